@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the test build (Debug, AddressSanitizer and
+# UndefinedBehaviorSanitizer, warnings as errors) and runs every test.
+# Arguments are passed to ctest, e.g. `./test.sh -L base`.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps
+
+jobs=$(nproc 2>/dev/null || echo 4)
+cmake -S . -B build/test -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug \
+  -DFERLAN_SANITIZE=ON \
+  -DFERLAN_WERROR=ON \
+  -DFERLAN_TESTS=ON
+cmake --build build/test -j "$jobs"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+cd build/test
+ctest --output-on-failure -j "$jobs" "$@"
