@@ -1,0 +1,167 @@
+#include "platform/base/ErrorInfo.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
+
+#include <clocale>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace base;
+
+struct RoundCase {
+    double value;
+    int decimals;
+    double even;
+    double away;
+};
+
+class Rounding : public testing::TestWithParam<RoundCase> {};
+
+TEST_P(Rounding, HalvesToEvenAndAway) {
+    const RoundCase& c = GetParam();
+    EXPECT_EQ(RoundHalfEven(c.value, c.decimals), c.even) << c.value;
+    EXPECT_EQ(RoundHalfAway(c.value, c.decimals), c.away) << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, Rounding,
+                         testing::Values(RoundCase{0.125, 2, 0.12, 0.13}, RoundCase{0.375, 2, 0.38, 0.38},
+                                         RoundCase{2.5, 0, 2, 3}, RoundCase{3.5, 0, 4, 4},
+                                         RoundCase{-0.125, 2, -0.12, -0.13}, RoundCase{-2.5, 0, -2, -3},
+                                         RoundCase{2.675, 2, 2.68, 2.68}, // decided on "2.675", not the binary value
+                                         RoundCase{1.005, 2, 1.0, 1.01}, RoundCase{0.5, 0, 0, 1},
+                                         RoundCase{9.995, 2, 10.0, 10.0}, RoundCase{0.0049, 2, 0, 0},
+                                         RoundCase{123.456, 5, 123.456, 123.456},
+                                         RoundCase{1234.5, -1, 1230, 1230}));
+
+TEST(Numbers, CLngHalvesToEvenAndOverflows) {
+    EXPECT_EQ(CLng(2.5), 2);
+    EXPECT_EQ(CLng(3.5), 4);
+    EXPECT_EQ(CLng(-2.5), -2);
+    EXPECT_EQ(CLng(2147483647.4), 2147483647);
+    EXPECT_THROW(CLng(2147483647.5), ErrorInfo);
+    EXPECT_THROW(CLng(-2147483649.0), ErrorInfo);
+    EXPECT_THROW(CLng(std::nan("")), ErrorInfo);
+    EXPECT_EQ(CInt(32767.0), 32767);
+    try {
+        CInt(32768.0);
+        FAIL();
+    } catch (const ErrorInfo& e) {
+        EXPECT_EQ(e.Number(), Err::Overflow);
+    }
+    EXPECT_EQ(Int(-1.5), -2);
+    EXPECT_EQ(Fix(-1.5), -1);
+}
+
+TEST(Numbers, MulDivRoundsToNearest) {
+    EXPECT_EQ(MulDiv(9, 96, 72), 12);
+    EXPECT_EQ(MulDiv(10, 1, 4), 3);   // 2.5 rounds away from zero
+    EXPECT_EQ(MulDiv(-10, 1, 4), -3);
+    EXPECT_EQ(MulDiv(1, 1, 0), -1);
+}
+
+struct CStrCase {
+    double value;
+    std::u16string text;
+};
+
+class GeneralForm : public testing::TestWithParam<CStrCase> {};
+
+TEST_P(GeneralForm, Writes15SignificantDigits) {
+    EXPECT_EQ(CStr(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, GeneralForm,
+                         testing::Values(CStrCase{0, u"0"}, CStrCase{1, u"1"}, CStrCase{-1.5, u"-1.5"},
+                                         CStrCase{0.1 + 0.2, u"0.3"}, CStrCase{1e16, u"1E+16"},
+                                         CStrCase{1e15, u"1E+15"}, CStrCase{999999999999999.0, u"999999999999999"},
+                                         CStrCase{-1.5e-7, u"-1.5E-07"}, CStrCase{0.0001, u"0.0001"},
+                                         CStrCase{0.00001, u"1E-05"}, CStrCase{123456.789, u"123456.789"},
+                                         CStrCase{1.0 / 3, u"0.333333333333333"},
+                                         CStrCase{123456789012345678.0, u"1.23456789012346E+17"}));
+
+TEST(Numbers, SingleShortestText) {
+    EXPECT_EQ(CStrSingle(0.1f), u"0.1");
+    EXPECT_EQ(CStrSingle(1.5f), u"1.5");
+    EXPECT_EQ(CStrSingle(1e7f), u"1E+07");
+}
+
+struct NumericCase {
+    std::u16string text;
+    bool numeric;
+    double value;
+};
+
+class Numeric : public testing::TestWithParam<NumericCase> {};
+
+TEST_P(Numeric, TestsAndParsesInTheCLocale) {
+    const NumericCase& c = GetParam();
+    EXPECT_EQ(IsNumeric(c.text), c.numeric) << Utf16ToUtf8(c.text);
+    if (c.numeric) {
+        EXPECT_DOUBLE_EQ(CDbl(c.text), c.value);
+    } else {
+        EXPECT_THROW(CDbl(c.text), ErrorInfo);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, Numeric,
+                         testing::Values(NumericCase{u"12", true, 12}, NumericCase{u"  -1.5 ", true, -1.5},
+                                         NumericCase{u"+3", true, 3}, NumericCase{u"1e3", true, 1000},
+                                         NumericCase{u"2.5E-2", true, 0.025}, NumericCase{u".5", true, 0.5},
+                                         NumericCase{u"5.", true, 5}, NumericCase{u"&H10", true, 16},
+                                         NumericCase{u"", false, 0}, NumericCase{u" ", false, 0},
+                                         NumericCase{u"1,5", false, 0}, NumericCase{u"abc", false, 0},
+                                         NumericCase{u".", false, 0}, NumericCase{u"1e", false, 0},
+                                         NumericCase{u"1 2", false, 0}, NumericCase{u"--1", false, 0}));
+
+TEST(Numbers, ParsingIgnoresTheProcessLocale) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no German locale on this machine";
+    }
+    EXPECT_DOUBLE_EQ(CDbl(u"1.5"), 1.5);
+    EXPECT_EQ(CStr(1.5), u"1.5");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Numbers, ValAndCBool) {
+    EXPECT_EQ(Val(u" 12abc"), 12);
+    EXPECT_EQ(Val(u"abc"), 0);
+    EXPECT_EQ(Val(u"1 2 3"), 123);
+    EXPECT_TRUE(CBool(u"TRUE"));
+    EXPECT_FALSE(CBool(u"false"));
+    EXPECT_TRUE(CBool(u"-1"));
+    EXPECT_FALSE(CBool(u"0"));
+    EXPECT_THROW(CBool(u"yes"), ErrorInfo);
+}
+
+struct FormatCase {
+    double value;
+    std::u16string pattern;
+    std::u16string text;
+};
+
+class Formats : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(Formats, FormatsWithPattern) {
+    EXPECT_EQ(Format(GetParam().value, GetParam().pattern), GetParam().text)
+        << GetParam().value << " " << Utf16ToUtf8(GetParam().pattern);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, Formats,
+    testing::Values(FormatCase{1.005, u"0.00", u"1.01"}, FormatCase{0.125, u"0.00", u"0.13"},
+                    FormatCase{-0.125, u"0.00", u"-0.13"}, FormatCase{2.5, u"0", u"3"},
+                    FormatCase{7, u"00", u"07"}, FormatCase{2026, u"0000年", u"2026年"},
+                    FormatCase{3, u"00月", u"03月"}, FormatCase{1.5, u"0.######", u"1.5"},
+                    FormatCase{2, u"0.######", u"2"}, FormatCase{1.23456789, u"0.######", u"1.234568"},
+                    FormatCase{0.1, u"0.0", u"0.1"}, FormatCase{12.3, u"0.000", u"12.300"},
+                    FormatCase{-0.001, u"0.00", u"0.00"}, FormatCase{123, u"0000", u"0123"}));
+
+TEST(Numbers, TwipsAndPixels) {
+    EXPECT_EQ(TwipsToPixels(1500), 100);
+    EXPECT_EQ(TwipsToPixels(22.5), 2); // 1.5 px: halves to even
+    EXPECT_EQ(TwipsToPixels(37.5), 2); // 2.5 px
+    EXPECT_EQ(PixelsToTwips(3), 45);
+}
