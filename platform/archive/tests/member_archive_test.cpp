@@ -1,0 +1,155 @@
+#include "platform/archive/MemberArchive.h"
+
+#include "platform/base/ErrorInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+std::vector<uint8_t> RandomBytes(std::size_t n, uint32_t seed) {
+    std::mt19937 gen(seed);
+    std::vector<uint8_t> out(n);
+    // Half random, half repeating text, so deflate has work of both kinds.
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = i % 2 ? uint8_t(gen()) : uint8_t("region"[i / 2 % 6]);
+    }
+    return out;
+}
+
+bool Contains(const std::vector<uint8_t>& hay, std::string_view needle) {
+    return std::search(hay.begin(), hay.end(), needle.begin(), needle.end()) != hay.end();
+}
+
+class RoundTrip : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(RoundTrip, ExpandsToTheSameBytes) {
+    const std::vector<uint8_t> data = RandomBytes(GetParam(), 17);
+    const std::vector<uint8_t> zip = archive::Compress(data);
+    // A ZIP archive whose member has the bare name of a stored region.
+    ASSERT_GE(zip.size(), 22u);
+    EXPECT_EQ(0, std::memcmp(zip.data(), "PK\x03\x04", 4));
+    EXPECT_TRUE(Contains(zip, "BillFile.bll"));
+    EXPECT_FALSE(Contains(zip, "/BillFile.bll"));
+    EXPECT_EQ(archive::Expand(zip), data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RoundTrip, testing::Values(0u, 1u, 5u * 1024 * 1024));
+
+TEST(MemberArchive, MemberIsFoundWithoutItsFolder) {
+    const std::vector<uint8_t> data = RandomBytes(300, 3);
+    EXPECT_EQ(archive::Expand(archive::Compress(data, u"Temp/BillFile.bll")), data);
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<uint8_t> (*make)();
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<uint8_t> Good() {
+    return archive::Compress(RandomBytes(4000, 5));
+}
+
+const BadCase kBad[] = {
+    {"Empty", [] { return std::vector<uint8_t>{}; }},
+    {"NotAnArchive", [] { return RandomBytes(1000, 9); }},
+    {"OnlyTheSignature",
+     [] {
+         return std::vector<uint8_t>{'P', 'K', 5, 6};
+     }},
+    {"Truncated",
+     [] {
+         auto z = Good();
+         z.resize(z.size() / 2);
+         return z;
+     }},
+    {"DamagedData",
+     [] {
+         // A byte inside the deflated data: the checksum or the inflater catches it.
+         auto z = Good();
+         z[30 + 12 + 100] ^= 0x55;
+         return z;
+     }},
+    {"DamagedDirectory",
+     [] {
+         auto z = Good();
+         // The end record's count of entries.
+         z[z.size() - 22 + 10] = 0x7f;
+         return z;
+     }},
+    {"OtherMember", [] { return archive::Compress(RandomBytes(10, 1), u"other.txt"); }},
+};
+
+class Corrupt : public testing::TestWithParam<BadCase> {};
+
+TEST_P(Corrupt, RaisesTheArchiveError) {
+    const std::vector<uint8_t> bytes = GetParam().make();
+    try {
+        archive::Expand(bytes);
+        FAIL() << "expanded a bad archive";
+    } catch (const base::ErrorInfo& e) {
+        EXPECT_EQ(e.Number(), archive::ErrBadArchive);
+        EXPECT_FALSE(e.Description().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Corrupt, testing::ValuesIn(kBad),
+                         [](const testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
+
+TEST(MemberArchive, RefusesAMemberAboveTheLimit) {
+    // 1 MB of zeros deflates to about a kilobyte: the declared size decides.
+    const std::vector<uint8_t> zip = archive::Compress(std::vector<uint8_t>(1 << 20, 0));
+    EXPECT_LT(zip.size(), 4096u);
+    archive::ExpandLimits limits;
+    limits.MaxMemberBytes = 64 * 1024;
+    EXPECT_THROW(archive::Expand(zip, archive::BillFileMember, limits), base::ErrorInfo);
+    limits.MaxMemberBytes = 1 << 20;
+    EXPECT_EQ(archive::Expand(zip, archive::BillFileMember, limits).size(), 1u << 20);
+}
+
+TEST(MemberArchive, RefusesADeclaredSizeThatTheDataDoesNotHave) {
+    // The same archive with the member's sizes in both headers raised by one:
+    // the data ends early and the archive is refused.
+    std::vector<uint8_t> zip = archive::Compress(RandomBytes(2000, 8));
+    auto bump32 = [&](std::size_t at) {
+        uint32_t v = zip[at] | zip[at + 1] << 8 | zip[at + 2] << 16 | uint32_t(zip[at + 3]) << 24;
+        ++v;
+        for (int k = 0; k < 4; ++k)
+            zip[at + k] = uint8_t(v >> (8 * k));
+    };
+    bump32(22); // local header: uncompressed size
+    // Central directory: find its signature and bump its uncompressed size.
+    const std::string_view sig("PK\x01\x02", 4);
+    auto it = std::search(zip.begin(), zip.end(), sig.begin(), sig.end());
+    ASSERT_NE(it, zip.end());
+    bump32(std::size_t(it - zip.begin()) + 24);
+    EXPECT_THROW(archive::Expand(zip), base::ErrorInfo);
+}
+
+TEST(MemberArchive, DamagedBytesNeverGiveOtherData) {
+    // Every single-byte change of a good archive either leaves its member intact
+    // (a time stamp, say) or is refused; it never crashes nor yields other bytes.
+    const std::vector<uint8_t> data = RandomBytes(3000, 11);
+    const std::vector<uint8_t> zip = archive::Compress(data);
+    std::mt19937 gen(2024);
+    for (int round = 0; round < 400; ++round) {
+        std::vector<uint8_t> bad = zip;
+        const std::size_t at = gen() % bad.size();
+        bad[at] ^= uint8_t(1 + gen() % 255);
+        try {
+            EXPECT_EQ(archive::Expand(bad), data) << "byte " << at << " of round " << round;
+        } catch (const base::ErrorInfo& e) {
+            EXPECT_EQ(e.Number(), archive::ErrBadArchive) << "byte " << at;
+        }
+    }
+}
+
+} // namespace

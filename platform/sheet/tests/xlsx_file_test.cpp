@@ -1,0 +1,239 @@
+// A workbook made through the object model is written as an .xlsx file that the
+// test opens with libzip and reads back from its XML.
+#include "platform/sheet/XlsxApplication.h"
+
+#include "platform/base/ErrorInfo.h"
+#include "platform/base/Text.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace fs = std::filesystem;
+
+// The text of one member of a ZIP file; fails the test when it is missing.
+std::string Member(const fs::path& file, const char* name) {
+    int err = 0;
+    zip_t* za = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!za) {
+        ADD_FAILURE() << file << " is not a ZIP file (" << err << ")";
+        return {};
+    }
+    std::string text;
+    zip_stat_t st;
+    if (zip_stat(za, name, 0, &st) == 0) {
+        zip_file_t* f = zip_fopen(za, name, 0);
+        text.resize(std::size_t(st.size));
+        if (!f || zip_fread(f, text.data(), text.size()) != zip_int64_t(text.size())) {
+            ADD_FAILURE() << name << " could not be read";
+        }
+        if (f)
+            zip_fclose(f);
+    } else {
+        ADD_FAILURE() << name << " is missing from " << file;
+    }
+    zip_close(za);
+    return text;
+}
+
+class XlsxFile : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::path(testing::TempDir()) /
+                  ("xlsx_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    sheet::XlsxOptions Options(bool display) {
+        sheet::XlsxOptions o;
+        o.OutputFolder = folder_;
+        o.HasDisplay = [display] { return display; };
+        o.Open = [this](const fs::path& p) { opened_.push_back(p); };
+        return o;
+    }
+
+    fs::path folder_;
+    std::vector<fs::path> opened_;
+};
+
+TEST_F(XlsxFile, WorkbookWithTwoSheetsIsWrittenAndOpened) {
+    sheet::XlsxApplication app(Options(true));
+    app.SetDisplayAlerts(false);
+    sheet::Workbook& book = app.Workbooks().Add();
+    sheet::Worksheet& ws = book.Worksheets().Item(1);
+    ws.Activate();
+    ws.SetName(u"调差核算表");
+
+    ws.Cells().Font().SetSize(9);
+    ws.Columns(2).SetNumberFormatLocal(u"@");
+    ws.Cells(1, 1).Resize(3, 3).SetValue(
+        sheet::Array2D{{u"名称", u"编号", u"单价"}, {u"钢筋", u"007", u"12.5"}, {u"水泥", u"010", u"abc"}});
+    ws.Range(ws.Cells(1, 1), ws.Cells(1, 3)).Merge();
+    ws.Range(ws.Cells(2, 1), ws.Cells(3, 1)).Merge();
+    ws.Columns(1).SetColumnWidth(11.6064);
+    ws.Rows(2).SetRowHeight(24);
+    sheet::Range header = ws.Range(ws.Cells(1, 1), ws.Cells(1, 3));
+    header.Font().SetBold(true);
+    header.Font().SetName(u"宋体");
+    header.Font().SetColor(0x0000FF); // red, as 0x00BBGGRR
+    header.SetHorizontalAlignment(sheet::xlHAlignCenter);
+    header.SetVerticalAlignment(sheet::xlVAlignCenter);
+    ws.Cells(3, 3).SetWrapText(true);
+    ws.Cells(3, 2).SetShrinkToFit(true);
+    ws.Cells(3, 2).Font().SetItalic(true);
+    ws.Cells(3, 2).Font().SetUnderline(true);
+    ws.Cells(3, 2).Font().SetStrikethrough(true);
+    sheet::Range block = ws.Range(ws.Cells(1, 1), ws.Cells(3, 3));
+    for (int32_t edge = sheet::xlEdgeLeft; edge <= sheet::xlInsideHorizontal; ++edge) {
+        block.Borders(edge).SetLineStyle(sheet::xlContinuous);
+        block.Borders(edge).SetWeight(edge >= sheet::xlInsideVertical ? sheet::xlHairline : sheet::xlThin);
+    }
+    ws.Cells(2, 1).Select();
+    app.ActiveWindow().SetFreezePanes(true);
+    ws.PageSetup().SetPrintArea(u"$A$1:$C$3,$A$5:$C$7");
+    ws.PageSetup().SetLeftMargin(app.CentimetersToPoints(1.5));
+    ws.PageSetup().SetPaperSize(sheet::xlPaperA4);
+    ws.PageSetup().SetOrientation(sheet::xlLandscape);
+    ws.PageSetup().SetCenterHorizontally(true);
+
+    sheet::Worksheet& second = book.Worksheets().Add(&ws);
+    second.SetName(u"Summary");
+    second.Cells(1, 1).SetValue(u"second sheet");
+
+    EXPECT_TRUE(opened_.empty());
+    app.SetVisible(true);
+    ASSERT_EQ(opened_.size(), 1u);
+    const fs::path file = opened_[0];
+    EXPECT_EQ(file, folder_ / "Book1.xlsx");
+
+    const std::string workbook = Member(file, "xl/workbook.xml");
+    EXPECT_THAT(workbook, HasSubstr("<sheet name=\"调差核算表\" sheetId=\"1\""));
+    EXPECT_THAT(workbook, HasSubstr("<sheet name=\"Summary\" sheetId=\"2\""));
+    EXPECT_THAT(workbook, HasSubstr("'调差核算表'!$A$1:$C$3,'调差核算表'!$A$5:$C$7"));
+
+    const std::string strings = Member(file, "xl/sharedStrings.xml");
+    for (const char* text : {"名称", "钢筋", "007", "010", "abc", "second sheet"}) {
+        EXPECT_THAT(strings, HasSubstr(std::string(">") + text + "<")) << text;
+    }
+    // "12.5" in a general column is a number; "007" in the text column stays text.
+    EXPECT_THAT(strings, Not(HasSubstr(">12.5<")));
+
+    const std::string sheet1 = Member(file, "xl/worksheets/sheet1.xml");
+    EXPECT_THAT(sheet1, HasSubstr("<mergeCell ref=\"A1:C1\"/>"));
+    EXPECT_THAT(sheet1, HasSubstr("<mergeCell ref=\"A2:A3\"/>"));
+    EXPECT_THAT(sheet1, HasSubstr("<v>12.5</v>"));
+    EXPECT_THAT(sheet1, HasSubstr("<c r=\"B2\""));
+    EXPECT_THAT(
+        sheet1,
+        HasSubstr("<col min=\"1\" max=\"1\" width=\"12.285")); // 11.6064 characters and the cell padding
+    EXPECT_THAT(sheet1, HasSubstr("ht=\"24\" customHeight=\"1\""));
+    EXPECT_THAT(sheet1,
+                HasSubstr("ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\""));
+    EXPECT_THAT(sheet1, HasSubstr("paperSize=\"9\" orientation=\"landscape\""));
+    EXPECT_THAT(sheet1, HasSubstr("horizontalCentered=\"1\""));
+    EXPECT_THAT(sheet1, HasSubstr("left=\"0.59055")); // 1.5 cm in inches
+
+    const std::string sheet2 = Member(file, "xl/worksheets/sheet2.xml");
+    EXPECT_THAT(sheet2, HasSubstr("<c r=\"A1\" t=\"s\""));
+
+    const std::string styles = Member(file, "xl/styles.xml");
+    EXPECT_THAT(styles, HasSubstr("<b/>"));
+    EXPECT_THAT(styles, HasSubstr("<sz val=\"9\"/>"));
+    EXPECT_THAT(styles, HasSubstr("<color rgb=\"FFFF0000\"/>"));
+    EXPECT_THAT(styles, HasSubstr("<name val=\"宋体\"/>"));
+    EXPECT_THAT(styles, HasSubstr("<left style=\"thin\">"));
+    EXPECT_THAT(styles, HasSubstr("style=\"hair\""));
+    EXPECT_THAT(styles, HasSubstr("horizontal=\"center\" vertical=\"center\""));
+    EXPECT_THAT(styles, HasSubstr("wrapText=\"1\""));
+    EXPECT_THAT(styles, HasSubstr("shrinkToFit=\"1\""));
+    EXPECT_THAT(styles, HasSubstr("<i/><strike/><u/>"));
+    EXPECT_THAT(styles, HasSubstr("formatCode=\"@\""));
+    // No work file is left beside the result.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+TEST_F(XlsxFile, WithoutADisplayTheFileIsWrittenButNotOpened) {
+    sheet::XlsxApplication app(Options(false));
+    app.Workbooks().Add().Worksheets().Item(1).Cells(1, 1).SetValue(u"x");
+    app.SetVisible(true);
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(fs::exists(folder_ / "Book1.xlsx"));
+}
+
+TEST_F(XlsxFile, HiddenRowsOutlineAndIndentReachTheFile) {
+    sheet::XlsxApplication app(Options(true));
+    sheet::Worksheet& ws = app.Workbooks().Add().Worksheets().Item(1);
+    ws.Rows(3).SetRowHeight(0);
+    ws.Rows(4).Group();
+    ws.Rows(4).Group();
+    ws.Cells(4, 2).SetValue(u"child");
+    ws.Cells(4, 2).InsertIndent(2);
+    app.SetVisible(true);
+    ASSERT_EQ(opened_.size(), 1u);
+    const std::string sheet1 = Member(opened_[0], "xl/worksheets/sheet1.xml");
+    EXPECT_THAT(sheet1, HasSubstr("<row r=\"3\" hidden=\"1\""));
+    EXPECT_THAT(sheet1, HasSubstr("outlineLevel=\"2\""));
+    EXPECT_THAT(Member(opened_[0], "xl/styles.xml"), HasSubstr("horizontal=\"left\" indent=\"2\""));
+}
+
+TEST_F(XlsxFile, AWriteThatFailsRaisesAndLeavesNoFile) {
+    sheet::XlsxOptions o = Options(true);
+    o.OutputFolder = folder_ / "missing";
+    sheet::XlsxApplication app(o);
+    app.Workbooks().Add();
+    EXPECT_THROW(app.SetVisible(true), base::ErrorInfo);
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_FALSE(fs::exists(folder_ / "missing"));
+}
+
+TEST_F(XlsxFile, PrintAreasOfAnySheetNameAndZeroMarginsReachTheFile) {
+    sheet::XlsxApplication app(Options(true));
+    sheet::Workbook& book = app.Workbooks().Add();
+    sheet::Worksheet& first = book.Worksheets().Item(1);
+    first.SetName(u"O'Brien");
+    sheet::Worksheet& second = book.Worksheets().Add(&first);
+    second.SetName(u"a!b");
+    for (sheet::Worksheet* ws : {&first, &second}) {
+        ws->Cells(1, 1).SetValue(u"x");
+        ws->PageSetup().SetPrintArea(u"$A$1:$C$3,$A$5:$C$7");
+        ws->PageSetup().SetHeaderMargin(0);
+        ws->PageSetup().SetFooterMargin(0);
+    }
+    app.SetVisible(true);
+    ASSERT_EQ(opened_.size(), 1u);
+    const std::string workbook = Member(opened_[0], "xl/workbook.xml");
+    EXPECT_THAT(workbook, HasSubstr(">'O''Brien'!$A$1:$C$3,'O''Brien'!$A$5:$C$7<"));
+    // A name the defined-name parser cannot take prints the block holding both areas.
+    EXPECT_THAT(workbook, HasSubstr(">'a!b'!$A$1:$C$7<"));
+    EXPECT_THAT(Member(opened_[0], "xl/worksheets/sheet1.xml"), HasSubstr("header=\"0\" footer=\"0\""));
+}
+
+TEST_F(XlsxFile, WithoutAProgramToShowItTheUserLearnsWhereTheFileIs) {
+    sheet::XlsxOptions o = Options(true);
+    o.Open = nullptr; // the desktop's program, which an empty PATH cannot find
+    sheet::XlsxApplication app(o);
+    app.Workbooks().Add();
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", "", 1);
+    try {
+        app.SetVisible(true);
+        ADD_FAILURE() << "no error";
+    } catch (const base::ErrorInfo& e) {
+        EXPECT_THAT(base::Utf16ToUtf8(e.Description()), HasSubstr((folder_ / "Book1.xlsx").string()));
+    }
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_TRUE(fs::exists(folder_ / "Book1.xlsx"));
+}
+
+} // namespace
