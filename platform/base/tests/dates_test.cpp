@@ -1,7 +1,10 @@
 #include "platform/base/Dates.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/Text.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 using namespace base;
 
@@ -9,6 +12,11 @@ struct DateCase {
     DateParts parts;
     double serial;
 };
+
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << std::to_string(c.serial);
+}
+
 
 class AutomationDates : public testing::TestWithParam<DateCase> {};
 
@@ -56,6 +64,11 @@ struct ParseCase {
     bool ok;
     DateParts parts;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << "\"" + base::Utf16ToUtf8(c.text) + "\"";
+}
+
 
 class DateParsing : public testing::TestWithParam<ParseCase> {};
 

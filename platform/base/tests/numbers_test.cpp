@@ -5,6 +5,8 @@
 #include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 #include <limits>
 
 using namespace base;
@@ -15,6 +17,11 @@ struct RoundCase {
     double even;
     double away;
 };
+
+void PrintTo(const RoundCase& c, std::ostream* os) {
+    *os << std::to_string(c.value) + " at " + std::to_string(c.decimals);
+}
+
 
 class Rounding : public testing::TestWithParam<RoundCase> {};
 
@@ -65,6 +72,11 @@ struct CStrCase {
     std::u16string text;
 };
 
+void PrintTo(const CStrCase& c, std::ostream* os) {
+    *os << std::to_string(c.value);
+}
+
+
 class GeneralForm : public testing::TestWithParam<CStrCase> {};
 
 TEST_P(GeneralForm, Writes15SignificantDigits) {
@@ -91,6 +103,11 @@ struct NumericCase {
     bool numeric;
     double value;
 };
+
+void PrintTo(const NumericCase& c, std::ostream* os) {
+    *os << "\"" + Utf16ToUtf8(c.text) + "\"";
+}
+
 
 class Numeric : public testing::TestWithParam<NumericCase> {};
 
@@ -141,6 +158,11 @@ struct FormatCase {
     std::u16string pattern;
     std::u16string text;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << std::to_string(c.value) + " as " + Utf16ToUtf8(c.pattern);
+}
+
 
 class Formats : public testing::TestWithParam<FormatCase> {};
 

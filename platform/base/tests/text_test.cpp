@@ -1,6 +1,8 @@
 #include "platform/base/Text.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 using namespace base;
 
@@ -16,6 +18,11 @@ struct BadUtf8Case {
     std::string bytes;
     std::u16string expected;
 };
+
+void PrintTo(const BadUtf8Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 
 class BadUtf8 : public testing::TestWithParam<BadUtf8Case> {};
 
@@ -39,6 +46,11 @@ struct GbkCase {
     std::u16string text;
     std::string gbk;
 };
+
+void PrintTo(const GbkCase& c, std::ostream* os) {
+    *os << base::Utf16ToUtf8(c.text);
+}
+
 
 class Gbk : public testing::TestWithParam<GbkCase> {};
 
@@ -108,6 +120,11 @@ struct LikeCase {
     std::u16string pattern;
     bool match;
 };
+
+void PrintTo(const LikeCase& c, std::ostream* os) {
+    *os << base::Utf16ToUtf8(c.text) + " like " + base::Utf16ToUtf8(c.pattern);
+}
+
 
 class LikeMatch : public testing::TestWithParam<LikeCase> {};
 
