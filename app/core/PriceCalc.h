@@ -1,0 +1,66 @@
+// The price-difference arithmetic of one price row.
+//
+// From a row's quantity Q, budget price B and current price C and its unit's
+// band K (a percentage), `ComputePriceRow` gives the percentage change, the
+// computed difference, the band's share and the billed part. Every result is
+// rounded to two decimals with halves to even; a zero budget price with a
+// non-zero price gives the infinity marker as percentage.
+//
+// `CalcPriceRow` and `CalcPriceRecord` are the two ways the program stores
+// those results: by row key on a connection, or into the current record of an
+// open `CCPrices` record set.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace db {
+class Connection;
+class Recordset;
+} // namespace db
+
+namespace ferlan {
+
+// `Percent` of a row whose budget price is 0 and whose price is not:
+// +∞ and -∞ in the grid.
+inline constexpr double PercentPlusInfinity = 88888888.0;
+inline constexpr double PercentMinusInfinity = -88888888.0;
+// `DH` of a row without a code, shown as "-".
+inline constexpr double NoCodeDH = -666666.0;
+
+struct PriceInputs {
+    double Quantities = 0;   // Q
+    double BudgetPrice = 0;  // B
+    double CurrentPrice = 0; // C
+};
+
+struct PriceResults {
+    double Percent = 0;
+    double CalcDelta = 0;
+    double CtrlDelta = 0;
+    double BillDelta = 0;
+    bool Outside = false; // the percentage lies beyond the band
+};
+
+// The pure computation; `band` is the unit's `CCPercent`.
+PriceResults ComputePriceRow(const PriceInputs& row, double band);
+
+// Reads Q, B and C of the first `CCPrices` row with that key, computes and
+// stores the four results in that row with one statement. ErrorInfo when no
+// row has the key or a value is not a number.
+void CalcPriceRow(db::Connection& conn, std::u16string_view RecordKey, double band);
+
+// The same on the current record of an open, writable `CCPrices` record set:
+// sets `Percent`, `CalcDelta`, `CtrlDelta`, `BillDelta` in this order; the
+// caller moves on and writes the record set back.
+void CalcPriceRecord(db::Recordset& rs, double band);
+
+// The positions of the seven fields the computation uses, found once for a
+// record set; a walk over many rows passes them to skip the name lookups.
+struct PriceFields {
+    explicit PriceFields(const db::Recordset& rs);
+    int Quantities, BudgetPrice, CurrentPrice, Percent, CalcDelta, CtrlDelta, BillDelta;
+};
+void CalcPriceRecord(db::Recordset& rs, double band, const PriceFields& fields);
+
+} // namespace ferlan

@@ -1,0 +1,79 @@
+// A project's working database and its file: making a new project, opening a
+// project file into memory (upgrading the first file format), and saving it
+// back with a time-stamped backup of the previous file.
+//
+// The application never works on the file itself: opening copies the whole
+// file into an in-memory database, every command changes that copy, and saving
+// copies it back as a whole. A save first copies the existing target to the
+// backup folder and stops when that fails; the new content goes to a temporary
+// file in the target's folder, is synced and renamed over the target, so any
+// failure leaves the previous file as it was and raises. A failed open leaves
+// the store's database and file name as they were.
+//
+// The main window owns one store. The database key is never shown or logged.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/db/Connection.h"
+
+namespace ferlan {
+
+// Errors of the project files.
+namespace ProjectErr {
+inline constexpr int32_t NotAProject =
+    static_cast<int32_t>(0x80043001u); // opens, but misses what a project holds
+inline constexpr int32_t NoProject = static_cast<int32_t>(0x80043002u); // nothing to save yet
+inline constexpr int32_t BackupFailed = static_cast<int32_t>(0x80043003u);
+} // namespace ProjectErr
+
+// The file dialogs' filter for projects and the default extension of a save.
+inline constexpr const char16_t* ProjectFileFilter = u"调差文件(*.tc)|*.tc";
+inline constexpr const char16_t* ProjectFileExtension = u"tc";
+
+class ProjectStore {
+public:
+    // `model` is the model database; `databaseKey` the program's key setting.
+    ProjectStore(db::Connection model, std::u16string databaseKey);
+
+    // A new project in memory: the five tables from the model, the model's
+    // reports, one unit "<未命名>" and one CCInfos row pointing at it. The file
+    // name becomes empty.
+    void CreateNew();
+
+    // Copies the file into a new in-memory working database, upgrades a file
+    // of the first format (setting `upgraded`, left alone otherwise) and makes
+    // it the store's database and file name. Raises on any failure, keeping the
+    // previous database and file name.
+    void OpenFile(const std::u16string& path, bool& upgraded);
+
+    // Saves the working database to `target` (see above); the file name
+    // becomes `target`.
+    void Save(const std::u16string& target);
+
+    bool HasProject() const { return data_.IsOpen(); }
+    db::Connection& DataConn() { return data_; }
+    db::Connection& ModelConnection() { return model_; }
+    const std::u16string& FileName() const { return fileName_; }
+
+    // "\Backup" of the program (or the per-user data folder).
+    static std::filesystem::path BackupFolder();
+    // The backup of `target` at local time `now` (an automation date): the
+    // target's name without folder and extension, a blank, "yyyymmdd hhmmss", ".tc".
+    static std::filesystem::path BackupPathFor(const std::u16string& target, double now);
+
+    // The name of a new unit.
+    static constexpr const char16_t* NewUnitName = u"<未命名>";
+
+private:
+    void Upgrade(db::Connection& work);
+    void CheckProject(db::Connection& work);
+
+    db::Connection model_;
+    std::u16string key_;
+    db::Connection data_;
+    std::u16string fileName_;
+};
+
+} // namespace ferlan

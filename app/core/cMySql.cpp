@@ -1,0 +1,108 @@
+#include "app/core/cMySql.h"
+
+#include "platform/base/Text.h"
+#include "platform/db/Connection.h"
+
+#include <cstring>
+#include <memory>
+#include <mysql.h>
+#include <vector>
+
+namespace {
+
+struct MysqlCloser {
+    void operator()(MYSQL* m) const { mysql_close(m); }
+};
+struct ResultFreer {
+    void operator()(MYSQL_RES* r) const { mysql_free_result(r); }
+};
+
+std::string Gbk(const std::u16string& text) {
+    return base::Utf16ToGbk(text);
+}
+
+} // namespace
+
+std::u16string cMySql::CellText(const char* bytes, std::size_t length) {
+    if (bytes == nullptr || length == 0) {
+        return {};
+    }
+    std::string_view raw(bytes, length);
+    std::size_t nul = raw.find('\0');
+    if (nul != std::string_view::npos) {
+        raw = raw.substr(0, nul);
+    }
+    return base::Trim(base::GbkToUtf16(raw));
+}
+
+std::optional<db::Recordset> cMySql::ExecuteMysql(const std::u16string& Host, const std::u16string& DBName,
+                                                  const std::u16string& UserID, const std::u16string& Password,
+                                                  const std::u16string& sql) {
+    std::unique_ptr<MYSQL, MysqlCloser> conn(mysql_init(nullptr));
+    if (!conn) {
+        return std::nullopt;
+    }
+    mysql_options(conn.get(), MYSQL_SET_CHARSET_NAME, "gbk");
+    std::string host = Gbk(Host), user = Gbk(UserID), password = Gbk(Password);
+    if (!mysql_real_connect(conn.get(), host.empty() ? nullptr : host.c_str(), user.c_str(), password.c_str(),
+                            nullptr, 0, nullptr, 0)) {
+        return std::nullopt;
+    }
+    std::string database = Gbk(DBName);
+    if (mysql_select_db(conn.get(), database.c_str()) != 0) {
+        return std::nullopt;
+    }
+    std::string query = Gbk(sql);
+    if (mysql_real_query(conn.get(), query.data(), query.size()) != 0) {
+        return std::nullopt;
+    }
+    std::unique_ptr<MYSQL_RES, ResultFreer> result(mysql_store_result(conn.get()));
+    if (!result) {
+        return std::nullopt;
+    }
+
+    // The record set lives in a private in-memory table of text columns.
+    std::vector<std::u16string> names;
+    while (MYSQL_FIELD* field = mysql_fetch_field(result.get())) {
+        names.push_back(CellText(field->name, field->name_length));
+    }
+    db::Connection memory;
+    memory.CreateDatabase(u":memory:", u"");
+    std::u16string columns;
+    std::u16string marks;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        columns += (i ? u", " : u"") + db::QuoteIdentifier(names[i]) + u" TEXT";
+        marks += i ? u", ?" : u"?";
+    }
+    if (names.empty()) {
+        columns = u"[_] TEXT";
+    }
+    memory.Execute(u"CREATE TABLE [MySqlRows] (" + columns + u")");
+    std::u16string insert = u"INSERT INTO [MySqlRows] VALUES (" + marks + u")";
+    unsigned count = mysql_num_fields(result.get());
+    {
+        db::Transaction batch(memory);
+        while (MYSQL_ROW row = mysql_fetch_row(result.get())) {
+            unsigned long* lengths = mysql_fetch_lengths(result.get());
+            if (count == 0 || lengths == nullptr) {
+                continue;
+            }
+            db::Params values;
+            bool empty = true;
+            for (unsigned j = 0; j < count; ++j) {
+                std::u16string cell = CellText(row[j], lengths[j]);
+                empty = empty && cell.empty();
+                values.emplace_back(std::move(cell));
+            }
+            if (!empty) { // a row that comes back empty is skipped
+                memory.Execute(insert, values);
+            }
+        }
+        batch.Commit();
+    }
+    db::Recordset rows = memory.OpenRecordset(u"SELECT * FROM [MySqlRows] ORDER BY rowid");
+    if (rows.RecordCount() > 0) {
+        rows.MoveFirst();
+    }
+    return rows;
+}

@@ -1,0 +1,145 @@
+#include "app/core/cMySql.h"
+
+#include "platform/base/Process.h"
+#include "platform/base/Text.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <mysql.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+TEST(cMySql, CellTextIsGbkCutAtNulAndTrimmed) {
+    EXPECT_EQ(cMySql::CellText(nullptr, 0), u"");
+    EXPECT_EQ(cMySql::CellText("abc", 0), u"");
+    const char gbk[] = " \xB8\xD6\xBD\xEE \0tail";      // " 钢筋 " NUL "tail"
+    EXPECT_EQ(cMySql::CellText(gbk, sizeof gbk - 1), u"钢筋");
+    EXPECT_EQ(cMySql::CellText("  12.5  ", 8), u"12.5");
+}
+
+namespace {
+
+// A private MariaDB server on a Unix socket in a temporary folder.
+class PrivateServer {
+public:
+    static fs::path Folder() { return fs::temp_directory_path() / ("mysql_test_" + std::to_string(::getpid())); }
+    static std::string SocketPath() { return (Folder() / "mysqld.sock").string(); }
+
+    PrivateServer() {
+        dir_ = Folder();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+        socket_ = SocketPath();
+        std::string user = ::geteuid() == 0 ? "--user=root" : "--user=" + std::string(std::getenv("USER") ? std::getenv("USER") : "");
+        if (base::RunAndWait({"mariadb-install-db", "--no-defaults", "--datadir=" + (dir_ / "data").string(),
+                              "--auth-root-authentication-method=normal", "--skip-test-db", user}) != 0) {
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            std::string datadir = "--datadir=" + (dir_ / "data").string();
+            std::string sock = "--socket=" + socket_;
+            std::string pid = "--pid-file=" + (dir_ / "mysqld.pid").string();
+            std::string log = "--log-error=" + (dir_ / "error.log").string();
+            ::execl("/usr/sbin/mariadbd", "mariadbd", "--no-defaults", datadir.c_str(), sock.c_str(), pid.c_str(),
+                    log.c_str(), "--skip-networking", "--skip-grant-tables=0", user.c_str(), nullptr);
+            ::_exit(127);
+        }
+        for (int i = 0; i < 300 && !ready_; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ready_ = fs::exists(socket_) && Ping();
+        }
+    }
+    ~PrivateServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    bool Ready() const { return ready_; }
+    const std::string& Socket() const { return socket_; }
+
+    // Runs statements as root over the socket.
+    bool Run(const std::vector<std::string>& statements) {
+        MYSQL* m = mysql_init(nullptr);
+        mysql_options(m, MYSQL_SET_CHARSET_NAME, "gbk");
+        bool ok = mysql_real_connect(m, "localhost", "root", "", nullptr, 0, socket_.c_str(), 0) != nullptr;
+        for (const std::string& s : statements) {
+            ok = ok && mysql_real_query(m, s.data(), s.size()) == 0;
+        }
+        mysql_close(m);
+        return ok;
+    }
+
+    // The first cell of a query run as root.
+    std::string Scalar(const std::string& query) {
+        MYSQL* m = mysql_init(nullptr);
+        std::string value = "<failed>";
+        if (mysql_real_connect(m, "localhost", "root", "", nullptr, 0, socket_.c_str(), 0) &&
+            mysql_real_query(m, query.data(), query.size()) == 0) {
+            if (MYSQL_RES* r = mysql_store_result(m)) {
+                if (MYSQL_ROW row = mysql_fetch_row(r)) {
+                    value = row[0] ? row[0] : "";
+                }
+                mysql_free_result(r);
+            }
+        }
+        mysql_close(m);
+        return value;
+    }
+
+private:
+    bool Ping() { return Run({"SELECT 1"}); }
+    fs::path dir_;
+    std::string socket_;
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+} // namespace
+
+TEST(cMySql, ExecuteMysqlAgainstPrivateServer) {
+    if (!fs::exists("/usr/sbin/mariadbd")) {
+        GTEST_SKIP() << "mariadb-server is not installed";
+    }
+    // The client library reads the default socket once, at its first use.
+    ::setenv("MYSQL_UNIX_PORT", PrivateServer::SocketPath().c_str(), 1);
+    PrivateServer server;
+    ASSERT_TRUE(server.Ready()) << "the private MariaDB server did not start";
+    std::string name = base::Utf16ToGbk(u"钢筋");
+    ASSERT_TRUE(server.Run({"CREATE DATABASE prices CHARACTER SET gbk",
+                            "CREATE USER 'ferlan'@'localhost' IDENTIFIED BY 'secret'",
+                            "GRANT ALL ON prices.* TO 'ferlan'@'localhost'",
+                            "CREATE TABLE prices.items (code VARCHAR(20), name VARCHAR(40), price VARCHAR(20)) "
+                            "CHARACTER SET gbk",
+                            "INSERT INTO prices.items VALUES ('A1', '" + name + "', ' 4200.5 '), ('', NULL, ''), "
+                            "('B2', 'cement', '380')"}));
+
+    cMySql q;
+    auto rows = q.ExecuteMysql(u"localhost", u"prices", u"ferlan", u"secret",
+                               u"SELECT code, name, price FROM items ORDER BY code DESC");
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->Fields().Count(), 3);
+    EXPECT_EQ(rows->Fields().Item(1).Name(), u"name");
+    ASSERT_EQ(rows->RecordCount(), 2); // the empty row is skipped
+    EXPECT_EQ(rows->Item(u"code").Value().AsText(), u"B2");
+    rows->MoveNext();
+    EXPECT_EQ(rows->Item(u"name").Value().AsText(), u"钢筋");
+    EXPECT_EQ(rows->Item(u"price").Value().AsText(), u"4200.5");
+
+    EXPECT_FALSE(q.ExecuteMysql(u"localhost", u"prices", u"ferlan", u"wrong", u"SELECT 1").has_value());
+    EXPECT_FALSE(q.ExecuteMysql(u"localhost", u"nodb", u"ferlan", u"secret", u"SELECT 1").has_value());
+    EXPECT_FALSE(q.ExecuteMysql(u"localhost", u"prices", u"ferlan", u"secret", u"SELEC nonsense").has_value());
+    // Every call closed its connection: only this check's own is left.
+    EXPECT_EQ(server.Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = 'ferlan'"), "0");
+    ::unsetenv("MYSQL_UNIX_PORT");
+}

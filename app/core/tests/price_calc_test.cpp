@@ -1,0 +1,142 @@
+#include "app/core/PriceCalc.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+
+#include "app/core/ProjectStore.h"
+#include "app/core/tests/CoreFixture.h"
+#include "platform/base/ErrorInfo.h"
+
+namespace ferlan {
+namespace {
+
+struct Case {
+    const char* name;
+    double Q, B, C, K;
+    double P, D, T, L;
+    bool outside;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const Case kCases[] = {
+    // Q 10, B 100, band 5.
+    {"above_band", 10, 100, 112, 5, 12, 120, 50, 70, true},
+    {"below_band", 10, 100, 90, 5, -10, -100, -50, -50, true},
+    {"inside_band", 10, 100, 104, 5, 4, 40, 0, 0, false},
+    {"exactly_at_band_is_inside", 10, 100, 105, 5, 5, 50, 0, 0, false},
+    {"exactly_at_band_below", 10, 100, 95, 5, -5, -50, 0, 0, false},
+    // Zero budget price.
+    {"zero_budget_zero_price", 1, 0, 0, 5, 0, 0, 0, 0, false},
+    {"zero_budget_positive_price", 2, 0, 3, 5, 88888888, 6, 0, 6, true},
+    {"zero_budget_negative_price", 2, 0, -3, 5, -88888888, -6, 0, -6, true},
+    // The band is compared with the rounded percentage: 1/3 is 33.33.
+    {"rounded_percent_at_band", 3, 3, 4, 33.33, 33.33, 3, 0, 0, false},
+    {"rounded_percent_over_band", 3, 3, 4, 33.32, 33.33, 3, 3, 0, true},
+    // Halves to even at two decimals.
+    {"difference_0_125_rounds_down", 0.125, 10, 11, 50, 10, 0.12, 0, 0, false},
+    {"difference_0_375_rounds_up", 0.375, 10, 11, 50, 10, 0.38, 0, 0, false},
+    {"shares_round_half_even", 0.125, 1, 2, 5, 100, 0.12, 0.01, 0.11, true},
+    // A band of 0: every change is outside it.
+    {"zero_band", 4, 50, 51, 0, 2, 4, 0, 4, true},
+    {"share_of_budget_not_of_price", 10, 80, 100, 5, 25, 200, 40, 160, true},
+    {"no_change", 7, 20, 20, 0, 0, 0, 0, 0, false},
+    {"zero_quantity", 0, 100, 90, 5, -10, 0, 0, 0, true},
+};
+
+class PriceCalcTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PriceCalcTest, ComputesTheFourResults) {
+    const Case& c = GetParam();
+    const PriceResults r = ComputePriceRow({c.Q, c.B, c.C}, c.K);
+    EXPECT_EQ(r.Percent, c.P);
+    EXPECT_EQ(r.CalcDelta, c.D);
+    EXPECT_EQ(r.CtrlDelta, c.T);
+    EXPECT_EQ(r.BillDelta, c.L);
+    EXPECT_EQ(r.Outside, c.outside);
+    // Stored results are plain numbers: no negative zero reaches a cell.
+    for (double v : {r.Percent, r.CalcDelta, r.CtrlDelta, r.BillDelta}) {
+        EXPECT_TRUE(std::isfinite(v));
+        EXPECT_FALSE(v == 0 && std::signbit(v));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PriceCalcTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The two entry points on a working database.
+class PriceStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model_ = test::DatabaseFromSql("model.sql");
+        store_.emplace(model_, u"qaph5827");
+        store_->CreateNew();
+        unit_ = conn().ExecuteScalar(u"SELECT CCKey FROM CCMain").AsText();
+    }
+    db::Connection& conn() { return store_->DataConn(); }
+    void AddRow(const std::u16string& key, db::Value q, db::Value b, db::Value c) {
+        conn().Execute(u"INSERT INTO CCPrices (CCKey, RecordKey, Quantities, BudgetPrice, CurrentPrice) "
+                       u"VALUES (?, ?, ?, ?, ?)",
+                       {unit_, key, q, b, c});
+    }
+    std::vector<double> Results(const std::u16string& key) {
+        db::Recordset rs = conn().OpenRecordset(
+            u"SELECT Percent, CalcDelta, CtrlDelta, BillDelta FROM CCPrices WHERE RecordKey=?", {key});
+        std::vector<double> out;
+        for (int i = 0; i < 4; ++i)
+            out.push_back(rs.Item(i).Value().AsDouble());
+        return out;
+    }
+    db::Connection model_;
+    std::optional<ProjectStore> store_;
+    std::u16string unit_;
+};
+
+TEST_F(PriceStoreTest, CalcPriceRowStoresTheResultsOfThatRowOnly) {
+    AddRow(u"A'1", 10.0, 100.0, 112.0);
+    AddRow(u"B", 10.0, 100.0, 90.0);
+    CalcPriceRow(conn(), u"A'1", 5);
+    EXPECT_EQ(Results(u"A'1"), (std::vector<double>{12, 120, 50, 70}));
+    EXPECT_EQ(Results(u"B"), (std::vector<double>{0, 0, 0, 0}));
+    // The values are stored as numbers.
+    EXPECT_EQ(
+        conn().ExecuteScalar(u"SELECT typeof(BillDelta) FROM CCPrices WHERE RecordKey=?", {u"A'1"}).AsText(),
+        u"real");
+}
+
+// Rows made elsewhere may hold NULL or numeric text: NULL counts 0; text that
+// is no number fails the call and changes nothing.
+TEST_F(PriceStoreTest, NullCountsZeroAndTextThatIsNoNumberFails) {
+    AddRow(u"N", db::Value(), db::Value(), 3.0);
+    AddRow(u"T", u"2", u"0", u"-3");
+    AddRow(u"X", u"abc", 1.0, 1.0);
+    CalcPriceRow(conn(), u"N", 5);
+    EXPECT_EQ(Results(u"N"), (std::vector<double>{88888888, 0, 0, 0}));
+    CalcPriceRow(conn(), u"T", 5);
+    EXPECT_EQ(Results(u"T"), (std::vector<double>{-88888888, -6, 0, -6}));
+    EXPECT_THROW(CalcPriceRow(conn(), u"X", 5), base::ErrorInfo);
+    EXPECT_EQ(Results(u"X"), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_THROW(CalcPriceRow(conn(), u"missing", 5), base::ErrorInfo);
+}
+
+TEST_F(PriceStoreTest, CalcPriceRecordSetsTheFieldsForTheCallerToWrite) {
+    AddRow(u"A", 10.0, 100.0, 112.0);
+    AddRow(u"B", 10.0, 100.0, 104.0);
+    AddRow(u"C", 2.0, 0.0, 3.0);
+    db::Recordset rs =
+        conn().OpenRecordset(u"SELECT * FROM CCPrices WHERE CCKey=? ORDER BY SortedNo, OrderNo", {unit_});
+    for (; !rs.Eof(); rs.MoveNext())
+        CalcPriceRecord(rs, 5);
+    EXPECT_EQ(Results(u"A"), (std::vector<double>{0, 0, 0, 0})); // nothing written yet
+    rs.Update();
+    EXPECT_EQ(Results(u"A"), (std::vector<double>{12, 120, 50, 70}));
+    EXPECT_EQ(Results(u"B"), (std::vector<double>{4, 40, 0, 0}));
+    EXPECT_EQ(Results(u"C"), (std::vector<double>{88888888, 6, 0, 6}));
+}
+
+} // namespace
+} // namespace ferlan

@@ -1,0 +1,461 @@
+#include "app/core/ProjectStore.h"
+
+#include <gmock/gmock.h>
+
+#include "app/core/mdlFile.h"
+#include "app/core/tests/CoreFixture.h"
+#include "platform/base/Dates.h"
+#include "platform/base/ErrorInfo.h"
+#include "platform/base/Numbers.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/FaultSeam.h"
+
+namespace ferlan {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr const char16_t* Key = u"qaph5827";
+
+// Everything a project holds, as text: the schema and every row of its tables.
+std::u16string Dump(db::Connection& conn) {
+    std::u16string out;
+    db::Recordset schema = conn.OpenRecordset(u"SELECT type, name, sql FROM sqlite_master ORDER BY name");
+    for (; !schema.Eof(); schema.MoveNext())
+        out += schema.Item(0).Value().AsText() + u"|" + schema.Item(1).Value().AsText() + u"|" +
+               schema.Item(2).Value().AsText() + u"\n";
+    for (const char16_t* table : {u"CCMain", u"CCPrices", u"CCLayouts", u"CCInfos", u"CCReports"}) {
+        db::Recordset rows =
+            conn.OpenRecordset(u"SELECT * FROM " + std::u16string(table) + u" ORDER BY rowid");
+        for (; !rows.Eof(); rows.MoveNext()) {
+            out += table;
+            for (db::Field f : rows.Fields())
+                out += u"|" + base::CStr(static_cast<int64_t>(f.Value().Type())) + u":" + f.Value().AsText();
+            out += u"\n";
+        }
+    }
+    return out;
+}
+
+std::string Bytes(const std::u16string& path) {
+    std::ifstream in(base::ToPath(path), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int64_t Count(db::Connection& conn, const std::u16string& sql) {
+    return conn.ExecuteScalar(sql).AsLong();
+}
+
+std::u16string UnitKey(db::Connection& conn) {
+    return conn.ExecuteScalar(u"SELECT CCKey FROM CCMain").AsText();
+}
+
+int32_t ErrorOf(const std::function<void()>& f, std::u16string* description = nullptr) {
+    try {
+        f();
+    } catch (const base::ErrorInfo& e) {
+        if (description)
+            *description = e.Description();
+        return e.Number();
+    }
+    return 0;
+}
+
+class ProjectStoreTest : public test::FolderTest {
+protected:
+    void SetUp() override {
+        FolderTest::SetUp();
+        model_ = test::DatabaseFromSql("model.sql");
+    }
+    void TearDown() override {
+        base::SetClock({});
+        FolderTest::TearDown();
+    }
+    ProjectStore NewStore(const std::u16string& key = Key) { return ProjectStore(model_, key); }
+    // A project with one unit holding two price rows.
+    ProjectStore NewProject() {
+        ProjectStore store = NewStore();
+        store.CreateNew();
+        const std::u16string unit = UnitKey(store.DataConn());
+        for (int i = 1; i <= 2; ++i)
+            store.DataConn().Execute(
+                u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, DH, Title, Quantities, BudgetPrice, "
+                u"CurrentPrice) "
+                u"VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                {unit, base::CStr(static_cast<int64_t>(i)), i, 1000100 + i, u"螺纹钢", 10.0, 100.0, 112.0});
+        return store;
+    }
+    void FixClock(int y, int mo, int d, int h, int mi, int s) {
+        const double t = base::DateSerial(y, mo, d) + base::TimeSerial(h, mi, s);
+        base::SetClock([t] { return t; });
+    }
+    std::filesystem::path Backup(const std::u16string& name) const {
+        return root_ / "app" / "Backup" / base::ToPath(name);
+    }
+    db::Connection model_;
+};
+
+TEST_F(ProjectStoreTest, NewProjectHoldsOneUnitOneInfoRowAndTheModelReports) {
+    ProjectStore store = NewStore();
+    EXPECT_FALSE(store.HasProject());
+    store.CreateNew();
+    db::Connection& c = store.DataConn();
+    EXPECT_EQ(Count(c, u"SELECT COUNT(*) FROM CCMain"), 1);
+    EXPECT_EQ(Count(c, u"SELECT COUNT(*) FROM CCPrices"), 0);
+    EXPECT_EQ(Count(c, u"SELECT COUNT(*) FROM CCLayouts"), 0);
+    EXPECT_EQ(Count(c, u"SELECT COUNT(*) FROM CCInfos"), 1);
+    db::Recordset unit = c.OpenRecordset(u"SELECT * FROM CCMain");
+    const std::u16string key = unit[u"CCKey"].Value().AsText();
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(unit[u"CCName"].Value().AsText(), u"<未命名>");
+    EXPECT_EQ(unit[u"SortedNo"].Value().AsLong(), 1);
+    EXPECT_EQ(unit[u"Version"].Value().AsLong(), 2);
+    EXPECT_EQ(unit[u"Hidden"].Value().AsDouble(), 0);
+    EXPECT_EQ(unit[u"CCTaxRate"].Value().AsDouble(), 9);
+    EXPECT_EQ(unit[u"CCPercent"].Value().AsDouble(), 0);
+    EXPECT_EQ(unit[u"BackcolorBK"].Value().AsDouble(), -1);
+    EXPECT_EQ(c.ExecuteScalar(u"SELECT CurrentCCKey FROM CCInfos").AsText(), key);
+    EXPECT_EQ(c.ExecuteScalar(u"SELECT ProjectName FROM CCInfos").AsText(), u"");
+
+    // One report row per model report, in the model's order, with its texts.
+    db::Recordset reports =
+        c.OpenRecordset(u"SELECT ReportID, Subtitle, Title, PeriodDesc FROM CCReports ORDER BY rowid");
+    db::Recordset base = model_.OpenRecordset(
+        u"SELECT ReportID, Subtitle, Title, PeriodDesc FROM base_Reports ORDER BY OrderNo");
+    ASSERT_EQ(reports.RecordCount(), base.RecordCount());
+    ASSERT_GT(base.RecordCount(), 0);
+    for (; !base.Eof(); base.MoveNext(), reports.MoveNext())
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(reports.Item(i).Value().AsText(), base.Item(i).Value().AsText());
+    // A new price row takes zeros, so it can be computed at once.
+    c.Execute(u"INSERT INTO CCPrices (CCKey, RecordKey) VALUES (?, ?)", {key, u"R"});
+    EXPECT_EQ(Count(c,
+                    u"SELECT COUNT(*) FROM CCPrices WHERE Quantities=0 AND BudgetPrice=0 AND CurrentPrice=0 "
+                    u"AND BackcolorBK=-1"),
+              1);
+    EXPECT_TRUE(store.FileName().empty());
+    // The extensions are registered on the working database.
+    EXPECT_EQ(c.ExecuteScalar(u"SELECT StrReverse('ab')").AsText(), u"ba");
+}
+
+TEST_F(ProjectStoreTest, SavedAndReopenedWithTheKeyIsIdentical) {
+    ProjectStore store = NewProject();
+    const std::u16string before = Dump(store.DataConn());
+    const std::u16string path = Project(u"一标.tc");
+    store.Save(path);
+    EXPECT_EQ(store.FileName(), path);
+
+    ProjectStore other = NewStore();
+    bool upgraded = false;
+    other.OpenFile(path, upgraded);
+    EXPECT_FALSE(upgraded);
+    EXPECT_EQ(other.FileName(), path);
+    EXPECT_EQ(Dump(other.DataConn()), before);
+    // The working database is a copy: changing it leaves the file alone.
+    const std::string bytes = Bytes(path);
+    other.DataConn().Execute(u"DELETE FROM CCPrices");
+    EXPECT_EQ(Bytes(path), bytes);
+    EXPECT_EQ(other.DataConn().FileName(), u":memory:");
+}
+
+TEST_F(ProjectStoreTest, FileDoesNotOpenWithoutTheKeyAndTheCallerKeepsItsProject) {
+    ProjectStore saved = NewProject();
+    const std::u16string path = Project(u"p.tc");
+    saved.Save(path);
+    EXPECT_EQ(Bytes(path).find("SQLite format 3"), std::string::npos); // encrypted on disk
+
+    std::ofstream(base::ToPath(Project(u"text.tc"))) << "not a database, just text that is long enough";
+    for (const std::u16string& key : {std::u16string(u"zzzz0000"), std::u16string()}) {
+        SCOPED_TRACE(base::Utf16ToUtf8(key));
+        ProjectStore store = NewStore(key);
+        store.CreateNew();
+        const std::u16string unit = UnitKey(store.DataConn());
+        bool upgraded = false;
+        std::u16string description;
+        EXPECT_EQ(ErrorOf([&] { store.OpenFile(path, upgraded); }, &description), db::Err::NotADatabase);
+        EXPECT_FALSE(description.empty());
+        EXPECT_EQ(description.find(Key), std::u16string::npos); // the key never shows
+        EXPECT_EQ(UnitKey(store.DataConn()), unit);
+        EXPECT_TRUE(store.FileName().empty());
+        EXPECT_FALSE(upgraded);
+    }
+    ProjectStore store = NewStore();
+    bool upgraded = false;
+    EXPECT_NE(ErrorOf([&] { store.OpenFile(Project(u"text.tc"), upgraded); }), 0);
+    EXPECT_NE(ErrorOf([&] { store.OpenFile(Project(u"missing.tc"), upgraded); }), 0);
+    EXPECT_FALSE(store.HasProject());
+}
+
+// The command-line shell reads the file with the key, and only with it.
+TEST_F(ProjectStoreTest, SqlcipherShellReadsTheFileWithTheKey) {
+    ProjectStore store = NewProject();
+    const std::u16string path = Project(u"shell.tc");
+    store.Save(path);
+    const std::u16string out = Project(u"out.txt");
+    auto run = [&](const std::u16string& pragma) {
+        std::filesystem::remove(base::ToPath(out));
+        return mdlFile::RunAndWait({u"sqlcipher", u"-batch", u"-cmd", pragma, u"-cmd", u".output " + out,
+                                    path, u"SELECT CCName FROM CCMain; SELECT COUNT(*) FROM CCPrices;"},
+                                   true);
+    };
+    EXPECT_EQ(run(u"PRAGMA key='qaph5827';"), 0);
+    EXPECT_EQ(Bytes(out), "<未命名>\n2\n");
+    EXPECT_NE(run(u"PRAGMA key='wrong000';"), 0);
+    EXPECT_EQ(Bytes(out), "");
+}
+
+class UpgradeTest : public ProjectStoreTest {
+protected:
+    // A project file of the first format: one unit without key, no information,
+    // layout or report tables, no computed columns.
+    std::u16string MakeVersion1File() {
+        const std::u16string path = Project(u"old.tc");
+        db::Connection c = db::Factory().NewConnection();
+        c.CreateDatabase(path, Key);
+        c.Execute(u"CREATE TABLE CCMain (CCKey text, SortedNo integer, Version integer, CCPercent real, "
+                  u"CCInfoPricePeriod text, CCInfoPriceArea text)");
+        c.Execute(
+            u"CREATE TABLE CCPrices (CCKey text, RecordKey text, SortedNo integer, OrderNo real, DH integer, "
+            u"DHClass text, Title text, Unit text, ProvideMethod text, AllQuantities real, Quantities real, "
+            u"BudgetPrice real, StdInfoPrice real, CurrentInfoPrice real, CurrentPrice real, "
+            u"CCInfoPricePeriod text, CCInfoPriceArea text)");
+        c.Execute(u"INSERT INTO CCMain VALUES ('', 0, 1, 5, '2025年10月', '北京')");
+        for (int i = 1; i <= 3; ++i)
+            c.Execute(
+                u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, DH, Title, Quantities, BudgetPrice, "
+                u"CurrentPrice) VALUES ('', ?, ?, ?, '钢轨', 10, 100, 112)",
+                {u"K" + base::CStr(static_cast<int64_t>(i)), i, 1001500 + i});
+        c.Close();
+        return path;
+    }
+};
+
+TEST_F(UpgradeTest, FormatOneFileGainsTheCurrentSchemaAndItsRowsMoveToTheNewUnit) {
+    const std::u16string path = MakeVersion1File();
+    const std::string fileBytes = Bytes(path);
+    ProjectStore store = NewStore();
+    bool upgraded = false;
+    store.OpenFile(path, upgraded);
+    EXPECT_TRUE(upgraded);
+    db::Connection& c = store.DataConn();
+
+    EXPECT_THAT(c.TableColumns(u"CCMain"),
+                ElementsAre(u"CCKey", u"SortedNo", u"Version", u"CCPercent", u"CCInfoPricePeriod",
+                            u"CCInfoPriceArea", u"CCName", u"CCTaxRate", u"CCTax0", u"CCTax1", u"CalcTotal0",
+                            u"CalcTotal1", u"LumpTotal0", u"LumpTotal1", u"BillTotal0", u"BillTotal1",
+                            u"Hidden", u"BackcolorBK"));
+    const std::vector<std::u16string> prices = c.TableColumns(u"CCPrices");
+    ASSERT_GE(prices.size(), 5u);
+    EXPECT_THAT(std::vector<std::u16string>(prices.end() - 5, prices.end()),
+                ElementsAre(u"Percent", u"CalcDelta", u"CtrlDelta", u"BillDelta", u"BackcolorBK"));
+    const std::string mainSql =
+        base::Utf16ToUtf8(c.ExecuteScalar(u"SELECT sql FROM sqlite_master WHERE name='CCMain'").AsText());
+    EXPECT_THAT(mainSql, HasSubstr("CCName text not null default ''"));
+    EXPECT_THAT(mainSql, HasSubstr("CCTaxRate real default 9"));
+    EXPECT_THAT(mainSql, HasSubstr("BackcolorBK real default -1"));
+    EXPECT_THAT(
+        base::Utf16ToUtf8(c.ExecuteScalar(u"SELECT sql FROM sqlite_master WHERE name='CCPrices'").AsText()),
+        HasSubstr("BackcolorBK integer not null default -1"));
+
+    db::Recordset unit = c.OpenRecordset(u"SELECT * FROM CCMain");
+    ASSERT_EQ(unit.RecordCount(), 1);
+    const std::u16string k = unit[u"CCKey"].Value().AsText();
+    EXPECT_EQ(k.size(), 32u);
+    EXPECT_EQ(unit[u"CCName"].Value().AsText(), u"<未命名>");
+    EXPECT_EQ(unit[u"SortedNo"].Value().AsLong(), 1);
+    EXPECT_EQ(unit[u"Version"].Value().AsLong(), 2);
+    EXPECT_EQ(unit[u"CCTaxRate"].Value().AsDouble(), 9);
+    EXPECT_EQ(unit[u"Hidden"].Value().AsDouble(), 0);
+    EXPECT_EQ(unit[u"CCPercent"].Value().AsDouble(), 5);
+    EXPECT_EQ(Count(c, u"SELECT COUNT(*) FROM CCPrices"), 3);
+    EXPECT_EQ(
+        c.ExecuteScalar(u"SELECT COUNT(*) FROM CCPrices WHERE CCKey=? AND Percent=0 AND BackcolorBK=-1", {k})
+            .AsLong(),
+        3);
+    EXPECT_EQ(Count(c, u"SELECT COUNT(*) FROM CCInfos"), 1);
+    EXPECT_EQ(c.ExecuteScalar(u"SELECT CurrentCCKey FROM CCInfos").AsText(), k);
+    EXPECT_EQ(Count(c, u"SELECT COUNT(*) FROM CCLayouts"), 0);
+    EXPECT_EQ(Count(c, u"SELECT COUNT(*) FROM CCReports"),
+              Count(model_, u"SELECT COUNT(*) FROM base_Reports"));
+    // The file itself is untouched until the next save.
+    EXPECT_EQ(Bytes(path), fileBytes);
+}
+
+TEST_F(UpgradeTest, FileWhoseUnitsAllHaveKeysIsNeverUpgraded) {
+    ProjectStore store = NewProject();
+    store.DataConn().Execute(u"UPDATE CCMain SET Version=1");
+    const std::u16string path = Project(u"keyed.tc");
+    store.Save(path);
+    ProjectStore other = NewStore();
+    bool upgraded = false;
+    other.OpenFile(path, upgraded);
+    EXPECT_FALSE(upgraded);
+    EXPECT_EQ(Dump(other.DataConn()), Dump(store.DataConn()));
+}
+
+// A file that opens with the key but lacks what a project holds is refused.
+TEST_F(UpgradeTest, FileWithoutProjectTablesIsRefused) {
+    struct Broken {
+        const char* name;
+        const char16_t* sql;
+    };
+    const Broken cases[] = {
+        {"no_tables", u"CREATE TABLE Other (a)"},
+        {"no_infos_row", u"DELETE FROM CCInfos"},
+        {"no_visible_unit", u"UPDATE CCMain SET Hidden=1"},
+        {"no_reports_table", u"DROP TABLE CCReports"},
+    };
+    for (const Broken& b : cases) {
+        SCOPED_TRACE(b.name);
+        const std::u16string path = Project(base::Utf8ToUtf16(b.name) + u".tc");
+        if (std::string(b.name) == "no_tables") {
+            db::Connection c = db::Factory().NewConnection();
+            c.CreateDatabase(path, Key);
+            c.Execute(b.sql);
+        } else {
+            ProjectStore p = NewProject();
+            p.DataConn().Execute(b.sql);
+            p.Save(path);
+        }
+        ProjectStore store = NewStore();
+        bool upgraded = false;
+        EXPECT_EQ(ErrorOf([&] { store.OpenFile(path, upgraded); }), ProjectErr::NotAProject);
+        EXPECT_FALSE(store.HasProject());
+    }
+}
+
+TEST_F(ProjectStoreTest, BackupIsNamedAfterTheTargetAndTheSaveTime) {
+    ProjectStore store = NewProject();
+    const std::u16string path = Project(u"一标.tc");
+    FixClock(2026, 3, 15, 8, 15, 2);
+    store.Save(path); // a new file: no backup
+    EXPECT_FALSE(std::filesystem::exists(root_ / "app" / "Backup"));
+    const std::string first = Bytes(path);
+    store.DataConn().Execute(u"DELETE FROM CCPrices");
+    FixClock(2026, 3, 15, 8, 15, 3);
+    store.Save(path);
+    const auto backup = Backup(u"一标 20260315 081503.tc");
+    ASSERT_TRUE(std::filesystem::exists(backup));
+    EXPECT_EQ(Bytes(base::FromPath(backup)), first);
+    EXPECT_EQ(ProjectStore::BackupPathFor(path, base::Now()), backup);
+
+    // The backup is a project file: it opens with the key.
+    ProjectStore old = NewStore();
+    bool upgraded = false;
+    old.OpenFile(base::FromPath(backup), upgraded);
+    EXPECT_EQ(Count(old.DataConn(), u"SELECT COUNT(*) FROM CCPrices"), 2);
+}
+
+TEST_F(ProjectStoreTest, TwoSavesInOneSecondReplaceTheFirstBackup) {
+    ProjectStore store = NewProject();
+    const std::u16string path = Project(u"p.tc");
+    FixClock(2026, 12, 1, 23, 59, 59);
+    store.Save(path);
+    store.DataConn().Execute(u"DELETE FROM CCPrices WHERE RecordKey='1'");
+    store.Save(path); // backup of the two-row file
+    const std::string second = Bytes(path);
+    store.DataConn().Execute(u"DELETE FROM CCPrices");
+    store.Save(path); // same second: the backup now holds the one-row file
+    const auto backup = Backup(u"p 20261201 235959.tc");
+    EXPECT_EQ(Bytes(base::FromPath(backup)), second);
+    int backups = 0;
+    for (const auto& e : std::filesystem::directory_iterator(root_ / "app" / "Backup")) {
+        (void)e;
+        ++backups;
+    }
+    EXPECT_EQ(backups, 1);
+}
+
+TEST_F(ProjectStoreTest, TargetWithoutExtensionGivesABackupStartingWithTheBlank) {
+    ProjectStore store = NewProject();
+    const std::u16string path = Project(u"project");
+    FixClock(2026, 1, 2, 3, 4, 5);
+    store.Save(path);
+    store.Save(path);
+    EXPECT_TRUE(std::filesystem::exists(Backup(u" 20260102 030405.tc")));
+}
+
+// The new content cannot be written: the previous file stays as it was, no
+// temporary file is left, and the error reaches the caller.
+TEST_F(ProjectStoreTest, FailedWriteLeavesTheOldFileIntact) {
+    ProjectStore store = NewProject();
+    const std::u16string path = Project(u"p.tc");
+    store.Save(path);
+    const std::string before = Bytes(path);
+    store.DataConn().Execute(u"DELETE FROM CCPrices");
+    {
+        db::ScopedFault fault({db::FaultKind::Full, u"/projects/", 0});
+        EXPECT_NE(ErrorOf([&] { store.Save(path); }), 0);
+        EXPECT_GT(fault.Hits(), 0);
+    }
+    EXPECT_EQ(Bytes(path), before);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(root_ / "projects")) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+    // A folder without write permission does the same (the superuser writes anyway).
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(root_ / "projects",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        EXPECT_NE(ErrorOf([&] { store.Save(path); }), 0);
+        std::filesystem::permissions(root_ / "projects", std::filesystem::perms::owner_all);
+        EXPECT_EQ(Bytes(path), before);
+    }
+    // After the fault the save goes through.
+    store.Save(path);
+    ProjectStore again = NewStore();
+    bool upgraded = false;
+    again.OpenFile(path, upgraded);
+    EXPECT_EQ(Count(again.DataConn(), u"SELECT COUNT(*) FROM CCPrices"), 0);
+}
+
+// The backup comes first: when it cannot be made, the target is not touched.
+TEST_F(ProjectStoreTest, FailedBackupStopsTheSave) {
+    ProjectStore store = NewProject();
+    const std::u16string path = Project(u"p.tc");
+    store.Save(path);
+    const std::string before = Bytes(path);
+    std::ofstream(root_ / "app" / "Backup") << "a file where the backup folder should be";
+    store.DataConn().Execute(u"DELETE FROM CCPrices");
+    EXPECT_EQ(ErrorOf([&] { store.Save(path); }), ProjectErr::BackupFailed);
+    EXPECT_EQ(Bytes(path), before);
+}
+
+TEST_F(ProjectStoreTest, SaveWithoutProjectFails) {
+    ProjectStore store = NewStore();
+    EXPECT_EQ(ErrorOf([&] { store.Save(Project(u"x.tc")); }), ProjectErr::NoProject);
+    EXPECT_FALSE(std::filesystem::exists(base::ToPath(Project(u"x.tc"))));
+}
+
+// Quotes, percent signs and semicolons in names, keys and paths are data.
+TEST_F(ProjectStoreTest, QuotesPercentAndSemicolonAreStoredAndFoundExactly) {
+    const std::u16string odd = u"a'b\"c%d;e";
+    const std::u16string key = u"k'\"%;9' --";
+    ProjectStore store = NewStore(key);
+    store.CreateNew();
+    store.DataConn().Execute(u"UPDATE CCMain SET CCName=?", {odd});
+    std::filesystem::create_directories(root_ / "projects" / base::ToPath(odd));
+    const std::u16string path = Project(odd + u"/" + odd + u".tc");
+    store.Save(path);
+    store.Save(path); // and the backup name carries the name too
+    EXPECT_EQ(
+        base::FromPath(ProjectStore::BackupPathFor(path, base::Now()).filename()).substr(0, odd.size() + 1),
+        odd + u" ");
+
+    ProjectStore other = NewStore(key);
+    bool upgraded = false;
+    other.OpenFile(path, upgraded);
+    EXPECT_EQ(other.DataConn().ExecuteScalar(u"SELECT COUNT(*) FROM CCMain WHERE CCName=?", {odd}).AsLong(),
+              1);
+    EXPECT_EQ(other.DataConn().ExecuteScalar(u"SELECT CCName FROM CCMain").AsText(), odd);
+    ProjectStore plain = NewStore();
+    EXPECT_EQ(ErrorOf([&] { plain.OpenFile(path, upgraded); }), db::Err::NotADatabase);
+}
+
+} // namespace
+} // namespace ferlan

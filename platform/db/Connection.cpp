@@ -1,0 +1,759 @@
+#include "platform/db/Connection.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/EngineInternal.h"
+#include "platform/db/RecordsetData.h"
+#include "platform/db/SqlDialect.h"
+
+namespace db {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------- helpers
+
+ConnectionData::~ConnectionData() {
+    if (db) {
+        sqlite3_close_v2(db);
+    }
+}
+
+Statement& Statement::operator=(Statement&& o) noexcept {
+    if (this != &o) {
+        if (stmt_) sqlite3_finalize(stmt_);
+        stmt_ = o.stmt_;
+        o.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement() {
+    if (stmt_) sqlite3_finalize(stmt_);
+}
+
+void ThrowEngine(sqlite3* db, int rc) {
+    std::u16string message;
+    if (db && sqlite3_errcode(db) != SQLITE_OK) {
+        message = base::Utf8ToUtf16(sqlite3_errmsg(db));
+    } else {
+        message = base::Utf8ToUtf16(sqlite3_errstr(rc));
+    }
+    throw base::ErrorInfo(Err::FromEngineCode(rc), message, u"db.Connection");
+}
+
+void ThrowLayer(int32_t number, std::u16string description) {
+    throw base::ErrorInfo(number, std::move(description), u"db.Connection");
+}
+
+Statement Prepare(sqlite3* db, std::string_view sql, std::size_t* consumed) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        if (stmt) sqlite3_finalize(stmt);
+        ThrowEngine(db, rc);
+    }
+    if (consumed) {
+        *consumed = tail ? static_cast<std::size_t>(tail - sql.data()) : sql.size();
+    }
+    return Statement(stmt);
+}
+
+void Bind(sqlite3* db, sqlite3_stmt* stmt, const Params& params) {
+    int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != static_cast<int>(params.size())) {
+        ThrowLayer(base::Err::InvalidProcedureCall,
+                   u"The statement has " + base::CStr(static_cast<int64_t>(expected)) + u" parameters but " +
+                       base::CStr(static_cast<int64_t>(params.size())) + u" values were given");
+    }
+    for (int i = 0; i < expected; ++i) {
+        BindValue(db, stmt, i + 1, params[static_cast<std::size_t>(i)]);
+    }
+}
+
+void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v) {
+    int rc = SQLITE_OK;
+    switch (v.Type()) {
+    case ValueType::Null: rc = sqlite3_bind_null(stmt, index); break;
+    case ValueType::Integer: rc = sqlite3_bind_int64(stmt, index, v.AsLong()); break;
+    case ValueType::Real: rc = sqlite3_bind_double(stmt, index, v.AsDouble()); break;
+    case ValueType::Text: {
+        std::u16string_view t = v.TextView();
+        rc = sqlite3_bind_text16(stmt, index, t.empty() ? u"" : t.data(), static_cast<int>(t.size() * 2),
+                                 SQLITE_TRANSIENT);
+        break;
+    }
+    case ValueType::Blob: {
+        Blob b = v.AsBlob();
+        rc = sqlite3_bind_blob(stmt, index, b.empty() ? "" : static_cast<const void*>(b.data()),
+                               static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK) ThrowEngine(db, rc);
+}
+
+static std::u16string Text16(const void* p, int bytes) {
+    if (!p) return {};
+    return std::u16string(static_cast<const char16_t*>(p), static_cast<std::size_t>(bytes) / 2);
+}
+
+Value ColumnValue(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT: {
+        // Stored as UTF-8: one conversion here instead of the engine's copy.
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        int n = sqlite3_column_bytes(stmt, column);
+        return Value(p ? base::Utf8ToUtf16(std::string_view(p, static_cast<std::size_t>(n))) : std::u16string());
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, column));
+        int n = sqlite3_column_bytes(stmt, column);
+        return Value(p ? Blob(p, p + n) : Blob());
+    }
+    default: return Value();
+    }
+}
+
+Value EngineValue(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return Value(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const void* p = sqlite3_value_text16(v);
+        return Value(Text16(p, sqlite3_value_bytes16(v)));
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const uint8_t*>(sqlite3_value_blob(v));
+        int n = sqlite3_value_bytes(v);
+        return Value(p ? Blob(p, p + n) : Blob());
+    }
+    default: return Value();
+    }
+}
+
+void RunToEnd(sqlite3* db, sqlite3_stmt* stmt) {
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) ThrowEngine(db, rc);
+}
+
+void ExecPlain(sqlite3* db, const std::string& sql) {
+    std::string_view rest(sql);
+    while (!rest.empty()) {
+        std::size_t used = 0;
+        Statement st = Prepare(db, rest, &used);
+        rest.remove_prefix(used);
+        if (st) RunToEnd(db, st.get());
+    }
+}
+
+namespace {
+
+std::string Utf8(std::u16string_view s) {
+    return base::Utf16ToUtf8(s);
+}
+
+bool IsMemoryName(const std::u16string& name) {
+    return name == u":memory:";
+}
+
+enum class Check { Read, Skip };
+
+// Opens a database handle and, unless told to skip it, checks it can be read
+// with the key. The handle is closed again on failure.
+std::shared_ptr<ConnectionData> OpenHandle(const std::u16string& name, const std::u16string& key, bool create,
+                                           Check check = Check::Read) {
+    EnsureFaultLayer();
+    auto data = std::make_shared<ConnectionData>();
+    data->name = name;
+    data->memory = IsMemoryName(name);
+    std::string keyUtf8 = Utf8(key);
+    // A connection serves one thread at a time (the program's UI thread).
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (create || data->memory) flags |= SQLITE_OPEN_CREATE;
+    std::string path = data->memory ? std::string(":memory:") : Utf8(name);
+    int rc = sqlite3_open_v2(path.c_str(), &data->db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::u16string msg = data->db ? base::Utf8ToUtf16(sqlite3_errmsg(data->db)) : u"out of memory";
+        throw base::ErrorInfo(Err::FromEngineCode(rc), u"Cannot open the database " + name + u": " + msg,
+                              u"db.Connection");
+    }
+    sqlite3_extended_result_codes(data->db, 0);
+    sqlite3_busy_timeout(data->db, data->busyTimeout);
+    if (!data->memory && !keyUtf8.empty()) {
+        rc = sqlite3_key(data->db, keyUtf8.data(), static_cast<int>(keyUtf8.size()));
+        std::fill(keyUtf8.begin(), keyUtf8.end(), '\0');
+        if (rc != SQLITE_OK) ThrowEngine(data->db, rc);
+    }
+    if (check == Check::Skip) return data;
+    // Reading the schema is the first access that needs the key.
+    rc = sqlite3_exec(data->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
+            throw base::ErrorInfo(Err::FromEngineCode(rc),
+                                  u"The file " + name +
+                                      u" is not a database, is damaged, or cannot be read with the key given",
+                                  u"db.Connection");
+        }
+        ThrowEngine(data->db, rc);
+    }
+    return data;
+}
+
+void RequireOpen(const std::shared_ptr<ConnectionData>& data) {
+    if (!data || !data->db) {
+        ThrowLayer(Err::NotOpen, u"The connection has no open database");
+    }
+}
+
+void Attach(sqlite3* db, const std::string& path, const std::string& schema, const std::string& key) {
+    Statement st = Prepare(db, "ATTACH DATABASE ? AS \"" + schema + "\" KEY ?");
+    sqlite3_bind_text(st.get(), 1, path.c_str(), static_cast<int>(path.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st.get(), 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    RunToEnd(db, st.get());
+}
+
+void Detach(sqlite3* db, const std::string& schema) {
+    sqlite3_exec(db, ("DETACH DATABASE \"" + schema + "\"").c_str(), nullptr, nullptr, nullptr);
+}
+
+// The export function reports every failure as a plain SQL error with the
+// engine's message; give it back the number of the failure it names.
+[[noreturn]] void RethrowExportError(const base::ErrorInfo& e) {
+    if (e.Number() == Err::Sql) {
+        for (int code : {SQLITE_FULL, SQLITE_IOERR, SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_BUSY, SQLITE_LOCKED,
+                         SQLITE_READONLY, SQLITE_CANTOPEN, SQLITE_NOMEM}) {
+            if (e.Description() == base::Utf8ToUtf16(sqlite3_errstr(code))) {
+                throw base::ErrorInfo(Err::FromEngineCode(code), e.Description(), e.Source());
+            }
+        }
+    }
+    throw e;
+}
+
+bool SyncFile(const fs::path& p, bool directory) {
+    int fd = ::open(p.c_str(), directory ? O_RDONLY | O_DIRECTORY : O_RDWR);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A new, empty file with a unique name in `folder`.
+fs::path MakeTempBeside(const fs::path& target) {
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    int fd = ::mkstemp(buf.data());
+    if (fd < 0) {
+        std::error_code ec(errno, std::generic_category());
+        throw base::ErrorInfo(errno == ENOENT ? base::Err::PathNotFound : base::Err::PermissionDenied,
+                              u"Cannot write in the folder " + base::FromPath(folder) + u": " +
+                                  base::Utf8ToUtf16(ec.message()),
+                              u"db.Connection");
+    }
+    // The copy gets the rights of the file it replaces, or those of a new file.
+    struct stat st {};
+    mode_t mode;
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 0777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    ::close(fd);
+    return fs::path(buf.data());
+}
+
+} // namespace
+
+std::u16string QuoteIdentifier(std::u16string_view name) {
+    std::u16string out = u"\"";
+    for (char16_t c : name) {
+        out += c;
+        if (c == u'"') out += u'"';
+    }
+    out += u'"';
+    return out;
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::Connection() = default;
+Connection::~Connection() = default;
+Connection::Connection(const Connection&) = default;
+Connection& Connection::operator=(const Connection&) = default;
+Connection::Connection(Connection&&) noexcept = default;
+Connection& Connection::operator=(Connection&&) noexcept = default;
+
+void Connection::CreateDatabase(const std::u16string& name, const std::u16string& key) {
+    if (!IsMemoryName(name)) {
+        std::error_code ec;
+        if (name.empty() || fs::exists(base::ToPath(name), ec)) {
+            ThrowLayer(Err::AlreadyExists, u"The database file " + name + u" already exists");
+        }
+    }
+    auto data = OpenHandle(name, key, true);
+    if (!data->memory) {
+        // Write the header now, so the file is a database of its key at once.
+        try {
+            ExecPlain(data->db, "PRAGMA user_version = 0; CREATE TABLE ferlan_init(x); DROP TABLE ferlan_init;");
+        } catch (...) {
+            data.reset();
+            std::error_code ec;
+            fs::remove(base::ToPath(name), ec);
+            throw;
+        }
+    }
+    data_ = std::move(data);
+}
+
+void Connection::OpenDatabase(const std::u16string& path, const std::u16string& key) {
+    if (!IsMemoryName(path) && !base::FileExists(base::ToPath(path))) {
+        ThrowLayer(Err::CantOpen, u"The database file " + path + u" does not exist");
+    }
+    data_ = OpenHandle(path, key, false);
+}
+
+void Connection::Close() {
+    data_.reset();
+}
+
+bool Connection::IsOpen() const {
+    return data_ && data_->db;
+}
+
+std::u16string Connection::FileName() const {
+    return data_ ? data_->name : std::u16string();
+}
+
+void Connection::SetBusyTimeout(int milliseconds) {
+    RequireOpen(data_);
+    data_->busyTimeout = milliseconds;
+    sqlite3_busy_timeout(data_->db, milliseconds);
+}
+
+Recordset Connection::OpenRecordset(std::u16string_view sql, const Params& params) {
+    RequireOpen(data_);
+    return Recordset(ReadRecordset(data_, TranslateSql(sql), params));
+}
+
+int64_t Connection::Execute(std::u16string_view sql, const Params& params) {
+    RequireOpen(data_);
+    std::string text = Utf8(TranslateSql(sql));
+    std::string_view rest(text);
+    std::vector<Statement> statements;
+    while (!rest.empty()) {
+        std::size_t used = 0;
+        Statement st = Prepare(data_->db, rest, &used);
+        rest.remove_prefix(used);
+        if (st) statements.push_back(std::move(st)); // skips blanks, comments and a lone ";"
+        if (!params.empty() && statements.size() > 1) {
+            ThrowLayer(base::Err::InvalidProcedureCall, u"A statement with parameters must stand alone");
+        }
+        if (params.empty()) {
+            // Later statements may depend on earlier ones (CREATE then INSERT): run as we go.
+            for (Statement& s : statements) {
+                Bind(data_->db, s.get(), params);
+                RunToEnd(data_->db, s.get());
+            }
+            statements.clear();
+        }
+    }
+    if (!statements.empty()) {
+        Bind(data_->db, statements.front().get(), params);
+        RunToEnd(data_->db, statements.front().get());
+    }
+    return sqlite3_changes(data_->db);
+}
+
+Value Connection::ExecuteScalar(std::u16string_view sql, const Params& params) {
+    RequireOpen(data_);
+    Statement st = Prepare(data_->db, Utf8(TranslateSql(sql)));
+    if (!st) return Value();
+    Bind(data_->db, st.get(), params);
+    int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_ROW) return ColumnValue(st.get(), 0);
+    if (rc != SQLITE_DONE) ThrowEngine(data_->db, rc);
+    return Value();
+}
+
+int64_t Connection::LastInsertRowID() const {
+    RequireOpen(data_);
+    return sqlite3_last_insert_rowid(data_->db);
+}
+
+bool Connection::TableExists(std::u16string_view table) {
+    return !TableColumns(table).empty();
+}
+
+std::vector<std::u16string> Connection::TableColumns(std::u16string_view table) {
+    RequireOpen(data_);
+    std::vector<std::u16string> out;
+    Statement st = Prepare(data_->db, "PRAGMA main.table_info(" + Utf8(QuoteIdentifier(table)) + ")");
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        out.push_back(ColumnValue(st.get(), 1).AsText());
+    }
+    if (rc != SQLITE_DONE) ThrowEngine(data_->db, rc);
+    return out;
+}
+
+Connection Connection::CopyDatabase(const std::u16string& target, const std::u16string& key) {
+    RequireOpen(data_);
+    if (data_->transactionDepth > 0 || !sqlite3_get_autocommit(data_->db)) {
+        ThrowLayer(base::Err::InvalidProcedureCall, u"A database cannot be copied inside a transaction");
+    }
+    Connection result;
+    if (IsMemoryName(target)) {
+        auto copy = OpenHandle(target, key, true);
+        // The engine's page copy; it reads an encrypted source through its
+        // key and writes plain pages into the new in-memory database.
+        if (data_->memory) {
+            // An in-memory target takes only pages of its own size.
+            Statement ps = Prepare(data_->db, "PRAGMA main.page_size");
+            if (sqlite3_step(ps.get()) == SQLITE_ROW) {
+                ExecPlain(copy->db, "PRAGMA main.page_size = " + std::to_string(sqlite3_column_int64(ps.get(), 0)));
+            }
+        }
+        int rc = SQLITE_ERROR;
+        if (sqlite3_backup* b = sqlite3_backup_init(copy->db, "main", data_->db, "main")) {
+            rc = sqlite3_backup_step(b, -1);
+            int finish = sqlite3_backup_finish(b);
+            if (rc == SQLITE_DONE) rc = finish == SQLITE_OK ? SQLITE_DONE : finish;
+        }
+        if (rc == SQLITE_ERROR && !data_->memory) {
+            // The page copy reports a page that fails its check as a plain
+            // error; the file opened with its key, so a page of it is damaged.
+            throw base::ErrorInfo(Err::Corrupt, u"The file " + data_->name + u" is damaged and cannot be copied",
+                                  u"db.Connection");
+        }
+        if (rc != SQLITE_DONE) ThrowEngine(copy->db, rc);
+        result.data_ = std::move(copy);
+        return result;
+    }
+
+    const fs::path targetPath = base::ToPath(target);
+    const fs::path temp = MakeTempBeside(targetPath);
+    std::string keyUtf8 = Utf8(key);
+    bool attached = false;
+    try {
+        Attach(data_->db, temp.string(), "ferlan_copy", keyUtf8);
+        attached = true;
+        int64_t version = 0;
+        {
+            Statement st = Prepare(data_->db, "PRAGMA main.user_version");
+            if (sqlite3_step(st.get()) == SQLITE_ROW) version = sqlite3_column_int64(st.get(), 0);
+        }
+        try {
+            ExecPlain(data_->db, "SELECT sqlcipher_export('ferlan_copy')");
+        } catch (const base::ErrorInfo& e) {
+            RethrowExportError(e);
+        }
+        ExecPlain(data_->db, "PRAGMA ferlan_copy.user_version = " + std::to_string(version));
+        Detach(data_->db, "ferlan_copy");
+        attached = false;
+        if (!SyncFile(temp, false)) {
+            ThrowLayer(Err::IoError, u"Cannot write the file " + target);
+        }
+        std::error_code ec;
+        fs::rename(temp, targetPath, ec);
+        if (ec) {
+            ThrowLayer(base::Err::PermissionDenied,
+                       u"Cannot replace the file " + target + u": " + base::Utf8ToUtf16(ec.message()));
+        }
+        SyncFile(targetPath.parent_path().empty() ? fs::path(".") : targetPath.parent_path(), true);
+    } catch (...) {
+        if (attached) Detach(data_->db, "ferlan_copy");
+        std::error_code ec;
+        fs::remove(temp, ec);
+        fs::remove(fs::path(temp.string() + "-journal"), ec);
+        throw;
+    }
+    // Just written with this key: the first use reads it, not the copy.
+    result.data_ = OpenHandle(target, key, false, Check::Skip);
+    return result;
+}
+
+// ---------------------------------------------------------------- transactions
+
+void Connection::BeginTrans() {
+    RequireOpen(data_);
+    if (data_->transactionDepth > 0 && sqlite3_get_autocommit(data_->db)) {
+        data_->transactionDepth = 0; // the engine ended it after a failure
+    }
+    if (data_->transactionDepth == 0) {
+        ExecPlain(data_->db, "BEGIN");
+    } else {
+        ExecPlain(data_->db, "SAVEPOINT ferlan_t" + std::to_string(data_->transactionDepth));
+    }
+    ++data_->transactionDepth;
+}
+
+void Connection::CommitTrans() {
+    RequireOpen(data_);
+    if (data_->transactionDepth == 0) {
+        ThrowLayer(Err::NoTransaction, u"There is no transaction to commit");
+    }
+    if (sqlite3_get_autocommit(data_->db)) {
+        data_->transactionDepth = 0;
+        ThrowLayer(Err::NoTransaction, u"The transaction was rolled back after an earlier failure");
+    }
+    if (data_->transactionDepth == 1) {
+        ExecPlain(data_->db, "COMMIT"); // a failure keeps the transaction open
+    } else {
+        ExecPlain(data_->db, "RELEASE ferlan_t" + std::to_string(data_->transactionDepth - 1));
+    }
+    --data_->transactionDepth;
+}
+
+void Connection::RollbackTrans() {
+    RequireOpen(data_);
+    if (data_->transactionDepth == 0) {
+        ThrowLayer(Err::NoTransaction, u"There is no transaction to roll back");
+    }
+    if (sqlite3_get_autocommit(data_->db)) {
+        data_->transactionDepth = 0;
+        return;
+    }
+    if (data_->transactionDepth == 1) {
+        ExecPlain(data_->db, "ROLLBACK");
+    } else {
+        std::string sp = "ferlan_t" + std::to_string(data_->transactionDepth - 1);
+        ExecPlain(data_->db, "ROLLBACK TO " + sp + "; RELEASE " + sp);
+    }
+    --data_->transactionDepth;
+}
+
+int Connection::TransactionDepth() const {
+    return data_ ? data_->transactionDepth : 0;
+}
+
+Transaction::Transaction(Connection& connection) : connection_(connection), open_(false) {
+    connection_.BeginTrans();
+    open_ = true;
+}
+
+Transaction::~Transaction() {
+    if (open_) {
+        try {
+            connection_.RollbackTrans();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::Commit() {
+    if (!open_) {
+        ThrowLayer(Err::NoTransaction, u"The transaction has ended");
+    }
+    connection_.CommitTrans();
+    open_ = false;
+}
+
+void Transaction::Rollback() {
+    if (!open_) {
+        ThrowLayer(Err::NoTransaction, u"The transaction has ended");
+    }
+    open_ = false;
+    connection_.RollbackTrans();
+}
+
+// ---------------------------------------------------------------- user extensions
+
+namespace {
+
+class EngineUdf final : public UDF {
+public:
+    EngineUdf(sqlite3_context* ctx, int argc, sqlite3_value** argv) : ctx_(ctx), argc_(argc), argv_(argv) {}
+
+    int ParamCount() const override { return argc_; }
+    int ArgType(int i) const override { return Has(i) ? sqlite3_value_type(argv_[i - 1]) : SQLITE_NULL; }
+    double ArgDouble(int i) const override { return Has(i) ? sqlite3_value_double(argv_[i - 1]) : 0.0; }
+    int64_t ArgLong(int i) const override { return Has(i) ? sqlite3_value_int64(argv_[i - 1]) : 0; }
+    std::u16string ArgText(int i) const override {
+        if (!Has(i)) return {};
+        const void* p = sqlite3_value_text16(argv_[i - 1]);
+        return Text16(p, sqlite3_value_bytes16(argv_[i - 1]));
+    }
+    Value ArgValue(int i) const override { return Has(i) ? EngineValue(argv_[i - 1]) : Value(); }
+
+    void SetResultDouble(double value) override { sqlite3_result_double(ctx_, value); }
+    void SetResultText(const std::u16string& value) override {
+        sqlite3_result_text16(ctx_, value.data(), static_cast<int>(value.size() * 2), SQLITE_TRANSIENT);
+    }
+    void SetResultLong(int32_t value) override { sqlite3_result_int(ctx_, value); }
+    void SetResultValue(const Value& value) override {
+        switch (value.Type()) {
+        case ValueType::Null: sqlite3_result_null(ctx_); break;
+        case ValueType::Integer: sqlite3_result_int64(ctx_, value.AsLong()); break;
+        case ValueType::Real: sqlite3_result_double(ctx_, value.AsDouble()); break;
+        case ValueType::Text: SetResultText(value.AsText()); break;
+        case ValueType::Blob: {
+            Blob b = value.AsBlob();
+            sqlite3_result_blob(ctx_, b.empty() ? "" : static_cast<const void*>(b.data()), static_cast<int>(b.size()),
+                                SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    void SetResultError(const std::u16string& message) override {
+        std::string m = base::Utf16ToUtf8(message);
+        sqlite3_result_error(ctx_, m.c_str(), static_cast<int>(m.size()));
+    }
+    void SetResultCode(int code) override {
+        if (code == 1) {
+            sqlite3_result_null(ctx_);
+        } else {
+            sqlite3_result_error_code(ctx_, code);
+        }
+    }
+
+private:
+    bool Has(int i) const { return i >= 1 && i <= argc_; }
+    sqlite3_context* ctx_;
+    int argc_;
+    sqlite3_value** argv_;
+};
+
+template <class T>
+struct CallbackContext {
+    std::shared_ptr<T> object;
+    int index;
+};
+
+void ReportFailure(sqlite3_context* ctx) {
+    try {
+        throw;
+    } catch (const base::ErrorInfo& e) {
+        std::string m = base::Utf16ToUtf8(e.Description());
+        sqlite3_result_error(ctx, m.c_str(), static_cast<int>(m.size()));
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    } catch (...) {
+        sqlite3_result_error(ctx, "user function failed", -1);
+    }
+}
+
+void FunctionTrampoline(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* c = static_cast<CallbackContext<iFunction>*>(sqlite3_user_data(ctx));
+    try {
+        EngineUdf udf(ctx, argc, argv);
+        c->object->Callback(c->index, argc, udf);
+    } catch (...) {
+        ReportFailure(ctx);
+    }
+}
+
+void StepTrampoline(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* c = static_cast<CallbackContext<IAggregateFunction>*>(sqlite3_user_data(ctx));
+    try {
+        EngineUdf udf(ctx, argc, argv);
+        c->object->CallbackStep(c->index, argc, udf);
+    } catch (...) {
+        ReportFailure(ctx);
+    }
+}
+
+void FinalTrampoline(sqlite3_context* ctx) {
+    auto* c = static_cast<CallbackContext<IAggregateFunction>*>(sqlite3_user_data(ctx));
+    try {
+        EngineUdf udf(ctx, 0, nullptr);
+        c->object->CallbackFinal(c->index, udf);
+    } catch (...) {
+        ReportFailure(ctx);
+    }
+}
+
+int CollateTrampoline(void* arg, int n1, const void* p1, int n2, const void* p2) {
+    auto* c = static_cast<CallbackContext<ICollation>*>(arg);
+    try {
+        int r = c->object->CallbackCollate(c->index, Text16(p1, n1), Text16(p2, n2));
+        return r < 0 ? -1 : r > 0 ? 1 : 0;
+    } catch (...) {
+        // A collation cannot fail; fall back to the order of the code units.
+        std::u16string a = Text16(p1, n1), b = Text16(p2, n2);
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+}
+
+std::vector<std::string> NamesOf(const std::u16string& defined) {
+    std::vector<std::string> out;
+    for (const std::u16string& part : base::Split(defined, u",")) {
+        out.push_back(base::Utf16ToUtf8(base::Trim(part)));
+    }
+    return out;
+}
+
+template <class T>
+CallbackContext<T>* Keep(ConnectionData& data, std::shared_ptr<T> object, int index) {
+    auto ctx = std::make_shared<CallbackContext<T>>(CallbackContext<T>{std::move(object), index});
+    data.registrations.push_back(ctx);
+    return ctx.get();
+}
+
+void RequireObject(const void* p) {
+    if (!p) ThrowLayer(base::Err::ObjectRequired, u"Object required");
+}
+
+} // namespace
+
+void Connection::AddUserFunctions(std::shared_ptr<iFunction> functions) {
+    RequireOpen(data_);
+    RequireObject(functions.get());
+    std::vector<std::string> names = NamesOf(functions->DefinedNames());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i].empty()) continue;
+        auto* ctx = Keep(*data_, functions, static_cast<int>(i));
+        int rc = sqlite3_create_function_v2(data_->db, names[i].c_str(), -1, SQLITE_UTF8, ctx, FunctionTrampoline,
+                                            nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) ThrowEngine(data_->db, rc);
+    }
+}
+
+void Connection::AddUserAggregates(std::shared_ptr<IAggregateFunction> aggregates) {
+    RequireOpen(data_);
+    RequireObject(aggregates.get());
+    std::vector<std::string> names = NamesOf(aggregates->DefinedNames());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i].empty()) continue;
+        auto* ctx = Keep(*data_, aggregates, static_cast<int>(i));
+        int rc = sqlite3_create_function_v2(data_->db, names[i].c_str(), -1, SQLITE_UTF8, ctx, nullptr,
+                                            StepTrampoline, FinalTrampoline, nullptr);
+        if (rc != SQLITE_OK) ThrowEngine(data_->db, rc);
+    }
+}
+
+void Connection::AddUserCollations(std::shared_ptr<ICollation> collations) {
+    RequireOpen(data_);
+    RequireObject(collations.get());
+    constexpr int rep = std::endian::native == std::endian::little ? SQLITE_UTF16LE : SQLITE_UTF16BE;
+    std::vector<std::string> names = NamesOf(collations->DefinedNames());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i].empty()) continue;
+        auto* ctx = Keep(*data_, collations, static_cast<int>(i));
+        int rc = sqlite3_create_collation_v2(data_->db, names[i].c_str(), rep, ctx, CollateTrampoline, nullptr);
+        if (rc != SQLITE_OK) ThrowEngine(data_->db, rc);
+    }
+}
+
+} // namespace db

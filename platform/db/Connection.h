@@ -1,0 +1,128 @@
+// A connection to one SQLite database, encrypted through SQLCipher when it is
+// opened or created with a key.
+//
+// A `Connection` is a shared reference: copies refer to the same database,
+// which closes when the last copy (and the last record set read from it) is
+// gone. A new connection has no database; `CreateDatabase` or `OpenDatabase`
+// gives it one. The name ":memory:" is a private in-memory database (not
+// encrypted: the key applies when it is copied to a file). An empty key means a
+// plain, unencrypted file.
+//
+// SQL is SQLite's, with three additions translated before it reaches the
+// engine (see SqlDialect.h): "SELECT TOP n ...", names in square brackets and
+// `*` as the any-text wildcard in a quoted LIKE pattern. Text values belong in
+// `?` placeholders with their values in `Params`; never splice outside text into
+// SQL. Names of tables and columns that come from data are quoted with
+// `QuoteIdentifier` and checked against `TableColumns`.
+//
+// Every failure throws base::ErrorInfo with a number of DbErrors.h. A failed
+// `OpenDatabase` or `CreateDatabase` leaves the connection as it was before.
+// A connection and its record sets serve one thread at a time.
+//
+// Sections: opening, statements, copying, transactions, user extensions.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/Callbacks.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Value.h"
+
+namespace db {
+
+struct ConnectionData;
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&);
+    Connection& operator=(const Connection&);
+    Connection(Connection&&) noexcept;
+    Connection& operator=(Connection&&) noexcept;
+
+    // --- opening ---
+    // Creates a new database: ":memory:", or a file that must not exist yet
+    // (Err::AlreadyExists otherwise).
+    void CreateDatabase(const std::u16string& name, const std::u16string& key);
+    // Opens an existing file (Err::CantOpen when missing) and reads its schema
+    // with the key, so a file that is not a database or needs another key fails
+    // here with Err::NotADatabase. ":memory:" opens a new in-memory database.
+    void OpenDatabase(const std::u16string& path, const std::u16string& key);
+    // Releases this reference's database; other copies keep it.
+    void Close();
+    bool IsOpen() const;
+    // The file path, or ":memory:"; empty when not open.
+    std::u16string FileName() const;
+    // Milliseconds to wait for a lock held by another connection before
+    // failing with Err::Busy (default 2000).
+    void SetBusyTimeout(int milliseconds);
+
+    // --- statements ---
+    // Runs a query and returns all its rows.
+    Recordset OpenRecordset(std::u16string_view sql, const Params& params = {});
+    // Runs statements; with parameters, exactly one statement. Returns the rows
+    // changed by the last statement.
+    int64_t Execute(std::u16string_view sql, const Params& params = {});
+    // The first column of the first row, NULL when there is no row.
+    Value ExecuteScalar(std::u16string_view sql, const Params& params = {});
+    int64_t LastInsertRowID() const;
+
+    // Schema helpers for names that come from data.
+    bool TableExists(std::u16string_view table);
+    // Column names of a table of the main database in declaration order
+    // (empty when there is no such table).
+    std::vector<std::u16string> TableColumns(std::u16string_view table);
+
+    // --- copying ---
+    // Copies the whole database (schema, rows, sequences, user version) to the
+    // file `target`, encrypted with `key` (plain for an empty key), or to a new
+    // ":memory:" database, and returns a new connection on the copy. A file
+    // target is written to a temporary file in its folder, synced and renamed
+    // over the target, so a failure leaves an existing target as it was. The
+    // source must not be inside a transaction.
+    Connection CopyDatabase(const std::u16string& target, const std::u16string& key);
+
+    // --- transactions ---
+    // BeginTrans nests: the outermost pair is the transaction, inner pairs are
+    // savepoints. RollbackTrans undoes the innermost level.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    int TransactionDepth() const;
+
+    // --- user extensions ---
+    // Registers every name of `DefinedNames` on this database; the connection
+    // keeps the object alive. Registering a name again replaces it.
+    void AddUserFunctions(std::shared_ptr<iFunction> functions);
+    void AddUserAggregates(std::shared_ptr<IAggregateFunction> aggregates);
+    void AddUserCollations(std::shared_ptr<ICollation> collations);
+
+private:
+    std::shared_ptr<ConnectionData> data_;
+};
+
+// A transaction for one command: begun on construction, rolled back on
+// destruction unless Commit was called.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+    void Rollback();
+
+private:
+    Connection& connection_;
+    bool open_;
+};
+
+// `name` as an SQL identifier in double quotes, inner quotes doubled.
+std::u16string QuoteIdentifier(std::u16string_view name);
+
+} // namespace db

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/db/Connection.h"
+#include "platform/db/tests/TempFolder.h"
+
+using namespace db;
+using dbtest::ErrorNumberOf;
+
+namespace {
+
+const std::u16string kKey = u"qwer1234";
+
+class CopyTest : public dbtest::TempFolderTest {
+protected:
+    // A database with what a whole copy must carry: rows of every kind, an
+    // index, a view, a trigger, an autoincrement sequence and the user version.
+    static void Fill(Connection& c) {
+        c.Execute(
+            u"CREATE TABLE CCMain (id INTEGER PRIMARY KEY AUTOINCREMENT, CCKey TEXT, CCName TEXT NOT NULL DEFAULT '',"
+            u" v REAL, pic BLOB);"
+            u"CREATE INDEX CCMain_idx_key ON CCMain (CCKey);"
+            u"CREATE TABLE log (what TEXT);"
+            u"CREATE TRIGGER CCMain_log AFTER INSERT ON CCMain BEGIN INSERT INTO log VALUES (new.CCName); END;"
+            u"CREATE VIEW names AS SELECT CCName FROM CCMain;"
+            u"PRAGMA user_version = 7;");
+        c.Execute(u"INSERT INTO CCMain (CCKey, CCName, v, pic) VALUES (?, ?, ?, ?)",
+                  {u"A'1", u"一标", 1.25, Blob{0, 255}});
+        c.Execute(u"INSERT INTO CCMain (CCKey, CCName, v, pic) VALUES (?, ?, ?, ?)", {u"B", u"二标", Value(), Value()});
+        c.Execute(u"DELETE FROM CCMain WHERE CCKey = 'B'");
+    }
+    static std::u16string Dump(Connection& c) {
+        std::u16string out;
+        Recordset schema = c.OpenRecordset(u"SELECT type, name, sql FROM sqlite_master ORDER BY name");
+        for (; !schema.Eof(); schema.MoveNext()) {
+            out += schema[0].Value().AsText() + u" " + schema[1].Value().AsText() + u" " + schema[2].Value().AsText() + u"\n";
+        }
+        Recordset rows = c.OpenRecordset(u"SELECT id, CCKey, CCName, v, hex(pic) FROM CCMain");
+        for (; !rows.Eof(); rows.MoveNext()) {
+            for (Field f : rows.Fields()) out += f.Value().AsText() + u"|";
+            out += u"\n";
+        }
+        out += c.ExecuteScalar(u"SELECT group_concat(what) FROM log").AsText() + u"\n";
+        out += c.ExecuteScalar(u"SELECT seq FROM sqlite_sequence WHERE name='CCMain'").AsText() + u"\n";
+        out += c.ExecuteScalar(u"PRAGMA user_version").AsText();
+        return out;
+    }
+};
+
+TEST_F(CopyTest, MemoryToEncryptedFileAndBackIsWhole) {
+    Connection work;
+    work.CreateDatabase(u":memory:", kKey);
+    Fill(work);
+    const std::u16string expected = Dump(work);
+
+    const std::u16string file = Path("一标.tc");
+    Connection onFile = work.CopyDatabase(file, kKey);
+    EXPECT_EQ(onFile.FileName(), file);
+    EXPECT_EQ(Dump(onFile), expected);
+    EXPECT_EQ(FileCount(), 1) << "no temporary file is left beside the target";
+    EXPECT_EQ(onFile.ExecuteScalar(u"PRAGMA integrity_check").AsText(), u"ok");
+
+    Connection reader;
+    reader.OpenDatabase(file, kKey);
+    Connection back = reader.CopyDatabase(u":memory:", kKey);
+    reader.Close();
+    EXPECT_EQ(back.FileName(), u":memory:");
+    EXPECT_EQ(Dump(back), expected);
+    EXPECT_EQ(back.ExecuteScalar(u"PRAGMA integrity_check").AsText(), u"ok");
+    // A database read from a file saves again (the save after an open).
+    Connection again = back.CopyDatabase(Path("again.tc"), kKey);
+    EXPECT_EQ(Dump(again), expected);
+    // The copy is independent of its source.
+    back.Execute(u"INSERT INTO CCMain (CCKey) VALUES ('C')");
+    EXPECT_EQ(onFile.ExecuteScalar(u"SELECT count(*) FROM CCMain").AsLong(), 1);
+
+    Connection noKey;
+    EXPECT_EQ(ErrorNumberOf([&] { noKey.OpenDatabase(file, u""); }), Err::NotADatabase);
+}
+
+TEST_F(CopyTest, PlainAndMemorySourcesCopyToMemory) {
+    Connection plain;
+    plain.CreateDatabase(Path("plain.udb"), u"");
+    Fill(plain);
+    Connection fromPlain = plain.CopyDatabase(u":memory:", u"");
+    EXPECT_EQ(Dump(fromPlain), Dump(plain));
+    Connection twice = fromPlain.CopyDatabase(u":memory:", u"");
+    EXPECT_EQ(Dump(twice), Dump(plain));
+}
+
+TEST_F(CopyTest, OtherPageSizesCopyToMemory) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::u16string key;
+    } cases[] = {{"memory", "", u""}, {"plain file", "small.udb", u""}, {"encrypted file", "small.tc", kKey}};
+    for (const Case& k : cases) {
+        Connection source;
+        source.CreateDatabase(k.file.empty() ? u":memory:" : Path(k.file), k.key);
+        source.Execute(u"PRAGMA page_size = 1024; VACUUM;");
+        Fill(source);
+        if (!k.file.empty()) {
+            source.Close();
+            source.OpenDatabase(Path(k.file), k.key);
+        }
+        ASSERT_EQ(source.ExecuteScalar(u"PRAGMA page_size").AsLong(), 1024) << k.what;
+        Connection copy = source.CopyDatabase(u":memory:", k.key);
+        EXPECT_EQ(Dump(copy), Dump(source)) << k.what;
+        EXPECT_EQ(copy.ExecuteScalar(u"PRAGMA integrity_check").AsText(), u"ok") << k.what;
+    }
+}
+
+TEST_F(CopyTest, CopyReplacesAnExistingTargetAndReKeys) {
+    const std::u16string file = Path("p.tc");
+    {
+        Connection old;
+        old.CreateDatabase(file, u"oldk0000");
+        old.Execute(u"CREATE TABLE old (x)");
+    }
+    Connection work;
+    work.CreateDatabase(u":memory:", u"");
+    Fill(work);
+    work.CopyDatabase(file, kKey);
+    Connection check;
+    check.OpenDatabase(file, kKey);
+    EXPECT_FALSE(check.TableExists(u"old"));
+    EXPECT_EQ(check.ExecuteScalar(u"SELECT CCName FROM CCMain").AsText(), u"一标");
+}
+
+TEST_F(CopyTest, FailedCopyLeavesTheTargetAsItWas) {
+    const std::filesystem::path folder = dir_ / "locked";
+    std::filesystem::create_directories(folder);
+    const std::u16string file = base::FromPath(folder / "p.tc");
+    {
+        std::ofstream(folder / "p.tc") << "previous content";
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    Connection work;
+    work.CreateDatabase(u":memory:", u"");
+    Fill(work);
+    if (::access(folder.c_str(), W_OK) == 0) {
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    }
+    EXPECT_NE(ErrorNumberOf([&] { work.CopyDatabase(file, kKey); }), 0);
+    std::ifstream in(folder / "p.tc");
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "previous content");
+}
+
+TEST_F(CopyTest, CopyIntoAMissingFolderFailsAndCreatesNothing) {
+    Connection work;
+    work.CreateDatabase(u":memory:", u"");
+    Fill(work);
+    EXPECT_EQ(ErrorNumberOf([&] { work.CopyDatabase(Path("nowhere/p.tc"), kKey); }), base::Err::PathNotFound);
+    EXPECT_EQ(FileCount(), 0);
+}
+
+TEST_F(CopyTest, NoCopyInsideATransaction) {
+    Connection work;
+    work.CreateDatabase(u":memory:", u"");
+    Fill(work);
+    work.BeginTrans();
+    EXPECT_EQ(ErrorNumberOf([&] { work.CopyDatabase(Path("x.tc"), kKey); }), base::Err::InvalidProcedureCall);
+    work.RollbackTrans();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "x.tc"));
+}
+
+} // namespace

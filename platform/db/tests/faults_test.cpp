@@ -1,0 +1,139 @@
+#include "platform/db/FaultSeam.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
+#include "platform/db/Connection.h"
+#include "platform/db/tests/TempFolder.h"
+
+using namespace db;
+using dbtest::ErrorNumberOf;
+
+namespace {
+
+const std::u16string kKey = u"zxcv5678";
+
+class FaultsTest : public dbtest::TempFolderTest {
+protected:
+    static Connection Work() {
+        Connection work;
+        work.CreateDatabase(u":memory:", u"");
+        work.Execute(u"CREATE TABLE t (v TEXT)");
+        Transaction tr(work);
+        for (int i = 0; i < 2000; ++i) {
+            work.Execute(u"INSERT INTO t VALUES (?)", {u"row " + std::u16string(40, u'x')});
+        }
+        tr.Commit();
+        return work;
+    }
+    static std::string Bytes(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(FaultsTest, FullDiskDuringASaveKeepsThePreviousFile) {
+    Connection work = Work();
+    const std::u16string file = Path("p.tc");
+    work.CopyDatabase(file, kKey);
+    const std::string before = Bytes(dir_ / "p.tc");
+    work.Execute(u"DELETE FROM t WHERE rowid > 10");
+    {
+        ScopedFault full({FaultKind::Full, u"", 3});
+        std::u16string text;
+        EXPECT_EQ(ErrorNumberOf([&] { work.CopyDatabase(file, kKey); }, &text), Err::Full) << base::Utf16ToUtf8(text);
+        EXPECT_GT(full.Hits(), 0);
+        EXPECT_EQ(text.find(kKey), std::u16string::npos);
+    }
+    EXPECT_EQ(Bytes(dir_ / "p.tc"), before);
+    EXPECT_EQ(FileCount(), 1) << "the temporary file is removed";
+    // The working database is untouched and a later save succeeds.
+    EXPECT_EQ(work.ExecuteScalar(u"SELECT count(*) FROM t").AsLong(), 10);
+    work.CopyDatabase(file, kKey);
+    Connection check;
+    check.OpenDatabase(file, kKey);
+    EXPECT_EQ(check.ExecuteScalar(u"SELECT count(*) FROM t").AsLong(), 10);
+}
+
+TEST_F(FaultsTest, FullDatabaseInsideATransactionRollsBackCleanly) {
+    Connection c;
+    c.CreateDatabase(Path("small.db"), u"");
+    c.Execute(u"CREATE TABLE t (v TEXT)");
+    const int64_t pages = c.ExecuteScalar(u"PRAGMA page_count").AsLong();
+    c.Execute(u"PRAGMA max_page_count = " + base::CStr(pages + 2));
+    bool failed = false;
+    try {
+        Transaction tr(c);
+        for (int i = 0; i < 1000; ++i) {
+            c.Execute(u"INSERT INTO t VALUES (?)", {std::u16string(200, u'y')});
+        }
+        tr.Commit();
+    } catch (const base::ErrorInfo& e) {
+        failed = true;
+        EXPECT_EQ(e.Number(), Err::Full);
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(c.TransactionDepth(), 0);
+    EXPECT_EQ(c.ExecuteScalar(u"SELECT count(*) FROM t").AsLong(), 0);
+}
+
+TEST_F(FaultsTest, BusyFileFailsWithBusyAndLaterSucceeds) {
+    const std::u16string file = Path("shared.db");
+    Connection a;
+    a.CreateDatabase(file, u"");
+    a.Execute(u"CREATE TABLE t (x)");
+    Connection b;
+    b.OpenDatabase(file, u"");
+    b.SetBusyTimeout(0);
+
+    // Through the seam: a lock that cannot be taken.
+    {
+        ScopedFault busy({FaultKind::Busy, u"shared.db", 0});
+        EXPECT_EQ(ErrorNumberOf([&] { b.Execute(u"INSERT INTO t VALUES (1)"); }), Err::Busy);
+    }
+    // And for real: another connection holds the write lock.
+    a.Execute(u"BEGIN EXCLUSIVE");
+    EXPECT_EQ(ErrorNumberOf([&] { b.Execute(u"INSERT INTO t VALUES (2)"); }), Err::Busy);
+    a.Execute(u"COMMIT");
+    b.Execute(u"INSERT INTO t VALUES (3)");
+    EXPECT_EQ(a.ExecuteScalar(u"SELECT group_concat(x) FROM t").AsText(), u"3");
+}
+
+TEST_F(FaultsTest, DamagedFileGivesAClearErrorAndKeepsTheOtherConnection) {
+    Connection work = Work();
+    const std::u16string file = Path("damaged.tc");
+    work.CopyDatabase(file, kKey);
+
+    Connection window;
+    window.CreateDatabase(u":memory:", u"");
+    window.Execute(u"CREATE TABLE mine (x); INSERT INTO mine VALUES (1)");
+    Connection opener = window;
+    {
+        ScopedFault corrupt({FaultKind::Corrupt, u"damaged.tc", 0});
+        std::u16string text;
+        int32_t n = ErrorNumberOf([&] { opener.OpenDatabase(file, kKey); }, &text);
+        EXPECT_TRUE(n == Err::NotADatabase || n == Err::Corrupt) << n;
+        EXPECT_NE(text.find(u"damaged"), std::u16string::npos);
+    }
+    EXPECT_EQ(window.ExecuteScalar(u"SELECT x FROM mine").AsLong(), 1);
+    EXPECT_EQ(opener.ExecuteScalar(u"SELECT x FROM mine").AsLong(), 1);
+
+    // Damage on disk, past the first page: reading the rows fails as corrupt.
+    {
+        std::fstream f(dir_ / "damaged.tc", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096 + 100);
+        std::string junk(200, '\x5a');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    Connection reader;
+    reader.OpenDatabase(file, kKey);
+    std::u16string text;
+    EXPECT_EQ(ErrorNumberOf([&] { reader.CopyDatabase(u":memory:", kKey); }, &text), Err::Corrupt);
+    EXPECT_NE(text.find(u"damaged"), std::u16string::npos);
+}
+
+} // namespace
