@@ -92,7 +92,7 @@ std::optional<db::Recordset> cMySql::ExecuteMysql(const std::u16string& Host, co
             for (unsigned j = 0; j < count; ++j) {
                 std::u16string cell = CellText(row[j], lengths[j]);
                 empty = empty && cell.empty();
-                values.emplace_back(std::move(cell));
+                values.push_back(db::Value(std::u16string_view(cell)));
             }
             if (!empty) { // a row that comes back empty is skipped
                 memory.Execute(insert, values);
