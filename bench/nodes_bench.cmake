@@ -1,0 +1,1 @@
+ferlan_add_bench(nodes_bench LIBS tavorin)

@@ -1,0 +1,276 @@
+// Creation, initialisation, growth and clearing of a store, its selected node
+// without events, the wrapper getters and the node properties that convert.
+#include "gridlib/nodes/SuperNodes.h"
+
+#include <cmath>
+
+#include "gridlib/nodes/Blocks.h"
+#include "gridlib/nodes/HeaderObjects.h"
+
+namespace tavorin {
+
+SuperNodes::SuperNodes() : anchor_(std::make_shared<SuperNodes* const>(this)) {
+    headerRows_.resize(2);
+    headerRows_[1].Top = 0;
+    headerRows_[1].Height = 270;
+    headerRanges_.resize(1);
+    columns_.resize(1);
+    fixedColRanges_.resize(1);
+    bottomCells_.resize(1);
+    nodes_.resize(1);
+    standing_.resize(1);
+}
+
+SuperNodes::~SuperNodes() = default;
+
+const NodeRecord* SuperNodes::NodeAt(int32_t i) const {
+    return i >= 0 && i < static_cast<int32_t>(nodes_.size()) ? &nodes_[i] : nullptr;
+}
+NodeRecord* SuperNodes::NodeAt(int32_t i) {
+    return i >= 0 && i < static_cast<int32_t>(nodes_.size()) ? &nodes_[i] : nullptr;
+}
+const ColumnRecord* SuperNodes::ColumnAt(int32_t c) const {
+    return c >= 0 && c < static_cast<int32_t>(columns_.size()) ? &columns_[c] : nullptr;
+}
+ColumnRecord* SuperNodes::ColumnAt(int32_t c) {
+    return c >= 0 && c < static_cast<int32_t>(columns_.size()) ? &columns_[c] : nullptr;
+}
+
+int32_t SuperNodes::RoundHalfEvenToInt(double v) const {
+    // The default floating-point rounding mode rounds halves to the even neighbour.
+    double r = std::nearbyint(v);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) return 0;
+    return static_cast<int32_t>(r);
+}
+
+bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDisplayedRowsCount) {
+    if (lCols < 0) lCols = 0;
+    int32_t chunk = lPreDefinedRows < 0 ? 0 : lPreDefinedRows;
+    try {
+        headerRowsCount_ = 1;
+        bottomRowsCount_ = 1;
+        headerRows_.assign(2, HeaderRowRecord{});
+        if (rowHeight_ == 0) rowHeight_ = 270;
+        headerRows_[1].Top = 0;
+        if (KeyIndex() != 0) {
+            headerRows_[1].Height = rowHeight_;
+            SetAllHeaderRowsHeight(rowHeight_);
+        } else {
+            RecalcHeaderRowsLayout();
+        }
+        headerRangesCount_ = 0;
+        fixedColRangesCount_ = 0;
+        headerRanges_.assign(1, HeaderRangeRecord{});
+        fixedColRanges_.assign(1, FixedColRangeRecord{});
+
+        preDefinedRowsCount_ = lPreDefinedRows;
+        extraNodeChunks_ = 0;
+        standingChunkSize_ = lPreDefinedRows;
+        extraStandingChunks_ = 0;
+        cols_ = lCols;
+        rows_ = 0;
+        selectedNodeIndex_ = 0;
+        standingRows_ = 0;
+        StructureChanged();
+
+        nodes_.clear();
+        nodes_.shrink_to_fit();
+        nodes_.resize(static_cast<std::size_t>(chunk) + 1);
+        cells_.Reset(chunk + 1, lCols + 1);
+        standing_.clear();
+        standing_.shrink_to_fit();
+        standing_.resize(static_cast<std::size_t>(chunk) + 1);
+
+        if (selectedNode_) {
+            if (auto control = Control()) {
+                if (KeyIndex() >= 0) {
+                    if (KeyIndex() == 0) control->ClearSubNodesRegions();
+                    int32_t zero = 0;
+                    control->ClearMultiSelectedArea(zero);
+                    control->SetSelectedNode(nullptr);
+                }
+            }
+        }
+        selectedNode_.reset();
+
+        headerCells_.Reset(2, lCols + 1);
+        columns_.assign(static_cast<std::size_t>(lCols) + 1, ColumnRecord{});
+
+        SetDisplayedRowsCount(lDisplayedRowsCount);
+
+        SetBottomAreaCellsRowsCount(1);
+        bottomCellsCount_ = 0;
+        bottomCells_.assign(1, BottomCellRecord{});
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+bool SuperNodes::EnlargePredefinedRows(int32_t n) {
+    if (n <= preDefinedRowsCount_ || n <= rows_ || n <= standingRows_) return false;
+    try {
+        nodes_.resize(static_cast<std::size_t>(n) + 1);
+        cells_.ResizeRows(n + 1);
+        standing_.resize(static_cast<std::size_t>(n) + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    extraNodeChunks_ = 0;
+    preDefinedRowsCount_ = n;
+    standingChunkSize_ = n;
+    extraStandingChunks_ = 0;
+    return true;
+}
+
+void SuperNodes::Clear() {
+    rows_ = 0;
+    selectedNodeIndex_ = 0;
+    standingRows_ = 0;
+    extraNodeChunks_ = 0;
+    extraStandingChunks_ = 0;
+    StructureChanged();
+    int32_t chunk = preDefinedRowsCount_ < 0 ? 0 : preDefinedRowsCount_;
+    int32_t schunk = standingChunkSize_ < 0 ? 0 : standingChunkSize_;
+    nodes_.clear();
+    nodes_.shrink_to_fit();
+    nodes_.resize(static_cast<std::size_t>(chunk) + 1);
+    cells_.Reset(chunk + 1, cols_ + 1);
+    standing_.clear();
+    standing_.shrink_to_fit();
+    standing_.resize(static_cast<std::size_t>(schunk) + 1);
+    for (auto& c : columns_) c.Sorted = 0;
+
+    if (auto control = Control()) {
+        int32_t key = KeyIndex();
+        control->ClearMultiSelectedArea(key);
+        if (KeyIndex() != 0) {
+            auto sel = control->SelectedNode();
+            if (sel && KeyIndex() > 0 && sel->ParentNodesKeyIndex() == KeyIndex()) control->SetSelectedNode(nullptr);
+        } else {
+            bool extract = false;
+            control->FindText(u"", extract);
+            control->ClearSubNodesRegions();
+            control->SetSelectedNode(nullptr);
+            if (Blocks* blocks = control->GetBlocks()) blocks->Clear();
+        }
+    }
+    selectedNode_.reset();
+}
+
+void SuperNodes::GrowNodes(int32_t r) {
+    int32_t capacity;
+    if (preDefinedRowsCount_ < 1) {
+        capacity = r;
+    } else {
+        int64_t product = static_cast<int64_t>(extraNodeChunks_ + 1) * preDefinedRowsCount_;
+        if (r <= product && r <= NodeCapacity()) return;
+        while (static_cast<int64_t>(extraNodeChunks_ + 1) * preDefinedRowsCount_ < r) ++extraNodeChunks_;
+        capacity = (extraNodeChunks_ + 1) * preDefinedRowsCount_;
+    }
+    if (capacity > NodeCapacity()) {
+        std::size_t need = static_cast<std::size_t>(capacity) + 1;
+        if (need > nodes_.capacity()) nodes_.reserve(std::max(need, nodes_.capacity() * 2));
+        nodes_.resize(need);
+        cells_.ResizeRows(capacity + 1);
+    }
+}
+
+void SuperNodes::GrowStanding(int32_t s) {
+    int32_t capacity;
+    if (standingChunkSize_ < 1) {
+        capacity = s;
+    } else {
+        if (s <= StandingCapacity()) return;
+        while (static_cast<int64_t>(extraStandingChunks_ + 1) * standingChunkSize_ < s) ++extraStandingChunks_;
+        capacity = (extraStandingChunks_ + 1) * standingChunkSize_;
+    }
+    if (capacity > StandingCapacity()) {
+        std::size_t need = static_cast<std::size_t>(capacity) + 1;
+        if (need > standing_.capacity()) standing_.reserve(std::max(need, standing_.capacity() * 2));
+        standing_.resize(need);
+    }
+}
+
+std::shared_ptr<SuperNode> SuperNodes::MakeNodeObject(int32_t n) const {
+    return std::make_shared<SuperNode>(nodes_[n], Ref(), KeyIndex(), n);
+}
+
+void SuperNodes::SetSelectedNodeIndex(int32_t n) {
+    selectedNode_.reset();
+    if (selectedNodeIndex_ >= 1 && selectedNodeIndex_ <= rows_) nodes_[selectedNodeIndex_].Selected = false;
+    selectedNodeIndex_ = n;
+    if (n >= 1 && n <= rows_) {
+        nodes_[n].Selected = true;
+        selectedNode_ = MakeNodeObject(n);
+    }
+}
+
+void SuperNodes::ClearSelectedNode() {
+    selectedNode_.reset();
+    if (selectedNodeIndex_ >= 1 && selectedNodeIndex_ <= rows_) nodes_[selectedNodeIndex_].Selected = false;
+    SetSelectedNodeIndex(0);
+}
+
+std::shared_ptr<SuperNode> SuperNodes::Nodes(int32_t lIndex) const {
+    if (lIndex < 1 || lIndex > rows_) return nullptr;
+    return MakeNodeObject(lIndex);
+}
+
+std::shared_ptr<SubItem> SuperNodes::SubItems(int32_t lRow, int32_t lCol) const {
+    if (lRow < 1 || lRow > rows_ || lCol < 1 || lCol > cols_) return nullptr;
+    const CellRecord* c = cells_.At(lRow, lCol);
+    if (!c) return nullptr;
+    return std::make_shared<SubItem>(*c, Ref(), lRow, lCol);
+}
+
+// --- node properties that convert -----------------------------------------------------
+
+int32_t SuperNodes::Node_LevelBase1(int32_t lIndex) const {
+    const NodeRecord* r = NodeAt(lIndex);
+    return r ? r->LevelBase1 : 0;
+}
+void SuperNodes::SetNode_LevelBase1(int32_t lIndex, int32_t value) {
+    if (NodeRecord* r = NodeAt(lIndex)) r->LevelBase1 = static_cast<int16_t>(value);
+}
+
+int32_t SuperNodes::Node_CheckStatus(int32_t lIndex) const {
+    const NodeRecord* r = NodeAt(lIndex);
+    return r ? r->CheckStatus : 0;
+}
+void SuperNodes::SetNode_CheckStatus(int32_t lIndex, int32_t value) {
+    NodeRecord* r = NodeAt(lIndex);
+    if (!r) return;
+    r->CheckStatus = value;
+    PropagateCheckStatus(lIndex, value, false);
+}
+
+int32_t SuperNodes::Node_SepFontSize(int32_t lIndex) const {
+    const NodeRecord* r = NodeAt(lIndex);
+    return r ? RoundHalfEvenToInt(r->SepFontSize) : 0;
+}
+void SuperNodes::SetNode_SepFontSize(int32_t lIndex, int32_t value) {
+    if (NodeRecord* r = NodeAt(lIndex)) r->SepFontSize = static_cast<float>(value);
+}
+float SuperNodes::GetNodeSepFontSizeExact(int32_t lIndex) const {
+    const NodeRecord* r = NodeAt(lIndex);
+    return r ? r->SepFontSize : 0.0f;
+}
+void SuperNodes::SetNodeSepFontSizeExact(int32_t lIndex, float value) {
+    if (NodeRecord* r = NodeAt(lIndex)) r->SepFontSize = value;
+}
+
+bool SuperNodes::Node_Expanded(int32_t lIndex) const {
+    const NodeRecord* r = NodeAt(lIndex);
+    return r && r->Expanded;
+}
+bool SuperNodes::Node_Selected(int32_t lIndex) const {
+    const NodeRecord* r = NodeAt(lIndex);
+    return r && r->Selected;
+}
+
+} // namespace tavorin

@@ -1,0 +1,470 @@
+// SuperNodes: the node store behind one region of a tree-grid.
+//
+// A store holds a tree of nodes as one flat table in pre-order with explicit
+// parent and sibling links, a row of cells per node, the columns, a multi-row
+// header with merged ranges, merged fixed-column ranges, bottom cells and the
+// visible-row list that says what the region shows row by row. It has no
+// window: a tree-grid control owns its stores and gives each a weak link to
+// itself (GridControlLink); a store without one is a free store, used as a
+// plain tree table, that skips every step that needs a control.
+//
+// Sections: creation and store state; settings; node properties; cell
+// properties; tree structure; visible rows and lookups; expansion, selection
+// and check states; bringing nodes into view; columns and widths; header rows
+// and merged ranges; column properties and objects; column insertion.
+//
+// Element numbers are checked everywhere: an out-of-range read gives the empty
+// answer (0, empty text, False or no object) and an out-of-range write or
+// operation changes nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "gridlib/nodes/GridControlLink.h"
+#include "gridlib/nodes/NodeWrappers.h"
+#include "gridlib/nodes/Records.h"
+#include "gridlib/nodes/StoreRef.h"
+#include "gridlib/nodes/Table2D.h"
+#include "gridlib/nodes/Variant.h"
+
+namespace tavorin {
+
+class HeaderCell;
+class HeaderCol;
+class HeaderRange;
+class HeaderRow;
+
+class SuperNodes {
+public:
+    SuperNodes();
+    ~SuperNodes();
+    SuperNodes(const SuperNodes&) = delete;
+    SuperNodes& operator=(const SuperNodes&) = delete;
+
+    // --- creation and store state ------------------------------------------------
+    bool Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDisplayedRowsCount = 10);
+    bool EnlargePredefinedRows(int32_t lNewPredefinedRows);
+    void Clear();
+
+    std::shared_ptr<SuperNode> SelectedNode() const { return selectedNode_; }
+    std::shared_ptr<SuperNode> Nodes(int32_t lIndex) const;
+    std::shared_ptr<SubItem> SubItems(int32_t lRow, int32_t lCol) const;
+    std::shared_ptr<HeaderRow> HeaderRows(int32_t lRow) const;
+    std::shared_ptr<HeaderRange> HeaderRanges(int32_t lIndex) const;
+    std::shared_ptr<HeaderCell> HeaderCells(int32_t lRow, int32_t lCol) const;
+    std::shared_ptr<HeaderCol> HeaderCols(int32_t lCol) const;
+    std::shared_ptr<GridControlLink> ParentRamora() const { return control_.lock(); }
+
+    int32_t Rows() const { return rows_; }
+    int32_t Count() const { return rows_; }
+    int32_t Cols() const { return cols_; }
+    int32_t HeaderColsCount() const { return cols_; }
+    int32_t StandingRows() const { return standingRows_; }
+    int32_t HeaderRowsCount() const { return headerRowsCount_; }
+    int32_t HeaderRangesCount() const { return headerRangesCount_; }
+    int32_t FixedColRangesCount() const { return fixedColRangesCount_; }
+    int32_t BottomCellsCount() const { return bottomCellsCount_; }
+    int32_t PreDefinedRowsCount() const { return preDefinedRowsCount_; }
+    int32_t RowHeight() const { return rowHeight_; }
+
+    // Library-internal.
+    void SetRowHeight(int32_t twips) { rowHeight_ = twips; }
+    int32_t GetSelectedNodeIndex() const { return selectedNodeIndex_; }
+    void SetSelectedNodeIndex(int32_t n);
+    void ClearSelectedNode();
+    int32_t GetPreDefinedRowsCount() const { return preDefinedRowsCount_; }
+    int16_t GetExtraNodeChunks() const { return extraNodeChunks_; }
+    int32_t GetStandingChunkSize() const { return standingChunkSize_; }
+    int16_t GetExtraStandingChunks() const { return extraStandingChunks_; }
+    std::weak_ptr<GridControlLink> ParentTreePtr() const { return control_; }
+    void SetParentTreePtr(std::weak_ptr<GridControlLink> control) { control_ = std::move(control); }
+    // Node capacity: records 0 .. NodeCapacity() exist.
+    int32_t NodeCapacity() const { return static_cast<int32_t>(nodes_.size()) - 1; }
+    int32_t StandingCapacity() const { return static_cast<int32_t>(standing_.size()) - 1; }
+    // The link that wrapper objects keep to this store.
+    StoreRef Ref() const { return StoreRef(anchor_); }
+    // Nested-region geometry (twips).
+    int32_t RegionOriginX() const { return regionOriginX_; }
+    void SetRegionOriginX(int32_t v) { regionOriginX_ = v; }
+    int32_t RegionAnchorX() const { return regionAnchorX_; }
+    void SetRegionAnchorX(int32_t v) { regionAnchorX_ = v; }
+    int32_t RegionGridLeftX() const { return regionGridLeftX_; }
+    void SetRegionGridLeftX(int32_t v) { regionGridLeftX_ = v; }
+    int32_t RegionColsLeftX() const { return regionColsLeftX_; }
+    void SetRegionColsLeftX(int32_t v) { regionColsLeftX_ = v; }
+
+    // --- settings ------------------------------------------------------------------
+#define SETTING(type, name, def) \
+    type name() const { return setting_##name##_; } \
+    void Set##name(type value) { setting_##name##_ = std::move(value); }
+#include "gridlib/nodes/StoreSettings.inc"
+#undef SETTING
+
+    // --- node properties -------------------------------------------------------------
+#define NODE_ACCESSORS(name) \
+    decltype(NodeRecord::name) Node_##name(int32_t lIndex) const { \
+        const NodeRecord* r = NodeAt(lIndex); \
+        return r ? r->name : decltype(NodeRecord::name){}; \
+    } \
+    void SetNode_##name(int32_t lIndex, decltype(NodeRecord::name) value) { \
+        if (NodeRecord* r = NodeAt(lIndex)) { \
+            r->name = std::move(value); \
+            NodeFieldWritten(&NodeRecord::name); \
+        } \
+    }
+#define NODE_RW(name) NODE_ACCESSORS(name)
+#define NODE_RO(name) NODE_ACCESSORS(name)
+#define NODE_INTERNAL(name) NODE_ACCESSORS(name)
+#define NODE_CUSTOM(name)
+#include "gridlib/nodes/NodeProperties.inc"
+#undef NODE_RW
+#undef NODE_RO
+#undef NODE_INTERNAL
+#undef NODE_CUSTOM
+#undef NODE_ACCESSORS
+
+    // Depth widened to 32 bits; the let is library-internal.
+    int32_t Node_LevelBase1(int32_t lIndex) const;
+    void SetNode_LevelBase1(int32_t lIndex, int32_t value);
+    // The let stores the value and carries it to the descendants and ancestors.
+    int32_t Node_CheckStatus(int32_t lIndex) const;
+    void SetNode_CheckStatus(int32_t lIndex, int32_t value);
+    // Kept as a float; the store's interface rounds it to an integer, halves to even.
+    int32_t Node_SepFontSize(int32_t lIndex) const;
+    void SetNode_SepFontSize(int32_t lIndex, int32_t value);
+    // The float itself, as the node objects see it.
+    float GetNodeSepFontSizeExact(int32_t lIndex) const;
+    void SetNodeSepFontSizeExact(int32_t lIndex, float value);
+    bool Node_Expanded(int32_t lIndex) const;
+    void SetNode_Expanded(int32_t lIndex, bool value);
+    bool Node_Selected(int32_t lIndex) const;
+    void SetNode_Selected(int32_t lIndex, bool value);
+    void LetNodeSelected_DontRaiseSelectedEvent(int32_t lIndex, bool lSelected, bool bDontClearMultiSelectedArea);
+    int32_t Node_ChildIndex(int32_t lIndex) const { return GetFirstChildIndex(lIndex); }
+    int32_t Node_RootIndex(int32_t lIndex) const { return GetRootIndex(lIndex); }
+    int32_t Node_FirstSiblingIndex(int32_t lIndex) const { return GetFirstSiblingIndex(lIndex); }
+    int32_t Node_LastSiblingIndex(int32_t lIndex) const { return GetLastSiblingIndex(lIndex); }
+    int32_t Node_SiblingPosition(int32_t lIndex, int32_t TillRootIndex = 0) const {
+        return GetSiblingPosition(lIndex, TillRootIndex);
+    }
+
+    // --- cell properties ---------------------------------------------------------------
+#define CELL_ACCESSORS(name) \
+    decltype(CellRecord::name) SubItem_##name(int32_t lRow, int32_t lCol) const { \
+        const CellRecord* c = cells_.At(lRow, lCol); \
+        return c ? c->name : decltype(CellRecord::name){}; \
+    } \
+    void SetSubItem_##name(int32_t lRow, int32_t lCol, decltype(CellRecord::name) value) { \
+        if (CellRecord* c = cells_.At(lRow, lCol)) c->name = std::move(value); \
+    }
+#define CELL_RW(name) CELL_ACCESSORS(name)
+#define CELL_INTERNAL(name) CELL_ACCESSORS(name)
+#include "gridlib/nodes/CellProperties.inc"
+#undef CELL_RW
+#undef CELL_INTERNAL
+#undef CELL_ACCESSORS
+
+    // --- tree structure -------------------------------------------------------------------
+    int32_t Add(int32_t Relationship = xRelationLast, int32_t RelativeIndex = 0, const Str& Key = {},
+                const Str& Text = {}, const Variant& ImageIndex = int16_t{0});
+    int32_t Remove(int32_t lNodeIndex);
+    int32_t RemoveChildren(int32_t lNodeIndex);
+    int32_t GetYoungestDescendantIndex(int32_t NodeIndex) const;
+    int32_t GetFirstSiblingIndex(int32_t lNodeIndex) const;
+    int32_t GetLastSiblingIndex(int32_t lNodeIndex) const;
+    int32_t GetSiblingPosition(int32_t lNodeIndex, int32_t TillRootIndex = 0) const;
+    Str GetSiblingPath(int32_t lNodeIndex, const Str& sPathDividerChar = u"\\", int32_t TillRootIndex = 0) const;
+    Str GetTextPath(int32_t lNodeIndex, const Str& sPathDividerChar) const;
+    // Library-internal.
+    int32_t GetFirstChildIndex(int32_t n) const;
+    int32_t GetRootIndex(int32_t n) const;
+    void ShiftNodeLinks(int32_t P, int32_t d);
+
+    // --- visible rows and lookups --------------------------------------------------------
+    int32_t NodeIndexFromStandingIndex(int32_t lStandingIndex) const;
+    int32_t GetStandingIndexByNodeIndex(int32_t lNodeIndex) const;
+    int32_t DisplayedRowsCount() const { return displayedRowsCount_; }
+    void SetDisplayedRowsCount(int32_t value);
+    int32_t BottomRowsCount() const { return bottomRowsCount_; }
+    void SetBottomRowsCount(int32_t value);
+    int32_t GetNodeIndexByNodeKey(const Str& sNodeKey, int32_t lBeginIndex = 1, bool bIncreasingDirection = true) const;
+    int32_t GetNodeIndexByNodeParameter(const Str& sNodeParameter, int32_t lBeginIndex = 1,
+                                        bool bIncreasingDirection = true) const;
+    int32_t GetNodeIndexByNodeTagString(const Str& sNodeTagString, int32_t lBeginIndex = 1,
+                                        bool bIncreasingDirection = true) const;
+    int32_t GetNodeIndexByNodeTagStringSpe(const Str& sNodeTagStringSpe, int32_t lBeginIndex = 1,
+                                           bool bIncreasingDirection = true) const;
+    int32_t GetNodeIndexByNodeTagLongSpe(int32_t lTagLongSpe, int32_t lBeginIndex = 1,
+                                         bool bIncreasingDirection = true) const;
+    int32_t GetNodeIndexByNodeRowID(int32_t lRowID, int32_t lBeginIndex = 1, bool bIncreasingDirection = true) const;
+    // Library-internal.
+    int32_t GetStandingRowsCount() const { return standingRows_; }
+    int32_t GetStandingRowRegionKey(int32_t i) const;
+    int32_t GetStandingRowOwnerIndex(int32_t i) const;
+    StandingRow GetStandingRow(int32_t i) const;
+    // `rows` is the list to insert (its element 0 is not used in the 1-based
+    // original; here all elements go in); they become entries a+1 ...
+    void InsertStandingRows(const std::vector<StandingRow>& rows, int32_t a);
+    void InsertStandingRow(const StandingRow& row, int32_t a);
+    void RemoveStandingRows(int32_t a, int32_t b);
+    void RemoveNodeStandingRows(int32_t n);
+    void GetRegionStandingRange(int32_t n, int32_t& first, int32_t& last) const;
+    int32_t GetStandingIndexAboveRegion(int32_t i, int32_t o) const;
+    void FitRegionStandingRows();
+
+    // --- expansion, selection and check states ----------------------------------------
+    void ExpandAll();
+    void CollapseAll();
+    void ExpandAllFirstLevelNodes();
+    void Display(int32_t lNodeIndex);
+    bool Locked() const;
+    void SelectAll();
+    void SetMultiSelectedArea(int32_t FromNodeIndex, int32_t ToNodeIndex);
+    // Library-internal.
+    void PropagateCheckStatus(int32_t n, int32_t status, bool onlyRelatives);
+    void GetSubtreeStandingRange(int32_t n, int32_t& first, int32_t& last) const;
+
+    // --- bringing nodes into view -------------------------------------------------------
+    bool EnsureNodeExpanded(int32_t lNodeIndex);
+    bool EnsureNodeVisible(int32_t lNodeIndex, bool bPlaceToWindowTopIfNotSubNodes);
+    void GetRelativeNodeIndexsWhenEnsureVisible(int32_t lNodeIndex, int32_t& retStartIndex, int32_t& retEndIndex) const;
+    // Library-internal.
+    bool ScrollNodeIntoView(GridControlLink& control, int32_t n, bool reserve, bool scroll, bool placeTop);
+    int32_t GetRowHeightPixels(float& factorX, float& factorY) const;
+    void ExpandNodeAndAncestors(int32_t n);
+
+    // --- columns and widths ----------------------------------------------------------------
+    int32_t SplittedCols() const { return splittedCols_; }
+    void SetSplittedCols(int32_t v) { splittedCols_ = v; }
+    int32_t SetCol(int32_t lCol, const Str& Key, const Str& Text, int32_t Width, int32_t MinWidth = 0,
+                   int32_t ColType = xColTextStreamString, int32_t Alignment = xAlignLeft,
+                   int32_t EditType = xEditLocked, bool ShowButton = false, bool Visible = true,
+                   int32_t maxLength = 0, int32_t BackColorBK = -1, bool FocusRectCornerDraggingRefused = false,
+                   bool NoVertGridLine = false, int16_t WordBreak = -1);
+    void RecalcLayout();
+    Str GetColListTextByListIndex(int32_t lCol, int16_t iListIndex) const;
+    int16_t GetColListIndexByListText(int32_t lCol, const Str& sListText) const;
+    int32_t ExactWidth() const;
+    int32_t WidthFitScreen() const;
+    int32_t SetTreeFitableWidth(bool IncludingBottomDescription, bool bFontBold);
+    int32_t SetColFitableWidth(SuperNodes* sNodes, int32_t ColIndex, bool bFontBold = false);
+    int32_t ConvertAsRealColIndex(int32_t lIndex) const;
+    int32_t GetColIndexByColKey(const Str& sColKey, int32_t StartColIndex = 1) const;
+    int32_t GetColIndex2(const Str& ColKey, const Str& TagString, int32_t StartColIndex = 1) const;
+    int32_t GetColIndexRev(const Str& ColKey) const;
+    Str SubItemText(int32_t lRow, const Str& ColKey) const { return SubItemTextEx(lRow, ColKey); }
+    Str SubItemTextEx(int32_t lRow, const Str& ColKey) const;
+    void SetSubItemTextEx(int32_t lRow, const Str& ColKey, const Str& value);
+    Str SubItemTagString(int32_t lRow, const Str& ColKey) const;
+    void SetSubItemTagString(int32_t lRow, const Str& ColKey, const Str& value);
+    Str SubItemFormula(int32_t lRow, const Str& ColKey) const;
+    void SetSubItemFormula(int32_t lRow, const Str& ColKey, const Str& value);
+    bool SubItemChecked(int32_t lRow, const Str& ColKey) const;
+    void SetSubItemChecked(int32_t lRow, const Str& ColKey, bool value);
+    Str SubItemText2(int32_t lRow, const Str& ColKey, const Str& TagString) const;
+    void SetSubItemText2(int32_t lRow, const Str& ColKey, const Str& TagString, const Str& value);
+    Str SubItemTagString2(int32_t lRow, const Str& ColKey, const Str& ColTagString) const;
+    void SetSubItemTagString2(int32_t lRow, const Str& ColKey, const Str& ColTagString, const Str& value);
+    Str SubItemParameter2(int32_t lRow, const Str& ColKey, const Str& TagString) const;
+    void SetSubItemParameter2(int32_t lRow, const Str& ColKey, const Str& TagString, const Str& value);
+    // Library-internal.
+    int32_t GetLastVisibleColBeforeSplit() const;
+    int32_t GetFirstVisibleColAfterSplit() const;
+    int32_t GetPrevVisibleCol(int32_t n) const;
+    int32_t GetNextVisibleCol(int32_t n) const;
+    Str GetColKey(int32_t n) const;
+    bool IsTreeColFrozen() const;
+    bool IsColFrozen(int32_t n) const;
+    void RecalcColsLayout();
+    int32_t GetVisibleFixedColWidth() const { return FixedColVisible() ? FixedColWidth() : 0; }
+    int32_t GetVisibleTreeWidth() const { return TreeVisible() ? TreeWidth() : 0; }
+    int32_t GetFrozenColsWidth() const { return FixedColIndex() >= 0 ? frozenColsWidth_ : 0; }
+    // Widest text in pixels: an empty text measures as its offset alone.
+    int32_t MeasureMaxTextWidth(GridControlLink& control, ControlFont font, const std::vector<Str>& texts,
+                                const std::vector<int32_t>& offsets, bool bold) const;
+
+    // --- header rows and merged ranges -------------------------------------------------
+    int32_t AddHeaderRow(bool bSetDisplayedRowsCountAbout = false);
+    void ClearAllHeader();
+    int32_t HeaderRow_Top(int32_t lRow) const;
+    int32_t HeaderRow_Height(int32_t lRow) const;
+    Str HeaderCell_Text(int32_t lRow, int32_t lCol) const;
+    void SetHeaderCell_Text(int32_t lRow, int32_t lCol, const Str& value);
+    int32_t HeaderCell_RangeID(int32_t lRow, int32_t lCol) const;
+    int32_t MergeHeader(int32_t BeginRow, int32_t BeginCol, int32_t EndRow, int32_t EndCol, const Str& Text = {},
+                        bool bFontBold = false, float sFontSize = -1);
+    void ClearMergedHeader();
+    void MergeAllHeaderRowByCol();
+    void MergeThroughHeaderRow(int32_t lCol);
+    int32_t HeaderRange_BeginRow(int32_t lIndex) const;
+    int32_t HeaderRange_EndRow(int32_t lIndex) const;
+    int32_t HeaderRange_BeginCol(int32_t lIndex) const;
+    int32_t HeaderRange_EndCol(int32_t lIndex) const;
+    int32_t HeaderRange_RangeID(int32_t lIndex) const;
+    Str HeaderRange_Text(int32_t lIndex) const;
+    void SetHeaderRange_Text(int32_t lIndex, const Str& value);
+    bool HeaderRange_FontBold(int32_t lIndex) const;
+    void SetHeaderRange_FontBold(int32_t lIndex, bool value);
+    float HeaderRange_FontSize(int32_t lIndex) const;
+    void SetHeaderRange_FontSize(int32_t lIndex, float value);
+    int32_t MergeFixedCol(int32_t BeginRow, int32_t EndRow, const Str& Text);
+    void ClearMergedFixedCol();
+    int32_t FixedColRange_BeginRow(int32_t lIndex) const;
+    int32_t FixedColRange_EndRow(int32_t lIndex) const;
+    int32_t FixedColRange_RangeID(int32_t lIndex) const;
+    Str FixedColRange_Text(int32_t lIndex) const;
+    void SetFixedColRange_Text(int32_t lIndex, const Str& value);
+    // Library-internal.
+    void RecalcHeaderRowsLayout();
+    void SetHeaderRowTop(int32_t r, int32_t v);
+    void SetHeaderRowHeight(int32_t r, int32_t v);
+    void SetHeaderCellRangeID(int32_t r, int32_t c, int32_t v);
+    void SetHeaderRangeBeginRow(int32_t i, int32_t v);
+    void SetHeaderRangeEndRow(int32_t i, int32_t v);
+    void SetHeaderRangeBeginCol(int32_t i, int32_t v);
+    void SetHeaderRangeEndCol(int32_t i, int32_t v);
+    void SetHeaderRangeRangeID(int32_t i, int32_t v);
+    void RemoveHeaderRange(int32_t i);
+    void SetFixedColRangeBeginRow(int32_t i, int32_t v);
+    void SetFixedColRangeEndRow(int32_t i, int32_t v);
+    void SetFixedColRangeRangeID(int32_t i, int32_t v);
+    // Elements 1 .. size-1 of the given table (element 0 unused).
+    void SetFixedColRanges(const std::vector<FixedColRangeRecord>& table);
+    void GetFixedColRanges(std::vector<FixedColRangeRecord>& table) const;
+
+    // --- column properties ---------------------------------------------------------------
+#define COL_GET(type, name) \
+    type HeaderCol_##name(int32_t lCol) const { \
+        const ColumnRecord* c = ColumnAt(lCol); \
+        return c ? c->name : type{}; \
+    }
+#define COL_FIELD_RW(type, name) \
+    COL_GET(type, name) \
+    void SetHeaderCol_##name(int32_t lCol, type value) { \
+        if (ColumnRecord* c = ColumnAt(lCol)) c->name = std::move(value); \
+    }
+#define COL_FIELD_RO(type, name) COL_GET(type, name)
+#define COL_FIELD_PARAM(type, name) COL_FIELD_RW(type, name)
+#define COL_FIELD_MAXLEN(type, name) COL_FIELD_RW(type, name)
+#define COL_FIELD(type, name, access) COL_FIELD_##access(type, name)
+#include "gridlib/nodes/ColumnFields.inc"
+#undef COL_FIELD
+#undef COL_FIELD_RO
+#undef COL_FIELD_PARAM
+#undef COL_FIELD_MAXLEN
+#undef COL_FIELD_RW
+#undef COL_GET
+    // Library-internal: the layout's value, written through by column objects.
+    void SetColLeft(int32_t c, int32_t v);
+
+    // --- column insertion and deletion ------------------------------------------------------
+    void AddCols(int32_t AddedCols);
+    void InsertColsAfter(int32_t LocationCol, int32_t InsertedCols);
+    void InsertColsBefore(int32_t LocationCol, int32_t InsertedCols);
+    void DeleteCols(int32_t BeginCol, int32_t DeletedCols);
+
+    // Read access to the raw records (nullptr outside the table).
+    const NodeRecord* NodeRecordAt(int32_t i) const { return NodeAt(i); }
+    const ColumnRecord* ColumnRecordAt(int32_t c) const { return ColumnAt(c); }
+
+private:
+    // Writers go through the accessors, which keep the key index in step.
+    const NodeRecord* NodeAt(int32_t i) const;
+    NodeRecord* NodeAt(int32_t i);
+    const ColumnRecord* ColumnAt(int32_t c) const;
+    ColumnRecord* ColumnAt(int32_t c);
+    template <class F>
+    void ForEachStandingRef(int32_t from, int32_t to, F&& f);
+    void CompactAfter(int32_t n, int32_t last, int32_t count, GridControlLink* control);
+    void MakeRoom(int32_t P, const Str& key, const Str& text, const Variant& image);
+    void VisibleRowsAfterNextOrChild(int32_t P, int32_t sBefore);
+    SuperNodes* SubNodesStore(int32_t n) const;
+    void HideSubNodesRows(int32_t n);
+    template <class T>
+    void NodeFieldWritten(T NodeRecord::*field) {
+        if constexpr (std::is_same_v<T, Str>) {
+            if (field == &NodeRecord::Key) keyIndexValid_ = false;
+        }
+    }
+    std::shared_ptr<GridControlLink> Control() const { return control_.lock(); }
+    bool IsNode(int32_t i) const { return i >= 1 && i <= rows_; }
+    std::shared_ptr<SuperNode> MakeNodeObject(int32_t n) const;
+    void GrowNodes(int32_t r);
+    void GrowStanding(int32_t s);
+    void StructureChanged() { keyIndexValid_ = false; }
+    void SetNodeBlank(int32_t p);
+    void MoveNode(int32_t from, int32_t to);
+    void AdjustStandingRefs(int32_t fromEntry, int32_t threshold, int32_t delta, bool greaterEqual);
+    void RemoveNestedRegions(GridControlLink& control, int32_t from, int32_t to, bool& selectionLost);
+    void SelectAfterRemoval(int32_t newSelected);
+    void ApplyActiveCell(GridControlLink& control, int32_t n);
+    int32_t FindNodeLinear(int32_t lBeginIndex, bool up, const std::function<bool(const NodeRecord&)>& match) const;
+    void BuildKeyIndex() const;
+    HeaderCellRecord* HeaderCellAt(int32_t r, int32_t c) { return headerCells_.At(r, c); }
+    const HeaderCellRecord* HeaderCellAt(int32_t r, int32_t c) const { return headerCells_.At(r, c); }
+    HeaderRangeRecord* RangeAt(int32_t i);
+    const HeaderRangeRecord* RangeAt(int32_t i) const;
+    FixedColRangeRecord* FixedRangeAt(int32_t i);
+    const FixedColRangeRecord* FixedRangeAt(int32_t i) const;
+    void MarkRangeCells(int32_t i);
+    std::vector<int32_t> ShiftRangesForInsert(int32_t L, int32_t n);
+    void RebuildColumns(int32_t newCols, const std::function<int32_t(int32_t)>& oldColOf);
+    int32_t RoundHalfEvenToInt(double v) const;
+
+    // tables
+    std::vector<NodeRecord> nodes_;
+    Table2D<CellRecord> cells_;
+    std::vector<ColumnRecord> columns_;
+    std::vector<HeaderRowRecord> headerRows_;
+    Table2D<HeaderCellRecord> headerCells_;
+    std::vector<HeaderRangeRecord> headerRanges_;
+    std::vector<FixedColRangeRecord> fixedColRanges_;
+    std::vector<BottomCellRecord> bottomCells_;
+    std::vector<StandingRow> standing_;
+
+    // counters and state
+    int32_t rows_ = 0;
+    int32_t cols_ = 0;
+    int32_t standingRows_ = 0;
+    int32_t headerRowsCount_ = 1;
+    int32_t headerRangesCount_ = 0;
+    int32_t fixedColRangesCount_ = 0;
+    int32_t bottomCellsCount_ = 0;
+    int32_t bottomRowsCount_ = 1;
+    int32_t displayedRowsCount_ = 0;
+    int32_t preDefinedRowsCount_ = 0;
+    int16_t extraNodeChunks_ = 0;
+    int32_t standingChunkSize_ = 0;
+    int16_t extraStandingChunks_ = 0;
+    int32_t selectedNodeIndex_ = 0;
+    std::shared_ptr<SuperNode> selectedNode_;
+    std::weak_ptr<GridControlLink> control_;
+    int32_t rowHeight_ = 0;
+    int32_t splittedCols_ = 0;
+    int32_t frozenColsWidth_ = 0;
+    int32_t regionOriginX_ = 0;
+    int32_t regionAnchorX_ = 0;
+    int32_t regionGridLeftX_ = 0;
+    int32_t regionColsLeftX_ = 0;
+
+    // A lookup index by upper-cased key, rebuilt on demand after the tree or a
+    // key changed. Every operation that moves, inserts or removes node records
+    // calls StructureChanged(); Key is written only through SetNode_Key.
+    mutable bool keyIndexValid_ = false;
+    mutable std::unordered_map<Str, std::vector<int32_t>> keyIndex_;
+
+#define SETTING(type, name, def) type setting_##name##_ = def;
+#include "gridlib/nodes/StoreSettings.inc"
+#undef SETTING
+
+    std::shared_ptr<SuperNodes* const> anchor_;
+};
+
+} // namespace tavorin

@@ -1,0 +1,256 @@
+// Expansion and collapse with the visible rows following, selection with and
+// without the control's events, showing a node, multi-selection and the
+// propagation of check states through the tree.
+#include "gridlib/nodes/SuperNodes.h"
+
+namespace tavorin {
+
+SuperNodes* SuperNodes::SubNodesStore(int32_t n) const {
+    auto control = Control();
+    if (!control || n < 1 || n > rows_ || nodes_[n].SubNodesKeyIndex <= 0) return nullptr;
+    return control->SubNodesRegion(nodes_[n].SubNodesKeyIndex);
+}
+
+// Takes the rows of node n's nested region out of the list and marks it hidden.
+void SuperNodes::HideSubNodesRows(int32_t n) {
+    if (n < 1 || n > rows_ || !nodes_[n].SubNodesVisible) return;
+    int32_t first = 0, last = 0;
+    GetRegionStandingRange(n, first, last);
+    if (first > 0) RemoveStandingRows(first, last - first + 1);
+    nodes_[n].SubNodesVisible = false;
+}
+
+void SuperNodes::SetNode_Expanded(int32_t n, bool value) {
+    if (n < 1 || n > rows_) return;
+    if (nodes_[n].Expanded == value) return;
+    nodes_[n].Expanded = value;
+    int32_t a = GetStandingIndexByNodeIndex(n);
+    if (a < 1) return;
+    bool showsRegion = nodes_[n].SubNodesKeyIndex > 0 && nodes_[n].SubNodesVisible;
+
+    if (value) {
+        int32_t c = GetFirstChildIndex(n);
+        if (c == 0) return;
+        std::vector<StandingRow> rows;
+        for (int32_t ch = c; ch > 0 && ch <= rows_; ) {
+            nodes_[ch].Visible = true;
+            rows.push_back(StandingRow{0, ch, 0});
+            int32_t next = nodes_[ch].NextIndex;
+            if (next <= ch) break;
+            ch = next;
+        }
+        int32_t at = a;
+        if (showsRegion)
+            while (at + 1 <= standingRows_ && standing_[at + 1].OwnerNodeIndex == n) ++at;
+        InsertStandingRows(rows, at);
+        return;
+    }
+
+    int32_t last = GetYoungestDescendantIndex(n);
+    bool lost = false;
+    std::vector<int32_t> nestedKeys;
+    for (int32_t d = n + 1; d <= last; ++d) {
+        NodeRecord& node = nodes_[d];
+        node.Visible = false;
+        node.Expanded = false;
+        if (node.Selected) {
+            node.Selected = false;
+            lost = true;
+        }
+        if (node.SubNodesKeyIndex > 0) {
+            nestedKeys.push_back(node.SubNodesKeyIndex);
+            node.SubNodesVisible = false;
+        }
+    }
+    int32_t b = a + 1;
+    bool nothing = false;
+    if (showsRegion) {
+        while (b <= standingRows_ && standing_[b].RegionKey != 0) ++b;
+        if (b > standingRows_) nothing = true;
+    }
+    int32_t e = 0;
+    for (int32_t d = last; d > n && e == 0; --d) {
+        int32_t s = GetStandingIndexByNodeIndex(d);
+        if (s > 0) {
+            e = s;
+            while (e + 1 <= standingRows_ && standing_[e + 1].RegionKey != 0 && standing_[e + 1].OwnerNodeIndex == d)
+                ++e;
+        }
+    }
+    if (!nothing && e >= b && e > 0) RemoveStandingRows(b, e - b + 1);
+
+    auto control = Control();
+    if (control && KeyIndex() >= 0) {
+        int32_t zero = 0;
+        control->ClearMultiSelectedArea(zero);
+        if (!lost) {
+            for (int32_t key : nestedKeys) {
+                SuperNodes* nested = control->SubNodesRegion(key);
+                if (nested && nested->GetSelectedNodeIndex() > 0) {
+                    nested->SetSelectedNodeIndex(0);
+                    lost = true;
+                }
+            }
+        }
+    }
+    if (lost) SetNode_Selected(n, true);
+}
+
+void SuperNodes::ApplyActiveCell(GridControlLink& control, int32_t n) {
+    int32_t col = NoColumn;
+    Str key = u"-8";
+    if (control.ActiveNodesKeyIndex() == KeyIndex()) {
+        col = control.ActiveColIndex();
+        key = control.ActiveColKey();
+    }
+    control.SetActiveNode(KeyIndex(), n, col, key);
+}
+
+void SuperNodes::SetNode_Selected(int32_t n, bool value) {
+    if (n < 1 || n > rows_) return;
+    nodes_[n].Selected = value;
+    auto control = Control();
+    int32_t zero = 0;
+    if (!value) {
+        SetSelectedNodeIndex(0);
+        if (!control) return;
+        if (KeyIndex() == 0 && control->SimplifiedSubNodesMode() > 0) control->SetSimplifiedSubNodes(nullptr);
+        control->ClearMultiSelectedArea(zero);
+        control->SetActiveNode(0, NoColumn, NoColumn, u"-8");
+        return;
+    }
+    SetSelectedNodeIndex(n);
+    if (!control) return;
+    if (KeyIndex() >= 0) control->ClearMultiSelectedArea(zero);
+    bool cancel = false;
+    control->RaiseBeforeNodeSelected(*this, Nodes(n), cancel);
+    if (cancel) return;
+    if (control->SimplifiedSubNodesMode() > 0) control->SetSimplifiedSubNodes(KeyIndex() == 0 ? SubNodesStore(n) : this);
+    ApplyActiveCell(*control, n);
+    if (KeyIndex() == 0) control->SetSimplifiedSubNodes(SubNodesStore(n));
+    control->RaiseNodeSelected(*this, Nodes(n));
+}
+
+void SuperNodes::LetNodeSelected_DontRaiseSelectedEvent(int32_t n, bool lSelected, bool bDontClearMultiSelectedArea) {
+    if (n < 1 || n > rows_) return;
+    nodes_[n].Selected = lSelected;
+    auto control = Control();
+    int32_t zero = 0;
+    if (!lSelected) {
+        SetSelectedNodeIndex(0);
+        if (!control) return;
+        if (!bDontClearMultiSelectedArea) control->ClearMultiSelectedArea(zero);
+        control->SetActiveNode(0, NoColumn, NoColumn, u"-8");
+        return;
+    }
+    SetSelectedNodeIndex(n);
+    if (!control) return;
+    if (!bDontClearMultiSelectedArea) control->ClearMultiSelectedArea(zero);
+    ApplyActiveCell(*control, n);
+}
+
+void SuperNodes::ExpandAll() {
+    for (int32_t i = 1; i <= rows_; ++i) SetNode_Expanded(i, true);
+    if (auto control = Control()) control->RaiseExpandAll(*this);
+}
+
+void SuperNodes::CollapseAll() {
+    if (rows_ == 0) return;
+    if (auto control = Control()) control->RaiseCollapseAll(*this);
+    for (int32_t i = 1; i >= 1 && i <= rows_;) {
+        SetNode_Expanded(i, false);
+        HideSubNodesRows(i);
+        int32_t next = nodes_[i].NextIndex;
+        if (next <= i) break;
+        i = next;
+    }
+}
+
+void SuperNodes::ExpandAllFirstLevelNodes() {
+    if (auto control = Control()) control->RaiseExpandAllFirstLevelNodes(*this);
+    for (int32_t i = 1; i >= 1 && i <= rows_;) {
+        SetNode_Expanded(i, true);
+        int32_t next = nodes_[i].NextIndex;
+        if (next <= i) break;
+        i = next;
+    }
+}
+
+void SuperNodes::Display(int32_t n) {
+    if (n < 1 || n > rows_ || nodes_[n].Visible) return;
+    std::vector<int32_t> ancestors;
+    for (int32_t c = n, p = nodes_[n].ParentIndex; p > 0 && p < c; c = p, p = nodes_[p].ParentIndex) {
+        ancestors.push_back(p);
+        if (nodes_[p].Visible) break;
+    }
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) SetNode_Expanded(*it, true);
+}
+
+bool SuperNodes::Locked() const {
+    if (KeyIndex() <= 0) return false;
+    auto control = Control();
+    if (!control) return false;
+    SuperNodes* main = control->MainNodes();
+    return main && main->Node_Locked(ParentNodeIndex());
+}
+
+void SuperNodes::SelectAll() {
+    if (!MultiSelected() || MultiSelectedOnlyColumns() || rows_ == 0) return;
+    if (auto control = Control()) control->SetMultiSelectedArea(*this, 1, rows_);
+}
+
+void SuperNodes::SetMultiSelectedArea(int32_t FromNodeIndex, int32_t ToNodeIndex) {
+    if (!MultiSelected() || rows_ == 0) return;
+    if (auto control = Control())
+        control->SetMultiSelectedArea(*this, FromNodeIndex, MultiSelectedOnlyColumns() ? FromNodeIndex : ToNodeIndex);
+}
+
+void SuperNodes::PropagateCheckStatus(int32_t n, int32_t s, bool onlyRelatives) {
+    if (OmitNodesRelativeCheckStatusVerifying()) return;
+    if (n < 1 || n > rows_) return;
+    if (s == xMixed) {
+        for (int32_t c = n, p = nodes_[n].ParentIndex; p > 0 && p < c; c = p, p = nodes_[p].ParentIndex)
+            nodes_[p].CheckStatus = xMixed;
+        return;
+    }
+    if (s != xChecked && s != xUnchecked) return;
+    if (!onlyRelatives) {
+        int32_t last = GetYoungestDescendantIndex(n);
+        for (int32_t i = n; i <= last; ++i) nodes_[i].CheckStatus = s;
+    }
+    bool differs = false;
+    for (int32_t child = n, p = nodes_[n].ParentIndex; p > 0 && p < child; child = p, p = nodes_[p].ParentIndex) {
+        if (!differs) {
+            for (int32_t at = child, sib = nodes_[child].NextIndex; sib > at && sib <= rows_ && !differs;
+                 at = sib, sib = nodes_[sib].NextIndex)
+                if (nodes_[sib].CheckStatus != s) differs = true;
+            for (int32_t at = child, sib = nodes_[child].PreviousIndex; sib > 0 && sib < at && !differs;
+                 at = sib, sib = nodes_[sib].PreviousIndex)
+                if (nodes_[sib].CheckStatus != s) differs = true;
+        }
+        nodes_[p].CheckStatus = differs ? xMixed : s;
+    }
+}
+
+void SuperNodes::GetSubtreeStandingRange(int32_t n, int32_t& first, int32_t& last) const {
+    first = 0;
+    last = 0;
+    if (n < 1 || n > rows_) return;
+    first = GetStandingIndexByNodeIndex(n);
+    if (first == 0) return;
+    int32_t y = GetYoungestDescendantIndex(n);
+    int32_t node = n;
+    last = first;
+    for (int32_t d = y; d >= n; --d) {
+        int32_t s = GetStandingIndexByNodeIndex(d);
+        if (s > 0) {
+            last = s;
+            node = d;
+            break;
+        }
+    }
+    while (last + 1 <= standingRows_ && standing_[last + 1].RegionKey > 0 && standing_[last + 1].OwnerNodeIndex == node)
+        ++last;
+}
+
+} // namespace tavorin

@@ -1,0 +1,438 @@
+// The tree in pre-order: insertion with its five placements, removal of a
+// subtree or of a node's descendants with the renumbering both need, and the
+// navigation over the parent and sibling links.
+#include "gridlib/nodes/SuperNodes.h"
+
+#include <algorithm>
+
+#include "gridlib/nodes/Blocks.h"
+#include "platform/base/Numbers.h"
+
+namespace tavorin {
+
+template <class F>
+void SuperNodes::ForEachStandingRef(int32_t from, int32_t to, F&& f) {
+    if (from < 1) from = 1;
+    if (to > standingRows_) to = standingRows_;
+    for (int32_t e = from; e <= to; ++e) {
+        StandingRow& s = standing_[e];
+        f(s.RegionKey == 0 ? s.Row : s.OwnerNodeIndex);
+    }
+}
+
+void SuperNodes::SetNodeBlank(int32_t p) {
+    nodes_[p] = BlankNodeRecord();
+    for (int32_t c = 1; c <= cols_; ++c)
+        if (CellRecord* cell = cells_.At(p, c)) *cell = BlankCellRecord();
+}
+
+void SuperNodes::MoveNode(int32_t from, int32_t to) {
+    nodes_[to] = std::move(nodes_[from]);
+    for (int32_t c = 1; c <= cols_; ++c) {
+        CellRecord* src = cells_.At(from, c);
+        CellRecord* dst = cells_.At(to, c);
+        if (src && dst) *dst = std::move(*src);
+    }
+}
+
+void SuperNodes::ShiftNodeLinks(int32_t P, int32_t d) {
+    if (selectedNodeIndex_ >= P) {
+        selectedNodeIndex_ += d;
+        if (selectedNode_) selectedNode_->SetIndex(selectedNode_->Index() + d);
+    }
+    auto control = Control();
+    for (int32_t r = P; r <= rows_; ++r) {
+        NodeRecord& node = nodes_[r];
+        if (node.ParentIndex >= P) node.ParentIndex += d;
+        if (node.NextIndex > P) node.NextIndex += d;
+        if (node.PreviousIndex >= P) {
+            node.PreviousIndex += d;
+        } else if (IsNode(node.PreviousIndex)) {
+            nodes_[node.PreviousIndex].NextIndex += d;
+        }
+        if (control && node.SubNodesKeyIndex > 0) {
+            if (SuperNodes* nested = control->SubNodesRegion(node.SubNodesKeyIndex))
+                nested->SetParentNodeIndex(nested->ParentNodeIndex() + d);
+        }
+    }
+}
+
+void SuperNodes::MakeRoom(int32_t P, const Str& key, const Str& text, const Variant& image) {
+    ShiftNodeLinks(P, 1);
+    ++rows_;
+    GrowNodes(rows_);
+    for (int32_t i = rows_; i > P; --i) MoveNode(i - 1, i);
+    SetNodeBlank(P);
+    nodes_[P].Key = key;
+    nodes_[P].Text = text;
+    nodes_[P].ImageIndex = image;
+    nodes_[P].MaxLength = 255;
+}
+
+// The visible-row list after a node was placed at P behind P - 1 (xRelationNext
+// and xRelationChild); sBefore is the row of the node that stood at P before.
+void SuperNodes::VisibleRowsAfterNextOrChild(int32_t P, int32_t sBefore) {
+    int32_t last = P - 1;
+    auto shift = [last](int32_t& ref) {
+        if (ref > last) ++ref;
+    };
+    if (!nodes_[P].Visible) {
+        ForEachStandingRef(1, standingRows_, shift);
+    } else if (P == rows_) {
+        GrowStanding(standingRows_ + 1);
+        standing_[++standingRows_] = StandingRow{0, P, 0};
+    } else if (sBefore < 1) {
+        ForEachStandingRef(1, standingRows_, shift);
+    } else {
+        ForEachStandingRef(sBefore, standingRows_, [](int32_t& ref) { ++ref; });
+        InsertStandingRow(StandingRow{0, P, 0}, sBefore - 1);
+    }
+}
+
+int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const Str& Text, const Variant& ImageIndex) {
+    if (Relationship < xRelationLast || Relationship > xRelationChild) return 0;
+    if (Relationship >= xRelationPrevious && (R < 1 || R > rows_)) return 0;
+    try {
+        StructureChanged();
+        int32_t P = 0;
+        switch (Relationship) {
+        case xRelationLast: {
+            ++rows_;
+            GrowNodes(rows_);
+            P = rows_;
+            SetNodeBlank(P);
+            NodeRecord& node = nodes_[P];
+            node.Key = Key;
+            node.Text = Text;
+            node.ImageIndex = ImageIndex;
+            node.MaxLength = 255;
+            node.Visible = true;
+            node.LevelBase1 = 1;
+            // The last top-level node is the root of the node before.
+            if (P > 1) {
+                int32_t prev = GetRootIndex(P - 1);
+                if (prev > 0) {
+                    nodes_[prev].NextIndex = P;
+                    node.PreviousIndex = prev;
+                }
+            }
+            GrowStanding(standingRows_ + 1);
+            standing_[++standingRows_] = StandingRow{0, P, 0};
+            break;
+        }
+        case xRelationFirst: {
+            P = 1;
+            MakeRoom(P, Key, Text, ImageIndex);
+            nodes_[1].Visible = true;
+            nodes_[1].LevelBase1 = 1;
+            for (int32_t i = 2; i <= rows_; ++i) {
+                if (nodes_[i].LevelBase1 == 1) {
+                    nodes_[1].NextIndex = i;
+                    nodes_[i].PreviousIndex = 1;
+                    break;
+                }
+            }
+            ForEachStandingRef(1, standingRows_, [](int32_t& ref) { ++ref; });
+            InsertStandingRow(StandingRow{0, 1, 0}, 0);
+            break;
+        }
+        case xRelationPrevious: {
+            int32_t parent = nodes_[R].ParentIndex;
+            if (IsNode(parent)) ++nodes_[parent].Children;
+            int32_t s = GetStandingIndexByNodeIndex(R);
+            P = R;
+            MakeRoom(P, Key, Text, ImageIndex);
+            const NodeRecord& old = nodes_[R + 1];
+            NodeRecord& node = nodes_[R];
+            node.Visible = old.Visible;
+            node.LevelBase1 = old.LevelBase1;
+            node.ParentIndex = old.ParentIndex;
+            node.NextIndex = R + 1;
+            int32_t h = old.PreviousIndex;
+            nodes_[R + 1].PreviousIndex = R;
+            if (IsNode(h)) {
+                node.PreviousIndex = h;
+                nodes_[h].NextIndex = R;
+            }
+            if (node.Visible) {
+                if (s > 0) {
+                    ForEachStandingRef(s, standingRows_, [](int32_t& ref) { ++ref; });
+                    InsertStandingRow(StandingRow{0, R, 0}, s - 1);
+                }
+            } else {
+                ForEachStandingRef(1, standingRows_, [R](int32_t& ref) {
+                    if (ref >= R) ++ref;
+                });
+            }
+            break;
+        }
+        case xRelationNext: {
+            int32_t parent = nodes_[R].ParentIndex;
+            if (IsNode(parent)) ++nodes_[parent].Children;
+            int32_t last = GetYoungestDescendantIndex(R);
+            P = last + 1;
+            int32_t s = P <= rows_ ? GetStandingIndexByNodeIndex(P) : 0;
+            MakeRoom(P, Key, Text, ImageIndex);
+            NodeRecord& node = nodes_[P];
+            NodeRecord& rel = nodes_[R];
+            node.Visible = rel.Visible;
+            node.LevelBase1 = rel.LevelBase1;
+            node.ParentIndex = rel.ParentIndex;
+            int32_t m = rel.NextIndex;
+            node.PreviousIndex = R;
+            rel.NextIndex = P;
+            if (IsNode(m)) {
+                node.NextIndex = m;
+                nodes_[m].PreviousIndex = P;
+            }
+            VisibleRowsAfterNextOrChild(P, s);
+            break;
+        }
+        case xRelationChild: {
+            ++nodes_[R].Children;
+            int32_t first = GetFirstChildIndex(R);
+            if (first > 0) {
+                // The last child is the child of R whose subtree ends R's subtree.
+                int32_t c = GetYoungestDescendantIndex(R);
+                while (c > R && nodes_[c].ParentIndex != R) {
+                    int32_t up = nodes_[c].ParentIndex;
+                    c = up < c ? up : 0; // a broken link never loops
+                }
+                if (c <= R) c = first;
+                int32_t last = GetYoungestDescendantIndex(c);
+                P = last + 1;
+                int32_t s = P <= rows_ ? GetStandingIndexByNodeIndex(P) : 0;
+                MakeRoom(P, Key, Text, ImageIndex);
+                NodeRecord& node = nodes_[P];
+                node.Visible = nodes_[c].Visible;
+                node.LevelBase1 = nodes_[c].LevelBase1;
+                node.ParentIndex = nodes_[c].ParentIndex;
+                if (nodes_[R].CheckStatus == xChecked) node.CheckStatus = xChecked;
+                node.PreviousIndex = c;
+                nodes_[c].NextIndex = P;
+                VisibleRowsAfterNextOrChild(P, s);
+            } else {
+                P = R + 1;
+                int32_t s = P <= rows_ ? GetStandingIndexByNodeIndex(P) : 0;
+                MakeRoom(P, Key, Text, ImageIndex);
+                NodeRecord& node = nodes_[P];
+                const NodeRecord& parent = nodes_[R];
+                node.Visible = parent.Visible && parent.Expanded;
+                if (parent.CheckStatus == xChecked) node.CheckStatus = xChecked;
+                node.LevelBase1 = static_cast<int16_t>(parent.LevelBase1 + 1);
+                node.ParentIndex = R;
+                VisibleRowsAfterNextOrChild(P, s);
+            }
+            break;
+        }
+        default:
+            return 0;
+        }
+        if (CheckBoxStyle() > 0 && (Relationship == xRelationPrevious || Relationship == xRelationNext))
+            PropagateCheckStatus(P, nodes_[P].CheckStatus, true);
+        return P;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    } catch (const std::length_error&) {
+        return -1;
+    }
+}
+
+void SuperNodes::RemoveNestedRegions(GridControlLink& control, int32_t from, int32_t to, bool& selectionLost) {
+    for (int32_t j = from; j <= to; ++j) {
+        int32_t key = nodes_[j].SubNodesKeyIndex;
+        if (key < 1) continue;
+        if (SuperNodes* nested = control.SubNodesRegion(key)) {
+            if (nested->GetSelectedNodeIndex() > 0 || nested->SelectedNode()) selectionLost = true;
+            control.RemoveSubNodesRegion(key);
+        }
+    }
+}
+
+// Renumbers the nodes after `last` and copies them down by `count` (the nodes
+// n + 1 .. last, or n .. last, are gone).
+void SuperNodes::CompactAfter(int32_t n, int32_t last, int32_t count, GridControlLink* control) {
+    for (int32_t i = last + 1; i <= rows_; ++i) {
+        NodeRecord& node = nodes_[i];
+        if (node.NextIndex > n) node.NextIndex -= count;
+        if (node.PreviousIndex > n) {
+            node.PreviousIndex -= count;
+        } else if (IsNode(node.PreviousIndex)) {
+            nodes_[node.PreviousIndex].NextIndex -= count;
+        }
+        if (node.ParentIndex > n) node.ParentIndex -= count;
+        if (control && node.SubNodesKeyIndex > 0) {
+            if (SuperNodes* nested = control->SubNodesRegion(node.SubNodesKeyIndex))
+                nested->SetParentNodeIndex(nested->ParentNodeIndex() - count);
+        }
+        MoveNode(i, i - count);
+    }
+    rows_ -= count;
+}
+
+int32_t SuperNodes::Remove(int32_t n) {
+    if (n < 1 || n > rows_) return 0;
+    StructureChanged();
+    int32_t next = nodes_[n].NextIndex;
+    int32_t prev = nodes_[n].PreviousIndex;
+    int32_t parent = nodes_[n].ParentIndex;
+    int32_t last = GetYoungestDescendantIndex(n);
+    int32_t count = last - n + 1;
+    int32_t selected = selectedNodeIndex_;
+
+    int32_t first = 0, lastRow = 0;
+    GetSubtreeStandingRange(n, first, lastRow);
+    if (first > 0 && lastRow > 0) {
+        RemoveStandingRows(first, lastRow - first + 1);
+        ForEachStandingRef(first, standingRows_, [count](int32_t& ref) { ref -= count; });
+    } else {
+        ForEachStandingRef(1, standingRows_, [last, count](int32_t& ref) {
+            if (ref > last) ref -= count;
+        });
+    }
+
+    bool lost = selected >= n && selected <= last;
+    auto control = Control();
+    if (control && KeyIndex() >= 0) {
+        if (KeyIndex() == 0)
+            if (Blocks* blocks = control->GetBlocks()) blocks->UpdateByRemoveOperation(n, last);
+        int32_t zero = 0;
+        control->ClearMultiSelectedArea(zero);
+        RemoveNestedRegions(*control, n, last, lost);
+    }
+
+    if (IsNode(prev)) nodes_[prev].NextIndex = next;
+    if (IsNode(next)) nodes_[next].PreviousIndex = prev;
+    CompactAfter(n, last, count, control.get());
+
+    if (lost) {
+        int32_t newSelected = next > 0 ? next - count : (prev > 0 ? prev : parent);
+        if (newSelected > 0) {
+            SetNode_Selected(newSelected, true);
+        } else {
+            selectedNodeIndex_ = 0;
+            selectedNode_.reset();
+            if (control && KeyIndex() >= 0) {
+                int32_t zero = 0;
+                control->ClearMultiSelectedArea(zero);
+                control->SetSelectedNode(nullptr);
+            }
+        }
+    } else if (selectedNodeIndex_ > n) {
+        selectedNodeIndex_ -= count;
+        if (selectedNode_) selectedNode_->SetIndex(selectedNodeIndex_);
+    }
+
+    if (parent > 0 && parent <= rows_) --nodes_[parent].Children;
+    if (CheckBoxStyle() > 0 && (prev > 0 || next > 0)) {
+        int32_t sibling = prev > 0 ? prev : next - count;
+        if (sibling >= 1 && sibling <= rows_) PropagateCheckStatus(sibling, nodes_[sibling].CheckStatus, true);
+    }
+    return count;
+}
+
+int32_t SuperNodes::RemoveChildren(int32_t n) {
+    if (n < 1 || n > rows_) return 0;
+    int32_t c = GetFirstChildIndex(n);
+    if (c == 0) return 0;
+    StructureChanged();
+    nodes_[n].Children = 0;
+    int32_t last = GetYoungestDescendantIndex(n);
+    int32_t count = last - c + 1;
+    bool lost = selectedNodeIndex_ >= c && selectedNodeIndex_ <= last;
+
+    int32_t first = 0, lastRow = 0;
+    GetSubtreeStandingRange(n, first, lastRow);
+    if (first > 0 && lastRow > 0) {
+        int32_t b = first + 1;
+        if (nodes_[n].SubNodesKeyIndex > 0 && nodes_[n].SubNodesVisible)
+            while (b <= standingRows_ && standing_[b].RegionKey != 0 && standing_[b].OwnerNodeIndex == n) ++b;
+        if (lastRow >= b) RemoveStandingRows(b, lastRow - b + 1);
+    }
+    ForEachStandingRef(1, standingRows_, [last, count](int32_t& ref) {
+        if (ref > last) ref -= count;
+    });
+
+    auto control = Control();
+    if (control && KeyIndex() >= 0) {
+        if (KeyIndex() == 0)
+            if (Blocks* blocks = control->GetBlocks()) blocks->UpdateByRemoveOperation(n + 1, last);
+        RemoveNestedRegions(*control, c, last, lost);
+    }
+    CompactAfter(n, last, count, control.get());
+
+    if (lost) {
+        SetNode_Selected(n, true);
+    } else if (selectedNodeIndex_ > c) {
+        selectedNodeIndex_ -= count;
+        if (selectedNode_) selectedNode_->SetIndex(selectedNodeIndex_);
+    }
+    return count;
+}
+
+// --- navigation -------------------------------------------------------------------------
+
+int32_t SuperNodes::GetYoungestDescendantIndex(int32_t n) const {
+    if (n < 1 || n > rows_) return 0;
+    for (int32_t i = n; i > 0; i = nodes_[i].ParentIndex) {
+        if (nodes_[i].NextIndex > 0) return std::clamp(nodes_[i].NextIndex - 1, n, rows_);
+        if (nodes_[i].ParentIndex >= i) break; // a broken link never loops
+    }
+    return rows_;
+}
+
+int32_t SuperNodes::GetFirstChildIndex(int32_t n) const {
+    if (n < 0 || n >= rows_) return 0;
+    return nodes_[n + 1].ParentIndex == n ? n + 1 : 0;
+}
+
+int32_t SuperNodes::GetRootIndex(int32_t n) const {
+    if (n < 1 || n > rows_) return 0;
+    while (nodes_[n].ParentIndex > 0 && nodes_[n].ParentIndex < n) n = nodes_[n].ParentIndex;
+    return n;
+}
+
+int32_t SuperNodes::GetFirstSiblingIndex(int32_t n) const {
+    if (n < 1 || n > rows_) return 0;
+    while (nodes_[n].PreviousIndex > 0 && nodes_[n].PreviousIndex < n) n = nodes_[n].PreviousIndex;
+    return n;
+}
+
+int32_t SuperNodes::GetLastSiblingIndex(int32_t n) const {
+    if (n < 1 || n > rows_) return 0;
+    while (nodes_[n].NextIndex > n && nodes_[n].NextIndex <= rows_) n = nodes_[n].NextIndex;
+    return n;
+}
+
+int32_t SuperNodes::GetSiblingPosition(int32_t n, int32_t TillRootIndex) const {
+    if (n < 1 || n > rows_) return 0;
+    int32_t count = 1;
+    while (nodes_[n].PreviousIndex > 0 && nodes_[n].PreviousIndex < n && n > TillRootIndex) {
+        n = nodes_[n].PreviousIndex;
+        ++count;
+    }
+    return count;
+}
+
+Str SuperNodes::GetSiblingPath(int32_t n, const Str& divider, int32_t TillRootIndex) const {
+    if (n < 1 || n > rows_) return {};
+    Str path = base::CStr(static_cast<int64_t>(GetSiblingPosition(n, TillRootIndex)));
+    while (nodes_[n].ParentIndex > 0 && nodes_[n].ParentIndex < n && n > TillRootIndex) {
+        int32_t p = nodes_[n].ParentIndex;
+        path = base::CStr(static_cast<int64_t>(GetSiblingPosition(p, TillRootIndex))) + divider + path;
+        n = p;
+    }
+    return path;
+}
+
+Str SuperNodes::GetTextPath(int32_t n, const Str& divider) const {
+    if (n < 1 || n > rows_) return {};
+    Str path = nodes_[n].Text;
+    while (nodes_[n].ParentIndex > 0 && nodes_[n].ParentIndex < n) {
+        n = nodes_[n].ParentIndex;
+        path = nodes_[n].Text + divider + path;
+    }
+    return path;
+}
+
+} // namespace tavorin
