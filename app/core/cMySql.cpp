@@ -36,8 +36,8 @@ std::u16string cMySql::CellText(const char* bytes, std::size_t length) {
 }
 
 std::optional<db::Recordset> cMySql::ExecuteMysql(const std::u16string& Host, const std::u16string& DBName,
-                                                  const std::u16string& UserID, const std::u16string& Password,
-                                                  const std::u16string& sql) {
+                                                  const std::u16string& UserID,
+                                                  const std::u16string& Password, const std::u16string& sql) {
     std::unique_ptr<MYSQL, MysqlCloser> conn(mysql_init(nullptr));
     if (!conn) {
         return std::nullopt;

@@ -46,7 +46,8 @@ double SystemNow() {
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    DateParts p{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    DateParts p{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                local.tm_hour,        local.tm_min,     local.tm_sec};
     return ToAutomationDate(p);
 }
 
@@ -114,8 +115,8 @@ void SetClock(ClockFunction clock) {
 std::u16string FormatStamp(double date) {
     DateParts p = FromAutomationDate(date);
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d %02d%02d%02d", p.Year, p.Month, p.Day, p.Hour, p.Minute,
-                  p.Second);
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d %02d%02d%02d", p.Year, p.Month, p.Day, p.Hour,
+                  p.Minute, p.Second);
     return Utf8ToUtf16(buffer);
 }
 

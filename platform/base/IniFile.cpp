@@ -126,8 +126,8 @@ int32_t GetPrivateProfileInt(std::u16string_view section, std::u16string_view ke
     return static_cast<int32_t>(v);
 }
 
-bool WritePrivateProfileString(std::u16string_view section, std::u16string_view key, std::u16string_view value,
-                               const std::filesystem::path& file) {
+bool WritePrivateProfileString(std::u16string_view section, std::u16string_view key,
+                               std::u16string_view value, const std::filesystem::path& file) {
     std::vector<std::u16string> lines = ReadLines(file);
     std::u16string entry = std::u16string(key) + u"=" + std::u16string(value);
     // Find the section, then the key inside it.

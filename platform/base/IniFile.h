@@ -17,7 +17,7 @@ std::u16string GetPrivateProfileString(std::u16string_view section, std::u16stri
 int32_t GetPrivateProfileInt(std::u16string_view section, std::u16string_view key, int32_t defaultValue,
                              const std::filesystem::path& file);
 // Creates the file and section as needed. Returns false when the file cannot be written.
-bool WritePrivateProfileString(std::u16string_view section, std::u16string_view key, std::u16string_view value,
-                               const std::filesystem::path& file);
+bool WritePrivateProfileString(std::u16string_view section, std::u16string_view key,
+                               std::u16string_view value, const std::filesystem::path& file);
 
 } // namespace base

@@ -57,7 +57,8 @@ void RoundDecimal(Decimal& d, int decimals, Ties ties) {
         return;
     }
     char next = d.digits[static_cast<std::size_t>(keep)];
-    bool restNonZero = d.digits.find_first_not_of('0', static_cast<std::size_t>(keep) + 1) != std::string::npos;
+    bool restNonZero =
+        d.digits.find_first_not_of('0', static_cast<std::size_t>(keep) + 1) != std::string::npos;
     bool up;
     if (next > '5' || (next == '5' && restNonZero)) {
         up = true;
@@ -226,7 +227,8 @@ std::u16string GeneralForm(double value, int significant, int maxFixedExponent) 
             out += "." + d.digits.substr(1);
         }
         char exp[16];
-        std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+        std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+',
+                      exponent < 0 ? -exponent : exponent);
         out += exp;
     } else {
         out += PlaceDigits(d, 1, 0);
@@ -377,7 +379,8 @@ std::u16string Format(double value, std::u16string_view pattern) {
         return std::u16string(pattern.empty() ? CStr(value) : std::u16string(pattern));
     }
     std::size_t last = first;
-    while (last < pattern.size() && (pattern[last] == u'0' || pattern[last] == u'#' || pattern[last] == u'.')) {
+    while (last < pattern.size() &&
+           (pattern[last] == u'0' || pattern[last] == u'#' || pattern[last] == u'.')) {
         ++last;
     }
     std::u16string_view prefix = pattern.substr(0, first);
@@ -385,7 +388,8 @@ std::u16string Format(double value, std::u16string_view pattern) {
     std::u16string_view suffix = pattern.substr(last);
     std::size_t dot = digits.find(u'.');
     std::u16string_view intPart = digits.substr(0, dot);
-    std::u16string_view fracPart = dot == std::u16string_view::npos ? std::u16string_view() : digits.substr(dot + 1);
+    std::u16string_view fracPart =
+        dot == std::u16string_view::npos ? std::u16string_view() : digits.substr(dot + 1);
     int minInt = 0;
     for (char16_t c : intPart) {
         minInt += c == u'0';

@@ -141,7 +141,8 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         uint32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
@@ -198,11 +199,12 @@ std::string Utf16ToGbk(std::u16string_view text) {
 }
 
 std::u16string GbkToUtf16(std::string_view gbk) {
-    std::string le = RunIconv(FromGbk(), gbk.data(), gbk.size(), [](std::string& out, const char*, std::size_t) {
-        out.push_back(static_cast<char>(Replacement & 0xFF));
-        out.push_back(static_cast<char>(Replacement >> 8));
-        return std::size_t{1};
-    });
+    std::string le =
+        RunIconv(FromGbk(), gbk.data(), gbk.size(), [](std::string& out, const char*, std::size_t) {
+            out.push_back(static_cast<char>(Replacement & 0xFF));
+            out.push_back(static_cast<char>(Replacement >> 8));
+            return std::size_t{1};
+        });
     std::u16string out;
     out.reserve(le.size() / 2);
     for (std::size_t i = 0; i + 1 < le.size(); i += 2) {

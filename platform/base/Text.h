@@ -29,10 +29,12 @@ bool HasDoubleByteChars(std::u16string_view text);
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 // Short form for literals and numbers in code that builds text.
-inline std::u16string U16(std::string_view utf8) { return Utf8ToUtf16(utf8); }
+inline std::u16string U16(std::string_view utf8) {
+    return Utf8ToUtf16(utf8);
+}
 
 // --- Win32-shaped conversion calls ------------------------------------------
-inline constexpr uint32_t CP_ACP = 0;    // the ANSI code page: GBK
+inline constexpr uint32_t CP_ACP = 0; // the ANSI code page: GBK
 inline constexpr uint32_t CP_GBK = 936;
 inline constexpr uint32_t CP_UTF8 = 65001;
 // Converts with the byte and unit counts of the platform: a zero output size
@@ -62,7 +64,8 @@ std::vector<std::u16string> Split(std::u16string_view text, std::u16string_view 
 std::vector<std::u16string> SplitLines(std::u16string_view text);
 std::u16string Join(const std::vector<std::u16string>& pieces, std::u16string_view separator);
 // 1-based position of `what` at or after `start` (1-based), 0 when absent.
-std::size_t InStr(std::size_t start, std::u16string_view text, std::u16string_view what, bool ignoreCase = false);
+std::size_t InStr(std::size_t start, std::u16string_view text, std::u16string_view what,
+                  bool ignoreCase = false);
 std::u16string Replace(std::u16string_view text, std::u16string_view what, std::u16string_view with);
 // 1-based substring; a start past the end gives "".
 std::u16string Mid(std::u16string_view text, std::size_t start, std::size_t length = std::u16string::npos);

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 TEST(cMySql, CellTextIsGbkCutAtNulAndTrimmed) {
     EXPECT_EQ(cMySql::CellText(nullptr, 0), u"");
     EXPECT_EQ(cMySql::CellText("abc", 0), u"");
-    const char gbk[] = " \xB8\xD6\xBD\xEE \0tail";      // " 钢筋 " NUL "tail"
+    const char gbk[] = " \xB8\xD6\xBD\xEE \0tail"; // " 钢筋 " NUL "tail"
     EXPECT_EQ(cMySql::CellText(gbk, sizeof gbk - 1), u"钢筋");
     EXPECT_EQ(cMySql::CellText("  12.5  ", 8), u"12.5");
 }
@@ -28,7 +28,9 @@ namespace {
 // A private MariaDB server on a Unix socket in a temporary folder.
 class PrivateServer {
 public:
-    static fs::path Folder() { return fs::temp_directory_path() / ("mysql_test_" + std::to_string(::getpid())); }
+    static fs::path Folder() {
+        return fs::temp_directory_path() / ("mysql_test_" + std::to_string(::getpid()));
+    }
     static std::string SocketPath() { return (Folder() / "mysqld.sock").string(); }
 
     PrivateServer() {
@@ -36,7 +38,9 @@ public:
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
         socket_ = SocketPath();
-        std::string user = ::geteuid() == 0 ? "--user=root" : "--user=" + std::string(std::getenv("USER") ? std::getenv("USER") : "");
+        std::string user = ::geteuid() == 0
+                               ? "--user=root"
+                               : "--user=" + std::string(std::getenv("USER") ? std::getenv("USER") : "");
         if (base::RunAndWait({"mariadb-install-db", "--no-defaults", "--datadir=" + (dir_ / "data").string(),
                               "--auth-root-authentication-method=normal", "--skip-test-db", user}) != 0) {
             return;
@@ -47,8 +51,9 @@ public:
             std::string sock = "--socket=" + socket_;
             std::string pid = "--pid-file=" + (dir_ / "mysqld.pid").string();
             std::string log = "--log-error=" + (dir_ / "error.log").string();
-            ::execl("/usr/sbin/mariadbd", "mariadbd", "--no-defaults", datadir.c_str(), sock.c_str(), pid.c_str(),
-                    log.c_str(), "--skip-networking", "--skip-grant-tables=0", user.c_str(), nullptr);
+            ::execl("/usr/sbin/mariadbd", "mariadbd", "--no-defaults", datadir.c_str(), sock.c_str(),
+                    pid.c_str(), log.c_str(), "--skip-networking", "--skip-grant-tables=0", user.c_str(),
+                    nullptr);
             ::_exit(127);
         }
         for (int i = 0; i < 300 && !ready_; ++i) {
@@ -116,13 +121,15 @@ TEST(cMySql, ExecuteMysqlAgainstPrivateServer) {
     PrivateServer server;
     ASSERT_TRUE(server.Ready()) << "the private MariaDB server did not start";
     std::string name = base::Utf16ToGbk(u"钢筋");
-    ASSERT_TRUE(server.Run({"CREATE DATABASE prices CHARACTER SET gbk",
-                            "CREATE USER 'ferlan'@'localhost' IDENTIFIED BY 'secret'",
-                            "GRANT ALL ON prices.* TO 'ferlan'@'localhost'",
-                            "CREATE TABLE prices.items (code VARCHAR(20), name VARCHAR(40), price VARCHAR(20)) "
-                            "CHARACTER SET gbk",
-                            "INSERT INTO prices.items VALUES ('A1', '" + name + "', ' 4200.5 '), ('', NULL, ''), "
-                            "('B2', 'cement', '380')"}));
+    ASSERT_TRUE(
+        server.Run({"CREATE DATABASE prices CHARACTER SET gbk",
+                    "CREATE USER 'ferlan'@'localhost' IDENTIFIED BY 'secret'",
+                    "GRANT ALL ON prices.* TO 'ferlan'@'localhost'",
+                    "CREATE TABLE prices.items (code VARCHAR(20), name VARCHAR(40), price VARCHAR(20)) "
+                    "CHARACTER SET gbk",
+                    "INSERT INTO prices.items VALUES ('A1', '" + name +
+                        "', ' 4200.5 '), ('', NULL, ''), "
+                        "('B2', 'cement', '380')"}));
 
     cMySql q;
     auto rows = q.ExecuteMysql(u"localhost", u"prices", u"ferlan", u"secret",
@@ -138,8 +145,10 @@ TEST(cMySql, ExecuteMysqlAgainstPrivateServer) {
 
     EXPECT_FALSE(q.ExecuteMysql(u"localhost", u"prices", u"ferlan", u"wrong", u"SELECT 1").has_value());
     EXPECT_FALSE(q.ExecuteMysql(u"localhost", u"nodb", u"ferlan", u"secret", u"SELECT 1").has_value());
-    EXPECT_FALSE(q.ExecuteMysql(u"localhost", u"prices", u"ferlan", u"secret", u"SELEC nonsense").has_value());
+    EXPECT_FALSE(
+        q.ExecuteMysql(u"localhost", u"prices", u"ferlan", u"secret", u"SELEC nonsense").has_value());
     // Every call closed its connection: only this check's own is left.
-    EXPECT_EQ(server.Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = 'ferlan'"), "0");
+    EXPECT_EQ(server.Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = 'ferlan'"),
+              "0");
     ::unsetenv("MYSQL_UNIX_PORT");
 }

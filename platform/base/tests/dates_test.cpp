@@ -17,7 +17,6 @@ void PrintTo(const DateCase& c, std::ostream* os) {
     *os << std::to_string(c.serial);
 }
 
-
 class AutomationDates : public testing::TestWithParam<DateCase> {};
 
 TEST_P(AutomationDates, ConvertBothWays) {
@@ -32,13 +31,12 @@ TEST_P(AutomationDates, ConvertBothWays) {
     EXPECT_EQ(p.Second, c.parts.Second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dates, AutomationDates,
-                         testing::Values(DateCase{{1899, 12, 30, 0, 0, 0}, 0.0},
-                                         DateCase{{1900, 1, 1, 0, 0, 0}, 2.0},
-                                         DateCase{{1899, 12, 29, 6, 0, 0}, -1.25},
-                                         DateCase{{2000, 2, 29, 12, 0, 0}, 36585.5},
-                                         DateCase{{2026, 12, 21, 18, 30, 15}, 46377.0 + (18 * 3600 + 30 * 60 + 15) / 86400.0},
-                                         DateCase{{9999, 12, 31, 0, 0, 0}, 2958465.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Dates, AutomationDates,
+    testing::Values(DateCase{{1899, 12, 30, 0, 0, 0}, 0.0}, DateCase{{1900, 1, 1, 0, 0, 0}, 2.0},
+                    DateCase{{1899, 12, 29, 6, 0, 0}, -1.25}, DateCase{{2000, 2, 29, 12, 0, 0}, 36585.5},
+                    DateCase{{2026, 12, 21, 18, 30, 15}, 46377.0 + (18 * 3600 + 30 * 60 + 15) / 86400.0},
+                    DateCase{{9999, 12, 31, 0, 0, 0}, 2958465.0}));
 
 TEST(Dates, DateSerialRollsOverAndRefusesOutOfRange) {
     EXPECT_DOUBLE_EQ(DateSerial(2026, 13, 1), DateSerial(2027, 1, 1));
@@ -69,7 +67,6 @@ void PrintTo(const ParseCase& c, std::ostream* os) {
     *os << "\"" + base::Utf16ToUtf8(c.text) + "\"";
 }
 
-
 class DateParsing : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(DateParsing, FixedPatternsOnly) {
@@ -86,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, DateParsing,
                                          ParseCase{u"20260304", true, {2026, 3, 4}},
                                          ParseCase{u"2026年3月4日", true, {2026, 3, 4}},
                                          ParseCase{u"2026-03-04 13:05", true, {2026, 3, 4, 13, 5, 0}},
-                                         ParseCase{u"2026-02-29", false, {}}, ParseCase{u"2026-13-01", false, {}},
+                                         ParseCase{u"2026-02-29", false, {}},
+                                         ParseCase{u"2026-13-01", false, {}},
                                          ParseCase{u"04/03/2026", false, {}}, ParseCase{u"", false, {}},
                                          ParseCase{u"2026-03-04x", false, {}}));

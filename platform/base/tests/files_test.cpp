@@ -74,7 +74,8 @@ TEST(Files, PathsAndNames) {
     EXPECT_EQ(BaseNameWithoutExtension(u"C:\\a\\工程.tc"), u"工程");
     EXPECT_EQ(BaseNameWithoutExtension(u"/a/b.c.tc"), u"b.c");
     EXPECT_EQ(BaseNameWithoutExtension(u"noext"), u"noext");
-    EXPECT_EQ(JoinWindowsPath("/opt/ferlan", u"\\ccdata\\model.udb"), fs::path("/opt/ferlan/ccdata/model.udb"));
+    EXPECT_EQ(JoinWindowsPath("/opt/ferlan", u"\\ccdata\\model.udb"),
+              fs::path("/opt/ferlan/ccdata/model.udb"));
     EXPECT_EQ(FromPath(ToPath(u"中文/a")), u"中文/a");
     EXPECT_TRUE(FolderExists(AppPath()));
     EXPECT_TRUE(FileExists(AppPath() / "base_tests"));

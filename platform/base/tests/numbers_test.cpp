@@ -5,9 +5,9 @@
 #include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <ostream>
 #include <string>
-#include <limits>
 
 using namespace base;
 
@@ -22,7 +22,6 @@ void PrintTo(const RoundCase& c, std::ostream* os) {
     *os << std::to_string(c.value) + " at " + std::to_string(c.decimals);
 }
 
-
 class Rounding : public testing::TestWithParam<RoundCase> {};
 
 TEST_P(Rounding, HalvesToEvenAndAway) {
@@ -31,15 +30,14 @@ TEST_P(Rounding, HalvesToEvenAndAway) {
     EXPECT_EQ(RoundHalfAway(c.value, c.decimals), c.away) << c.value;
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, Rounding,
-                         testing::Values(RoundCase{0.125, 2, 0.12, 0.13}, RoundCase{0.375, 2, 0.38, 0.38},
-                                         RoundCase{2.5, 0, 2, 3}, RoundCase{3.5, 0, 4, 4},
-                                         RoundCase{-0.125, 2, -0.12, -0.13}, RoundCase{-2.5, 0, -2, -3},
-                                         RoundCase{2.675, 2, 2.68, 2.68}, // decided on "2.675", not the binary value
-                                         RoundCase{1.005, 2, 1.0, 1.01}, RoundCase{0.5, 0, 0, 1},
-                                         RoundCase{9.995, 2, 10.0, 10.0}, RoundCase{0.0049, 2, 0, 0},
-                                         RoundCase{123.456, 5, 123.456, 123.456},
-                                         RoundCase{1234.5, -1, 1230, 1230}));
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, Rounding,
+    testing::Values(RoundCase{0.125, 2, 0.12, 0.13}, RoundCase{0.375, 2, 0.38, 0.38}, RoundCase{2.5, 0, 2, 3},
+                    RoundCase{3.5, 0, 4, 4}, RoundCase{-0.125, 2, -0.12, -0.13}, RoundCase{-2.5, 0, -2, -3},
+                    RoundCase{2.675, 2, 2.68, 2.68}, // decided on "2.675", not the binary value
+                    RoundCase{1.005, 2, 1.0, 1.01}, RoundCase{0.5, 0, 0, 1}, RoundCase{9.995, 2, 10.0, 10.0},
+                    RoundCase{0.0049, 2, 0, 0}, RoundCase{123.456, 5, 123.456, 123.456},
+                    RoundCase{1234.5, -1, 1230, 1230}));
 
 TEST(Numbers, CLngHalvesToEvenAndOverflows) {
     EXPECT_EQ(CLng(2.5), 2);
@@ -62,7 +60,7 @@ TEST(Numbers, CLngHalvesToEvenAndOverflows) {
 
 TEST(Numbers, MulDivRoundsToNearest) {
     EXPECT_EQ(MulDiv(9, 96, 72), 12);
-    EXPECT_EQ(MulDiv(10, 1, 4), 3);   // 2.5 rounds away from zero
+    EXPECT_EQ(MulDiv(10, 1, 4), 3); // 2.5 rounds away from zero
     EXPECT_EQ(MulDiv(-10, 1, 4), -3);
     EXPECT_EQ(MulDiv(1, 1, 0), -1);
 }
@@ -76,7 +74,6 @@ void PrintTo(const CStrCase& c, std::ostream* os) {
     *os << std::to_string(c.value);
 }
 
-
 class GeneralForm : public testing::TestWithParam<CStrCase> {};
 
 TEST_P(GeneralForm, Writes15SignificantDigits) {
@@ -86,7 +83,8 @@ TEST_P(GeneralForm, Writes15SignificantDigits) {
 INSTANTIATE_TEST_SUITE_P(Numbers, GeneralForm,
                          testing::Values(CStrCase{0, u"0"}, CStrCase{1, u"1"}, CStrCase{-1.5, u"-1.5"},
                                          CStrCase{0.1 + 0.2, u"0.3"}, CStrCase{1e16, u"1E+16"},
-                                         CStrCase{1e15, u"1E+15"}, CStrCase{999999999999999.0, u"999999999999999"},
+                                         CStrCase{1e15, u"1E+15"},
+                                         CStrCase{999999999999999.0, u"999999999999999"},
                                          CStrCase{-1.5e-7, u"-1.5E-07"}, CStrCase{0.0001, u"0.0001"},
                                          CStrCase{0.00001, u"1E-05"}, CStrCase{123456.789, u"123456.789"},
                                          CStrCase{1.0 / 3, u"0.333333333333333"},
@@ -107,7 +105,6 @@ struct NumericCase {
 void PrintTo(const NumericCase& c, std::ostream* os) {
     *os << "\"" + Utf16ToUtf8(c.text) + "\"";
 }
-
 
 class Numeric : public testing::TestWithParam<NumericCase> {};
 
@@ -162,7 +159,6 @@ struct FormatCase {
 void PrintTo(const FormatCase& c, std::ostream* os) {
     *os << std::to_string(c.value) + " as " + Utf16ToUtf8(c.pattern);
 }
-
 
 class Formats : public testing::TestWithParam<FormatCase> {};
 

@@ -23,7 +23,6 @@ void PrintTo(const BadUtf8Case& c, std::ostream* os) {
     *os << c.name;
 }
 
-
 class BadUtf8 : public testing::TestWithParam<BadUtf8Case> {};
 
 TEST_P(BadUtf8, GivesReplacementCharacters) {
@@ -32,7 +31,10 @@ TEST_P(BadUtf8, GivesReplacementCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Text, BadUtf8,
-                         testing::Values(BadUtf8Case{"lone_continuation", "a\x80" "b", u"a\uFFFDb"},
+                         testing::Values(BadUtf8Case{"lone_continuation",
+                                                     "a\x80"
+                                                     "b",
+                                                     u"a\uFFFDb"},
                                          BadUtf8Case{"truncated", "a\xE4\xB8", u"a\uFFFD\uFFFD"},
                                          BadUtf8Case{"overlong", "\xC0\xAF", u"\uFFFD\uFFFD"},
                                          BadUtf8Case{"surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}),
@@ -51,7 +53,6 @@ void PrintTo(const GbkCase& c, std::ostream* os) {
     *os << base::Utf16ToUtf8(c.text);
 }
 
-
 class Gbk : public testing::TestWithParam<GbkCase> {};
 
 TEST_P(Gbk, ConvertsBothWaysWithByteCounts) {
@@ -67,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Text, Gbk,
                                          GbkCase{u"\u20AC", "\x80"}));
 
 TEST(Text, GbkInvalidInputNeverFails) {
-    EXPECT_EQ(Utf16ToGbk(u"a\U0001F600b"), "a?b");     // no GBK form: one '?'
-    EXPECT_EQ(GbkToUtf16("a\xFF"), u"a\uFFFD");        // invalid lead byte
-    EXPECT_EQ(GbkToUtf16("a\xD6"), u"a\uFFFD");        // truncated pair
+    EXPECT_EQ(Utf16ToGbk(u"a\U0001F600b"), "a?b"); // no GBK form: one '?'
+    EXPECT_EQ(GbkToUtf16("a\xFF"), u"a\uFFFD");    // invalid lead byte
+    EXPECT_EQ(GbkToUtf16("a\xD6"), u"a\uFFFD");    // truncated pair
     EXPECT_TRUE(HasDoubleByteChars(u"ab中"));
     EXPECT_FALSE(HasDoubleByteChars(u"abc"));
 }
@@ -125,7 +126,6 @@ void PrintTo(const LikeCase& c, std::ostream* os) {
     *os << base::Utf16ToUtf8(c.text) + " like " + base::Utf16ToUtf8(c.pattern);
 }
 
-
 class LikeMatch : public testing::TestWithParam<LikeCase> {};
 
 TEST_P(LikeMatch, Matches) {
@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Text, LikeMatch,
                          testing::Values(LikeCase{u"abc", u"a*", true}, LikeCase{u"abc", u"*C", true},
                                          LikeCase{u"abc", u"a?c", true}, LikeCase{u"abc", u"a?", false},
                                          LikeCase{u"a1c", u"a#c", true}, LikeCase{u"abc", u"a#c", false},
-                                         LikeCase{u"abc", u"a[a-c]c", true}, LikeCase{u"abc", u"a[!b]c", false},
+                                         LikeCase{u"abc", u"a[a-c]c", true},
+                                         LikeCase{u"abc", u"a[!b]c", false},
                                          LikeCase{u"a[c", u"a[c", true}, // malformed bracket is literal
                                          LikeCase{u"", u"*", true}, LikeCase{u"", u"?", false},
                                          LikeCase{u"中文", u"中*", true}));
