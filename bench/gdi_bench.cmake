@@ -1,0 +1,1 @@
+ferlan_add_bench(gdi_bench LIBS platform)

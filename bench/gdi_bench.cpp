@@ -1,0 +1,114 @@
+// Drawing throughput: 1920 x 1080 blits and blends against a memcpy of the same
+// bytes, a full-screen FillRect, and DrawText of 1,000 short CJK strings.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Fonts.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+
+constexpr int W = 1920, H = 1080;
+
+struct Surface {
+    Surface() {
+        dc = CreateCompatibleDC(HDC{});
+        BITMAPINFO bi{};
+        bi.bmiHeader.biWidth = W;
+        bi.bmiHeader.biHeight = H;
+        bi.bmiHeader.biBitCount = 32;
+        bmp = CreateDIBSection(HDC{}, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        old = SelectObject(dc, bmp);
+        auto* p = static_cast<uint32_t*>(bits);
+        for (int i = 0; i < W * H; ++i) {
+            // Opaque, transparent and half-transparent pixels mixed.
+            uint32_t a = (i % 3 == 0) ? 255u : (i % 3 == 1) ? 0u : 128u;
+            uint32_t c = a / 2;
+            p[i] = (a << 24) | (c << 16) | (c << 8) | c;
+        }
+    }
+    ~Surface() {
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+    }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    HDC dc;
+    HBITMAP bmp;
+    HGDIOBJ old;
+    void* bits = nullptr;
+};
+
+void BM_Memcpy(benchmark::State& state) {
+    std::vector<uint32_t> a(static_cast<std::size_t>(W) * H, 1), b(static_cast<std::size_t>(W) * H);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size() * 4);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(a.size()) * 4);
+}
+BENCHMARK(BM_Memcpy);
+
+void BM_BitBltSrcCopy(benchmark::State& state) {
+    Surface src, dst;
+    for (auto _ : state) {
+        BitBlt(dst.dc, 0, 0, W, H, src.dc, 0, 0, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(W) * H * 4);
+}
+BENCHMARK(BM_BitBltSrcCopy);
+
+void BM_AlphaBlend(benchmark::State& state) {
+    Surface src, dst;
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    for (auto _ : state) {
+        AlphaBlend(dst.dc, 0, 0, W, H, src.dc, 0, 0, W, H, bf);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(W) * H * 4);
+}
+BENCHMARK(BM_AlphaBlend);
+
+void BM_FillRect(benchmark::State& state) {
+    Surface dst;
+    HBRUSH brush = CreateSolidBrush(RGB(12, 34, 56));
+    RECT r{0, 0, W, H};
+    for (auto _ : state) {
+        FillRect(dst.dc, &r, brush);
+        benchmark::ClobberMemory();
+    }
+    DeleteObject(brush);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(W) * H * 4);
+}
+BENCHMARK(BM_FillRect);
+
+void BM_DrawTextCjk(benchmark::State& state) {
+    Surface dst;
+    LOGFONTW lf = gdi::UIFont();
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ old = SelectObject(dst.dc, font);
+    SetBkMode(dst.dc, TRANSPARENT);
+    std::vector<std::u16string> texts;
+    const char16_t* words[] = {u"材料", u"价差", u"调整", u"钢筋", u"水泥", u"合计", u"单价", u"数量"};
+    for (int i = 0; i < 1000; ++i) texts.push_back(std::u16string(words[i % 8]) + words[(i / 8) % 8] + u"12");
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            RECT r{(i % 20) * 90, (i / 20) * 20, (i % 20) * 90 + 88, (i / 20) * 20 + 18};
+            DrawTextW(dst.dc, texts[static_cast<std::size_t>(i)].c_str(), -1, &r,
+                      DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        }
+        benchmark::ClobberMemory();
+    }
+    SelectObject(dst.dc, old);
+    DeleteObject(font);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_DrawTextCjk);
+
+} // namespace
