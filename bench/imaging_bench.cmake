@@ -1,0 +1,1 @@
+ferlan_add_bench(imaging_bench LIBS pixmora)

@@ -1,0 +1,23 @@
+// Conversions between picture bytes or handles and picture objects, for the
+// readers that hand other formats to the system's picture loader.
+//
+// Built only when the control container (which holds the picture objects and
+// their loader) is part of the build.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/container/Picture.h"
+
+namespace modParsers {
+
+// The picture in bytes[start .. start + length − 1] as read by the picture
+// loader, or none when the span lies outside the bytes or the loader refuses it.
+container::StdPicture BytesToPicture(const std::vector<uint8_t>& bytes, int32_t start, int32_t length);
+
+// A picture that owns the handle (a bitmap for PICTYPE_BITMAP, an icon for
+// PICTYPE_ICON) and deletes it when it ends; none for other kinds or a dead handle.
+container::StdPicture PictureFromHandle(uint64_t handle, int32_t kind);
+
+} // namespace modParsers

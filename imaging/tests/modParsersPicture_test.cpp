@@ -1,0 +1,45 @@
+#include "imaging/modParsersPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A 2 × 1 24-bit BMP file (bottom-up row: blue, then red).
+std::vector<uint8_t> TinyBmp() {
+    std::vector<uint8_t> b = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
+                              40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,
+                              8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                              255, 0, 0, 0, 0, 255, 0, 0};
+    return b;
+}
+
+TEST(BytesToPicture, ReadsASpanOrGivesNone) {
+    std::vector<uint8_t> bytes = {1, 2, 3};
+    const std::vector<uint8_t> bmp = TinyBmp();
+    bytes.insert(bytes.end(), bmp.begin(), bmp.end());
+    container::StdPicture pic = modParsers::BytesToPicture(bytes, 3, static_cast<int32_t>(bmp.size()));
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->Type(), container::vbPicTypeBitmap);
+    EXPECT_EQ(pic->PixelWidth(), 2);
+    EXPECT_FALSE(modParsers::BytesToPicture(bytes, 0, static_cast<int32_t>(bmp.size())));  // not a picture
+    EXPECT_FALSE(modParsers::BytesToPicture(bytes, 4, static_cast<int32_t>(bmp.size())));  // past the end
+    EXPECT_FALSE(modParsers::BytesToPicture(bytes, -1, 2));
+}
+
+TEST(PictureFromHandle, OwnsTheBitmap) {
+    HBITMAP bitmap = CreateBitmap(3, 2, 1, 32, nullptr);
+    ASSERT_TRUE(bitmap);
+    {
+        container::StdPicture pic = modParsers::PictureFromHandle(bitmap.value, PICTYPE_BITMAP);
+        ASSERT_TRUE(pic);
+        EXPECT_EQ(pic->PixelHeight(), 2);
+    }
+    EXPECT_EQ(GetObjectType(bitmap), 0u);  // deleted with the picture
+    EXPECT_FALSE(modParsers::PictureFromHandle(bitmap.value, PICTYPE_BITMAP));
+    EXPECT_FALSE(modParsers::PictureFromHandle(0, PICTYPE_METAFILE));
+}
+
+} // namespace
