@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, OpaqueImage,
                                            OpaqueCase{"RotatedByAFraction", true, true, 0.4f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-constexpr int kSystemBlendTolerance = 1;
+constexpr int kSystemBlendTolerance = 0;
 
 TEST(Render, AlphaBlendAndOwnBlenderAgree) {
     auto img = imgtest::RandomImage(7, 5, 6);

@@ -23,21 +23,23 @@ int32_t MapIndex(int32_t i, int32_t dstLen, int32_t srcLen) {
     return static_cast<int32_t>((static_cast<int64_t>(2 * i + 1) * srcLen) / (2 * static_cast<int64_t>(dstLen)));
 }
 
-// x × a / 255 rounded, on the two channels of 0x00XX00YY at once.
-inline uint32_t MulPair(uint32_t pair, uint32_t a) {
-    uint32_t t = pair * a + 0x00800080u;
-    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+// x × a / 255 truncated, on the two channels of 0x00XX00YY at once: the
+// blending tables of the image library truncate, and AlphaBlend agrees with them.
+inline uint32_t MulPairTrunc(uint32_t pair, uint32_t a) {
+    uint32_t t = pair * a;
+    return ((t + 0x00010001u + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
-// Every channel of a pixel times a / 255 (rounded).
-inline Pixel MulPixel(Pixel p, uint32_t a) { return MulPair(p & 0x00FF00FFu, a) | (MulPair((p >> 8) & 0x00FF00FFu, a) << 8); }
+inline Pixel MulPixelTrunc(Pixel p, uint32_t a) {
+    return MulPairTrunc(p & 0x00FF00FFu, a) | (MulPairTrunc((p >> 8) & 0x00FF00FFu, a) << 8);
+}
 
-// Premultiplied source over destination: s + d × (255 − sa) / 255 per channel,
+// Premultiplied source over destination: s + d × (255 − sa) \ 255 per channel,
 // saturated for sources whose colour exceeds their alpha.
 inline Pixel Over(Pixel s, Pixel d) {
     uint32_t sa = s >> 24;
     // Branch-free: an opaque source scales d by 0, a clear one by 255 (exact).
-    Pixel scaled = MulPixel(d, 255 - sa);
+    Pixel scaled = MulPixelTrunc(d, 255 - sa);
     uint32_t lo = (s & 0x00FF00FFu) + (scaled & 0x00FF00FFu);
     uint32_t hi = ((s >> 8) & 0x00FF00FFu) + ((scaled >> 8) & 0x00FF00FFu);
     if ((lo | hi) & 0x01000100u) {
@@ -53,16 +55,28 @@ inline Pixel Over(Pixel s, Pixel d) {
     return lo | (hi << 8);
 }
 
+// A source with constant alpha K over the destination, as the image
+// library's tables do it: k = 255 − a × K \ 255, then (d × k + s × K) \ 255.
+inline Pixel OverConstant(Pixel s, Pixel d, uint32_t constant) {
+    uint32_t k = 255 - (PixelA(s) * constant) / 255;
+    auto ch = [&](uint32_t sc, uint32_t dc) {
+        uint32_t v = (dc * k + sc * constant) / 255;
+        return static_cast<uint8_t>(v > 255 ? 255 : v);
+    };
+    return MakePixel(ch(PixelA(s), PixelA(d)), ch(PixelR(s), PixelR(d)), ch(PixelG(s), PixelG(d)),
+                     ch(PixelB(s), PixelB(d)));
+}
+
 // One row of unstretched premultiplied blending, without branches so that the
 // compiler can vectorise it; the same values as Over().
 void BlendRow(Pixel* __restrict dst, const Pixel* __restrict src, int32_t n) {
     int32_t i = 0;
 #if defined(__SSE2__)
-    // Four pixels at a time in 16-bit lanes; the same rounding as MulDiv255
-    // and a saturating add, so the results equal the scalar path's.
+    // Four pixels at a time in 16-bit lanes; the same truncation as
+    // MulPairTrunc and a saturating add, so the results equal the scalar path's.
     const __m128i zero = _mm_setzero_si128();
     const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i c128 = _mm_set1_epi16(128);
+    const __m128i c1 = _mm_set1_epi16(1);
     for (; i + 4 <= n; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
@@ -71,10 +85,10 @@ void BlendRow(Pixel* __restrict dst, const Pixel* __restrict src, int32_t n) {
         __m128i inv = _mm_sub_epi16(c255, a);
         __m128i invLo = _mm_unpacklo_epi32(inv, inv);
         __m128i invHi = _mm_unpackhi_epi32(inv, inv);
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invLo), c128);
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invHi), c128);
-        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invLo);
+        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invHi);
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, c1), _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, c1), _mm_srli_epi16(hi, 8)), 8);
         __m128i r = _mm_adds_epu8(s, _mm_packus_epi16(lo, hi));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
     }
@@ -275,8 +289,7 @@ void Painter::AlphaBlend(Rect dst, const Bitmap& source, Rect src, BlendOptions 
                 const uint32_t alphaOr = blend.perPixelAlpha ? 0u : 0xFF000000u;
                 for (int32_t x = a; x < b; ++x) {
                     Pixel s = srow[xmap[static_cast<std::size_t>(x - d.left)]] | alphaOr;
-                    if (ca != 255) s = MulPixel(s, ca);
-                    drow[x] = Over(s, drow[x]);
+                    drow[x] = ca == 255 ? Over(s, drow[x]) : OverConstant(s, drow[x], ca);
                 }
                 return;
             }
@@ -285,16 +298,8 @@ void Painter::AlphaBlend(Rect dst, const Bitmap& source, Rect src, BlendOptions 
                 if (sx < 0 || sx >= source.Width()) continue;
                 Pixel s = source.GetPixel(sx, sy);
                 if (!blend.perPixelAlpha) s |= 0xFF000000u;
-                s = MakePixel(MulDiv255(PixelA(s), ca), MulDiv255(PixelR(s), ca), MulDiv255(PixelG(s), ca),
-                              MulDiv255(PixelB(s), ca));
-                uint32_t inv = 255 - PixelA(s);
                 Pixel dp = t.GetPixel(x, y);
-                auto ch = [&](uint32_t sc, uint32_t dc) {
-                    uint32_t v = sc + MulDiv255(dc, inv);
-                    return static_cast<uint8_t>(v > 255 ? 255 : v);
-                };
-                t.SetPixel(x, y, MakePixel(ch(PixelA(s), PixelA(dp)), ch(PixelR(s), PixelR(dp)),
-                                           ch(PixelG(s), PixelG(dp)), ch(PixelB(s), PixelB(dp))));
+                t.SetPixel(x, y, ca == 255 ? Over(s, dp) : OverConstant(s, dp, ca));
             }
         });
     }

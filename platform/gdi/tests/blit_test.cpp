@@ -268,8 +268,9 @@ TEST(AlphaBlend, WideRowsMatchTheFormula) {
             src.Pixels().Row32(y)[x] = s;
             dst.Pixels().Row32(y)[x] = d;
             uint32_t inv = 255 - gdi::PixelA(s);
+            // s + d × (255 − a) \ 255, truncated as the image library's blend tables.
             auto ch = [&](int shift) {
-                uint32_t v = ((s >> shift) & 0xFF) + gdi::MulDiv255((d >> shift) & 0xFF, inv);
+                uint32_t v = ((s >> shift) & 0xFF) + ((d >> shift) & 0xFF) * inv / 255;
                 return std::min<uint32_t>(v, 255) << shift;
             };
             expected.push_back(ch(0) | ch(8) | ch(16) | ch(24));
