@@ -251,7 +251,7 @@ void cPixImageEx::CopyImageTo(std::shared_ptr<cPixImageEx>& cDIBclass, int32_t n
     if (newHeight == 0) newHeight = height_;
     const int32_t w = std::abs(newWidth), h = std::abs(newHeight);
     if (!cDIBclass) {
-        cDIBclass = std::make_shared<cPixImageEx>();
+        cDIBclass = std::make_shared<cPixImageEx>(variant_->library);
         cDIBclass->SetgdiToken(gdiToken_);
         cDIBclass->SetisGDIplusEnabled(isGDIplusEnabled());
         cDIBclass->SetHighQualityInterpolation(highQuality_);

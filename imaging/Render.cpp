@@ -135,6 +135,7 @@ bool cPixImageEx::RenderRotated(HDC destinationDC, float angle, int32_t destX, i
 
 bool cPixImageEx::Render(HDC destinationDC, RenderArgs a) {
     // Normalising the arguments.
+    if (variant_->renderIgnoresBlendArgument) a.GDIplusBlend = false;
     if (a.Opacity < 1) return static_cast<bool>(handle_);
     if (!handle_) return false;
     if (!destinationDC && !a.destHostDIB) return false;

@@ -12,18 +12,23 @@ namespace pixmora {
 
 cPixImageEx::cPixImageEx() : cPixImageEx(SystemVersion{}) {}
 
-cPixImageEx::cPixImageEx(const SystemVersion& version) {
+cPixImageEx::cPixImageEx(eImageVariant library) : cPixImageEx(SystemVersion{}, library) {}
+
+cPixImageEx::cPixImageEx(const SystemVersion& version, eImageVariant library)
+    : variant_(&ImageVariant::Of(library)) {
+    const bool earlier = variant_->systemFlags == eSystemFlagsRule::Earlier;
     if (version.platformId == 1) {
-        systemFlags_ = version.minorVersion == 0 ? sfNoGDIplus : sfAlphaBlendLimited;
+        if (version.minorVersion == 0) systemFlags_ = sfNoGDIplus;
+        else systemFlags_ = earlier ? (sfAlphaBlendSystem | sfAlphaBlendLimited) : sfAlphaBlendLimited;
     } else {
         if (version.majorVersion > 4) systemFlags_ = sfAlphaBlendSystem | sfAlphaBlendFriendly;
         else if (version.servicePackMajor < 6) systemFlags_ = sfNoGDIplus;
         else systemFlags_ = 0;
-        systemFlags_ |= sfWideFileCalls;
+        if (!earlier) systemFlags_ |= sfWideFileCalls;
     }
     SetisGDIplusEnabled(true);
     if (isGDIplusEnabled()) highQuality_ = true;
-    imageType_ = eImageFormat::imgError;
+    imageType_ = variant_->typeAtConstruction;
 }
 
 cPixImageEx::~cPixImageEx() { DestroyDIB(); }
@@ -102,7 +107,7 @@ void cPixImageEx::SetManageOwnDC(bool value) {
 
 void cPixImageEx::SetisAlphaBlendFriendly(bool value) {
     if (value) {
-        if (systemFlags_ & (sfAlphaBlendSystem | sfAlphaBlendLimited)) systemFlags_ |= sfAlphaBlendFriendly;
+        if (systemFlags_ & variant_->alphaBlendFriendlyNeeds) systemFlags_ |= sfAlphaBlendFriendly;
     } else {
         systemFlags_ &= ~static_cast<uint32_t>(sfAlphaBlendFriendly);
     }

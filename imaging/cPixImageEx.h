@@ -12,16 +12,23 @@
 // No member raises an error for a missing image or bad input: reads give 0 or
 // -1, the Boolean members False. The object is used by the thread that made it.
 //
+// An object is made for one of the libraries that carry it (Variants.h) and
+// follows that copy's rules where they differ.
+//
 // Sections: construction and lifetime; properties; device context; GDI+
-// tokens; pixel, block and region access; rendering.
+// tokens; pixel, block and region access; rendering; effects; text.
 #pragma once
 
 #include <any>
+#include <array>
+#include <string>
+#include <string_view>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "imaging/PixTypes.h"
+#include "imaging/Variants.h"
 #include "imaging/cGDIPlus.h"
 #include "platform/gdi/Gdi.h"
 
@@ -67,11 +74,52 @@ struct RenderArgs {
     bool CenterOnDestXY = false;
 };
 
+// Edges TrimImage may cut (bit flags; 0 means all four).
+enum eTrimOptions : int32_t { trimAll = 0, trimLeft = 1, trimTop = 2, trimRight = 4, trimBottom = 8 };
+
+// The optional arguments of TileImage.
+struct TileArgs {
+    int32_t TileWidth = 0;   // 0 = Width; negative mirrors every tile
+    int32_t TileHeight = 0;  // 0 = Height; negative mirrors every tile
+    int32_t ColumnGap = 0;
+    int32_t RowGap = 0;
+    bool StaggerRows = false;
+    bool FlipAlternateTilesX = false;
+    bool FlipAlternateTilesY = false;
+    int32_t Opacity = 100;
+    eGrayScaleFormulas grayScale = eGrayScaleFormulas::gsclNone;
+    float LightAdjustment = 0.0f;
+};
+
+// One entry reported by SourceIconSizes: width, height, bit depth and colour
+// count (eConstants for 16 bits and more).
+using IconSize = std::array<int32_t, 4>;
+
+// Text alignment bits, passed to the system's text alignment unchanged.
+// The values combine as bits.
+enum class eTextAlignment : int32_t { TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_RTLREADING = 256 };
+
+// The optional arguments of the text drawing members.
+struct TextArgs {
+    int32_t Alignment = 0;   // eTextAlignment bits
+    int32_t destX = 0;
+    int32_t destY = 0;
+    int32_t destWidth = 0;   // 0 = natural size
+    int32_t destHeight = 0;
+    int32_t ForeColor = 0;
+    int32_t BackColor = -1;  // below 0: transparent background
+    int32_t Opacity = 100;
+    eGrayScaleFormulas grayScale = eGrayScaleFormulas::gsclNone;
+    float Angle = 0.0f;
+    bool CenterOnDestXY = false;
+};
+
 class cPixImageEx {
 public:
     // --- construction and lifetime -------------------------------------------
     cPixImageEx();
-    explicit cPixImageEx(const SystemVersion& version);
+    explicit cPixImageEx(eImageVariant library);
+    explicit cPixImageEx(const SystemVersion& version, eImageVariant library = eImageVariant::Pixmora);
     ~cPixImageEx();
     cPixImageEx(const cPixImageEx&) = delete;
     cPixImageEx& operator=(const cPixImageEx&) = delete;
@@ -84,7 +132,11 @@ public:
     void EraseDIB();
 
     // --- properties ------------------------------------------------------------
+    const ImageVariant& Variant() const { return *variant_; }
+
     AlphaTypeEnum Alpha() const { return alpha_; }
+    // Alpha as the Boolean of the libraries that keep one: transparent pixels.
+    bool HasTransparency() const { return alpha_ != AlphaTypeEnum::AlphaNone; }
     void SetAlpha(AlphaTypeEnum value) { alpha_ = value; }
     bool HighQualityInterpolation() const { return highQuality_; }
     void SetHighQualityInterpolation(bool value) { highQuality_ = value; }
@@ -147,15 +199,79 @@ public:
     // --- rendering ------------------------------------------------------------------------
     bool Render(HDC destinationDC, RenderArgs args = {});
 
+    // --- effects ------------------------------------------------------------------------------
+    // Width × Height becomes |newWidth| × |newHeight| (0 keeps the size, a
+    // negative size mirrors). False, image unchanged, when the drawing fails.
+    bool Resize(int32_t newWidth, int32_t newHeight);
+    // The bounds of the visible pixels on the chosen edges; with UpdateDIB the
+    // image is cut to them (X and Y then read 0).
+    bool TrimImage(bool UpdateDIB, int32_t Method, int32_t* X = nullptr, int32_t* Y = nullptr,
+                   int32_t* Width = nullptr, int32_t* Height = nullptr);
+    bool TileImage(HDC destinationDC, int32_t destX, int32_t destY, int32_t destWidth, int32_t destHeight,
+                   const TileArgs& args = {});
+    // The sizes held by an icon or cursor source; the number of entries.
+    int32_t SourceIconSizes(std::vector<IconSize>& sizeArray) const;
+    bool CreateCheckerBoard(int32_t CheckerSize = 12, int32_t FirstColor = 16777215, int32_t SecondColor = 12632256);
+    bool FillColor(int32_t crColor = 16777215);
+    bool MakeGrayScale(eGrayScaleFormulas Formula);
+    bool MakeImageInverse();
+    bool MakeTransparent(int32_t TransparentColor, bool Revert = false);
+    bool MirrorImage(bool MirrorAxisX, bool MirrorAxisY);
+    // A blurred silhouette in one colour, 2 × blurDepth (0..10) larger each way;
+    // nullptr without an image. The image belongs to the caller.
+    std::unique_ptr<cPixImageEx> CreateDropShadow(int32_t blurDepth = 4, int32_t Color = 12632256) const;
+    bool RenderDropShadow_JIT(HDC hDC, int32_t X, int32_t Y, int32_t blurDepth = 4, int32_t Color = 12632256,
+                              int32_t Opacity = 50, float LightAdjustment = 0.0f, cPixImageEx* destHostDIB = nullptr);
+    bool MakeLighterDarker(float Percent);
+    bool BlendToColor(int32_t BlendColor, int32_t BlendOpacity = 33);
+
+    // The image as a BMP in a one-dimensional array (the earlier copy's
+    // stream member): 32-bit rows of the pixel memory as it is when the image
+    // has transparency, else 24-bit rows. False, and the array emptied, on
+    // failure.
+    bool SaveToStream(ByteArray& outStream) const;
+
+    // --- text -------------------------------------------------------------------------------
+    // Draws the text (lines split at CR LF) in a font built from a font object
+    // or in a GDI font; an image without a DIB becomes the picture of the
+    // text. DrawText_stdFont sets the font object's Size and Bold (and names
+    // a font object it creates, or in Tavorin's copy any font object, with
+    // the default face). `Font` is a standard font object type (Name, Size,
+    // Bold, Italic, Underline, Strikethrough, Charset with their setters).
+    template <class Font>
+    bool DrawText_stdFont(std::shared_ptr<Font>& theFont, std::u16string_view theText, bool Bold = false,
+                          float Size = 10, const TextArgs& args = {});
+    // The caller's font handle is never deleted.
+    bool DrawText_hFont(HFONT theFontHandle, std::u16string_view theText, const TextArgs& args = {});
+    // The logical font built for DrawText_stdFont from a font object's values.
+    struct FontValues {
+        std::u16string Name;
+        double Size = 10;
+        bool Bold = false;
+        bool Italic = false;
+        bool Underline = false;
+        bool Strikethrough = false;
+        int32_t Charset = 0;
+    };
+    bool DrawText_fontValues(const FontValues& font, std::u16string_view theText, const TextArgs& args);
+    static LOGFONTA BuildLogFont(const FontValues& font);
+
     // --- library-internal -------------------------------------------------------------------
     void SetImageType(eImageFormat value) { imageType_ = value; }
     void SetOriginalFormat(const std::vector<uint8_t>& bytes) { originalBytes_ = bytes; }
     const std::vector<uint8_t>& OriginalBytes() const { return originalBytes_; }
     HDC OwnDC() const { return ownDC_; }
+    bool IsSelected() const { return static_cast<bool>(priorBitmap_); }
     bool HoldsGDIplus() const { return heldGDIplus_ != nullptr; }
     PixelSurface Surface() const { return {bits_, width_, height_}; }
 
 private:
+    // A new image for Resize and TrimImage (see Effects.cpp); nullptr when its
+    // DIB cannot be made.
+    std::unique_ptr<cPixImageEx> MakeDerived(int32_t w, int32_t h, bool withRenderSettings) const;
+    bool RenderTile(cPixImageEx& target, int32_t w, int32_t h, const TileArgs& args);
+    bool RenderText(HFONT font, std::u16string_view text, const TextArgs& args);
+
     // The pixel engines on this image's pixels (see PixelEngines.h).
     bool MirrorRect(int32_t& srcX, int32_t& srcY, int32_t srcWidth, int32_t srcHeight, int32_t& dstWidth,
                     int32_t& dstHeight, PixelBlock& out, cPixImageEx* destImage, float& light);
@@ -174,6 +290,7 @@ private:
     cGDIPlus* Bridge(std::unique_ptr<cGDIPlus>& owned);
     void ReleaseHeldGDIplus() { heldGDIplus_.reset(); }
 
+    const ImageVariant* variant_ = &ImageVariant::Of(eImageVariant::Pixmora);
     std::any tag_;
     bool highQuality_ = false;
     HBITMAP handle_{};
@@ -191,5 +308,32 @@ private:
     std::unique_ptr<cGDIPlus> heldGDIplus_;
     bool keepGDIplus_ = false;
 };
+
+template <class Font>
+bool cPixImageEx::DrawText_stdFont(std::shared_ptr<Font>& theFont, std::u16string_view theText, bool Bold, float Size,
+                                   const TextArgs& args) {
+    try {
+        if (!theFont) {
+            theFont = std::make_shared<Font>();
+            theFont->SetName(kDefaultTextFace);
+        } else if (variant_->textAlwaysDefaultFace) {
+            theFont->SetName(kDefaultTextFace);
+        }
+        theFont->SetSize(Size);
+        theFont->SetBold(Bold);
+        FontValues values;
+        values.Name = std::u16string(theFont->Name());
+        values.Size = static_cast<double>(theFont->Size());
+        values.Bold = theFont->Bold();
+        values.Italic = theFont->Italic();
+        values.Underline = theFont->Underline();
+        values.Strikethrough = theFont->Strikethrough();
+        values.Charset = static_cast<int32_t>(theFont->Charset());
+        return DrawText_fontValues(values, theText, args);
+    } catch (...) {
+        // A font object refusing a value: nothing is drawn.
+        return false;
+    }
+}
 
 } // namespace pixmora

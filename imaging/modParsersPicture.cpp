@@ -1,5 +1,6 @@
 #include "imaging/modParsersPicture.h"
 
+#include <cstdint>
 #include <span>
 
 namespace modParsers {
@@ -14,6 +15,11 @@ container::StdPicture BytesToPicture(const std::vector<uint8_t>& bytes, int32_t 
     } catch (...) {
         return nullptr;
     }
+}
+
+container::StdPicture BytesToPictureWhole(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+    return BytesToPicture(bytes, 0, static_cast<int32_t>(bytes.size()));
 }
 
 container::StdPicture PictureFromHandle(uint64_t handle, int32_t kind) {

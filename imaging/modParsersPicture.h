@@ -16,6 +16,10 @@ namespace modParsers {
 // loader, or none when the span lies outside the bytes or the loader refuses it.
 container::StdPicture BytesToPicture(const std::vector<uint8_t>& bytes, int32_t start, int32_t length);
 
+// The whole array read by the picture loader (the helper of the grid
+// library's resource-picture loader).
+container::StdPicture BytesToPictureWhole(const std::vector<uint8_t>& bytes);
+
 // A picture that owns the handle (a bitmap for PICTYPE_BITMAP, an icon for
 // PICTYPE_ICON) and deletes it when it ends; none for other kinds or a dead handle.
 container::StdPicture PictureFromHandle(uint64_t handle, int32_t kind);

@@ -29,6 +29,14 @@ TEST(BytesToPicture, ReadsASpanOrGivesNone) {
     EXPECT_FALSE(modParsers::BytesToPicture(bytes, -1, 2));
 }
 
+TEST(BytesToPictureWhole, ReadsTheWholeArray) {
+    const std::vector<uint8_t> bmp = TinyBmp();
+    container::StdPicture pic = modParsers::BytesToPictureWhole(bmp);
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->PixelWidth(), 2);
+    EXPECT_FALSE(modParsers::BytesToPictureWhole({}));
+}
+
 TEST(PictureFromHandle, OwnsTheBitmap) {
     HBITMAP bitmap = CreateBitmap(3, 2, 1, 32, nullptr);
     ASSERT_TRUE(bitmap);

@@ -1,0 +1,638 @@
+#include "imaging/codecs/cPNGparser.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "imaging/codecs/Inflate.h"
+
+namespace pixmora {
+using codecs::AlphaTypeEnum;
+
+namespace {
+
+constexpr std::array<uint8_t, 8> Signature = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+
+// Adam7 pass geometry; pass 7 (index 7) is the whole, non-interlaced image.
+struct PassGeometry {
+    int FirstRow, FirstColumn, RowStep, ColumnStep;
+};
+constexpr std::array<PassGeometry, 8> PassTable = {{
+    {0, 0, 8, 8},
+    {0, 4, 8, 8},
+    {4, 0, 8, 4},
+    {0, 2, 4, 4},
+    {2, 0, 4, 2},
+    {0, 1, 2, 2},
+    {1, 0, 2, 1},
+    {0, 0, 1, 1},
+}};
+constexpr int WholeImage = 7;
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+bool IsPNGSignature(const uint8_t* p, std::size_t n) {
+    return n >= 8 && std::memcmp(p, Signature.data(), 8) == 0;
+}
+
+bool IsType(const uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+
+// Reads exactly n bytes at the file's current position.
+bool ReadExact(int fd, uint8_t* into, std::size_t n) {
+    while (n > 0) {
+        const ssize_t got = ::read(fd, into, n);
+        if (got <= 0) return false;
+        into += got;
+        n -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// The standard Paeth predictor (ties prefer left, then above), without branches.
+inline uint8_t PaethPredictor(int a, int b, int c) {
+    const int pa = std::abs(b - c);
+    const int pb = std::abs(a - c);
+    const int pc = std::abs(a + b - 2 * c);
+    const int bc = pb <= pc ? b : c;
+    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : bc);
+}
+
+template <std::size_t Bpp>
+void UnfilterPaeth(uint8_t* row, const uint8_t* prev, std::size_t n) {
+#if defined(__SSE2__)
+    if constexpr (Bpp == 3 || Bpp == 4) {
+        // One pixel a step, its channels side by side in 16-bit lanes.
+        const __m128i zero = _mm_setzero_si128();
+        auto load = [](const uint8_t* p) {
+            uint32_t v = 0;
+            std::memcpy(&v, p, Bpp);
+            return _mm_cvtsi32_si128(static_cast<int>(v));
+        };
+        __m128i a = zero, c = zero;
+        for (std::size_t i = 0; i + Bpp <= n; i += Bpp) {
+            const __m128i b = _mm_unpacklo_epi8(load(prev + i), zero);
+            const __m128i x = _mm_unpacklo_epi8(load(row + i), zero);
+            const __m128i bc = _mm_sub_epi16(b, c);
+            const __m128i ac = _mm_sub_epi16(a, c);
+            const __m128i pa = _mm_max_epi16(bc, _mm_sub_epi16(zero, bc));
+            const __m128i pb = _mm_max_epi16(ac, _mm_sub_epi16(zero, ac));
+            const __m128i abc = _mm_add_epi16(bc, ac);
+            const __m128i pc = _mm_max_epi16(abc, _mm_sub_epi16(zero, abc));
+            const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+            const __m128i useC = _mm_cmpgt_epi16(pb, pc);
+            const __m128i bOrC = _mm_or_si128(_mm_and_si128(useC, c), _mm_andnot_si128(useC, b));
+            const __m128i pred = _mm_or_si128(_mm_and_si128(notA, bOrC), _mm_andnot_si128(notA, a));
+            const __m128i value = _mm_and_si128(_mm_add_epi16(x, pred), _mm_set1_epi16(0xFF));
+            const auto out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(value, zero)));
+            std::memcpy(row + i, &out, Bpp);
+            a = value;
+            c = b;
+        }
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < Bpp && i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
+    for (std::size_t i = Bpp; i < n; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + PaethPredictor(row[i - Bpp], prev[i], prev[i - Bpp]));
+}
+
+template <std::size_t Bpp>
+void UnfilterAverage(uint8_t* row, const uint8_t* prev, std::size_t n) {
+    for (std::size_t i = 0; i < Bpp && i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + (prev[i] >> 1));
+    for (std::size_t i = Bpp; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + ((row[i - Bpp] + prev[i]) >> 1));
+}
+
+template <std::size_t Bpp>
+void UnfilterSub(uint8_t* row, std::size_t n) {
+    for (std::size_t i = Bpp; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - Bpp]);
+}
+
+template <std::size_t Bpp>
+bool UnfilterRow(uint8_t filter, uint8_t* row, const uint8_t* prev, std::size_t n) {
+    switch (filter) {
+    case 0: return true;
+    case 1: UnfilterSub<Bpp>(row, n); return true;
+    case 2:
+        for (std::size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
+        return true;
+    case 3: UnfilterAverage<Bpp>(row, prev, n); return true;
+    case 4: UnfilterPaeth<Bpp>(row, prev, n); return true;
+    default: return false;
+    }
+}
+
+// Reverses one row's filter in place; prev is the unfiltered row above (or
+// zeros). False for an unknown filter type (the row is left as stored).
+bool Unfilter(uint8_t filter, uint8_t* row, const uint8_t* prev, std::size_t n, std::size_t bpp) {
+    switch (bpp) {
+    case 1: return UnfilterRow<1>(filter, row, prev, n);
+    case 2: return UnfilterRow<2>(filter, row, prev, n);
+    case 3: return UnfilterRow<3>(filter, row, prev, n);
+    case 4: return UnfilterRow<4>(filter, row, prev, n);
+    case 6: return UnfilterRow<6>(filter, row, prev, n);
+    default: return UnfilterRow<8>(filter, row, prev, n);
+    }
+}
+
+// Stores a pixel premultiplied: c x A / 255, truncated (which leaves the
+// colour as it is at 255 and 0 at 0).
+inline void WritePixel(uint8_t* px, int r, int g, int b, int a) {
+    px[0] = static_cast<uint8_t>(b * a / 255);
+    px[1] = static_cast<uint8_t>(g * a / 255);
+    px[2] = static_cast<uint8_t>(r * a / 255);
+    px[3] = static_cast<uint8_t>(a);
+}
+
+} // namespace
+
+cPNGparser::cPNGparser(codecs::ZlibUse zlibUse) : zlibUse_(zlibUse) {}
+
+bool cPNGparser::Inflate(std::vector<uint8_t>& Output, std::span<const uint8_t> Input, int32_t ExpectedSize,
+                         bool Deflate64) {
+    try {
+        if (ExpectedSize > 0 && Output.size() < static_cast<std::size_t>(ExpectedSize)) Output.resize(ExpectedSize);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return codecs::InflateZlib(Output, Input, ExpectedSize, Deflate64);
+}
+
+bool cPNGparser::LoadStream(std::span<const uint8_t> Stream, codecs::IPngTarget& dibClass, int32_t streamOffset,
+                            int32_t streamLength, int32_t GlobalToken) {
+    if (streamOffset < 0 || streamLength < 0 ||
+        static_cast<std::size_t>(streamOffset) + static_cast<std::size_t>(streamLength) > Stream.size())
+        return false;
+    Image = &dibClass;
+    const bool result = ParsePNG(Stream.subspan(streamOffset, streamLength), -1, false, {}, GlobalToken);
+    Image = nullptr;
+    return result;
+}
+
+bool cPNGparser::LoadFile(int FileHandle, const std::u16string& FileName, codecs::IPngTarget& dibClass,
+                          int32_t GlobalToken) {
+    Image = &dibClass;
+    const bool result = ParsePNG({}, FileHandle, true, FileName, GlobalToken);
+    Image = nullptr;
+    return result;
+}
+
+void cPNGparser::BindZlib() {
+    if (zlibTried_) return;
+    zlibTried_ = true;
+    if (zlibUse_ == codecs::ZlibUse::Never) return;
+    if (!zlib_.Bind("zlib1.dll", "uncompress")) zlib_.Bind("zlib.dll", "uncompress");
+}
+
+bool cPNGparser::ParsePNG(std::span<const uint8_t> view, int fileHandle, bool fileMode,
+                          const std::u16string& fileName, int32_t globalToken) {
+    TransparentKey = -1;
+    bool result = false;
+    int64_t size = 0;
+    if (fileMode) {
+        struct stat st {};
+        if (::fstat(fileHandle, &st) != 0) return false;
+        size = st.st_size;
+        if (size > 56) {
+            std::array<uint8_t, 58> head{};
+            if (::lseek(fileHandle, 0, SEEK_SET) != 0 || !ReadExact(fileHandle, head.data(), head.size()) ||
+                !IsPNGSignature(head.data(), head.size()))
+                return false;
+            result = true;
+        }
+        if (Image->LoadFileWithPictureService(fileName, globalToken)) return true;
+        if (!result) return false; // a small file that the picture service did not take
+    } else {
+        size = static_cast<int64_t>(view.size());
+        if (!IsPNGSignature(view.data(), view.size())) return false;
+        result = true;
+        if (Image->LoadWithPictureService(view, globalToken)) return true;
+    }
+
+    // Own decoder: walk the chunks.
+    try {
+        haveHeader_ = false;
+        idat_.clear();
+        idat_.reserve(static_cast<std::size_t>(size)); // never more than the data itself
+        BindZlib();
+        std::vector<uint8_t> chunkData;
+        if (fileMode && ::lseek(fileHandle, 8, SEEK_SET) != 8) return result;
+        int64_t end = 8;
+        int64_t at = 8;
+        bool walked = false;
+        for (;;) {
+            uint8_t lengthBytes[4];
+            if (fileMode) {
+                if (!ReadExact(fileHandle, lengthBytes, 4)) break;
+            } else {
+                if (at + 4 > size) break;
+                std::memcpy(lengthBytes, view.data() + at, 4);
+            }
+            const uint32_t length = BigEndian32(lengthBytes);
+            if (length >= 0x80000000u) break;
+            end += int64_t{length} + 12;
+            if (end > size) break;
+            Chunk chunk{};
+            chunk.Length = length;
+            uint8_t crcBytes[4];
+            if (fileMode) {
+                chunkData.resize(std::size_t{length} + 4);
+                if (!ReadExact(fileHandle, chunkData.data(), chunkData.size()) || !ReadExact(fileHandle, crcBytes, 4))
+                    break;
+                chunk.Type = chunkData.data();
+            } else {
+                chunk.Type = view.data() + at + 4;
+                std::memcpy(crcBytes, view.data() + at + 8 + length, 4);
+            }
+            chunk.Data = chunk.Type + 4;
+            chunk.StoredCRC = BigEndian32(crcBytes);
+            at = end;
+            const ChunkResult r = HandleChunk(chunk);
+            if (r == ChunkResult::Fail) break;
+            if (r == ChunkResult::End) {
+                walked = true;
+                break;
+            }
+        }
+        chunkData = {};
+        if (!walked || idat_.empty() || !haveHeader_) {
+            idat_ = {};
+            return result;
+        }
+        DecodeImage();
+    } catch (...) {
+        // Errors inside the reader are absorbed; the image shows the outcome.
+    }
+    idat_ = {};
+    return result;
+}
+
+cPNGparser::ChunkResult cPNGparser::HandleChunk(const Chunk& chunk) {
+    if (IsType(chunk.Type, "IEND")) return ChunkResult::End;
+    if (chunk.Length == 0) return ChunkResult::Continue;
+    if (IsType(chunk.Type, "IHDR")) return ReadIHDR(chunk) ? ChunkResult::Continue : ChunkResult::Fail;
+    if (IsType(chunk.Type, "PLTE")) return ReadPLTE(chunk) ? ChunkResult::Continue : ChunkResult::Fail;
+    if (IsType(chunk.Type, "tRNS")) {
+        ReadTRNS(chunk);
+        return ChunkResult::Continue;
+    }
+    if (IsType(chunk.Type, "IDAT")) {
+        if (ChecksCRC(chunk) && !CheckCRC(chunk)) return ChunkResult::Fail;
+        idat_.insert(idat_.end(), chunk.Data, chunk.Data + chunk.Length);
+    }
+    return ChunkResult::Continue;
+}
+
+bool cPNGparser::CheckCRC(const Chunk& chunk) const {
+    if (!zlib_.IsBound()) return false;
+    const uint32_t crc = zlib_.Crc32(0, chunk.Type, chunk.Length + 4);
+    return crc != 0 && crc == chunk.StoredCRC;
+}
+
+bool cPNGparser::ReadIHDR(const Chunk& chunk) {
+    if (ChecksCRC(chunk) && !CheckCRC(chunk)) return false;
+    if (chunk.Length < 13) return false;
+    const auto width = static_cast<int32_t>(BigEndian32(chunk.Data));
+    const auto height = static_cast<int32_t>(BigEndian32(chunk.Data + 4));
+    if (width < 1 || height < 1) return false;
+    if (chunk.Data[10] != 0 || chunk.Data[11] != 0) return false;
+    const uint8_t depth = chunk.Data[8];
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return false;
+    const uint8_t type = chunk.Data[9];
+    if (type != 0 && type != 2 && type != 3 && type != 4 && type != 6) return false;
+    if (chunk.Data[12] > 1) return false;
+    if (int64_t{width} * 32 * height > std::numeric_limits<int32_t>::max()) return false;
+    ImageWidth = width;
+    ImageHeight = height;
+    BitDepth = depth;
+    ColorType = type;
+    Interlaced = chunk.Data[12];
+    haveHeader_ = true;
+    // The decompressed size: every pass's rows, each with its filter byte.
+    expectedSize_ = 0;
+    if (Interlaced == 0) {
+        expectedSize_ = (CalcRowBytes(ImageWidth) + 1) * ImageHeight;
+    } else {
+        for (int pass = 0; pass < 7; ++pass) {
+            int32_t pw = 0, ph = 0;
+            PassSize(pass, pw, ph);
+            expectedSize_ += int64_t{ph} * (CalcRowBytes(pw) + 1);
+        }
+    }
+    return true;
+}
+
+bool cPNGparser::ReadPLTE(const Chunk& chunk) {
+    if (ColorType == 0 || ColorType == 4) return true;
+    if (ChecksCRC(chunk) && !CheckCRC(chunk)) return false;
+    if (chunk.Length % 3 != 0) return false;
+    Palette.assign(chunk.Data, chunk.Data + chunk.Length);
+    return true;
+}
+
+void cPNGparser::ReadTRNS(const Chunk& chunk) {
+    if (ColorType == 4 || ColorType == 6) return;
+    if (ChecksCRC(chunk) && !CheckCRC(chunk)) {
+        TransparentKey = -1;
+        return;
+    }
+    Transparency.assign(chunk.Data, chunk.Data + chunk.Length);
+    if ((ColorType == 0 && chunk.Length < 2) || (ColorType == 2 && chunk.Length < 6)) {
+        TransparentKey = -1;
+        return;
+    }
+    switch (ColorType) {
+    case 0:
+        TransparentKey = BitDepth == 16 ? Transparency[1] : (Transparency[1] & ((1 << BitDepth) - 1));
+        break;
+    case 2: TransparentKey = (Transparency[1] << 16) | (Transparency[3] << 8) | Transparency[5]; break;
+    case 3:
+        if (Transparency.size() < 256) Transparency.resize(256, 255);
+        TransparentKey = 0;
+        break;
+    default: break;
+    }
+}
+
+int cPNGparser::BitsPerPixel() const {
+    static constexpr int Channels[7] = {1, 0, 3, 1, 2, 0, 4};
+    return BitDepth * Channels[ColorType];
+}
+
+int cPNGparser::BytesPerPixel() const {
+    static constexpr int Channels[7] = {1, 0, 3, 1, 2, 0, 4};
+    if (ColorType == 0 || ColorType == 3) return BitDepth == 16 && ColorType == 0 ? 2 : 1;
+    return (BitDepth / 8) * Channels[ColorType];
+}
+
+void cPNGparser::PassSize(int pass, int32_t& passWidth, int32_t& passHeight) const {
+    const PassGeometry& g = PassTable[pass];
+    passWidth = ImageWidth / g.ColumnStep + (ImageWidth % g.ColumnStep > g.FirstColumn ? 1 : 0);
+    passHeight = ImageHeight / g.RowStep + (ImageHeight % g.RowStep > g.FirstRow ? 1 : 0);
+}
+
+void cPNGparser::BuildDefaultPalette() {
+    if ((ColorType != 0 && ColorType != 3) || !Palette.empty()) return;
+    Palette.assign(256 * 3, 0);
+    if (ColorType == 0 && BitDepth <= 8) {
+        const int n = (1 << BitDepth) - 1;
+        const int step = 255 / n;
+        for (int i = 1; i <= n; ++i) std::memset(&Palette[i * 3], i * step, 3);
+    } else if (ColorType == 3 && BitDepth == 1) {
+        std::memset(&Palette[3], 255, 3);
+    }
+}
+
+// The decompressed rows, one after another: from a whole buffer, or from
+// zlib's stream as they are needed.
+namespace codecs {
+class PngRowReader {
+public:
+    virtual ~PngRowReader() = default;
+    // The next n bytes; nullptr when decompression failed.
+    virtual uint8_t* Next(std::size_t n) = 0;
+    // Where the row returned before the latest one now lies (the row above).
+    virtual const uint8_t* Above() const = 0;
+};
+} // namespace codecs
+
+namespace {
+
+class BufferRows : public codecs::PngRowReader {
+public:
+    explicit BufferRows(std::vector<uint8_t>& data) : data_(data) {}
+    uint8_t* Next(std::size_t n) override {
+        if (offset_ + n > data_.size()) return nullptr;
+        above_ = last_;
+        last_ = offset_;
+        offset_ += n;
+        return data_.data() + last_;
+    }
+    const uint8_t* Above() const override { return data_.data() + above_; }
+
+private:
+    std::vector<uint8_t>& data_;
+    std::size_t offset_ = 0, last_ = 0, above_ = 0;
+};
+
+class StreamRows : public codecs::PngRowReader {
+public:
+    StreamRows(codecs::ZlibLibrary::InflateStream& stream, std::size_t total) : stream_(stream), left_(total) {}
+    // Rows come out of a buffer that zlib fills a large piece at a time (a
+    // piece per row would make zlib copy its window on every call).
+    uint8_t* Next(std::size_t n) override {
+        if (end_ - pos_ < n) {
+            // Keep the row above and what is left, then fill up.
+            const std::size_t keep = end_ - prev_;
+            const std::size_t capacity = std::max<std::size_t>(Piece, keep + n);
+            if (buffer_.size() < capacity) buffer_.resize(capacity);
+            std::memmove(buffer_.data(), buffer_.data() + prev_, keep);
+            pos_ -= prev_;
+            prev_ = 0;
+            end_ = keep;
+            const std::size_t want = std::min(buffer_.size() - end_, left_);
+            if (end_ - pos_ + want < n) return nullptr; // asked for more than the image holds
+            if (stream_.Read(buffer_.data() + end_, want) == codecs::ZlibLibrary::InflateStream::Status::Error) {
+                failed_ = true;
+                return nullptr;
+            }
+            end_ += want;
+            left_ -= want;
+        }
+        above_ = prev_;
+        prev_ = pos_;
+        pos_ += n;
+        return buffer_.data() + prev_;
+    }
+    const uint8_t* Above() const override { return buffer_.data() + above_; }
+    bool Failed() const { return failed_; }
+
+private:
+    static constexpr std::size_t Piece = 256 * 1024;
+    codecs::ZlibLibrary::InflateStream& stream_;
+    std::size_t left_;
+    std::vector<uint8_t> buffer_;
+    std::size_t above_ = 0, prev_ = 0, pos_ = 0, end_ = 0; // prev_: the latest row returned
+    bool failed_ = false;
+};
+
+} // namespace
+
+void cPNGparser::DecodeImage() {
+    // Combinations the PNG standard forbids (truecolour or grey-with-alpha
+    // below 8 bits, palette with 16 bits) are not decoded.
+    if ((ColorType == 2 || ColorType == 4 || ColorType == 6) && BitDepth < 8) return;
+    if (ColorType == 3 && BitDepth == 16) return;
+    BuildDefaultPalette();
+    BuildIndexedTable();
+
+    // zlib first, streamed row by row into the image: what it gives is what
+    // decompressing the whole data at once gives. When zlib fails, the own
+    // inflate decodes the data afresh.
+    if (zlib_.IsBound() && zlib_.HasInflateStream()) {
+        codecs::ZlibLibrary::InflateStream stream(zlib_);
+        if (stream.Begin(idat_.data(), idat_.size())) {
+            if (!Image->InitializeDIB(ImageWidth, ImageHeight)) return;
+            StreamRows rows(stream, static_cast<std::size_t>(expectedSize_));
+            if (DecodeAllRows(rows)) {
+                idat_ = {};
+                return Finish();
+            }
+            Image->DestroyDIB();
+            if (!rows.Failed()) return; // a filter or conversion failure
+        }
+    }
+    std::vector<uint8_t> data(static_cast<std::size_t>(expectedSize_));
+    const bool decoded = codecs::InflateZlib(data, idat_, static_cast<int32_t>(expectedSize_), false);
+    idat_ = {};
+    if (!decoded) return;
+    if (!Image->InitializeDIB(ImageWidth, ImageHeight)) return;
+    BufferRows rows(data);
+    if (!DecodeAllRows(rows)) {
+        Image->DestroyDIB();
+        return;
+    }
+    Finish();
+}
+
+// The finished pixel of every grey level or palette index (depths 1 to 8).
+void cPNGparser::BuildIndexedTable() {
+    indexed_.assign(256, 0);
+    if (BitDepth == 16 || (ColorType != 0 && ColorType != 3)) return;
+    const bool keyed = TransparentKey != -1;
+    const std::size_t entries = Palette.size() / 3;
+    for (std::size_t i = 0; i < 256; ++i) {
+        uint8_t px[4] = {0, 0, 0, 0};
+        if (ColorType == 0) {
+            const int grey = i * 3 < Palette.size() ? Palette[i * 3] : 0;
+            WritePixel(px, grey, grey, grey, 255);
+        } else {
+            const int a = keyed && i < Transparency.size() ? Transparency[i] : 255;
+            if (i < entries) WritePixel(px, Palette[i * 3], Palette[i * 3 + 1], Palette[i * 3 + 2], a);
+            else WritePixel(px, 0, 0, 0, a);
+        }
+        std::memcpy(&indexed_[i], px, 4);
+    }
+}
+
+void cPNGparser::Finish() {
+    if (ColorType == 4 || ColorType == 6)
+        Image->SetAlpha(AlphaTypeEnum::AlphaComplex);
+    else
+        Image->SetAlpha(TransparentKey != -1 ? AlphaTypeEnum::AlphaSimple : AlphaTypeEnum::AlphaNone);
+    Image->SetImageTypePNG();
+}
+
+bool cPNGparser::DecodeAllRows(codecs::PngRowReader& rows) {
+    if (Interlaced != 1) return DecodeRows(rows, WholeImage, ImageWidth, ImageHeight, false);
+    for (int pass = 0; pass < 7; ++pass) {
+        int32_t pw = 0, ph = 0;
+        PassSize(pass, pw, ph);
+        if (pw <= 0 || ph <= 0) continue;
+        if (!DecodeRows(rows, pass, pw, ph, true)) return false;
+    }
+    return true;
+}
+
+bool cPNGparser::DecodeRows(codecs::PngRowReader& rows, int pass, int32_t passWidth, int32_t passHeight, bool strictFilters) {
+    const auto rowBytes = static_cast<std::size_t>(CalcRowBytes(passWidth));
+    const auto bpp = static_cast<std::size_t>(BytesPerPixel());
+    std::vector<uint8_t> zeros(rowBytes, 0);
+    const uint8_t* prev = zeros.data();
+    const PassGeometry& g = PassTable[pass];
+    for (int32_t j = 0; j < passHeight; ++j) {
+        uint8_t* const data = rows.Next(rowBytes + 1);
+        if (!data) return false;
+        if (j > 0) prev = rows.Above() + 1;
+        uint8_t* row = data + 1;
+        if (!Unfilter(data[0], row, prev, rowBytes, bpp) && strictFilters) return false;
+        if (!ConvertRow(row, pass, passWidth, g.FirstRow + j * g.RowStep)) return false;
+    }
+    return true;
+}
+
+bool cPNGparser::ConvertRow(const uint8_t* row, int pass, int32_t passWidth, int32_t imageRow) {
+    const PassGeometry& g = PassTable[pass];
+    uint8_t* const target = Image->TopRow(imageRow);
+    if (!target) return false;
+    const int step = g.ColumnStep;
+    int32_t x = g.FirstColumn;
+    const bool keyed = TransparentKey != -1;
+    if (BitDepth < 16 && (ColorType == 0 || ColorType == 3)) {
+        // ConvertIndexed: samples packed from the most significant bit, each
+        // looked up in the table of finished pixels.
+        const int depth = BitDepth;
+        const int mask = (1 << depth) - 1;
+        const uint32_t* table = indexed_.data();
+        auto put = [&](int sample, uint8_t* px) {
+            if (ColorType == 0 && sample == TransparentKey) return; // left untouched
+            std::memcpy(px, &table[sample], 4);
+        };
+        if (depth == 8 && step == 1 && x == 0) {
+            for (int32_t k = 0; k < passWidth && k < ImageWidth; ++k) put(row[k], target + static_cast<std::size_t>(k) * 4);
+            return true;
+        }
+        for (int32_t k = 0; k < passWidth && x < ImageWidth; ++k, x += step) {
+            const std::size_t bit = static_cast<std::size_t>(k) * depth;
+            const int shift = 8 - depth - static_cast<int>(bit & 7);
+            put((row[bit >> 3] >> shift) & mask, target + static_cast<std::size_t>(x) * 4);
+        }
+        return true;
+    }
+    const bool wide = BitDepth == 16;
+    const int s = wide ? 2 : 1; // bytes a sample; the high byte comes first
+    auto each = [&](std::size_t pixelBytes, auto&& convert) {
+        if (step == 1 && x == 0) { // a whole row: a loop the compiler can widen
+            const int32_t n = std::min(passWidth, ImageWidth);
+            for (int32_t k = 0; k < n; ++k)
+                convert(row + static_cast<std::size_t>(k) * pixelBytes, target + static_cast<std::size_t>(k) * 4);
+            return;
+        }
+        for (int32_t k = 0; k < passWidth && x < ImageWidth; ++k, x += step)
+            convert(row + static_cast<std::size_t>(k) * pixelBytes, target + static_cast<std::size_t>(x) * 4);
+    };
+    switch (ColorType) {
+    case 0: // grey, 16 bits
+        each(2, [&](const uint8_t* p, uint8_t* px) {
+            if (keyed && !Transparency.empty() && p[0] == Transparency[0]) return;
+            WritePixel(px, p[0], p[0], p[0], 255);
+        });
+        return true;
+    case 2:
+        if (wide) {
+            const bool match = keyed && Transparency.size() >= 6;
+            each(6, [&](const uint8_t* p, uint8_t* px) {
+                const bool clear = match && p[0] == Transparency[0] && p[2] == Transparency[2] && p[4] == Transparency[4];
+                WritePixel(px, p[0], p[2], p[4], clear ? 0 : 255);
+            });
+        } else {
+            each(3, [&](const uint8_t* p, uint8_t* px) {
+                const bool clear = keyed && ((p[0] << 16) | (p[1] << 8) | p[2]) == TransparentKey;
+                WritePixel(px, p[0], p[1], p[2], clear ? 0 : 255);
+            });
+        }
+        return true;
+    case 4:
+        each(static_cast<std::size_t>(2 * s), [&](const uint8_t* p, uint8_t* px) { WritePixel(px, p[0], p[0], p[0], p[s]); });
+        return true;
+    case 6:
+        each(static_cast<std::size_t>(4 * s),
+             [&](const uint8_t* p, uint8_t* px) { WritePixel(px, p[0], p[s], p[2 * s], p[3 * s]); });
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace pixmora

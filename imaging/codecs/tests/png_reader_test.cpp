@@ -1,0 +1,432 @@
+// The PNG reader: every colour type, depth and interlace against libpng, the
+// rules of its own conversions, and damaged files.
+#include <fcntl.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "imaging/codecs/cPNGparser.h"
+#include "imaging/codecs/tests/PngTestSupport.h"
+
+namespace {
+using pixmora::cPNGparser;
+using pixmora::codecs::AlphaTypeEnum;
+using pixmora::codecs::PngPixelBuffer;
+using pixmora::codecs::ZlibUse;
+using pngtest::Bytes;
+
+bool Load(const Bytes& file, PngPixelBuffer& image, ZlibUse zlib = ZlibUse::Bind) {
+    cPNGparser parser(zlib);
+    return parser.LoadStream(file, image, 0, static_cast<int32_t>(file.size()), 0);
+}
+
+struct MatrixCase {
+    int ColorType;
+    int Depth;
+    bool Interlace;
+    bool Trns;
+    ZlibUse Zlib;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<MatrixCase>& info) {
+    const MatrixCase& c = info.param;
+    return "Type" + std::to_string(c.ColorType) + "Depth" + std::to_string(c.Depth) + (c.Interlace ? "Adam7" : "Plain") +
+           (c.Trns ? "Trns" : "") + (c.Zlib == ZlibUse::Bind ? "Zlib" : "OwnInflate");
+}
+
+// A random picture of the case's kind; with tRNS some pixels carry the key.
+pngtest::Source MakeSource(const MatrixCase& c, int width, int height) {
+    std::mt19937 rng(static_cast<unsigned>(c.ColorType * 100 + c.Depth * 3 + c.Interlace));
+    pngtest::Source s;
+    s.Width = width;
+    s.Height = height;
+    s.ColorType = c.ColorType;
+    s.Depth = c.Depth;
+    s.Interlace = c.Interlace;
+    const int ch = pngtest::Channels(c.ColorType);
+    const int maxSample = c.Depth >= 8 ? 255 : (1 << c.Depth) - 1;
+    for (int i = 0; i < width * height * ch; ++i) {
+        // 16-bit samples with equal bytes, so that a key matches by its high
+        // byte exactly when it matches by its whole value.
+        const auto v = static_cast<uint8_t>(rng() % (maxSample + 1));
+        s.Samples.push_back(v);
+        if (c.Depth == 16) s.Samples.push_back(c.Trns ? v : static_cast<uint8_t>(rng()));
+    }
+    if (c.ColorType == 3) {
+        for (int i = 0; i <= maxSample; ++i)
+            s.Palette.push_back({static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng())});
+        if (c.Trns) s.PaletteAlpha = {0, 128, 255, 7};
+        s.PaletteAlpha.resize(c.Trns ? std::min<std::size_t>(4, s.Palette.size()) : 0);
+    } else if (c.Trns) {
+        s.HasKey = true;
+        const std::size_t sb = c.Depth == 16 ? 2 : 1;
+        const std::size_t keyPixel = std::min(5, width * height - 1); // the key is the colour of pixel 5
+        const uint8_t* first = &s.Samples[keyPixel * ch * sb];
+        auto sample = [&](int k) -> png_uint_16 {
+            return c.Depth == 16 ? static_cast<png_uint_16>(first[k * 2] * 257) : first[k];
+        };
+        if (c.ColorType == 0) {
+            s.Key.gray = sample(0);
+        } else {
+            s.Key.red = sample(0);
+            s.Key.green = sample(1);
+            s.Key.blue = sample(2);
+        }
+    }
+    return s;
+}
+
+class PngMatrix : public ::testing::TestWithParam<MatrixCase> {};
+
+TEST_P(PngMatrix, DecodesLikeLibpng) {
+    const MatrixCase& c = GetParam();
+    for (auto [w, h] : {std::pair{37, 29}, std::pair{1, 1}, std::pair{5, 1}, std::pair{1, 9}}) {
+        const pngtest::Source src = MakeSource(c, w, h);
+        const Bytes file = pngtest::EncodeWithLibpng(src);
+        const pngtest::LibpngResult expected = pngtest::DecodeWithLibpng(file);
+        ASSERT_TRUE(expected.Ok);
+        PngPixelBuffer image;
+        ASSERT_TRUE(Load(file, image, c.Zlib));
+        ASSERT_TRUE(image.HasDIB()) << w << "x" << h;
+        ASSERT_EQ(image.Width(), w);
+        ASSERT_EQ(image.Height(), h);
+        const Bytes want = pngtest::Premultiplied(expected.Rgba);
+        for (std::size_t i = 0; i < want.size(); i += 4) {
+            ASSERT_TRUE(std::equal(want.begin() + i, want.begin() + i + 4, image.Pixels().begin() + i))
+                << w << "x" << h << " first differing pixel " << i / 4;
+        }
+        const AlphaTypeEnum alpha = c.ColorType == 4 || c.ColorType == 6 ? AlphaTypeEnum::AlphaComplex
+                                    : c.Trns                             ? AlphaTypeEnum::AlphaSimple
+                                                                         : AlphaTypeEnum::AlphaNone;
+        EXPECT_EQ(image.Alpha(), alpha);
+        EXPECT_TRUE(image.IsPNG());
+    }
+}
+
+std::vector<MatrixCase> AllCases() {
+    const std::vector<std::pair<int, std::vector<int>>> kinds = {
+        {0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
+    std::vector<MatrixCase> out;
+    for (const auto& [type, depths] : kinds)
+        for (int depth : depths)
+            for (bool interlace : {false, true})
+                for (bool trns : {false, true}) {
+                    if (trns && (type == 4 || type == 6)) continue;
+                    for (ZlibUse z : {ZlibUse::Bind, ZlibUse::Never}) out.push_back({type, depth, interlace, trns, z});
+                }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, PngMatrix, ::testing::ValuesIn(AllCases()), CaseName);
+
+TEST(PngReader, LargePicturesDecodeLikeLibpng) {
+    // Several hundred kilobytes of rows: zlib's output arrives in many pieces.
+    for (const MatrixCase& c : {MatrixCase{6, 8, false, false, ZlibUse::Bind}, MatrixCase{2, 16, true, true, ZlibUse::Bind},
+                                MatrixCase{3, 4, false, true, ZlibUse::Bind}}) {
+        const Bytes file = pngtest::EncodeWithLibpng(MakeSource(c, 700, 260));
+        const pngtest::LibpngResult expected = pngtest::DecodeWithLibpng(file);
+        ASSERT_TRUE(expected.Ok);
+        PngPixelBuffer image;
+        ASSERT_TRUE(Load(file, image, c.Zlib));
+        ASSERT_TRUE(image.HasDIB());
+        EXPECT_TRUE(image.Pixels() == pngtest::Premultiplied(expected.Rgba)) << "type " << c.ColorType;
+    }
+}
+
+// A file whose image data is one zlib stream of the given rows.
+Bytes WithImageData(uint32_t w, uint32_t h, const Bytes& zlibStream) {
+    pngtest::ChunkFile f;
+    return f.Header(w, h, 8, 0).Add("IDAT", zlibStream).End().Data;
+}
+
+Bytes GreyRows(uint32_t w, uint32_t h) {
+    Bytes rows;
+    for (uint32_t y = 0; y < h; ++y) {
+        rows.push_back(0);
+        for (uint32_t x = 0; x < w; ++x) rows.push_back(static_cast<uint8_t>(x * 7 + y));
+    }
+    return rows;
+}
+
+TEST(PngReader, StreamThatZlibRefusesIsDecodedByTheOwnInflate) {
+    // A wrong check in the zlib header: zlib refuses the stream at once, the
+    // own inflate (which does not read the header) decodes all of it.
+    const Bytes rows = GreyRows(300, 200);
+    uLongf n = compressBound(rows.size());
+    Bytes z(n);
+    ASSERT_EQ(compress2(z.data(), &n, rows.data(), rows.size(), 6), Z_OK);
+    z.resize(n);
+    PngPixelBuffer good;
+    ASSERT_TRUE(Load(WithImageData(300, 200, z), good));
+    ASSERT_TRUE(good.HasDIB());
+    z[1] ^= 0x01;
+    PngPixelBuffer refused;
+    ASSERT_TRUE(Load(WithImageData(300, 200, z), refused));
+    ASSERT_TRUE(refused.HasDIB());
+    EXPECT_EQ(refused.Pixels(), good.Pixels());
+    EXPECT_EQ(refused.Pixel(299, 199), 0xFFF4F4F4u); // (299 * 7 + 199) mod 256
+}
+
+TEST(PngReader, StreamCorruptHalfwayLeavesNoPixels) {
+    // Stored blocks; the NLEN of a block in the middle is damaged. Both
+    // decoders stop there, and the rows already drawn are taken away again.
+    const Bytes rows = GreyRows(1000, 400);
+    uLongf n = compressBound(rows.size());
+    Bytes z(n);
+    ASSERT_EQ(compress2(z.data(), &n, rows.data(), rows.size(), 0), Z_OK);
+    z.resize(n);
+    std::size_t block = 2; // each stored block: a header byte, LEN, NLEN, data
+    for (int i = 0; i < 3; ++i) block += 5 + (z[block + 1] | (z[block + 2] << 8));
+    ASSERT_LT(block + 4, z.size());
+    z[block + 3] ^= 0x01; // NLEN of the fourth block
+    PngPixelBuffer image;
+    ASSERT_TRUE(Load(WithImageData(1000, 400, z), image));
+    EXPECT_FALSE(image.HasDIB());
+}
+
+TEST(PngReader, FileAndStreamGiveTheSamePixels) {
+    const pngtest::Source src = MakeSource({6, 8, true, false, ZlibUse::Bind}, 40, 33);
+    const Bytes file = pngtest::EncodeWithLibpng(src);
+    const auto path = std::filesystem::temp_directory_path() / ("codecs_reader_" + std::to_string(getpid()) + ".png");
+    {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(file.data(), 1, file.size(), f);
+        std::fclose(f);
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    PngPixelBuffer fromFile, fromStream;
+    cPNGparser parser;
+    EXPECT_TRUE(parser.LoadFile(fd, path.u16string(), fromFile, 0));
+    ::close(fd);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(Load(file, fromStream));
+    ASSERT_TRUE(fromFile.HasDIB());
+    EXPECT_EQ(fromFile.Pixels(), fromStream.Pixels());
+}
+
+TEST(PngReader, SmallOrForeignFilesAreRefused) {
+    const auto path = std::filesystem::temp_directory_path() / ("codecs_small_" + std::to_string(getpid()) + ".png");
+    for (std::size_t size : {std::size_t{50}, std::size_t{200}}) {
+        Bytes bytes(size, 0x42);
+        if (size == 50) std::copy_n(pngtest::ChunkFile().Data.begin(), 8, bytes.begin()); // a signature alone
+        {
+            FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        PngPixelBuffer image;
+        EXPECT_FALSE(cPNGparser().LoadFile(fd, path.u16string(), image, 0)) << size;
+        EXPECT_FALSE(image.HasDIB());
+        ::close(fd);
+    }
+    std::filesystem::remove(path);
+}
+
+TEST(PngReader, StreamAtAnOffsetOfALargerArray) {
+    const Bytes file = pngtest::EncodeWithLibpng(MakeSource({2, 8, false, false, ZlibUse::Bind}, 7, 5));
+    Bytes big(100, 0xAB);
+    big.insert(big.end(), file.begin(), file.end());
+    big.insert(big.end(), 50, 0xCD);
+    const Bytes before = big;
+    PngPixelBuffer a, b;
+    cPNGparser parser;
+    EXPECT_TRUE(parser.LoadStream(big, a, 100, static_cast<int32_t>(file.size()), 0));
+    EXPECT_EQ(big, before);
+    ASSERT_TRUE(Load(file, b));
+    EXPECT_EQ(a.Pixels(), b.Pixels());
+    PngPixelBuffer c;
+    EXPECT_FALSE(cPNGparser().LoadStream(big, c, 100, static_cast<int32_t>(big.size()), 0)); // range past the end
+}
+
+TEST(PngReader, RgbaPixelIsPremultiplied) {
+    pngtest::ChunkFile f;
+    f.Header(1, 1, 8, 6).ImageData({0, 200, 100, 50, 128}).End();
+    PngPixelBuffer image;
+    ASSERT_TRUE(Load(f.Data, image));
+    EXPECT_EQ(image.Pixel(0, 0), 0x80643219u); // A 128, R 100, G 50, B 25
+}
+
+TEST(PngReader, DefaultPalettes) {
+    // Palette of depth 1 without PLTE: 0 black, 1 white (opaque).
+    pngtest::ChunkFile p;
+    p.Header(2, 1, 1, 3).ImageData({0, 0x40}).End();
+    PngPixelBuffer image;
+    ASSERT_TRUE(Load(p.Data, image));
+    EXPECT_EQ(image.Pixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(image.Pixel(1, 0), 0xFFFFFFFFu);
+    // Grey of depth 2: 0, 85, 170, 255.
+    pngtest::ChunkFile g;
+    g.Header(4, 1, 2, 0).ImageData({0, 0x1B}).End();
+    ASSERT_TRUE(Load(g.Data, image));
+    EXPECT_EQ(image.Pixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(image.Pixel(1, 0), 0xFF555555u);
+    EXPECT_EQ(image.Pixel(2, 0), 0xFFAAAAAAu);
+    EXPECT_EQ(image.Pixel(3, 0), 0xFFFFFFFFu);
+}
+
+TEST(PngReader, SixteenBitPixelsUseTheHighBytes) {
+    // Two pixels that differ in their low bytes only; the RGB key matches both.
+    pngtest::ChunkFile f;
+    f.Header(3, 1, 16, 2)
+        .Add("tRNS", {0x10, 0x99, 0x20, 0x99, 0x30, 0x99})
+        .ImageData({0, 0x10, 0x01, 0x20, 0x02, 0x30, 0x03, 0x10, 0xF1, 0x20, 0xF2, 0x30, 0xF3, 0x11, 0, 0x20, 0, 0x30, 0})
+        .End();
+    PngPixelBuffer image;
+    ASSERT_TRUE(Load(f.Data, image));
+    EXPECT_EQ(image.Pixel(0, 0), 0u);
+    EXPECT_EQ(image.Pixel(1, 0), 0u);
+    EXPECT_EQ(image.Pixel(2, 0), 0xFF112030u);
+    EXPECT_EQ(image.Alpha(), AlphaTypeEnum::AlphaSimple);
+}
+
+TEST(PngReader, FilterTypeFiveKeptInPlainImagesFatalWhenInterlaced) {
+    pngtest::ChunkFile plain;
+    plain.Header(2, 2, 8, 0).ImageData({5, 10, 20, 2, 1, 1}).End();
+    PngPixelBuffer image;
+    ASSERT_TRUE(Load(plain.Data, image));
+    ASSERT_TRUE(image.HasDIB());
+    EXPECT_EQ(image.Pixel(1, 0), 0xFF141414u); // row as stored
+    EXPECT_EQ(image.Pixel(1, 1), 0xFF151515u); // Up over the stored row
+    pngtest::ChunkFile interlaced;
+    interlaced.Header(1, 1, 8, 0, 1).ImageData({5, 10}).End();
+    EXPECT_TRUE(Load(interlaced.Data, image));
+    EXPECT_FALSE(image.HasDIB());
+}
+
+TEST(PngReader, NotAPngIsRefused) {
+    PngPixelBuffer image;
+    EXPECT_FALSE(Load(Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, image));
+    EXPECT_FALSE(Load(Bytes{0x89, 0x50, 0x4E}, image));
+}
+
+struct Damage {
+    const char* Name;
+    Bytes (*Make)();
+    bool DecodesWithoutZlib; // the own decoder does not check CRCs
+};
+
+Bytes GoodFile() {
+    return pngtest::EncodeWithLibpng(MakeSource({2, 8, false, false, ZlibUse::Bind}, 16, 16));
+}
+std::size_t FindChunk(const Bytes& f, const char* type) {
+    for (std::size_t i = 8; i + 8 <= f.size();) {
+        const uint32_t len = (uint32_t{f[i]} << 24) | (f[i + 1] << 16) | (f[i + 2] << 8) | f[i + 3];
+        if (std::memcmp(&f[i + 4], type, 4) == 0) return i;
+        i += len + 12;
+    }
+    return 0;
+}
+
+const Damage Damages[] = {
+    {"IdatCrc",
+     [] {
+         Bytes f = GoodFile();
+         const std::size_t at = FindChunk(f, "IDAT");
+         const uint32_t len = (uint32_t{f[at]} << 24) | (f[at + 1] << 16) | (f[at + 2] << 8) | f[at + 3];
+         f[at + 8 + len] ^= 0x55;
+         return f;
+     },
+     true},
+    {"IhdrCrc",
+     [] {
+         Bytes f = GoodFile();
+         f[8 + 8 + 13] ^= 0x01;
+         return f;
+     },
+     true},
+    {"TruncatedIdat",
+     [] {
+         Bytes f = GoodFile();
+         f.resize(FindChunk(f, "IDAT") + 20);
+         return f;
+     },
+     false},
+    {"NoIend",
+     [] {
+         Bytes f = GoodFile();
+         f.resize(f.size() - 12);
+         return f;
+     },
+     false},
+    {"HugeHeader",
+     [] {
+         pngtest::ChunkFile c;
+         return c.Header(8192, 8192, 8, 6).ImageData(Bytes(100, 0)).End().Data;
+     },
+     false},
+    {"NegativeWidth",
+     [] {
+         pngtest::ChunkFile c;
+         return c.Header(0x80000000u, 4, 8, 0).ImageData(Bytes(100, 0)).End().Data;
+     },
+     false},
+    {"ChunkLengthPastTheEnd",
+     [] {
+         Bytes f = GoodFile();
+         const std::size_t at = FindChunk(f, "IDAT");
+         f[at] = 0x7F;
+         return f;
+     },
+     false},
+    {"GarbageImageData",
+     [] {
+         pngtest::ChunkFile c;
+         return c.Header(4, 4, 8, 0).Add("IDAT", {0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF}).End().Data;
+     },
+     false},
+    {"BadDepth",
+     [] {
+         pngtest::ChunkFile c;
+         return c.Header(4, 4, 3, 0).ImageData(Bytes(8, 0)).End().Data;
+     },
+     false},
+};
+
+class PngDamage : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(PngDamage, TakenAsPngWithoutPixels) {
+    const Bytes file = GetParam().Make();
+    PngPixelBuffer image;
+    EXPECT_TRUE(Load(file, image));
+    EXPECT_FALSE(image.HasDIB());
+    PngPixelBuffer own;
+    EXPECT_TRUE(Load(file, own, ZlibUse::Never));
+    EXPECT_EQ(own.HasDIB(), GetParam().DecodesWithoutZlib);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PngDamage, ::testing::ValuesIn(Damages),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(PngReader, HeaderSizeLimit) {
+    // 8192 x 8191 pixels pass the header check (with no image data nothing is
+    // decoded, but the walk goes on to a second, small header).
+    pngtest::ChunkFile ok;
+    ok.Header(8192, 8191, 8, 0).Header(1, 1, 8, 0).ImageData({0, 9}).End();
+    PngPixelBuffer image;
+    ASSERT_TRUE(Load(ok.Data, image));
+    EXPECT_TRUE(image.HasDIB());
+    pngtest::ChunkFile refused;
+    refused.Header(8192, 8192, 8, 0).Header(1, 1, 8, 0).ImageData({0, 9}).End();
+    PngPixelBuffer empty;
+    ASSERT_TRUE(Load(refused.Data, empty));
+    EXPECT_FALSE(empty.HasDIB());
+}
+
+TEST(PngReader, DamagedTextChunkAndEmptyChunksDoNotMatter) {
+    pngtest::ChunkFile f;
+    f.Header(1, 1, 8, 0).Add("tEXt", {'a', 0, 'b'}).Add("PLTE", {}).Add("IDAT", {}).ImageData({0, 77}).End();
+    f.Data[8 + 25 + 8 + 3] ^= 0xFF; // the tEXt CRC
+    PngPixelBuffer image;
+    ASSERT_TRUE(Load(f.Data, image));
+    EXPECT_EQ(image.Pixel(0, 0), 0xFF4D4D4Du);
+}
+
+} // namespace

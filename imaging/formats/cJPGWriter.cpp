@@ -1,0 +1,555 @@
+#include "imaging/formats/cJPGWriter.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace pixmora::formats {
+
+namespace {
+
+// The example tables of the JPEG standard, in natural (row by row) order.
+constexpr uint16_t kLuminance[64] = {
+    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+    14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+    18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+constexpr uint16_t kChrominance[64] = {
+    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
+    24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
+    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+constexpr double kScale[8] = {0.353553390593273, 0.25489778955208,  0.270598050073098, 0.300672443467523,
+                              0.353553390593273, 0.449988111568207, 0.653281482438186, 1.28145772387074};
+
+// Nearest integer, halves to even, for |v| well below 2^22: adding and
+// taking away 1.5 × 2^23 leaves the value rounded in the default rounding mode.
+inline int32_t RoundEven(float v) {
+    if (!(std::fabs(v) < 4194304.0f)) return static_cast<int32_t>(std::nearbyint(v));
+    return static_cast<int32_t>((v + 12582912.0f) - 12582912.0f);
+}
+
+int BitCount(int32_t v) {
+    const auto a = static_cast<uint32_t>(v < 0 ? -v : v);
+    return a == 0 ? 0 : std::bit_width(a);
+}
+
+} // namespace
+
+cJPGWriter::cJPGWriter() {
+    // Zigzag walk over the diagonals.
+    int col = 0;
+    int row = 0;
+    bool upRight = true;
+    for (int n = 0; n < 64; ++n) {
+        zigzag_[static_cast<std::size_t>(row * 8 + col)] = n;
+        if (upRight) {
+            ++col;
+            --row;
+        } else {
+            --col;
+            ++row;
+        }
+        if (col > 7) {
+            col = 7;
+            row += 2;
+            upRight = false;
+        } else if (row > 7) {
+            row = 7;
+            col += 2;
+            upRight = true;
+        } else if (col < 0) {
+            col = 0;
+            upRight = true;
+        } else if (row < 0) {
+            row = 0;
+            upRight = false;
+        }
+    }
+    for (int k = 0; k < 64; ++k) {
+        baseLuminance_[static_cast<std::size_t>(zigzag_[static_cast<std::size_t>(k)])] = kLuminance[k];
+        baseChrominance_[static_cast<std::size_t>(zigzag_[static_cast<std::size_t>(k)])] = kChrominance[k];
+    }
+    for (int k = 0; k < 8; ++k) scale_[static_cast<std::size_t>(k)] = kScale[k];
+    SetSamplingFactors();
+}
+
+void cJPGWriter::SetSamplingFactors() {
+    for (int i = 0; i < 3; ++i) {
+        Component& c = components_[static_cast<std::size_t>(i)];
+        c.id = i + 1;
+        c.h = c.v = 1;
+        c.quantSlot = i == 0 ? 0 : 1;
+    }
+}
+
+bool cJPGWriter::SetQuality(int quality) {
+    if (quality == 0) return false;
+    double scale = 0;
+    if (quality < 50) {
+        scale = static_cast<double>(NearestEven(5000.0 / quality));
+    } else if (quality <= 100) {
+        scale = (100.0 - quality) * 2.0;
+    }
+    for (int slot = 0; slot < 2; ++slot) {
+        const auto& base = slot == 0 ? baseLuminance_ : baseChrominance_;
+        for (std::size_t z = 0; z < 64; ++z) {
+            const int64_t v = NearestEven((scale * base[z] + 50.0) / 100.0);
+            quant_[static_cast<std::size_t>(slot)].values[z] = static_cast<uint16_t>(std::clamp<int64_t>(v, 1, 255));
+        }
+        PrepareQuantizer(slot);
+    }
+    return true;
+}
+
+void cJPGWriter::PrepareQuantizer(int slot) {
+    QuantTable& t = quant_[static_cast<std::size_t>(slot)];
+    for (int i = 0; i < 8; ++i) {
+        for (int j = 0; j < 8; ++j) {
+            const auto z = static_cast<std::size_t>(zigzag_[static_cast<std::size_t>(i * 8 + j)]);
+            t.multipliers[z] = static_cast<float>(scale_[static_cast<std::size_t>(i)] *
+                                                  scale_[static_cast<std::size_t>(j)] / t.values[z]);
+        }
+    }
+}
+
+void cJPGWriter::FDCT8x8() {
+    auto line = [](float* d, int stride) {
+        const float t0 = d[0] + d[7 * stride], t7 = d[0] - d[7 * stride];
+        const float t1 = d[stride] + d[6 * stride], t6 = d[stride] - d[6 * stride];
+        const float t2 = d[2 * stride] + d[5 * stride], t5 = d[2 * stride] - d[5 * stride];
+        const float t3 = d[3 * stride] + d[4 * stride], t4 = d[3 * stride] - d[4 * stride];
+        const float e10 = t0 + t3, e13 = t0 - t3, e11 = t1 + t2, e12 = t1 - t2;
+        d[0] = e10 + e11;
+        d[4 * stride] = e10 - e11;
+        const float z1 = (e12 + e13) * 0.707106781186548f;
+        d[2 * stride] = e13 + z1;
+        d[6 * stride] = e13 - z1;
+        const float o10 = t4 + t5, o11 = t5 + t6, o12 = t6 + t7;
+        const float z5 = (o10 - o12) * 0.382683432365091f;
+        const float z2 = 0.541196100146196f * o10 + z5;
+        const float z4 = 1.30656296487638f * o12 + z5;
+        const float z3 = o11 * 0.707106781186548f;
+        const float z11 = t7 + z3, z13 = t7 - z3;
+        d[5 * stride] = z13 + z2;
+        d[3 * stride] = z13 - z2;
+        d[stride] = z11 + z4;
+        d[7 * stride] = z11 - z4;
+    };
+    for (int c = 0; c < 8; ++c) line(work_.data() + c, 8);
+    for (int r = 0; r < 8; ++r) line(work_.data() + r * 8, 1);
+}
+
+void cJPGWriter::QuantizeBlock(Component& c) {
+    const QuantTable& t = quant_[static_cast<std::size_t>(c.quantSlot)];
+    int16_t* dst = c.coefficients.data() + c.writeIndex;
+    for (std::size_t k = 0; k < 64; ++k) {
+        const auto z = static_cast<std::size_t>(zigzag_[k]);
+        dst[z] = static_cast<int16_t>(RoundEven(work_[k] * t.multipliers[z]));
+    }
+    c.writeIndex += 64;
+}
+
+void cJPGWriter::ReadBlockPixels(const FormatImage& Image, int32_t x, int32_t y, const uint8_t fill[3]) {
+    const int32_t rows = std::min(8, height_ - y);
+    const int32_t cols = std::min(8, width_ - x);
+    for (int32_t r = 0; r < rows; ++r) {
+        const uint8_t* src = Image.TopRow(y + r) + static_cast<std::size_t>(x) * 4;
+        uint8_t* dst = blockPixels_.data() + r * 24;
+        for (int32_t c = 0; c < cols; ++c, src += 4, dst += 3) {
+            const uint32_t a = src[3];
+            if (a == 255) {
+                dst[0] = src[0];
+                dst[1] = src[1];
+                dst[2] = src[2];
+            } else if (a == 0) {
+                dst[0] = fill[0];
+                dst[1] = fill[1];
+                dst[2] = fill[2];
+            } else {
+                for (int k = 0; k < 3; ++k)
+                    dst[k] = static_cast<uint8_t>(std::min<uint32_t>(255, src[k] + fill[k] * (255 - a) / 255));
+            }
+        }
+        for (int32_t c = cols; c < 8; ++c, dst += 3) std::memcpy(dst, dst - 3, 3);
+    }
+    for (int32_t r = rows; r < 8; ++r) std::memcpy(blockPixels_.data() + r * 24, blockPixels_.data() + (r - 1) * 24, 24);
+}
+
+bool cJPGWriter::TransformImage(const FormatImage& Image, int32_t fillColor) {
+    precision_ = 8;
+    height_ = Image.Height();
+    width_ = Image.Width();
+    paddedHeight_ = (height_ + 7) & ~7;
+    paddedWidth_ = (width_ + 7) & ~7;
+    const std::size_t count = static_cast<std::size_t>(paddedWidth_) * static_cast<std::size_t>(paddedHeight_);
+    for (Component& c : components_) {
+        c.coefficients.assign(count, 0);
+        c.writeIndex = 0;
+    }
+    const uint8_t fill[3] = {static_cast<uint8_t>(fillColor >> 16), static_cast<uint8_t>(fillColor >> 8),
+                             static_cast<uint8_t>(fillColor)};
+    for (int32_t y = 0; y < paddedHeight_; y += 8) {
+        for (int32_t x = 0; x < paddedWidth_; x += 8) {
+            ReadBlockPixels(Image, x, y, fill);
+            // Y, Cb and Cr of the block in one pass over its pixels.
+            float planes[3][64];
+            const uint8_t* p = blockPixels_.data();
+            for (std::size_t k = 0; k < 64; ++k, p += 3) {
+                const float b = p[0], g = p[1], r = p[2];
+                planes[0][k] = 0.299f * r + 0.587f * g + 0.114f * b - 128.0f;
+                planes[1][k] = -0.16874f * r - 0.33126f * g + 0.5f * b;
+                planes[2][k] = 0.5f * r - 0.41869f * g - 0.08131f * b;
+            }
+            for (std::size_t comp = 0; comp < 3; ++comp) {
+                std::memcpy(work_.data(), planes[comp], sizeof planes[comp]);
+                FDCT8x8();
+                QuantizeBlock(components_[comp]);
+            }
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- Huffman tables
+
+void cJPGWriter::BuildOptimalHuffman(Counts freq, HuffTable& table) {
+    std::array<int, 257> codesize{};
+    std::array<int, 257> others;
+    others.fill(-1);
+    freq[256] = 1;
+    for (;;) {
+        int c1 = -1;
+        int c2 = -1;
+        int64_t v1 = 0;
+        int64_t v2 = 0;
+        for (int i = 0; i <= 256; ++i) {
+            const int64_t f = freq[static_cast<std::size_t>(i)];
+            if (f <= 0) continue;
+            if (c1 < 0 || f <= v1) {
+                v2 = v1;
+                c2 = c1;
+                v1 = f;
+                c1 = i;
+            } else if (c2 < 0 || f <= v2) {
+                v2 = f;
+                c2 = i;
+            }
+        }
+        if (c2 < 0) break;
+        freq[static_cast<std::size_t>(c1)] += freq[static_cast<std::size_t>(c2)];
+        freq[static_cast<std::size_t>(c2)] = 0;
+        ++codesize[static_cast<std::size_t>(c1)];
+        while (others[static_cast<std::size_t>(c1)] >= 0) {
+            c1 = others[static_cast<std::size_t>(c1)];
+            ++codesize[static_cast<std::size_t>(c1)];
+        }
+        others[static_cast<std::size_t>(c1)] = c2;
+        ++codesize[static_cast<std::size_t>(c2)];
+        while (others[static_cast<std::size_t>(c2)] >= 0) {
+            c2 = others[static_cast<std::size_t>(c2)];
+            ++codesize[static_cast<std::size_t>(c2)];
+        }
+    }
+    std::array<int, 258> bits{};
+    int largest = 0;
+    for (int i = 0; i <= 256; ++i) {
+        const int s = codesize[static_cast<std::size_t>(i)];
+        if (s > 0) {
+            ++bits[static_cast<std::size_t>(s)];
+            largest = std::max(largest, s);
+        }
+    }
+    const int sizesBeforeLimit = largest;
+    bool limited = false;
+    for (int i = largest; i > 16; --i) {
+        while (bits[static_cast<std::size_t>(i)] > 0) {
+            int j = i - 2;
+            while (j >= 1 && bits[static_cast<std::size_t>(j)] <= 0) --j;
+            bits[static_cast<std::size_t>(i)] -= 2;
+            bits[static_cast<std::size_t>(i - 1)] += 1;
+            bits[static_cast<std::size_t>(j + 1)] += 2;
+            bits[static_cast<std::size_t>(j)] -= 1;
+            limited = true;
+        }
+    }
+    int top = limited ? 16 : largest;
+    while (top > 0 && bits[static_cast<std::size_t>(top)] == 0) --top;
+    if (top > 0) --bits[static_cast<std::size_t>(top)];
+    table.bits.fill(0);
+    for (int i = 1; i <= 16; ++i) table.bits[static_cast<std::size_t>(i)] = static_cast<uint8_t>(bits[static_cast<std::size_t>(i)]);
+    table.huffval.clear();
+    for (int size = 1; size <= sizesBeforeLimit; ++size) {
+        for (int s = 0; s < 256; ++s) {
+            if (codesize[static_cast<std::size_t>(s)] == size) table.huffval.push_back(static_cast<uint8_t>(s));
+        }
+    }
+}
+
+void cJPGWriter::ExpandHuffmanTable(HuffTable& table, int maxSymbol) {
+    table.code.fill(-1);
+    table.mask.fill(0);
+    table.length.fill(0);
+    int32_t code = 0;
+    std::size_t k = 0;
+    for (int len = 1; len <= 16; ++len) {
+        for (int n = 0; n < table.bits[static_cast<std::size_t>(len)] && k < table.huffval.size(); ++n) {
+            const uint8_t sym = table.huffval[k++];
+            if (sym <= maxSymbol) {
+                table.code[sym] = code;
+                table.mask[sym] = 1u << (len - 1);
+                table.length[sym] = static_cast<uint8_t>(len);
+            }
+            ++code;
+        }
+        code <<= 1;
+    }
+}
+
+void cJPGWriter::CountDCSymbolsInterleaved(const Component& c, Counts& counts) const {
+    int32_t predictor = 0;
+    for (std::size_t b = 0; b < c.coefficients.size(); b += 64) {
+        const int32_t dc = c.coefficients[b];
+        ++counts[static_cast<std::size_t>(BitCount(dc - predictor))];
+        predictor = dc;
+    }
+}
+
+void cJPGWriter::CountACSymbols(const Component& c, Counts& counts) const {
+    for (std::size_t b = 0; b < c.coefficients.size(); b += 64) {
+        const int16_t* blk = c.coefficients.data() + b;
+        int zeros = 0;
+        for (int k = 1; k < 64; ++k) {
+            const int32_t v = blk[k];
+            if (v == 0) {
+                ++zeros;
+                continue;
+            }
+            counts[0xF0] += zeros / 16;
+            zeros %= 16;
+            ++counts[static_cast<std::size_t>(zeros * 16 + BitCount(v))];
+            zeros = 0;
+        }
+        if (zeros != 0) ++counts[0];
+    }
+}
+
+int64_t cJPGWriter::BuildHuffmanTables() {
+    int64_t sizeBits = 0;
+    for (int slot = 0; slot < 4; ++slot) {
+        for (bool ac : {false, true}) {
+            bool used = false;
+            Counts counts{};
+            for (const Component& c : components_) {
+                if ((ac ? c.acSlot : c.dcSlot) != slot) continue;
+                used = true;
+                if (ac) {
+                    CountACSymbols(c, counts);
+                } else {
+                    CountDCSymbolsInterleaved(c, counts);
+                }
+            }
+            if (!used) continue;
+            HuffTable& t = ac ? acTables_[static_cast<std::size_t>(slot)] : dcTables_[static_cast<std::size_t>(slot)];
+            BuildOptimalHuffman(counts, t);
+            ExpandHuffmanTable(t, ac ? 255 : 11);
+            for (int s = 0; s < 256; ++s) {
+                const int64_t n = counts[static_cast<std::size_t>(s)];
+                if (n == 0) continue;
+                const int extra = ac ? (s & 15) : s;
+                sizeBits += n * (t.length[static_cast<std::size_t>(s)] + extra);
+            }
+        }
+    }
+    return (sizeBits + 7) / 8;
+}
+
+// ---------------------------------------------------------------- bit writer
+
+void cJPGWriter::ResetBitWriter() {
+    bitBuffer_ = 0;
+    bitCount_ = 0;
+}
+
+void cJPGWriter::PutBits(uint32_t mask, int32_t value) {
+    if (mask == 0) return;
+    const int n = std::bit_width(mask);
+    bitBuffer_ = (bitBuffer_ << n) | (static_cast<uint32_t>(value) & ((uint64_t{1} << n) - 1));
+    bitCount_ += n;
+    while (bitCount_ >= 8) {
+        bitCount_ -= 8;
+        const auto byte = static_cast<uint8_t>(bitBuffer_ >> bitCount_);
+        out_.push_back(byte);
+        if (byte == 0xFF) out_.push_back(0);
+    }
+    bitBuffer_ &= (uint64_t{1} << bitCount_) - 1;
+}
+
+void cJPGWriter::FlushBits() {
+    if (bitCount_ == 0) return;
+    const int pad = 8 - bitCount_;
+    PutBits(1u << (pad - 1), -1);
+}
+
+void cJPGWriter::EncodeBlock(const int16_t* block, int32_t& predictor, const HuffTable& dc, const HuffTable& ac) {
+    int32_t diff = block[0] - predictor;
+    predictor = block[0];
+    int s = BitCount(diff);
+    PutBits(dc.mask[static_cast<std::size_t>(s)], dc.code[static_cast<std::size_t>(s)]);
+    if (s > 0) PutBits(1u << (s - 1), diff < 0 ? diff - 1 : diff);
+    int zeros = 0;
+    for (int k = 1; k < 64; ++k) {
+        const int32_t v = block[k];
+        if (v == 0) {
+            ++zeros;
+            continue;
+        }
+        while (zeros >= 16) {
+            PutBits(ac.mask[0xF0], ac.code[0xF0]);
+            zeros -= 16;
+        }
+        s = BitCount(v);
+        const auto sym = static_cast<std::size_t>(zeros * 16 + s);
+        PutBits(ac.mask[sym], ac.code[sym]);
+        PutBits(1u << (s - 1), v < 0 ? v - 1 : v);
+        zeros = 0;
+    }
+    if (zeros != 0) PutBits(ac.mask[0], ac.code[0]);
+}
+
+// ---------------------------------------------------------------- segments
+
+void cJPGWriter::WriteMarker(uint8_t code) {
+    Put8(0xFF);
+    Put8(code);
+}
+
+std::size_t cJPGWriter::BeginSegment(uint8_t marker) {
+    WriteMarker(marker);
+    const std::size_t at = out_.size();
+    Put16(0);
+    return at;
+}
+
+void cJPGWriter::EndSegment(std::size_t lengthAt) {
+    const std::size_t length = out_.size() - lengthAt;
+    out_[lengthAt] = static_cast<uint8_t>(length >> 8);
+    out_[lengthAt + 1] = static_cast<uint8_t>(length);
+}
+
+void cJPGWriter::WriteJFIFHeader() {
+    const std::size_t at = BeginSegment(0xE0);
+    for (char ch : {'J', 'F', 'I', 'F', '\0'}) Put8(static_cast<uint8_t>(ch));
+    Put8(1);
+    Put8(1);
+    Put8(0);
+    Put16(1);
+    Put16(1);
+    Put8(0);
+    Put8(0);
+    EndSegment(at);
+}
+
+void cJPGWriter::WriteQuantTable(int slot) {
+    const std::size_t at = BeginSegment(0xDB);
+    Put8(static_cast<uint8_t>(slot));
+    for (uint16_t v : quant_[static_cast<std::size_t>(slot)].values) Put8(static_cast<uint8_t>(v));
+    EndSegment(at);
+}
+
+void cJPGWriter::WriteFrameHeader() {
+    const std::size_t at = BeginSegment(0xC0);
+    Put8(static_cast<uint8_t>(precision_));
+    Put16(static_cast<uint32_t>(height_));
+    Put16(static_cast<uint32_t>(width_));
+    Put8(3);
+    for (const Component& c : components_) {
+        Put8(static_cast<uint8_t>(c.id));
+        Put8(static_cast<uint8_t>(c.h * 16 + c.v));
+        Put8(static_cast<uint8_t>(c.quantSlot));
+    }
+    EndSegment(at);
+}
+
+void cJPGWriter::WriteHuffmanTable(int slot, bool ac) {
+    const HuffTable& t = ac ? acTables_[static_cast<std::size_t>(slot)] : dcTables_[static_cast<std::size_t>(slot)];
+    const std::size_t at = BeginSegment(0xC4);
+    Put8(static_cast<uint8_t>((ac ? 0x10 : 0x00) | slot));
+    for (int i = 1; i <= 16; ++i) Put8(t.bits[static_cast<std::size_t>(i)]);
+    for (uint8_t v : t.huffval) Put8(v);
+    EndSegment(at);
+}
+
+void cJPGWriter::WriteScanInterleaved() {
+    const std::size_t at = BeginSegment(0xDA);
+    Put8(3);
+    for (const Component& c : components_) {
+        Put8(static_cast<uint8_t>(c.id));
+        Put8(static_cast<uint8_t>(c.dcSlot * 16 + c.acSlot));
+    }
+    Put8(0);
+    Put8(63);
+    Put8(0);
+    EndSegment(at);
+    ResetBitWriter();
+    std::array<int32_t, 3> predictors{};
+    const std::size_t blocks = components_[0].coefficients.size() / 64;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            const Component& c = components_[i];
+            EncodeBlock(c.coefficients.data() + b * 64, predictors[i], dcTables_[static_cast<std::size_t>(c.dcSlot)],
+                        acTables_[static_cast<std::size_t>(c.acSlot)]);
+        }
+    }
+    FlushBits();
+}
+
+void cJPGWriter::WriteScans() {
+    // With 1 × 1 sampling all three components fit one interleaved scan.
+    WriteScanInterleaved();
+}
+
+bool cJPGWriter::SaveJPG(const std::u16string& FileName, std::vector<uint8_t>& outStream, const FormatImage& Image,
+                         int32_t Quality, int32_t TransparentFillColor) {
+    if (!Image.HasDIB()) return false;
+    bool result = false;
+    try {
+        if (Image.Width() > 65535 || Image.Height() > 65535) return false;
+        if (!SetQuality(Quality & 0xFF)) return false;
+        if (!TransformImage(Image, TransparentFillColor)) return false;
+        for (std::size_t i = 0; i < 3; ++i) components_[i].dcSlot = components_[i].acSlot = i == 0 ? 0 : 1;
+        const int64_t codedSize = BuildHuffmanTables();
+        out_.clear();
+        out_.reserve(static_cast<std::size_t>(NearestEven(1.3 * static_cast<double>(codedSize) + 1000.0)) + 1);
+        WriteMarker(0xD8);
+        WriteJFIFHeader();
+        WriteQuantTable(0);
+        WriteQuantTable(1);
+        WriteFrameHeader();
+        WriteHuffmanTable(0, false);
+        WriteHuffmanTable(0, true);
+        WriteHuffmanTable(1, false);
+        WriteHuffmanTable(1, true);
+        WriteScans();
+        WriteMarker(0xD9);
+        if (FileName.empty()) {
+            outStream.assign(out_.begin(), out_.end());
+            result = true;
+        } else {
+            result = WriteWholeFile(FileName, out_);
+        }
+    } catch (...) {
+        result = false;
+    }
+    out_.clear();
+    out_.shrink_to_fit();
+    for (Component& c : components_) {
+        c.coefficients.clear();
+        c.coefficients.shrink_to_fit();
+    }
+    return result;
+}
+
+} // namespace pixmora::formats

@@ -1,0 +1,13 @@
+#include "platform/display/HeadlessBackend.h"
+
+namespace display {
+
+bool HeadlessBackend::Wait(std::optional<uint64_t> timeoutMs) {
+    if (timeoutMs) {
+        now_ += *timeoutMs;
+        return true;
+    }
+    return idle_ ? idle_() : false;
+}
+
+} // namespace display

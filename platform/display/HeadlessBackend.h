@@ -1,0 +1,51 @@
+// The headless display backend: top-level windows without a screen.
+//
+// Every top-level window keeps its pixels in the window manager's backing
+// bitmap; nothing is shown. Time is a virtual clock that only moves when it is
+// told to (Advance) or when a message loop would otherwise wait, in which case
+// it jumps to the next timer. A loop that would wait for input that never
+// comes asks the idle handler (a test's dialog driver) and otherwise reports
+// that it would wait forever. The desktop clipboard is an in-memory text.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/user/Backend.h"
+
+namespace display {
+
+class HeadlessBackend : public user::Backend {
+public:
+    explicit HeadlessBackend(gdi::Size screen = {1280, 1024}) : screen_(screen) {}
+
+    uint64_t Now() override { return now_; }
+    bool Wait(std::optional<uint64_t> timeoutMs) override;
+    gdi::Size ScreenSize() override { return screen_; }
+    std::optional<std::u16string> ClipboardText() override { return desktopClipboard_; }
+    void SetClipboardText(const std::u16string& text) override { desktopClipboard_ = text; }
+    void Present(HWND, gdi::Rect) override { ++presents_; }
+    void SetCursor(HCURSOR cursor) override { cursor_ = cursor; }
+
+    // Moves the virtual clock forward (no messages are pumped).
+    void AdvanceClock(uint64_t ms) { now_ += ms; }
+    // Called when a message loop has nothing to do and no timer is due; it
+    // returns false when it has nothing to offer either.
+    void SetIdleHandler(std::function<bool()> handler) { idle_ = std::move(handler); }
+    // What another program put on the desktop clipboard.
+    void SetDesktopClipboard(std::optional<std::u16string> text) { desktopClipboard_ = std::move(text); }
+    int PresentCount() const { return presents_; }
+    HCURSOR CurrentCursor() const { return cursor_; }
+
+private:
+    gdi::Size screen_;
+    uint64_t now_ = 1000;
+    std::function<bool()> idle_;
+    std::optional<std::u16string> desktopClipboard_;
+    int presents_ = 0;
+    HCURSOR cursor_;
+};
+
+} // namespace display

@@ -1,0 +1,519 @@
+#include "platform/display/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/base/Text.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/PngDump.h"
+#include "platform/user/WindowManager.h"
+
+namespace display {
+
+namespace {
+
+using user::WindowManager;
+
+int VkOf(SDL_Keycode k, bool& extended) {
+    extended = false;
+    if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (k - SDLK_KP_1);
+    switch (k) {
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_RETURN: return VK_RETURN;
+    case SDLK_KP_ENTER: extended = true; return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL: return VK_CONTROL;
+    case SDLK_RCTRL: extended = true; return VK_CONTROL;
+    case SDLK_LALT: return VK_MENU;
+    case SDLK_RALT: extended = true; return VK_MENU;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_LEFT: extended = true; return VK_LEFT;
+    case SDLK_RIGHT: extended = true; return VK_RIGHT;
+    case SDLK_UP: extended = true; return VK_UP;
+    case SDLK_DOWN: extended = true; return VK_DOWN;
+    case SDLK_HOME: extended = true; return VK_HOME;
+    case SDLK_END: extended = true; return VK_END;
+    case SDLK_PAGEUP: extended = true; return VK_PRIOR;
+    case SDLK_PAGEDOWN: extended = true; return VK_NEXT;
+    case SDLK_INSERT: extended = true; return VK_INSERT;
+    case SDLK_DELETE: extended = true; return VK_DELETE;
+    case SDLK_APPLICATION: extended = true; return VK_APPS;
+    case SDLK_SEMICOLON: return VK_OEM_1;
+    case SDLK_EQUALS: return VK_OEM_PLUS;
+    case SDLK_COMMA: return VK_OEM_COMMA;
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_SLASH: return VK_OEM_2;
+    case SDLK_BACKQUOTE: return VK_OEM_3;
+    case SDLK_LEFTBRACKET: return VK_OEM_4;
+    case SDLK_BACKSLASH: return VK_OEM_5;
+    case SDLK_RIGHTBRACKET: return VK_OEM_6;
+    case SDLK_QUOTE: return VK_OEM_7;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_DIVIDE: extended = true; return VK_DIVIDE;
+    case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
+    default: return 0;
+    }
+}
+
+// Keys whose characters arrive as SDL text input (so they are not translated again).
+bool MakesText(int vk) {
+    return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') || vk == VK_SPACE ||
+           (vk >= VK_OEM_1 && vk <= VK_OEM_3) || (vk >= VK_OEM_4 && vk <= VK_OEM_7) ||
+           (vk >= VK_NUMPAD0 && vk <= VK_DIVIDE && vk != VK_SEPARATOR);
+}
+
+SDL_SystemCursor SystemCursorOf(UINT_PTR id) {
+    switch (id) {
+    case IDC_IBEAM: return SDL_SYSTEM_CURSOR_IBEAM;
+    case IDC_WAIT: return SDL_SYSTEM_CURSOR_WAIT;
+    case IDC_APPSTARTING: return SDL_SYSTEM_CURSOR_WAITARROW;
+    case IDC_CROSS: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case IDC_SIZENWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case IDC_SIZENESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case IDC_SIZEWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case IDC_SIZENS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case IDC_SIZEALL: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case IDC_NO: return SDL_SYSTEM_CURSOR_NO;
+    case IDC_HAND: return SDL_SYSTEM_CURSOR_HAND;
+    default: return SDL_SYSTEM_CURSOR_ARROW;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "SDL video could not start: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    SDL_StartTextInput();
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    b->start_ = SDL_GetTicks64();
+    const char* window = std::getenv("FERLAN_SCREENSHOT_WINDOW");
+    const char* path = std::getenv("FERLAN_SCREENSHOT_PNG");
+    if (window && path && *path) {
+        const char* delay = std::getenv("FERLAN_SCREENSHOT_DELAY");
+        b->shotWindow_ = window;
+        b->shotPath_ = path;
+        b->shotAt_ = b->start_ + static_cast<uint64_t>(delay ? std::strtoull(delay, nullptr, 10) : 2000);
+    }
+    return b;
+}
+
+SdlBackend::~SdlBackend() {
+    for (auto& [h, n] : natives_) {
+        Drop(n);
+    }
+    for (auto& [h, c] : cursors_) {
+        SDL_FreeCursor(c);
+    }
+    SDL_StopTextInput();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_Quit();
+}
+
+uint64_t SdlBackend::Now() { return SDL_GetTicks64(); }
+
+void SdlBackend::Poll() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        Handle(e);
+    }
+    // Focus moving between our own windows comes as a loss and a gain: only
+    // a loss that no gain follows soon deactivates the program.
+    if (deactivateAt_ && Now() >= *deactivateAt_) {
+        deactivateAt_.reset();
+        WindowManager::Instance().InjectActivate(HWND{});
+    }
+    if (shotAt_ && Now() >= *shotAt_) {
+        Screenshot();
+    }
+}
+
+bool SdlBackend::Wait(std::optional<uint64_t> timeoutMs) {
+    uint64_t limit = timeoutMs ? *timeoutMs : 500;
+    if (deactivateAt_) {
+        uint64_t now = Now();
+        limit = std::min<uint64_t>(limit, *deactivateAt_ > now ? *deactivateAt_ - now : 0);
+    }
+    if (shotAt_) {
+        uint64_t now = Now();
+        limit = std::min<uint64_t>(limit, *shotAt_ > now ? *shotAt_ - now : 0);
+    }
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(limit, 0x7FFFFFFF)))) {
+        Handle(e);
+    }
+    Poll();
+    return true;
+}
+
+SdlBackend::Native* SdlBackend::Ensure(HWND hwnd) {
+    auto it = natives_.find(hwnd);
+    if (it != natives_.end()) {
+        return &it->second;
+    }
+    RECT r;
+    if (!GetWindowRect(hwnd, &r)) {
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    if (ex & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) {
+        flags |= SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU;
+    }
+    if (ex & WS_EX_TOPMOST) {
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    }
+    std::string title = base::Utf16ToUtf8(GetWindowTextOf(hwnd));
+    Native n;
+    n.width = std::max(1, r.Width());
+    n.height = std::max(1, r.Height());
+    n.window = SDL_CreateWindow(title.c_str(), r.left, r.top, n.width, n.height, flags);
+    if (!n.window) {
+        std::fprintf(stderr, "SDL window failed: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    n.renderer = SDL_CreateRenderer(n.window, -1, SDL_RENDERER_SOFTWARE);
+    if (n.renderer) {
+        n.texture = SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, n.width,
+                                      n.height);
+    }
+    return &natives_.emplace(hwnd, n).first->second;
+}
+
+void SdlBackend::Drop(Native& n) {
+    if (n.texture) SDL_DestroyTexture(n.texture);
+    if (n.renderer) SDL_DestroyRenderer(n.renderer);
+    if (n.window) SDL_DestroyWindow(n.window);
+    n = Native{};
+}
+
+HWND SdlBackend::FromWindowId(uint32_t id) const {
+    for (auto& [h, n] : natives_) {
+        if (n.window && SDL_GetWindowID(n.window) == id) {
+            return h;
+        }
+    }
+    return HWND{};
+}
+
+void SdlBackend::WindowShown(HWND hwnd, bool visible) {
+    if (!visible) {
+        auto it = natives_.find(hwnd);
+        if (it != natives_.end()) {
+            SDL_HideWindow(it->second.window);
+        }
+        return;
+    }
+    Native* n = Ensure(hwnd);
+    if (!n) {
+        return;
+    }
+    std::string title = base::Utf16ToUtf8(GetWindowTextOf(hwnd));
+    SDL_SetWindowTitle(n->window, title.c_str());
+    SDL_ShowWindow(n->window);
+    Repaint(hwnd);
+}
+
+void SdlBackend::WindowMoved(HWND hwnd, gdi::Rect screen) {
+    auto it = natives_.find(hwnd);
+    if (it == natives_.end()) {
+        return;
+    }
+    Native& n = it->second;
+    SDL_SetWindowPosition(n.window, screen.left, screen.top);
+    int w = std::max(1, screen.Width()), h = std::max(1, screen.Height());
+    if (w != n.width || h != n.height) {
+        SDL_SetWindowSize(n.window, w, h);
+        n.width = w;
+        n.height = h;
+        if (n.texture) {
+            SDL_DestroyTexture(n.texture);
+        }
+        n.texture = n.renderer ? SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                   w, h)
+                               : nullptr;
+    }
+}
+
+void SdlBackend::WindowDestroyed(HWND hwnd) {
+    auto it = natives_.find(hwnd);
+    if (it != natives_.end()) {
+        Drop(it->second);
+        natives_.erase(it);
+    }
+}
+
+void SdlBackend::WindowActivated(HWND hwnd) {
+    auto it = natives_.find(hwnd);
+    if (it != natives_.end() && it->second.window) {
+        SDL_RaiseWindow(it->second.window);
+        SDL_SetWindowInputFocus(it->second.window);
+    }
+}
+
+void SdlBackend::Repaint(HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    Present(hwnd, {0, 0, r.Width(), r.Height()});
+}
+
+void SdlBackend::Present(HWND hwnd, gdi::Rect) {
+    auto it = natives_.find(hwnd);
+    if (it == natives_.end() || !it->second.texture) {
+        return;
+    }
+    Native& n = it->second;
+    HBITMAP backing = WindowManager::Instance().BackingBitmap(hwnd);
+    gdi::Bitmap* pixels = backing ? gdi::BitmapFromHandle(backing) : nullptr;
+    if (!pixels || pixels->Width() != n.width || pixels->Height() != n.height) {
+        return;
+    }
+    SDL_UpdateTexture(n.texture, nullptr, pixels->Row(0), pixels->Stride());
+    SDL_RenderClear(n.renderer);
+    SDL_RenderCopy(n.renderer, n.texture, nullptr, nullptr);
+    SDL_RenderPresent(n.renderer);
+}
+
+void SdlBackend::Handle(const SDL_Event& e) {
+    WindowManager& wm = WindowManager::Instance();
+    auto screenPoint = [&](uint32_t windowId, int x, int y) {
+        HWND h = FromWindowId(windowId);
+        RECT r{};
+        if (h) {
+            GetWindowRect(h, &r);
+        }
+        return POINT{r.left + x, r.top + y};
+    };
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        wm.InjectMouseMove(screenPoint(e.motion.windowID, e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        user::MouseButton b = e.button.button == SDL_BUTTON_RIGHT    ? user::MouseButton::Right
+                              : e.button.button == SDL_BUTTON_MIDDLE ? user::MouseButton::Middle
+                                                                     : user::MouseButton::Left;
+        POINT p = screenPoint(e.button.windowID, e.button.x, e.button.y);
+        wm.InjectMouseMove(p);
+        wm.InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, p);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        POINT p;
+        GetCursorPos(&p);
+        int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        if (y) {
+            wm.InjectMouseWheel(y * WHEEL_DELTA, p);
+        }
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        bool extended = false;
+        int vk = VkOf(e.key.keysym.sym, extended);
+        if (!vk) {
+            break;
+        }
+        bool ctrlOrAlt = (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+        bool translate = !MakesText(vk) || ctrlOrAlt;
+        wm.InjectKey(vk, 0, e.type == SDL_KEYDOWN, extended, translate);
+        break;
+    }
+    case SDL_TEXTINPUT: {
+        composing_ = false;
+        for (char16_t c : base::Utf8ToUtf16(e.text.text)) {
+            wm.InjectChar(c);
+        }
+        break;
+    }
+    case SDL_TEXTEDITING:
+        if (e.edit.text[0] && !composing_) {
+            composing_ = true;
+            user::SetImeOpen(true);
+            wm.InjectImeStart();
+        } else if (!e.edit.text[0]) {
+            composing_ = false;
+        }
+        break;
+    case SDL_DROPFILE: {
+        if (e.drop.file) {
+            POINT p;
+            GetCursorPos(&p);
+            wm.InjectDropFiles({base::Utf8ToUtf16(e.drop.file)}, p);
+            SDL_free(e.drop.file);
+        }
+        break;
+    }
+    case SDL_WINDOWEVENT: {
+        HWND h = FromWindowId(e.window.windowID);
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+            SDL_Keymod mod = SDL_GetModState();
+            wm.SetToggleKey(VK_CAPITAL, (mod & KMOD_CAPS) != 0);
+            wm.SetToggleKey(VK_NUMLOCK, (mod & KMOD_NUM) != 0);
+            deactivateAt_.reset();
+            if (h && GetActiveWindow() != h) {
+                wm.InjectActivate(h);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (h && h == GetActiveWindow()) {
+                deactivateAt_ = Now() + 100;
+            }
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            wm.InjectMouseExit();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            if (h) {
+                wm.InjectClose(h);
+            }
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            if (h) {
+                wm.InjectWindowMoved(h, {e.window.data1, e.window.data2});
+            }
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (h) {
+                Repaint(h);
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case SDL_DISPLAYEVENT:
+        wm.InjectSettingChange(SPI_SETWORKAREA_NOTIFY);
+        break;
+    case SDL_QUIT:
+        PostQuitMessage(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlBackend::SetCursor(HCURSOR cursor) {
+    if (!cursor) {
+        return;
+    }
+    auto it = cursors_.find(cursor.value);
+    SDL_Cursor* c = it != cursors_.end() ? it->second : nullptr;
+    if (!c) {
+        UINT_PTR id = user::StockCursorId(cursor);
+        if (id) {
+            c = SDL_CreateSystemCursor(SystemCursorOf(id));
+        } else {
+            ICONINFO info;
+            if (GetIconInfo(cursor, &info)) {
+                gdi::Bitmap* color = info.hbmColor ? gdi::BitmapFromHandle(info.hbmColor) : nullptr;
+                if (color && color->BitsPerPixel() == 32) {
+                    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(color->Row(0), color->Width(),
+                                                                        color->Height(), 32, color->Stride(),
+                                                                        SDL_PIXELFORMAT_ARGB8888);
+                    if (s) {
+                        c = SDL_CreateColorCursor(s, static_cast<int>(info.xHotspot), static_cast<int>(info.yHotspot));
+                        SDL_FreeSurface(s);
+                    }
+                }
+                DeleteObject(info.hbmColor);
+                DeleteObject(info.hbmMask);
+            }
+        }
+        if (!c) {
+            return;   // a cursor that cannot be made keeps the pointer as it is
+        }
+        cursors_[cursor.value] = c;
+    }
+    SDL_SetCursor(c);
+}
+
+void SdlBackend::SetCursorPos(POINT p) { SDL_WarpMouseGlobal(p.x, p.y); }
+
+gdi::Size SdlBackend::ScreenSize() {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(0, &r) != 0) {
+        return {1280, 1024};
+    }
+    return {r.w, r.h};
+}
+
+gdi::Rect SdlBackend::WorkArea() {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0) {
+        return user::Backend::WorkArea();
+    }
+    return gdi::Rect::FromSize(r.x, r.y, r.w, r.h);
+}
+
+std::optional<std::u16string> SdlBackend::ClipboardText() {
+    if (!SDL_HasClipboardText()) {
+        return std::nullopt;
+    }
+    char* text = SDL_GetClipboardText();
+    if (!text) {
+        return std::nullopt;
+    }
+    std::u16string out = base::Utf8ToUtf16(text);
+    SDL_free(text);
+    return out;
+}
+
+void SdlBackend::SetClipboardText(const std::u16string& text) {
+    SDL_SetClipboardText(base::Utf16ToUtf8(text).c_str());
+}
+
+void SdlBackend::SetTextInputRect(gdi::Rect screen) {
+    HWND active = GetActiveWindow();
+    RECT r{};
+    if (active) {
+        GetWindowRect(active, &r);
+    }
+    SDL_Rect rect{screen.left - r.left, screen.top - r.top, screen.Width(), screen.Height()};
+    SDL_SetTextInputRect(&rect);
+}
+
+void SdlBackend::Screenshot() {
+    std::u16string name = base::Utf8ToUtf16(shotWindow_);
+    for (HWND h : WindowManager::Instance().TopLevelWindows()) {
+        if (IsWindowVisible(h) && GetWindowTextOf(h) == name) {
+            HBITMAP b = WindowManager::Instance().BackingBitmap(h);
+            if (b && gdi::WritePng(b, shotPath_, gdi::PngAlpha::Opaque)) {
+                std::fprintf(stderr, "screenshot of \"%s\" written to %s\n", shotWindow_.c_str(), shotPath_.c_str());
+            } else {
+                std::fprintf(stderr, "screenshot could not be written to %s\n", shotPath_.c_str());
+            }
+            shotAt_.reset();
+            PostQuitMessage(0);
+            return;
+        }
+    }
+    if (Now() > *shotAt_ + 10000) {
+        std::fprintf(stderr, "no window \"%s\" to take a screenshot of\n", shotWindow_.c_str());
+        shotAt_.reset();
+        PostQuitMessage(1);
+    }
+}
+
+} // namespace display
