@@ -46,6 +46,11 @@ PriceResults ComputePriceRow(const PriceInputs& row, double band) {
         r.CtrlDelta = 0;
         r.BillDelta = 0;
     }
+    // Values beyond the range of a double overflow on the way (an infinite or
+    // undefined result): the call fails rather than store a result that is no number.
+    for (double v : {r.Percent, r.CalcDelta, r.CtrlDelta, r.BillDelta})
+        if (!std::isfinite(v))
+            throw base::ErrorInfo(base::Err::Overflow, u"Overflow", u"CalcPriceRow");
     return r;
 }
 

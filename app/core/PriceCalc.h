@@ -42,7 +42,8 @@ struct PriceResults {
     bool Outside = false; // the percentage lies beyond the band
 };
 
-// The pure computation; `band` is the unit's `CCPercent`.
+// The pure computation; `band` is the unit's `CCPercent`. ErrorInfo(Overflow)
+// when a result would not be a finite number.
 PriceResults ComputePriceRow(const PriceInputs& row, double band);
 
 // Reads Q, B and C of the first `CCPrices` row with that key, computes and

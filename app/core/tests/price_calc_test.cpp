@@ -68,6 +68,29 @@ TEST_P(PriceCalcTest, ComputesTheFourResults) {
 INSTANTIATE_TEST_SUITE_P(Rows, PriceCalcTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Numbers that overflow a double on the way fail the computation: no infinite
+// or undefined value reaches a stored result.
+TEST(PriceCalcOverflowTest, ResultsBeyondTheRangeOfADoubleFail) {
+    struct Overflow {
+        const char* name;
+        double Q, B, C, K;
+    };
+    const Overflow cases[] = {
+        {"difference_overflows", 1e308, 100, 1e308, 5},               // D and T infinite, L undefined
+        {"percent_overflows", 1, 1e-300, 1e300, 5},                   // P infinite
+        {"zero_quantity_times_infinite_change", 0, -1e308, 1e308, 5}, // C - B infinite, times 0
+    };
+    for (const Overflow& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ComputePriceRow({c.Q, c.B, c.C}, c.K);
+            ADD_FAILURE() << "no failure";
+        } catch (const base::ErrorInfo& e) {
+            EXPECT_EQ(e.Number(), base::Err::Overflow);
+        }
+    }
+}
+
 // The two entry points on a working database.
 class PriceStoreTest : public ::testing::Test {
 protected:
@@ -121,6 +144,14 @@ TEST_F(PriceStoreTest, NullCountsZeroAndTextThatIsNoNumberFails) {
     EXPECT_THROW(CalcPriceRow(conn(), u"X", 5), base::ErrorInfo);
     EXPECT_EQ(Results(u"X"), (std::vector<double>{0, 0, 0, 0}));
     EXPECT_THROW(CalcPriceRow(conn(), u"missing", 5), base::ErrorInfo);
+    // A quantity that overflows the difference fails both entry points and writes nothing.
+    AddRow(u"O", 1e308, 100.0, 1e308);
+    EXPECT_THROW(CalcPriceRow(conn(), u"O", 5), base::ErrorInfo);
+    db::Recordset rs = conn().OpenRecordset(u"SELECT * FROM CCPrices WHERE RecordKey=?", {u"O"});
+    EXPECT_THROW(CalcPriceRecord(rs, 5), base::ErrorInfo);
+    rs.Update();
+    EXPECT_EQ(Results(u"O"), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(conn().ExecuteScalar(u"SELECT COUNT(*) FROM CCPrices WHERE BillDelta IS NULL").AsLong(), 0);
 }
 
 TEST_F(PriceStoreTest, CalcPriceRecordSetsTheFieldsForTheCallerToWrite) {
