@@ -21,6 +21,7 @@ namespace tavorin {
 class Blocks;
 class SuperNode;
 class SuperNodes;
+struct ScrollBarState;
 
 // The control's font as a font record; the store changes the weight to measure
 // bold or regular text.
@@ -42,6 +43,11 @@ public:
     // The nested store with that key index in the control's SubNodesRegions, or nullptr.
     virtual SuperNodes* SubNodesRegion(int32_t keyIndex) = 0;
     virtual void RemoveSubNodesRegion(int32_t keyIndex) = 0;
+    // Creates the nested region of main node `parentNodeIndex` (nothing when it has one).
+    virtual SuperNodes* AddSubNodes(int32_t parentNodeIndex, int32_t preDefinedRows, int32_t cols,
+                                    int32_t displayedRowsCount) = 0;
+    // Deletes the regions of main node `mainNodeIndex` and of its subtree; false when there is no such node.
+    virtual bool DeleteSubNodes(int32_t mainNodeIndex) = 0;
     virtual void ClearSubNodesRegions() = 0;
     virtual Blocks* GetBlocks() = 0;
     virtual uint8_t SimplifiedSubNodesMode() = 0;
@@ -66,9 +72,13 @@ public:
     virtual void RaiseBeforeNodeSelected(SuperNodes& region, std::shared_ptr<SuperNode> node, bool& cancel) = 0;
     virtual void RaiseNodeSelected(SuperNodes& region, std::shared_ptr<SuperNode> node) = 0;
     virtual void RaiseEnsureVisible(SuperNodes& region, int32_t nodeIndex) = 0;
+    virtual void RaiseExpand(SuperNodes& region, int32_t nodeIndex) = 0;
     virtual void RaiseExpandAll(SuperNodes& region) = 0;
     virtual void RaiseCollapseAll(SuperNodes& region) = 0;
     virtual void RaiseExpandAllFirstLevelNodes(SuperNodes& region) = 0;
+    // SubItemTextFormatting: the host may change the text of a formatted cell.
+    virtual void RaiseSubItemTextFormatting(SuperNodes& region, int32_t nodeIndex, std::u16string_view colKey,
+                                            int32_t colIndex, std::u16string& text) = 0;
 
     // --- measures ---------------------------------------------------------------
     // Pixels per twip, taken when the control was initialised.
@@ -82,10 +92,18 @@ public:
     virtual bool MainHorzScrollBarVisible() = 0;
     virtual void SetMainVertScrollValue(int32_t value) = 0;
 
+    // --- painting ----------------------------------------------------------------
+    // Paints a laid-out bar of a store into the device context; flag 0 draws a
+    // track part named by the bar's hit part pressed. Sets the bar's NoRoom.
+    virtual void DrawScrollBar(uint64_t hDC, ScrollBarState& bar, int32_t flag, bool hideThumb) = 0;
+
     // --- fonts and text ---------------------------------------------------------
     virtual ControlFont GetLogFont() = 0;
     // Width in pixels of the text drawn on the control's device context in that font.
     virtual int32_t MeasureTextWidth(const ControlFont& font, std::u16string_view text) = 0;
+    // Height in pixels of the text laid out with word breaks, as an edit
+    // control does, into a rectangle that wide (pixels).
+    virtual int32_t MeasureWrappedTextHeight(const ControlFont& font, std::u16string_view text, int32_t width) = 0;
 };
 
 } // namespace tavorin

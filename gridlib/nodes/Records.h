@@ -39,6 +39,7 @@ enum xBottomCellStyleConstants : int32_t {
     xBottomCellLabel = 0, xBottomCellSystemBkColor = 1, xBottomCellStyleLightBkColor = 2, xBottomCellButton = 99,
     xBottomCellTab = 100
 };
+enum xSortStyleConstants : int32_t { xSortByTextString = 0, xSortByNumeric = 1, xSortByDate = 2 };
 enum xCtlEditStyleConstants : int32_t { xCtlEditStyleLocked = 0, xCtlEditStyleClick = 1, xCtlEditStyleDblClick = 2 };
 enum xDraggingAutoCompleteStyleConstants : int32_t {
     xDraggingAutoToLastRow = 0, xDraggingAutoToYoungestDescendantRow = 1

@@ -197,7 +197,7 @@ void SuperNodes::GrowStanding(int32_t s) {
 }
 
 std::shared_ptr<SuperNode> SuperNodes::MakeNodeObject(int32_t n) const {
-    return std::make_shared<SuperNode>(nodes_[n], Ref(), KeyIndex(), n);
+    return std::make_shared<SuperNode>(nodes_[n], Ref(), KeyIndex(), n, control_);
 }
 
 void SuperNodes::SetSelectedNodeIndex(int32_t n) {

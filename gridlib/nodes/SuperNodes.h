@@ -11,7 +11,10 @@
 // Sections: creation and store state; settings; node properties; cell
 // properties; tree structure; visible rows and lookups; expansion, selection
 // and check states; bringing nodes into view; columns and widths; header rows
-// and merged ranges; column properties and objects; column insertion.
+// and merged ranges; column properties and objects; column insertion; moving
+// and sorting; copying; bulk insertion; nested sub-node regions; bottom-area
+// cells; region scroll bars; grid text; spreadsheet export; remarks and
+// bottom elements.
 //
 // Element numbers are checked everywhere: an out-of-range read gives the empty
 // answer (0, empty text, False or no object) and an out-of-range write or
@@ -21,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -30,9 +34,15 @@
 #include "gridlib/nodes/GridControlLink.h"
 #include "gridlib/nodes/NodeWrappers.h"
 #include "gridlib/nodes/Records.h"
+#include "gridlib/nodes/ScrollBarState.h"
 #include "gridlib/nodes/StoreRef.h"
 #include "gridlib/nodes/Table2D.h"
 #include "gridlib/nodes/Variant.h"
+#include "platform/base/ErrorInfo.h"
+
+namespace sheet {
+class Worksheet;
+}
 
 namespace tavorin {
 
@@ -114,10 +124,7 @@ public:
         return r ? r->name : decltype(NodeRecord::name){}; \
     } \
     void SetNode_##name(int32_t lIndex, decltype(NodeRecord::name) value) { \
-        if (NodeRecord* r = NodeAt(lIndex)) { \
-            r->name = std::move(value); \
-            NodeFieldWritten(&NodeRecord::name); \
-        } \
+        WriteNodeField<&NodeRecord::name>(lIndex, std::move(value)); \
     }
 #define NODE_RW(name) NODE_ACCESSORS(name)
 #define NODE_RO(name) NODE_ACCESSORS(name)
@@ -370,6 +377,249 @@ public:
     void InsertColsBefore(int32_t LocationCol, int32_t InsertedCols);
     void DeleteCols(int32_t BeginCol, int32_t DeletedCols);
 
+    // --- moving and sorting -------------------------------------------------------------------
+    // The node's new index (MoveNodeRight: its unchanged index), 0 when nothing moved
+    // or the store has no control.
+    int32_t MoveNodeUp(int32_t lNodeIndex);
+    int32_t MoveNodeDown(int32_t lNodeIndex);
+    int32_t MoveNodeLeft(int32_t lNodeIndex);
+    int32_t MoveNodeRight(int32_t lNodeIndex);
+    void MoveToFirstRow();
+    void MoveToLastRow();
+    bool Sort(int32_t ColIndex, bool IncludingNotes, int32_t xSortStyle, bool DownSorted);
+    int32_t GetDescentants(int32_t lNodeIndex) const;
+    // Library-internal: runs of consecutive siblings first .. last.
+    void MoveNodesUp(int32_t first, int32_t last);
+    void MoveNodesDown(int32_t first, int32_t last);
+    void MoveNodesRight(int32_t first, int32_t last);
+    int32_t MoveNodesLeft(int32_t first, int32_t last);
+    void RebuildStandingRows();
+    // Library-internal: records move to the order given (order[k] = old index of
+    // the record at k) under the parents given by old index; links, levels,
+    // visible rows, the selection and nested owners follow.
+    void ApplyNodeOrder(const std::vector<int32_t>& order, const std::vector<int32_t>& parentOf);
+
+    // --- copying -------------------------------------------------------------------------------
+    // Library-internal: whole records and tables (element 0 unused; m limits the rows copied).
+    void GetNodeRecord(int32_t n, NodeRecord& record) const;
+    // The node keeps its place in the tree, its display state, its nested region and remarks.
+    void PutNodeRecord(const NodeRecord& record, int32_t n);
+    void GetCellRecord(int32_t row, int32_t col, CellRecord& record) const;
+    void PutCellRecord(const CellRecord& record, int32_t row, int32_t col);
+    // Bookmarks are emptied in the copy.
+    void GetNodeRecords(std::vector<NodeRecord>& table, int32_t m) const;
+    void PutNodeRecords(const std::vector<NodeRecord>& table, int32_t m);
+    void GetCellRecords(Table2D<CellRecord>& table, int32_t m) const;
+    void PutCellRecords(const Table2D<CellRecord>& table, int32_t m);
+    void GetHeaderCellRecords(Table2D<HeaderCellRecord>& table) const;
+    void PutHeaderCellRecords(const Table2D<HeaderCellRecord>& table);
+    void GetColumnRecords(std::vector<ColumnRecord>& table) const;
+    void PutColumnRecords(const std::vector<ColumnRecord>& table);
+    void GetHeaderRowRecords(std::vector<HeaderRowRecord>& table) const;
+    void PutHeaderRowRecords(const std::vector<HeaderRowRecord>& table);
+    void GetHeaderRangeRecords(std::vector<HeaderRangeRecord>& table) const;
+    void PutHeaderRangeRecords(const std::vector<HeaderRangeRecord>& table);
+    void PutFixedColRangeRecords(const std::vector<FixedColRangeRecord>& table);
+    void GetBottomCellRecords(std::vector<BottomCellRecord>& table) const;
+    void PutBottomCellRecords(const std::vector<BottomCellRecord>& table);
+    void GetStandingRows(std::vector<StandingRow>& table, int32_t m) const;
+    void PutStandingRows(const std::vector<StandingRow>& table, int32_t m);
+    // Counts and growth fields; the table counts follow the tables' upper bounds.
+    void PutCounters(int32_t rows, int32_t standingRows, int32_t preDefinedRows, int16_t extraNodeChunks,
+                     int32_t standingChunkSize, int16_t extraStandingChunks);
+
+    // --- bulk insertion --------------------------------------------------------------------------
+    // Tree fields of the new nodes in pre-order, elements 1 .. count (element 0
+    // unused); indexes are final positions. StandingNodeIndex lists the
+    // positions that stand as rows.
+    struct QuickAddNodesArrays {
+        std::vector<int16_t> LevelBase1;
+        std::vector<int32_t> ParentIndex, PreviousIndex, NextIndex, Children;
+        std::vector<int16_t> SubNodesVisible;
+        std::vector<int32_t> maxLength;
+        std::vector<int16_t> Visible, Expanded;
+        std::vector<int32_t> StandingNodeIndex;
+    };
+    // The first new node's position; 0 for an unknown relationship, -1 on failure.
+    int32_t QuickAddNodes(int32_t Relationship, int32_t RelativeIndex, int32_t AddedNodesCount,
+                          const QuickAddNodesArrays& arrays);
+    void AddNodes(int32_t Relationship, int32_t RelativeIndex, const SuperNodes& sourNodes);
+    // The new nested store, owned by the control; nullptr for a store other than a main one.
+    SuperNodes* AddSubNodes(int32_t lParentNodeIndex, int32_t lPreDefinedRows, int32_t lCols,
+                            int32_t lDisplayedRowsCount = 10);
+    Str ParentNodeText() const;
+
+    // --- nested sub-node regions -------------------------------------------------------------
+    // Only main-store nodes own regions; the stores belong to the control.
+    SuperNodes* Node_AddSubNodes(int32_t lIndex, int32_t lPreDefinedRows, int32_t lCols, int32_t lDisplayedRowsCount);
+    SuperNodes* Node_SubNodes(int32_t lIndex) const;
+    void Node_DeleteSubNodes(int32_t lIndex);
+    // Library-internal: the region's n + 2 rows in or out of the visible-row list.
+    bool ShowSubNodesRegion(int32_t n);
+    bool HideSubNodesRegion(int32_t n);
+
+    // --- region scroll bars ------------------------------------------------------------------
+    // Library-internal, for the control: the rectangles it assigns (client
+    // pixels), painting through the control, hit tests and values from the thumb.
+#define SCROLL_RECT(bar, rect, Side) \
+    int32_t bar##ScrollBarRect##Side() const { return rect.Side; } \
+    void Set##bar##ScrollBarRect##Side(int32_t v) { rect.Side = v; }
+    SCROLL_RECT(Vert, vertRect_, Left)
+    SCROLL_RECT(Vert, vertRect_, Top)
+    SCROLL_RECT(Vert, vertRect_, Right)
+    SCROLL_RECT(Vert, vertRect_, Bottom)
+    SCROLL_RECT(Horz, horzRect_, Left)
+    SCROLL_RECT(Horz, horzRect_, Top)
+    SCROLL_RECT(Horz, horzRect_, Right)
+    SCROLL_RECT(Horz, horzRect_, Bottom)
+#undef SCROLL_RECT
+    void DrawVertScrollBar(uint64_t hDC, bool bHideThumb, bool bKeepLayout);
+    void DrawHorzScrollBar(uint64_t hDC, bool bHideThumb, bool bKeepLayout);
+    int32_t HitTestVertScrollBar(int16_t Button, int32_t x, int32_t y) const;
+    int32_t HitTestHorzScrollBar(int16_t Button, int32_t x, int32_t y) const;
+    int32_t VertScrollBarHitPart() const { return vertBar_.HitPart; }
+    void SetVertScrollBarHitPart(int32_t v) { vertBar_.HitPart = v; }
+    int32_t HorzScrollBarHitPart() const { return horzBar_.HitPart; }
+    void SetHorzScrollBarHitPart(int32_t v) { horzBar_.HitPart = v; }
+    // Not clamped to 0 .. Max; a bar laid out with 0 pixels per unit answers 0.
+    int32_t GetVertScrollValueByThumb() const;
+    int32_t GetHorzScrollValueByThumb() const;
+    int32_t GetVertScrollValueByPos(int32_t y) const;
+    int32_t GetHorzScrollValueByPos(int32_t x) const;
+    int32_t VertScrollThumbLength() const { return vertBar_.ThumbLength; }
+    void SetVertScrollThumbLength(int32_t v) { vertBar_.ThumbLength = v; }
+    int32_t HorzScrollThumbLength() const { return horzBar_.ThumbLength; }
+    void SetHorzScrollThumbLength(int32_t v) { horzBar_.ThumbLength = v; }
+    int32_t VertScrollThumbTop() const { return vertBar_.Thumb.Top; }
+    void SetVertScrollThumbTop(int32_t v) { vertBar_.Thumb.Top = v; }
+    int32_t VertScrollThumbBottom() const { return vertBar_.Thumb.Bottom; }
+    void SetVertScrollThumbBottom(int32_t v) { vertBar_.Thumb.Bottom = v; }
+    int32_t HorzScrollThumbLeft() const { return horzBar_.Thumb.Left; }
+    void SetHorzScrollThumbLeft(int32_t v) { horzBar_.Thumb.Left = v; }
+    int32_t HorzScrollThumbRight() const { return horzBar_.Thumb.Right; }
+    void SetHorzScrollThumbRight(int32_t v) { horzBar_.Thumb.Right = v; }
+    int32_t VertScrollBarTop() const { return vertBar_.Bounds.Top; }
+    void SetVertScrollBarTop(int32_t v) { vertBar_.Bounds.Top = v; }
+    int32_t VertScrollTrackBottom() const { return vertBar_.SecondArrow.Top; }
+    void SetVertScrollTrackBottom(int32_t v) { vertBar_.SecondArrow.Top = v; }
+    int32_t HorzScrollBarLeft() const { return horzBar_.Bounds.Left; }
+    void SetHorzScrollBarLeft(int32_t v) { horzBar_.Bounds.Left = v; }
+    int32_t HorzScrollTrackRight() const { return horzBar_.SecondArrow.Left; }
+    void SetHorzScrollTrackRight(int32_t v) { horzBar_.SecondArrow.Left = v; }
+    bool ScrollBarsHaveSpouse() const { return vertBar_.HaveSpouse || horzBar_.HaveSpouse; }
+    void SetScrollBarsHaveSpouse(bool v) { vertBar_.HaveSpouse = horzBar_.HaveSpouse = v; }
+    // The rectangles of the store's own header remarks, as last drawn.
+    Str FormattedRemarksRects() const { return formattedRemarksRects_; }
+    void SetFormattedRemarksRects(Str v) { formattedRemarksRects_ = std::move(v); }
+    ScrollBarState& VertScrollBar() { return vertBar_; }
+    ScrollBarState& HorzScrollBar() { return horzBar_; }
+
+    // --- bottom-area cells ---------------------------------------------------------------------
+    // Cells are numbered 1 .. BottomCellsCount in the order they were added.
+    int32_t AddBottomCell(int32_t Left, int32_t Top, int32_t Width, int32_t Height, const Str& Text, int32_t EditType,
+                          int32_t HorzAlignment, int16_t AuditNo, int32_t Style, const Str& Parameter,
+                          bool Locked = false, int32_t SiblingCellIndex = 0, const Str& SubTexts = {},
+                          const Variant& SubTextsDividerSymbol = Str(u"|"), bool FontUnderline = false);
+    // A tab after the last cell: Left chained, Width measured from the text.
+    int32_t AddBottomCellEx(const Str& Text, int32_t Style, const Str& Parameter, bool BeginGroup,
+                            int16_t PopdownHandle, const Str& TipText = {});
+    Variant ClearBottomCells();
+#define BOTTOM_CELL(type, name) \
+    type BottomCell_##name(int32_t Index) const { \
+        const BottomCellRecord* c = BottomCellAt(Index); \
+        return c ? c->name : type{}; \
+    } \
+    void SetBottomCell_##name(int32_t Index, type value) { \
+        if (BottomCellRecord* c = BottomCellAt(Index)) c->name = std::move(value); \
+    }
+    BOTTOM_CELL(Str, Text)
+    BOTTOM_CELL(int32_t, Left)
+    BOTTOM_CELL(int32_t, Top)
+    BOTTOM_CELL(int32_t, Width)
+    BOTTOM_CELL(int32_t, Height)
+    BOTTOM_CELL(int32_t, HorzAlignment)
+    BOTTOM_CELL(int32_t, EditType)
+    BOTTOM_CELL(Str, SubTexts)
+    BOTTOM_CELL(Str, SubTextsDividerSymbol)
+    BOTTOM_CELL(int16_t, AuditNo)
+    BOTTOM_CELL(Str, Parameter)
+    BOTTOM_CELL(int32_t, Style)
+    BOTTOM_CELL(bool, Locked)
+    BOTTOM_CELL(int32_t, SiblingCellIndex)
+    BOTTOM_CELL(Str, TipText)
+    BOTTOM_CELL(bool, FontUnderline)
+    BOTTOM_CELL(int16_t, PopdownHandle)
+    BOTTOM_CELL(bool, Selected)
+    BOTTOM_CELL(bool, BeginGroup)
+#undef BOTTOM_CELL
+    int32_t GetBottomCellIndexByParameter(const Str& sParameter) const;
+    int32_t SelectedBottomCellIndex() const;
+    void SetSelectedBottomCellIndex(int32_t value);
+    Str SelectedBottomCellText() const;
+    void SetSelectedBottomCellText(const Str& value);
+    Str SelectedBottomCellParameter() const;
+    void SetSelectedBottomCellParameter(const Str& value);
+    void DeleteAllBottomCellTabs();
+    void DeleteSelectedBottomCell();
+    void RecalcBottomCellsTabSize();
+    void AutoFitBottomText();
+    // Library-internal.
+    void SetSelectedBottomCell(int32_t n);
+
+    // --- grid text ------------------------------------------------------------------------
+    // Fields joined by TAB, lines by CR LF; no quoting: writers drop TABs from fields.
+    void SetTextArray(int32_t lNodeIndex, const Str& value);
+    void SetTextArrayEx(int32_t lNodeIndex, int32_t BeginColIndex, const Str& value);
+    int32_t AddItem(const Str& sItem = {}, const Str& Key = {}, const Variant& ImageIndex = int16_t{0});
+    int32_t ImportFromTextStream(const Str& sTextStream);
+    Str GetHeaderColsTextArray(bool IncludingFixedCol = false) const;
+    Str GetNodesRegionTextArray(int32_t fromRowIndex = 0, int32_t toRowIndex = 0, bool IncludingNodesHeaderTexts = true,
+                                bool AddIndentBlankCharAtNodeText = false, bool IncludingOnlyVisibleNodes = false,
+                                bool IncludingOnlyBottomBaseNodes = false, bool IncludingFixedCol = false,
+                                bool IncludingSepNodes = true, bool SubitemFormulaFirst = false);
+    // Library-internal.
+    bool IsRowExported(int32_t n, bool onlyVisible, bool onlyBottom) const;
+    bool TreeColumnShows() const;
+    static bool TextToBoolean(const Str& text);
+
+    // --- spreadsheet export ----------------------------------------------------------------
+    // The worksheet calls that failed are counted and the first failure kept; the
+    // export carries on with the next step after each.
+    struct SheetExportResult {
+        int32_t FailedCalls = 0;
+        std::optional<base::ErrorInfo> FirstError;
+        bool Ok() const { return FailedCalls == 0; }
+    };
+    SheetExportResult Export2ExcelWorksheet(sheet::Worksheet& Worksheet, bool IncludingHeaderTexts,
+                                            bool SetNumberFormatLocalAsText, bool SetTreeTextIndent = true,
+                                            bool SetTreeTextGroup = true, int32_t OffsetRow = 0,
+                                            bool IncludingFixedCol = false, int32_t OffsetColumn = 0);
+    SheetExportResult ExportVisibleNodes2ExcelWorksheet(sheet::Worksheet& Worksheet, bool IncludingHeaderTexts,
+                                                        bool SetNumberFormatLocalAsText, bool SetTreeTextIndent = true,
+                                                        bool SetTreeTextGroup = true, int32_t OffsetRow = 0,
+                                                        bool IncludingFixedCol = false, int32_t OffsetColumn = 0);
+    SheetExportResult ExportVisibleBaseNodes2ExcelWorksheet(sheet::Worksheet& Worksheet, bool IncludingHeaderTexts,
+                                                            bool SetNumberFormatLocalAsText,
+                                                            bool SetTreeTextIndent = true, bool SetTreeTextGroup = true,
+                                                            int32_t OffsetRow = 0, bool IncludingFixedCol = false,
+                                                            int32_t OffsetColumn = 0);
+
+    // --- remarks and bottom elements ---------------------------------------------------------
+    // Remark lists: entries joined by "|", fields by "^"; bottom elements joined by "||", fields by "!".
+    void AddNodeFormattedRemark(int32_t lNodeIndex, const Str& Remark, int16_t ShowDnArrow, const Str& RemarkFlag,
+                                int16_t Enabled = 1);
+    void AddSubitemFormattedRemark(int32_t lRow, int32_t lCol, const Str& Remark, const Str& RemarkFlag,
+                                   int16_t Enabled = 1);
+    Str GetRemarkString(int32_t lNodeIndex, const Str& RemarkFlag) const;
+    void ClearNodeBottomElements(int32_t lNodeIndex);
+    void AddNodeBottomElement(int32_t lNodeIndex, int32_t lLeft, int32_t lWidth, const Str& sDescription,
+                              const Str& sFormattedRemarksText, int16_t iRemarkTextsAlignment);
+    void SetNodeBottomComment(int32_t lNodeIndex, const Str& sComment, int32_t TopMargin = 90);
+    void SetNodeForeColor(int32_t lNodeIndex, int32_t crColor);
+    void SetNodeBold(int32_t lNodeIndex, bool bBold);
+    void SetNodeItalic(int32_t lNodeIndex, bool bItalic);
+    void SetNodeUnderline(int32_t lNodeIndex, bool bUnderline);
+
     // Read access to the raw records (nullptr outside the table).
     const NodeRecord* NodeRecordAt(int32_t i) const { return NodeAt(i); }
     const ColumnRecord* ColumnRecordAt(int32_t c) const { return ColumnAt(c); }
@@ -387,6 +637,24 @@ private:
     void VisibleRowsAfterNextOrChild(int32_t P, int32_t sBefore);
     SuperNodes* SubNodesStore(int32_t n) const;
     void HideSubNodesRows(int32_t n);
+    // The plain let of a node field; SubNodesVisible shows or hides the region.
+    template <auto Field>
+    static constexpr bool IsSubNodesVisibleField() {
+        if constexpr (std::is_same_v<decltype(Field), bool NodeRecord::*>)
+            return Field == &NodeRecord::SubNodesVisible;
+        else
+            return false;
+    }
+    template <auto Field, class T>
+    void WriteNodeField(int32_t lIndex, T value) {
+        if constexpr (IsSubNodesVisibleField<Field>()) {
+            LetSubNodesVisible(lIndex, value);
+        } else if (NodeRecord* r = NodeAt(lIndex)) {
+            r->*Field = std::move(value);
+            NodeFieldWritten(Field);
+        }
+    }
+    void LetSubNodesVisible(int32_t n, bool value);
     template <class T>
     void NodeFieldWritten(T NodeRecord::*field) {
         if constexpr (std::is_same_v<T, Str>) {
@@ -401,7 +669,6 @@ private:
     void StructureChanged() { keyIndexValid_ = false; }
     void SetNodeBlank(int32_t p);
     void MoveNode(int32_t from, int32_t to);
-    void AdjustStandingRefs(int32_t fromEntry, int32_t threshold, int32_t delta, bool greaterEqual);
     void RemoveNestedRegions(GridControlLink& control, int32_t from, int32_t to, bool& selectionLost);
     void SelectAfterRemoval(int32_t newSelected);
     void ApplyActiveCell(GridControlLink& control, int32_t n);
@@ -417,6 +684,26 @@ private:
     std::vector<int32_t> ShiftRangesForInsert(int32_t L, int32_t n);
     void RebuildColumns(int32_t newCols, const std::function<int32_t(int32_t)>& oldColOf);
     int32_t RoundHalfEvenToInt(double v) const;
+
+    // bottom cells
+    BottomCellRecord* BottomCellAt(int32_t i);
+    const BottomCellRecord* BottomCellAt(int32_t i) const;
+    int32_t TabWidthTwips(const Str& text, int32_t extraPixels) const;
+
+    // moves
+    int32_t IndentTwips(GridControlLink& control) const;
+    void ShiftNestedRegions(GridControlLink& control, int32_t from, int32_t to, int32_t dx);
+    void ReselectAfterRunMove(int32_t oldSelected, int32_t from, int32_t to);
+    void SortLevel(int32_t parent, int32_t col, bool notes, int32_t style, bool down, std::vector<int32_t>& order);
+
+    // grid text and export
+    Str HeaderTextForExport(int32_t r, int32_t j) const;
+    Str CellValueText(GridControlLink& control, int32_t n, int32_t j, bool formulaFirst);
+    Str GetNodesRowsTextArray(int32_t from, int32_t to, bool indent, bool onlyVisible, bool onlyBottom, bool fixed,
+                              bool sepNodes, bool formulaFirst);
+    SheetExportResult ExportWorker(sheet::Worksheet& ws, bool header, bool asText, bool indent, bool group,
+                                   int32_t offsetRow, bool includingFixed, int32_t offsetColumn, bool onlyVisible,
+                                   bool onlyBottom);
 
     // tables
     std::vector<NodeRecord> nodes_;
@@ -453,6 +740,20 @@ private:
     int32_t regionAnchorX_ = 0;
     int32_t regionGridLeftX_ = 0;
     int32_t regionColsLeftX_ = 0;
+    ScrollBarState vertBar_ = [] {
+        ScrollBarState b;
+        b.Vertical = true;
+        b.SmallChange = 1;
+        return b;
+    }();
+    ScrollBarState horzBar_ = [] {
+        ScrollBarState b;
+        b.SmallChange = 10;
+        return b;
+    }();
+    ScrollRect vertRect_;
+    ScrollRect horzRect_;
+    Str formattedRemarksRects_;
 
     // A lookup index by upper-cased key, rebuilt on demand after the tree or a
     // key changed. Every operation that moves, inserts or removes node records
@@ -466,5 +767,17 @@ private:
 
     std::shared_ptr<SuperNodes* const> anchor_;
 };
+
+// Calls f with the node number of each entry from .. to of the visible-row
+// list: an own row's node, a nested row's owner.
+template <class F>
+void SuperNodes::ForEachStandingRef(int32_t from, int32_t to, F&& f) {
+    if (from < 1) from = 1;
+    if (to > standingRows_) to = standingRows_;
+    for (int32_t e = from; e <= to; ++e) {
+        StandingRow& s = standing_[e];
+        f(s.RegionKey == 0 ? s.Row : s.OwnerNodeIndex);
+    }
+}
 
 } // namespace tavorin

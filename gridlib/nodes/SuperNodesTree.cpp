@@ -10,16 +10,6 @@
 
 namespace tavorin {
 
-template <class F>
-void SuperNodes::ForEachStandingRef(int32_t from, int32_t to, F&& f) {
-    if (from < 1) from = 1;
-    if (to > standingRows_) to = standingRows_;
-    for (int32_t e = from; e <= to; ++e) {
-        StandingRow& s = standing_[e];
-        f(s.RegionKey == 0 ? s.Row : s.OwnerNodeIndex);
-    }
-}
-
 void SuperNodes::SetNodeBlank(int32_t p) {
     nodes_[p] = BlankNodeRecord();
     for (int32_t c = 1; c <= cols_; ++c)

@@ -1,5 +1,7 @@
 #include "gridlib/nodes/tests/RecordingControl.h"
 
+#include <algorithm>
+
 namespace tavorin::testing {
 
 namespace {
@@ -23,18 +25,13 @@ std::vector<std::string> RecordingControl::CallsStartingWith(const std::string& 
 
 SuperNodes* RecordingControl::AddNested(int32_t owner, int32_t preDefinedRows, int32_t cols, int32_t displayedRows) {
     if (owner < 1 || owner > main_->Count() || main_->Node_SubNodesKeyIndex(owner) != 0) return nullptr;
+    regions_.SetParentTreePtr(weak_from_this());
+    regions_.SetRowHeight(main_->RowHeight());
     int32_t key = ++counter_;
-    auto store = std::make_unique<SuperNodes>();
-    store->SetKeyIndex(key);
-    store->SetKey(main_->Node_Key(owner));
-    store->SetParentTreePtr(weak_from_this());
-    store->SetRowHeight(main_->RowHeight());
-    store->SetParentNodeIndex(owner);
-    store->Initialize(preDefinedRows, cols, displayedRows);
-    SuperNodes* raw = store.get();
-    nested_[key] = std::move(store);
+    auto store = regions_.Add(key, owner, preDefinedRows, cols, main_->Node_Key(owner), 0, displayedRows);
+    if (!store) return nullptr;
     main_->SetNode_SubNodesKeyIndex(owner, key);
-    return raw;
+    return store.get();
 }
 
 void RecordingControl::ShowNested(int32_t owner) {
@@ -42,6 +39,23 @@ void RecordingControl::ShowNested(int32_t owner) {
     if (!nested) return;
     main_->SetNode_SubNodesVisible(owner, true);
     nested->FitRegionStandingRows();
+}
+
+bool RecordingControl::DeleteSubNodes(int32_t n) {
+    Record("DeleteSubNodes(" + N(n) + ")");
+    auto node = main_->Nodes(n);
+    if (!node) return false;
+    int32_t selectedRegion = selectedNode ? selectedNode->ParentNodesKeyIndex() : 0;
+    for (int32_t i = n, last = main_->GetYoungestDescendantIndex(n); i <= last; ++i) {
+        int32_t key = main_->Node_SubNodesKeyIndex(i);
+        if (key <= 0) continue;
+        if (selectedRegion == key) main_->Nodes(i)->SetSelected(true);
+        main_->Nodes(i)->SetSubNodesVisible(false);
+        if (regions_.Item(key)) regions_.Remove(key);
+        main_->HideSubNodesRegion(i);
+        main_->Nodes(i)->SetSubNodesKeyIndex(0);
+    }
+    return true;
 }
 
 SuperNodes& RecordingControl::SideStore(int32_t keyIndex) {
@@ -56,8 +70,7 @@ SuperNodes& RecordingControl::SideStore(int32_t keyIndex) {
 }
 
 SuperNodes* RecordingControl::SubNodesRegion(int32_t keyIndex) {
-    auto it = nested_.find(keyIndex);
-    return it == nested_.end() ? nullptr : it->second.get();
+    return regions_.Item(keyIndex).get();
 }
 
 SuperNodes* RecordingControl::RegionByKey(int32_t keyIndex) {
@@ -70,12 +83,13 @@ SuperNodes* RecordingControl::RegionByKey(int32_t keyIndex) {
 void RecordingControl::RemoveSubNodesRegion(int32_t keyIndex) {
     Record("RemoveSubNodesRegion(" + N(keyIndex) + ")");
     if (simplifiedStore == SubNodesRegion(keyIndex)) simplifiedStore = nullptr;
-    nested_.erase(keyIndex);
+    if (regions_.Item(keyIndex)) regions_.Remove(keyIndex);
 }
 
 void RecordingControl::ClearSubNodesRegions() {
     Record("ClearSubNodesRegions()");
-    nested_.clear();
+    regions_.Clear();
+    regions_.SetMaxRight(0);
     counter_ = 0;
     simplifiedStore = nullptr;
 }
@@ -88,6 +102,7 @@ void RecordingControl::SetSimplifiedSubNodes(SuperNodes* nodes) {
 
 void RecordingControl::UpdateSubNodesRegionsMaxRight(int32_t right) {
     Record("UpdateSubNodesRegionsMaxRight(" + N(right) + ")");
+    if (right > regions_.MaxRight()) regions_.SetMaxRight(right);
 }
 
 void RecordingControl::SetSelectedNode(std::shared_ptr<SuperNode> node) {
@@ -153,8 +168,38 @@ void RecordingControl::RaiseExpandAll(SuperNodes& region) { Record("RaiseExpandA
 void RecordingControl::RaiseCollapseAll(SuperNodes& region) {
     Record("RaiseCollapseAll(" + N(region.KeyIndex()) + ")");
 }
+void RecordingControl::RaiseExpand(SuperNodes& region, int32_t nodeIndex) {
+    Record("RaiseExpand(" + N(region.KeyIndex()) + "," + N(nodeIndex) + ")");
+}
+
 void RecordingControl::RaiseExpandAllFirstLevelNodes(SuperNodes& region) {
     Record("RaiseExpandAllFirstLevelNodes(" + N(region.KeyIndex()) + ")");
+}
+
+void RecordingControl::RaiseSubItemTextFormatting(SuperNodes& region, int32_t nodeIndex, std::u16string_view colKey,
+                                                  int32_t colIndex, std::u16string& text) {
+    Record("RaiseSubItemTextFormatting(" + N(region.KeyIndex()) + "," + N(nodeIndex) + "," + N(colIndex) + ")");
+    if (OnSubItemTextFormatting) OnSubItemTextFormatting(nodeIndex, colKey, text);
+}
+
+void RecordingControl::DrawScrollBar(uint64_t hDC, ScrollBarState& bar, int32_t flag, bool hideThumb) {
+    Record("DrawScrollBar(" + std::to_string(hDC) + "," + N(flag) + "," + (hideThumb ? "hide" : "show") + ")");
+    drawnBars.push_back(bar);
+}
+
+int32_t RecordingControl::MeasureWrappedTextHeight(const ControlFont& font, std::u16string_view text, int32_t width) {
+    Record("MeasureWrappedTextHeight(" + N(width) + ")");
+    int32_t perLine = std::max(1, width / std::max(1, Measurer.Width(font, u"x")));
+    int32_t lines = 0;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find(u"\r\n", start);
+        std::size_t len = (end == std::u16string_view::npos ? text.size() : end) - start;
+        lines += std::max<int32_t>(1, static_cast<int32_t>((len + perLine - 1) / perLine));
+        if (end == std::u16string_view::npos) break;
+        start = end + 2;
+    }
+    return lines * WrappedLineHeight;
 }
 
 void RecordingControl::SetMainVertScrollValue(int32_t value) {

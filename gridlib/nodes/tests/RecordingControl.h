@@ -18,6 +18,7 @@
 
 #include "gridlib/nodes/Blocks.h"
 #include "gridlib/nodes/GridControlLink.h"
+#include "gridlib/nodes/SubNodesRegions.h"
 #include "gridlib/nodes/SuperNodes.h"
 
 namespace tavorin::testing {
@@ -63,6 +64,8 @@ public:
     // Host handlers of the selection events.
     std::function<void(SuperNodes&, SuperNode*, bool&)> OnBeforeNodeSelected;
     std::function<void(SuperNodes&, SuperNode*)> OnNodeSelected;
+    // Host handler of SubItemTextFormatting.
+    std::function<void(int32_t nodeIndex, std::u16string_view colKey, std::u16string& text)> OnSubItemTextFormatting;
 
     // State the control keeps.
     int32_t activeKeyIndex = -8, activeNodeIndex = -8, activeColIndex = -8;
@@ -75,6 +78,12 @@ public:
     SuperNodes* MainNodes() override { return main_.get(); }
     SuperNodes* SubNodesRegion(int32_t keyIndex) override;
     void RemoveSubNodesRegion(int32_t keyIndex) override;
+    SuperNodes* AddSubNodes(int32_t parentNodeIndex, int32_t preDefinedRows, int32_t cols,
+                            int32_t displayedRowsCount) override {
+        return AddNested(parentNodeIndex, preDefinedRows, cols, displayedRowsCount);
+    }
+    bool DeleteSubNodes(int32_t mainNodeIndex) override;
+    SubNodesRegions& Regions() { return regions_; }
     void ClearSubNodesRegions() override;
     Blocks* GetBlocks() override { return &blocks_; }
     uint8_t SimplifiedSubNodesMode() override { return Simplified; }
@@ -93,9 +102,12 @@ public:
     void RaiseBeforeNodeSelected(SuperNodes& region, std::shared_ptr<SuperNode> node, bool& cancel) override;
     void RaiseNodeSelected(SuperNodes& region, std::shared_ptr<SuperNode> node) override;
     void RaiseEnsureVisible(SuperNodes& region, int32_t nodeIndex) override;
+    void RaiseExpand(SuperNodes& region, int32_t nodeIndex) override;
     void RaiseExpandAll(SuperNodes& region) override;
     void RaiseCollapseAll(SuperNodes& region) override;
     void RaiseExpandAllFirstLevelNodes(SuperNodes& region) override;
+    void RaiseSubItemTextFormatting(SuperNodes& region, int32_t nodeIndex, std::u16string_view colKey, int32_t colIndex,
+                                    std::u16string& text) override;
     float GetFactorX() override { return FactorX; }
     float GetFactorY() override { return FactorY; }
     int32_t GetScrollSizeByPixels() override { return ScrollSize; }
@@ -105,8 +117,14 @@ public:
     int32_t GetMainNodesClientHeight() override { return MainClientHeight; }
     bool MainHorzScrollBarVisible() override { return HorzBarVisible; }
     void SetMainVertScrollValue(int32_t value) override;
+    void DrawScrollBar(uint64_t hDC, ScrollBarState& bar, int32_t flag, bool hideThumb) override;
+    // The bars handed to DrawScrollBar, as they were laid out.
+    std::vector<ScrollBarState> drawnBars;
     ControlFont GetLogFont() override { return ControlFont{u"宋体", -12, 400}; }
     int32_t MeasureTextWidth(const ControlFont& font, std::u16string_view text) override;
+    // Fixed-width characters broken at the width, WrappedLineHeight pixels a line.
+    int32_t MeasureWrappedTextHeight(const ControlFont& font, std::u16string_view text, int32_t width) override;
+    int32_t WrappedLineHeight = 20;
 
 private:
     RecordingControl() = default;
@@ -114,7 +132,7 @@ private:
     SuperNodes* RegionByKey(int32_t keyIndex);
 
     std::unique_ptr<SuperNodes> main_ = std::make_unique<SuperNodes>();
-    std::map<int32_t, std::unique_ptr<SuperNodes>> nested_;
+    SubNodesRegions regions_;
     std::map<int32_t, std::unique_ptr<SuperNodes>> side_;
     int32_t counter_ = 0;
     Blocks blocks_;

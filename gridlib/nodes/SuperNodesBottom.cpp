@@ -1,0 +1,186 @@
+// Bottom-area cells: the two adders, lookups, the tab selection, deletion,
+// the tab layout and the fitting of the bottom area to its description text.
+#include "gridlib/nodes/SuperNodes.h"
+
+#include <cmath>
+
+#include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
+
+namespace tavorin {
+
+namespace {
+// The library's default user-interface font at 9 points (12 pixels at 96 dpi).
+ControlFont UiFont9() { return ControlFont{u"宋体", -12, 400}; }
+constexpr int32_t kFirstTabLeft = 120;
+constexpr int32_t kTabGap = 60;
+} // namespace
+
+BottomCellRecord* SuperNodes::BottomCellAt(int32_t i) {
+    return i >= 1 && i <= bottomCellsCount_ && i < static_cast<int32_t>(bottomCells_.size()) ? &bottomCells_[i]
+                                                                                             : nullptr;
+}
+const BottomCellRecord* SuperNodes::BottomCellAt(int32_t i) const {
+    return const_cast<SuperNodes*>(this)->BottomCellAt(i);
+}
+
+int32_t SuperNodes::AddBottomCell(int32_t Left, int32_t Top, int32_t Width, int32_t Height, const Str& Text,
+                                  int32_t EditType, int32_t HorzAlignment, int16_t AuditNo, int32_t Style,
+                                  const Str& Parameter, bool Locked, int32_t SiblingCellIndex, const Str& SubTexts,
+                                  const Variant& SubTextsDividerSymbol, bool FontUnderline) {
+    BottomCellRecord c;
+    c.Left = Left;
+    c.Top = Top;
+    c.Width = Width;
+    c.Height = Height;
+    c.Text = Text;
+    c.EditType = EditType;
+    c.HorzAlignment = HorzAlignment;
+    c.SubTexts = SubTexts;
+    c.SubTextsDividerSymbol = VariantToText(SubTextsDividerSymbol);
+    c.AuditNo = AuditNo;
+    c.Parameter = Parameter;
+    c.Style = Style;
+    c.SiblingCellIndex = SiblingCellIndex;
+    c.Locked = Locked;
+    c.FontUnderline = FontUnderline;
+    bottomCells_.resize(static_cast<std::size_t>(bottomCellsCount_) + 1);
+    bottomCells_.push_back(std::move(c));
+    return ++bottomCellsCount_;
+}
+
+// Text width (widest line) plus the margin, in twips, halves to even.
+int32_t SuperNodes::TabWidthTwips(const Str& text, int32_t extraPixels) const {
+    int32_t textPixels = 0;
+    if (auto control = Control()) {
+        ControlFont font = UiFont9();
+        for (const Str& line : base::Split(text, u"\r\n"))
+            textPixels = std::max(textPixels, control->MeasureTextWidth(font, line));
+    }
+    return RoundHalfEvenToInt(base::PixelsToTwips(textPixels + extraPixels));
+}
+
+int32_t SuperNodes::AddBottomCellEx(const Str& Text, int32_t Style, const Str& Parameter, bool BeginGroup,
+                                    int16_t PopdownHandle, const Str& TipText) {
+    int32_t extra = (BeginGroup ? 14 : 11) + (PopdownHandle != 0 ? 11 : 0);
+    int32_t left = kFirstTabLeft;
+    if (const BottomCellRecord* last = BottomCellAt(bottomCellsCount_)) left = last->Left + last->Width + kTabGap;
+    BottomCellRecord c;
+    c.Left = left;
+    c.Top = 0;
+    c.Width = TabWidthTwips(Text, extra);
+    c.Height = rowHeight_;
+    c.Text = Text;
+    c.EditType = xEditLocked;
+    c.HorzAlignment = xAlignCenter;
+    c.Parameter = Parameter;
+    c.Style = Style;
+    c.TipText = TipText;
+    c.PopdownHandle = PopdownHandle;
+    c.BeginGroup = BeginGroup;
+    bottomCells_.resize(static_cast<std::size_t>(bottomCellsCount_) + 1);
+    bottomCells_.push_back(std::move(c));
+    return ++bottomCellsCount_;
+}
+
+Variant SuperNodes::ClearBottomCells() {
+    bottomCells_.assign(1, BottomCellRecord{});
+    bottomCellsCount_ = 0;
+    SetBottomAreaCellsRowsCount(1);
+    return Variant{};
+}
+
+int32_t SuperNodes::GetBottomCellIndexByParameter(const Str& sParameter) const {
+    for (int32_t i = 1; i <= bottomCellsCount_; ++i)
+        if (bottomCells_[i].Parameter == sParameter) return i;
+    return 0;
+}
+
+int32_t SuperNodes::SelectedBottomCellIndex() const {
+    for (int32_t i = 1; i <= bottomCellsCount_; ++i)
+        if (bottomCells_[i].Selected) return i;
+    return 0;
+}
+
+void SuperNodes::SetSelectedBottomCellIndex(int32_t value) {
+    for (int32_t i = 1; i <= bottomCellsCount_; ++i) bottomCells_[i].Selected = i == value;
+}
+
+void SuperNodes::SetSelectedBottomCell(int32_t n) {
+    if (!BottomCellAt(n)) return;
+    SetSelectedBottomCellIndex(n);
+}
+
+Str SuperNodes::SelectedBottomCellText() const {
+    const BottomCellRecord* c = BottomCellAt(SelectedBottomCellIndex());
+    return c ? c->Text : Str{};
+}
+void SuperNodes::SetSelectedBottomCellText(const Str& value) {
+    if (BottomCellRecord* c = BottomCellAt(SelectedBottomCellIndex())) c->Text = value;
+}
+Str SuperNodes::SelectedBottomCellParameter() const {
+    const BottomCellRecord* c = BottomCellAt(SelectedBottomCellIndex());
+    return c ? c->Parameter : Str{};
+}
+void SuperNodes::SetSelectedBottomCellParameter(const Str& value) {
+    if (BottomCellRecord* c = BottomCellAt(SelectedBottomCellIndex())) c->Parameter = value;
+}
+
+void SuperNodes::DeleteAllBottomCellTabs() {
+    std::vector<BottomCellRecord> kept(1);
+    for (int32_t i = 1; i <= bottomCellsCount_; ++i)
+        if (bottomCells_[i].Style != xBottomCellTab) kept.push_back(std::move(bottomCells_[i]));
+    int32_t left = kFirstTabLeft;
+    for (std::size_t i = 1; i < kept.size(); ++i) {
+        kept[i].Left = left;
+        left += kept[i].Width + kTabGap;
+    }
+    bottomCells_ = std::move(kept);
+    bottomCellsCount_ = static_cast<int32_t>(bottomCells_.size()) - 1;
+}
+
+void SuperNodes::DeleteSelectedBottomCell() {
+    int32_t n = SelectedBottomCellIndex();
+    if (n == 0) return;
+    bottomCells_.erase(bottomCells_.begin() + n);
+    --bottomCellsCount_;
+    SetSelectedBottomCellIndex(std::min(n, bottomCellsCount_));
+    RecalcBottomCellsTabSize();
+}
+
+void SuperNodes::RecalcBottomCellsTabSize() {
+    int32_t left = kFirstTabLeft;
+    for (int32_t i = 1; i <= bottomCellsCount_; ++i) {
+        BottomCellRecord& c = bottomCells_[i];
+        int32_t extra = (c.BeginGroup ? 10 : 7) + (c.PopdownHandle != 0 ? 11 : 0);
+        c.Left = left;
+        c.Width = TabWidthTwips(c.Text, extra);
+        left += c.Width + kTabGap;
+    }
+}
+
+void SuperNodes::AutoFitBottomText() {
+    int32_t rows;
+    if (BottomAreaStyle() != xBottomAreaStyleText) {
+        rows = BottomAreaCellsRowsCount() > 0 ? BottomAreaCellsRowsCount() : 1;
+    } else if (BottomAreaDescriptionText().empty()) {
+        rows = 1;
+    } else {
+        float fx = 0, fy = 0;
+        int32_t h = GetRowHeightPixels(fx, fy);
+        int64_t w = static_cast<int64_t>(AllColsWidthAfterSplit()) + AllColsWidthBeforeSplit() +
+                    GetVisibleTreeWidth() + GetVisibleFixedColWidth();
+        int32_t t;
+        if (auto control = Control()) {
+            int32_t width = RoundHalfEvenToInt(static_cast<double>(fx) * static_cast<double>(w) + 14);
+            t = control->MeasureWrappedTextHeight(UiFont9(), BottomAreaDescriptionText(), width);
+        } else {
+            // No control to lay text out on: one row height per line of the text.
+            t = static_cast<int32_t>(base::Split(BottomAreaDescriptionText(), u"\r\n").size()) * h;
+        }
+        rows = h > 0 ? static_cast<int32_t>(std::floor((t + 5.0) / h)) + 1 : 1;
+    }
+    if (rows != bottomRowsCount_) SetBottomRowsCount(rows);
+}
+
+} // namespace tavorin

@@ -1,0 +1,295 @@
+// Inserting a whole block of nodes in one step from parallel arrays of their
+// tree fields, appending the nodes of another store, and the two members that
+// reach the owning control for nested regions.
+#include "gridlib/nodes/SuperNodes.h"
+
+#include "gridlib/nodes/Blocks.h"
+#include "gridlib/nodes/mdlGrid.h"
+
+namespace tavorin {
+
+namespace {
+template <class T>
+T At(const std::vector<T>& v, int32_t i) {
+    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : T{};
+}
+} // namespace
+
+int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, const QuickAddNodesArrays& a) {
+    if (Relationship < xRelationLast || Relationship > xRelationChild) return 0;
+    if (n < 1) return -1;
+    if (Relationship >= xRelationPrevious && !IsNode(R)) return -1;
+    try {
+        StructureChanged();
+        const int32_t oldRows = rows_;
+        NodeRecord S = Relationship >= xRelationPrevious ? nodes_[R] : NodeRecord{};
+        int32_t P = 0;
+        int32_t lastChild = 0; // R's last child for xRelationChild
+        switch (Relationship) {
+        case xRelationLast: P = oldRows; break;
+        case xRelationFirst: P = 0; break;
+        case xRelationPrevious: P = R - 1; break;
+        default: {
+            P = GetYoungestDescendantIndex(R);
+            if (Relationship == xRelationChild) {
+                for (int32_t c = GetFirstChildIndex(R); IsNode(c);) {
+                    lastChild = c;
+                    int32_t next = nodes_[c].NextIndex;
+                    if (next <= c) break;
+                    c = next;
+                }
+            }
+            break;
+        }
+        }
+        // The standing positions that the table needs, taken in the old numbering.
+        const int32_t sR = Relationship >= xRelationPrevious ? GetStandingIndexByNodeIndex(R) : 0;
+        const int32_t sAfter = P + 1 <= oldRows ? GetStandingIndexByNodeIndex(P + 1) : 0;
+
+        if (Relationship != xRelationLast) {
+            if (auto control = Control())
+                if (KeyIndex() == 0)
+                    if (Blocks* blocks = control->GetBlocks()) blocks->UpdateByAddOperation(P, n);
+            ShiftNodeLinks(P + 1, n);
+        }
+        const int32_t oldCapacity = NodeCapacity();
+        rows_ += n;
+        GrowNodes(rows_);
+        for (int32_t i = oldRows; i > P; --i) MoveNode(i, i + n);
+        for (int32_t i = 1; i <= n; ++i) {
+            NodeRecord& node = nodes_[P + i];
+            // Records that the growth just made are blank already.
+            if (P + i <= oldCapacity) {
+                node = NodeRecord{};
+                for (int32_t c = 1; c <= cols_; ++c) cells_(P + i, c) = CellRecord{};
+            }
+            node.LevelBase1 = At(a.LevelBase1, i);
+            node.ParentIndex = At(a.ParentIndex, i);
+            node.PreviousIndex = At(a.PreviousIndex, i);
+            node.NextIndex = At(a.NextIndex, i);
+            node.Children = At(a.Children, i);
+            node.SubNodesVisible = At(a.SubNodesVisible, i) != 0;
+            node.MaxLength = At(a.maxLength, i);
+            node.Visible = At(a.Visible, i) != 0;
+            node.Expanded = At(a.Expanded, i) != 0;
+        }
+        std::vector<StandingRow> entries;
+        for (std::size_t k = 1; k < a.StandingNodeIndex.size(); ++k)
+            entries.push_back(StandingRow{0, a.StandingNodeIndex[k], 0});
+        const int32_t level = S.LevelBase1;
+        // The last node above `from` (searched upward) at that level.
+        auto lastAtLevelAbove = [&](int32_t from, int32_t lvl) {
+            for (int32_t i = from; i >= 1; --i)
+                if (nodes_[i].LevelBase1 == lvl) return i;
+            return 0;
+        };
+        auto shiftAbove = [&](int32_t k) {
+            ForEachStandingRef(1, standingRows_, [k, n](int32_t& ref) {
+                if (ref > k) ref += n;
+            });
+        };
+        auto insertBefore = [&](int32_t s) {
+            ForEachStandingRef(s, standingRows_, [n](int32_t& ref) { ref += n; });
+            InsertStandingRows(entries, s - 1);
+        };
+        auto linkAsNext = [&](int32_t rel, int32_t Y) {
+            int32_t N = nodes_[rel].NextIndex; // already shifted when it lay after P
+            nodes_[Y + 1].PreviousIndex = rel;
+            nodes_[rel].NextIndex = Y + 1;
+            if (N > 0) {
+                int32_t lvl = nodes_[rel].LevelBase1;
+                int32_t m = lastAtLevelAbove(N - 1, lvl);
+                if (m > 0) nodes_[m].NextIndex = N;
+                nodes_[N].PreviousIndex = m;
+            }
+        };
+
+        int32_t result = P + 1;
+        switch (Relationship) {
+        case xRelationLast: {
+            for (int32_t i = oldRows; i >= 1; --i) {
+                if (nodes_[i].LevelBase1 == 1) {
+                    nodes_[i].NextIndex = P + 1;
+                    nodes_[P + 1].PreviousIndex = i;
+                    break;
+                }
+            }
+            InsertStandingRows(entries, standingRows_);
+            break;
+        }
+        case xRelationFirst: {
+            for (int32_t i = n; i >= 1; --i) {
+                if (nodes_[i].LevelBase1 == 1) {
+                    if (oldRows > 0) {
+                        nodes_[i].NextIndex = n + 1;
+                        nodes_[n + 1].PreviousIndex = i;
+                    } else {
+                        nodes_[i].NextIndex = 0;
+                    }
+                    break;
+                }
+            }
+            ForEachStandingRef(1, standingRows_, [n](int32_t& ref) { ref += n; });
+            InsertStandingRows(entries, 0);
+            result = 1;
+            break;
+        }
+        case xRelationPrevious: {
+            int32_t h = S.PreviousIndex;
+            nodes_[R].PreviousIndex = h;
+            if (IsNode(h)) nodes_[h].NextIndex = R;
+            int32_t m = lastAtLevelAbove(R + n - 1, level);
+            if (m > 0) nodes_[m].NextIndex = R + n;
+            nodes_[R + n].PreviousIndex = m;
+            if (!S.Visible || sR < 1)
+                shiftAbove(R - 1);
+            else
+                insertBefore(sR);
+            result = R;
+            break;
+        }
+        case xRelationNext: {
+            linkAsNext(R, P);
+            if (!S.Visible) {
+                shiftAbove(P);
+            } else if (P == oldRows) {
+                InsertStandingRows(entries, standingRows_);
+            } else if (sAfter < 1) {
+                shiftAbove(P);
+            } else {
+                insertBefore(sAfter);
+            }
+            break;
+        }
+        case xRelationChild: {
+            if (lastChild > 0) {
+                const bool siblingVisible = nodes_[lastChild].Visible;
+                linkAsNext(lastChild, P);
+                if (!siblingVisible) {
+                    shiftAbove(P);
+                } else if (P == oldRows) {
+                    InsertStandingRows(entries, standingRows_);
+                } else if (sAfter < 1) {
+                    shiftAbove(P);
+                } else {
+                    insertBefore(sAfter);
+                }
+            } else {
+                result = R + 1;
+                if (nodes_[R + 1].Visible && S.Visible) {
+                    nodes_[R].Expanded = true;
+                    if (sAfter > 0) {
+                        insertBefore(sAfter);
+                    } else if (sR > 0) {
+                        ForEachStandingRef(sR + 1, standingRows_, [n](int32_t& ref) {
+                            if (ref > 0) ref += n;
+                        });
+                        InsertStandingRows(entries, sR);
+                    } else {
+                        shiftAbove(R);
+                    }
+                } else {
+                    shiftAbove(R);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return result;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    } catch (const std::length_error&) {
+        return -1;
+    }
+}
+
+void SuperNodes::AddNodes(int32_t r, int32_t R, const SuperNodes& T) {
+    if (r < xRelationLast || r > xRelationChild) return;
+    if (r >= xRelationPrevious && !IsNode(R)) return;
+    const int32_t m = T.Count();
+    if (m < 1 || &T == this) return;
+    int32_t b = 1, o = 0;
+    switch (r) {
+    case xRelationLast: o = rows_; break;
+    case xRelationFirst: o = 0; break;
+    case xRelationPrevious: b = nodes_[R].LevelBase1; o = R - 1; break;
+    case xRelationNext: b = nodes_[R].LevelBase1; o = GetYoungestDescendantIndex(R); break;
+    default: b = nodes_[R].LevelBase1 + 1; o = GetYoungestDescendantIndex(R); break;
+    }
+    int32_t outerParent = r == xRelationChild ? R : (r >= xRelationPrevious ? nodes_[R].ParentIndex : 0);
+    QuickAddNodesArrays a;
+    a.LevelBase1.assign(static_cast<std::size_t>(m) + 1, 0);
+    a.ParentIndex.assign(static_cast<std::size_t>(m) + 1, 0);
+    a.PreviousIndex.assign(static_cast<std::size_t>(m) + 1, 0);
+    a.NextIndex.assign(static_cast<std::size_t>(m) + 1, 0);
+    a.Children.assign(static_cast<std::size_t>(m) + 1, 0);
+    a.SubNodesVisible.assign(static_cast<std::size_t>(m) + 1, 0);
+    a.maxLength.assign(static_cast<std::size_t>(m) + 1, 0);
+    a.Visible.assign(static_cast<std::size_t>(m) + 1, 0);
+    a.Expanded.assign(static_cast<std::size_t>(m) + 1, 0);
+    a.StandingNodeIndex.assign(1, 0);
+    // The new nodes stand where their place is shown: the top nodes of the block
+    // as their new siblings (or parent) do, the others below shown, expanded parents.
+    bool placeShown = true;
+    if (r == xRelationPrevious || r == xRelationNext) {
+        placeShown = nodes_[R].Visible;
+    } else if (r == xRelationChild) {
+        int32_t last = 0;
+        for (int32_t c = GetFirstChildIndex(R); IsNode(c) && c > last; c = nodes_[c].NextIndex) last = c;
+        placeShown = last > 0 ? nodes_[last].Visible : nodes_[R].Visible;
+    }
+    for (int32_t j = 1; j <= m; ++j) {
+        const NodeRecord& t = *T.NodeRecordAt(j);
+        a.LevelBase1[j] = static_cast<int16_t>(b + t.LevelBase1 - 1);
+        a.ParentIndex[j] = t.ParentIndex > 0 ? o + t.ParentIndex : outerParent;
+        a.PreviousIndex[j] = t.PreviousIndex > 0 ? o + t.PreviousIndex : 0;
+        a.NextIndex[j] = t.NextIndex > 0 ? o + t.NextIndex : 0;
+        a.Children[j] = t.Children;
+        a.SubNodesVisible[j] = t.SubNodesVisible ? 1 : 0;
+        a.maxLength[j] = t.MaxLength;
+        const bool shown = t.ParentIndex > 0 && t.ParentIndex < j
+                               ? a.Visible[t.ParentIndex] != 0 && a.Expanded[t.ParentIndex] != 0
+                               : placeShown;
+        a.Visible[j] = shown ? 1 : 0;
+        a.Expanded[j] = t.Expanded ? 1 : 0;
+        if (shown) a.StandingNodeIndex.push_back(o + j);
+    }
+    if (QuickAddNodes(r, R, m, a) <= 0) return;
+    const int32_t cols = std::min(T.Cols(), cols_);
+    for (int32_t j = 1; j <= m; ++j) {
+        mdlGrid::ReadNodeRecord(T, j, nodes_[o + j]);
+        // The copy names none of the source's nested regions.
+        nodes_[o + j].SubNodesKeyIndex = 0;
+        nodes_[o + j].SubNodesVisible = false;
+        for (int32_t k = 1; k <= cols; ++k) mdlGrid::ReadCellRecord(T, j, k, cells_(o + j, k));
+    }
+    // The new top-level nodes of a child block count as R's children.
+    if (r == xRelationChild || ((r == xRelationPrevious || r == xRelationNext) && outerParent > 0)) {
+        int32_t parent = r == xRelationChild ? R : outerParent;
+        int32_t added = 0;
+        for (int32_t j = 1; j <= m; ++j)
+            if (T.NodeRecordAt(j)->ParentIndex == 0) ++added;
+        if (IsNode(parent)) nodes_[parent].Children += added;
+    }
+    StructureChanged();
+}
+
+SuperNodes* SuperNodes::AddSubNodes(int32_t lParentNodeIndex, int32_t lPreDefinedRows, int32_t lCols,
+                                    int32_t lDisplayedRowsCount) {
+    if (KeyIndex() != 0) return nullptr;
+    auto control = Control();
+    if (!control) return nullptr;
+    return control->AddSubNodes(lParentNodeIndex, lPreDefinedRows, lCols, lDisplayedRowsCount);
+}
+
+Str SuperNodes::ParentNodeText() const {
+    if (KeyIndex() <= 0 || ParentNodeIndex() <= 0) return {};
+    auto control = Control();
+    if (!control) return {};
+    SuperNodes* main = control->MainNodes();
+    return main ? main->Node_Text(ParentNodeIndex()) : Str{};
+}
+
+} // namespace tavorin

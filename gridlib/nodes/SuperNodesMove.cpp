@@ -1,0 +1,293 @@
+// Moving nodes with their subtrees: up and down among their siblings, one
+// level out and one level in, singly (with the selection events) and as runs
+// of siblings (the control's multi-node moves).
+//
+// Every move is carried out as a new pre-order of the records plus, for the
+// moves across levels, a new parent for the moved nodes; ApplyNodeOrder then
+// moves the records with their cells, rebuilds the tree links and levels from
+// the parents, carries the visible rows (own rows with the nested runs below
+// them) to their nodes' new places and gives each nested store its owner's new
+// index.
+#include "gridlib/nodes/SuperNodes.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace tavorin {
+
+void SuperNodes::ApplyNodeOrder(const std::vector<int32_t>& order, const std::vector<int32_t>& parentOf) {
+    // order[k] is the old index of the record that goes to k (k = 1 .. rows_);
+    // parentOf[old] the old index of that record's parent (0 for the top level).
+    StructureChanged();
+    const int32_t n = rows_;
+    std::vector<int32_t> newOf(static_cast<std::size_t>(n) + 1, 0);
+    for (int32_t k = 1; k <= n; ++k) newOf[order[k]] = k;
+
+    std::vector<NodeRecord> nodes(static_cast<std::size_t>(n) + 1);
+    std::vector<CellRecord> cells(static_cast<std::size_t>(n + 1) * (cols_ + 1));
+    for (int32_t k = 1; k <= n; ++k) {
+        int32_t old = order[k];
+        nodes[k] = std::move(nodes_[old]);
+        for (int32_t c = 1; c <= cols_; ++c)
+            cells[static_cast<std::size_t>(k) * (cols_ + 1) + c] = std::move(cells_(old, c));
+    }
+    std::vector<int32_t> lastChild(static_cast<std::size_t>(n) + 1, 0);
+    int32_t lastTop = 0;
+    for (int32_t k = 1; k <= n; ++k) {
+        NodeRecord& node = nodes[k];
+        int32_t parent = parentOf[order[k]] > 0 ? newOf[parentOf[order[k]]] : 0;
+        node.ParentIndex = parent;
+        node.LevelBase1 = parent > 0 ? static_cast<int16_t>(nodes[parent].LevelBase1 + 1) : int16_t{1};
+        node.Children = 0;
+        node.NextIndex = 0;
+        int32_t& prev = parent > 0 ? lastChild[parent] : lastTop;
+        node.PreviousIndex = prev;
+        if (prev > 0) nodes[prev].NextIndex = k;
+        prev = k;
+        if (parent > 0) ++nodes[parent].Children;
+    }
+    for (int32_t k = 1; k <= n; ++k) {
+        nodes_[k] = std::move(nodes[k]);
+        for (int32_t c = 1; c <= cols_; ++c)
+            cells_(k, c) = std::move(cells[static_cast<std::size_t>(k) * (cols_ + 1) + c]);
+    }
+
+    if (IsNode(selectedNodeIndex_)) {
+        selectedNodeIndex_ = newOf[selectedNodeIndex_];
+        if (selectedNode_) selectedNode_->SetIndex(selectedNodeIndex_);
+    }
+    if (auto control = Control()) {
+        for (int32_t k = 1; k <= n; ++k)
+            if (nodes_[k].SubNodesKeyIndex > 0)
+                if (SuperNodes* nested = control->SubNodesRegion(nodes_[k].SubNodesKeyIndex))
+                    nested->SetParentNodeIndex(k);
+    }
+
+    // The visible rows: each own row with the nested run below it travels to
+    // its node's new place; the set of rows does not change.
+    struct Segment {
+        int32_t key;
+        int32_t begin, end; // entries begin .. end - 1 of the old list
+    };
+    std::vector<Segment> segments;
+    auto mapped = [&](int32_t i) { return i >= 1 && i <= n ? newOf[i] : i; };
+    for (int32_t e = 1; e <= standingRows_; ++e) {
+        StandingRow& s = standing_[e];
+        if (s.RegionKey == 0) {
+            s.Row = mapped(s.Row);
+            segments.push_back({s.Row, e, e + 1});
+        } else {
+            s.OwnerNodeIndex = mapped(s.OwnerNodeIndex);
+            if (!segments.empty() && segments.back().end == e && segments.back().key == s.OwnerNodeIndex)
+                ++segments.back().end;
+            else
+                segments.push_back({s.OwnerNodeIndex, e, e + 1});
+        }
+    }
+    std::stable_sort(segments.begin(), segments.end(), [](const Segment& a, const Segment& b) { return a.key < b.key; });
+    std::vector<StandingRow> rows;
+    rows.reserve(static_cast<std::size_t>(standingRows_));
+    for (const Segment& seg : segments)
+        for (int32_t e = seg.begin; e < seg.end; ++e) rows.push_back(standing_[e]);
+    for (int32_t e = 1; e <= standingRows_; ++e) standing_[e] = rows[static_cast<std::size_t>(e - 1)];
+}
+
+namespace {
+
+// The identity order and the present parents, to be edited by a move.
+void PresentOrder(const SuperNodes& s, std::vector<int32_t>& order, std::vector<int32_t>& parentOf) {
+    order.resize(static_cast<std::size_t>(s.Rows()) + 1);
+    std::iota(order.begin(), order.end(), 0);
+    parentOf.assign(static_cast<std::size_t>(s.Rows()) + 1, 0);
+    for (int32_t i = 1; i <= s.Rows(); ++i) parentOf[i] = s.Node_ParentIndex(i);
+}
+
+// The blocks first1 .. last1 and last1 + 1 .. last2 exchange places.
+void SwapBlocks(std::vector<int32_t>& order, int32_t first1, int32_t last1, int32_t last2) {
+    std::rotate(order.begin() + first1, order.begin() + last1 + 1, order.begin() + last2 + 1);
+}
+
+} // namespace
+
+int32_t SuperNodes::IndentTwips(GridControlLink& control) const {
+    float fx = control.GetFactorX();
+    return fx != 0 ? RoundHalfEvenToInt(18.0 / fx) : 0;
+}
+
+void SuperNodes::ShiftNestedRegions(GridControlLink& control, int32_t from, int32_t to, int32_t dx) {
+    for (int32_t i = std::max(from, 1); i <= to && i <= rows_; ++i) {
+        if (nodes_[i].SubNodesKeyIndex <= 0) continue;
+        SuperNodes* nested = control.SubNodesRegion(nodes_[i].SubNodesKeyIndex);
+        if (!nested) continue;
+        nested->SetRegionOriginX(nested->RegionOriginX() + dx);
+        if (dx > 0) {
+            float fx = control.GetFactorX();
+            int32_t px = fx != 0 ? RoundHalfEvenToInt(20.0 / fx) : 0;
+            control.UpdateSubNodesRegionsMaxRight(nested->RegionOriginX() + nested->TreeWidth() +
+                                                  nested->AllColsWidthAfterSplit() + nested->AllColsWidthBeforeSplit() +
+                                                  nested->FixedColWidth() + px);
+        }
+    }
+}
+
+int32_t SuperNodes::MoveNodeDown(int32_t n) {
+    auto control = Control();
+    if (!control || !IsNode(n)) return 0;
+    int32_t m = nodes_[n].NextIndex;
+    if (!IsNode(m)) return 0;
+    int32_t yn = GetYoungestDescendantIndex(n), ym = GetYoungestDescendantIndex(m);
+    int32_t B = ym - m + 1;
+    int32_t selected = selectedNodeIndex_;
+    std::vector<int32_t> order, parentOf;
+    PresentOrder(*this, order, parentOf);
+    SwapBlocks(order, n, yn, ym);
+    ApplyNodeOrder(order, parentOf);
+    if (selected >= n && selected <= ym) SetNode_Selected(selectedNodeIndex_, true);
+    int32_t zero = 0;
+    control->ClearMultiSelectedArea(zero);
+    return n + B;
+}
+
+int32_t SuperNodes::MoveNodeUp(int32_t n) {
+    if (!Control() || !IsNode(n)) return 0;
+    int32_t p = nodes_[n].PreviousIndex;
+    if (!IsNode(p)) return 0;
+    return MoveNodeDown(p) != 0 ? p : 0;
+}
+
+int32_t SuperNodes::MoveNodeLeft(int32_t n) {
+    auto control = Control();
+    if (!control || !IsNode(n)) return 0;
+    int32_t q = nodes_[n].ParentIndex;
+    if (!IsNode(q)) return 0;
+    int32_t g = nodes_[q].ParentIndex;
+    int32_t yn = GetYoungestDescendantIndex(n), yq = GetYoungestDescendantIndex(q);
+    int32_t d = n + (yq - yn);
+    int32_t selected = selectedNodeIndex_;
+    std::vector<int32_t> order, parentOf;
+    PresentOrder(*this, order, parentOf);
+    parentOf[n] = g;
+    if (yn < yq) SwapBlocks(order, n, yn, yq);
+    ApplyNodeOrder(order, parentOf);
+    ShiftNestedRegions(*control, d, d + (yn - n), -IndentTwips(*control));
+    if (selected >= n && selected <= yq) SetNode_Selected(selectedNodeIndex_, true);
+    if (CheckBoxStyle() > 0) {
+        int32_t first = GetFirstChildIndex(q);
+        if (first > 0) PropagateCheckStatus(first, nodes_[first].CheckStatus, true);
+        PropagateCheckStatus(d, nodes_[d].CheckStatus, true);
+    }
+    int32_t zero = 0;
+    control->ClearMultiSelectedArea(zero);
+    return d;
+}
+
+int32_t SuperNodes::MoveNodeRight(int32_t n) {
+    auto control = Control();
+    if (!control || !IsNode(n)) return 0;
+    int32_t p = nodes_[n].PreviousIndex;
+    if (!IsNode(p)) return 0;
+    SetNode_Expanded(p, true);
+    int32_t yn = GetYoungestDescendantIndex(n);
+    std::vector<int32_t> order, parentOf;
+    PresentOrder(*this, order, parentOf);
+    parentOf[n] = p;
+    ApplyNodeOrder(order, parentOf);
+    ShiftNestedRegions(*control, n, yn, IndentTwips(*control));
+    if (selectedNodeIndex_ >= n && selectedNodeIndex_ <= yn) SetNode_Selected(selectedNodeIndex_, true);
+    if (CheckBoxStyle() > 0) PropagateCheckStatus(n, nodes_[n].CheckStatus, true);
+    int32_t zero = 0;
+    control->ClearMultiSelectedArea(zero);
+    return n;
+}
+
+void SuperNodes::MoveToFirstRow() {
+    if (rows_ > 0) EnsureNodeVisible(1, false);
+}
+
+void SuperNodes::MoveToLastRow() {
+    if (rows_ > 0) EnsureNodeVisible(rows_, false);
+}
+
+// The run's selected node is selected again at its new place without events;
+// no other node of the moved blocks keeps a Selected flag.
+void SuperNodes::ReselectAfterRunMove(int32_t oldSelected, int32_t from, int32_t to) {
+    if (oldSelected < from || oldSelected > to) return;
+    int32_t now = selectedNodeIndex_;
+    for (int32_t i = from; i <= to; ++i)
+        if (i != now) nodes_[i].Selected = false;
+    selectedNodeIndex_ = 0;
+    LetNodeSelected_DontRaiseSelectedEvent(now, true, true);
+}
+
+void SuperNodes::MoveNodesUp(int32_t a, int32_t e) {
+    if (!IsNode(a) || !IsNode(e) || e < a) return;
+    int32_t p = nodes_[a].PreviousIndex;
+    if (!IsNode(p)) return;
+    int32_t selected = selectedNodeIndex_;
+    std::vector<int32_t> order, parentOf;
+    PresentOrder(*this, order, parentOf);
+    SwapBlocks(order, p, a - 1, e);
+    ApplyNodeOrder(order, parentOf);
+    ReselectAfterRunMove(selected, p, e);
+}
+
+void SuperNodes::MoveNodesDown(int32_t a, int32_t e) {
+    if (!IsNode(a) || !IsNode(e) || e < a) return;
+    int32_t x = nodes_[e].NextIndex;
+    if (!IsNode(x)) return;
+    int32_t yx = GetYoungestDescendantIndex(x);
+    int32_t selected = selectedNodeIndex_;
+    std::vector<int32_t> order, parentOf;
+    PresentOrder(*this, order, parentOf);
+    SwapBlocks(order, a, e, yx);
+    ApplyNodeOrder(order, parentOf);
+    ReselectAfterRunMove(selected, a, yx);
+}
+
+void SuperNodes::MoveNodesRight(int32_t a, int32_t e) {
+    if (!IsNode(a) || !IsNode(e) || e < a) return;
+    int32_t p = nodes_[a].PreviousIndex;
+    if (!IsNode(p)) return;
+    auto control = Control();
+    if (nodes_[p].Children > 0 && !nodes_[p].Expanded) {
+        SetNode_Expanded(p, true);
+        if (control) control->RaiseExpand(*this, p);
+    }
+    nodes_[p].Expanded = true;
+    int32_t ye = GetYoungestDescendantIndex(e);
+    std::vector<int32_t> order, parentOf;
+    PresentOrder(*this, order, parentOf);
+    const int32_t oldParent = parentOf[a];
+    for (int32_t i = a; i <= e; ++i)
+        if (parentOf[i] == oldParent) parentOf[i] = p;
+    ApplyNodeOrder(order, parentOf);
+    if (control) ShiftNestedRegions(*control, a, ye, IndentTwips(*control));
+}
+
+int32_t SuperNodes::MoveNodesLeft(int32_t a, int32_t e) {
+    auto control = Control();
+    if (!control || !IsNode(a) || !IsNode(e) || e < a) return 0;
+    int32_t q = nodes_[a].ParentIndex;
+    if (!IsNode(q)) return 0;
+    int32_t g = nodes_[q].ParentIndex;
+    int32_t ye = GetYoungestDescendantIndex(e), yq = GetYoungestDescendantIndex(q);
+    int32_t diff = yq - ye;
+    int32_t selected = selectedNodeIndex_;
+    std::vector<int32_t> order, parentOf;
+    PresentOrder(*this, order, parentOf);
+    for (int32_t i = a; i <= e; ++i)
+        if (parentOf[i] == q) parentOf[i] = g;
+    if (ye < yq) SwapBlocks(order, a, ye, yq);
+    ApplyNodeOrder(order, parentOf);
+    ShiftNestedRegions(*control, a + diff, ye + diff, -IndentTwips(*control));
+    if (selected >= a && selected <= yq) SetSelectedNodeIndex(selectedNodeIndex_);
+    if (CheckBoxStyle() > 0) {
+        int32_t first = GetFirstChildIndex(q);
+        if (first > 0) PropagateCheckStatus(first, nodes_[first].CheckStatus, true);
+        for (int32_t i = a + diff; i <= ye + diff; ++i)
+            if (nodes_[i].ParentIndex == g) PropagateCheckStatus(i, nodes_[i].CheckStatus, true);
+    }
+    return diff;
+}
+
+} // namespace tavorin
