@@ -375,7 +375,10 @@ bool CBool(std::u16string_view text) {
 std::u16string Format(double value, std::u16string_view pattern) {
     // Split the pattern: literal prefix, digit part, literal suffix.
     std::size_t first = pattern.find_first_of(u"0#.");
-    if (first == std::u16string_view::npos || !std::isfinite(value)) {
+    if (!std::isfinite(value)) {
+        return CStr(value); // no digits to place: the general form names it
+    }
+    if (first == std::u16string_view::npos) {
         return std::u16string(pattern.empty() ? CStr(value) : std::u16string(pattern));
     }
     std::size_t last = first;

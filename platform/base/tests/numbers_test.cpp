@@ -177,6 +177,15 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{0.1, u"0.0", u"0.1"}, FormatCase{12.3, u"0.000", u"12.300"},
                     FormatCase{-0.001, u"0.00", u"0.00"}, FormatCase{123, u"0000", u"0123"}));
 
+TEST(Numbers, FormatOfValuesWithoutDigits) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(Format(inf, u"0.######"), u"Infinity");
+    EXPECT_EQ(Format(-inf, u"0.00"), u"-Infinity");
+    EXPECT_EQ(Format(std::nan(""), u"0"), u"NaN");
+    EXPECT_EQ(Format(12, u"件"), u"件"); // a pattern of literals only
+    EXPECT_EQ(Format(1.5, u""), u"1.5");
+}
+
 TEST(Numbers, TwipsAndPixels) {
     EXPECT_EQ(TwipsToPixels(1500), 100);
     EXPECT_EQ(TwipsToPixels(22.5), 2); // 1.5 px: halves to even
