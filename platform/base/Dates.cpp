@@ -68,7 +68,7 @@ double DateSerial(int year, int month, int day) {
     int64_t m0 = static_cast<int64_t>(month) - 1;
     int64_t y = year + (m0 >= 0 ? m0 / 12 : (m0 - 11) / 12);
     int64_t m = ((m0 % 12) + 12) % 12 + 1;
-    int64_t days = DaysFromCivil(y, m, 1) + (day - 1);
+    int64_t days = DaysFromCivil(y, m, 1) + (static_cast<int64_t>(day) - 1);
     int cy, cm, cd;
     CivilFromDays(days, cy, cm, cd);
     if (cy < 100 || cy > 9999) {
@@ -87,6 +87,11 @@ double ToAutomationDate(const DateParts& p) {
 }
 
 DateParts FromAutomationDate(double date) {
+    // Only 100-01-01 .. 9999-12-31 are dates; anything else (NaN too) is refused
+    // before it reaches the integer arithmetic.
+    if (!(date > -657435.0 && date < 2958466.0)) {
+        throw ErrorInfo(Err::Overflow, u"Overflow");
+    }
     double whole = std::trunc(date);
     double fraction = std::fabs(date - whole);
     int64_t seconds = static_cast<int64_t>(std::llround(fraction * 86400.0));

@@ -22,6 +22,7 @@ struct DateParts {
 double DateSerial(int year, int month, int day);
 double TimeSerial(int hour, int minute, int second);
 double ToAutomationDate(const DateParts& parts);
+// ErrorInfo(Overflow) for a value outside 100-01-01 .. 9999-12-31 or NaN.
 DateParts FromAutomationDate(double date);
 bool IsLeapYear(int year);
 

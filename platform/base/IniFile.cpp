@@ -106,7 +106,7 @@ std::u16string GetPrivateProfileString(std::u16string_view section, std::u16stri
 int32_t GetPrivateProfileInt(std::u16string_view section, std::u16string_view key, int32_t defaultValue,
                              const std::filesystem::path& file) {
     std::optional<std::u16string> value = Lookup(section, key, file);
-    if (!value) {
+    if (!value || value->empty()) {
         return defaultValue;
     }
     std::string digits;
@@ -116,6 +116,9 @@ int32_t GetPrivateProfileInt(std::u16string_view section, std::u16string_view ke
     }
     while (i < value->size() && (*value)[i] >= u'0' && (*value)[i] <= u'9') {
         digits.push_back(static_cast<char>((*value)[i++]));
+    }
+    if (digits.empty() || digits == "-" || digits == "+") {
+        return 0; // a value that is there but is no number reads as 0
     }
     int64_t v = 0;
     const char* begin = digits.data() + (!digits.empty() && digits[0] == '+' ? 1 : 0);

@@ -13,7 +13,8 @@ namespace base {
 
 std::u16string GetPrivateProfileString(std::u16string_view section, std::u16string_view key,
                                        std::u16string_view defaultValue, const std::filesystem::path& file);
-// The leading integer of the value; the default when the key is missing or has no digits.
+// The leading integer of the value: the default when the key is missing or empty, 0 when
+// the value does not start with a number.
 int32_t GetPrivateProfileInt(std::u16string_view section, std::u16string_view key, int32_t defaultValue,
                              const std::filesystem::path& file);
 // Creates the file and section as needed. Returns false when the file cannot be written.

@@ -535,64 +535,68 @@ int MatchBracket(std::u16string_view pattern, std::size_t p, char16_t c, std::si
     return hit != negate ? 1 : 0;
 }
 
-bool LikeAt(std::u16string_view t, std::size_t ti, std::u16string_view p, std::size_t pi) {
-    while (pi < p.size()) {
-        char16_t pc = p[pi];
-        if (pc == u'*') {
+// Matches one token of the pattern at pi against the character c; sets `next`
+// past the token. Every token other than '*' takes exactly one character.
+bool MatchOne(std::u16string_view p, std::size_t pi, char16_t c, std::size_t& next) {
+    char16_t pc = p[pi];
+    next = pi + 1;
+    if (pc == u'?') {
+        return true;
+    }
+    if (pc == u'#') {
+        return c >= u'0' && c <= u'9';
+    }
+    if (pc == u'[') {
+        std::size_t end = 0;
+        int m = MatchBracket(p, pi + 1, c, end);
+        if (m < 0) {
+            return c == u'['; // malformed: the '[' is a literal character
+        }
+        next = end;
+        return m == 1;
+    }
+    return ToLower(pc) == ToLower(c);
+}
+
+// Since each token but '*' takes one character, only the last star needs to be
+// retried on a mismatch: this keeps the match linear in the pattern for each
+// position of the text, however many stars the pattern has.
+bool LikeAt(std::u16string_view t, std::u16string_view p) {
+    std::size_t ti = 0;
+    std::size_t pi = 0;
+    std::size_t starPi = std::u16string_view::npos; // pattern position after the last star
+    std::size_t starTi = 0;                         // text position that star is retried from
+    while (ti < t.size()) {
+        if (pi < p.size() && p[pi] == u'*') {
             while (pi < p.size() && p[pi] == u'*') {
                 ++pi;
             }
-            if (pi == p.size()) {
-                return true;
-            }
-            for (std::size_t k = ti; k <= t.size(); ++k) {
-                if (LikeAt(t, k, p, pi)) {
-                    return true;
-                }
-            }
+            starPi = pi;
+            starTi = ti;
+            continue;
+        }
+        std::size_t next = 0;
+        if (pi < p.size() && MatchOne(p, pi, t[ti], next)) {
+            pi = next;
+            ++ti;
+            continue;
+        }
+        if (starPi == std::u16string_view::npos) {
             return false;
         }
-        if (ti >= t.size()) {
-            return false;
-        }
-        char16_t tc = t[ti];
-        if (pc == u'?') {
-            ++pi;
-        } else if (pc == u'#') {
-            if (tc < u'0' || tc > u'9') {
-                return false;
-            }
-            ++pi;
-        } else if (pc == u'[') {
-            std::size_t end = 0;
-            int m = MatchBracket(p, pi + 1, tc, end);
-            if (m < 0) {
-                // Malformed: the '[' is a literal character.
-                if (tc != u'[') {
-                    return false;
-                }
-                ++pi;
-            } else {
-                if (m == 0) {
-                    return false;
-                }
-                pi = end;
-            }
-        } else {
-            if (ToLower(pc) != ToLower(tc)) {
-                return false;
-            }
-            ++pi;
-        }
-        ++ti;
+        pi = starPi;
+        ti = ++starTi;
     }
-    return ti == t.size();
+    while (pi < p.size() && p[pi] == u'*') {
+        ++pi;
+    }
+    return pi == p.size();
 }
 
 } // namespace
 
 bool Like(std::u16string_view text, std::u16string_view pattern) {
-    return LikeAt(text, 0, pattern, 0);
+    return LikeAt(text, pattern);
 }
 
 } // namespace base

@@ -1,5 +1,6 @@
 #include "platform/db/Recordset.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/base/Text.h"
@@ -185,7 +186,8 @@ void Recordset::MovePrevious() {
 }
 
 void Recordset::MoveLast() {
-    if (data_) data_->position = static_cast<int>(data_->rows.size()) - 1;
+    // Without rows the set stays at EOF (and BOF).
+    if (data_) data_->position = std::max(static_cast<int>(data_->rows.size()) - 1, 0);
 }
 
 int Recordset::RecordCount() const {

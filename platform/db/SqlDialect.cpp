@@ -1,5 +1,6 @@
 #include "platform/db/SqlDialect.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/base/Text.h"
@@ -90,6 +91,72 @@ std::size_t NextSignificant(const std::vector<Token>& tokens, std::size_t i) {
     return i;
 }
 
+bool IsChar(std::u16string_view s, const Token& t, char16_t c) {
+    return t.end == t.begin + 1 && s[t.begin] == c;
+}
+
+std::size_t MarkPattern(const std::vector<Token>& tokens, std::u16string_view s, std::size_t i,
+                        std::vector<bool>& mark);
+
+// One operand of a pattern starting at token i (a significant token): a
+// literal (marked), a parameter, a number, a name, a function call or an
+// operand chain in brackets. Returns the token after it, or i when there is none.
+std::size_t MarkOperand(const std::vector<Token>& tokens, std::u16string_view s, std::size_t i,
+                        std::vector<bool>& mark) {
+    const Token& t = tokens[i];
+    switch (t.kind) {
+    case Tok::String: mark[i] = true; return i + 1;
+    case Tok::Number: return i + 1;
+    case Tok::Open: {
+        std::size_t k = NextSignificant(tokens, MarkPattern(tokens, s, i + 1, mark));
+        return k < tokens.size() && tokens[k].kind == Tok::Close ? k + 1 : k;
+    }
+    case Tok::Other: {
+        const bool adjacent = i + 1 < tokens.size() && tokens[i + 1].begin == t.end;
+        if (IsChar(s, t, u'?')) return adjacent && tokens[i + 1].kind == Tok::Number ? i + 2 : i + 1;
+        if ((IsChar(s, t, u':') || IsChar(s, t, u'@')) && adjacent && tokens[i + 1].kind == Tok::Word) return i + 2;
+        return i;
+    }
+    case Tok::Word:
+    case Tok::Quoted:
+    case Tok::Bracket: {
+        std::size_t k = NextSignificant(tokens, i + 1);
+        if (t.kind == Tok::Word && k < tokens.size() && tokens[k].kind == Tok::Open) {
+            // A function call: its arguments are not pieces of the pattern.
+            int depth = 0;
+            for (; k < tokens.size(); ++k) {
+                if (tokens[k].kind == Tok::Open) ++depth;
+                if (tokens[k].kind == Tok::Close && --depth == 0) return k + 1;
+            }
+            return k;
+        }
+        if (k + 1 < tokens.size() && IsChar(s, tokens[k], u'.')) {
+            return std::min(NextSignificant(tokens, k + 1) + 1, tokens.size());
+        }
+        return i + 1;
+    }
+    default: return i;
+    }
+}
+
+// Marks the string literals of the pattern that starts at token i: operands
+// joined by "||", as in LIKE '*' || ? || '*'. Returns the token after it.
+std::size_t MarkPattern(const std::vector<Token>& tokens, std::u16string_view s, std::size_t i,
+                        std::vector<bool>& mark) {
+    for (;;) {
+        i = NextSignificant(tokens, i);
+        if (i >= tokens.size()) return i;
+        i = MarkOperand(tokens, s, i, mark);
+        std::size_t j = NextSignificant(tokens, i);
+        if (j + 1 < tokens.size() && IsChar(s, tokens[j], u'|') && IsChar(s, tokens[j + 1], u'|') &&
+            tokens[j + 1].begin == tokens[j].end) {
+            i = j + 2;
+            continue;
+        }
+        return i;
+    }
+}
+
 } // namespace
 
 std::u16string TranslateSql(std::u16string_view s) {
@@ -101,6 +168,7 @@ std::u16string TranslateSql(std::u16string_view s) {
         std::u16string limit;
     };
     std::vector<Pending> pending;
+    std::vector<bool> pattern(tokens.size(), false); // literals of a LIKE pattern
     int depth = 0;
     std::size_t lastSignificant = 0; // output position after the last significant token
 
@@ -160,16 +228,14 @@ std::u16string TranslateSql(std::u16string_view s) {
                     }
                 }
             } else if (IsWord(s, t, u"LIKE")) {
-                std::size_t j = NextSignificant(tokens, i + 1);
-                if (j < tokens.size() && tokens[j].kind == Tok::String) {
-                    for (std::size_t m = i + 1; m < j; ++m) {
-                        out += s.substr(tokens[m].begin, tokens[m].end - tokens[m].begin);
-                    }
-                    for (std::size_t m = tokens[j].begin; m < tokens[j].end; ++m) {
-                        out += s[m] == u'*' ? u'%' : s[m];
-                    }
-                    i = j;
-                }
+                MarkPattern(tokens, s, i + 1, pattern);
+            }
+            break;
+        case Tok::String:
+            if (pattern[i]) {
+                for (char16_t c : text) out += c == u'*' ? u'%' : c;
+            } else {
+                out += text;
             }
             break;
         default:

@@ -3,7 +3,8 @@
 // - "SELECT TOP n" (also after DISTINCT or ALL) becomes a LIMIT n at the end of
 //   that SELECT (before the parenthesis that closes a sub-query).
 // - Names in square brackets become double-quoted names.
-// - In a quoted pattern right after LIKE, `*` becomes `%`.
+// - In the quoted literals of the pattern after LIKE (also when it is joined
+//   with "||" from literals, parameters and names), `*` becomes `%`.
 // Text in string literals, quoted names and comments is otherwise left alone.
 #pragma once
 

@@ -2,7 +2,9 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Text.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -43,6 +45,12 @@ TEST(Dates, DateSerialRollsOverAndRefusesOutOfRange) {
     EXPECT_DOUBLE_EQ(DateSerial(2026, 3, 0), DateSerial(2026, 2, 28));
     EXPECT_DOUBLE_EQ(DateSerial(2024, 0, 31), DateSerial(2023, 12, 31));
     EXPECT_THROW(DateSerial(10000, 1, 1), ErrorInfo);
+    EXPECT_EQ(FromAutomationDate(-657434.0).Year, 100);
+    EXPECT_THROW(DateSerial(2000, 1, std::numeric_limits<int>::min()), ErrorInfo);
+    EXPECT_THROW(DateSerial(2000, std::numeric_limits<int>::max(), 1), ErrorInfo);
+    EXPECT_THROW(FromAutomationDate(2958466.0), ErrorInfo); // 10000-01-01
+    EXPECT_THROW(FromAutomationDate(1e20), ErrorInfo);
+    EXPECT_THROW(FromAutomationDate(std::nan("")), ErrorInfo);
     EXPECT_TRUE(IsLeapYear(2000));
     EXPECT_FALSE(IsLeapYear(1900));
 }

@@ -11,7 +11,8 @@ TEST(Guid, ThirtyTwoUpperHexDigitsVersionFour) {
         for (char16_t c : key) {
             EXPECT_TRUE((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'));
         }
-        EXPECT_EQ(key[12], u'4');                                               // version nibble
+        // Storage order: Data3 is little-endian, so its version nibble is the 15th digit.
+        EXPECT_EQ(key[14], u'4');
         EXPECT_NE(std::u16string(u"89AB").find(key[16]), std::u16string::npos); // variant
         seen.insert(key);
     }

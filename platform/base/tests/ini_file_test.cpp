@@ -31,6 +31,8 @@ TEST_F(IniFileTest, MissingFileKeyOrEmptyValueGivesDefault) {
     EXPECT_EQ(GetPrivateProfileInt(u"Theme", u"ThemeStyle", 1, file_), 1);
     Write("[Theme]\nThemeStyle=\nOther=x\n");
     EXPECT_EQ(GetPrivateProfileString(u"Theme", u"ThemeStyle", u"1", file_), u"1");
+    EXPECT_EQ(GetPrivateProfileInt(u"Theme", u"ThemeStyle", 1, file_), 1);
+    EXPECT_EQ(GetPrivateProfileInt(u"Theme", u"Other", 1, file_), 0); // there, but no number
     EXPECT_EQ(GetPrivateProfileString(u"Theme", u"Missing", u"d", file_), u"d");
     EXPECT_EQ(GetPrivateProfileString(u"Nope", u"Other", u"d", file_), u"d");
 }

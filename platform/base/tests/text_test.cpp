@@ -133,12 +133,17 @@ TEST_P(LikeMatch, Matches) {
         << base::Utf16ToUtf8(GetParam().text) << " like " << base::Utf16ToUtf8(GetParam().pattern);
 }
 
-INSTANTIATE_TEST_SUITE_P(Text, LikeMatch,
-                         testing::Values(LikeCase{u"abc", u"a*", true}, LikeCase{u"abc", u"*C", true},
-                                         LikeCase{u"abc", u"a?c", true}, LikeCase{u"abc", u"a?", false},
-                                         LikeCase{u"a1c", u"a#c", true}, LikeCase{u"abc", u"a#c", false},
-                                         LikeCase{u"abc", u"a[a-c]c", true},
-                                         LikeCase{u"abc", u"a[!b]c", false},
-                                         LikeCase{u"a[c", u"a[c", true}, // malformed bracket is literal
-                                         LikeCase{u"", u"*", true}, LikeCase{u"", u"?", false},
-                                         LikeCase{u"中文", u"中*", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Text, LikeMatch,
+    testing::Values(LikeCase{u"abc", u"a*", true}, LikeCase{u"abc", u"*C", true},
+                    LikeCase{u"abc", u"a?c", true}, LikeCase{u"abc", u"a?", false},
+                    LikeCase{u"a1c", u"a#c", true}, LikeCase{u"abc", u"a#c", false},
+                    LikeCase{u"abc", u"a[a-c]c", true}, LikeCase{u"abc", u"a[!b]c", false},
+                    LikeCase{u"a[c", u"a[c", true}, // malformed bracket is literal
+                    LikeCase{u"", u"*", true}, LikeCase{u"", u"?", false}, LikeCase{u"中文", u"中*", true},
+                    LikeCase{u"abcabd", u"*ab?", true}, LikeCase{u"aXbYc", u"a*b*c", true},
+                    LikeCase{u"aaa", u"*[!a]", false}, LikeCase{u"x a[c", u"*[c", true},
+                    LikeCase{u"red  big car", u"*red*big*", true},
+                    // many stars against a long text that cannot match: must not
+                    // retry every way of splitting the text
+                    LikeCase{std::u16string(60, u'a'), u"*a*a*a*a*a*a*a*a*a*a*a*a*b", false}));

@@ -51,6 +51,9 @@ TEST_F(RecordsetTest, ReadsRowsAndFieldsInOrder) {
     EXPECT_TRUE(none.Eof());
     EXPECT_EQ(none.RecordCount(), 0);
     EXPECT_EQ(none.Fields().Count(), 6);
+    none.MoveLast();
+    EXPECT_TRUE(none.Eof());
+    EXPECT_TRUE(none.Bof());
 }
 
 TEST_F(RecordsetTest, AddNewTakesDefaultsAndUpdateWritesAddedAndChangedRows) {

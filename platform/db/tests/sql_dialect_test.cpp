@@ -44,6 +44,14 @@ const Case kCases[] = {
     {"like_with_quote", u"SELECT 1 WHERE a LIKE 'it''s*'", u"SELECT 1 WHERE a LIKE 'it''s%'"},
     {"like_in_literal", u"SELECT 'LIKE ''*''' FROM t", u"SELECT 'LIKE ''*''' FROM t"},
     {"quoted_name", u"SELECT \"TOP\", \"[x]\" FROM t", u"SELECT \"TOP\", \"[x]\" FROM t"},
+    {"like_joined_with_parameter", u"SELECT a FROM p WHERE Title LIKE '*' || ? || '*' AND b = '*'",
+     u"SELECT a FROM p WHERE Title LIKE '%' || ? || '%' AND b = '*'"},
+    {"like_joined_in_brackets", u"SELECT a FROM p WHERE Title LIKE ('*' || :t || p.[x] || '*') OR c = '*'",
+     u"SELECT a FROM p WHERE Title LIKE ('%' || :t || p.\"x\" || '%') OR c = '*'"},
+    {"like_escape_kept", u"SELECT a FROM p WHERE a LIKE ?1 || '*' ESCAPE '*'",
+     u"SELECT a FROM p WHERE a LIKE ?1 || '%' ESCAPE '*'"},
+    {"like_call_arguments_kept", u"SELECT a FROM p WHERE a LIKE upper('*') || '*'",
+     u"SELECT a FROM p WHERE a LIKE upper('*') || '%'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TranslateSqlTest, testing::ValuesIn(kCases),
@@ -68,6 +76,9 @@ TEST(SqlDialectTest, TranslatedStatementsRunOnTheEngine) {
     EXPECT_EQ(c.ExecuteScalar(u"SELECT count(*) FROM [价 格] WHERE Title LIKE '钢*'").AsLong(), 2);
     EXPECT_EQ(c.ExecuteScalar(u"SELECT n FROM [价 格] WHERE Title = '*'").AsLong(), 4);
     EXPECT_EQ(c.OpenRecordset(u"SELECT TOP 2 * FROM [价 格]").RecordCount(), 2);
+    // The title search: the searched text is a bound value, its "*" stays a character.
+    EXPECT_EQ(c.ExecuteScalar(u"SELECT count(*) FROM [价 格] WHERE Title LIKE '*' || ? || '*'", {u"钢"}).AsLong(), 2);
+    EXPECT_EQ(c.ExecuteScalar(u"SELECT count(*) FROM [价 格] WHERE Title LIKE '*' || ? || '*'", {u"*"}).AsLong(), 1);
 }
 
 } // namespace
