@@ -16,7 +16,8 @@
 // follows that copy's rules where they differ.
 //
 // Sections: construction and lifetime; properties; device context; GDI+
-// tokens; pixel, block and region access; rendering; effects; text.
+// tokens; loading; saving; pixel, block and region access; rendering;
+// effects; text.
 #pragma once
 
 #include <any>
@@ -25,12 +26,20 @@
 #include <string_view>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
+#include <variant>
 #include <vector>
 
 #include "imaging/PixTypes.h"
 #include "imaging/Variants.h"
 #include "imaging/cGDIPlus.h"
+#include "imaging/codecs/cPNGwriter.h"
 #include "platform/gdi/Gdi.h"
+
+namespace container {
+class Picture;
+}
 
 namespace pixmora {
 
@@ -174,6 +183,59 @@ public:
     GdiplusToken CreateGDIplusToken();
     bool DestroyGDIplusToken(GdiplusToken Token);
 
+    // --- loading (LoadDispatch.cpp) ------------------------------------------------------
+    // A resource or resource-type name: a number or a text.
+    using ResId = std::variant<int32_t, std::u16string>;
+    bool LoadPicture_File(std::u16string_view FileName, int32_t iconCx = 32, int32_t iconCy = 32,
+                          bool SaveFormat = false, int32_t iconBitDepth = 32);
+    // The caller's array is only read.
+    bool LoadPicture_Stream(const ByteArray& inStream, int32_t iconCx = 32, int32_t iconCy = 32,
+                            int32_t streamStart = 0, int32_t streamLength = 0, bool SaveFormat = false,
+                            int32_t iconBitDepth = 32);
+    // ResSection a text: the raw bytes of that resource type; a number: a
+    // picture resource (0 bitmap, 1 icon, 2 cursor). An empty module name
+    // reads the library's own resources.
+    bool LoadPicture_Resource(const ResId& ResIndex, const ResId& ResSection, std::u16string_view ResourceModule = {},
+                              int32_t iconCx = 32, int32_t iconCy = 32, int32_t streamStart = 0,
+                              int32_t streamLength = 0, int32_t iconBitDepth = 32);
+    bool LoadPicture_StdPicture(const std::shared_ptr<container::Picture>& Picture);
+    // The caller keeps its bitmap and icon handles. Bitmap and icon handles
+    // are separate kinds whose values can coincide: a bare value is taken as a
+    // bitmap when one is alive under it, so callers that know the kind pass
+    // the typed handle.
+    bool LoadPicture_ByHandle(uint64_t Handle);
+    bool LoadPicture_ByHandle(HBITMAP Handle);
+    bool LoadPicture_ByHandle(HICON Handle);
+    bool LoadPicture_FromOrignalFormat(int32_t iconCx = 32, int32_t iconCy = 32, int32_t iconBitDepth = 32);
+    bool GetOrginalFormat(ByteArray& outStream) const;
+
+    // --- saving (SaveDispatch.cpp) -------------------------------------------------------
+    bool SaveToFile_Bitmap(std::u16string_view FileName, bool KeepPreMultipliedPixels = false,
+                           int32_t TransparentFillColor = 0, bool PromptOverwrite = true);
+    bool SaveToFile_PNG(std::u16string_view FileName, bool PromptOverwrite = true);
+    bool SaveToFile_JPG(std::u16string_view FileName, int32_t Quality = 70, int32_t TransparentFillColor = 0,
+                        bool PromptOverwrite = true);
+    bool SaveToFile_GIF(std::u16string_view FileName, bool UseAdaptivePalette = true,
+                        uint8_t OpaquenessTolerance = 128, bool PromptOverwrite = true);
+    bool SaveToFile_TGA(std::u16string_view FileName, bool Compress = false, bool ReduceBitDepth = false,
+                        bool AllowPreMultipliedPixels = false, bool PromptOverwrite = true);
+    bool SaveToStream_Bitmap(ByteArray& outStream, bool KeepPreMultipliedPixels = false,
+                             int32_t TransparentFillColor = 0);
+    bool SaveToStream_PNG(ByteArray& outStream);
+    // The fill colour is read only by the copies whose interface takes it
+    // (Tavorin's); the others composite onto their fixed colour.
+    bool SaveToStream_JPG(ByteArray& outStream, int32_t Quality = 70,
+                          std::optional<int32_t> TransparentFillColor = std::nullopt);
+    bool SaveToStream_GIF(ByteArray& outStream, bool UseAdaptivePalette = true, uint8_t OpaquenessTolerance = 128,
+                          bool PromptOverwrite = true);
+    bool SaveToStream_TGA(ByteArray& outStream, bool Compress = false, bool ReduceBitDepth = false,
+                          bool AllowPreMultipliedPixels = false, bool PromptOverwrite = true);
+    // PropertyValue none removes the property.
+    bool PngPropertySet(ePngProperties PropertyID, const std::optional<codecs::PngValue>& PropertyValue = std::nullopt,
+                        const std::u16string& Caption_Misc = {});
+    codecs::PngValue PngPropertyGet(ePngProperties PropertyID, const std::u16string& Caption_Misc = {}) const;
+    bool HasPngProperties() const { return pngProperties_ != nullptr; }
+
     // --- pixel, block and region access -------------------------------------------------
     void ScaleImage(int32_t destWidth, int32_t destHeight, int32_t& newWidth, int32_t& newHeight,
                     eScaleOptions ScaleMode = eScaleOptions::scaleDownAsNeeded) const;
@@ -266,6 +328,16 @@ public:
     PixelSurface Surface() const { return {bits_, width_, height_}; }
 
 private:
+    // The load dispatcher (LoadDispatch.cpp): a file (descriptor not -1) or a
+    // span of bytes that it only reads.
+    bool TryParsers(int fileHandle, std::u16string_view fileName, std::span<const uint8_t> bytes, int32_t iconCx,
+                    int32_t iconCy, int32_t streamStart, int32_t streamLength, bool SaveFormat, int32_t iconBitDepth);
+    // The gate of the file savers (SaveDispatch.cpp).
+    bool ConfirmOverwrite(std::u16string_view fileName, bool PromptOverwrite) const;
+    // PNG and JPEG into bytes, by the writers in their order.
+    bool SavePNG(ByteArray& outStream);
+    bool EncodeJPG(ByteArray& outStream, int32_t Quality, int32_t fillColor);
+
     // A new image for Resize and TrimImage (see Effects.cpp); nullptr when its
     // DIB cannot be made.
     std::unique_ptr<cPixImageEx> MakeDerived(int32_t w, int32_t h, bool withRenderSettings) const;
@@ -307,6 +379,7 @@ private:
     std::vector<uint8_t> originalBytes_;
     std::unique_ptr<cGDIPlus> heldGDIplus_;
     bool keepGDIplus_ = false;
+    std::unique_ptr<cPNGwriter> pngProperties_;
 };
 
 template <class Font>
