@@ -96,7 +96,8 @@ void BM_DrawTextCjk(benchmark::State& state) {
     SetBkMode(dst.dc, TRANSPARENT);
     std::vector<std::u16string> texts;
     const char16_t* words[] = {u"材料", u"价差", u"调整", u"钢筋", u"水泥", u"合计", u"单价", u"数量"};
-    for (int i = 0; i < 1000; ++i) texts.push_back(std::u16string(words[i % 8]) + words[(i / 8) % 8] + u"12");
+    for (int i = 0; i < 1000; ++i)
+        texts.push_back(std::u16string(words[i % 8]) + words[(i / 8) % 8] + u"12");
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
             RECT r{(i % 20) * 90, (i / 20) * 20, (i % 20) * 90 + 88, (i / 20) * 20 + 18};

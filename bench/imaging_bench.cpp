@@ -21,7 +21,8 @@ std::unique_ptr<pixmora::cPixImageEx> RandomImage() {
     uint8_t* p = img->BitsPointer();
     for (int32_t i = 0; i < kSide * kSide; ++i, p += 4) {
         const uint8_t a = static_cast<uint8_t>(rng() % 256);
-        for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(rng() % (a + 1u));
+        for (int c = 0; c < 3; ++c)
+            p[c] = static_cast<uint8_t>(rng() % (a + 1u));
         p[3] = a;
     }
     img->SetAlpha(pixmora::AlphaTypeEnum::AlphaComplex);
@@ -41,7 +42,8 @@ struct Target {
         info.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
         bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (bits) std::memset(bits, 0x80, static_cast<std::size_t>(side) * side * 4);
+        if (bits)
+            std::memset(bits, 0x80, static_cast<std::size_t>(side) * side * 4);
         old = SelectObject(dc, bitmap);
     }
     ~Target() {
@@ -59,7 +61,8 @@ void BM_RenderOpacityScaled(benchmark::State& state) {
     img->SetManageOwnDC(true);
     Target target(kScaled);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(img->Render(target.dc, {.destWidth = kScaled, .destHeight = kScaled, .Opacity = 60}));
+        benchmark::DoNotOptimize(
+            img->Render(target.dc, {.destWidth = kScaled, .destHeight = kScaled, .Opacity = 60}));
     }
     state.SetItemsProcessed(state.iterations() * kScaled * kScaled);
 }
@@ -70,7 +73,8 @@ void BM_RenderOwnBlender(benchmark::State& state) {
     auto img = RandomImage();
     img->SetisAlphaBlendFriendly(false);
     Target target(kSide);
-    for (auto _ : state) benchmark::DoNotOptimize(img->Render(target.dc, {.Opacity = 60}));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(img->Render(target.dc, {.Opacity = 60}));
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 BENCHMARK(BM_RenderOwnBlender)->Unit(benchmark::kMillisecond);
@@ -85,7 +89,8 @@ void BM_AlphaBlendReference(benchmark::State& state) {
     blend.SourceConstantAlpha = 153;
     blend.AlphaFormat = AC_SRC_ALPHA;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(AlphaBlend(target.dc, 0, 0, kSide, kSide, source, 0, 0, kSide, kSide, blend));
+        benchmark::DoNotOptimize(
+            AlphaBlend(target.dc, 0, 0, kSide, kSide, source, 0, 0, kSide, kSide, blend));
     }
     img->LoadDIBinDC(false);
     state.SetItemsProcessed(state.iterations() * kSide * kSide);

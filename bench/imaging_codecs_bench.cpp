@@ -20,8 +20,8 @@ struct Kind {
     int ColorType;
     bool Interlace;
 };
-const Kind Kinds[] = {{"rgb", 2, false}, {"rgba", 6, false}, {"palette", 3, false}, {"grey", 0, false},
-                      {"rgb_adam7", 2, true}};
+const Kind Kinds[] = {
+    {"rgb", 2, false}, {"rgba", 6, false}, {"palette", 3, false}, {"grey", 0, false}, {"rgb_adam7", 2, true}};
 
 const Bytes& File(int kind) {
     static std::vector<Bytes> files = [] {
@@ -38,12 +38,15 @@ const Bytes& File(int kind) {
             for (int y = 0; y < s.Height; ++y)
                 for (int x = 0; x < s.Width; ++x)
                     for (int c = 0; c < ch; ++c) {
-                        const double v = 127 + 100 * std::sin(x * 0.01 * (c + 1) + y * 0.013) + static_cast<int>(rng() % 9);
-                        s.Samples.push_back(static_cast<uint8_t>(k.ColorType == 3 ? (x / 4 + y / 3) % 256 : v));
+                        const double v = 127 + 100 * std::sin(x * 0.01 * (c + 1) + y * 0.013) +
+                                         static_cast<int>(rng() % 9);
+                        s.Samples.push_back(
+                            static_cast<uint8_t>(k.ColorType == 3 ? (x / 4 + y / 3) % 256 : v));
                     }
             if (k.ColorType == 3)
                 for (int i = 0; i < 256; ++i)
-                    s.Palette.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2)});
+                    s.Palette.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                                         static_cast<uint8_t>(i / 2)});
             out.push_back(pngtest::EncodeWithLibpng(s));
         }
         return out;
@@ -80,8 +83,10 @@ const Bytes& Plain() {
         std::mt19937 rng(9);
         const char* words[] = {"rail ", "sleeper ", "ballast ", "price ", "steel ", "\n"};
         while (d.size() < (8u << 20)) {
-            for (const char* p = words[rng() % 6]; *p; ++p) d.push_back(static_cast<uint8_t>(*p));
-            if (rng() % 5 == 0) d.push_back(static_cast<uint8_t>(rng()));
+            for (const char* p = words[rng() % 6]; *p; ++p)
+                d.push_back(static_cast<uint8_t>(*p));
+            if (rng() % 5 == 0)
+                d.push_back(static_cast<uint8_t>(rng()));
         }
         return d;
     }();
@@ -102,7 +107,8 @@ void OwnInflate(benchmark::State& state) {
     Compressed(); // made before the timing starts
     Bytes out(Plain().size());
     for (auto _ : state) {
-        const bool ok = pixmora::codecs::InflateZlib(out, Compressed(), static_cast<int32_t>(out.size()), false);
+        const bool ok =
+            pixmora::codecs::InflateZlib(out, Compressed(), static_cast<int32_t>(out.size()), false);
         benchmark::DoNotOptimize(ok);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Plain().size()));

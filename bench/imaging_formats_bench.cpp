@@ -35,7 +35,8 @@ const FormatImage& Photo() {
                 double r = 128 + 100 * std::sin(fx * 9.0 + fy * 3.0) + grain;
                 double g = 90 + 120 * fy + 25 * std::sin((x * 0.05) * (1 + fy)) + grain;
                 double b = 70 + 140 * fx * (1 - fy) + grain;
-                if (std::hypot(fx - 0.6, fy - 0.4) < 0.15) r = 230, g = 200 - 50 * fx, b = 40;  // a hard-edged shape
+                if (std::hypot(fx - 0.6, fy - 0.4) < 0.15)
+                    r = 230, g = 200 - 50 * fx, b = 40; // a hard-edged shape
                 auto c = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0)); };
                 img.SetPixel(x, y, 0xFF000000u | (c(r) << 16) | (c(g) << 8) | c(b));
             }
@@ -59,7 +60,8 @@ std::vector<uint8_t> EncodeWithLibjpeg(const FormatImage& img, int quality) {
     info.in_color_space = JCS_EXT_BGRA;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
-    for (int i = 0; i < 3; ++i) info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
+    for (int i = 0; i < 3; ++i)
+        info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
     info.optimize_coding = TRUE;
     info.dct_method = JDCT_FLOAT;
     jpeg_start_compress(&info, TRUE);
@@ -94,7 +96,8 @@ double PsnrOf(const std::vector<uint8_t>& jpg, const FormatImage& src) {
             const int d[3] = {static_cast<int>((s >> 16) & 255) - row[static_cast<std::size_t>(x) * 3],
                               static_cast<int>((s >> 8) & 255) - row[static_cast<std::size_t>(x) * 3 + 1],
                               static_cast<int>(s & 255) - row[static_cast<std::size_t>(x) * 3 + 2]};
-            for (int v : d) sum += v * v;
+            for (int v : d)
+                sum += v * v;
         }
     }
     jpeg_finish_decompress(&info);

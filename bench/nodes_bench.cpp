@@ -27,7 +27,8 @@ void BM_AddLastChildren(benchmark::State& state) {
         s.Initialize(1000, 2);
         s.Add(tavorin::xRelationLast, 0, u"root");
         s.SetNode_Expanded(1, true);
-        for (int i = 0; i < count; ++i) s.Add(tavorin::xRelationChild, 1);
+        for (int i = 0; i < count; ++i)
+            s.Add(tavorin::xRelationChild, 1);
         benchmark::DoNotOptimize(s.Rows());
     }
     state.SetItemsProcessed(state.iterations() * count);
@@ -38,7 +39,8 @@ SuperNodes& KeyedStore() {
     static SuperNodes* s = [] {
         auto* store = new SuperNodes();
         store->Initialize(100000, 1);
-        for (int i = 0; i < 100000; ++i) store->Add(tavorin::xRelationLast, 0, KeyOf(i));
+        for (int i = 0; i < 100000; ++i)
+            store->Add(tavorin::xRelationLast, 0, KeyOf(i));
         return store;
     }();
     return *s;
@@ -47,7 +49,8 @@ SuperNodes& KeyedStore() {
 void BM_LookupByKey(benchmark::State& state) {
     SuperNodes& s = KeyedStore();
     const std::u16string key = KeyOf(76543);
-    for (auto _ : state) benchmark::DoNotOptimize(s.GetNodeIndexByNodeKey(key));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.GetNodeIndexByNodeKey(key));
 }
 BENCHMARK(BM_LookupByKey);
 
@@ -65,7 +68,8 @@ void BM_ExpandCollapse10000Children(benchmark::State& state) {
     SuperNodes s;
     s.Initialize(10001, 1);
     s.Add();
-    for (int i = 0; i < 10000; ++i) s.Add(tavorin::xRelationChild, 1);
+    for (int i = 0; i < 10000; ++i)
+        s.Add(tavorin::xRelationChild, 1);
     for (auto _ : state) {
         s.SetNode_Expanded(1, true);
         s.SetNode_Expanded(1, false);
@@ -81,7 +85,8 @@ void RootWithTail(SuperNodes& s, int32_t tail) {
     s.Initialize(1000, 2);
     s.Add(tavorin::xRelationLast, 0, u"root");
     s.SetNode_Expanded(1, true);
-    for (int32_t i = 0; i < tail; ++i) s.Add(tavorin::xRelationLast);
+    for (int32_t i = 0; i < tail; ++i)
+        s.Add(tavorin::xRelationLast);
 }
 
 constexpr int32_t kBlock = 100000;
@@ -93,7 +98,8 @@ void BM_SingleAddChildren(benchmark::State& state) {
         auto s = std::make_unique<SuperNodes>();
         RootWithTail(*s, kTail);
         state.ResumeTiming();
-        for (int32_t i = 0; i < kBlock; ++i) s->Add(tavorin::xRelationChild, 1);
+        for (int32_t i = 0; i < kBlock; ++i)
+            s->Add(tavorin::xRelationChild, 1);
         benchmark::DoNotOptimize(s->Rows());
         state.PauseTiming();
         s.reset();
@@ -116,7 +122,7 @@ void BM_QuickAddNodesChildren(benchmark::State& state) {
     a.Expanded.assign(kBlock + 1, 0);
     a.StandingNodeIndex.resize(kBlock + 1);
     for (int32_t i = 1; i <= kBlock; ++i) {
-        a.PreviousIndex[i] = i == 1 ? 0 : i;     // positions 2 .. kBlock + 1
+        a.PreviousIndex[i] = i == 1 ? 0 : i; // positions 2 .. kBlock + 1
         a.NextIndex[i] = i == kBlock ? 0 : i + 2;
         a.StandingNodeIndex[i] = i + 1;
     }

@@ -1,5 +1,6 @@
 // The picture loader's BMP reader on arbitrary bytes.
-// fuzz-sources: platform/container/BmpDecoder.cpp platform/container/PictureFormat.cpp platform/gdi/Bitmap.cpp platform/gdi/Color.cpp platform/base/ErrorInfo.cpp platform/base/Text.cpp
+// fuzz-sources: platform/container/BmpDecoder.cpp platform/container/PictureFormat.cpp
+// platform/gdi/Bitmap.cpp platform/gdi/Color.cpp platform/base/ErrorInfo.cpp platform/base/Text.cpp
 #include <cstddef>
 #include <cstdint>
 

@@ -19,7 +19,8 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return 0;
+    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+        return 0;
     const std::span<const uint8_t> bytes(data, size);
     NoPictureLoader loader;
     cBMPparser parser;

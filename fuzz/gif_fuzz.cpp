@@ -1,5 +1,6 @@
 // The picture loader's GIF reader (first frame) on arbitrary bytes.
-// fuzz-sources: platform/container/GifDecoder.cpp platform/container/PictureFormat.cpp platform/gdi/Bitmap.cpp platform/gdi/Color.cpp platform/base/ErrorInfo.cpp platform/base/Text.cpp
+// fuzz-sources: platform/container/GifDecoder.cpp platform/container/PictureFormat.cpp
+// platform/gdi/Bitmap.cpp platform/gdi/Color.cpp platform/base/ErrorInfo.cpp platform/base/Text.cpp
 #include <cstddef>
 #include <cstdint>
 

@@ -16,7 +16,8 @@ namespace {
 class SyntheticLoader : public IGifPictureLoader {
 public:
     bool LoadPicture(std::span<const uint8_t> gif, GifFramePicture& picture) override {
-        if (gif.size() < 14 || gif.back() != 0x3B) __builtin_trap();
+        if (gif.size() < 14 || gif.back() != 0x3B)
+            __builtin_trap();
         picture.Width = std::clamp<int32_t>(Le16(gif, 6) % 67, 1, 66);
         picture.Height = std::clamp<int32_t>(Le16(gif, 8) % 67, 1, 66);
         static constexpr int32_t kDepths[5] = {1, 2, 4, 8, 24};
@@ -25,16 +26,20 @@ public:
         // Sometimes one byte short, as a broken loader might answer.
         const std::size_t bits = rowBytes * static_cast<std::size_t>(picture.Height) - (gif[12] == 7 ? 1 : 0);
         picture.Bits.resize(bits);
-        for (std::size_t i = 0; i < bits; ++i) picture.Bits[i] = gif[i % gif.size()];
-        picture.Rendered.resize(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height) * 4);
-        for (std::size_t i = 0; i < picture.Rendered.size(); ++i) picture.Rendered[i] = gif[(i * 7) % gif.size()];
+        for (std::size_t i = 0; i < bits; ++i)
+            picture.Bits[i] = gif[i % gif.size()];
+        picture.Rendered.resize(static_cast<std::size_t>(picture.Width) *
+                                static_cast<std::size_t>(picture.Height) * 4);
+        for (std::size_t i = 0; i < picture.Rendered.size(); ++i)
+            picture.Rendered[i] = gif[(i * 7) % gif.size()];
         return gif[11] != 0xEE;
     }
 };
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return 0;
+    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+        return 0;
     const std::span<const uint8_t> bytes(data, size);
     SyntheticLoader loader;
     cGIFparser parser;

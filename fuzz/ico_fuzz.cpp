@@ -1,6 +1,8 @@
 // The picture loader's ICO and CUR reader on arbitrary bytes.
 // fuzz-libs: -lpng16
-// fuzz-sources: platform/container/IconDecoder.cpp platform/container/BmpDecoder.cpp platform/container/PictureFormat.cpp platform/gdi/Bitmap.cpp platform/gdi/Color.cpp platform/base/ErrorInfo.cpp platform/base/Text.cpp
+// fuzz-sources: platform/container/IconDecoder.cpp platform/container/BmpDecoder.cpp
+// platform/container/PictureFormat.cpp platform/gdi/Bitmap.cpp platform/gdi/Color.cpp
+// platform/base/ErrorInfo.cpp platform/base/Text.cpp
 #include <cstddef>
 #include <cstdint>
 

@@ -12,8 +12,10 @@ namespace {
 // A PNG reader that checks the range it is given and reads nothing.
 class RangeCheckingPngReader : public IIconPngReader {
 public:
-    bool LoadStream(std::span<const uint8_t> bytes, FormatImage&, int32_t start, int32_t length, int32_t) override {
-        if (start < 0 || length < 0 || !Fits(bytes, static_cast<uint64_t>(start), static_cast<uint64_t>(length)))
+    bool LoadStream(std::span<const uint8_t> bytes, FormatImage&, int32_t start, int32_t length,
+                    int32_t) override {
+        if (start < 0 || length < 0 ||
+            !Fits(bytes, static_cast<uint64_t>(start), static_cast<uint64_t>(length)))
             __builtin_trap();
         return false;
     }
@@ -21,7 +23,8 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return 0;
+    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+        return 0;
     const std::span<const uint8_t> bytes(data, size);
     RangeCheckingPngReader png;
     {

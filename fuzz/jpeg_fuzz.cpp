@@ -1,6 +1,7 @@
 // The picture loader's JPEG reader (libjpeg-turbo) on arbitrary bytes.
 // fuzz-libs: -ljpeg
-// fuzz-sources: platform/container/JpegDecoder.cpp platform/container/PictureFormat.cpp platform/gdi/Bitmap.cpp platform/gdi/Color.cpp platform/base/ErrorInfo.cpp platform/base/Text.cpp
+// fuzz-sources: platform/container/JpegDecoder.cpp platform/container/PictureFormat.cpp
+// platform/gdi/Bitmap.cpp platform/gdi/Color.cpp platform/base/ErrorInfo.cpp platform/base/Text.cpp
 #include <cstddef>
 #include <cstdint>
 

@@ -12,8 +12,12 @@ namespace gdi {
 void PrintTo(const Rect& r, std::ostream* os) {
     *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
-void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-void PrintTo(const Size& s, std::ostream* os) { *os << s.cx << " x " << s.cy; }
+void PrintTo(const Point& p, std::ostream* os) {
+    *os << "(" << p.x << ", " << p.y << ")";
+}
+void PrintTo(const Size& s, std::ostream* os) {
+    *os << s.cx << " x " << s.cy;
+}
 void PrintTo(const Color& c, std::ostream* os) {
     *os << "Color(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
 }
@@ -22,14 +26,16 @@ void PrintTo(const Color& c, std::ostream* os) {
 namespace testsupport {
 
 std::string ColorText(COLORREF c) {
-    if (c == CLR_INVALID) return "CLR_INVALID";
+    if (c == CLR_INVALID)
+        return "CLR_INVALID";
     std::ostringstream os;
     os << "RGB(" << int(GetRValue(c)) << "," << int(GetGValue(c)) << "," << int(GetBValue(c)) << ")";
     return os.str();
 }
 
 COLORREF Probe(const gdi::Bitmap& bitmap, int x, int y) {
-    if (!bitmap.Bounds().Contains({x, y})) return CLR_INVALID;
+    if (!bitmap.Bounds().Contains({x, y}))
+        return CLR_INVALID;
     return gdi::ColorRefFromPixel(bitmap.GetPixel(x, y));
 }
 
@@ -41,9 +47,9 @@ COLORREF Probe(HDC dc, int x, int y) {
 ::testing::AssertionResult ImagesMatch(const gdi::Bitmap& actual, const gdi::Bitmap& expected, int tolerance,
                                        const std::string& name) {
     if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
-        return ::testing::AssertionFailure() << name << ": size " << actual.Width() << "x" << actual.Height()
-                                             << " differs from expected " << expected.Width() << "x"
-                                             << expected.Height();
+        return ::testing::AssertionFailure()
+               << name << ": size " << actual.Width() << "x" << actual.Height() << " differs from expected "
+               << expected.Width() << "x" << expected.Height();
     }
     int worst = 0, count = 0;
     gdi::Point first{-1, -1};
@@ -56,7 +62,8 @@ COLORREF Probe(HDC dc, int x, int y) {
                 d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((e >> shift) & 0xFF)));
             }
             if (d > tolerance) {
-                if (count == 0) first = {x, y};
+                if (count == 0)
+                    first = {x, y};
                 ++count;
                 diff->Row32(y)[x] = 0xFFFF0000u;
             } else {
@@ -65,15 +72,18 @@ COLORREF Probe(HDC dc, int x, int y) {
             worst = std::max(worst, d);
         }
     }
-    if (count == 0) return ::testing::AssertionSuccess();
+    if (count == 0)
+        return ::testing::AssertionSuccess();
     gdi::WritePng(actual, name + ".actual.png");
     gdi::WritePng(expected, name + ".expected.png");
     gdi::WritePng(*diff, name + ".diff.png");
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%08X vs %08X", actual.GetPixel(first.x, first.y), expected.GetPixel(first.x, first.y));
-    return ::testing::AssertionFailure() << name << ": " << count << " pixels differ by more than " << tolerance
-                                         << " (largest " << worst << "), first at (" << first.x << ", " << first.y
-                                         << "): " << buf << "; wrote " << name << ".{actual,expected,diff}.png";
+    std::snprintf(buf, sizeof buf, "%08X vs %08X", actual.GetPixel(first.x, first.y),
+                  expected.GetPixel(first.x, first.y));
+    return ::testing::AssertionFailure()
+           << name << ": " << count << " pixels differ by more than " << tolerance << " (largest " << worst
+           << "), first at (" << first.x << ", " << first.y << "): " << buf << "; wrote " << name
+           << ".{actual,expected,diff}.png";
 }
 
 int CountInk(const gdi::Bitmap& bitmap, gdi::Rect area, COLORREF background) {
@@ -81,7 +91,8 @@ int CountInk(const gdi::Bitmap& bitmap, gdi::Rect area, COLORREF background) {
     int n = 0;
     for (int32_t y = r.top; y < r.bottom; ++y)
         for (int32_t x = r.left; x < r.right; ++x)
-            if (Probe(bitmap, x, y) != background) ++n;
+            if (Probe(bitmap, x, y) != background)
+                ++n;
     return n;
 }
 
@@ -90,7 +101,8 @@ gdi::Rect InkBounds(const gdi::Bitmap& bitmap, gdi::Rect area, COLORREF backgrou
     gdi::Rect box{};
     for (int32_t y = r.top; y < r.bottom; ++y)
         for (int32_t x = r.left; x < r.right; ++x)
-            if (Probe(bitmap, x, y) != background) box = box.Union(gdi::Rect::FromSize(x, y, 1, 1));
+            if (Probe(bitmap, x, y) != background)
+                box = box.Union(gdi::Rect::FromSize(x, y, 1, 1));
     return box;
 }
 

@@ -8,28 +8,34 @@ namespace detail {
 
 namespace {
 
-bool IndexedDepth(int bpp) { return bpp == 1 || bpp == 4 || bpp == 8; }
+bool IndexedDepth(int bpp) {
+    return bpp == 1 || bpp == 4 || bpp == 8;
+}
 
 // Position, width and scale of one bit-field channel.
 struct Channel {
     int shift = 0;
-    uint64_t max = 0;   // the mask shifted down; 0 for a missing channel
+    uint64_t max = 0; // the mask shifted down; 0 for a missing channel
 };
 
 Channel ChannelOf(uint32_t mask) {
     Channel c;
-    if (mask == 0) return c;
-    while (((mask >> c.shift) & 1u) == 0) ++c.shift;
+    if (mask == 0)
+        return c;
+    while (((mask >> c.shift) & 1u) == 0)
+        ++c.shift;
     c.max = mask >> c.shift;
     // A mask with holes keeps only its lowest run of bits.
     uint64_t run = 0;
-    while (run < 32 && ((c.max >> run) & 1u)) ++run;
+    while (run < 32 && ((c.max >> run) & 1u))
+        ++run;
     c.max = (uint64_t{1} << run) - 1;
     return c;
 }
 
 uint8_t Scale(uint32_t value, const Channel& c) {
-    if (c.max == 0) return 0;
+    if (c.max == 0)
+        return 0;
     uint64_t v = (value >> c.shift) & c.max;
     return static_cast<uint8_t>((v * 255 + c.max / 2) / c.max);
 }
@@ -52,7 +58,7 @@ DibHeader ReadDibHeader(std::span<const uint8_t> dib, int rowsDivisor, const Loa
     if (h.headerSize == 12) {
         width = r.U16();
         height = r.U16();
-        r.U16();  // planes
+        r.U16(); // planes
         h.bitCount = r.U16();
         entryBytes = 3;
     } else {
@@ -60,23 +66,31 @@ DibHeader ReadDibHeader(std::span<const uint8_t> dib, int rowsDivisor, const Loa
         Require(h.headerSize <= dib.size());
         width = r.I32();
         height = r.I32();
-        r.U16();  // planes
+        r.U16(); // planes
         h.bitCount = r.U16();
         h.compression = r.U32();
-        r.Skip(12);  // image size, resolutions
+        r.Skip(12); // image size, resolutions
         colorsUsed = r.U32();
-        r.U32();  // important colours
+        r.U32(); // important colours
     }
     Require(h.headerSize == 12 || h.headerSize >= 40);
     Require(h.bitCount == 1 || h.bitCount == 4 || h.bitCount == 8 || h.bitCount == 16 || h.bitCount == 24 ||
             h.bitCount == 32);
     switch (h.compression) {
-    case BiRgb: break;
-    case BiRle8: Require(h.bitCount == 8); break;
-    case BiRle4: Require(h.bitCount == 4); break;
+    case BiRgb:
+        break;
+    case BiRle8:
+        Require(h.bitCount == 8);
+        break;
+    case BiRle4:
+        Require(h.bitCount == 4);
+        break;
     case BiBitfields:
-    case BiAlphaBitfields: Require(h.bitCount == 16 || h.bitCount == 32); break;
-    default: ThrowInvalidPicture();   // JPEG, PNG and unknown codes
+    case BiAlphaBitfields:
+        Require(h.bitCount == 16 || h.bitCount == 32);
+        break;
+    default:
+        ThrowInvalidPicture(); // JPEG, PNG and unknown codes
     }
     if (height < 0) {
         Require(h.compression == BiRgb || h.compression == BiBitfields || h.compression == BiAlphaBitfields);
@@ -94,9 +108,12 @@ DibHeader ReadDibHeader(std::span<const uint8_t> dib, int rowsDivisor, const Loa
         int count = h.compression == BiAlphaBitfields ? 4 : 3;
         // Version 2 and later headers hold the masks; the info header is followed by them.
         ByteReader m(dib, h.headerSize >= 52 ? 40 : h.headerSize);
-        for (int i = 0; i < count; ++i) h.masks[static_cast<std::size_t>(i)] = m.U32();
-        if (h.headerSize >= 56) h.masks[3] = m.U32();
-        if (h.headerSize < 52) r.Seek(m.Position());
+        for (int i = 0; i < count; ++i)
+            h.masks[static_cast<std::size_t>(i)] = m.U32();
+        if (h.headerSize >= 56)
+            h.masks[3] = m.U32();
+        if (h.headerSize < 52)
+            r.Seek(m.Position());
     } else if (h.bitCount == 16) {
         h.masks = {0x7C00, 0x03E0, 0x001F, 0};
     } else if (h.bitCount == 32 || h.bitCount == 24) {
@@ -125,7 +142,9 @@ DibHeader ReadDibHeader(std::span<const uint8_t> dib, int rowsDivisor, const Loa
 
 std::unique_ptr<gdi::Bitmap> DecodeDibRows(const DibHeader& h, std::span<const uint8_t> pixels) {
     std::size_t rowBytes = DibRowBytes(h.width, h.bitCount);
-    std::size_t used = CheckedAdd(CheckedMul(static_cast<std::size_t>(h.width), static_cast<std::size_t>(h.bitCount)), 7) / 8;
+    std::size_t used =
+        CheckedAdd(CheckedMul(static_cast<std::size_t>(h.width), static_cast<std::size_t>(h.bitCount)), 7) /
+        8;
     // The last row may lack its padding.
     Require(pixels.size() >= CheckedAdd(CheckedMul(rowBytes, static_cast<std::size_t>(h.height - 1)), used));
 
@@ -139,7 +158,7 @@ std::unique_ptr<gdi::Bitmap> DecodeDibRows(const DibHeader& h, std::span<const u
     Channel red = ChannelOf(h.masks[0]), green = ChannelOf(h.masks[1]), blue = ChannelOf(h.masks[2]);
     for (int32_t k = 0; k < h.height; ++k) {
         const uint8_t* src = pixels.data() + static_cast<std::size_t>(k) * rowBytes;
-        int32_t y = h.topDown ? k : h.height - 1 - k;   // row counted from the top
+        int32_t y = h.topDown ? k : h.height - 1 - k; // row counted from the top
         uint8_t* dst = out->Row(y);
         if (keepDepth) {
             std::memcpy(dst, src, used);
@@ -184,7 +203,7 @@ std::unique_ptr<gdi::Bitmap> DecodeRle(const DibHeader& h, std::span<const uint8
     const int bpp = h.bitCount;
     ByteReader r(data);
     int64_t x = 0;
-    int64_t row = 0;   // from the bottom
+    int64_t row = 0; // from the bottom
     auto put = [&](uint8_t index) {
         if (x < h.width && row < h.height) {
             PutIndex(*out, bpp, static_cast<int32_t>(x), static_cast<int32_t>(h.height - 1 - row), index);
@@ -205,22 +224,23 @@ std::unique_ptr<gdi::Bitmap> DecodeRle(const DibHeader& h, std::span<const uint8
             }
             continue;
         }
-        if (value == 0) {            // end of line
+        if (value == 0) { // end of line
             x = 0;
             ++row;
-        } else if (value == 1) {     // end of bitmap
+        } else if (value == 1) { // end of bitmap
             break;
-        } else if (value == 2) {     // delta
+        } else if (value == 2) { // delta
             x += r.U8();
             row += r.U8();
-        } else {                     // absolute run of `value` pixels, padded to a word
+        } else { // absolute run of `value` pixels, padded to a word
             std::size_t bytes = bpp == 8 ? value : (static_cast<std::size_t>(value) + 1) / 2;
             std::span<const uint8_t> run = r.Take(bytes);
             for (int i = 0; i < value; ++i) {
                 uint8_t b = run[static_cast<std::size_t>(bpp == 8 ? i : i / 2)];
                 put(bpp == 8 ? b : static_cast<uint8_t>((i & 1) ? (b & 0x0F) : (b >> 4)));
             }
-            if (bytes & 1) r.Skip(std::min<std::size_t>(1, r.Remaining()));
+            if (bytes & 1)
+                r.Skip(std::min<std::size_t>(1, r.Remaining()));
         }
     }
     return out;
@@ -233,15 +253,16 @@ std::unique_ptr<gdi::Bitmap> DecodeBmp(std::span<const uint8_t> bytes, const Loa
     using namespace detail;
     Require(bytes.size() <= limits.maxInputBytes);
     ByteReader r(bytes);
-    Require(r.U16() == 0x4D42);   // "BM"
-    r.Skip(8);                    // file size, reserved
+    Require(r.U16() == 0x4D42); // "BM"
+    r.Skip(8);                  // file size, reserved
     uint32_t pixelOffset = r.U32();
     std::span<const uint8_t> dib = bytes.subspan(14);
     DibHeader h = ReadDibHeader(dib, 1, limits);
     // The offset is used when it points past the colour table; writers that
     // leave it 0 or wrong get the rows right after the table.
     std::size_t start = 14 + h.end;
-    if (pixelOffset >= start && pixelOffset < bytes.size()) start = pixelOffset;
+    if (pixelOffset >= start && pixelOffset < bytes.size())
+        start = pixelOffset;
     Require(start <= bytes.size());
     std::span<const uint8_t> pixels = bytes.subspan(start);
     if (h.compression == BiRle4 || h.compression == BiRle8) {

@@ -45,7 +45,8 @@ inline void Require(bool condition) {
 // Little-endian reads from a span, each checked against its end.
 class ByteReader {
 public:
-    explicit ByteReader(std::span<const uint8_t> bytes, std::size_t position = 0) : bytes_(bytes), pos_(position) {
+    explicit ByteReader(std::span<const uint8_t> bytes, std::size_t position = 0)
+        : bytes_(bytes), pos_(position) {
         Require(position <= bytes.size());
     }
 
@@ -76,7 +77,8 @@ public:
     uint32_t U32() {
         Require(Remaining() >= 4);
         uint32_t v = static_cast<uint32_t>(bytes_[pos_]) | (static_cast<uint32_t>(bytes_[pos_ + 1]) << 8) |
-                     (static_cast<uint32_t>(bytes_[pos_ + 2]) << 16) | (static_cast<uint32_t>(bytes_[pos_ + 3]) << 24);
+                     (static_cast<uint32_t>(bytes_[pos_ + 2]) << 16) |
+                     (static_cast<uint32_t>(bytes_[pos_ + 3]) << 24);
         pos_ += 4;
         return v;
     }

@@ -21,13 +21,13 @@ inline constexpr uint32_t BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitfields = 3, Bi
 struct DibHeader {
     uint32_t headerSize = 0;
     int32_t width = 0;
-    int32_t height = 0;            // rows (always > 0)
+    int32_t height = 0; // rows (always > 0)
     bool topDown = false;
     int bitCount = 0;
     uint32_t compression = BiRgb;
-    std::array<uint32_t, 4> masks{};  // red, green, blue, alpha for bit fields
-    std::vector<uint32_t> palette;    // 0x00RRGGBB
-    std::size_t end = 0;              // offset after header, masks and colour table
+    std::array<uint32_t, 4> masks{}; // red, green, blue, alpha for bit fields
+    std::vector<uint32_t> palette;   // 0x00RRGGBB
+    std::size_t end = 0;             // offset after header, masks and colour table
 };
 
 // Parses the header at the start of `dib`. `rowsDivisor` is 2 for icon

@@ -14,7 +14,8 @@ std::vector<uint32_t> ReadColorTable(ByteReader& r, uint8_t packed) {
     std::span<const uint8_t> t = r.Take(n * 3);
     std::vector<uint32_t> table(n);
     for (std::size_t i = 0; i < n; ++i) {
-        table[i] = (static_cast<uint32_t>(t[i * 3]) << 16) | (static_cast<uint32_t>(t[i * 3 + 1]) << 8) | t[i * 3 + 2];
+        table[i] = (static_cast<uint32_t>(t[i * 3]) << 16) | (static_cast<uint32_t>(t[i * 3 + 1]) << 8) |
+                   t[i * 3 + 2];
     }
     return table;
 }
@@ -22,7 +23,8 @@ std::vector<uint32_t> ReadColorTable(ByteReader& r, uint8_t packed) {
 void SkipSubBlocks(ByteReader& r) {
     for (;;) {
         uint8_t n = r.U8();
-        if (n == 0) return;
+        if (n == 0)
+            return;
         r.Skip(n);
     }
 }
@@ -36,7 +38,8 @@ public:
     int Read(int size) {
         while (count_ < size) {
             if (blockLeft_ == 0) {
-                if (ended_) return -1;
+                if (ended_)
+                    return -1;
                 blockLeft_ = r_.U8();
                 if (blockLeft_ == 0) {
                     ended_ = true;
@@ -54,7 +57,8 @@ public:
     }
     // Skips what is left of the data up to its terminator.
     void Finish() {
-        if (ended_) return;
+        if (ended_)
+            return;
         r_.Skip(blockLeft_);
         blockLeft_ = 0;
         SkipSubBlocks(r_);
@@ -75,7 +79,8 @@ int32_t InterlacedRow(int32_t n, int32_t height) {
     static constexpr int32_t step[4] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass) {
         int32_t rows = height > start[pass] ? (height - start[pass] + step[pass] - 1) / step[pass] : 0;
-        if (n < rows) return start[pass] + n * step[pass];
+        if (n < rows)
+            return start[pass] + n * step[pass];
         n -= rows;
     }
     return height - 1;
@@ -91,21 +96,25 @@ DecodedGif DecodeGif(std::span<const uint8_t> bytes, const LoaderLimits& limits)
     int32_t screenH = r.U16();
     uint8_t packed = r.U8();
     uint8_t background = r.U8();
-    r.U8();   // aspect
+    r.U8(); // aspect
     std::vector<uint32_t> global;
-    if (packed & 0x80) global = ReadColorTable(r, packed);
+    if (packed & 0x80)
+        global = ReadColorTable(r, packed);
 
     int transparent = -1;
     for (;;) {
         uint8_t b = r.U8();
-        if (b == 0x2C) break;
-        if (b == 0) continue;            // stray padding between blocks
-        Require(b == 0x21);              // the trailer or anything else: no image
+        if (b == 0x2C)
+            break;
+        if (b == 0)
+            continue;       // stray padding between blocks
+        Require(b == 0x21); // the trailer or anything else: no image
         uint8_t label = r.U8();
         if (label == 0xF9) {
             uint8_t size = r.U8();
             std::span<const uint8_t> gce = r.Take(size);
-            if (size >= 4) transparent = (gce[0] & 1) ? gce[3] : -1;
+            if (size >= 4)
+                transparent = (gce[0] & 1) ? gce[3] : -1;
             SkipSubBlocks(r);
         } else {
             SkipSubBlocks(r);
@@ -118,7 +127,8 @@ DecodedGif DecodeGif(std::span<const uint8_t> bytes, const LoaderLimits& limits)
     int32_t frameH = r.U16();
     uint8_t imagePacked = r.U8();
     std::vector<uint32_t> table = global;
-    if (imagePacked & 0x80) table = ReadColorTable(r, imagePacked);
+    if (imagePacked & 0x80)
+        table = ReadColorTable(r, imagePacked);
     Require(!table.empty());
     bool interlaced = (imagePacked & 0x40) != 0;
     // The screen is filled around the frame, so it too must be within what the data can hold.
@@ -136,7 +146,8 @@ DecodedGif DecodeGif(std::span<const uint8_t> bytes, const LoaderLimits& limits)
     Require(out.bitmap != nullptr);
     uint8_t fill = static_cast<uint8_t>(transparent >= 0 ? transparent : (global.empty() ? 0 : background));
     if (fill != 0) {
-        for (int32_t y = 0; y < canvasH; ++y) std::fill_n(out.bitmap->Row(y), canvasW, fill);
+        for (int32_t y = 0; y < canvasH; ++y)
+            std::fill_n(out.bitmap->Row(y), canvasW, fill);
     }
 
     // LZW with variable code sizes up to 12 bits.
@@ -149,7 +160,8 @@ DecodedGif DecodeGif(std::span<const uint8_t> bytes, const LoaderLimits& limits)
     int next = clear + 2;
     int previous = -1;
     uint8_t first = 0;
-    for (int i = 0; i < clear; ++i) suffix[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i);
+    for (int i = 0; i < clear; ++i)
+        suffix[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i);
 
     const uint64_t total = static_cast<uint64_t>(frameW) * static_cast<uint64_t>(frameH);
     uint64_t produced = 0;
@@ -157,7 +169,8 @@ DecodedGif DecodeGif(std::span<const uint8_t> bytes, const LoaderLimits& limits)
     int32_t rowNumber = 0;
     uint8_t* row = out.bitmap->Row(top + (interlaced ? InterlacedRow(0, frameH) : 0));
     auto emit = [&](uint8_t index) {
-        if (produced >= total) return;
+        if (produced >= total)
+            return;
         row[left + x] = index;
         ++produced;
         if (++x == frameW && produced < total) {
@@ -171,7 +184,8 @@ DecodedGif DecodeGif(std::span<const uint8_t> bytes, const LoaderLimits& limits)
     CodeReader codes(r);
     while (produced < total) {
         int code = codes.Read(codeSize);
-        if (code < 0 || code == end) break;   // short data leaves the rest at index 0
+        if (code < 0 || code == end)
+            break; // short data leaves the rest at index 0
         if (code == clear) {
             codeSize = minCodeSize + 1;
             next = clear + 2;
@@ -189,7 +203,7 @@ DecodedGif DecodeGif(std::span<const uint8_t> bytes, const LoaderLimits& limits)
         std::size_t depth = 0;
         int walk = code;
         if (code == next) {
-            stack[depth++] = first;   // the code being defined: previous string + its first byte
+            stack[depth++] = first; // the code being defined: previous string + its first byte
             walk = previous;
         }
         while (walk >= clear) {
@@ -199,12 +213,14 @@ DecodedGif DecodeGif(std::span<const uint8_t> bytes, const LoaderLimits& limits)
         }
         stack[depth++] = static_cast<uint8_t>(walk);
         first = static_cast<uint8_t>(walk);
-        while (depth > 0) emit(stack[--depth]);
+        while (depth > 0)
+            emit(stack[--depth]);
         if (next < 4096) {
             prefix[static_cast<std::size_t>(next)] = static_cast<uint16_t>(previous);
             suffix[static_cast<std::size_t>(next)] = first;
             ++next;
-            if (next == (1 << codeSize) && codeSize < 12) ++codeSize;
+            if (next == (1 << codeSize) && codeSize < 12)
+                ++codeSize;
         }
         previous = code;
     }

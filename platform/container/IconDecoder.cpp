@@ -16,11 +16,13 @@ struct Entry {
     int32_t width = 0;
     int32_t height = 0;
     int bitCount = 0;
-    uint16_t field4 = 0;   // planes (icon) or hot spot x (cursor)
-    uint16_t field6 = 0;   // bit count (icon) or hot spot y (cursor)
+    uint16_t field4 = 0; // planes (icon) or hot spot x (cursor)
+    uint16_t field6 = 0; // bit count (icon) or hot spot y (cursor)
 };
 
-bool IsPng(std::span<const uint8_t> d) { return d.size() >= 8 && std::memcmp(d.data(), "\x89PNG\r\n\x1A\n", 8) == 0; }
+bool IsPng(std::span<const uint8_t> d) {
+    return d.size() >= 8 && std::memcmp(d.data(), "\x89PNG\r\n\x1A\n", 8) == 0;
+}
 
 // Nearness to the wanted size: smaller is better.
 int64_t Distance(const Entry& e, int32_t cx, int32_t cy) {
@@ -29,9 +31,12 @@ int64_t Distance(const Entry& e, int32_t cx, int32_t cy) {
 
 bool Better(const Entry& a, const Entry& b, int32_t cx, int32_t cy) {
     int64_t da = Distance(a, cx, cy), db = Distance(b, cx, cy);
-    if (da != db) return da < db;
-    int64_t areaA = static_cast<int64_t>(a.width) * a.height, areaB = static_cast<int64_t>(b.width) * b.height;
-    if (areaA != areaB) return areaA > areaB;
+    if (da != db)
+        return da < db;
+    int64_t areaA = static_cast<int64_t>(a.width) * a.height,
+            areaB = static_cast<int64_t>(b.width) * b.height;
+    if (areaA != areaB)
+        return areaA > areaB;
     return a.bitCount > b.bitCount;
 }
 
@@ -48,7 +53,8 @@ DecodedIcon DecodePngImage(std::span<const uint8_t> data, const LoaderLimits& li
     detail::CheckCompressedSize(image.width, image.height, data.size(), limits);
     image.format = PNG_FORMAT_BGRA;
     const int32_t w = static_cast<int32_t>(image.width), h = static_cast<int32_t>(image.height);
-    std::vector<uint8_t> rows(CheckedMul(CheckedMul(static_cast<std::size_t>(w), 4), static_cast<std::size_t>(h)));
+    std::vector<uint8_t> rows(
+        CheckedMul(CheckedMul(static_cast<std::size_t>(w), 4), static_cast<std::size_t>(h)));
     Require(png_image_finish_read(&image, nullptr, rows.data(), w * 4, nullptr) != 0);
     DecodedIcon icon;
     icon.color = gdi::Bitmap::Create(w, h, 32, gdi::RowOrder::BottomUp);
@@ -60,7 +66,8 @@ DecodedIcon DecodePngImage(std::span<const uint8_t> data, const LoaderLimits& li
         gdi::Pixel* d = icon.color->Row32(y);
         for (int32_t x = 0; x < w; ++x, s += 4) {
             d[x] = gdi::Premultiply(gdi::Color{s[2], s[1], s[0], s[3]});
-            if (s[3] == 0) icon.mask->SetIndex(x, y, 1);
+            if (s[3] == 0)
+                icon.mask->SetIndex(x, y, 1);
         }
     }
     return icon;
@@ -83,25 +90,31 @@ DecodedIcon DecodeIcon(std::span<const uint8_t> bytes, int32_t cx, int32_t cy, c
     uint16_t count = r.U16();
     Require(count >= 1);
     Require(bytes.size() >= CheckedAdd(6, CheckedMul(count, 16)));
-    if (cx <= 0) cx = 32;
-    if (cy <= 0) cy = 32;
+    if (cx <= 0)
+        cx = 32;
+    if (cy <= 0)
+        cy = 32;
 
     // Each image's own header gives its real size; directory sizes are often wrong.
     std::vector<Entry> entries;
     for (uint16_t i = 0; i < count; ++i) {
-        r.Skip(4);   // width, height, colour count, reserved
+        r.Skip(4); // width, height, colour count, reserved
         Entry e;
         e.field4 = r.U16();
         e.field6 = r.U16();
         uint32_t size = r.U32();
         uint32_t offset = r.U32();
-        if (offset > bytes.size() || size > bytes.size() - offset) continue;
+        if (offset > bytes.size() || size > bytes.size() - offset)
+            continue;
         e.data = bytes.subspan(offset, size);
         if (IsPng(e.data)) {
             // The size from the IHDR chunk that follows the signature.
-            if (e.data.size() < 33) continue;
+            if (e.data.size() < 33)
+                continue;
             uint32_t w = BigEndian32(e.data, 16), hh = BigEndian32(e.data, 20);
-            if (w < 1 || hh < 1 || w > static_cast<uint32_t>(limits.maxSide) || hh > static_cast<uint32_t>(limits.maxSide)) continue;
+            if (w < 1 || hh < 1 || w > static_cast<uint32_t>(limits.maxSide) ||
+                hh > static_cast<uint32_t>(limits.maxSide))
+                continue;
             e.png = true;
             e.width = static_cast<int32_t>(w);
             e.height = static_cast<int32_t>(hh);
@@ -109,14 +122,16 @@ DecodedIcon DecodeIcon(std::span<const uint8_t> bytes, int32_t cx, int32_t cy, c
             entries.push_back(e);
             continue;
         }
-        if (e.data.size() < 40) continue;
+        if (e.data.size() < 40)
+            continue;
         ByteReader h(e.data);
         uint32_t headerSize = h.U32();
         int32_t w = h.I32();
         int32_t hh = h.I32();
         h.U16();
         int bits = h.U16();
-        if (headerSize < 40 || w < 1 || hh < 2 || w > limits.maxSide || hh / 2 > limits.maxSide) continue;
+        if (headerSize < 40 || w < 1 || hh < 2 || w > limits.maxSide || hh / 2 > limits.maxSide)
+            continue;
         e.width = w;
         e.height = hh / 2;
         e.bitCount = bits;
@@ -125,7 +140,8 @@ DecodedIcon DecodeIcon(std::span<const uint8_t> bytes, int32_t cx, int32_t cy, c
     Require(!entries.empty());
     const Entry* best = &entries[0];
     for (const Entry& e : entries) {
-        if (Better(e, *best, cx, cy)) best = &e;
+        if (Better(e, *best, cx, cy))
+            best = &e;
     }
 
     if (best->png) {
@@ -192,7 +208,8 @@ DecodedIcon DecodeIcon(std::span<const uint8_t> bytes, int32_t cx, int32_t cy, c
     if (hasMask) {
         const uint8_t* mask = rest.data() + xorBytes;
         for (int32_t k = 0; k < h.height; ++k) {
-            std::memcpy(icon.mask->Row(h.height - 1 - k), mask + static_cast<std::size_t>(k) * andRow, andRow);
+            std::memcpy(icon.mask->Row(h.height - 1 - k), mask + static_cast<std::size_t>(k) * andRow,
+                        andRow);
         }
     } else if (anyAlpha) {
         // No mask: transparent where the alpha is 0.

@@ -6,8 +6,8 @@
 #include "platform/container/PictureDecoders.h"
 
 // After the platform headers: libjpeg defines TRUE and FALSE as macros.
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace container {
 
@@ -35,13 +35,15 @@ extern "C" void OnError(j_common_ptr cinfo) {
 extern "C" void OnMessage(j_common_ptr cinfo, int level) {
     ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     // Warnings are level -1; a file that ends early is refused, other warnings pass.
-    if (level < 0 && err->base.msg_code == JWRN_JPEG_EOF) err->truncated = true;
+    if (level < 0 && err->base.msg_code == JWRN_JPEG_EOF)
+        err->truncated = true;
 }
 
 extern "C" void OnProgress(j_common_ptr cinfo) {
     if (cinfo->is_decompressor) {
         j_decompress_ptr d = reinterpret_cast<j_decompress_ptr>(cinfo);
-        if (d->input_scan_number > MaxScans) OnError(cinfo);
+        if (d->input_scan_number > MaxScans)
+            OnError(cinfo);
     }
 }
 
@@ -54,18 +56,21 @@ struct Decoder {
 // The two steps run under setjmp and hold no object with a destructor, so a
 // longjmp out of libjpeg skips nothing.
 bool ReadHeader(Decoder* d, const uint8_t* data, std::size_t size) {
-    if (setjmp(d->err.jump)) return false;
+    if (setjmp(d->err.jump))
+        return false;
     jpeg_create_decompress(&d->cinfo);
     d->cinfo.progress = &d->progress.base;
     jpeg_mem_src(&d->cinfo, data, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&d->cinfo, TRUE) != JPEG_HEADER_OK) return false;
+    if (jpeg_read_header(&d->cinfo, TRUE) != JPEG_HEADER_OK)
+        return false;
     J_COLOR_SPACE in = d->cinfo.jpeg_color_space;
     d->cinfo.out_color_space = (in == JCS_CMYK || in == JCS_YCCK) ? JCS_CMYK : JCS_EXT_BGR;
     return true;
 }
 
 bool ReadRows(Decoder* d, gdi::Bitmap* out, uint8_t* cmykRow) {
-    if (setjmp(d->err.jump)) return false;
+    if (setjmp(d->err.jump))
+        return false;
     jpeg_start_decompress(&d->cinfo);
     if (static_cast<int32_t>(d->cinfo.output_width) != out->Width() ||
         static_cast<int32_t>(d->cinfo.output_height) != out->Height()) {
@@ -75,8 +80,10 @@ bool ReadRows(Decoder* d, gdi::Bitmap* out, uint8_t* cmykRow) {
     while (d->cinfo.output_scanline < d->cinfo.output_height) {
         int32_t y = static_cast<int32_t>(d->cinfo.output_scanline);
         JSAMPROW target = cmyk ? cmykRow : out->Row(y);
-        if (jpeg_read_scanlines(&d->cinfo, &target, 1) != 1) return false;
-        if (d->err.truncated) return false;
+        if (jpeg_read_scanlines(&d->cinfo, &target, 1) != 1)
+            return false;
+        if (d->err.truncated)
+            return false;
         if (cmyk) {
             // Adobe files store the inks inverted (255 − ink); then each
             // channel × K / 255 is the colour. Other writers store the inks.
@@ -114,9 +121,9 @@ std::unique_ptr<gdi::Bitmap> DecodeJpeg(std::span<const uint8_t> bytes, const Lo
     bool ok = ReadHeader(&d, bytes.data(), bytes.size());
     Require(ok);
     detail::CheckCompressedSize(d.cinfo.image_width, d.cinfo.image_height, bytes.size(), limits);
-    std::unique_ptr<gdi::Bitmap> out = gdi::Bitmap::Create(static_cast<int32_t>(d.cinfo.image_width),
-                                                           static_cast<int32_t>(d.cinfo.image_height), 24,
-                                                           gdi::RowOrder::BottomUp);
+    std::unique_ptr<gdi::Bitmap> out =
+        gdi::Bitmap::Create(static_cast<int32_t>(d.cinfo.image_width),
+                            static_cast<int32_t>(d.cinfo.image_height), 24, gdi::RowOrder::BottomUp);
     Require(out != nullptr);
     std::vector<uint8_t> cmykRow(static_cast<std::size_t>(out->Width()) * 4);
     ok = ReadRows(&d, out.get(), cmykRow.data());

@@ -14,7 +14,8 @@ public:
     uint8_t* Data() override { return bytes_.data(); }
     std::size_t Size() const override { return bytes_.size(); }
     bool Resize(std::size_t size) override {
-        if (size > MaxStreamBytes) return false;
+        if (size > MaxStreamBytes)
+            return false;
         bytes_.resize(size, 0);
         return true;
     }
@@ -30,32 +31,40 @@ MemoryStream::MemoryStream(std::span<const uint8_t> bytes) : block_(std::make_un
 MemoryStream::MemoryStream(std::unique_ptr<StreamBlock> block) : block_(std::move(block)) {}
 
 HRESULT MemoryStream::Read(void* buffer, ULONG count, ULONG* read) {
-    if (!buffer && count > 0) return E_POINTER;
+    if (!buffer && count > 0)
+        return E_POINTER;
     ULONG done = 0;
     std::size_t size = block_->Size();
     if (position_ < size && count > 0) {
         uint8_t* data = block_->Data();
-        if (!data) return E_FAIL;
+        if (!data)
+            return E_FAIL;
         done = static_cast<ULONG>(std::min<uint64_t>(count, size - position_));
         std::memcpy(buffer, data + position_, done);
     }
     position_ += done;
-    if (read) *read = done;
+    if (read)
+        *read = done;
     return S_OK;
 }
 
 HRESULT MemoryStream::Write(const void* buffer, ULONG count, ULONG* written) {
-    if (!buffer && count > 0) return E_POINTER;
+    if (!buffer && count > 0)
+        return E_POINTER;
     uint64_t end = position_ + count;
-    if (end > MaxStreamBytes) return STG_E_MEDIUMFULL;
-    if (block_->Size() < end && !block_->Resize(static_cast<std::size_t>(end))) return STG_E_MEDIUMFULL;
+    if (end > MaxStreamBytes)
+        return STG_E_MEDIUMFULL;
+    if (block_->Size() < end && !block_->Resize(static_cast<std::size_t>(end)))
+        return STG_E_MEDIUMFULL;
     if (count > 0) {
         uint8_t* data = block_->Data();
-        if (!data) return E_FAIL;
+        if (!data)
+            return E_FAIL;
         std::memcpy(data + position_, buffer, count);
     }
     position_ = end;
-    if (written) *written = count;
+    if (written)
+        *written = count;
     return S_OK;
 }
 
@@ -69,14 +78,17 @@ HRESULT MemoryStream::Seek(int64_t move, DWORD origin, uint64_t* newPosition) {
         return STG_E_INVALIDFUNCTION;
     }
     int64_t target = 0;
-    if (__builtin_add_overflow(from, move, &target) || target < 0) return STG_E_INVALIDFUNCTION;
+    if (__builtin_add_overflow(from, move, &target) || target < 0)
+        return STG_E_INVALIDFUNCTION;
     position_ = static_cast<uint64_t>(target);
-    if (newPosition) *newPosition = position_;
+    if (newPosition)
+        *newPosition = position_;
     return S_OK;
 }
 
 HRESULT MemoryStream::SetSize(uint64_t size) {
-    if (size > MaxStreamBytes || !block_->Resize(static_cast<std::size_t>(size))) return STG_E_MEDIUMFULL;
+    if (size > MaxStreamBytes || !block_->Resize(static_cast<std::size_t>(size)))
+        return STG_E_MEDIUMFULL;
     return S_OK;
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 // x × num / den rounded to the nearest, halves away from zero.
 int32_t ScaleRound(int64_t x, int64_t num, int64_t den) {
-    if (den == 0) return 0;
+    if (den == 0)
+        return 0;
     int64_t p = x * num;
     int64_t q = (p >= 0 ? p + den / 2 : p - den / 2) / den;
     return static_cast<int32_t>(q);
@@ -38,9 +39,12 @@ HICON MakeIcon(DecodedIcon& decoded) {
     info.hbmColor = color;
     info.hbmMask = mask;
     HICON icon = (color && mask) ? CreateIconIndirect(&info) : HICON();
-    if (color) DeleteObject(color);
-    if (mask) DeleteObject(mask);
-    if (!icon) ThrowInvalidPicture();
+    if (color)
+        DeleteObject(color);
+    if (mask)
+        DeleteObject(mask);
+    if (!icon)
+        ThrowInvalidPicture();
     return icon;
 }
 
@@ -62,7 +66,7 @@ void AppendInfoHeader(std::vector<uint8_t>& out, int32_t width, int32_t height, 
     Append16(out, static_cast<uint32_t>(bpp));
     Append32(out, BI_RGB);
     Append32(out, imageBytes);
-    Append32(out, 3780);   // 96 dpi in pixels per metre
+    Append32(out, 3780); // 96 dpi in pixels per metre
     Append32(out, 3780);
     Append32(out, colors);
     Append32(out, 0);
@@ -84,7 +88,7 @@ std::vector<uint8_t> BitmapToBmp(const gdi::Bitmap& b) {
     AppendInfoHeader(out, b.Width(), b.Height(), bpp, colors, static_cast<uint32_t>(imageBytes));
     for (uint32_t i = 0; i < colors; ++i) {
         uint32_t c = i < b.ColorTable().size() ? b.ColorTable()[i] : 0;
-        Append32(out, c & 0xFFFFFF);   // blue, green, red, 0
+        Append32(out, c & 0xFFFFFF); // blue, green, red, 0
     }
     for (int32_t k = 0; k < b.Height(); ++k) {
         const uint8_t* row = b.Row(b.Height() - 1 - k);
@@ -100,8 +104,10 @@ struct IconBitmaps {
     bool ok = false;
     explicit IconBitmaps(HICON icon) { ok = GetIconInfo(icon, &info) != FALSE; }
     ~IconBitmaps() {
-        if (info.hbmColor) DeleteObject(info.hbmColor);
-        if (info.hbmMask) DeleteObject(info.hbmMask);
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+        if (info.hbmMask)
+            DeleteObject(info.hbmMask);
     }
     IconBitmaps(const IconBitmaps&) = delete;
     IconBitmaps& operator=(const IconBitmaps&) = delete;
@@ -117,7 +123,8 @@ std::vector<uint8_t> IconToIco(HICON icon) {
     Require(w >= 1 && h >= 1 && w <= 256 && h <= 256);
     // A monochrome icon keeps its XOR rows in the lower half of the mask.
     auto colorAt = [&](int32_t x, int32_t y) -> gdi::Pixel {
-        if (color) return color->GetPixel(x, y);
+        if (color)
+            return color->GetPixel(x, y);
         return (mask->GetPixel(x, y + h) & 0xFFFFFF) != 0 ? 0x00FFFFFFu : 0u;
     };
     // Alpha counts only where it varies: an icon without alpha comes back
@@ -162,7 +169,8 @@ std::vector<uint8_t> IconToIco(HICON icon) {
         int32_t y = h - 1 - k;
         std::vector<uint8_t> row(andRow, 0);
         for (int32_t x = 0; x < w; ++x) {
-            if ((mask->GetPixel(x, y) & 0xFFFFFF) != 0) row[static_cast<std::size_t>(x / 8)] |= 0x80 >> (x % 8);
+            if ((mask->GetPixel(x, y) & 0xFFFFFF) != 0)
+                row[static_cast<std::size_t>(x / 8)] |= 0x80 >> (x % 8);
         }
         out.insert(out.end(), row.begin(), row.end());
     }
@@ -171,8 +179,12 @@ std::vector<uint8_t> IconToIco(HICON icon) {
 
 } // namespace
 
-int32_t PixelsToHimetric(int32_t pixels) { return ScaleRound(pixels, 2540, 96); }
-int32_t HimetricToPixels(int32_t himetric) { return ScaleRound(himetric, 96, 2540); }
+int32_t PixelsToHimetric(int32_t pixels) {
+    return ScaleRound(pixels, 2540, 96);
+}
+int32_t HimetricToPixels(int32_t himetric) {
+    return ScaleRound(himetric, 96, 2540);
+}
 
 Picture::Picture(HBITMAP bitmap, bool own) : type_(vbPicTypeBitmap), handle_(bitmap.value), own_(own) {
     BITMAP info{};
@@ -201,29 +213,36 @@ Picture::Picture(HICON icon, bool own) : type_(vbPicTypeIcon), handle_(icon.valu
 }
 
 Picture::~Picture() {
-    if (!own_) return;
-    if (type_ == vbPicTypeBitmap) DeleteObject(HBITMAP(handle_));
-    if (type_ == vbPicTypeIcon) DestroyIcon(HICON(handle_));
+    if (!own_)
+        return;
+    if (type_ == vbPicTypeBitmap)
+        DeleteObject(HBITMAP(handle_));
+    if (type_ == vbPicTypeIcon)
+        DestroyIcon(HICON(handle_));
 }
 
-HRESULT Picture::Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, LONG xSrc, LONG ySrc, LONG cxSrc, LONG cySrc,
-                        const RECT*) const {
-    if (cx == 0 || cy == 0 || cxSrc == 0 || cySrc == 0) return E_INVALIDARG;
+HRESULT Picture::Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, LONG xSrc, LONG ySrc, LONG cxSrc,
+                        LONG cySrc, const RECT*) const {
+    if (cx == 0 || cy == 0 || cxSrc == 0 || cySrc == 0)
+        return E_INVALIDARG;
     if (type_ == vbPicTypeIcon) {
         return DrawIconEx(dc, x, y, HICON(handle_), cx, cy, 0, HBRUSH(), DI_NORMAL) ? S_OK : E_FAIL;
     }
-    if (type_ != vbPicTypeBitmap || hmWidth_ == 0 || hmHeight_ == 0) return E_FAIL;
+    if (type_ != vbPicTypeBitmap || hmWidth_ == 0 || hmHeight_ == 0)
+        return E_FAIL;
     // HIMETRIC source edges to pixel edges; y runs up from the bottom edge.
     int32_t left = ScaleRound(xSrc, width_, hmWidth_);
     int32_t right = ScaleRound(static_cast<int64_t>(xSrc) + cxSrc, width_, hmWidth_);
     int32_t top = ScaleRound(static_cast<int64_t>(hmHeight_) - ySrc, height_, hmHeight_);
     int32_t bottom = ScaleRound(static_cast<int64_t>(hmHeight_) - ySrc - cySrc, height_, hmHeight_);
-    if (left == right || top == bottom) return S_OK;
+    if (left == right || top == bottom)
+        return S_OK;
     // A reversed range is a mirrored source: origin at its far pixel, negative extent.
     int32_t sx = right > left ? left : left - 1;
     int32_t sy = bottom > top ? top : top - 1;
     HDC memory = CreateCompatibleDC(dc);
-    if (!memory) return E_FAIL;
+    if (!memory)
+        return E_FAIL;
     HBITMAP source = HBITMAP(handle_);
     HBITMAP copy;
     HGDIOBJ old = SelectObject(memory, source);
@@ -234,13 +253,16 @@ HRESULT Picture::Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, LONG xSrc, LON
         old = copy ? SelectObject(memory, copy) : HGDIOBJ();
     }
     BOOL ok = old ? StretchBlt(dc, x, y, cx, cy, memory, sx, sy, right - left, bottom - top, SRCCOPY) : FALSE;
-    if (old) SelectObject(memory, old);
+    if (old)
+        SelectObject(memory, old);
     DeleteDC(memory);
-    if (copy) DeleteObject(copy);
+    if (copy)
+        DeleteObject(copy);
     return ok ? S_OK : E_FAIL;
 }
 
-StdPicture LoadPictureFromBytes(std::span<const uint8_t> bytes, int32_t cx, int32_t cy, const LoaderLimits& limits) {
+StdPicture LoadPictureFromBytes(std::span<const uint8_t> bytes, int32_t cx, int32_t cy,
+                                const LoaderLimits& limits) {
     Require(bytes.size() <= limits.maxInputBytes);
     switch (DetectPictureFormat(bytes)) {
     case PictureFormat::Bmp: {
@@ -264,14 +286,17 @@ StdPicture LoadPictureFromBytes(std::span<const uint8_t> bytes, int32_t cx, int3
 }
 
 StdPicture LoadPicture(std::u16string_view fileName, int32_t cx, int32_t cy) {
-    if (fileName.empty()) return std::make_shared<Picture>();
+    if (fileName.empty())
+        return std::make_shared<Picture>();
     std::filesystem::path path = base::ToPath(fileName);
-    if (!base::FileExists(path)) throw base::ErrorInfo(base::Err::FileNotFound, u"File not found");
+    if (!base::FileExists(path))
+        throw base::ErrorInfo(base::Err::FileNotFound, u"File not found");
     LoaderLimits limits;
     int64_t length = base::FileLength(path);
     Require(length >= 0 && static_cast<uint64_t>(length) <= limits.maxInputBytes);
     std::optional<std::vector<uint8_t>> bytes = base::ReadFileBytes(path);
-    if (!bytes) throw base::ErrorInfo(base::Err::PathFileAccessError, u"Path/File access error");
+    if (!bytes)
+        throw base::ErrorInfo(base::Err::PathFileAccessError, u"Path/File access error");
     return LoadPictureFromBytes(*bytes, cx, cy, limits);
 }
 
@@ -281,49 +306,60 @@ std::vector<uint8_t> SavePictureToBytes(const Picture& picture) {
         Require(b != nullptr);
         return BitmapToBmp(*b);
     }
-    if (picture.Type() == vbPicTypeIcon) return IconToIco(picture.IconHandle());
+    if (picture.Type() == vbPicTypeIcon)
+        return IconToIco(picture.IconHandle());
     ThrowInvalidPicture();
 }
 
 } // namespace container
 
 HRESULT OleCreatePictureIndirect(const PICTDESC* desc, BOOL own, container::StdPicture* picture) {
-    if (!picture) return E_POINTER;
+    if (!picture)
+        return E_POINTER;
     if (!desc) {
         *picture = std::make_shared<container::Picture>();
         return S_OK;
     }
-    if (desc->cbSizeofstruct != sizeof(PICTDESC)) return E_INVALIDARG;
+    if (desc->cbSizeofstruct != sizeof(PICTDESC))
+        return E_INVALIDARG;
     switch (desc->picType) {
     case PICTYPE_NONE:
         *picture = std::make_shared<container::Picture>();
         return S_OK;
     case PICTYPE_BITMAP:
-        if (GetObjectType(desc->hbitmap) != static_cast<DWORD>(OBJ_BITMAP)) return E_INVALIDARG;
+        if (GetObjectType(desc->hbitmap) != static_cast<DWORD>(OBJ_BITMAP))
+            return E_INVALIDARG;
         *picture = std::make_shared<container::Picture>(desc->hbitmap, own != FALSE);
         return S_OK;
     case PICTYPE_ICON: {
         ICONINFO info;
-        if (!GetIconInfo(desc->hicon, &info)) return E_INVALIDARG;
-        if (info.hbmColor) DeleteObject(info.hbmColor);
-        if (info.hbmMask) DeleteObject(info.hbmMask);
+        if (!GetIconInfo(desc->hicon, &info))
+            return E_INVALIDARG;
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+        if (info.hbmMask)
+            DeleteObject(info.hbmMask);
         *picture = std::make_shared<container::Picture>(desc->hicon, own != FALSE);
         return S_OK;
     }
     default:
-        return E_INVALIDARG;   // no metafiles on this platform
+        return E_INVALIDARG; // no metafiles on this platform
     }
 }
 
 HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, container::StdPicture* picture) {
-    if (!stream || !picture) return E_POINTER;
+    if (!stream || !picture)
+        return E_POINTER;
     container::LoaderLimits limits;
     uint64_t available = stream->Size() > stream->Position() ? stream->Size() - stream->Position() : 0;
-    if (size > 0) available = std::min<uint64_t>(available, static_cast<uint64_t>(size));
-    if (available > limits.maxInputBytes) return CTL_E_INVALIDPICTURE;
+    if (size > 0)
+        available = std::min<uint64_t>(available, static_cast<uint64_t>(size));
+    if (available > limits.maxInputBytes)
+        return CTL_E_INVALIDPICTURE;
     std::vector<uint8_t> bytes(static_cast<std::size_t>(available));
     ULONG read = 0;
-    if (stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read) != S_OK) return E_FAIL;
+    if (stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read) != S_OK)
+        return E_FAIL;
     bytes.resize(read);
     try {
         *picture = container::LoadPictureFromBytes(bytes, 0, 0, limits);

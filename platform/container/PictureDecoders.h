@@ -30,8 +30,8 @@
 namespace container {
 
 struct LoaderLimits {
-    int32_t maxSide = 16384;                         // pixels, each direction
-    uint64_t maxPixels = uint64_t{1} << 26;          // width × height
+    int32_t maxSide = 16384;                // pixels, each direction
+    uint64_t maxPixels = uint64_t{1} << 26; // width × height
     std::size_t maxInputBytes = std::size_t{256} << 20;
     // Compressed data (GIF, JPEG, RLE) must be able to hold its picture: at
     // most basePixels + pixelsPerByte × its bytes, so that a few bytes cannot
@@ -50,9 +50,9 @@ PictureFormat DetectPictureFormat(std::span<const uint8_t> bytes);
 std::unique_ptr<gdi::Bitmap> DecodeBmp(std::span<const uint8_t> bytes, const LoaderLimits& limits = {});
 
 struct DecodedIcon {
-    std::unique_ptr<gdi::Bitmap> color;   // 32 bits; alpha 0 throughout when the image has none
-    std::unique_ptr<gdi::Bitmap> mask;    // 1 bit, 1 = transparent
-    bool isIcon = true;                   // false for a cursor
+    std::unique_ptr<gdi::Bitmap> color; // 32 bits; alpha 0 throughout when the image has none
+    std::unique_ptr<gdi::Bitmap> mask;  // 1 bit, 1 = transparent
+    bool isIcon = true;                 // false for a cursor
     int32_t hotspotX = 0;
     int32_t hotspotY = 0;
 };
@@ -60,7 +60,8 @@ struct DecodedIcon {
 // An ICO or CUR file: the image whose size is nearest cx × cy (0 takes the
 // system icon size, 32); among equally near images the larger, then the
 // deeper one. A 32-bit image with alpha keeps it (premultiplied).
-DecodedIcon DecodeIcon(std::span<const uint8_t> bytes, int32_t cx, int32_t cy, const LoaderLimits& limits = {});
+DecodedIcon DecodeIcon(std::span<const uint8_t> bytes, int32_t cx, int32_t cy,
+                       const LoaderLimits& limits = {});
 
 // The first frame of a GIF on its logical screen (the frame's size when the
 // screen is smaller): 8-bit indices, colour table of the frame (local or
@@ -80,6 +81,6 @@ namespace detail {
 void CheckImageSize(int64_t width, int64_t height, const LoaderLimits& limits);
 // The same, and the size against what `dataBytes` of compressed data can hold.
 void CheckCompressedSize(int64_t width, int64_t height, std::size_t dataBytes, const LoaderLimits& limits);
-}
+} // namespace detail
 
 } // namespace container

@@ -7,7 +7,9 @@
 
 namespace container {
 
-void ThrowInvalidPicture() { throw base::ErrorInfo(ErrInvalidPicture, u"Invalid picture"); }
+void ThrowInvalidPicture() {
+    throw base::ErrorInfo(ErrInvalidPicture, u"Invalid picture");
+}
 
 namespace detail {
 
@@ -21,7 +23,8 @@ void CheckCompressedSize(int64_t width, int64_t height, std::size_t dataBytes, c
     CheckImageSize(width, height, limits);
     uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     uint64_t budget = limits.basePixels;
-    if (dataBytes > 0 && limits.pixelsPerByte > (UINT64_MAX - budget) / dataBytes) return;   // no bound left
+    if (dataBytes > 0 && limits.pixelsPerByte > (UINT64_MAX - budget) / dataBytes)
+        return; // no bound left
     budget += limits.pixelsPerByte * dataBytes;
     Require(pixels <= budget);
 }
@@ -32,16 +35,22 @@ PictureFormat DetectPictureFormat(std::span<const uint8_t> b) {
     auto starts = [&](const char* magic, std::size_t n) {
         return b.size() >= n && std::memcmp(b.data(), magic, n) == 0;
     };
-    if (starts("BM", 2)) return PictureFormat::Bmp;
+    if (starts("BM", 2))
+        return PictureFormat::Bmp;
     if (starts("GIF87a", 6) || starts("GIF89a", 6) || starts("gif87a", 6) || starts("gif89a", 6)) {
         return PictureFormat::Gif;
     }
-    if (starts("\xFF\xD8\xFF", 3)) return PictureFormat::Jpeg;
-    if (starts("\x89PNG\r\n\x1A\n", 8)) return PictureFormat::Png;
-    if (starts("\x00\x00\x01\x00", 4) && b.size() >= 6) return PictureFormat::Icon;
-    if (starts("\x00\x00\x02\x00", 4) && b.size() >= 6) return PictureFormat::Cursor;
+    if (starts("\xFF\xD8\xFF", 3))
+        return PictureFormat::Jpeg;
+    if (starts("\x89PNG\r\n\x1A\n", 8))
+        return PictureFormat::Png;
+    if (starts("\x00\x00\x01\x00", 4) && b.size() >= 6)
+        return PictureFormat::Icon;
+    if (starts("\x00\x00\x02\x00", 4) && b.size() >= 6)
+        return PictureFormat::Cursor;
     // Placeable metafile key, or a plain metafile header (type 1 or 2, 9 words).
-    if (starts("\xD7\xCD\xC6\x9A", 4)) return PictureFormat::Metafile;
+    if (starts("\xD7\xCD\xC6\x9A", 4))
+        return PictureFormat::Metafile;
     if (b.size() >= 18 && (b[0] == 1 || b[0] == 2) && b[1] == 0 && b[2] == 9 && b[3] == 0) {
         return PictureFormat::Metafile;
     }

@@ -28,29 +28,38 @@ Registry& State() {
 }
 
 bool AllDigits(std::u16string_view s) {
-    if (s.empty() || s.size() > 9) return false;
+    if (s.empty() || s.size() > 9)
+        return false;
     for (char16_t c : s) {
-        if (c < u'0' || c > u'9') return false;
+        if (c < u'0' || c > u'9')
+            return false;
     }
     return true;
 }
 
 int32_t DigitsValue(std::u16string_view s) {
     int32_t v = 0;
-    for (char16_t c : s) v = v * 10 + (c - u'0');
+    for (char16_t c : s)
+        v = v * 10 + (c - u'0');
     return v;
 }
 
 ResName TypeFolder(const ResName& type) {
-    if (!type.IsId()) return type;
+    if (!type.IsId())
+        return type;
     switch (type.Id()) {
     case RT_ICON:
-    case RT_GROUP_ICON: return ResName(u"ICON");
+    case RT_GROUP_ICON:
+        return ResName(u"ICON");
     case RT_CURSOR:
-    case RT_GROUP_CURSOR: return ResName(u"CURSOR");
-    case RT_BITMAP: return ResName(u"BITMAP");
-    case RT_RCDATA: return ResName(u"RCDATA");
-    default: return type;
+    case RT_GROUP_CURSOR:
+        return ResName(u"CURSOR");
+    case RT_BITMAP:
+        return ResName(u"BITMAP");
+    case RT_RCDATA:
+        return ResName(u"RCDATA");
+    default:
+        return type;
     }
 }
 
@@ -60,12 +69,14 @@ ResName TypeFolder(const ResName& type) {
 
 // A handle for decoded resource bytes (0 when unreadable or of the wrong kind).
 uint64_t MakeImage(std::span<const uint8_t> bytes, UINT type, int cx, int cy) {
-    if (bytes.empty()) return 0;
+    if (bytes.empty())
+        return 0;
     try {
         PictureFormat f = DetectPictureFormat(bytes);
         bool wanted = type == IMAGE_BITMAP ? f == PictureFormat::Bmp
                                            : (f == PictureFormat::Icon || f == PictureFormat::Cursor);
-        if (!wanted) return 0;
+        if (!wanted)
+            return 0;
         StdPicture p = LoadPictureFromBytes(bytes, cx, cy);
         // The handle outlives the picture object that made it.
         return p->DetachHandle();
@@ -76,9 +87,12 @@ uint64_t MakeImage(std::span<const uint8_t> bytes, UINT type, int cx, int cy) {
 
 bool IconAlive(uint64_t handle) {
     ICONINFO info;
-    if (!GetIconInfo(HICON(handle), &info)) return false;
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    if (info.hbmMask) DeleteObject(info.hbmMask);
+    if (!GetIconInfo(HICON(handle), &info))
+        return false;
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    if (info.hbmMask)
+        DeleteObject(info.hbmMask);
     return true;
 }
 
@@ -86,7 +100,8 @@ bool IconAlive(uint64_t handle) {
 
 ResName::ResName(std::u16string_view name) {
     std::u16string_view digits = name;
-    if (!digits.empty() && digits[0] == u'#') digits.remove_prefix(1);
+    if (!digits.empty() && digits[0] == u'#')
+        digits.remove_prefix(1);
     if (AllDigits(digits)) {
         id_ = DigitsValue(digits);
         return;
@@ -95,12 +110,14 @@ ResName::ResName(std::u16string_view name) {
 }
 
 std::u16string ResName::Text() const {
-    if (!IsId()) return name_;
+    if (!IsId())
+        return name_;
     return base::Utf8ToUtf16(std::to_string(id_));
 }
 
 bool ResName::Matches(const ResName& other) const {
-    if (IsId() != other.IsId()) return false;
+    if (IsId() != other.IsId())
+        return false;
     return IsId() ? id_ == other.id_ : name_ == other.name_;
 }
 
@@ -116,12 +133,14 @@ void RegisterResources(std::u16string_view module, std::span<const ResourceEntry
     State().modules.emplace_back(key, std::vector<ResourceEntry>(entries.begin(), entries.end()));
 }
 
-std::span<const uint8_t> FindResourceBytes(std::u16string_view module, const ResName& type, const ResName& name) {
+std::span<const uint8_t> FindResourceBytes(std::u16string_view module, const ResName& type,
+                                           const ResName& name) {
     ResName folder = TypeFolder(type);
     std::u16string key = base::UCase(module);
     std::lock_guard lock(State().mutex);
     for (const auto& m : State().modules) {
-        if (m.first != key) continue;
+        if (m.first != key)
+            continue;
         for (const ResourceEntry& e : m.second) {
             if (folder.Matches(ResName(e.type)) && name.Matches(ResName(e.name))) {
                 return {e.data, e.size};
@@ -133,39 +152,55 @@ std::span<const uint8_t> FindResourceBytes(std::u16string_view module, const Res
 
 std::vector<uint8_t> LoadResData(std::u16string_view module, const ResName& id, const ResName& type) {
     std::span<const uint8_t> bytes = FindResourceBytes(module, type, id);
-    if (bytes.empty()) ThrowNotFound(id);
+    if (bytes.empty())
+        ThrowNotFound(id);
     return {bytes.begin(), bytes.end()};
 }
 
 StdPicture LoadResPicture(std::u16string_view module, const ResName& id, int16_t format) {
     int32_t type = 0;
     switch (format) {
-    case vbResBitmap: type = RT_BITMAP; break;
-    case vbResIcon: type = RT_GROUP_ICON; break;
-    case vbResCursor: type = RT_GROUP_CURSOR; break;
-    default: throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"Invalid procedure call or argument");
+    case vbResBitmap:
+        type = RT_BITMAP;
+        break;
+    case vbResIcon:
+        type = RT_GROUP_ICON;
+        break;
+    case vbResCursor:
+        type = RT_GROUP_CURSOR;
+        break;
+    default:
+        throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"Invalid procedure call or argument");
     }
     std::span<const uint8_t> bytes = FindResourceBytes(module, type, id);
-    if (bytes.empty()) ThrowNotFound(id);
+    if (bytes.empty())
+        ThrowNotFound(id);
     PictureFormat f = DetectPictureFormat(bytes);
-    bool fits = format == vbResBitmap ? f == PictureFormat::Bmp : (f == PictureFormat::Icon || f == PictureFormat::Cursor);
-    if (!fits) ThrowInvalidPicture();
+    bool fits = format == vbResBitmap ? f == PictureFormat::Bmp
+                                      : (f == PictureFormat::Icon || f == PictureFormat::Cursor);
+    if (!fits)
+        ThrowInvalidPicture();
     return LoadPictureFromBytes(bytes, 32, 32);
 }
 
 uint64_t LoadImage(std::u16string_view module, const ResName& name, UINT type, int cx, int cy, UINT flags) {
-    if (type > IMAGE_CURSOR) return 0;
+    if (type > IMAGE_CURSOR)
+        return 0;
     int32_t rt = type == IMAGE_BITMAP ? RT_BITMAP : type == IMAGE_ICON ? RT_GROUP_ICON : RT_GROUP_CURSOR;
-    if (cx <= 0) cx = 32;
-    if (cy <= 0) cy = 32;
+    if (cx <= 0)
+        cx = 32;
+    if (cy <= 0)
+        cy = 32;
     if (type == IMAGE_BITMAP || !(flags & LR_SHARED)) {
         return MakeImage(FindResourceBytes(module, rt, name), type, cx, cy);
     }
-    auto key = std::make_tuple(base::UCase(module), type, name.IsId() ? u"#" + name.Text() : name.Name(), cx, cy);
+    auto key =
+        std::make_tuple(base::UCase(module), type, name.IsId() ? u"#" + name.Text() : name.Name(), cx, cy);
     {
         std::lock_guard lock(State().mutex);
         auto it = State().shared.find(key);
-        if (it != State().shared.end() && IconAlive(it->second)) return it->second;
+        if (it != State().shared.end() && IconAlive(it->second))
+            return it->second;
     }
     uint64_t handle = MakeImage(FindResourceBytes(module, rt, name), type, cx, cy);
     if (handle) {

@@ -32,8 +32,8 @@ namespace container {
 class ResName {
 public:
     ResName(int32_t id) : id_(id) {}   // NOLINT: numbers name resources as they stand
-    ResName(std::u16string_view name);  // NOLINT
-    ResName(const char16_t* name) : ResName(std::u16string_view(name)) {}  // NOLINT
+    ResName(std::u16string_view name); // NOLINT
+    ResName(const char16_t* name) : ResName(std::u16string_view(name)) {} // NOLINT
 
     bool IsId() const { return name_.empty(); }
     int32_t Id() const { return id_; }
@@ -52,8 +52,8 @@ inline constexpr int32_t RT_CURSOR = 1, RT_BITMAP = 2, RT_ICON = 3, RT_RCDATA = 
                          RT_GROUP_ICON = 14;
 
 struct ResourceEntry {
-    const char16_t* type;   // folder name
-    const char16_t* name;   // file name without extension
+    const char16_t* type; // folder name
+    const char16_t* name; // file name without extension
     const uint8_t* data;
     std::size_t size;
 };
@@ -63,7 +63,8 @@ void RegisterResources(std::u16string_view module, std::span<const ResourceEntry
 // The bytes of a resource; empty when there is none. Numbered types find
 // their folder (RT_ICON and RT_GROUP_ICON "ICON", RT_CURSOR and
 // RT_GROUP_CURSOR "CURSOR", RT_BITMAP "BITMAP", RT_RCDATA "RCDATA").
-std::span<const uint8_t> FindResourceBytes(std::u16string_view module, const ResName& type, const ResName& name);
+std::span<const uint8_t> FindResourceBytes(std::u16string_view module, const ResName& type,
+                                           const ResName& name);
 
 inline constexpr int16_t vbResBitmap = 0, vbResIcon = 1, vbResCursor = 2;
 

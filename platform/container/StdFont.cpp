@@ -15,7 +15,9 @@ constexpr int32_t InvalidPropertyValue = 380;
 
 StdFont::StdFont() : name_(gdi::UIFontName()), size_(gdi::UIFontPoints) {}
 
-void StdFont::SetName(std::u16string_view name) { name_ = gdi::NormalizeFaceName(name); }
+void StdFont::SetName(std::u16string_view name) {
+    name_ = gdi::NormalizeFaceName(name);
+}
 
 void StdFont::SetSize(double points) {
     if (!(points > 0) || points > 2048) {
@@ -24,7 +26,9 @@ void StdFont::SetSize(double points) {
     size_ = base::RoundHalfEven(points, 4);
 }
 
-void StdFont::SetWeight(int16_t weight) { weight_ = std::clamp<int16_t>(weight, 0, 1000); }
+void StdFont::SetWeight(int16_t weight) {
+    weight_ = std::clamp<int16_t>(weight, 0, 1000);
+}
 
 LOGFONTW StdFont::ToLogFont(int dpi) const {
     LOGFONTW f{};
@@ -45,7 +49,8 @@ std::shared_ptr<StdFont> StdFont::FromLogFont(const LOGFONTW& font, int dpi) {
         LONG pixels = font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
         f->SetSize(static_cast<double>(pixels) * 72.0 / dpi);
     }
-    f->weight_ = static_cast<int16_t>(std::clamp<LONG>(font.lfWeight == FW_DONTCARE ? FW_NORMAL : font.lfWeight, 0, 1000));
+    f->weight_ = static_cast<int16_t>(
+        std::clamp<LONG>(font.lfWeight == FW_DONTCARE ? FW_NORMAL : font.lfWeight, 0, 1000));
     f->italic_ = font.lfItalic != 0;
     f->underline_ = font.lfUnderline != 0;
     f->strikethrough_ = font.lfStrikeOut != 0;

@@ -31,7 +31,8 @@ ConnectionData::~ConnectionData() {
 
 Statement& Statement::operator=(Statement&& o) noexcept {
     if (this != &o) {
-        if (stmt_) sqlite3_finalize(stmt_);
+        if (stmt_)
+            sqlite3_finalize(stmt_);
         stmt_ = o.stmt_;
         o.stmt_ = nullptr;
     }
@@ -39,7 +40,8 @@ Statement& Statement::operator=(Statement&& o) noexcept {
 }
 
 Statement::~Statement() {
-    if (stmt_) sqlite3_finalize(stmt_);
+    if (stmt_)
+        sqlite3_finalize(stmt_);
 }
 
 void ThrowEngine(sqlite3* db, int rc) {
@@ -61,7 +63,8 @@ Statement Prepare(sqlite3* db, std::string_view sql, std::size_t* consumed) {
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
     if (rc != SQLITE_OK) {
-        if (stmt) sqlite3_finalize(stmt);
+        if (stmt)
+            sqlite3_finalize(stmt);
         ThrowEngine(db, rc);
     }
     if (consumed) {
@@ -85,9 +88,15 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const Params& params) {
 void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v) {
     int rc = SQLITE_OK;
     switch (v.Type()) {
-    case ValueType::Null: rc = sqlite3_bind_null(stmt, index); break;
-    case ValueType::Integer: rc = sqlite3_bind_int64(stmt, index, v.AsLong()); break;
-    case ValueType::Real: rc = sqlite3_bind_double(stmt, index, v.AsDouble()); break;
+    case ValueType::Null:
+        rc = sqlite3_bind_null(stmt, index);
+        break;
+    case ValueType::Integer:
+        rc = sqlite3_bind_int64(stmt, index, v.AsLong());
+        break;
+    case ValueType::Real:
+        rc = sqlite3_bind_double(stmt, index, v.AsDouble());
+        break;
     case ValueType::Text: {
         std::u16string_view t = v.TextView();
         rc = sqlite3_bind_text16(stmt, index, t.empty() ? u"" : t.data(), static_cast<int>(t.size() * 2),
@@ -101,37 +110,45 @@ void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v) {
         break;
     }
     }
-    if (rc != SQLITE_OK) ThrowEngine(db, rc);
+    if (rc != SQLITE_OK)
+        ThrowEngine(db, rc);
 }
 
 static std::u16string Text16(const void* p, int bytes) {
-    if (!p) return {};
+    if (!p)
+        return {};
     return std::u16string(static_cast<const char16_t*>(p), static_cast<std::size_t>(bytes) / 2);
 }
 
 Value ColumnValue(sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt, column)));
-    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, column));
+    case SQLITE_INTEGER:
+        return Value(static_cast<long long>(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(stmt, column));
     case SQLITE_TEXT: {
         // Stored as UTF-8: one conversion here instead of the engine's copy.
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
         int n = sqlite3_column_bytes(stmt, column);
-        return Value(p ? base::Utf8ToUtf16(std::string_view(p, static_cast<std::size_t>(n))) : std::u16string());
+        return Value(p ? base::Utf8ToUtf16(std::string_view(p, static_cast<std::size_t>(n)))
+                       : std::u16string());
     }
     case SQLITE_BLOB: {
         const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, column));
         int n = sqlite3_column_bytes(stmt, column);
         return Value(p ? Blob(p, p + n) : Blob());
     }
-    default: return Value();
+    default:
+        return Value();
     }
 }
 
 Value EngineValue(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT: return Value(sqlite3_value_double(v));
+    case SQLITE_INTEGER:
+        return Value(static_cast<long long>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_value_double(v));
     case SQLITE_TEXT: {
         const void* p = sqlite3_value_text16(v);
         return Value(Text16(p, sqlite3_value_bytes16(v)));
@@ -141,7 +158,8 @@ Value EngineValue(sqlite3_value* v) {
         int n = sqlite3_value_bytes(v);
         return Value(p ? Blob(p, p + n) : Blob());
     }
-    default: return Value();
+    default:
+        return Value();
     }
 }
 
@@ -149,7 +167,8 @@ void RunToEnd(sqlite3* db, sqlite3_stmt* stmt) {
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) ThrowEngine(db, rc);
+    if (rc != SQLITE_DONE)
+        ThrowEngine(db, rc);
 }
 
 void ExecPlain(sqlite3* db, const std::string& sql) {
@@ -158,7 +177,8 @@ void ExecPlain(sqlite3* db, const std::string& sql) {
         std::size_t used = 0;
         Statement st = Prepare(db, rest, &used);
         rest.remove_prefix(used);
-        if (st) RunToEnd(db, st.get());
+        if (st)
+            RunToEnd(db, st.get());
     }
 }
 
@@ -185,7 +205,8 @@ std::shared_ptr<ConnectionData> OpenHandle(const std::u16string& name, const std
     std::string keyUtf8 = Utf8(key);
     // A connection serves one thread at a time (the program's UI thread).
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-    if (create || data->memory) flags |= SQLITE_OPEN_CREATE;
+    if (create || data->memory)
+        flags |= SQLITE_OPEN_CREATE;
     std::string path = data->memory ? std::string(":memory:") : Utf8(name);
     int rc = sqlite3_open_v2(path.c_str(), &data->db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -198,9 +219,11 @@ std::shared_ptr<ConnectionData> OpenHandle(const std::u16string& name, const std
     if (!data->memory && !keyUtf8.empty()) {
         rc = sqlite3_key(data->db, keyUtf8.data(), static_cast<int>(keyUtf8.size()));
         std::fill(keyUtf8.begin(), keyUtf8.end(), '\0');
-        if (rc != SQLITE_OK) ThrowEngine(data->db, rc);
+        if (rc != SQLITE_OK)
+            ThrowEngine(data->db, rc);
     }
-    if (check == Check::Skip) return data;
+    if (check == Check::Skip)
+        return data;
     // Reading the schema is the first access that needs the key.
     rc = sqlite3_exec(data->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -248,7 +271,8 @@ void Detach(sqlite3* db, const std::string& schema) {
 
 bool SyncFile(const fs::path& p, bool directory) {
     int fd = ::open(p.c_str(), directory ? O_RDONLY | O_DIRECTORY : O_RDWR);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
@@ -257,7 +281,8 @@ bool SyncFile(const fs::path& p, bool directory) {
 // A new, empty file with a unique name in `folder`.
 fs::path MakeTempBeside(const fs::path& target) {
     fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
+    if (folder.empty())
+        folder = ".";
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
@@ -290,7 +315,8 @@ std::u16string QuoteIdentifier(std::u16string_view name) {
     std::u16string out = u"\"";
     for (char16_t c : name) {
         out += c;
-        if (c == u'"') out += u'"';
+        if (c == u'"')
+            out += u'"';
     }
     out += u'"';
     return out;
@@ -316,7 +342,8 @@ void Connection::CreateDatabase(const std::u16string& name, const std::u16string
     if (!data->memory) {
         // Write the header now, so the file is a database of its key at once.
         try {
-            ExecPlain(data->db, "PRAGMA user_version = 0; CREATE TABLE ferlan_init(x); DROP TABLE ferlan_init;");
+            ExecPlain(data->db,
+                      "PRAGMA user_version = 0; CREATE TABLE ferlan_init(x); DROP TABLE ferlan_init;");
         } catch (...) {
             data.reset();
             std::error_code ec;
@@ -366,7 +393,8 @@ int64_t Connection::Execute(std::u16string_view sql, const Params& params) {
         std::size_t used = 0;
         Statement st = Prepare(data_->db, rest, &used);
         rest.remove_prefix(used);
-        if (st) statements.push_back(std::move(st)); // skips blanks, comments and a lone ";"
+        if (st)
+            statements.push_back(std::move(st)); // skips blanks, comments and a lone ";"
         if (!params.empty() && statements.size() > 1) {
             ThrowLayer(base::Err::InvalidProcedureCall, u"A statement with parameters must stand alone");
         }
@@ -389,11 +417,14 @@ int64_t Connection::Execute(std::u16string_view sql, const Params& params) {
 Value Connection::ExecuteScalar(std::u16string_view sql, const Params& params) {
     RequireOpen(data_);
     Statement st = Prepare(data_->db, Utf8(TranslateSql(sql)));
-    if (!st) return Value();
+    if (!st)
+        return Value();
     Bind(data_->db, st.get(), params);
     int rc = sqlite3_step(st.get());
-    if (rc == SQLITE_ROW) return ColumnValue(st.get(), 0);
-    if (rc != SQLITE_DONE) ThrowEngine(data_->db, rc);
+    if (rc == SQLITE_ROW)
+        return ColumnValue(st.get(), 0);
+    if (rc != SQLITE_DONE)
+        ThrowEngine(data_->db, rc);
     return Value();
 }
 
@@ -414,7 +445,8 @@ std::vector<std::u16string> Connection::TableColumns(std::u16string_view table) 
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
         out.push_back(ColumnValue(st.get(), 1).AsText());
     }
-    if (rc != SQLITE_DONE) ThrowEngine(data_->db, rc);
+    if (rc != SQLITE_DONE)
+        ThrowEngine(data_->db, rc);
     return out;
 }
 
@@ -432,22 +464,26 @@ Connection Connection::CopyDatabase(const std::u16string& target, const std::u16
             // An in-memory target takes only pages of its own size.
             Statement ps = Prepare(data_->db, "PRAGMA main.page_size");
             if (sqlite3_step(ps.get()) == SQLITE_ROW) {
-                ExecPlain(copy->db, "PRAGMA main.page_size = " + std::to_string(sqlite3_column_int64(ps.get(), 0)));
+                ExecPlain(copy->db,
+                          "PRAGMA main.page_size = " + std::to_string(sqlite3_column_int64(ps.get(), 0)));
             }
         }
         int rc = SQLITE_ERROR;
         if (sqlite3_backup* b = sqlite3_backup_init(copy->db, "main", data_->db, "main")) {
             rc = sqlite3_backup_step(b, -1);
             int finish = sqlite3_backup_finish(b);
-            if (rc == SQLITE_DONE) rc = finish == SQLITE_OK ? SQLITE_DONE : finish;
+            if (rc == SQLITE_DONE)
+                rc = finish == SQLITE_OK ? SQLITE_DONE : finish;
         }
         if (rc == SQLITE_ERROR && !data_->memory) {
             // The page copy reports a page that fails its check as a plain
             // error; the file opened with its key, so a page of it is damaged.
-            throw base::ErrorInfo(Err::Corrupt, u"The file " + data_->name + u" is damaged and cannot be copied",
+            throw base::ErrorInfo(Err::Corrupt,
+                                  u"The file " + data_->name + u" is damaged and cannot be copied",
                                   u"db.Connection");
         }
-        if (rc != SQLITE_DONE) ThrowEngine(copy->db, rc);
+        if (rc != SQLITE_DONE)
+            ThrowEngine(copy->db, rc);
         result.data_ = std::move(copy);
         return result;
     }
@@ -462,7 +498,8 @@ Connection Connection::CopyDatabase(const std::u16string& target, const std::u16
         int64_t version = 0;
         {
             Statement st = Prepare(data_->db, "PRAGMA main.user_version");
-            if (sqlite3_step(st.get()) == SQLITE_ROW) version = sqlite3_column_int64(st.get(), 0);
+            if (sqlite3_step(st.get()) == SQLITE_ROW)
+                version = sqlite3_column_int64(st.get(), 0);
         }
         try {
             ExecPlain(data_->db, "SELECT sqlcipher_export('ferlan_copy')");
@@ -483,7 +520,8 @@ Connection Connection::CopyDatabase(const std::u16string& target, const std::u16
         }
         SyncFile(targetPath.parent_path().empty() ? fs::path(".") : targetPath.parent_path(), true);
     } catch (...) {
-        if (attached) Detach(data_->db, "ferlan_copy");
+        if (attached)
+            Detach(data_->db, "ferlan_copy");
         std::error_code ec;
         fs::remove(temp, ec);
         fs::remove(fs::path(temp.string() + "-journal"), ec);
@@ -591,7 +629,8 @@ public:
     double ArgDouble(int i) const override { return Has(i) ? sqlite3_value_double(argv_[i - 1]) : 0.0; }
     int64_t ArgLong(int i) const override { return Has(i) ? sqlite3_value_int64(argv_[i - 1]) : 0; }
     std::u16string ArgText(int i) const override {
-        if (!Has(i)) return {};
+        if (!Has(i))
+            return {};
         const void* p = sqlite3_value_text16(argv_[i - 1]);
         return Text16(p, sqlite3_value_bytes16(argv_[i - 1]));
     }
@@ -604,14 +643,22 @@ public:
     void SetResultLong(int32_t value) override { sqlite3_result_int(ctx_, value); }
     void SetResultValue(const Value& value) override {
         switch (value.Type()) {
-        case ValueType::Null: sqlite3_result_null(ctx_); break;
-        case ValueType::Integer: sqlite3_result_int64(ctx_, value.AsLong()); break;
-        case ValueType::Real: sqlite3_result_double(ctx_, value.AsDouble()); break;
-        case ValueType::Text: SetResultText(value.AsText()); break;
+        case ValueType::Null:
+            sqlite3_result_null(ctx_);
+            break;
+        case ValueType::Integer:
+            sqlite3_result_int64(ctx_, value.AsLong());
+            break;
+        case ValueType::Real:
+            sqlite3_result_double(ctx_, value.AsDouble());
+            break;
+        case ValueType::Text:
+            SetResultText(value.AsText());
+            break;
         case ValueType::Blob: {
             Blob b = value.AsBlob();
-            sqlite3_result_blob(ctx_, b.empty() ? "" : static_cast<const void*>(b.data()), static_cast<int>(b.size()),
-                                SQLITE_TRANSIENT);
+            sqlite3_result_blob(ctx_, b.empty() ? "" : static_cast<const void*>(b.data()),
+                                static_cast<int>(b.size()), SQLITE_TRANSIENT);
             break;
         }
         }
@@ -712,7 +759,8 @@ CallbackContext<T>* Keep(ConnectionData& data, std::shared_ptr<T> object, int in
 }
 
 void RequireObject(const void* p) {
-    if (!p) ThrowLayer(base::Err::ObjectRequired, u"Object required");
+    if (!p)
+        ThrowLayer(base::Err::ObjectRequired, u"Object required");
 }
 
 } // namespace
@@ -722,11 +770,13 @@ void Connection::AddUserFunctions(std::shared_ptr<iFunction> functions) {
     RequireObject(functions.get());
     std::vector<std::string> names = NamesOf(functions->DefinedNames());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i].empty()) continue;
+        if (names[i].empty())
+            continue;
         auto* ctx = Keep(*data_, functions, static_cast<int>(i));
-        int rc = sqlite3_create_function_v2(data_->db, names[i].c_str(), -1, SQLITE_UTF8, ctx, FunctionTrampoline,
-                                            nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) ThrowEngine(data_->db, rc);
+        int rc = sqlite3_create_function_v2(data_->db, names[i].c_str(), -1, SQLITE_UTF8, ctx,
+                                            FunctionTrampoline, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            ThrowEngine(data_->db, rc);
     }
 }
 
@@ -735,11 +785,13 @@ void Connection::AddUserAggregates(std::shared_ptr<IAggregateFunction> aggregate
     RequireObject(aggregates.get());
     std::vector<std::string> names = NamesOf(aggregates->DefinedNames());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i].empty()) continue;
+        if (names[i].empty())
+            continue;
         auto* ctx = Keep(*data_, aggregates, static_cast<int>(i));
         int rc = sqlite3_create_function_v2(data_->db, names[i].c_str(), -1, SQLITE_UTF8, ctx, nullptr,
                                             StepTrampoline, FinalTrampoline, nullptr);
-        if (rc != SQLITE_OK) ThrowEngine(data_->db, rc);
+        if (rc != SQLITE_OK)
+            ThrowEngine(data_->db, rc);
     }
 }
 
@@ -749,10 +801,13 @@ void Connection::AddUserCollations(std::shared_ptr<ICollation> collations) {
     constexpr int rep = std::endian::native == std::endian::little ? SQLITE_UTF16LE : SQLITE_UTF16BE;
     std::vector<std::string> names = NamesOf(collations->DefinedNames());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i].empty()) continue;
+        if (names[i].empty())
+            continue;
         auto* ctx = Keep(*data_, collations, static_cast<int>(i));
-        int rc = sqlite3_create_collation_v2(data_->db, names[i].c_str(), rep, ctx, CollateTrampoline, nullptr);
-        if (rc != SQLITE_OK) ThrowEngine(data_->db, rc);
+        int rc =
+            sqlite3_create_collation_v2(data_->db, names[i].c_str(), rep, ctx, CollateTrampoline, nullptr);
+        if (rc != SQLITE_OK)
+            ThrowEngine(data_->db, rc);
     }
 }
 

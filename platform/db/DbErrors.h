@@ -14,14 +14,14 @@ namespace db::Err {
 
 inline constexpr int32_t Base = base::Err::ObjectErrorBase + 0x2000;
 // Engine result codes as error numbers.
-inline constexpr int32_t Sql = Base + 1;          // SQL error or missing database
-inline constexpr int32_t Busy = Base + 5;         // the file is locked by another connection
+inline constexpr int32_t Sql = Base + 1;  // SQL error or missing database
+inline constexpr int32_t Busy = Base + 5; // the file is locked by another connection
 inline constexpr int32_t Locked = Base + 6;
 inline constexpr int32_t NoMemory = Base + 7;
 inline constexpr int32_t ReadOnly = Base + 8;
 inline constexpr int32_t IoError = Base + 10;
-inline constexpr int32_t Corrupt = Base + 11;     // the file is damaged
-inline constexpr int32_t Full = Base + 13;        // the disk or the database is full
+inline constexpr int32_t Corrupt = Base + 11; // the file is damaged
+inline constexpr int32_t Full = Base + 13;    // the disk or the database is full
 inline constexpr int32_t CantOpen = Base + 14;
 inline constexpr int32_t Constraint = Base + 19;
 inline constexpr int32_t Mismatch = Base + 20;

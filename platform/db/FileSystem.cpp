@@ -50,13 +50,14 @@ bool FileSystem::DeleteFile(const std::u16string& path) const {
 bool FileSystem::CopyFile(const std::u16string& source, const std::u16string& target, int mode) const {
     return base::CopyFileTo(base::ToPath(source), base::ToPath(target),
                             mode == static_cast<int>(FileCopyMode::Overwrite) ? base::CopyMode::Overwrite
-                                                                               : base::CopyMode::Keep);
+                                                                              : base::CopyMode::Keep);
 }
 
 bool FileSystem::SetFileAttributes(const std::u16string& path, uint32_t attributes, int, int, int) const {
     std::string p = base::ToPath(path).string();
     struct stat st {};
-    if (::stat(p.c_str(), &st) != 0) return false;
+    if (::stat(p.c_str(), &st) != 0)
+        return false;
     mode_t mode = st.st_mode & 07777;
     if (attributes & static_cast<uint32_t>(FileAttributes::ReadOnly)) {
         mode &= static_cast<mode_t>(~(S_IWUSR | S_IWGRP | S_IWOTH));
@@ -72,18 +73,18 @@ int64_t FileSystem::FileLength(const std::u16string& path) const {
 
 std::u16string FileSystem::ShowOpenDialog(uint32_t flags, const std::u16string& initialFolder,
                                           const std::u16string& title, const std::u16string& fileName,
-                                          const std::u16string& filter, const std::u16string& defaultExtension,
-                                          int filterIndex) const {
-    return RunDialog({FileDialogRequest::Kind::Open, flags, initialFolder, title, fileName, filter, defaultExtension,
-                      filterIndex});
+                                          const std::u16string& filter,
+                                          const std::u16string& defaultExtension, int filterIndex) const {
+    return RunDialog({FileDialogRequest::Kind::Open, flags, initialFolder, title, fileName, filter,
+                      defaultExtension, filterIndex});
 }
 
 std::u16string FileSystem::ShowSaveDialog(uint32_t flags, const std::u16string& initialFolder,
                                           const std::u16string& title, const std::u16string& fileName,
-                                          const std::u16string& filter, const std::u16string& defaultExtension,
-                                          int filterIndex) const {
-    return RunDialog({FileDialogRequest::Kind::Save, flags, initialFolder, title, fileName, filter, defaultExtension,
-                      filterIndex});
+                                          const std::u16string& filter,
+                                          const std::u16string& defaultExtension, int filterIndex) const {
+    return RunDialog({FileDialogRequest::Kind::Save, flags, initialFolder, title, fileName, filter,
+                      defaultExtension, filterIndex});
 }
 
 void FileSystem::SetDialogHandler(FileDialogHandler handler) {

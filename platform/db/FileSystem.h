@@ -43,8 +43,7 @@ public:
     // Mode 1 overwrites an existing target; any other mode keeps it and fails.
     bool CopyFile(const std::u16string& source, const std::u16string& target, int mode) const;
     // Applies ReadOnly (the other bits have no meaning here); true on success.
-    bool SetFileAttributes(const std::u16string& path, uint32_t attributes, int = 0, int = 0,
-                           int = 0) const;
+    bool SetFileAttributes(const std::u16string& path, uint32_t attributes, int = 0, int = 0, int = 0) const;
     // Bytes, -1 when the file does not exist.
     int64_t FileLength(const std::u16string& path) const;
 

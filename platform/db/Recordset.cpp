@@ -29,7 +29,8 @@ std::u16string CommonTable(sqlite3_stmt* st, int n, std::vector<std::u16string>&
         const char* t = sqlite3_column_table_name(st, i);
         const char* d = sqlite3_column_database_name(st, i);
         const char* o = sqlite3_column_origin_name(st, i);
-        if (!t || !d || !o || std::string_view(d) != "main") return {};
+        if (!t || !d || !o || std::string_view(d) != "main")
+            return {};
         std::u16string tt = Utf16(t);
         if (i == 0) {
             table = tt;
@@ -52,7 +53,8 @@ RecordsetRow& RecordsetData::Current() {
 
 int RecordsetData::ColumnIndex(std::u16string_view name) const {
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (base::EqualsNoCase(names[i], name)) return static_cast<int>(i);
+        if (base::EqualsNoCase(names[i], name))
+            return static_cast<int>(i);
     }
     Fail(Err::UnknownField, u"The record set has no field " + std::u16string(name));
 }
@@ -69,7 +71,8 @@ std::unique_ptr<RecordsetData> ReadRecordset(const std::shared_ptr<ConnectionDat
     if (auto withRowid = AddRowidColumn(translatedSql)) {
         sqlite3_stmt* raw = nullptr;
         std::string w = base::Utf16ToUtf8(*withRowid);
-        if (sqlite3_prepare_v2(db, w.c_str(), static_cast<int>(w.size()), &raw, nullptr) == SQLITE_OK && raw) {
+        if (sqlite3_prepare_v2(db, w.c_str(), static_cast<int>(w.size()), &raw, nullptr) == SQLITE_OK &&
+            raw) {
             Statement candidate(raw);
             const int last = sqlite3_column_count(candidate.get()) - 1;
             std::vector<std::u16string> origins;
@@ -86,7 +89,8 @@ std::unique_ptr<RecordsetData> ReadRecordset(const std::shared_ptr<ConnectionDat
     if (!st) {
         std::size_t used = 0;
         st = Prepare(db, sql, &used);
-        if (!st) Fail(base::Err::InvalidProcedureCall, u"The query is empty");
+        if (!st)
+            Fail(base::Err::InvalidProcedureCall, u"The query is empty");
     }
     Bind(db, st.get(), params);
     const int n = sqlite3_column_count(st.get()) - (withRowidColumn ? 1 : 0);
@@ -101,10 +105,12 @@ std::unique_ptr<RecordsetData> ReadRecordset(const std::shared_ptr<ConnectionDat
         for (int i = 0; i < n; ++i) {
             row.values.push_back(ColumnValue(st.get(), i));
         }
-        if (withRowidColumn) row.rowid = sqlite3_column_int64(st.get(), n);
+        if (withRowidColumn)
+            row.rowid = sqlite3_column_int64(st.get(), n);
         data->rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) ThrowEngine(db, rc);
+    if (rc != SQLITE_DONE)
+        ThrowEngine(db, rc);
     return data;
 }
 
@@ -121,8 +127,10 @@ db::Value Field::GetValue() const {
 void Field::SetValue(db::Value value) {
     RecordsetRow& row = data_->Current();
     const auto i = static_cast<std::size_t>(index_);
-    if (row.changed.empty()) row.changed.assign(row.values.size(), false);
-    if (!row.added && !row.changed[i]) row.original.emplace_back(i, std::move(row.values[i]));
+    if (row.changed.empty())
+        row.changed.assign(row.values.size(), false);
+    if (!row.added && !row.changed[i])
+        row.original.emplace_back(i, std::move(row.values[i]));
     row.values[i] = std::move(value);
     row.changed[i] = true;
 }
@@ -141,7 +149,8 @@ Field Fields::Item(int zeroBasedIndex) const {
 }
 
 Field Fields::Item(std::u16string_view name) const {
-    if (!data_) Fail(Err::UnknownField, u"The record set has no field " + std::u16string(name));
+    if (!data_)
+        Fail(Err::UnknownField, u"The record set has no field " + std::u16string(name));
     return Field(data_, data_->ColumnIndex(name));
 }
 
@@ -174,20 +183,24 @@ bool Recordset::Bof() const {
 }
 
 void Recordset::MoveFirst() {
-    if (data_) data_->position = 0;
+    if (data_)
+        data_->position = 0;
 }
 
 void Recordset::MoveNext() {
-    if (data_ && data_->position < static_cast<int>(data_->rows.size())) ++data_->position;
+    if (data_ && data_->position < static_cast<int>(data_->rows.size()))
+        ++data_->position;
 }
 
 void Recordset::MovePrevious() {
-    if (data_ && data_->position >= 0) --data_->position;
+    if (data_ && data_->position >= 0)
+        --data_->position;
 }
 
 void Recordset::MoveLast() {
     // Without rows the set stays at EOF (and BOF).
-    if (data_) data_->position = std::max(static_cast<int>(data_->rows.size()) - 1, 0);
+    if (data_)
+        data_->position = std::max(static_cast<int>(data_->rows.size()) - 1, 0);
 }
 
 int Recordset::RecordCount() const {
@@ -230,7 +243,8 @@ namespace {
 // The table's default of every column of the record set, NULL where none.
 std::vector<Value> ReadDefaults(RecordsetData& d) {
     std::vector<Value> out(d.names.size());
-    if (d.table.empty()) return out;
+    if (d.table.empty())
+        return out;
     sqlite3* db = d.connection->db;
     std::map<std::u16string, std::u16string> defaults; // lower-case column -> expression
     {
@@ -242,22 +256,28 @@ std::vector<Value> ReadDefaults(RecordsetData& d) {
                 defaults[base::LCase(ColumnValue(st.get(), 1).AsText())] = ColumnValue(st.get(), 4).AsText();
             }
         }
-        if (rc != SQLITE_DONE) ThrowEngine(db, rc);
+        if (rc != SQLITE_DONE)
+            ThrowEngine(db, rc);
     }
     for (std::size_t i = 0; i < d.origins.size(); ++i) {
         auto it = defaults.find(base::LCase(d.origins[i]));
-        if (it == defaults.end()) continue;
+        if (it == defaults.end())
+            continue;
         // A default is a constant expression of the schema; evaluate it alone.
         std::string sql = "SELECT " + base::Utf16ToUtf8(it->second);
         sqlite3_stmt* raw = nullptr;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, &tail) != SQLITE_OK || !raw) {
-            if (raw) sqlite3_finalize(raw);
+        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, &tail) != SQLITE_OK ||
+            !raw) {
+            if (raw)
+                sqlite3_finalize(raw);
             continue;
         }
         Statement st(raw);
-        if (tail && *tail) continue;
-        if (sqlite3_step(st.get()) == SQLITE_ROW) out[i] = ColumnValue(st.get(), 0);
+        if (tail && *tail)
+            continue;
+        if (sqlite3_step(st.get()) == SQLITE_ROW)
+            out[i] = ColumnValue(st.get(), 0);
     }
     return out;
 }
@@ -265,7 +285,8 @@ std::vector<Value> ReadDefaults(RecordsetData& d) {
 } // namespace
 
 void Recordset::AddNew() {
-    if (!data_) Fail(Err::NotUpdatable, u"The record set is closed");
+    if (!data_)
+        Fail(Err::NotUpdatable, u"The record set is closed");
     if (!data_->defaultsRead) {
         data_->defaults = ReadDefaults(*data_);
         data_->defaultsRead = true;
@@ -278,23 +299,29 @@ void Recordset::AddNew() {
 }
 
 void Recordset::CancelUpdate() {
-    if (!data_) return;
+    if (!data_)
+        return;
     std::vector<RecordsetRow> kept;
     for (RecordsetRow& r : data_->rows) {
-        if (!r.added) kept.push_back(std::move(r));
+        if (!r.added)
+            kept.push_back(std::move(r));
     }
     data_->rows = std::move(kept);
-    if (data_->position > static_cast<int>(data_->rows.size())) data_->position = static_cast<int>(data_->rows.size());
+    if (data_->position > static_cast<int>(data_->rows.size()))
+        data_->position = static_cast<int>(data_->rows.size());
     for (RecordsetRow& r : data_->rows) {
-        if (r.changed.empty()) continue;
-        for (auto& [i, v] : r.original) r.values[i] = std::move(v);
+        if (r.changed.empty())
+            continue;
+        for (auto& [i, v] : r.original)
+            r.values[i] = std::move(v);
         r.original.clear();
         r.changed.clear();
     }
 }
 
 void Recordset::Update() {
-    if (!data_) return;
+    if (!data_)
+        return;
     RecordsetData& d = *data_;
     bool pending = false;
     for (const RecordsetRow& r : d.rows) {
@@ -303,9 +330,11 @@ void Recordset::Update() {
             break;
         }
     }
-    if (!pending) return;
+    if (!pending)
+        return;
     if (d.table.empty()) {
-        Fail(Err::NotUpdatable, u"The rows of this record set do not come from one table and cannot be written");
+        Fail(Err::NotUpdatable,
+             u"The rows of this record set do not come from one table and cannot be written");
     }
     sqlite3* db = d.connection->db;
     const std::u16string table = u"main." + QuoteIdentifier(d.table);
@@ -314,7 +343,8 @@ void Recordset::Update() {
     for (std::size_t i = 0; i < d.origins.size(); ++i) {
         allCols += (i ? u", " : u"") + QuoteIdentifier(d.origins[i]);
     }
-    Statement reread = Prepare(db, base::Utf16ToUtf8(u"SELECT " + allCols + u" FROM " + table + u" WHERE _rowid_ = ?"));
+    Statement reread =
+        Prepare(db, base::Utf16ToUtf8(u"SELECT " + allCols + u" FROM " + table + u" WHERE _rowid_ = ?"));
 
     struct Written {
         std::size_t row;
@@ -339,7 +369,8 @@ void Recordset::Update() {
             if (row.added) {
                 std::u16string cols, marks;
                 for (std::size_t i = 0; i < row.changed.size(); ++i) {
-                    if (!row.changed[i]) continue;
+                    if (!row.changed[i])
+                        continue;
                     cols += (cols.empty() ? u"" : u", ") + QuoteIdentifier(d.origins[i]);
                     marks += marks.empty() ? u"?" : u", ?";
                 }
@@ -348,7 +379,8 @@ void Recordset::Update() {
             } else {
                 std::u16string sets;
                 for (std::size_t i = 0; i < row.changed.size(); ++i) {
-                    if (!row.changed[i]) continue;
+                    if (!row.changed[i])
+                        continue;
                     sets += (sets.empty() ? u"" : u", ") + QuoteIdentifier(d.origins[i]) + u" = ?";
                 }
                 sql = u"UPDATE " + table + u" SET " + sets + u" WHERE _rowid_ = ?";
@@ -365,13 +397,16 @@ void Recordset::Update() {
     try {
         for (std::size_t r = 0; r < d.rows.size(); ++r) {
             RecordsetRow& row = d.rows[r];
-            if (!row.added && row.changed.empty()) continue;
+            if (!row.added && row.changed.empty())
+                continue;
             sqlite3_stmt* st = statementFor(row);
             int index = 0;
             for (std::size_t i = 0; i < row.changed.size(); ++i) {
-                if (row.changed[i]) BindValue(db, st, ++index, row.values[i]);
+                if (row.changed[i])
+                    BindValue(db, st, ++index, row.values[i]);
             }
-            if (!row.added) sqlite3_bind_int64(st, ++index, row.rowid);
+            if (!row.added)
+                sqlite3_bind_int64(st, ++index, row.rowid);
             RunToEnd(db, st);
             Written w{r, row.added ? sqlite3_last_insert_rowid(db) : row.rowid, {}};
             if (row.added) {
@@ -400,7 +435,8 @@ void Recordset::Update() {
         row.added = false;
         row.changed.clear();
         row.original.clear();
-        if (w.values.size() == row.values.size()) row.values = std::move(w.values);
+        if (w.values.size() == row.values.size())
+            row.values = std::move(w.values);
     }
 }
 

@@ -64,7 +64,10 @@ public:
     class Iterator {
     public:
         Field operator*() const;
-        Iterator& operator++() { ++index_; return *this; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
         bool operator!=(const Iterator& other) const { return index_ != other.index_; }
         bool operator==(const Iterator& other) const { return index_ == other.index_; }
 

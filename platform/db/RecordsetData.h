@@ -2,9 +2,9 @@
 #pragma once
 
 #include <map>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/EngineInternal.h"
@@ -16,7 +16,7 @@ struct RecordsetRow {
     std::vector<Value> values;
     int64_t rowid = 0;
     bool added = false;
-    std::vector<bool> changed; // empty while unchanged
+    std::vector<bool> changed;                           // empty while unchanged
     std::vector<std::pair<std::size_t, Value>> original; // changed fields' values as read
 };
 
@@ -26,7 +26,7 @@ struct RecordsetData {
     std::vector<std::u16string> origins; // table columns, for writing
     std::u16string table;                // empty when not updatable
     std::vector<RecordsetRow> rows;
-    int position = 0;                    // -1 before the first row
+    int position = 0; // -1 before the first row
     bool defaultsRead = false;
     std::vector<Value> defaults;
 

@@ -35,14 +35,17 @@ std::vector<Token> Tokenize(std::u16string_view s) {
         char16_t c = s[i];
         Tok kind;
         if (IsSpace(c)) {
-            while (i < n && IsSpace(s[i])) ++i;
+            while (i < n && IsSpace(s[i]))
+                ++i;
             kind = Tok::Space;
         } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-            while (i < n && s[i] != u'\n') ++i;
+            while (i < n && s[i] != u'\n')
+                ++i;
             kind = Tok::Comment;
         } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
             i += 2;
-            while (i < n && !(s[i] == u'*' && i + 1 < n && s[i + 1] == u'/')) ++i;
+            while (i < n && !(s[i] == u'*' && i + 1 < n && s[i + 1] == u'/'))
+                ++i;
             i = i < n ? i + 2 : n;
             kind = Tok::Comment;
         } else if (c == u'\'' || c == u'"' || c == u'`') {
@@ -60,17 +63,21 @@ std::vector<Token> Tokenize(std::u16string_view s) {
             }
             kind = c == u'\'' ? Tok::String : Tok::Quoted;
         } else if (c == u'[') {
-            while (i < n && s[i] != u']') ++i;
+            while (i < n && s[i] != u']')
+                ++i;
             i = i < n ? i + 1 : n;
             kind = Tok::Bracket;
         } else if (c >= u'0' && c <= u'9') {
-            while (i < n && IsWordChar(s[i])) ++i;
+            while (i < n && IsWordChar(s[i]))
+                ++i;
             kind = Tok::Number;
             for (std::size_t k = start; k < i; ++k) {
-                if (s[k] < u'0' || s[k] > u'9') kind = Tok::Word;
+                if (s[k] < u'0' || s[k] > u'9')
+                    kind = Tok::Word;
             }
         } else if (IsWordChar(c)) {
-            while (i < n && IsWordChar(s[i])) ++i;
+            while (i < n && IsWordChar(s[i]))
+                ++i;
             kind = Tok::Word;
         } else {
             ++i;
@@ -87,7 +94,8 @@ bool IsWord(std::u16string_view s, const Token& t, std::u16string_view word) {
 
 // Index of the next token that is neither blank nor comment, or tokens.size().
 std::size_t NextSignificant(const std::vector<Token>& tokens, std::size_t i) {
-    while (i < tokens.size() && (tokens[i].kind == Tok::Space || tokens[i].kind == Tok::Comment)) ++i;
+    while (i < tokens.size() && (tokens[i].kind == Tok::Space || tokens[i].kind == Tok::Comment))
+        ++i;
     return i;
 }
 
@@ -105,16 +113,21 @@ std::size_t MarkOperand(const std::vector<Token>& tokens, std::u16string_view s,
                         std::vector<bool>& mark) {
     const Token& t = tokens[i];
     switch (t.kind) {
-    case Tok::String: mark[i] = true; return i + 1;
-    case Tok::Number: return i + 1;
+    case Tok::String:
+        mark[i] = true;
+        return i + 1;
+    case Tok::Number:
+        return i + 1;
     case Tok::Open: {
         std::size_t k = NextSignificant(tokens, MarkPattern(tokens, s, i + 1, mark));
         return k < tokens.size() && tokens[k].kind == Tok::Close ? k + 1 : k;
     }
     case Tok::Other: {
         const bool adjacent = i + 1 < tokens.size() && tokens[i + 1].begin == t.end;
-        if (IsChar(s, t, u'?')) return adjacent && tokens[i + 1].kind == Tok::Number ? i + 2 : i + 1;
-        if ((IsChar(s, t, u':') || IsChar(s, t, u'@')) && adjacent && tokens[i + 1].kind == Tok::Word) return i + 2;
+        if (IsChar(s, t, u'?'))
+            return adjacent && tokens[i + 1].kind == Tok::Number ? i + 2 : i + 1;
+        if ((IsChar(s, t, u':') || IsChar(s, t, u'@')) && adjacent && tokens[i + 1].kind == Tok::Word)
+            return i + 2;
         return i;
     }
     case Tok::Word:
@@ -125,8 +138,10 @@ std::size_t MarkOperand(const std::vector<Token>& tokens, std::u16string_view s,
             // A function call: its arguments are not pieces of the pattern.
             int depth = 0;
             for (; k < tokens.size(); ++k) {
-                if (tokens[k].kind == Tok::Open) ++depth;
-                if (tokens[k].kind == Tok::Close && --depth == 0) return k + 1;
+                if (tokens[k].kind == Tok::Open)
+                    ++depth;
+                if (tokens[k].kind == Tok::Close && --depth == 0)
+                    return k + 1;
             }
             return k;
         }
@@ -135,7 +150,8 @@ std::size_t MarkOperand(const std::vector<Token>& tokens, std::u16string_view s,
         }
         return i + 1;
     }
-    default: return i;
+    default:
+        return i;
     }
 }
 
@@ -145,7 +161,8 @@ std::size_t MarkPattern(const std::vector<Token>& tokens, std::u16string_view s,
                         std::vector<bool>& mark) {
     for (;;) {
         i = NextSignificant(tokens, i);
-        if (i >= tokens.size()) return i;
+        if (i >= tokens.size())
+            return i;
         i = MarkOperand(tokens, s, i, mark);
         std::size_t j = NextSignificant(tokens, i);
         if (j + 1 < tokens.size() && IsChar(s, tokens[j], u'|') && IsChar(s, tokens[j + 1], u'|') &&
@@ -186,11 +203,13 @@ std::u16string TranslateSql(std::u16string_view s) {
         std::u16string_view text = s.substr(t.begin, t.end - t.begin);
         switch (t.kind) {
         case Tok::Bracket: {
-            std::u16string_view inner = text.substr(1, text.size() >= 2 && text.back() == u']' ? text.size() - 2 : text.size() - 1);
+            std::u16string_view inner =
+                text.substr(1, text.size() >= 2 && text.back() == u']' ? text.size() - 2 : text.size() - 1);
             out += u'"';
             for (char16_t c : inner) {
                 out += c;
-                if (c == u'"') out += u'"';
+                if (c == u'"')
+                    out += u'"';
             }
             out += u'"';
             break;
@@ -213,7 +232,8 @@ std::u16string TranslateSql(std::u16string_view s) {
             out += text;
             if (IsWord(s, t, u"SELECT")) {
                 std::size_t j = NextSignificant(tokens, i + 1);
-                if (j < tokens.size() && (IsWord(s, tokens[j], u"DISTINCT") || IsWord(s, tokens[j], u"ALL"))) {
+                if (j < tokens.size() &&
+                    (IsWord(s, tokens[j], u"DISTINCT") || IsWord(s, tokens[j], u"ALL"))) {
                     j = NextSignificant(tokens, j + 1);
                 }
                 if (j < tokens.size() && IsWord(s, tokens[j], u"TOP")) {
@@ -223,7 +243,8 @@ std::u16string TranslateSql(std::u16string_view s) {
                         for (std::size_t m = i + 1; m < j; ++m) {
                             out += s.substr(tokens[m].begin, tokens[m].end - tokens[m].begin);
                         }
-                        pending.push_back({depth, std::u16string(s.substr(tokens[k].begin, tokens[k].end - tokens[k].begin))});
+                        pending.push_back({depth, std::u16string(s.substr(tokens[k].begin,
+                                                                          tokens[k].end - tokens[k].begin))});
                         i = k;
                     }
                 }
@@ -233,7 +254,8 @@ std::u16string TranslateSql(std::u16string_view s) {
             break;
         case Tok::String:
             if (pattern[i]) {
-                for (char16_t c : text) out += c == u'*' ? u'%' : c;
+                for (char16_t c : text)
+                    out += c == u'*' ? u'%' : c;
             } else {
                 out += text;
             }
@@ -242,7 +264,8 @@ std::u16string TranslateSql(std::u16string_view s) {
             out += text;
             break;
         }
-        if (tokens[i].kind != Tok::Space && tokens[i].kind != Tok::Comment && tokens[i].kind != Tok::Semicolon) {
+        if (tokens[i].kind != Tok::Space && tokens[i].kind != Tok::Comment &&
+            tokens[i].kind != Tok::Semicolon) {
             lastSignificant = out.size();
         }
     }
@@ -274,15 +297,18 @@ std::optional<std::u16string> AddRowidColumn(std::u16string_view s) {
         } else if (t.kind == Tok::Semicolon && depth == 0) {
             ended = true;
         } else if (depth == 0 && t.kind == Tok::Word) {
-            if (from == 0 && IsWord(s, t, u"FROM")) from = i;
-            for (std::u16string_view w : {u"DISTINCT", u"GROUP", u"UNION", u"INTERSECT", u"EXCEPT", u"VALUES"}) {
+            if (from == 0 && IsWord(s, t, u"FROM"))
+                from = i;
+            for (std::u16string_view w :
+                 {u"DISTINCT", u"GROUP", u"UNION", u"INTERSECT", u"EXCEPT", u"VALUES"}) {
                 if (IsWord(s, t, w)) {
                     return std::nullopt;
                 }
             }
         }
     }
-    if (from == 0) return std::nullopt;
+    if (from == 0)
+        return std::nullopt;
     // Appended, so that positions in ORDER BY keep naming the same columns.
     std::u16string out(s.substr(0, tokens[from].begin));
     out += u", _rowid_ ";

@@ -19,13 +19,20 @@ using CollatorPtr = std::unique_ptr<UCollator, CollatorCloser>;
 // id takes the root order.
 const char* IcuLocaleFor(uint32_t language) {
     switch (language) {
-    case 2052: return "zh_CN";  // Chinese (PRC): pinyin order
-    case 4100: return "zh_SG";
-    case 1028: return "zh_TW";
-    case 3076: return "zh_HK";
-    case 1033: return "en_US";
-    case 2057: return "en_GB";
-    default: return "";
+    case 2052:
+        return "zh_CN"; // Chinese (PRC): pinyin order
+    case 4100:
+        return "zh_SG";
+    case 1028:
+        return "zh_TW";
+    case 3076:
+        return "zh_HK";
+    case 1033:
+        return "en_US";
+    case 2057:
+        return "en_GB";
+    default:
+        return "";
     }
 }
 
@@ -46,7 +53,8 @@ Locale StringComparer::MakeLocale(int language, int sort) const {
 
 int StringComparer::CompareText(std::u16string_view text1, std::u16string_view text2, uint32_t flags,
                                 Locale locale) {
-    if (!collators_) collators_ = std::make_unique<Collators>();
+    if (!collators_)
+        collators_ = std::make_unique<Collators>();
     const uint64_t key = (static_cast<uint64_t>(flags & IgnoreCase) << 32) | locale;
     auto it = collators_->byKey.find(key);
     if (it == collators_->byKey.end()) {
@@ -54,7 +62,8 @@ int StringComparer::CompareText(std::u16string_view text1, std::u16string_view t
         CollatorPtr c(ucol_open(IcuLocaleFor(locale & 0xffff), &status));
         if (U_FAILURE(status) || !c) {
             throw base::ErrorInfo(base::Err::InvalidProcedureCall,
-                                  u"The text comparer cannot make a collation for this locale", u"db.StringComparer");
+                                  u"The text comparer cannot make a collation for this locale",
+                                  u"db.StringComparer");
         }
         // Ignoring case keeps the differences of letters and accents only.
         ucol_setStrength(c.get(), (flags & IgnoreCase) ? UCOL_SECONDARY : UCOL_TERTIARY);

@@ -29,8 +29,7 @@ public:
     Locale MakeLocale(int language, int sort) const;
     // Negative when text1 sorts first, 0 when equal, positive otherwise.
     // An unknown language uses the root order.
-    int CompareText(std::u16string_view text1, std::u16string_view text2, uint32_t flags,
-                    Locale locale);
+    int CompareText(std::u16string_view text1, std::u16string_view text2, uint32_t flags, Locale locale);
 
 private:
     struct Collators;

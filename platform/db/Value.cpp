@@ -10,31 +10,42 @@ namespace db {
 
 ValueType Value::Type() const {
     switch (data_.index()) {
-    case 1: return ValueType::Integer;
-    case 2: return ValueType::Real;
-    case 3: return ValueType::Text;
-    case 4: return ValueType::Blob;
-    default: return ValueType::Null;
+    case 1:
+        return ValueType::Integer;
+    case 2:
+        return ValueType::Real;
+    case 3:
+        return ValueType::Text;
+    case 4:
+        return ValueType::Blob;
+    default:
+        return ValueType::Null;
     }
 }
 
 std::u16string Value::AsText() const {
     switch (data_.index()) {
-    case 1: return base::CStr(std::get<int64_t>(data_));
-    case 2: return base::CStr(std::get<double>(data_));
-    case 3: return std::get<std::u16string>(data_);
+    case 1:
+        return base::CStr(std::get<int64_t>(data_));
+    case 2:
+        return base::CStr(std::get<double>(data_));
+    case 3:
+        return std::get<std::u16string>(data_);
     case 4: {
         const Blob& b = std::get<Blob>(data_);
         return base::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
 double Value::AsDouble() const {
     switch (data_.index()) {
-    case 1: return static_cast<double>(std::get<int64_t>(data_));
-    case 2: return std::get<double>(data_);
+    case 1:
+        return static_cast<double>(std::get<int64_t>(data_));
+    case 2:
+        return std::get<double>(data_);
     case 3: {
         const std::u16string& t = std::get<std::u16string>(data_);
         if (base::Trim(t).empty()) {
@@ -42,8 +53,10 @@ double Value::AsDouble() const {
         }
         return base::CDbl(t);
     }
-    case 4: throw base::ErrorInfo(base::Err::TypeMismatch, u"Type mismatch: a blob is not a number", u"db.Value");
-    default: return 0;
+    case 4:
+        throw base::ErrorInfo(base::Err::TypeMismatch, u"Type mismatch: a blob is not a number", u"db.Value");
+    default:
+        return 0;
     }
 }
 

@@ -15,7 +15,9 @@ Headless::Headless(gdi::Size screen) {
     WindowManager::Reset(std::move(backend));
 }
 
-Headless::~Headless() { WindowManager::Reset(); }
+Headless::~Headless() {
+    WindowManager::Reset();
+}
 
 POINT Headless::ToScreen(HWND hwnd, int x, int y) const {
     POINT p{x, y};
@@ -23,7 +25,9 @@ POINT Headless::ToScreen(HWND hwnd, int x, int y) const {
     return p;
 }
 
-void Headless::MouseMove(HWND hwnd, int x, int y) { WindowManager::Instance().InjectMouseMove(ToScreen(hwnd, x, y)); }
+void Headless::MouseMove(HWND hwnd, int x, int y) {
+    WindowManager::Instance().InjectMouseMove(ToScreen(hwnd, x, y));
+}
 
 void Headless::MouseDown(HWND hwnd, int x, int y, user::MouseButton button) {
     POINT p = ToScreen(hwnd, x, y);
@@ -45,11 +49,19 @@ void Headless::Wheel(HWND hwnd, int x, int y, int delta) {
     WindowManager::Instance().InjectMouseWheel(delta, ToScreen(hwnd, x, y));
 }
 
-void Headless::MouseMoveScreen(POINT p) { WindowManager::Instance().InjectMouseMove(p); }
-void Headless::MouseExit() { WindowManager::Instance().InjectMouseExit(); }
+void Headless::MouseMoveScreen(POINT p) {
+    WindowManager::Instance().InjectMouseMove(p);
+}
+void Headless::MouseExit() {
+    WindowManager::Instance().InjectMouseExit();
+}
 
-void Headless::KeyDown(int vk) { WindowManager::Instance().InjectKey(vk, 0, true); }
-void Headless::KeyUp(int vk) { WindowManager::Instance().InjectKey(vk, 0, false); }
+void Headless::KeyDown(int vk) {
+    WindowManager::Instance().InjectKey(vk, 0, true);
+}
+void Headless::KeyUp(int vk) {
+    WindowManager::Instance().InjectKey(vk, 0, false);
+}
 void Headless::PressKey(int vk) {
     KeyDown(vk);
     KeyUp(vk);

@@ -18,53 +18,115 @@ using user::WindowManager;
 
 int VkOf(SDL_Keycode k, bool& extended) {
     extended = false;
-    if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
-    if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
-    if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
-    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (k - SDLK_KP_1);
+    if (k >= SDLK_a && k <= SDLK_z)
+        return 'A' + (k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return '0' + (k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return VK_F1 + (k - SDLK_F1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return VK_NUMPAD0 + 1 + (k - SDLK_KP_1);
     switch (k) {
-    case SDLK_KP_0: return VK_NUMPAD0;
-    case SDLK_RETURN: return VK_RETURN;
-    case SDLK_KP_ENTER: extended = true; return VK_RETURN;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: return VK_CONTROL;
-    case SDLK_RCTRL: extended = true; return VK_CONTROL;
-    case SDLK_LALT: return VK_MENU;
-    case SDLK_RALT: extended = true; return VK_MENU;
-    case SDLK_CAPSLOCK: return VK_CAPITAL;
-    case SDLK_LEFT: extended = true; return VK_LEFT;
-    case SDLK_RIGHT: extended = true; return VK_RIGHT;
-    case SDLK_UP: extended = true; return VK_UP;
-    case SDLK_DOWN: extended = true; return VK_DOWN;
-    case SDLK_HOME: extended = true; return VK_HOME;
-    case SDLK_END: extended = true; return VK_END;
-    case SDLK_PAGEUP: extended = true; return VK_PRIOR;
-    case SDLK_PAGEDOWN: extended = true; return VK_NEXT;
-    case SDLK_INSERT: extended = true; return VK_INSERT;
-    case SDLK_DELETE: extended = true; return VK_DELETE;
-    case SDLK_APPLICATION: extended = true; return VK_APPS;
-    case SDLK_SEMICOLON: return VK_OEM_1;
-    case SDLK_EQUALS: return VK_OEM_PLUS;
-    case SDLK_COMMA: return VK_OEM_COMMA;
-    case SDLK_MINUS: return VK_OEM_MINUS;
-    case SDLK_PERIOD: return VK_OEM_PERIOD;
-    case SDLK_SLASH: return VK_OEM_2;
-    case SDLK_BACKQUOTE: return VK_OEM_3;
-    case SDLK_LEFTBRACKET: return VK_OEM_4;
-    case SDLK_BACKSLASH: return VK_OEM_5;
-    case SDLK_RIGHTBRACKET: return VK_OEM_6;
-    case SDLK_QUOTE: return VK_OEM_7;
-    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
-    case SDLK_KP_PLUS: return VK_ADD;
-    case SDLK_KP_MINUS: return VK_SUBTRACT;
-    case SDLK_KP_PERIOD: return VK_DECIMAL;
-    case SDLK_KP_DIVIDE: extended = true; return VK_DIVIDE;
-    case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
-    default: return 0;
+    case SDLK_KP_0:
+        return VK_NUMPAD0;
+    case SDLK_RETURN:
+        return VK_RETURN;
+    case SDLK_KP_ENTER:
+        extended = true;
+        return VK_RETURN;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
+    case SDLK_LCTRL:
+        return VK_CONTROL;
+    case SDLK_RCTRL:
+        extended = true;
+        return VK_CONTROL;
+    case SDLK_LALT:
+        return VK_MENU;
+    case SDLK_RALT:
+        extended = true;
+        return VK_MENU;
+    case SDLK_CAPSLOCK:
+        return VK_CAPITAL;
+    case SDLK_LEFT:
+        extended = true;
+        return VK_LEFT;
+    case SDLK_RIGHT:
+        extended = true;
+        return VK_RIGHT;
+    case SDLK_UP:
+        extended = true;
+        return VK_UP;
+    case SDLK_DOWN:
+        extended = true;
+        return VK_DOWN;
+    case SDLK_HOME:
+        extended = true;
+        return VK_HOME;
+    case SDLK_END:
+        extended = true;
+        return VK_END;
+    case SDLK_PAGEUP:
+        extended = true;
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        extended = true;
+        return VK_NEXT;
+    case SDLK_INSERT:
+        extended = true;
+        return VK_INSERT;
+    case SDLK_DELETE:
+        extended = true;
+        return VK_DELETE;
+    case SDLK_APPLICATION:
+        extended = true;
+        return VK_APPS;
+    case SDLK_SEMICOLON:
+        return VK_OEM_1;
+    case SDLK_EQUALS:
+        return VK_OEM_PLUS;
+    case SDLK_COMMA:
+        return VK_OEM_COMMA;
+    case SDLK_MINUS:
+        return VK_OEM_MINUS;
+    case SDLK_PERIOD:
+        return VK_OEM_PERIOD;
+    case SDLK_SLASH:
+        return VK_OEM_2;
+    case SDLK_BACKQUOTE:
+        return VK_OEM_3;
+    case SDLK_LEFTBRACKET:
+        return VK_OEM_4;
+    case SDLK_BACKSLASH:
+        return VK_OEM_5;
+    case SDLK_RIGHTBRACKET:
+        return VK_OEM_6;
+    case SDLK_QUOTE:
+        return VK_OEM_7;
+    case SDLK_KP_MULTIPLY:
+        return VK_MULTIPLY;
+    case SDLK_KP_PLUS:
+        return VK_ADD;
+    case SDLK_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDLK_KP_PERIOD:
+        return VK_DECIMAL;
+    case SDLK_KP_DIVIDE:
+        extended = true;
+        return VK_DIVIDE;
+    case SDLK_NUMLOCKCLEAR:
+        return VK_NUMLOCK;
+    default:
+        return 0;
     }
 }
 
@@ -77,18 +139,30 @@ bool MakesText(int vk) {
 
 SDL_SystemCursor SystemCursorOf(UINT_PTR id) {
     switch (id) {
-    case IDC_IBEAM: return SDL_SYSTEM_CURSOR_IBEAM;
-    case IDC_WAIT: return SDL_SYSTEM_CURSOR_WAIT;
-    case IDC_APPSTARTING: return SDL_SYSTEM_CURSOR_WAITARROW;
-    case IDC_CROSS: return SDL_SYSTEM_CURSOR_CROSSHAIR;
-    case IDC_SIZENWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
-    case IDC_SIZENESW: return SDL_SYSTEM_CURSOR_SIZENESW;
-    case IDC_SIZEWE: return SDL_SYSTEM_CURSOR_SIZEWE;
-    case IDC_SIZENS: return SDL_SYSTEM_CURSOR_SIZENS;
-    case IDC_SIZEALL: return SDL_SYSTEM_CURSOR_SIZEALL;
-    case IDC_NO: return SDL_SYSTEM_CURSOR_NO;
-    case IDC_HAND: return SDL_SYSTEM_CURSOR_HAND;
-    default: return SDL_SYSTEM_CURSOR_ARROW;
+    case IDC_IBEAM:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case IDC_WAIT:
+        return SDL_SYSTEM_CURSOR_WAIT;
+    case IDC_APPSTARTING:
+        return SDL_SYSTEM_CURSOR_WAITARROW;
+    case IDC_CROSS:
+        return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case IDC_SIZENWSE:
+        return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case IDC_SIZENESW:
+        return SDL_SYSTEM_CURSOR_SIZENESW;
+    case IDC_SIZEWE:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
+    case IDC_SIZENS:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    case IDC_SIZEALL:
+        return SDL_SYSTEM_CURSOR_SIZEALL;
+    case IDC_NO:
+        return SDL_SYSTEM_CURSOR_NO;
+    case IDC_HAND:
+        return SDL_SYSTEM_CURSOR_HAND;
+    default:
+        return SDL_SYSTEM_CURSOR_ARROW;
     }
 }
 
@@ -128,7 +202,9 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
-uint64_t SdlBackend::Now() { return SDL_GetTicks64(); }
+uint64_t SdlBackend::Now() {
+    return SDL_GetTicks64();
+}
 
 void SdlBackend::Poll() {
     SDL_Event e;
@@ -192,16 +268,19 @@ SdlBackend::Native* SdlBackend::Ensure(HWND hwnd) {
     }
     n.renderer = SDL_CreateRenderer(n.window, -1, SDL_RENDERER_SOFTWARE);
     if (n.renderer) {
-        n.texture = SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, n.width,
-                                      n.height);
+        n.texture = SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      n.width, n.height);
     }
     return &natives_.emplace(hwnd, n).first->second;
 }
 
 void SdlBackend::Drop(Native& n) {
-    if (n.texture) SDL_DestroyTexture(n.texture);
-    if (n.renderer) SDL_DestroyRenderer(n.renderer);
-    if (n.window) SDL_DestroyWindow(n.window);
+    if (n.texture)
+        SDL_DestroyTexture(n.texture);
+    if (n.renderer)
+        SDL_DestroyRenderer(n.renderer);
+    if (n.window)
+        SDL_DestroyWindow(n.window);
     n = Native{};
 }
 
@@ -247,8 +326,8 @@ void SdlBackend::WindowMoved(HWND hwnd, gdi::Rect screen) {
         if (n.texture) {
             SDL_DestroyTexture(n.texture);
         }
-        n.texture = n.renderer ? SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                                   w, h)
+        n.texture = n.renderer ? SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                   SDL_TEXTUREACCESS_STREAMING, w, h)
                                : nullptr;
     }
 }
@@ -429,11 +508,12 @@ void SdlBackend::SetCursor(HCURSOR cursor) {
             if (GetIconInfo(cursor, &info)) {
                 gdi::Bitmap* color = info.hbmColor ? gdi::BitmapFromHandle(info.hbmColor) : nullptr;
                 if (color && color->BitsPerPixel() == 32) {
-                    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(color->Row(0), color->Width(),
-                                                                        color->Height(), 32, color->Stride(),
-                                                                        SDL_PIXELFORMAT_ARGB8888);
+                    SDL_Surface* s =
+                        SDL_CreateRGBSurfaceWithFormatFrom(color->Row(0), color->Width(), color->Height(), 32,
+                                                           color->Stride(), SDL_PIXELFORMAT_ARGB8888);
                     if (s) {
-                        c = SDL_CreateColorCursor(s, static_cast<int>(info.xHotspot), static_cast<int>(info.yHotspot));
+                        c = SDL_CreateColorCursor(s, static_cast<int>(info.xHotspot),
+                                                  static_cast<int>(info.yHotspot));
                         SDL_FreeSurface(s);
                     }
                 }
@@ -442,14 +522,16 @@ void SdlBackend::SetCursor(HCURSOR cursor) {
             }
         }
         if (!c) {
-            return;   // a cursor that cannot be made keeps the pointer as it is
+            return; // a cursor that cannot be made keeps the pointer as it is
         }
         cursors_[cursor.value] = c;
     }
     SDL_SetCursor(c);
 }
 
-void SdlBackend::SetCursorPos(POINT p) { SDL_WarpMouseGlobal(p.x, p.y); }
+void SdlBackend::SetCursorPos(POINT p) {
+    SDL_WarpMouseGlobal(p.x, p.y);
+}
 
 gdi::Size SdlBackend::ScreenSize() {
     SDL_Rect r;
@@ -500,7 +582,8 @@ void SdlBackend::Screenshot() {
         if (IsWindowVisible(h) && GetWindowTextOf(h) == name) {
             HBITMAP b = WindowManager::Instance().BackingBitmap(h);
             if (b && gdi::WritePng(b, shotPath_, gdi::PngAlpha::Opaque)) {
-                std::fprintf(stderr, "screenshot of \"%s\" written to %s\n", shotWindow_.c_str(), shotPath_.c_str());
+                std::fprintf(stderr, "screenshot of \"%s\" written to %s\n", shotWindow_.c_str(),
+                             shotPath_.c_str());
             } else {
                 std::fprintf(stderr, "screenshot could not be written to %s\n", shotPath_.c_str());
             }

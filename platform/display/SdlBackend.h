@@ -67,7 +67,7 @@ private:
     std::map<HWND, Native> natives_;
     std::map<uint64_t, SDL_Cursor*> cursors_;
     bool composing_ = false;
-    std::optional<uint64_t> deactivateAt_;   // the desktop took the focus away
+    std::optional<uint64_t> deactivateAt_; // the desktop took the focus away
     uint64_t start_ = 0;
     std::optional<uint64_t> shotAt_;
     std::string shotWindow_, shotPath_;

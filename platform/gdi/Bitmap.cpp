@@ -16,7 +16,9 @@ int32_t DibStride(int32_t width, int bitsPerPixel) {
 
 namespace {
 
-bool ValidDepth(int bpp) { return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32; }
+bool ValidDepth(int bpp) {
+    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32;
+}
 
 bool SizeOk(int32_t width, int32_t height, int bpp) {
     if (width <= 0 || height <= 0 || width > MaxBitmapSide || height > MaxBitmapSide || !ValidDepth(bpp)) {
@@ -54,7 +56,8 @@ std::unique_ptr<Bitmap> Bitmap::Create(int32_t width, int32_t height, int bitsPe
     return b;
 }
 
-std::unique_ptr<Bitmap> Bitmap::Wrap(void* bits, int32_t width, int32_t height, int32_t stride, RowOrder order) {
+std::unique_ptr<Bitmap> Bitmap::Wrap(void* bits, int32_t width, int32_t height, int32_t stride,
+                                     RowOrder order) {
     if (!bits || !SizeOk(width, height, 32) || stride < width * 4) {
         return nullptr;
     }
@@ -70,7 +73,8 @@ std::unique_ptr<Bitmap> Bitmap::Wrap(void* bits, int32_t width, int32_t height, 
 
 std::unique_ptr<Bitmap> Bitmap::Clone() const {
     std::unique_ptr<Bitmap> b = Create(width_, height_, bpp_, order_, table_);
-    if (!b) return nullptr;
+    if (!b)
+        return nullptr;
     int32_t rowBytes = std::min(stride_, b->stride_);
     for (int32_t y = 0; y < height_; ++y) {
         std::memcpy(b->Row(y), Row(y), static_cast<std::size_t>(rowBytes));
@@ -80,22 +84,26 @@ std::unique_ptr<Bitmap> Bitmap::Clone() const {
 
 std::unique_ptr<Bitmap> Bitmap::CopyAs32(Rect part) const {
     Rect r = part.Intersect(Bounds());
-    if (r.IsEmpty()) return nullptr;
+    if (r.IsEmpty())
+        return nullptr;
     std::unique_ptr<Bitmap> b = Create(r.Width(), r.Height(), 32);
-    if (!b) return nullptr;
+    if (!b)
+        return nullptr;
     for (int32_t y = 0; y < r.Height(); ++y) {
         Pixel* out = b->Row32(y);
         if (bpp_ == 32) {
             std::memcpy(out, Row32(r.top + y) + r.left, static_cast<std::size_t>(r.Width()) * 4);
         } else {
-            for (int32_t x = 0; x < r.Width(); ++x) out[x] = GetPixel(r.left + x, r.top + y);
+            for (int32_t x = 0; x < r.Width(); ++x)
+                out[x] = GetPixel(r.left + x, r.top + y);
         }
     }
     return b;
 }
 
 int Bitmap::SetColorTable(int start, std::span<const uint32_t> entries) {
-    if (start < 0 || static_cast<std::size_t>(start) >= table_.size()) return 0;
+    if (start < 0 || static_cast<std::size_t>(start) >= table_.size())
+        return 0;
     int n = 0;
     for (std::size_t i = 0; i < entries.size() && start + i < table_.size(); ++i, ++n) {
         table_[start + i] = entries[i] & 0xFFFFFF;
@@ -106,10 +114,14 @@ int Bitmap::SetColorTable(int start, std::span<const uint32_t> entries) {
 uint32_t Bitmap::GetIndex(int32_t x, int32_t y) const {
     const uint8_t* row = Row(y);
     switch (bpp_) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1u;
-    case 4: return (x & 1) ? (row[x >> 1] & 0x0Fu) : (row[x >> 1] >> 4);
-    case 8: return row[x];
-    default: return 0;
+    case 1:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+    case 4:
+        return (x & 1) ? (row[x >> 1] & 0x0Fu) : (row[x >> 1] >> 4);
+    case 8:
+        return row[x];
+    default:
+        return 0;
     }
 }
 
@@ -118,21 +130,30 @@ void Bitmap::SetIndex(int32_t x, int32_t y, uint32_t index) {
     switch (bpp_) {
     case 1: {
         uint8_t mask = static_cast<uint8_t>(0x80u >> (x & 7));
-        if (index & 1) row[x >> 3] |= mask; else row[x >> 3] &= static_cast<uint8_t>(~mask);
+        if (index & 1)
+            row[x >> 3] |= mask;
+        else
+            row[x >> 3] &= static_cast<uint8_t>(~mask);
         break;
     }
     case 4:
-        if (x & 1) row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & 0xF0) | (index & 0x0F));
-        else row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & 0x0F) | ((index & 0x0F) << 4));
+        if (x & 1)
+            row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & 0xF0) | (index & 0x0F));
+        else
+            row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & 0x0F) | ((index & 0x0F) << 4));
         break;
-    case 8: row[x] = static_cast<uint8_t>(index); break;
-    default: break;
+    case 8:
+        row[x] = static_cast<uint8_t>(index);
+        break;
+    default:
+        break;
     }
 }
 
 Pixel Bitmap::GetPixel(int32_t x, int32_t y) const {
     switch (bpp_) {
-    case 32: return Row32(y)[x];
+    case 32:
+        return Row32(y)[x];
     case 24: {
         const uint8_t* p = Row(y) + x * 3;
         return MakePixel(255, p[2], p[1], p[0]);
@@ -147,7 +168,9 @@ Pixel Bitmap::GetPixel(int32_t x, int32_t y) const {
 
 void Bitmap::SetPixel(int32_t x, int32_t y, Pixel p) {
     switch (bpp_) {
-    case 32: Row32(y)[x] = p; break;
+    case 32:
+        Row32(y)[x] = p;
+        break;
     case 24: {
         uint8_t* q = Row(y) + x * 3;
         q[0] = PixelB(p);
@@ -155,7 +178,9 @@ void Bitmap::SetPixel(int32_t x, int32_t y, Pixel p) {
         q[2] = PixelR(p);
         break;
     }
-    default: SetIndex(x, y, NearestIndex(p)); break;
+    default:
+        SetIndex(x, y, NearestIndex(p));
+        break;
     }
 }
 
@@ -165,7 +190,8 @@ uint32_t Bitmap::NearestIndex(Pixel p) const {
     int64_t bestDist = std::numeric_limits<int64_t>::max();
     for (std::size_t i = 0; i < table_.size(); ++i) {
         uint32_t c = table_[i];
-        if (c == want) return static_cast<uint32_t>(i);
+        if (c == want)
+            return static_cast<uint32_t>(i);
         int64_t dr = static_cast<int64_t>((c >> 16) & 0xFF) - ((want >> 16) & 0xFF);
         int64_t dg = static_cast<int64_t>((c >> 8) & 0xFF) - ((want >> 8) & 0xFF);
         int64_t db = static_cast<int64_t>(c & 0xFF) - (want & 0xFF);

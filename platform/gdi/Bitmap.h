@@ -54,7 +54,9 @@ public:
     bool IsMonochrome() const { return bpp_ == 1; }
     uint8_t* Bits() { return bits_; }
     const uint8_t* Bits() const { return bits_; }
-    std::size_t ByteSize() const { return static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_); }
+    std::size_t ByteSize() const {
+        return static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_);
+    }
     // Start of row y (y counted from the top, whatever the row order).
     uint8_t* Row(int32_t y) { return bits_ + RowOffset(y); }
     const uint8_t* Row(int32_t y) const { return bits_ + RowOffset(y); }

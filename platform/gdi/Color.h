@@ -25,10 +25,18 @@ struct Color {
 // One stored pixel, premultiplied, 0xAARRGGBB.
 using Pixel = uint32_t;
 
-constexpr uint8_t PixelA(Pixel p) { return static_cast<uint8_t>(p >> 24); }
-constexpr uint8_t PixelR(Pixel p) { return static_cast<uint8_t>(p >> 16); }
-constexpr uint8_t PixelG(Pixel p) { return static_cast<uint8_t>(p >> 8); }
-constexpr uint8_t PixelB(Pixel p) { return static_cast<uint8_t>(p); }
+constexpr uint8_t PixelA(Pixel p) {
+    return static_cast<uint8_t>(p >> 24);
+}
+constexpr uint8_t PixelR(Pixel p) {
+    return static_cast<uint8_t>(p >> 16);
+}
+constexpr uint8_t PixelG(Pixel p) {
+    return static_cast<uint8_t>(p >> 8);
+}
+constexpr uint8_t PixelB(Pixel p) {
+    return static_cast<uint8_t>(p);
+}
 constexpr Pixel MakePixel(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
     return (static_cast<Pixel>(a) << 24) | (static_cast<Pixel>(r) << 16) | (static_cast<Pixel>(g) << 8) | b;
 }
@@ -46,7 +54,8 @@ Color Unpremultiply(Pixel p);
 
 // COLORREF (0x00BBGGRR) to an opaque pixel and back (alpha dropped).
 constexpr Pixel PixelFromColorRef(COLORREF c) {
-    return MakePixel(255, static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16));
+    return MakePixel(255, static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
+                     static_cast<uint8_t>(c >> 16));
 }
 constexpr COLORREF ColorRefFromPixel(Pixel p) {
     return static_cast<COLORREF>(PixelR(p)) | (static_cast<COLORREF>(PixelG(p)) << 8) |
@@ -58,6 +67,12 @@ constexpr COLORREF ColorRefFromPixel(Pixel p) {
 constexpr COLORREF RGB(int r, int g, int b) {
     return static_cast<COLORREF>((r & 0xff) | ((g & 0xff) << 8) | ((b & 0xff) << 16));
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>(c >> 8); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>(c >> 16); }
+constexpr BYTE GetRValue(COLORREF c) {
+    return static_cast<BYTE>(c);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return static_cast<BYTE>(c >> 8);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return static_cast<BYTE>(c >> 16);
+}

@@ -30,14 +30,16 @@ const char16_t* const kMappedNames[] = {u"宋体", u"新宋体", u"华文细黑"
 
 bool IsMapped(std::u16string_view name) {
     for (const char16_t* m : kMappedNames) {
-        if (base::EqualsNoCase(name, m)) return true;
+        if (base::EqualsNoCase(name, m))
+            return true;
     }
     return false;
 }
 
 std::u16string MappedSpelling(std::u16string_view name) {
     for (const char16_t* m : kMappedNames) {
-        if (base::EqualsNoCase(name, m)) return m;
+        if (base::EqualsNoCase(name, m))
+            return m;
     }
     return std::u16string(name);
 }
@@ -53,12 +55,15 @@ struct Library {
     std::map<std::tuple<std::string, bool, bool>, std::optional<FontFile>> files;
     std::optional<std::vector<std::u16string>> installed;
     Library() {
-        if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
+        if (FT_Init_FreeType(&ft) != 0)
+            ft = nullptr;
         fcReady = FcInit() != 0;
     }
     ~Library() {
-        if (ft) FT_Done_FreeType(ft);
-        if (fcReady) FcFini();
+        if (ft)
+            FT_Done_FreeType(ft);
+        if (fcReady)
+            FcFini();
     }
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
@@ -71,13 +76,16 @@ std::shared_ptr<Library> LibPtr() {
     return lib;
 }
 
-Library& Lib() { return *LibPtr(); }
+Library& Lib() {
+    return *LibPtr();
+}
 
 // Whether a family of the matched pattern is `family` (any of its names).
 bool PatternHasFamily(FcPattern* p, const std::string& family) {
     FcChar8* f = nullptr;
     for (int i = 0; FcPatternGetString(p, FC_FAMILY, i, &f) == FcResultMatch; ++i) {
-        if (base::EqualsNoCase(base::Utf8ToUtf16(reinterpret_cast<const char*>(f)), base::Utf8ToUtf16(family))) {
+        if (base::EqualsNoCase(base::Utf8ToUtf16(reinterpret_cast<const char*>(f)),
+                               base::Utf8ToUtf16(family))) {
             return true;
         }
     }
@@ -88,7 +96,8 @@ std::optional<FontFile> MatchFamily(const std::string& family, bool bold, bool i
     Library& lib = Lib();
     auto key = std::make_tuple(family + (exact ? "|x" : "|a"), bold, italic);
     auto it = lib.files.find(key);
-    if (it != lib.files.end()) return it->second;
+    if (it != lib.files.end())
+        return it->second;
     std::optional<FontFile> result;
     if (lib.fcReady) {
         FcPattern* pat = FcPatternCreate();
@@ -96,7 +105,8 @@ std::optional<FontFile> MatchFamily(const std::string& family, bool bold, bool i
         FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-        if (!exact) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+        if (!exact)
+            FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
         FcConfigSubstitute(nullptr, pat, FcMatchPattern);
         FcDefaultSubstitute(pat);
         FcResult res;
@@ -104,7 +114,8 @@ std::optional<FontFile> MatchFamily(const std::string& family, bool bold, bool i
         if (m) {
             FcChar8* file = nullptr;
             int index = 0;
-            if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch && (!exact || PatternHasFamily(m, family))) {
+            if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch &&
+                (!exact || PatternHasFamily(m, family))) {
                 FcPatternGetInteger(m, FC_INDEX, 0, &index);
                 result = FontFile{reinterpret_cast<const char*>(file), index};
             }
@@ -142,22 +153,25 @@ std::optional<std::u16string> InstalledFamily(std::u16string_view name) {
              }
              return *lib.installed;
          }()) {
-        if (base::EqualsNoCase(f, name)) return f;
+        if (base::EqualsNoCase(f, name))
+            return f;
     }
     return std::nullopt;
 }
 
 struct Resolved {
-    std::u16string name;   // reported face name
-    std::string family;    // fontconfig family to load
+    std::u16string name; // reported face name
+    std::string family;  // fontconfig family to load
     bool exact;
 };
 
 Resolved Resolve(std::u16string_view face) {
     std::u16string trimmed = base::Trim(face);
-    if (!trimmed.empty() && IsMapped(trimmed)) return {MappedSpelling(trimmed), kCjkFamily, false};
+    if (!trimmed.empty() && IsMapped(trimmed))
+        return {MappedSpelling(trimmed), kCjkFamily, false};
     if (!trimmed.empty()) {
-        if (auto installed = InstalledFamily(trimmed)) return {*installed, base::Utf16ToUtf8(*installed), true};
+        if (auto installed = InstalledFamily(trimmed))
+            return {*installed, base::Utf16ToUtf8(*installed), true};
     }
     return {UIFontName(), kCjkFamily, false};
 }
@@ -180,9 +194,11 @@ public:
         bool bold = log.lfWeight >= FW_SEMIBOLD;
         bool italic = log.lfItalic != 0;
         std::optional<FontFile> file = MatchFamily(resolved.family, bold, italic, resolved.exact);
-        if (!file) file = MatchFamily(kCjkFamily, bold, italic, false);
+        if (!file)
+            file = MatchFamily(kCjkFamily, bold, italic, false);
         lib_ = LibPtr();
-        if (file && lib_->ft && FT_New_Face(lib_->ft, file->path.c_str(), file->index, &face_) != 0) face_ = nullptr;
+        if (file && lib_->ft && FT_New_Face(lib_->ft, file->path.c_str(), file->index, &face_) != 0)
+            face_ = nullptr;
         // The face's own style decides what is synthesised (fontconfig reports
         // the requested weight for faces it would embolden itself).
         bool ownBold = face_ && (face_->style_flags & FT_STYLE_FLAG_BOLD);
@@ -193,7 +209,8 @@ public:
         Setup();
     }
     ~FreeTypeFont() override {
-        if (face_) FT_Done_Face(face_);
+        if (face_)
+            FT_Done_Face(face_);
     }
     FreeTypeFont(const FreeTypeFont&) = delete;
     FreeTypeFont& operator=(const FreeTypeFont&) = delete;
@@ -202,15 +219,18 @@ public:
     const TEXTMETRICW& Metrics() const override { return tm_; }
 
     int32_t Advance(char32_t c) override {
-        if (c < 0x20) return 0;
+        if (c < 0x20)
+            return 0;
         auto it = advances_.find(c);
-        if (it != advances_.end()) return it->second;
+        if (it != advances_.end())
+            return it->second;
         int32_t adv = 0;
         if (face_) {
             FT_Set_Transform(face_, nullptr, nullptr);
             if (FT_Load_Char(face_, c, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
                 adv = static_cast<int32_t>((face_->glyph->linearHoriAdvance + 0x8000) >> 16);
-                if (synthBold_) adv += 1;
+                if (synthBold_)
+                    adv += 1;
             }
         }
         advances_[c] = adv;
@@ -218,9 +238,11 @@ public:
     }
 
     const GlyphImage* Glyph(char32_t c) override {
-        if (c < 0x20 || c == 0x20 || c == 0x3000) return nullptr;
+        if (c < 0x20 || c == 0x20 || c == 0x3000)
+            return nullptr;
         auto it = glyphs_.find(c);
-        if (it != glyphs_.end()) return it->second ? &*it->second : nullptr;
+        if (it != glyphs_.end())
+            return it->second ? &*it->second : nullptr;
         std::optional<GlyphImage> img = Render(c);
         auto [pos, inserted] = glyphs_.emplace(c, std::move(img));
         (void)inserted;
@@ -245,16 +267,19 @@ private:
         if (log_.lfHeight < 0) {
             em = -log_.lfHeight;
         } else if (log_.lfHeight > 0) {
-            em = std::max<int32_t>(1, static_cast<int32_t>(std::lround(log_.lfHeight * upem / (winAsc + winDesc))));
+            em = std::max<int32_t>(
+                1, static_cast<int32_t>(std::lround(log_.lfHeight * upem / (winAsc + winDesc))));
         } else {
             em = 12;
         }
         em = std::min<int32_t>(em, 2000);
         double scale = em / upem;
-        int32_t avg = os2 && os2->xAvgCharWidth > 0 ? static_cast<int32_t>(std::lround(os2->xAvgCharWidth * scale))
-                                                    : std::max(1, em / 2);
+        int32_t avg = os2 && os2->xAvgCharWidth > 0
+                          ? static_cast<int32_t>(std::lround(os2->xAvgCharWidth * scale))
+                          : std::max(1, em / 2);
         double xScale = 1.0;
-        if (log_.lfWidth > 0 && avg > 0) xScale = double(std::abs(log_.lfWidth)) / avg;
+        if (log_.lfWidth > 0 && avg > 0)
+            xScale = double(std::abs(log_.lfWidth)) / avg;
         FT_Set_Char_Size(face_, static_cast<FT_F26Dot6>(std::lround(em * 64 * xScale)),
                          static_cast<FT_F26Dot6>(em * 64), 72, 72);
         // Transform for italic shear and escapement.
@@ -272,14 +297,17 @@ private:
         double lineGap = face_->height - (face_->ascender - face_->descender);
         int32_t external = std::max<int32_t>(0, static_cast<int32_t>(std::lround(lineGap * scale)));
         FillMetrics(em, ascent, descent, log_.lfWidth > 0 ? log_.lfWidth : avg, maxAdv, external);
-        thickness_ = std::max<int32_t>(1, static_cast<int32_t>(std::lround(face_->underline_thickness * scale)));
-        underlinePos_ = std::max<int32_t>(1, static_cast<int32_t>(std::lround(-face_->underline_position * scale)));
+        thickness_ =
+            std::max<int32_t>(1, static_cast<int32_t>(std::lround(face_->underline_thickness * scale)));
+        underlinePos_ =
+            std::max<int32_t>(1, static_cast<int32_t>(std::lround(-face_->underline_position * scale)));
         strikePos_ = os2 && os2->yStrikeoutPosition > 0
                          ? static_cast<int32_t>(std::lround(os2->yStrikeoutPosition * scale))
                          : ascent / 3;
     }
 
-    void FillMetrics(int32_t em, int32_t ascent, int32_t descent, int32_t avg, int32_t maxAdv, int32_t external) {
+    void FillMetrics(int32_t em, int32_t ascent, int32_t descent, int32_t avg, int32_t maxAdv,
+                     int32_t external) {
         tm_.tmAscent = ascent;
         tm_.tmDescent = descent;
         tm_.tmHeight = ascent + descent;
@@ -302,14 +330,19 @@ private:
     }
 
     std::optional<GlyphImage> Render(char32_t c) {
-        if (!face_) return std::nullopt;
+        if (!face_)
+            return std::nullopt;
         FT_Set_Transform(face_, &matrix_, nullptr);
-        if (FT_Load_Char(face_, c, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return std::nullopt;
+        if (FT_Load_Char(face_, c, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+            return std::nullopt;
         FT_GlyphSlot slot = face_->glyph;
-        if (slot->format == FT_GLYPH_FORMAT_OUTLINE && synthBold_) FT_Outline_EmboldenXY(&slot->outline, 64, 0);
-        if (FT_Render_Glyph(slot, mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return std::nullopt;
+        if (slot->format == FT_GLYPH_FORMAT_OUTLINE && synthBold_)
+            FT_Outline_EmboldenXY(&slot->outline, 64, 0);
+        if (FT_Render_Glyph(slot, mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
+            return std::nullopt;
         const FT_Bitmap& bm = slot->bitmap;
-        if (bm.width == 0 || bm.rows == 0) return std::nullopt;
+        if (bm.width == 0 || bm.rows == 0)
+            return std::nullopt;
         GlyphImage img;
         img.left = slot->bitmap_left;
         img.top = slot->bitmap_top;
@@ -319,9 +352,11 @@ private:
         for (int32_t y = 0; y < img.height; ++y) {
             const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
             for (int32_t x = 0; x < img.width; ++x) {
-                uint8_t v = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0)
-                                                                : row[x];
-                img.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(x)] = v;
+                uint8_t v = bm.pixel_mode == FT_PIXEL_MODE_MONO
+                                ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0)
+                                : row[x];
+                img.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) +
+                             static_cast<std::size_t>(x)] = v;
             }
         }
         return img;
@@ -375,11 +410,13 @@ public:
     const LOGFONTW& LogFont() const override { return log_; }
     const TEXTMETRICW& Metrics() const override { return tm_; }
     int32_t Advance(char32_t c) override {
-        if (c < 0x20) return 0;
+        if (c < 0x20)
+            return 0;
         return (IsWideChar(c) ? 2 * narrow_ : narrow_) + bold_;
     }
     const GlyphImage* Glyph(char32_t c) override {
-        if (c <= 0x20 || c == 0x3000) return nullptr;
+        if (c <= 0x20 || c == 0x3000)
+            return nullptr;
         bool wide = IsWideChar(c);
         GlyphImage& g = wide ? wideGlyph_ : narrowGlyph_;
         if (g.coverage.empty()) {
@@ -404,10 +441,16 @@ private:
 
 } // namespace
 
-void SetFixedMetricFonts(bool on) { FixedFlag() = on; }
-bool FixedMetricFonts() { return FixedFlag(); }
+void SetFixedMetricFonts(bool on) {
+    FixedFlag() = on;
+}
+bool FixedMetricFonts() {
+    return FixedFlag();
+}
 
-std::u16string UIFontName() { return u"宋体"; }
+std::u16string UIFontName() {
+    return u"宋体";
+}
 
 LOGFONTW UIFont() {
     LOGFONTW f{};
@@ -419,15 +462,20 @@ LOGFONTW UIFont() {
     return f;
 }
 
-std::u16string NormalizeFaceName(std::u16string_view name) { return Resolve(name).name; }
+std::u16string NormalizeFaceName(std::u16string_view name) {
+    return Resolve(name).name;
+}
 
 std::vector<std::u16string> FontFamilies() {
     std::vector<std::u16string> out;
-    for (const char16_t* m : kMappedNames) out.emplace_back(m);
-    InstalledFamily(u"");  // fills the installed list
+    for (const char16_t* m : kMappedNames)
+        out.emplace_back(m);
+    InstalledFamily(u""); // fills the installed list
     for (const std::u16string& f : *Lib().installed) {
-        bool seen = std::any_of(out.begin(), out.end(), [&](const std::u16string& o) { return base::EqualsNoCase(o, f); });
-        if (!seen) out.push_back(f);
+        bool seen = std::any_of(out.begin(), out.end(),
+                                [&](const std::u16string& o) { return base::EqualsNoCase(o, f); });
+        if (!seen)
+            out.push_back(f);
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -436,7 +484,8 @@ std::vector<std::u16string> FontFamilies() {
 void SetFaceName(LOGFONTW& font, std::u16string_view name) {
     std::size_t n = std::min<std::size_t>(name.size(), LF_FACESIZE - 1);
     // Never split a surrogate pair.
-    if (n > 0 && n < name.size() && name[n - 1] >= 0xD800 && name[n - 1] < 0xDC00) --n;
+    if (n > 0 && n < name.size() && name[n - 1] >= 0xD800 && name[n - 1] < 0xDC00)
+        --n;
     std::fill(std::begin(font.lfFaceName), std::end(font.lfFaceName), u'\0');
     std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(n), font.lfFaceName);
 }
@@ -449,7 +498,8 @@ void SetFaceName(LOGFONTA& font, std::u16string_view name) {
         std::size_t start = i;
         NextCodePoint(name, i);
         std::string piece = base::Utf16ToGbk(name.substr(start, i - start));
-        if (out.size() + piece.size() > LF_FACESIZE - 1) break;  // cut on a character boundary
+        if (out.size() + piece.size() > LF_FACESIZE - 1)
+            break; // cut on a character boundary
         out += piece;
     }
     std::memcpy(font.lfFaceName, out.data(), out.size());
@@ -457,13 +507,15 @@ void SetFaceName(LOGFONTA& font, std::u16string_view name) {
 
 std::u16string FaceName(const LOGFONTW& font) {
     std::size_t n = 0;
-    while (n < LF_FACESIZE && font.lfFaceName[n]) ++n;
+    while (n < LF_FACESIZE && font.lfFaceName[n])
+        ++n;
     return std::u16string(font.lfFaceName, n);
 }
 
 std::u16string FaceName(const LOGFONTA& font) {
     std::size_t n = 0;
-    while (n < LF_FACESIZE && font.lfFaceName[n]) ++n;
+    while (n < LF_FACESIZE && font.lfFaceName[n])
+        ++n;
     return base::GbkToUtf16(std::string_view(font.lfFaceName, n));
 }
 
@@ -507,16 +559,19 @@ LOGFONTA ToLogFontA(const LOGFONTW& w) {
 
 std::shared_ptr<FontInstance> GetFontInstance(const LOGFONTW& font) {
     Resolved r = Resolve(FaceName(font));
-    if (FixedMetricFonts()) return std::make_shared<FixedMetricFont>(font, r.name);
+    if (FixedMetricFonts())
+        return std::make_shared<FixedMetricFont>(font, r.name);
     auto key = std::make_tuple(font.lfHeight, font.lfWidth, font.lfEscapement, font.lfWeight >= FW_SEMIBOLD,
                                font.lfItalic != 0, font.lfUnderline != 0, font.lfStrikeOut != 0,
                                font.lfQuality == NONANTIALIASED_QUALITY, font.lfCharSet, font.lfWeight,
                                base::Utf16ToUtf8(r.name));
     thread_local std::map<decltype(key), std::shared_ptr<FontInstance>> cache;
     auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end())
+        return it->second;
     auto inst = std::make_shared<FreeTypeFont>(font, r);
-    if (cache.size() > 256) cache.clear();
+    if (cache.size() > 256)
+        cache.clear();
     cache.emplace(key, inst);
     return inst;
 }

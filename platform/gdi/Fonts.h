@@ -23,7 +23,7 @@
 namespace gdi {
 
 // The face every unknown name resolves to, and its size.
-std::u16string UIFontName();              // u"宋体"
+std::u16string UIFontName(); // u"宋体"
 inline constexpr int UIFontPoints = 9;
 // The icon-title / UI font record: UIFontName(), −MulDiv(9, 96, 72) = −12, weight
 // 400, charset 134.
@@ -43,11 +43,11 @@ LOGFONTW ToLogFontW(const LOGFONTA& font);
 LOGFONTA ToLogFontA(const LOGFONTW& font);
 
 struct GlyphImage {
-    int32_t left = 0;      // from the pen position to the first column
-    int32_t top = 0;       // from the baseline up to the first row
+    int32_t left = 0; // from the pen position to the first column
+    int32_t top = 0;  // from the baseline up to the first row
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<uint8_t> coverage;   // width × height, 0..255
+    std::vector<uint8_t> coverage; // width × height, 0..255
 };
 
 // A resolved font at its pixel size. Shared and cached by LOGFONT.

@@ -75,16 +75,16 @@ struct BITMAP {
     LONG bmWidthBytes = 0;
     WORD bmPlanes = 1;
     WORD bmBitsPixel = 0;
-    void* bmBits = nullptr;   // DIB sections only
+    void* bmBits = nullptr; // DIB sections only
 };
 
 struct BITMAPINFOHEADER {
     DWORD biSize = 40;
     LONG biWidth = 0;
-    LONG biHeight = 0;        // > 0 bottom-up, < 0 top-down
+    LONG biHeight = 0; // > 0 bottom-up, < 0 top-down
     WORD biPlanes = 1;
     WORD biBitCount = 0;
-    DWORD biCompression = 0;  // BI_RGB only
+    DWORD biCompression = 0; // BI_RGB only
     DWORD biSizeImage = 0;
     LONG biXPelsPerMeter = 0;
     LONG biYPelsPerMeter = 0;
@@ -139,7 +139,7 @@ struct PALETTEENTRY {
 struct LOGPALETTE {
     WORD palVersion = 0x300;
     WORD palNumEntries = 0;
-    PALETTEENTRY palPalEntry[1];  // palNumEntries entries follow in the caller's block
+    PALETTEENTRY palPalEntry[1]; // palNumEntries entries follow in the caller's block
 };
 
 struct TRIVERTEX {
@@ -161,15 +161,15 @@ struct GRADIENT_TRIANGLE {
 };
 
 struct BLENDFUNCTION {
-    BYTE BlendOp = 0;              // AC_SRC_OVER
+    BYTE BlendOp = 0; // AC_SRC_OVER
     BYTE BlendFlags = 0;
     BYTE SourceConstantAlpha = 255;
-    BYTE AlphaFormat = 0;          // AC_SRC_ALPHA: per-pixel premultiplied alpha
+    BYTE AlphaFormat = 0; // AC_SRC_ALPHA: per-pixel premultiplied alpha
 };
 
 struct RGNDATAHEADER {
     DWORD dwSize = 32;
-    DWORD iType = 1;               // RDH_RECTANGLES
+    DWORD iType = 1; // RDH_RECTANGLES
     DWORD nCount = 0;
     DWORD nRgnSize = 0;
     RECT rcBound{};
@@ -303,19 +303,19 @@ inline constexpr BYTE AC_SRC_OVER = 0, AC_SRC_ALPHA = 1;
 inline constexpr ULONG GRADIENT_FILL_RECT_H = 0, GRADIENT_FILL_RECT_V = 1, GRADIENT_FILL_TRIANGLE = 2;
 inline constexpr int MM_TEXT = 1;
 // GetDeviceCaps indexes.
-inline constexpr int DRIVERVERSION = 0, TECHNOLOGY = 2, HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8,
-                     VERTRES = 10, BITSPIXEL = 12, PLANES = 14, NUMCOLORS = 24, RASTERCAPS = 38,
-                     LOGPIXELSX = 88, LOGPIXELSY = 90, SIZEPALETTE = 104, PHYSICALWIDTH = 110,
-                     PHYSICALHEIGHT = 111, PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113;
+inline constexpr int DRIVERVERSION = 0, TECHNOLOGY = 2, HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10,
+                     BITSPIXEL = 12, PLANES = 14, NUMCOLORS = 24, RASTERCAPS = 38, LOGPIXELSX = 88,
+                     LOGPIXELSY = 90, SIZEPALETTE = 104, PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111,
+                     PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113;
 inline constexpr int DT_PLOTTER = 0, DT_RASDISPLAY = 1, DT_RASPRINTER = 2;
 // DrawText.
 inline constexpr UINT DT_TOP = 0, DT_LEFT = 0, DT_CENTER = 1, DT_RIGHT = 2, DT_VCENTER = 4, DT_BOTTOM = 8,
                       DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40, DT_TABSTOP = 0x80,
-                      DT_NOCLIP = 0x100, DT_EXTERNALLEADING = 0x200, DT_CALCRECT = 0x400,
-                      DT_NOPREFIX = 0x800, DT_INTERNAL = 0x1000, DT_EDITCONTROL = 0x2000,
-                      DT_PATH_ELLIPSIS = 0x4000, DT_END_ELLIPSIS = 0x8000, DT_MODIFYSTRING = 0x10000,
-                      DT_RTLREADING = 0x20000, DT_WORD_ELLIPSIS = 0x40000, DT_NOFULLWIDTHCHARBREAK = 0x80000,
-                      DT_HIDEPREFIX = 0x100000, DT_PREFIXONLY = 0x200000;
+                      DT_NOCLIP = 0x100, DT_EXTERNALLEADING = 0x200, DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800,
+                      DT_INTERNAL = 0x1000, DT_EDITCONTROL = 0x2000, DT_PATH_ELLIPSIS = 0x4000,
+                      DT_END_ELLIPSIS = 0x8000, DT_MODIFYSTRING = 0x10000, DT_RTLREADING = 0x20000,
+                      DT_WORD_ELLIPSIS = 0x40000, DT_NOFULLWIDTHCHARBREAK = 0x80000, DT_HIDEPREFIX = 0x100000,
+                      DT_PREFIXONLY = 0x200000;
 inline constexpr UINT ETO_OPAQUE = 2, ETO_CLIPPED = 4;
 // Fonts.
 inline constexpr LONG FW_DONTCARE = 0, FW_THIN = 100, FW_LIGHT = 300, FW_NORMAL = 400, FW_MEDIUM = 500,
@@ -339,14 +339,13 @@ inline constexpr UINT LR_DEFAULTCOLOR = 0;
 // System colours.
 inline constexpr int COLOR_SCROLLBAR = 0, COLOR_BACKGROUND = 1, COLOR_ACTIVECAPTION = 2,
                      COLOR_INACTIVECAPTION = 3, COLOR_MENU = 4, COLOR_WINDOW = 5, COLOR_WINDOWFRAME = 6,
-                     COLOR_MENUTEXT = 7, COLOR_WINDOWTEXT = 8, COLOR_CAPTIONTEXT = 9,
-                     COLOR_ACTIVEBORDER = 10, COLOR_INACTIVEBORDER = 11, COLOR_APPWORKSPACE = 12,
-                     COLOR_HIGHLIGHT = 13, COLOR_HIGHLIGHTTEXT = 14, COLOR_BTNFACE = 15,
-                     COLOR_BTNSHADOW = 16, COLOR_GRAYTEXT = 17, COLOR_BTNTEXT = 18,
-                     COLOR_INACTIVECAPTIONTEXT = 19, COLOR_BTNHIGHLIGHT = 20, COLOR_3DDKSHADOW = 21,
-                     COLOR_3DLIGHT = 22, COLOR_INFOTEXT = 23, COLOR_INFOBK = 24, COLOR_HOTLIGHT = 26,
-                     COLOR_GRADIENTACTIVECAPTION = 27, COLOR_GRADIENTINACTIVECAPTION = 28,
-                     COLOR_MENUHILIGHT = 29, COLOR_MENUBAR = 30;
+                     COLOR_MENUTEXT = 7, COLOR_WINDOWTEXT = 8, COLOR_CAPTIONTEXT = 9, COLOR_ACTIVEBORDER = 10,
+                     COLOR_INACTIVEBORDER = 11, COLOR_APPWORKSPACE = 12, COLOR_HIGHLIGHT = 13,
+                     COLOR_HIGHLIGHTTEXT = 14, COLOR_BTNFACE = 15, COLOR_BTNSHADOW = 16, COLOR_GRAYTEXT = 17,
+                     COLOR_BTNTEXT = 18, COLOR_INACTIVECAPTIONTEXT = 19, COLOR_BTNHIGHLIGHT = 20,
+                     COLOR_3DDKSHADOW = 21, COLOR_3DLIGHT = 22, COLOR_INFOTEXT = 23, COLOR_INFOBK = 24,
+                     COLOR_HOTLIGHT = 26, COLOR_GRADIENTACTIVECAPTION = 27,
+                     COLOR_GRADIENTINACTIVECAPTION = 28, COLOR_MENUHILIGHT = 29, COLOR_MENUBAR = 30;
 inline constexpr int COLOR_3DFACE = COLOR_BTNFACE, COLOR_3DSHADOW = COLOR_BTNSHADOW,
                      COLOR_3DHIGHLIGHT = COLOR_BTNHIGHLIGHT;
 
@@ -365,14 +364,14 @@ BOOL DeleteDC(HDC dc);
 // (SIMPLEREGION ...), as on the platform.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 HGDIOBJ GetCurrentObject(HDC dc, UINT objectType);
-int SaveDC(HDC dc);                       // the new depth, 0 on failure
-BOOL RestoreDC(HDC dc, int saved);        // saved > 0 absolute, < 0 relative
+int SaveDC(HDC dc);                // the new depth, 0 on failure
+BOOL RestoreDC(HDC dc, int saved); // saved > 0 absolute, < 0 relative
 int GetDeviceCaps(HDC dc, int index);
 COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF GetTextColor(HDC dc);
 COLORREF SetBkColor(HDC dc, COLORREF color);
 COLORREF GetBkColor(HDC dc);
-int SetBkMode(HDC dc, int mode);          // 1 TRANSPARENT; any other non-zero value is OPAQUE
+int SetBkMode(HDC dc, int mode); // 1 TRANSPARENT; any other non-zero value is OPAQUE
 int GetBkMode(HDC dc);
 int SetROP2(HDC dc, int rop2);
 int GetROP2(HDC dc);
@@ -384,7 +383,7 @@ UINT SetTextAlign(HDC dc, UINT align);
 UINT GetTextAlign(HDC dc);
 int SetTextCharacterExtra(HDC dc, int extra);
 int GetTextCharacterExtra(HDC dc);
-int SetMapMode(HDC dc, int mode);         // MM_TEXT only
+int SetMapMode(HDC dc, int mode); // MM_TEXT only
 int GetMapMode(HDC dc);
 BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous);
 BOOL GetBrushOrgEx(HDC dc, POINT* origin);
@@ -401,13 +400,13 @@ BOOL DPtoLP(HDC dc, POINT* points, int count);
 COLORREF SetDCBrushColor(HDC dc, COLORREF color);
 COLORREF SetDCPenColor(HDC dc, COLORREF color);
 // Clip: regions in device units of the DC (its own 0,0), rectangles in logical units.
-int SelectClipRgn(HDC dc, HRGN rgn);      // null region removes the clip
+int SelectClipRgn(HDC dc, HRGN rgn); // null region removes the clip
 int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode);
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 int OffsetClipRgn(HDC dc, int dx, int dy);
-int GetClipBox(HDC dc, RECT* box);        // logical units; region complexity or ERROR
-int GetClipRgn(HDC dc, HRGN rgn);         // 1 with a clip, 0 without, -1 on error
+int GetClipBox(HDC dc, RECT* box); // logical units; region complexity or ERROR
+int GetClipRgn(HDC dc, HRGN rgn);  // 1 with a clip, 0 without, -1 on error
 BOOL RectVisible(HDC dc, const RECT* r);
 BOOL PtVisible(HDC dc, int x, int y);
 
@@ -419,7 +418,8 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // 1 bit per pixel (planes 1) or 32; `bits` rows are WORD-aligned as on the platform.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 // A DIB section of 1, 4, 8, 24 or 32 bits, BI_RGB, with a direct bits pointer.
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section, DWORD offset);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section,
+                         DWORD offset);
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage);
 // Copies rows between a bitmap and a DIB layout. With bits null and a header of
@@ -429,17 +429,20 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, const void* bi
               UINT usage);
 int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc,
                       UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
-int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
-                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
+                  DWORD rop);
 UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors);
 UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors);
 // BITMAP (or DIBSECTION), LOGPEN, LOGBRUSH, LOGFONTW / LOGFONTA, WORD (palette
 // entry count). Null buffer: the size needed. Returns bytes written, 0 on failure.
 int GetObjectW(HGDIOBJ object, int size, void* buffer);
 int GetObjectA(HGDIOBJ object, int size, void* buffer);
-inline int GetObject(HGDIOBJ object, int size, void* buffer) { return GetObjectW(object, size, buffer); }
-DWORD GetObjectType(HGDIOBJ object);      // OBJ_*, 0 for a dead handle
-DWORD GetObjectType(HDC dc);              // OBJ_DC or OBJ_MEMDC
+inline int GetObject(HGDIOBJ object, int size, void* buffer) {
+    return GetObjectW(object, size, buffer);
+}
+DWORD GetObjectType(HGDIOBJ object); // OBJ_*, 0 for a dead handle
+DWORD GetObjectType(HDC dc);         // OBJ_DC or OBJ_MEMDC
 BOOL DeleteObject(HGDIOBJ object);
 HGDIOBJ GetStockObject(int index);
 
@@ -449,19 +452,19 @@ HPEN CreatePen(int style, int width, COLORREF color);
 HPEN CreatePenIndirect(const LOGPEN* pen);
 HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
-HBRUSH CreatePatternBrush(HBITMAP pattern);   // the brush keeps a copy
+HBRUSH CreatePatternBrush(HBITMAP pattern); // the brush keeps a copy
 HPALETTE CreatePalette(const LOGPALETTE* palette);
 UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
-UINT RealizePalette(HDC dc);                  // no palette devices here: 0
+UINT RealizePalette(HDC dc); // no palette devices here: 0
 HPALETTE CreateHalftonePalette(HDC dc);
 
 // --- drawing -------------------------------------------------------------------------
 
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);   // the colour set, CLR_INVALID outside
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color); // the colour set, CLR_INVALID outside
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF color);
-COLORREF GetPixel(HDC dc, int x, int y);                   // CLR_INVALID outside the clip
+COLORREF GetPixel(HDC dc, int x, int y); // CLR_INVALID outside the clip
 BOOL LineTo(HDC dc, int x, int y);
 BOOL Polyline(HDC dc, const POINT* points, int count);
 BOOL PolylineTo(HDC dc, const POINT* points, int count);
@@ -473,7 +476,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 int FillRect(HDC dc, const RECT* r, HBRUSH brush);
 int FrameRect(HDC dc, const RECT* r, HBRUSH brush);
 BOOL InvertRect(HDC dc, const RECT* r);
-BOOL DrawFocusRect(HDC dc, const RECT* r);                 // XOR of a dotted frame
+BOOL DrawFocusRect(HDC dc, const RECT* r); // XOR of a dotted frame
 BOOL DrawEdge(HDC dc, RECT* r, UINT edge, UINT flags);
 BOOL DrawFrameControl(HDC dc, RECT* r, UINT type, UINT state);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
@@ -500,8 +503,8 @@ HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
 HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
 HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polygons, int fillMode);
 HRGN ExtCreateRegion(const void* transform, DWORD size, const RGNDATA* data);
-DWORD GetRegionData(HRGN rgn, DWORD size, RGNDATA* data);  // size needed when data is null
-int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode);         // complexity or ERROR
+DWORD GetRegionData(HRGN rgn, DWORD size, RGNDATA* data); // size needed when data is null
+int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode);       // complexity or ERROR
 BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom);
 int OffsetRgn(HRGN rgn, int dx, int dy);
 BOOL PtInRegion(HRGN rgn, int x, int y);
@@ -517,7 +520,7 @@ BOOL InvertRgn(HDC dc, HRGN rgn);
 
 // The fixed system colour table, the same in every backend.
 DWORD GetSysColor(int index);
-HBRUSH GetSysColorBrush(int index);       // stock brushes: never deleted
+HBRUSH GetSysColorBrush(int index); // stock brushes: never deleted
 // 0x80000000 | index gives GetSysColor(index); a plain RGB passes; anything
 // else (such as -1) gives E_INVALIDARG and leaves `out` alone.
 HRESULT OleTranslateColor(OLE_COLOR color, HPALETTE palette, COLORREF* out);
@@ -533,12 +536,14 @@ HICON CreateIconIndirect(const ICONINFO* info);
 // table, XOR bits, AND mask; a 32-bit image with any non-zero alpha uses it
 // (straight alpha, premultiplied here). Version 0x30000; cx, cy 0 take the
 // image's size. Sizes and counts are checked against `size`.
-HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD version, int cx, int cy, UINT flags);
+HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD version, int cx, int cy,
+                               UINT flags);
 HICON CopyIcon(HICON icon);
 BOOL DestroyIcon(HICON icon);
 // New copies of the bitmaps that the caller deletes.
 BOOL GetIconInfo(HICON icon, ICONINFO* info);
-BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flicker, UINT flags);
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flicker,
+                UINT flags);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 // DST_ICON / DST_BITMAP with DSS_NORMAL or DSS_DISABLED (the embossed look:
 // the shape in COLOR_3DHILIGHT offset by one, then in COLOR_3DSHADOW).
@@ -549,8 +554,12 @@ inline BOOL DrawState(HDC dc, HBRUSH brush, void* callback, LPARAM data, WPARAM 
     return DrawStateW(dc, brush, callback, data, wdata, x, y, cx, cy, flags);
 }
 // The icon a DST_ICON call names in `data`.
-inline LPARAM IconParam(HICON icon) { return static_cast<LPARAM>(icon.value); }
-inline LPARAM BitmapParam(HBITMAP bitmap) { return static_cast<LPARAM>(bitmap.value); }
+inline LPARAM IconParam(HICON icon) {
+    return static_cast<LPARAM>(icon.value);
+}
+inline LPARAM BitmapParam(HBITMAP bitmap) {
+    return static_cast<LPARAM>(bitmap.value);
+}
 
 // --- fonts and text ---------------------------------------------------------------------------------
 
@@ -563,23 +572,29 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                   DWORD quality, DWORD pitchAndFamily, const WCHAR* face);
 BOOL TextOutW(HDC dc, int x, int y, const WCHAR* text, int length);
-BOOL TextOutA(HDC dc, int x, int y, const char* text, int length);   // GBK
+BOOL TextOutA(HDC dc, int x, int y, const char* text, int length); // GBK
 // ETO_OPAQUE fills `r` with the back colour, ETO_CLIPPED clips to it; `dx`
 // gives the advance of each UTF-16 unit when not null.
-BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* r, const WCHAR* text, UINT length, const INT* dx);
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* r, const WCHAR* text, UINT length,
+                 const INT* dx);
 // `length` −1 takes the text up to its terminating zero. Returns the height of
 // the text (from rect.top to its bottom with DT_VCENTER / DT_BOTTOM), 0 on failure.
 int DrawTextW(HDC dc, const WCHAR* text, int length, RECT* r, UINT format);
-int DrawTextA(HDC dc, const char* text, int length, RECT* r, UINT format);         // GBK
+int DrawTextA(HDC dc, const char* text, int length, RECT* r, UINT format); // GBK
 int DrawTextExW(HDC dc, WCHAR* text, int length, RECT* r, UINT format, DRAWTEXTPARAMS* params);
 BOOL GetTextExtentPoint32W(HDC dc, const WCHAR* text, int length, SIZE* size);
-BOOL GetTextExtentPoint32A(HDC dc, const char* text, int length, SIZE* size);      // GBK
+BOOL GetTextExtentPoint32A(HDC dc, const char* text, int length, SIZE* size); // GBK
 // Fit: how many UTF-16 units fit in maxExtent; dx[i] = extent of units 0..i.
-BOOL GetTextExtentExPointW(HDC dc, const WCHAR* text, int length, int maxExtent, INT* fit, INT* dx, SIZE* size);
+BOOL GetTextExtentExPointW(HDC dc, const WCHAR* text, int length, int maxExtent, INT* fit, INT* dx,
+                           SIZE* size);
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
-inline BOOL GetTextMetrics(HDC dc, TEXTMETRICW* metrics) { return GetTextMetricsW(dc, metrics); }
+inline BOOL GetTextMetrics(HDC dc, TEXTMETRICW* metrics) {
+    return GetTextMetricsW(dc, metrics);
+}
 BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, INT* widths);
-inline BOOL GetCharWidthW(HDC dc, UINT first, UINT last, INT* widths) { return GetCharWidth32W(dc, first, last, widths); }
+inline BOOL GetCharWidthW(HDC dc, UINT first, UINT last, INT* widths) {
+    return GetCharWidth32W(dc, first, last, widths);
+}
 int GetTextFaceW(HDC dc, int count, WCHAR* face);
 // Families in a stable order: the mapped names, then the installed families,
 // sorted by code point; one call per family (`font` names lfCharSet).

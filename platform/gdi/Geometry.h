@@ -34,24 +34,36 @@ struct Rect {
     int32_t bottom = 0;
 
     friend constexpr bool operator==(Rect const&, Rect const&) = default;
-    static constexpr Rect FromSize(int32_t x, int32_t y, int32_t w, int32_t h) { return {x, y, x + w, y + h}; }
+    static constexpr Rect FromSize(int32_t x, int32_t y, int32_t w, int32_t h) {
+        return {x, y, x + w, y + h};
+    }
 
     constexpr int32_t Width() const { return right - left; }
     constexpr int32_t Height() const { return bottom - top; }
     constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
-    constexpr bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-    constexpr Rect Offset(int32_t dx, int32_t dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-    constexpr Rect Inflate(int32_t dx, int32_t dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
+    constexpr bool Contains(Point p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
+    constexpr Rect Offset(int32_t dx, int32_t dy) const {
+        return {left + dx, top + dy, right + dx, bottom + dy};
+    }
+    constexpr Rect Inflate(int32_t dx, int32_t dy) const {
+        return {left - dx, top - dy, right + dx, bottom + dy};
+    }
     // Intersection; an empty result is normalised to (0, 0, 0, 0).
     constexpr Rect Intersect(Rect const& o) const {
-        Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
+        Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+               std::min(bottom, o.bottom)};
         return r.IsEmpty() ? Rect{} : r;
     }
     // Bounding union; an empty operand is ignored.
     constexpr Rect Union(Rect const& o) const {
-        if (IsEmpty()) return o.IsEmpty() ? Rect{} : o;
-        if (o.IsEmpty()) return *this;
-        return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+        if (IsEmpty())
+            return o.IsEmpty() ? Rect{} : o;
+        if (o.IsEmpty())
+            return *this;
+        return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+                std::max(bottom, o.bottom)};
     }
     // Same rectangle with left <= right and top <= bottom.
     constexpr Rect Normalized() const {

@@ -18,8 +18,8 @@ using namespace gdi::detail;
 namespace {
 
 struct IconObject {
-    std::shared_ptr<Bitmap> color;   // 32-bit premultiplied
-    std::shared_ptr<Bitmap> mask;    // 1 bit, same size; may be null when alpha is present
+    std::shared_ptr<Bitmap> color; // 32-bit premultiplied
+    std::shared_ptr<Bitmap> mask;  // 1 bit, same size; may be null when alpha is present
     bool hasAlpha = false;
     bool isIcon = true;
     DWORD hotX = 0, hotY = 0;
@@ -32,7 +32,9 @@ base::HandleTable<IconObject>& Icons() {
     return table;
 }
 
-std::shared_ptr<Bitmap> To32(const Bitmap& b) { return std::shared_ptr<Bitmap>(b.CopyAs32(b.Bounds())); }
+std::shared_ptr<Bitmap> To32(const Bitmap& b) {
+    return std::shared_ptr<Bitmap>(b.CopyAs32(b.Bounds()));
+}
 
 // Alpha that says something: not one value over the whole image (GDI drawing
 // leaves every pixel opaque, a fresh bitmap leaves every pixel at zero).
@@ -40,40 +42,49 @@ bool VaryingAlpha(const Bitmap& b) {
     uint8_t first = PixelA(b.Row32(0)[0]);
     for (int32_t y = 0; y < b.Height(); ++y)
         for (int32_t x = 0; x < b.Width(); ++x)
-            if (PixelA(b.Row32(y)[x]) != first) return true;
+            if (PixelA(b.Row32(y)[x]) != first)
+                return true;
     return false;
 }
 
 bool AnyAlpha(const Bitmap& b) {
     for (int32_t y = 0; y < b.Height(); ++y)
         for (int32_t x = 0; x < b.Width(); ++x)
-            if (PixelA(b.Row32(y)[x]) != 0) return true;
+            if (PixelA(b.Row32(y)[x]) != 0)
+                return true;
     return false;
 }
 
 // Nearest-neighbour resize (same format).
 std::shared_ptr<Bitmap> Resize(const Bitmap& b, int32_t w, int32_t h) {
-    if (w == b.Width() && h == b.Height()) return std::shared_ptr<Bitmap>(b.Clone());
-    auto out = std::shared_ptr<Bitmap>(Bitmap::Create(w, h, b.BitsPerPixel(), RowOrder::TopDown, b.ColorTable()));
-    if (!out) return nullptr;
+    if (w == b.Width() && h == b.Height())
+        return std::shared_ptr<Bitmap>(b.Clone());
+    auto out =
+        std::shared_ptr<Bitmap>(Bitmap::Create(w, h, b.BitsPerPixel(), RowOrder::TopDown, b.ColorTable()));
+    if (!out)
+        return nullptr;
     for (int32_t y = 0; y < h; ++y) {
         int32_t sy = static_cast<int32_t>((static_cast<int64_t>(2 * y + 1) * b.Height()) / (2 * h));
         for (int32_t x = 0; x < w; ++x) {
             int32_t sx = static_cast<int32_t>((static_cast<int64_t>(2 * x + 1) * b.Width()) / (2 * w));
-            if (b.BitsPerPixel() <= 8) out->SetIndex(x, y, b.GetIndex(sx, sy));
-            else out->SetPixel(x, y, b.GetPixel(sx, sy));
+            if (b.BitsPerPixel() <= 8)
+                out->SetIndex(x, y, b.GetIndex(sx, sy));
+            else
+                out->SetPixel(x, y, b.GetPixel(sx, sy));
         }
     }
     return out;
 }
 
 HICON AddIcon(std::unique_ptr<IconObject> icon) {
-    if (!icon || (!icon->color && !icon->mask)) return HICON{};
+    if (!icon || (!icon->color && !icon->mask))
+        return HICON{};
     return HICON(Icons().Add(std::move(icon)));
 }
 
 // Whether the icon pixel shows, and its colour when it does (premultiplied).
-void DrawIconPixels(Painter& p, const IconObject& icon, int32_t x, int32_t y, int32_t w, int32_t h, UINT flags) {
+void DrawIconPixels(Painter& p, const IconObject& icon, int32_t x, int32_t y, int32_t w, int32_t h,
+                    UINT flags) {
     std::shared_ptr<Bitmap> color = icon.color ? Resize(*icon.color, w, h) : nullptr;
     std::shared_ptr<Bitmap> mask = icon.mask ? Resize(*icon.mask, w, h) : nullptr;
     Rect dst = Rect::FromSize(x, y, w, h);
@@ -81,16 +92,21 @@ void DrawIconPixels(Painter& p, const IconObject& icon, int32_t x, int32_t y, in
         p.AlphaBlend(dst, *color, color->Bounds(), {255, true});
         return;
     }
-    if (mask && (flags & DI_MASK)) p.Blit(dst, mask.get(), {0, 0}, SRCAND);
-    if (color && (flags & DI_IMAGE)) p.Blit(dst, color.get(), {0, 0}, (flags & DI_MASK) ? SRCINVERT : SRCCOPY);
+    if (mask && (flags & DI_MASK))
+        p.Blit(dst, mask.get(), {0, 0}, SRCAND);
+    if (color && (flags & DI_IMAGE))
+        p.Blit(dst, color.get(), {0, 0}, (flags & DI_MASK) ? SRCINVERT : SRCCOPY);
 }
 
-IconObject* LookupIcon(HICON icon) { return Icons().Get(icon.value); }
+IconObject* LookupIcon(HICON icon) {
+    return Icons().Get(icon.value);
+}
 
 // The icon as a premultiplied image at w x h: masked-out pixels transparent.
 std::shared_ptr<Bitmap> IconImage(const IconObject& icon, int32_t w, int32_t h) {
     std::shared_ptr<Bitmap> color = icon.color ? Resize(*icon.color, w, h) : nullptr;
-    if (!color || icon.hasAlpha) return color;
+    if (!color || icon.hasAlpha)
+        return color;
     std::shared_ptr<Bitmap> mask = icon.mask ? Resize(*icon.mask, w, h) : nullptr;
     for (int32_t y = 0; y < h; ++y) {
         for (int32_t x = 0; x < w; ++x) {
@@ -104,39 +120,48 @@ std::shared_ptr<Bitmap> IconImage(const IconObject& icon, int32_t w, int32_t h) 
 } // namespace
 
 namespace gdi {
-std::size_t LiveIconCount() { return Icons().Count(); }
+std::size_t LiveIconCount() {
+    return Icons().Count();
 }
+} // namespace gdi
 
 HICON CreateIconIndirect(const ICONINFO* info) {
-    if (!info) return HICON{};
+    if (!info)
+        return HICON{};
     Bitmap* mask = BitmapFromHandle(info->hbmMask);
     Bitmap* color = BitmapFromHandle(info->hbmColor);
-    if (!mask && !color) return HICON{};
+    if (!mask && !color)
+        return HICON{};
     auto icon = std::make_unique<IconObject>();
     icon->isIcon = info->fIcon != 0;
     icon->hotX = info->xHotspot;
     icon->hotY = info->yHotspot;
     if (color) {
         icon->color = To32(*color);
-        icon->hasAlpha = color->BitsPerPixel() == 32 && (!mask ? AnyAlpha(*icon->color) : VaryingAlpha(*icon->color));
+        icon->hasAlpha =
+            color->BitsPerPixel() == 32 && (!mask ? AnyAlpha(*icon->color) : VaryingAlpha(*icon->color));
         if (!icon->hasAlpha) {
             // Colour without alpha is opaque colour.
             for (int32_t yy = 0; yy < icon->color->Height(); ++yy)
-                for (int32_t xx = 0; xx < icon->color->Width(); ++xx) icon->color->Row32(yy)[xx] |= 0xFF000000u;
+                for (int32_t xx = 0; xx < icon->color->Width(); ++xx)
+                    icon->color->Row32(yy)[xx] |= 0xFF000000u;
         }
         if (mask) {
             // The mask must cover the colour image.
-            if (mask->Width() < color->Width() || mask->Height() < color->Height()) return HICON{};
+            if (mask->Width() < color->Width() || mask->Height() < color->Height())
+                return HICON{};
             auto m = std::shared_ptr<Bitmap>(Bitmap::Create(color->Width(), color->Height(), 1));
             for (int32_t yy = 0; yy < color->Height(); ++yy)
                 for (int32_t xx = 0; xx < color->Width(); ++xx)
-                    m->SetIndex(xx, yy, mask->IsMonochrome() ? mask->GetIndex(xx, yy)
-                                                             : (ColorRefFromPixel(mask->GetPixel(xx, yy)) ? 1u : 0u));
+                    m->SetIndex(xx, yy,
+                                mask->IsMonochrome() ? mask->GetIndex(xx, yy)
+                                                     : (ColorRefFromPixel(mask->GetPixel(xx, yy)) ? 1u : 0u));
             icon->mask = m;
         }
     } else {
         // A monochrome icon: the mask holds the AND half on top of the XOR half.
-        if (mask->Height() < 2) return HICON{};
+        if (mask->Height() < 2)
+            return HICON{};
         int32_t h = mask->Height() / 2;
         auto andPart = std::shared_ptr<Bitmap>(Bitmap::Create(mask->Width(), h, 1));
         auto xorPart = std::shared_ptr<Bitmap>(Bitmap::Create(mask->Width(), h, 32));
@@ -152,17 +177,21 @@ HICON CreateIconIndirect(const ICONINFO* info) {
     return AddIcon(std::move(icon));
 }
 
-HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL isIcon, DWORD version, int cx, int cy, UINT) {
-    if (!bits || version != 0x30000) return HICON{};
+HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL isIcon, DWORD version, int cx, int cy,
+                               UINT) {
+    if (!bits || version != 0x30000)
+        return HICON{};
     std::size_t offset = 0;
     DWORD hotX = 0, hotY = 0;
     if (!isIcon) {
-        if (size < 4) return HICON{};
+        if (size < 4)
+            return HICON{};
         hotX = static_cast<DWORD>(bits[0] | (bits[1] << 8));
         hotY = static_cast<DWORD>(bits[2] | (bits[3] << 8));
         offset = 4;
     }
-    if (size < offset + sizeof(BITMAPINFOHEADER)) return HICON{};
+    if (size < offset + sizeof(BITMAPINFOHEADER))
+        return HICON{};
     BITMAPINFOHEADER h;
     std::memcpy(&h, bits + offset, sizeof h);
     if (h.biSize < 40 || h.biSize > size - offset || h.biWidth <= 0 || h.biHeight <= 1 || h.biWidth > 1024 ||
@@ -170,17 +199,21 @@ HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL isIcon, DWORD 
         return HICON{};
     }
     int bpp = h.biBitCount;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return HICON{};
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
+        return HICON{};
     int32_t w = h.biWidth, ih = h.biHeight / 2;
-    std::size_t colors = bpp <= 8 ? (h.biClrUsed && h.biClrUsed < (1u << bpp) ? h.biClrUsed : (1u << bpp)) : 0;
+    std::size_t colors =
+        bpp <= 8 ? (h.biClrUsed && h.biClrUsed < (1u << bpp) ? h.biClrUsed : (1u << bpp)) : 0;
     std::size_t tableAt = offset + h.biSize;
     std::size_t xorAt = tableAt + colors * 4;
     std::size_t xorBytes = static_cast<std::size_t>(DibStride(w, bpp)) * static_cast<std::size_t>(ih);
     std::size_t andAt = xorAt + xorBytes;
     std::size_t andBytes = static_cast<std::size_t>(DibStride(w, 1)) * static_cast<std::size_t>(ih);
-    if (andAt > size) return HICON{};
+    if (andAt > size)
+        return HICON{};
     bool hasAnd = andAt + andBytes <= size;
-    if (!hasAnd && bpp != 32) return HICON{};
+    if (!hasAnd && bpp != 32)
+        return HICON{};
     std::vector<uint32_t> table;
     for (std::size_t i = 0; i < colors; ++i) {
         const BYTE* q = bits + tableAt + i * 4;
@@ -188,9 +221,11 @@ HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL isIcon, DWORD 
     }
     auto xorBmp = Bitmap::Create(w, ih, bpp, RowOrder::BottomUp, table);
     auto andBmp = Bitmap::Create(w, ih, 1, RowOrder::BottomUp);
-    if (!xorBmp || !andBmp) return HICON{};
+    if (!xorBmp || !andBmp)
+        return HICON{};
     std::memcpy(xorBmp->Bits(), bits + xorAt, xorBytes);
-    if (hasAnd) std::memcpy(andBmp->Bits(), bits + andAt, andBytes);
+    if (hasAnd)
+        std::memcpy(andBmp->Bits(), bits + andAt, andBytes);
     auto icon = std::make_unique<IconObject>();
     icon->isIcon = isIcon != 0;
     icon->hotX = hotX;
@@ -202,29 +237,35 @@ HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL isIcon, DWORD 
         for (int32_t x = 0; x < w; ++x) {
             Pixel p = row[x];
             // Resource alpha is straight.
-            row[x] = icon->hasAlpha ? Premultiply({PixelR(p), PixelG(p), PixelB(p), PixelA(p)}) : (p | 0xFF000000u);
+            row[x] = icon->hasAlpha ? Premultiply({PixelR(p), PixelG(p), PixelB(p), PixelA(p)})
+                                    : (p | 0xFF000000u);
         }
     }
     icon->mask = std::shared_ptr<Bitmap>(andBmp->Clone());
     if (cx > 0 && cy > 0 && (cx != w || cy != ih)) {
         icon->color = Resize(*icon->color, cx, cy);
         icon->mask = Resize(*icon->mask, cx, cy);
-        if (!icon->color || !icon->mask) return HICON{};
+        if (!icon->color || !icon->mask)
+            return HICON{};
     }
     return AddIcon(std::move(icon));
 }
 
 HICON CopyIcon(HICON icon) {
     IconObject* i = LookupIcon(icon);
-    if (!i) return HICON{};
+    if (!i)
+        return HICON{};
     return AddIcon(std::make_unique<IconObject>(*i));
 }
 
-BOOL DestroyIcon(HICON icon) { return Icons().Remove(icon.value) ? TRUE : FALSE; }
+BOOL DestroyIcon(HICON icon) {
+    return Icons().Remove(icon.value) ? TRUE : FALSE;
+}
 
 BOOL GetIconInfo(HICON icon, ICONINFO* info) {
     IconObject* i = LookupIcon(icon);
-    if (!i || !info) return FALSE;
+    if (!i || !info)
+        return FALSE;
     info->fIcon = i->isIcon ? TRUE : FALSE;
     info->xHotspot = i->isIcon ? static_cast<DWORD>(i->Width() / 2) : i->hotX;
     info->yHotspot = i->isIcon ? static_cast<DWORD>(i->Height() / 2) : i->hotY;
@@ -235,7 +276,8 @@ BOOL GetIconInfo(HICON icon, ICONINFO* info) {
         // A mask made from the alpha: 1 where fully transparent.
         auto m = Bitmap::Create(i->Width(), i->Height(), 1);
         for (int32_t y = 0; y < i->Height(); ++y)
-            for (int32_t x = 0; x < i->Width(); ++x) m->SetIndex(x, y, PixelA(i->color->Row32(y)[x]) == 0 ? 1u : 0u);
+            for (int32_t x = 0; x < i->Width(); ++x)
+                m->SetIndex(x, y, PixelA(i->color->Row32(y)[x]) == 0 ? 1u : 0u);
         info->hbmMask = CreateBitmapHandle(std::move(m));
     }
     return TRUE;
@@ -244,17 +286,22 @@ BOOL GetIconInfo(HICON icon, ICONINFO* info) {
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, HBRUSH, UINT flags) {
     DcObject* d = LookupDc(dc);
     IconObject* i = LookupIcon(icon);
-    if (!d || !i) return FALSE;
-    if (width <= 0) width = (flags & DI_DEFAULTSIZE) ? 32 : i->Width();
-    if (height <= 0) height = (flags & DI_DEFAULTSIZE) ? 32 : i->Height();
-    if ((flags & DI_NORMAL) == 0) flags |= DI_NORMAL;
+    if (!d || !i)
+        return FALSE;
+    if (width <= 0)
+        width = (flags & DI_DEFAULTSIZE) ? 32 : i->Width();
+    if (height <= 0)
+        height = (flags & DI_DEFAULTSIZE) ? 32 : i->Height();
+    if ((flags & DI_NORMAL) == 0)
+        flags |= DI_NORMAL;
     if (Record* r = BeginRecord(*d, RecordOp::DrawIcon)) {
         r->rect = Rect::FromSize(x, y, width, height);
         r->args = {static_cast<int32_t>(flags)};
         r->image = IconImage(*i, width, height);
     }
     Bitmap* t = TargetOf(*d);
-    if (!t) return TRUE;
+    if (!t)
+        return TRUE;
     Painter p(*t);
     p.State() = PainterStateOf(*d);
     p.State().textColor = 0;
@@ -263,30 +310,42 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, H
     return TRUE;
 }
 
-BOOL DrawIcon(HDC dc, int x, int y, HICON icon) { return DrawIconEx(dc, x, y, icon, 0, 0, 0, HBRUSH{}, DI_NORMAL); }
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+    return DrawIconEx(dc, x, y, icon, 0, 0, 0, HBRUSH{}, DI_NORMAL);
+}
 
 BOOL DrawStateW(HDC dc, HBRUSH, void*, LPARAM data, WPARAM, int x, int y, int cx, int cy, UINT flags) {
     DcObject* d = LookupDc(dc);
-    if (!d) return FALSE;
+    if (!d)
+        return FALSE;
     UINT type = flags & 0xF;
-    std::shared_ptr<Bitmap> image;  // 32-bit, premultiplied, drawn with alpha
+    std::shared_ptr<Bitmap> image; // 32-bit, premultiplied, drawn with alpha
     if (type == DST_ICON) {
         IconObject* i = LookupIcon(HICON(static_cast<uint64_t>(data)));
-        if (!i) return FALSE;
-        if (cx <= 0) cx = i->Width();
-        if (cy <= 0) cy = i->Height();
+        if (!i)
+            return FALSE;
+        if (cx <= 0)
+            cx = i->Width();
+        if (cy <= 0)
+            cy = i->Height();
         image = IconImage(*i, cx, cy);
-        if (!image) return FALSE;
+        if (!image)
+            return FALSE;
     } else if (type == DST_BITMAP) {
         Bitmap* b = BitmapFromHandle(HBITMAP(static_cast<uint64_t>(data)));
-        if (!b) return FALSE;
-        if (cx <= 0) cx = b->Width();
-        if (cy <= 0) cy = b->Height();
+        if (!b)
+            return FALSE;
+        if (cx <= 0)
+            cx = b->Width();
+        if (cy <= 0)
+            cy = b->Height();
         auto full = To32(*b);
         for (int32_t yy = 0; yy < full->Height(); ++yy)
-            for (int32_t xx = 0; xx < full->Width(); ++xx) full->Row32(yy)[xx] |= 0xFF000000u;
+            for (int32_t xx = 0; xx < full->Width(); ++xx)
+                full->Row32(yy)[xx] |= 0xFF000000u;
         image = Resize(*full, cx, cy);
-        if (!image) return FALSE;
+        if (!image)
+            return FALSE;
     } else {
         return FALSE;
     }
@@ -296,7 +355,8 @@ BOOL DrawStateW(HDC dc, HBRUSH, void*, LPARAM data, WPARAM, int x, int y, int cx
         r->image = image;
     }
     Bitmap* t = TargetOf(*d);
-    if (!t) return TRUE;
+    if (!t)
+        return TRUE;
     Painter p(*t);
     p.State() = PainterStateOf(*d);
     if (!(flags & DSS_DISABLED)) {
@@ -310,10 +370,12 @@ BOOL DrawStateW(HDC dc, HBRUSH, void*, LPARAM data, WPARAM, int x, int y, int cx
     for (int32_t yy = 0; yy < cy; ++yy) {
         for (int32_t xx = 0; xx < cx; ++xx) {
             Pixel px = image->Row32(yy)[xx];
-            if (PixelA(px) < 128) continue;
+            if (PixelA(px) < 128)
+                continue;
             Color c = Unpremultiply(px);
             int lum = (c.r * 30 + c.g * 59 + c.b * 11) / 100;
-            if (lum < 192) rows.push_back(Rect::FromSize(xx, yy, 1, 1));
+            if (lum < 192)
+                rows.push_back(Rect::FromSize(xx, yy, 1, 1));
         }
     }
     shape = Region::FromRects(rows);

@@ -25,11 +25,21 @@ namespace gdi::detail {
 inline int32_t Coord(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, -MaxCoordinate, MaxCoordinate));
 }
-inline Rect CoordRect(const Rect& r) { return {Coord(r.left), Coord(r.top), Coord(r.right), Coord(r.bottom)}; }
-inline Point CoordPoint(Point p) { return {Coord(p.x), Coord(p.y)}; }
+inline Rect CoordRect(const Rect& r) {
+    return {Coord(r.left), Coord(r.top), Coord(r.right), Coord(r.bottom)};
+}
+inline Point CoordPoint(Point p) {
+    return {Coord(p.x), Coord(p.y)};
+}
 
-enum class ObjKind { Pen = OBJ_PEN, Brush = OBJ_BRUSH, Palette = OBJ_PAL, Font = OBJ_FONT, Bitmap = OBJ_BITMAP,
-                     Region = OBJ_REGION };
+enum class ObjKind {
+    Pen = OBJ_PEN,
+    Brush = OBJ_BRUSH,
+    Palette = OBJ_PAL,
+    Font = OBJ_FONT,
+    Bitmap = OBJ_BITMAP,
+    Region = OBJ_REGION
+};
 
 struct GdiObject {
     explicit GdiObject(ObjKind k) : kind(k) {}
@@ -41,21 +51,21 @@ struct GdiObject {
 struct PenObject : GdiObject {
     PenObject() : GdiObject(ObjKind::Pen) {}
     LOGPEN log{};
-    bool dcPen = false;     // DC_PEN: takes the DC's pen colour
+    bool dcPen = false; // DC_PEN: takes the DC's pen colour
 };
 
 struct BrushObject : GdiObject {
     BrushObject() : GdiObject(ObjKind::Brush) {}
     LOGBRUSH log{};
     Fill fill{};
-    bool dcBrush = false;   // DC_BRUSH: takes the DC's brush colour
+    bool dcBrush = false; // DC_BRUSH: takes the DC's brush colour
 };
 
 struct FontObject : GdiObject {
     FontObject() : GdiObject(ObjKind::Font) {}
     LOGFONTW log{};
-    std::shared_ptr<FontInstance> instance;   // resolved on first use
-    bool instanceFixed = false;               // resolved under the fixed-metric test fonts
+    std::shared_ptr<FontInstance> instance; // resolved on first use
+    bool instanceFixed = false;             // resolved under the fixed-metric test fonts
     FontInstance& Instance();
 };
 
@@ -63,7 +73,7 @@ struct BitmapObject : GdiObject {
     BitmapObject() : GdiObject(ObjKind::Bitmap) {}
     std::unique_ptr<Bitmap> bitmap;
     bool dibSection = false;
-    int selectedCount = 0;  // DCs that have it selected or draw into it
+    int selectedCount = 0; // DCs that have it selected or draw into it
 };
 
 struct RegionObject : GdiObject {
@@ -86,7 +96,8 @@ std::shared_ptr<GdiObject> Lookup(HGDIOBJ handle);
 template <class T>
 std::shared_ptr<T> LookupAs(HGDIOBJ handle, ObjKind kind) {
     std::shared_ptr<GdiObject> o = Lookup(handle);
-    if (!o || o->kind != kind) return nullptr;
+    if (!o || o->kind != kind)
+        return nullptr;
     return std::static_pointer_cast<T>(o);
 }
 std::shared_ptr<BitmapObject> LookupBitmap(HGDIOBJ h);
@@ -112,7 +123,7 @@ struct DcState {
     UINT textAlign = 0;
     int charExtra = 0;
     Point brushOrg{}, viewportOrg{}, windowOrg{}, curPos{};
-    std::optional<Region> clip;  // device units of the DC
+    std::optional<Region> clip; // device units of the DC
     COLORREF dcBrushColor = 0xFFFFFF;
     COLORREF dcPenColor = 0x000000;
 };
@@ -121,10 +132,10 @@ struct DcObject {
     DcKind kind = DcKind::Memory;
     DcState state;
     std::vector<DcState> saved;
-    std::shared_ptr<BitmapObject> surface;   // Surface DCs
+    std::shared_ptr<BitmapObject> surface; // Surface DCs
     HGDIOBJ surfaceHandle;
     Point surfaceOrigin{};
-    std::optional<Region> visible;           // target pixels
+    std::optional<Region> visible; // target pixels
     DeviceCaps caps{};
     std::shared_ptr<Recording> recording;
     ~DcObject();

@@ -13,7 +13,8 @@ base::HandleTable<ObjectSlot>& Objects() {
 }
 
 HGDIOBJ AddObject(std::shared_ptr<GdiObject> object) {
-    if (!object) return HGDIOBJ{};
+    if (!object)
+        return HGDIOBJ{};
     auto slot = std::make_unique<ObjectSlot>();
     slot->object = std::move(object);
     return HGDIOBJ(Objects().Add(std::move(slot)));
@@ -24,12 +25,17 @@ std::shared_ptr<GdiObject> Lookup(HGDIOBJ handle) {
     return slot ? slot->object : nullptr;
 }
 
-std::shared_ptr<BitmapObject> LookupBitmap(HGDIOBJ h) { return LookupAs<BitmapObject>(h, ObjKind::Bitmap); }
-std::shared_ptr<RegionObject> LookupRegion(HGDIOBJ h) { return LookupAs<RegionObject>(h, ObjKind::Region); }
+std::shared_ptr<BitmapObject> LookupBitmap(HGDIOBJ h) {
+    return LookupAs<BitmapObject>(h, ObjKind::Bitmap);
+}
+std::shared_ptr<RegionObject> LookupRegion(HGDIOBJ h) {
+    return LookupAs<RegionObject>(h, ObjKind::Region);
+}
 
 Fill FillOf(const BrushObject& brush, COLORREF dcBrushColor) {
     Fill f = brush.fill;
-    if (brush.dcBrush) f.color = dcBrushColor;
+    if (brush.dcBrush)
+        f.color = dcBrushColor;
     return f;
 }
 
@@ -86,12 +92,13 @@ StockTable& Stocks() {
             t.objects[i] = mark(f);
         }
         auto pal = std::make_shared<PaletteObject>();
-        const BYTE base[20][3] = {{0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128},
-                                  {128, 0, 128}, {0, 128, 128}, {192, 192, 192}, {192, 220, 192},
-                                  {166, 202, 240}, {255, 251, 240}, {160, 160, 164}, {128, 128, 128},
-                                  {255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {0, 0, 255}, {255, 0, 255},
-                                  {0, 255, 255}, {255, 255, 255}};
-        for (auto const& e : base) pal->entries.push_back({e[0], e[1], e[2], 0});
+        const BYTE base[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                                  {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                                  {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                                  {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                                  {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+        for (auto const& e : base)
+            pal->entries.push_back({e[0], e[1], e[2], 0});
         t.objects[DEFAULT_PALETTE] = mark(pal);
         auto dcBrush = MakeSolidBrush(RGB(255, 255, 255));
         dcBrush->dcBrush = true;
@@ -103,7 +110,8 @@ StockTable& Stocks() {
         auto bmp = std::make_shared<BitmapObject>();
         bmp->bitmap = Bitmap::Create(1, 1, 1);
         t.objects[9] = mark(bmp);
-        for (int i = 0; i < 31; ++i) t.sysBrushes[i] = mark(MakeSolidBrush(GetSysColor(i)));
+        for (int i = 0; i < 31; ++i)
+            t.sysBrushes[i] = mark(MakeSolidBrush(GetSysColor(i)));
         return t;
     }();
     return table;
@@ -112,12 +120,14 @@ StockTable& Stocks() {
 } // namespace
 
 HGDIOBJ Stock(int index) {
-    if (index < 0 || index >= 20) return HGDIOBJ{};
+    if (index < 0 || index >= 20)
+        return HGDIOBJ{};
     return Stocks().objects[index];
 }
 
 HGDIOBJ SysColorBrush(int index) {
-    if (index < 0 || index >= 31) return HGDIOBJ{};
+    if (index < 0 || index >= 31)
+        return HGDIOBJ{};
     return Stocks().sysBrushes[index];
 }
 
@@ -127,11 +137,14 @@ using namespace gdi;
 using namespace gdi::detail;
 
 HGDIOBJ GetStockObject(int index) {
-    if (index == 9) return HGDIOBJ{};
+    if (index == 9)
+        return HGDIOBJ{};
     return Stock(index);
 }
 
-HBRUSH GetSysColorBrush(int index) { return HBRUSH(gdi::detail::SysColorBrush(index)); }
+HBRUSH GetSysColorBrush(int index) {
+    return HBRUSH(gdi::detail::SysColorBrush(index));
+}
 
 DWORD GetObjectType(HGDIOBJ object) {
     std::shared_ptr<GdiObject> o = Lookup(object);
@@ -140,10 +153,13 @@ DWORD GetObjectType(HGDIOBJ object) {
 
 BOOL DeleteObject(HGDIOBJ object) {
     ObjectSlot* slot = Objects().Get(object.value);
-    if (!slot) return FALSE;
-    if (slot->object->stock) return TRUE;
+    if (!slot)
+        return FALSE;
+    if (slot->object->stock)
+        return TRUE;
     // Still selected into a DC (or drawn into by one): refused.
-    if (slot->object.use_count() > 1) return FALSE;
+    if (slot->object.use_count() > 1)
+        return FALSE;
     if (slot->object->kind == ObjKind::Bitmap &&
         static_cast<BitmapObject&>(*slot->object).selectedCount > 0) {
         return FALSE;
@@ -156,7 +172,8 @@ namespace gdi {
 std::size_t LiveGdiObjectCount() {
     std::size_t n = 0;
     detail::Objects().ForEach([&](uint64_t, const detail::ObjectSlot& s) {
-        if (!s.object->stock) ++n;
+        if (!s.object->stock)
+            ++n;
     });
     return n;
 }
@@ -165,40 +182,51 @@ std::size_t LiveGdiObjectCount() {
 // --- pens, brushes ------------------------------------------------------------
 
 HPEN CreatePen(int style, int width, COLORREF color) {
-    if (style < PS_SOLID || style > PS_INSIDEFRAME) return HPEN{};
+    if (style < PS_SOLID || style > PS_INSIDEFRAME)
+        return HPEN{};
     return HPEN(AddObject(MakePen(style, width, color)));
 }
 
 HPEN CreatePenIndirect(const LOGPEN* pen) {
-    if (!pen) return HPEN{};
+    if (!pen)
+        return HPEN{};
     return CreatePen(static_cast<int>(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor);
 }
 
-HBRUSH CreateSolidBrush(COLORREF color) { return HBRUSH(AddObject(MakeSolidBrush(color))); }
+HBRUSH CreateSolidBrush(COLORREF color) {
+    return HBRUSH(AddObject(MakeSolidBrush(color)));
+}
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
-    if (!brush) return HBRUSH{};
-    if (brush->lbStyle == BS_SOLID) return CreateSolidBrush(brush->lbColor);
-    if (brush->lbStyle == BS_NULL) return HBRUSH(AddObject(MakeNullBrush()));
-    if (brush->lbStyle == BS_PATTERN) return CreatePatternBrush(HBITMAP(brush->lbHatch));
+    if (!brush)
+        return HBRUSH{};
+    if (brush->lbStyle == BS_SOLID)
+        return CreateSolidBrush(brush->lbColor);
+    if (brush->lbStyle == BS_NULL)
+        return HBRUSH(AddObject(MakeNullBrush()));
+    if (brush->lbStyle == BS_PATTERN)
+        return CreatePatternBrush(HBITMAP(brush->lbHatch));
     return HBRUSH{};
 }
 
 HBRUSH CreatePatternBrush(HBITMAP pattern) {
     auto bmp = LookupBitmap(pattern);
-    if (!bmp) return HBRUSH{};
+    if (!bmp)
+        return HBRUSH{};
     auto b = std::make_shared<BrushObject>();
     b->log = {BS_PATTERN, 0, static_cast<uintptr_t>(pattern.value)};
     b->fill.kind = FillKind::Pattern;
     b->fill.pattern = std::shared_ptr<const Bitmap>(bmp->bitmap->Clone());
-    if (!b->fill.pattern) return HBRUSH{};
+    if (!b->fill.pattern)
+        return HBRUSH{};
     return HBRUSH(AddObject(b));
 }
 
 // --- palettes ------------------------------------------------------------------
 
 HPALETTE CreatePalette(const LOGPALETTE* palette) {
-    if (!palette || palette->palNumEntries == 0 || palette->palNumEntries > 4096) return HPALETTE{};
+    if (!palette || palette->palNumEntries == 0 || palette->palNumEntries > 4096)
+        return HPALETTE{};
     auto p = std::make_shared<PaletteObject>();
     p->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
     return HPALETTE(AddObject(p));
@@ -206,7 +234,8 @@ HPALETTE CreatePalette(const LOGPALETTE* palette) {
 
 UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color) {
     auto p = LookupAs<PaletteObject>(palette, ObjKind::Palette);
-    if (!p || p->entries.empty()) return CLR_INVALID;
+    if (!p || p->entries.empty())
+        return CLR_INVALID;
     UINT best = 0;
     long bestDist = -1;
     for (std::size_t i = 0; i < p->entries.size(); ++i) {
@@ -224,10 +253,13 @@ UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color) {
 
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {
     auto p = LookupAs<PaletteObject>(palette, ObjKind::Palette);
-    if (!p) return 0;
-    if (!entries) return static_cast<UINT>(p->entries.size());
+    if (!p)
+        return 0;
+    if (!entries)
+        return static_cast<UINT>(p->entries.size());
     UINT n = 0;
-    for (UINT i = start; i < p->entries.size() && n < count; ++i, ++n) entries[n] = p->entries[i];
+    for (UINT i = start; i < p->entries.size() && n < count; ++i, ++n)
+        entries[n] = p->entries[i];
     return n;
 }
 
@@ -248,7 +280,9 @@ HRGN NewRegion(Region r) {
     o->region = std::move(r);
     return HRGN(AddObject(o));
 }
-int Complexity(const Region& r) { return r.IsEmpty() ? NULLREGION : r.IsRectangle() ? SIMPLEREGION : COMPLEXREGION; }
+int Complexity(const Region& r) {
+    return r.IsEmpty() ? NULLREGION : r.IsRectangle() ? SIMPLEREGION : COMPLEXREGION;
+}
 } // namespace
 
 namespace gdi {
@@ -256,10 +290,13 @@ const Region* RegionFromHandle(HRGN rgn) {
     auto r = detail::LookupRegion(rgn);
     return r ? &r->region : nullptr;
 }
-HRGN CreateRegionHandle(Region region) { return NewRegion(std::move(region)); }
+HRGN CreateRegionHandle(Region region) {
+    return NewRegion(std::move(region));
+}
 bool SetRegion(HRGN rgn, Region region) {
     auto r = detail::LookupRegion(rgn);
-    if (!r) return false;
+    if (!r)
+        return false;
     r->region = std::move(region);
     return true;
 }
@@ -275,7 +312,8 @@ HRGN CreateRectRgnIndirect(const RECT* r) {
 
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
     Rect b = CoordRect(Rect{left, top, right, bottom}).Normalized();
-    return NewRegion(Region::FromRoundRect({b.left, b.top, b.right - 1, b.bottom - 1}, ellipseWidth, ellipseHeight));
+    return NewRegion(
+        Region::FromRoundRect({b.left, b.top, b.right - 1, b.bottom - 1}, ellipseWidth, ellipseHeight));
 }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
@@ -284,57 +322,70 @@ HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
 }
 
 HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
-    if (!points || count < 2) return HRGN{};
+    if (!points || count < 2)
+        return HRGN{};
     FillMode mode = fillMode == WINDING ? FillMode::Winding : FillMode::Alternate;
-    return NewRegion(Region::FromPolygon(std::span<const Point>(points, static_cast<std::size_t>(count)), mode));
+    return NewRegion(
+        Region::FromPolygon(std::span<const Point>(points, static_cast<std::size_t>(count)), mode));
 }
 
 HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polygons, int fillMode) {
-    if (!points || !counts || polygons <= 0) return HRGN{};
+    if (!points || !counts || polygons <= 0)
+        return HRGN{};
     std::size_t total = 0;
     for (int i = 0; i < polygons; ++i) {
-        if (counts[i] < 0) return HRGN{};
+        if (counts[i] < 0)
+            return HRGN{};
         total += static_cast<std::size_t>(counts[i]);
     }
     FillMode mode = fillMode == WINDING ? FillMode::Winding : FillMode::Alternate;
     return NewRegion(Region::FromPolyPolygon(std::span<const Point>(points, total),
-                                             std::span<const int>(counts, static_cast<std::size_t>(polygons)), mode));
+                                             std::span<const int>(counts, static_cast<std::size_t>(polygons)),
+                                             mode));
 }
 
 HRGN ExtCreateRegion(const void* /*transform*/, DWORD size, const RGNDATA* data) {
-    if (!data || size < sizeof(RGNDATAHEADER) || data->rdh.iType != RDH_RECTANGLES) return HRGN{};
+    if (!data || size < sizeof(RGNDATAHEADER) || data->rdh.iType != RDH_RECTANGLES)
+        return HRGN{};
     std::size_t room = (size - sizeof(RGNDATAHEADER)) / sizeof(RECT);
-    if (data->rdh.nCount > room) return HRGN{};
+    if (data->rdh.nCount > room)
+        return HRGN{};
     const RECT* rects = data->Buffer;
     return NewRegion(Region::FromRects(std::span<const Rect>(rects, data->rdh.nCount)));
 }
 
 DWORD GetRegionData(HRGN rgn, DWORD size, RGNDATA* data) {
     auto r = LookupRegion(rgn);
-    if (!r) return 0;
+    if (!r)
+        return 0;
     auto rects = r->region.Rects();
     DWORD needed = static_cast<DWORD>(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
-    if (!data) return needed;
-    if (size < needed) return 0;
+    if (!data)
+        return needed;
+    if (size < needed)
+        return 0;
     data->rdh.dwSize = sizeof(RGNDATAHEADER);
     data->rdh.iType = RDH_RECTANGLES;
     data->rdh.nCount = static_cast<DWORD>(rects.size());
     data->rdh.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
     data->rdh.rcBound = r->region.Bounds();
     RECT* out = data->Buffer;
-    for (std::size_t i = 0; i < rects.size(); ++i) out[i] = rects[i];
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        out[i] = rects[i];
     return needed;
 }
 
 int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
     auto d = LookupRegion(dst);
     auto ra = LookupRegion(a);
-    if (!d || !ra || mode < RGN_AND || mode > RGN_COPY) return ERROR;
+    if (!d || !ra || mode < RGN_AND || mode > RGN_COPY)
+        return ERROR;
     if (mode == RGN_COPY) {
         d->region = ra->region;
     } else {
         auto rb = LookupRegion(b);
-        if (!rb) return ERROR;
+        if (!rb)
+            return ERROR;
         d->region = ra->region.Combine(rb->region, static_cast<CombineMode>(mode));
     }
     return Complexity(d->region);
@@ -342,14 +393,16 @@ int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
 
 BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom) {
     auto r = LookupRegion(rgn);
-    if (!r) return FALSE;
+    if (!r)
+        return FALSE;
     r->region = Region(CoordRect(Rect{left, top, right, bottom}).Normalized());
     return TRUE;
 }
 
 int OffsetRgn(HRGN rgn, int dx, int dy) {
     auto r = LookupRegion(rgn);
-    if (!r) return ERROR;
+    if (!r)
+        return ERROR;
     r->region.Offset(Coord(dx), Coord(dy));
     return Complexity(r->region);
 }
@@ -366,13 +419,15 @@ BOOL RectInRegion(HRGN rgn, const RECT* rect) {
 
 BOOL EqualRgn(HRGN a, HRGN b) {
     auto ra = LookupRegion(a), rb = LookupRegion(b);
-    if (!ra || !rb) return ERROR;
+    if (!ra || !rb)
+        return ERROR;
     return ra->region == rb->region ? TRUE : FALSE;
 }
 
 int GetRgnBox(HRGN rgn, RECT* box) {
     auto r = LookupRegion(rgn);
-    if (!r || !box) return ERROR;
+    if (!r || !box)
+        return ERROR;
     *box = r->region.Bounds();
     return Complexity(r->region);
 }

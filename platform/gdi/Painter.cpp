@@ -10,10 +10,13 @@ using raster::Clip;
 
 Painter::Painter(Bitmap& target) : target_(&target) {}
 
-void Painter::Save() { saved_.push_back(state_); }
+void Painter::Save() {
+    saved_.push_back(state_);
+}
 
 bool Painter::Restore() {
-    if (saved_.empty()) return false;
+    if (saved_.empty())
+        return false;
     state_ = std::move(saved_.back());
     saved_.pop_back();
     return true;
@@ -30,21 +33,26 @@ Rect Painter::ClipBox() const {
 
 std::optional<Pixel> Painter::GetPixel(Point p) const {
     Point d = p + state_.origin;
-    if (!target_->Bounds().Contains(d)) return std::nullopt;
-    if (state_.clip && !state_.clip->Contains(d)) return std::nullopt;
+    if (!target_->Bounds().Contains(d))
+        return std::nullopt;
+    if (state_.clip && !state_.clip->Contains(d))
+        return std::nullopt;
     return target_->GetPixel(d.x, d.y);
 }
 
 void Painter::SetPixel(Point p, COLORREF color) {
     Point d = p + state_.origin;
-    if (!target_->Bounds().Contains(d)) return;
-    if (state_.clip && !state_.clip->Contains(d)) return;
+    if (!target_->Bounds().Contains(d))
+        return;
+    if (state_.clip && !state_.clip->Contains(d))
+        return;
     raster::PutPixel(*target_, d.x, d.y, color, state_.rop2);
 }
 
 void Painter::FillRect(Rect r, const Fill& fill) {
     Rect d = r.Offset(state_.origin.x, state_.origin.y).Intersect(target_->Bounds());
-    if (d.IsEmpty() || fill.kind == FillKind::Null) return;
+    if (d.IsEmpty() || fill.kind == FillKind::Null)
+        return;
     Clip clip(state_.clip ? state_.clip->Intersect(d) : Region(d));
     for (int32_t y = clip.box.top; y < clip.box.bottom; ++y) {
         raster::FillSpan(*target_, clip, y, d.left, d.right, fill, state_);
@@ -52,7 +60,8 @@ void Painter::FillRect(Rect r, const Fill& fill) {
 }
 
 void Painter::FillRegion(const Region& rgn, const Fill& fill) {
-    if (fill.kind == FillKind::Null) return;
+    if (fill.kind == FillKind::Null)
+        return;
     Clip clip(rgn.Offsetted(state_.origin.x, state_.origin.y).Intersect(EffectiveClip()));
     for (Rect const& r : clip.region.Rects()) {
         for (int32_t y = r.top; y < r.bottom; ++y) {
@@ -67,12 +76,15 @@ void Painter::FillRegion(const Region& rgn, const Fill& fill) {
 }
 
 void Painter::FrameRegion(const Region& rgn, const Fill& fill, int32_t w, int32_t h) {
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0)
+        return;
     // The frame is the region minus the region shrunk by w, h: the pixels whose
     // neighbourhood of that size leaves the region.
     Region inner = rgn;
-    for (int32_t dx : {-w, w}) inner = inner.Intersect(rgn.Offsetted(dx, 0));
-    for (int32_t dy : {-h, h}) inner = inner.Intersect(rgn.Offsetted(0, dy));
+    for (int32_t dx : {-w, w})
+        inner = inner.Intersect(rgn.Offsetted(dx, 0));
+    for (int32_t dy : {-h, h})
+        inner = inner.Intersect(rgn.Offsetted(0, dy));
     FillRegion(rgn.Subtract(inner), fill);
 }
 
@@ -87,7 +99,8 @@ void Painter::DrawCoverage(int32_t x, int32_t y, const uint8_t* coverage, int32_
                            int32_t pitch, COLORREF color) {
     Rect d = Rect::FromSize(x + state_.origin.x, y + state_.origin.y, width, height);
     Rect vis = d.Intersect(target_->Bounds());
-    if (vis.IsEmpty()) return;
+    if (vis.IsEmpty())
+        return;
     Clip clip(state_.clip ? state_.clip->Intersect(vis) : Region(vis));
     const uint32_t cr = GetRValue(color), cg = GetGValue(color), cb = GetBValue(color);
     for (int32_t row = clip.box.top; row < clip.box.bottom; ++row) {
@@ -95,9 +108,11 @@ void Painter::DrawCoverage(int32_t x, int32_t y, const uint8_t* coverage, int32_
         clip.Spans(row, vis.left, vis.right, [&](int32_t a, int32_t b) {
             for (int32_t px = a; px < b; ++px) {
                 uint32_t c = src[px - d.left];
-                if (c == 0) continue;
+                if (c == 0)
+                    continue;
                 if (target_->BitsPerPixel() != 32) {
-                    if (c >= 128) raster::PutPixel(*target_, px, row, color, state_.rop2);
+                    if (c >= 128)
+                        raster::PutPixel(*target_, px, row, color, state_.rop2);
                     continue;
                 }
                 Pixel& p = target_->Row32(row)[px];

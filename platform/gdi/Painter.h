@@ -36,15 +36,29 @@ namespace gdi {
 
 // The binary raster operations (values of R2_*).
 enum class Rop2 : int {
-    Black = 1, NotMergePen, MaskNotPen, NotCopyPen, MaskPenNot, Not, XorPen, NotMaskPen,
-    MaskPen, NotXorPen, Nop, MergeNotPen, CopyPen, MergePenNot, MergePen, White
+    Black = 1,
+    NotMergePen,
+    MaskNotPen,
+    NotCopyPen,
+    MaskPenNot,
+    Not,
+    XorPen,
+    NotMaskPen,
+    MaskPen,
+    NotXorPen,
+    Nop,
+    MergeNotPen,
+    CopyPen,
+    MergePenNot,
+    MergePen,
+    White
 };
 
 enum class PenKind { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Null = 5, InsideFrame = 6 };
 
 struct Pen {
     PenKind kind = PenKind::Solid;
-    int32_t width = 1;       // 0 counts as 1
+    int32_t width = 1; // 0 counts as 1
     COLORREF color = 0;
 };
 
@@ -61,15 +75,15 @@ enum class StretchMode { BlackOnWhite = 1, WhiteOnBlack = 2, ColorOnColor = 3, H
 enum class BkMode { Transparent = 1, Opaque = 2 };
 
 struct PainterState {
-    Point origin{};                  // added to every coordinate
-    std::optional<Region> clip;      // in target pixels; none = the whole target
+    Point origin{};             // added to every coordinate
+    std::optional<Region> clip; // in target pixels; none = the whole target
     Rop2 rop2 = Rop2::CopyPen;
     Pen pen{};
     Fill fill{};
     COLORREF textColor = 0x000000;
     COLORREF bkColor = 0xFFFFFF;
     BkMode bkMode = BkMode::Opaque;
-    Point brushOrigin{};             // in target pixels
+    Point brushOrigin{}; // in target pixels
     FillMode polyFillMode = FillMode::Alternate;
     StretchMode stretchMode = StretchMode::BlackOnWhite;
 };
@@ -86,7 +100,7 @@ struct GradientVertex {
 
 struct BlendOptions {
     uint8_t constantAlpha = 255;
-    bool perPixelAlpha = false;      // AC_SRC_ALPHA: the source is premultiplied
+    bool perPixelAlpha = false; // AC_SRC_ALPHA: the source is premultiplied
 };
 
 class Painter {
@@ -112,7 +126,7 @@ public:
     void SetPixel(Point p, COLORREF color);
     // Fills with the given fill through the current ROP2 (pen colour replaced by the fill).
     void FillRect(Rect r, const Fill& fill);
-    void FillRegion(const Region& rgn, const Fill& fill);   // region relative to the origin
+    void FillRegion(const Region& rgn, const Fill& fill); // region relative to the origin
     // Frame of each rectangle piece boundary of a region, w × h wide.
     void FrameRegion(const Region& rgn, const Fill& fill, int32_t w, int32_t h);
     // Inverts the colour bits of a rectangle (InvertRect, DSTINVERT).
@@ -131,8 +145,8 @@ public:
     // Raster operation with source and current fill as pattern. `source` may be
     // null for pattern-only codes. Colour <-> monochrome conversion uses the
     // state's text and back colours (and the source's own when it is the DC's).
-    void Blit(Rect dst, const Bitmap* source, Point srcOrigin, uint32_t rop3,
-              COLORREF srcBkColor = 0xFFFFFF, COLORREF srcTextColor = 0x000000);
+    void Blit(Rect dst, const Bitmap* source, Point srcOrigin, uint32_t rop3, COLORREF srcBkColor = 0xFFFFFF,
+              COLORREF srcTextColor = 0x000000);
     // Stretched blit; a negative destination or source extent mirrors.
     void StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, Point srcOrigin, Size srcSize,
                      uint32_t rop3, COLORREF srcBkColor = 0xFFFFFF);

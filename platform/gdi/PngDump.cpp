@@ -13,7 +13,8 @@ namespace gdi {
 namespace {
 struct FileCloser {
     void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
+        if (f)
+            std::fclose(f);
     }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
@@ -21,9 +22,11 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 bool WritePng(const Bitmap& bitmap, const std::string& path, PngAlpha alpha) {
     File f(std::fopen(path.c_str(), "wb"));
-    if (!f) return false;
+    if (!f)
+        return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
+    if (!png)
+        return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
@@ -35,13 +38,15 @@ bool WritePng(const Bitmap& bitmap, const std::string& path, PngAlpha alpha) {
         return false;
     }
     png_init_io(png, f.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.Width()), static_cast<png_uint_32>(bitmap.Height()), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.Width()),
+                 static_cast<png_uint_32>(bitmap.Height()), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int32_t y = 0; y < bitmap.Height(); ++y) {
         for (int32_t x = 0; x < bitmap.Width(); ++x) {
             Pixel p = bitmap.GetPixel(x, y);
-            Color c = alpha == PngAlpha::Opaque ? Color{PixelR(p), PixelG(p), PixelB(p), 255} : Unpremultiply(p);
+            Color c =
+                alpha == PngAlpha::Opaque ? Color{PixelR(p), PixelG(p), PixelB(p), 255} : Unpremultiply(p);
             png_byte* o = &row[static_cast<std::size_t>(x) * 4];
             o[0] = c.r;
             o[1] = c.g;
@@ -67,9 +72,11 @@ bool WritePng(HDC dc, const std::string& path, PngAlpha alpha) {
 
 std::unique_ptr<Bitmap> ReadPng(const std::string& path) {
     File f(std::fopen(path.c_str(), "rb"));
-    if (!f) return nullptr;
+    if (!f)
+        return nullptr;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return nullptr;
+    if (!png)
+        return nullptr;
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -84,7 +91,8 @@ std::unique_ptr<Bitmap> ReadPng(const std::string& path) {
     png_init_io(png, f.get());
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    if (w == 0 || h == 0 || w > static_cast<png_uint_32>(MaxBitmapSide) || h > static_cast<png_uint_32>(MaxBitmapSide)) {
+    if (w == 0 || h == 0 || w > static_cast<png_uint_32>(MaxBitmapSide) ||
+        h > static_cast<png_uint_32>(MaxBitmapSide)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return nullptr;
     }

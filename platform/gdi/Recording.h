@@ -50,11 +50,37 @@
 namespace gdi {
 
 enum class RecordOp {
-    SetPixel, LineTo, Polyline, Polygon, PolyPolygon, Rectangle, RoundRect, Ellipse,
-    FillRect, FrameRect, InvertRect, DrawFocusRect, DrawEdge, DrawFrameControl,
-    FillRgn, FrameRgn, PaintRgn, InvertRgn, PatBlt,
-    BitBlt, StretchBlt, TransparentBlt, AlphaBlend, SetDIBitsToDevice, StretchDIBits,
-    GradientFill, DrawIcon, DrawState, TextOut, ExtTextOut, DrawText
+    SetPixel,
+    LineTo,
+    Polyline,
+    Polygon,
+    PolyPolygon,
+    Rectangle,
+    RoundRect,
+    Ellipse,
+    FillRect,
+    FrameRect,
+    InvertRect,
+    DrawFocusRect,
+    DrawEdge,
+    DrawFrameControl,
+    FillRgn,
+    FrameRgn,
+    PaintRgn,
+    InvertRgn,
+    PatBlt,
+    BitBlt,
+    StretchBlt,
+    TransparentBlt,
+    AlphaBlend,
+    SetDIBitsToDevice,
+    StretchDIBits,
+    GradientFill,
+    DrawIcon,
+    DrawState,
+    TextOut,
+    ExtTextOut,
+    DrawText
 };
 
 const char* RecordOpName(RecordOp op);
@@ -89,8 +115,8 @@ struct Record {
     std::u16string text;
     COLORREF color = 0;
     DWORD rop = 0;
-    LOGBRUSH brush{};                 // the explicit brush of FillRect and friends
-    std::optional<Region> region;     // logical units
+    LOGBRUSH brush{};             // the explicit brush of FillRect and friends
+    std::optional<Region> region; // logical units
     std::shared_ptr<const Bitmap> image;
     RecordState state;
 };
@@ -113,12 +139,12 @@ struct DeviceCaps {
     int technology = DT_RASDISPLAY;
     int logPixelsX = 96;
     int logPixelsY = 96;
-    int horzRes = 1920;        // pixels
+    int horzRes = 1920; // pixels
     int vertRes = 1080;
     int horzSizeMm = 508;
     int vertSizeMm = 286;
     int bitsPixel = 32;
-    int physicalWidth = 0;     // printers: page size and offset in device pixels
+    int physicalWidth = 0; // printers: page size and offset in device pixels
     int physicalHeight = 0;
     int physicalOffsetX = 0;
     int physicalOffsetY = 0;

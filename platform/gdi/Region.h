@@ -34,7 +34,8 @@ public:
     static Region FromPolyPolygon(std::span<const Point> points, std::span<const int> counts, FillMode mode,
                                   Rect window = kAllPixels);
     // Pixels of the shape drawn by RoundRect(box, ew, eh) / Ellipse(box).
-    static Region FromRoundRect(Rect box, int32_t ellipseWidth, int32_t ellipseHeight, Rect window = kAllPixels);
+    static Region FromRoundRect(Rect box, int32_t ellipseWidth, int32_t ellipseHeight,
+                                Rect window = kAllPixels);
     static Region FromEllipse(Rect box, Rect window = kAllPixels);
 
     bool IsEmpty() const { return rects_.empty(); }
@@ -50,7 +51,11 @@ public:
     Region Subtract(const Region& other) const { return Combine(other, CombineMode::Diff); }
     Region Intersect(Rect r) const { return Combine(Region(r), CombineMode::And); }
     void Offset(int32_t dx, int32_t dy);
-    Region Offsetted(int32_t dx, int32_t dy) const { Region r = *this; r.Offset(dx, dy); return r; }
+    Region Offsetted(int32_t dx, int32_t dy) const {
+        Region r = *this;
+        r.Offset(dx, dy);
+        return r;
+    }
 
     // The x spans covered on row y, appended to out as (left, right) pairs.
     void RowSpans(int32_t y, std::vector<std::pair<int32_t, int32_t>>& out) const;

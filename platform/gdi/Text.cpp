@@ -12,8 +12,10 @@ using namespace gdi::detail;
 namespace {
 
 std::u16string_view TextArg(const WCHAR* text, int length) {
-    if (!text) return {};
-    if (length < 0) return std::u16string_view(text);
+    if (!text)
+        return {};
+    if (length < 0)
+        return std::u16string_view(text);
     return std::u16string_view(text, static_cast<std::size_t>(length));
 }
 
@@ -28,7 +30,8 @@ char32_t NextCodePoint(std::u16string_view s, std::size_t& i) {
 
 int32_t Sum(const std::vector<int32_t>& v) {
     int64_t s = 0;
-    for (int32_t a : v) s += a;
+    for (int32_t a : v)
+        s += a;
     return static_cast<int32_t>(std::min<int64_t>(s, INT32_MAX));
 }
 
@@ -61,14 +64,17 @@ void DrawLine(Painter& p, FontInstance& font, double x, double y, std::u16string
         char32_t c = NextCodePoint(text, i);
         if (const GlyphImage* g = font.Glyph(c)) {
             double gx = bx + ca * pen, gy = by - sa * pen;
-            p.DrawCoverage(static_cast<int32_t>(std::lround(gx)) + g->left, static_cast<int32_t>(std::lround(gy)) - g->top,
-                           g->coverage.data(), g->width, g->height, g->width, textColor);
+            p.DrawCoverage(static_cast<int32_t>(std::lround(gx)) + g->left,
+                           static_cast<int32_t>(std::lround(gy)) - g->top, g->coverage.data(), g->width,
+                           g->height, g->width, textColor);
         }
-        for (std::size_t k = start; k < i; ++k) pen += adv[k];
+        for (std::size_t k = start; k < i; ++k)
+            pen += adv[k];
     }
     auto bar = [&](double from, double to, int32_t offsetDown) {
         int32_t t = font.LineThickness();
-        if (to <= from) return;
+        if (to <= from)
+            return;
         Fill f{FillKind::Solid, textColor, nullptr};
         if (!rotated) {
             int32_t left = static_cast<int32_t>(std::lround(bx + from));
@@ -84,14 +90,18 @@ void DrawLine(Painter& p, FontInstance& font, double x, double y, std::u16string
             return Point{static_cast<int32_t>(std::lround(bx + ca * along + sa * down)),
                          static_cast<int32_t>(std::lround(by - sa * along + ca * down))};
         };
-        Point q[4] = {pt(from, offsetDown), pt(to, offsetDown), pt(to, offsetDown + t), pt(from, offsetDown + t)};
+        Point q[4] = {pt(from, offsetDown), pt(to, offsetDown), pt(to, offsetDown + t),
+                      pt(from, offsetDown + t)};
         p.FillRegion(Region::FromPolygon(q, FillMode::Winding), f);
     };
-    if (log.lfUnderline) bar(0, width, font.UnderlinePosition());
-    if (log.lfStrikeOut) bar(0, width, -font.StrikeoutPosition());
+    if (log.lfUnderline)
+        bar(0, width, font.UnderlinePosition());
+    if (log.lfStrikeOut)
+        bar(0, width, -font.StrikeoutPosition());
     if (underlineUnit >= 0 && static_cast<std::size_t>(underlineUnit) < adv.size()) {
         double from = 0;
-        for (int k = 0; k < underlineUnit; ++k) from += adv[static_cast<std::size_t>(k)];
+        for (int k = 0; k < underlineUnit; ++k)
+            from += adv[static_cast<std::size_t>(k)];
         bar(from, from + adv[static_cast<std::size_t>(underlineUnit)], font.UnderlinePosition());
     }
 }
@@ -107,19 +117,23 @@ HFONT NewFont(const LOGFONTW& log) {
 template <class F>
 void PaintText(DcObject& d, F&& f) {
     Bitmap* t = TargetOf(d);
-    if (!t) return;
+    if (!t)
+        return;
     Painter p(*t);
     p.State() = PainterStateOf(d);
     f(p);
 }
 
 // Text output at a reference point by the DC's text alignment.
-BOOL TextOutImpl(DcObject& d, int x, int y, std::u16string_view text, const INT* dx, UINT options, const RECT* r) {
+BOOL TextOutImpl(DcObject& d, int x, int y, std::u16string_view text, const INT* dx, UINT options,
+                 const RECT* r) {
     FontInstance& font = FontOf(d);
     const TEXTMETRICW& tm = font.Metrics();
     std::vector<int32_t> adv;
-    if (dx) adv.assign(dx, dx + text.size());
-    else adv = UnitAdvances(font, text, d.state.charExtra);
+    if (dx)
+        adv.assign(dx, dx + text.size());
+    else
+        adv = UnitAdvances(font, text, d.state.charExtra);
     int32_t width = Sum(adv);
     UINT align = d.state.textAlign;
     if (align & TA_UPDATECP) {
@@ -129,11 +143,15 @@ BOOL TextOutImpl(DcObject& d, int x, int y, std::u16string_view text, const INT*
     double angle = font.Escapement() / 10.0 * 3.14159265358979323846 / 180.0;
     double ca = std::cos(angle), sa = std::sin(angle);
     double along = 0;
-    if ((align & TA_CENTER) == TA_CENTER) along = -width / 2.0;
-    else if (align & TA_RIGHT) along = -width;
+    if ((align & TA_CENTER) == TA_CENTER)
+        along = -width / 2.0;
+    else if (align & TA_RIGHT)
+        along = -width;
     int32_t baseline = tm.tmAscent;
-    if ((align & TA_BASELINE) == TA_BASELINE) baseline = 0;
-    else if (align & TA_BOTTOM) baseline = -tm.tmDescent;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        baseline = 0;
+    else if (align & TA_BOTTOM)
+        baseline = -tm.tmDescent;
     // Top-left of the unrotated cell: the reference point moved along the line
     // and up by the ascent less the baseline offset.
     double up = tm.tmAscent - baseline;
@@ -169,18 +187,20 @@ BOOL TextOutImpl(DcObject& d, int x, int y, std::u16string_view text, const INT*
 // --- fonts ------------------------------------------------------------------------
 
 HFONT CreateFontIndirectW(const LOGFONTW* font) {
-    if (!font) return HFONT{};
+    if (!font)
+        return HFONT{};
     return NewFont(*font);
 }
 
 HFONT CreateFontIndirectA(const LOGFONTA* font) {
-    if (!font) return HFONT{};
+    if (!font)
+        return HFONT{};
     return NewFont(ToLogFontW(*font));
 }
 
-HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
-                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                  DWORD pitchAndFamily, const WCHAR* face) {
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, const WCHAR* face) {
     LOGFONTW f{};
     f.lfHeight = height;
     f.lfWidth = width;
@@ -195,7 +215,8 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
     f.lfClipPrecision = static_cast<BYTE>(clipPrecision);
     f.lfQuality = static_cast<BYTE>(quality);
     f.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
-    if (face) SetFaceName(f, face);
+    if (face)
+        SetFaceName(f, face);
     return NewFont(f);
 }
 
@@ -203,7 +224,8 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
 
 BOOL TextOutW(HDC dc, int x, int y, const WCHAR* text, int length) {
     DcObject* d = LookupDc(dc);
-    if (!d || (!text && length > 0) || length < 0) return FALSE;
+    if (!d || (!text && length > 0) || length < 0)
+        return FALSE;
     std::u16string_view s = TextArg(text, length);
     if (Record* r = BeginRecord(*d, RecordOp::TextOut)) {
         r->points = {{x, y}};
@@ -213,20 +235,25 @@ BOOL TextOutW(HDC dc, int x, int y, const WCHAR* text, int length) {
 }
 
 BOOL TextOutA(HDC dc, int x, int y, const char* text, int length) {
-    if (!text || length < 0) return FALSE;
+    if (!text || length < 0)
+        return FALSE;
     std::u16string s = base::GbkToUtf16(std::string_view(text, static_cast<std::size_t>(length)));
     return TextOutW(dc, x, y, s.c_str(), static_cast<int>(s.size()));
 }
 
-BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* r, const WCHAR* text, UINT length, const INT* dx) {
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* r, const WCHAR* text, UINT length,
+                 const INT* dx) {
     DcObject* d = LookupDc(dc);
-    if (!d || (!text && length > 0)) return FALSE;
+    if (!d || (!text && length > 0))
+        return FALSE;
     std::u16string_view s = text ? std::u16string_view(text, length) : std::u16string_view();
     if (Record* rec = BeginRecord(*d, RecordOp::ExtTextOut)) {
         rec->points = {{x, y}};
-        if (r) rec->rect = *r;
+        if (r)
+            rec->rect = *r;
         rec->text = std::u16string(s);
-        if (dx) rec->args.assign(dx, dx + length);
+        if (dx)
+            rec->args.assign(dx, dx + length);
         rec->rop = options;
     }
     RECT clamped = r ? CoordRect(*r) : RECT{};
@@ -246,7 +273,7 @@ bool IsWide(char32_t c) {
 struct DtLine {
     std::u16string text;
     std::vector<int32_t> adv;
-    int underline = -1;   // unit index marked by "&"
+    int underline = -1; // unit index marked by "&"
     int32_t Width() const { return Sum(adv); }
 };
 
@@ -263,7 +290,8 @@ std::vector<int32_t> LineAdvances(FontInstance& font, std::u16string_view text, 
         int32_t stop = std::max(1, tabLength) * std::max<int32_t>(1, font.Metrics().tmAveCharWidth);
         int32_t pos = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == u'\t') adv[i] = stop - (pos % stop);
+            if (text[i] == u'\t')
+                adv[i] = stop - (pos % stop);
             pos += adv[i];
         }
     }
@@ -271,28 +299,36 @@ std::vector<int32_t> LineAdvances(FontInstance& font, std::u16string_view text, 
 }
 
 // Cuts a line to fit `limit` with "..." at the end (word-wise when asked).
-void EndEllipsis(DtLine& line, FontInstance& font, int32_t limit, bool wordWise, UINT format, int32_t extra, int tab) {
-    if (line.Width() <= limit) return;
+void EndEllipsis(DtLine& line, FontInstance& font, int32_t limit, bool wordWise, UINT format, int32_t extra,
+                 int tab) {
+    if (line.Width() <= limit)
+        return;
     const std::u16string dots = u"...";
     int32_t dotsWidth = Sum(UnitAdvances(font, dots, extra));
     std::size_t keep = line.text.size();
     int32_t w = line.Width();
     while (keep > 0 && w + dotsWidth > limit) {
         --keep;
-        if (keep > 0 && line.text[keep] >= 0xDC00 && line.text[keep] < 0xE000) { w -= line.adv[keep]; --keep; }
+        if (keep > 0 && line.text[keep] >= 0xDC00 && line.text[keep] < 0xE000) {
+            w -= line.adv[keep];
+            --keep;
+        }
         w -= line.adv[keep];
     }
     if (wordWise) {
         std::size_t space = line.text.find_last_of(u' ', keep);
-        if (space != std::u16string::npos && space > 0) keep = space;
+        if (space != std::u16string::npos && space > 0)
+            keep = space;
     }
     line.text = line.text.substr(0, keep) + dots;
-    if (line.underline >= static_cast<int>(keep)) line.underline = -1;
+    if (line.underline >= static_cast<int>(keep))
+        line.underline = -1;
     line.adv = LineAdvances(font, line.text, format, extra, tab);
 }
 
 void PathEllipsis(DtLine& line, FontInstance& font, int32_t limit, UINT format, int32_t extra, int tab) {
-    if (line.Width() <= limit) return;
+    if (line.Width() <= limit)
+        return;
     std::size_t sep = line.text.find_last_of(u"\\/");
     if (sep == std::u16string::npos) {
         EndEllipsis(line, font, limit, false, format, extra, tab);
@@ -310,12 +346,15 @@ void PathEllipsis(DtLine& line, FontInstance& font, int32_t limit, UINT format, 
             break;
         }
         head.pop_back();
-        if (!head.empty() && head.back() >= 0xD800 && head.back() < 0xDC00) head.pop_back();
+        if (!head.empty() && head.back() >= 0xD800 && head.back() < 0xDC00)
+            head.pop_back();
     }
-    if (line.Width() > limit) EndEllipsis(line, font, limit, false, format, extra, tab);
+    if (line.Width() > limit)
+        EndEllipsis(line, font, limit, false, format, extra, tab);
 }
 
-DtLayout Layout(FontInstance& font, std::u16string_view input, const RECT& r, UINT format, int32_t extra, int tab) {
+DtLayout Layout(FontInstance& font, std::u16string_view input, const RECT& r, UINT format, int32_t extra,
+                int tab) {
     DtLayout out;
     const TEXTMETRICW& tm = font.Metrics();
     out.lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
@@ -351,7 +390,8 @@ DtLayout Layout(FontInstance& font, std::u16string_view input, const RECT& r, UI
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (text[i] == u'\r' || text[i] == u'\n') {
                 paras.push_back({start, i});
-                if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+                if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                    ++i;
                 start = i + 1;
             }
         }
@@ -386,13 +426,14 @@ DtLayout Layout(FontInstance& font, std::u16string_view input, const RECT& r, UI
         while (lineStart < para.size()) {
             int32_t w = 0;
             std::size_t i = lineStart;
-            std::size_t lastBreak = std::u16string::npos;  // break before this index
+            std::size_t lastBreak = std::u16string::npos; // break before this index
             std::size_t endOfLine = para.size();
             while (i < para.size()) {
                 std::size_t cpStart = i;
                 char32_t c = NextCodePoint(para, i);
                 int32_t cw = 0;
-                for (std::size_t k = cpStart; k < i; ++k) cw += adv[k];
+                for (std::size_t k = cpStart; k < i; ++k)
+                    cw += adv[k];
                 if (c == u' ') {
                     // Blanks never force a break; one may follow them.
                     w += cw;
@@ -401,34 +442,40 @@ DtLayout Layout(FontInstance& font, std::u16string_view input, const RECT& r, UI
                 }
                 if (w + cw > limit && cpStart > lineStart) {
                     if (IsWide(c)) {
-                        endOfLine = cpStart;        // CJK characters break anywhere
+                        endOfLine = cpStart; // CJK characters break anywhere
                     } else if (lastBreak != std::u16string::npos && lastBreak > lineStart) {
                         endOfLine = lastBreak;
                     } else if (format & DT_EDITCONTROL) {
-                        endOfLine = cpStart;        // an edit control breaks a long word
+                        endOfLine = cpStart; // an edit control breaks a long word
                     } else {
                         // Otherwise a word longer than the line stays whole.
                         std::size_t j = i;
-                        while (j < para.size() && para[j] != u' ' && !IsWide(para[j])) ++j;
+                        while (j < para.size() && para[j] != u' ' && !IsWide(para[j]))
+                            ++j;
                         endOfLine = j;
                     }
                     break;
                 }
                 w += cw;
-                if (IsWide(c)) lastBreak = i;      // a break may follow a wide character
+                if (IsWide(c))
+                    lastBreak = i; // a break may follow a wide character
             }
             // Blanks at the break go with the line and are not drawn.
             std::size_t drawEnd = endOfLine;
-            while (drawEnd > lineStart && para[drawEnd - 1] == u' ' && endOfLine < para.size()) --drawEnd;
+            while (drawEnd > lineStart && para[drawEnd - 1] == u' ' && endOfLine < para.size())
+                --drawEnd;
             out.lines.push_back(makeLine(a + lineStart, a + drawEnd));
             std::size_t next = endOfLine;
-            while (next < para.size() && para[next] == u' ') ++next;
-            if (next == lineStart) next = lineStart + 1;
+            while (next < para.size() && para[next] == u' ')
+                ++next;
+            if (next == lineStart)
+                next = lineStart + 1;
             lineStart = next;
         }
     }
     for (DtLine& line : out.lines) {
-        if (format & DT_PATH_ELLIPSIS) PathEllipsis(line, font, limit, format, extra, tab);
+        if (format & DT_PATH_ELLIPSIS)
+            PathEllipsis(line, font, limit, format, extra, tab);
         else if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))
             EndEllipsis(line, font, limit, (format & DT_WORD_ELLIPSIS) != 0, format, extra, tab);
     }
@@ -438,9 +485,12 @@ DtLayout Layout(FontInstance& font, std::u16string_view input, const RECT& r, UI
 int DrawTextImpl(DcObject& d, std::u16string_view text, RECT* r, UINT format, int tabLength) {
     FontInstance& font = FontOf(d);
     int tab = (format & DT_TABSTOP) ? static_cast<int>((format >> 8) & 0xFF) : tabLength;
-    if (tab <= 0) tab = 8;
-    if (format & DT_TABSTOP) format &= ~0xFF00u;
-    const int32_t lh = font.Metrics().tmHeight + ((format & DT_EXTERNALLEADING) ? font.Metrics().tmExternalLeading : 0);
+    if (tab <= 0)
+        tab = 8;
+    if (format & DT_TABSTOP)
+        format &= ~0xFF00u;
+    const int32_t lh =
+        font.Metrics().tmHeight + ((format & DT_EXTERNALLEADING) ? font.Metrics().tmExternalLeading : 0);
     if (text.empty()) {
         if (format & DT_CALCRECT) {
             r->right = r->left;
@@ -452,7 +502,8 @@ int DrawTextImpl(DcObject& d, std::u16string_view text, RECT* r, UINT format, in
     int32_t total = lh * static_cast<int32_t>(layout.lines.size());
     if (format & DT_CALCRECT) {
         int32_t widest = 0;
-        for (auto const& l : layout.lines) widest = std::max(widest, l.Width());
+        for (auto const& l : layout.lines)
+            widest = std::max(widest, l.Width());
         r->right = r->left + widest;
         r->bottom = r->top + total;
         return total;
@@ -460,9 +511,12 @@ int DrawTextImpl(DcObject& d, std::u16string_view text, RECT* r, UINT format, in
     int32_t y = r->top;
     int result = total;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = r->top + (r->bottom - r->top - lh) / 2;
-        else if (format & DT_BOTTOM) y = r->bottom - lh;
-        if (format & (DT_VCENTER | DT_BOTTOM)) result = y - r->top + lh;
+        if (format & DT_VCENTER)
+            y = r->top + (r->bottom - r->top - lh) / 2;
+        else if (format & DT_BOTTOM)
+            y = r->bottom - lh;
+        if (format & (DT_VCENTER | DT_BOTTOM))
+            result = y - r->top + lh;
     }
     PaintText(d, [&](Painter& p) {
         if (!(format & DT_NOCLIP)) {
@@ -472,13 +526,17 @@ int DrawTextImpl(DcObject& d, std::u16string_view text, RECT* r, UINT format, in
         int32_t ly = y;
         for (std::size_t i = 0; i < layout.lines.size(); ++i, ly += lh) {
             // An edit control shows no partial last line.
-            if ((format & DT_EDITCONTROL) && i > 0 && ly + lh > r->bottom) break;
-            if (ly >= r->bottom && !(format & DT_NOCLIP)) break;
+            if ((format & DT_EDITCONTROL) && i > 0 && ly + lh > r->bottom)
+                break;
+            if (ly >= r->bottom && !(format & DT_NOCLIP))
+                break;
             const DtLine& line = layout.lines[i];
             int32_t w = line.Width();
             int32_t x = r->left;
-            if (format & DT_CENTER) x = r->left + (r->right - r->left - w) / 2;
-            else if (format & DT_RIGHT) x = r->right - w;
+            if (format & DT_CENTER)
+                x = r->left + (r->right - r->left - w) / 2;
+            else if (format & DT_RIGHT)
+                x = r->right - w;
             if (format & DT_PREFIXONLY) {
                 // Only the underline of the prefixed character.
                 LOGFONTW plain = font.LogFont();
@@ -498,7 +556,8 @@ int DrawTextImpl(DcObject& d, std::u16string_view text, RECT* r, UINT format, in
 
 int DrawTextW(HDC dc, const WCHAR* text, int length, RECT* r, UINT format) {
     DcObject* d = LookupDc(dc);
-    if (!d || !r || (!text && length != 0)) return 0;
+    if (!d || !r || (!text && length != 0))
+        return 0;
     std::u16string_view s = TextArg(text, length);
     Record* rec = (format & DT_CALCRECT) ? nullptr : BeginRecord(*d, RecordOp::DrawText);
     if (rec) {
@@ -508,23 +567,29 @@ int DrawTextW(HDC dc, const WCHAR* text, int length, RECT* r, UINT format) {
     }
     RECT work = CoordRect(*r);
     int h = DrawTextImpl(*d, s, &work, format, 8);
-    if (format & DT_CALCRECT) *r = work;
-    if (rec) rec->args = {h};
+    if (format & DT_CALCRECT)
+        *r = work;
+    if (rec)
+        rec->args = {h};
     return h;
 }
 
 int DrawTextA(HDC dc, const char* text, int length, RECT* r, UINT format) {
-    if (!text && length != 0) return 0;
-    std::string_view bytes = !text ? std::string_view() : length < 0 ? std::string_view(text)
-                                                                      : std::string_view(text, static_cast<std::size_t>(length));
+    if (!text && length != 0)
+        return 0;
+    std::string_view bytes = !text        ? std::string_view()
+                             : length < 0 ? std::string_view(text)
+                                          : std::string_view(text, static_cast<std::size_t>(length));
     std::u16string s = base::GbkToUtf16(bytes);
     return DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), r, format);
 }
 
 int DrawTextExW(HDC dc, WCHAR* text, int length, RECT* r, UINT format, DRAWTEXTPARAMS* params) {
-    if (!params) return DrawTextW(dc, text, length, r, format);
+    if (!params)
+        return DrawTextW(dc, text, length, r, format);
     DcObject* d = LookupDc(dc);
-    if (!d || !r) return 0;
+    if (!d || !r)
+        return 0;
     std::u16string_view s = TextArg(text, length);
     RECT inner = CoordRect(*r);
     inner.left += Coord(params->iLeftMargin);
@@ -542,7 +607,8 @@ int DrawTextExW(HDC dc, WCHAR* text, int length, RECT* r, UINT format, DRAWTEXTP
 
 BOOL GetTextExtentPoint32W(HDC dc, const WCHAR* text, int length, SIZE* size) {
     DcObject* d = LookupDc(dc);
-    if (!d || !size || length < 0 || (!text && length > 0)) return FALSE;
+    if (!d || !size || length < 0 || (!text && length > 0))
+        return FALSE;
     FontInstance& font = FontOf(*d);
     std::u16string_view s = TextArg(text, length);
     *size = {Sum(UnitAdvances(font, s, d->state.charExtra)), font.Metrics().tmHeight};
@@ -550,14 +616,17 @@ BOOL GetTextExtentPoint32W(HDC dc, const WCHAR* text, int length, SIZE* size) {
 }
 
 BOOL GetTextExtentPoint32A(HDC dc, const char* text, int length, SIZE* size) {
-    if (!text || length < 0) return FALSE;
+    if (!text || length < 0)
+        return FALSE;
     std::u16string s = base::GbkToUtf16(std::string_view(text, static_cast<std::size_t>(length)));
     return GetTextExtentPoint32W(dc, s.c_str(), static_cast<int>(s.size()), size);
 }
 
-BOOL GetTextExtentExPointW(HDC dc, const WCHAR* text, int length, int maxExtent, INT* fit, INT* dx, SIZE* size) {
+BOOL GetTextExtentExPointW(HDC dc, const WCHAR* text, int length, int maxExtent, INT* fit, INT* dx,
+                           SIZE* size) {
     DcObject* d = LookupDc(dc);
-    if (!d || length < 0 || (!text && length > 0)) return FALSE;
+    if (!d || length < 0 || (!text && length > 0))
+        return FALSE;
     FontInstance& font = FontOf(*d);
     std::u16string_view s = TextArg(text, length);
     std::vector<int32_t> adv = UnitAdvances(font, s, d->state.charExtra);
@@ -566,36 +635,47 @@ BOOL GetTextExtentExPointW(HDC dc, const WCHAR* text, int length, int maxExtent,
     bool fitting = true;
     for (std::size_t i = 0; i < adv.size(); ++i) {
         pos += adv[i];
-        if (dx) dx[i] = pos;
-        if (fitting && pos <= maxExtent) count = static_cast<int>(i + 1);
-        else fitting = false;
+        if (dx)
+            dx[i] = pos;
+        if (fitting && pos <= maxExtent)
+            count = static_cast<int>(i + 1);
+        else
+            fitting = false;
     }
-    if (fit) *fit = count;
-    if (size) *size = {pos, font.Metrics().tmHeight};
+    if (fit)
+        *fit = count;
+    if (size)
+        *size = {pos, font.Metrics().tmHeight};
     return TRUE;
 }
 
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics) {
     DcObject* d = LookupDc(dc);
-    if (!d || !metrics) return FALSE;
+    if (!d || !metrics)
+        return FALSE;
     *metrics = FontOf(*d).Metrics();
     return TRUE;
 }
 
 BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, INT* widths) {
     DcObject* d = LookupDc(dc);
-    if (!d || !widths || last < first || last - first > 0x10FFFF) return FALSE;
+    if (!d || !widths || last < first || last - first > 0x10FFFF)
+        return FALSE;
     FontInstance& font = FontOf(*d);
-    for (UINT c = first; c <= last; ++c) widths[c - first] = font.Advance(c);
+    for (UINT c = first; c <= last; ++c)
+        widths[c - first] = font.Advance(c);
     return TRUE;
 }
 
 int GetTextFaceW(HDC dc, int count, WCHAR* face) {
     DcObject* d = LookupDc(dc);
-    if (!d) return 0;
+    if (!d)
+        return 0;
     std::u16string name = FaceName(FontOf(*d).LogFont());
-    if (!face) return static_cast<int>(name.size() + 1);
-    if (count <= 0) return 0;
+    if (!face)
+        return static_cast<int>(name.size() + 1);
+    if (count <= 0)
+        return 0;
     std::size_t n = std::min<std::size_t>(name.size(), static_cast<std::size_t>(count - 1));
     std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(n), face);
     face[n] = 0;
@@ -603,33 +683,40 @@ int GetTextFaceW(HDC dc, int count, WCHAR* face) {
 }
 
 int EnumFontFamiliesExW(HDC dc, const LOGFONTW* font, FONTENUMPROCW callback, LPARAM data, DWORD) {
-    if (!LookupDc(dc) || !callback) return 0;
+    if (!LookupDc(dc) || !callback)
+        return 0;
     std::u16string only = font ? FaceName(*font) : std::u16string();
     int last = 1;
     for (const std::u16string& family : FontFamilies()) {
-        if (!only.empty() && !base::EqualsNoCase(only, family)) continue;
+        if (!only.empty() && !base::EqualsNoCase(only, family))
+            continue;
         ENUMLOGFONTEXW e{};
         e.elfLogFont = UIFont();
         SetFaceName(e.elfLogFont, family);
-        e.elfLogFont.lfCharSet = font && font->lfCharSet != DEFAULT_CHARSET ? font->lfCharSet : GB2312_CHARSET;
-        std::copy(family.begin(), family.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(family.size(), 63)),
+        e.elfLogFont.lfCharSet =
+            font && font->lfCharSet != DEFAULT_CHARSET ? font->lfCharSet : GB2312_CHARSET;
+        std::copy(family.begin(),
+                  family.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(family.size(), 63)),
                   e.elfFullName);
         TEXTMETRICW tm = GetFontInstance(e.elfLogFont)->Metrics();
         last = callback(&e.elfLogFont, &tm, TRUETYPE_FONTTYPE, data);
-        if (last == 0) break;
+        if (last == 0)
+            break;
     }
     return last;
 }
 
 BOOL SystemParametersInfoW(UINT action, UINT, void* data, UINT) {
-    if (action != SPI_GETICONTITLELOGFONT || !data) return FALSE;
+    if (action != SPI_GETICONTITLELOGFONT || !data)
+        return FALSE;
     LOGFONTW f = UIFont();
     std::memcpy(data, &f, sizeof f);
     return TRUE;
 }
 
 BOOL SystemParametersInfoA(UINT action, UINT, void* data, UINT) {
-    if (action != SPI_GETICONTITLELOGFONT || !data) return FALSE;
+    if (action != SPI_GETICONTITLELOGFONT || !data)
+        return FALSE;
     LOGFONTA f = ToLogFontA(UIFont());
     std::memcpy(data, &f, sizeof f);
     return TRUE;

@@ -20,12 +20,12 @@ using SHORT = int16_t;
 using USHORT = uint16_t;
 using BOOL = int32_t;
 using WCHAR = char16_t;
-using COLORREF = uint32_t;     // 0x00BBGGRR
+using COLORREF = uint32_t; // 0x00BBGGRR
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 using HRESULT = int32_t;
-using OLE_COLOR = uint32_t;    // COLORREF, or 0x80000000 | system colour index
+using OLE_COLOR = uint32_t; // COLORREF, or 0x80000000 | system colour index
 
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;

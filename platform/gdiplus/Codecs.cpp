@@ -24,9 +24,10 @@ Status DecodePng(std::span<const uint8_t> bytes, std::unique_ptr<ImageObject>& i
         return GenericError;
     }
     const bool alpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    std::unique_ptr<ImageObject> object = NewOwnedImage(static_cast<int32_t>(std::min<png_uint_32>(png.width, MaxSide + 1u)),
-                                                        static_cast<int32_t>(std::min<png_uint_32>(png.height, MaxSide + 1u)),
-                                                        alpha ? PixelFormat32bppARGB : PixelFormat24bppRGB);
+    std::unique_ptr<ImageObject> object =
+        NewOwnedImage(static_cast<int32_t>(std::min<png_uint_32>(png.width, MaxSide + 1u)),
+                      static_cast<int32_t>(std::min<png_uint_32>(png.height, MaxSide + 1u)),
+                      alpha ? PixelFormat32bppARGB : PixelFormat24bppRGB);
     if (!object) {
         png_image_free(&png);
         return OutOfMemory;
@@ -66,16 +67,19 @@ PixelFormat IndexedFormat(int bits) {
 std::unique_ptr<ImageObject> FromLoaderBitmap(const gdi::Bitmap& bitmap, PixelFormat reported,
                                               int transparentIndex = -1) {
     std::unique_ptr<ImageObject> object = NewOwnedImage(bitmap.Width(), bitmap.Height(), reported);
-    if (!object) return nullptr;
+    if (!object)
+        return nullptr;
     const bool indexed = bitmap.BitsPerPixel() <= 8;
     for (int32_t y = 0; y < bitmap.Height(); ++y) {
         for (int32_t x = 0; x < bitmap.Width(); ++x) {
             gdi::Pixel v;
-            if (indexed && transparentIndex >= 0 && bitmap.GetIndex(x, y) == static_cast<uint32_t>(transparentIndex)) {
+            if (indexed && transparentIndex >= 0 &&
+                bitmap.GetIndex(x, y) == static_cast<uint32_t>(transparentIndex)) {
                 v = 0;
             } else {
                 v = bitmap.GetPixel(x, y);
-                if (bitmap.BitsPerPixel() == 32) v |= 0xFF000000u;
+                if (bitmap.BitsPerPixel() == 32)
+                    v |= 0xFF000000u;
             }
             object->Set(x, y, v);
         }
@@ -87,7 +91,8 @@ std::unique_ptr<ImageObject> FromLoaderBitmap(const gdi::Bitmap& bitmap, PixelFo
 
 Status DecodePicture(std::span<const uint8_t> bytes, std::unique_ptr<ImageObject>& image) {
     image.reset();
-    if (bytes.size() > MaxInputBytes) return OutOfMemory;
+    if (bytes.size() > MaxInputBytes)
+        return OutOfMemory;
     try {
         container::LoaderLimits limits;
         limits.maxSide = MaxSide;
@@ -98,19 +103,22 @@ Status DecodePicture(std::span<const uint8_t> bytes, std::unique_ptr<ImageObject
             return DecodePng(bytes, image);
         case container::PictureFormat::Jpeg: {
             std::unique_ptr<gdi::Bitmap> bitmap = container::DecodeJpeg(bytes, limits);
-            if (!bitmap) return GenericError;
+            if (!bitmap)
+                return GenericError;
             image = FromLoaderBitmap(*bitmap, PixelFormat24bppRGB);
             break;
         }
         case container::PictureFormat::Bmp: {
             std::unique_ptr<gdi::Bitmap> bitmap = container::DecodeBmp(bytes, limits);
-            if (!bitmap) return GenericError;
+            if (!bitmap)
+                return GenericError;
             image = FromLoaderBitmap(*bitmap, IndexedFormat(bitmap->BitsPerPixel()));
             break;
         }
         case container::PictureFormat::Gif: {
             container::DecodedGif gif = container::DecodeGif(bytes, limits);
-            if (!gif.bitmap) return GenericError;
+            if (!gif.bitmap)
+                return GenericError;
             image = FromLoaderBitmap(*gif.bitmap, PixelFormat8bppIndexed, gif.transparentIndex);
             break;
         }
@@ -137,7 +145,8 @@ bool EncodePng(const ImageObject& image, std::vector<uint8_t>& out) {
             row[0] = c.b;
             row[1] = c.g;
             row[2] = c.r;
-            if (alpha) row[3] = c.a;
+            if (alpha)
+                row[3] = c.a;
         }
     }
     png_image png;
@@ -147,12 +156,14 @@ bool EncodePng(const ImageObject& image, std::vector<uint8_t>& out) {
     png.height = static_cast<png_uint_32>(image.height);
     png.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, rows.data(), static_cast<png_int_32>(stride), nullptr)) {
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, rows.data(), static_cast<png_int_32>(stride),
+                                   nullptr)) {
         png_image_free(&png);
         return false;
     }
     out.resize(size);
-    if (!png_image_write_to_memory(&png, out.data(), &size, 0, rows.data(), static_cast<png_int_32>(stride), nullptr)) {
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, rows.data(), static_cast<png_int_32>(stride),
+                                   nullptr)) {
         png_image_free(&png);
         out.clear();
         return false;
@@ -175,7 +186,8 @@ void JpegErrorExit(j_common_ptr info) {
 void JpegSilent(j_common_ptr) {}
 
 // Kept free of objects with destructors between setjmp and longjmp.
-bool CompressRgb(const uint8_t* rgb, int width, int height, int quality, unsigned char** data, unsigned long* size) {
+bool CompressRgb(const uint8_t* rgb, int width, int height, int quality, unsigned char** data,
+                 unsigned long* size) {
     jpeg_compress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
@@ -208,7 +220,8 @@ bool CompressRgb(const uint8_t* rgb, int width, int height, int quality, unsigne
 bool EncodeJpeg(const ImageObject& image, int quality, std::vector<uint8_t>& out) {
     out.clear();
     // Alpha is dropped: each pixel keeps its straight colour.
-    std::vector<uint8_t> rgb(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3);
+    std::vector<uint8_t> rgb(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) *
+                             3);
     uint8_t* p = rgb.data();
     for (int32_t y = 0; y < image.height; ++y) {
         for (int32_t x = 0; x < image.width; ++x, p += 3) {
@@ -221,7 +234,8 @@ bool EncodeJpeg(const ImageObject& image, int quality, std::vector<uint8_t>& out
     unsigned char* data = nullptr;
     unsigned long size = 0;
     bool done = CompressRgb(rgb.data(), image.width, image.height, quality, &data, &size);
-    if (done && data) out.assign(data, data + size);
+    if (done && data)
+        out.assign(data, data + size);
     std::free(data);
     return done && !out.empty();
 }

@@ -26,7 +26,8 @@ struct EncoderEntry {
 
 constexpr uint8_t PngSignature[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr uint8_t JpegSignature[] = {0xFF, 0xD8};
-constexpr DWORD ImageCodecFlagsEncoder = 0x1, ImageCodecFlagsSupportBitmap = 0x4, ImageCodecFlagsBuiltin = 0x10000;
+constexpr DWORD ImageCodecFlagsEncoder = 0x1, ImageCodecFlagsSupportBitmap = 0x4,
+                ImageCodecFlagsBuiltin = 0x10000;
 
 const EncoderEntry Encoders[] = {
     {Codec::Png,
@@ -49,7 +50,9 @@ const EncoderEntry Encoders[] = {
 constexpr UINT EncoderCount = sizeof Encoders / sizeof Encoders[0];
 constexpr int DefaultJpegQuality = 75;
 
-std::size_t TextBytes(std::u16string_view s) { return (s.size() + 1) * sizeof(WCHAR); }
+std::size_t TextBytes(std::u16string_view s) {
+    return (s.size() + 1) * sizeof(WCHAR);
+}
 
 std::size_t EncoderBufferSize() {
     std::size_t size = EncoderCount * sizeof(ImageCodecInfo);
@@ -62,7 +65,8 @@ std::size_t EncoderBufferSize() {
 
 const EncoderEntry* FindEncoder(const CLSID& clsid) {
     for (const EncoderEntry& e : Encoders) {
-        if (e.clsid == clsid) return &e;
+        if (e.clsid == clsid)
+            return &e;
     }
     return nullptr;
 }
@@ -70,8 +74,10 @@ const EncoderEntry* FindEncoder(const CLSID& clsid) {
 // Checks the parameters and finds the JPEG quality.
 Status ReadParameters(const EncoderEntry& encoder, const EncoderParameters* params, int& quality) {
     quality = DefaultJpegQuality;
-    if (!params || params->Count == 0) return Ok;
-    if (encoder.codec != Codec::Jpeg || params->Count > 16) return InvalidParameter;
+    if (!params || params->Count == 0)
+        return Ok;
+    if (encoder.codec != Codec::Jpeg || params->Count > 16)
+        return InvalidParameter;
     // The parameters follow one another past the declared first one.
     const EncoderParameter* first = params->Parameter;
     for (UINT i = 0; i < params->Count; ++i) {
@@ -82,7 +88,8 @@ Status ReadParameters(const EncoderEntry& encoder, const EncoderParameters* para
         }
         ULONG value;
         std::memcpy(&value, p.Value, sizeof value);
-        if (value > 100) return InvalidParameter;
+        if (value > 100)
+            return InvalidParameter;
         quality = static_cast<int>(value);
     }
     return Ok;
@@ -90,16 +97,22 @@ Status ReadParameters(const EncoderEntry& encoder, const EncoderParameters* para
 
 Status Encode(GpImage image, const CLSID* clsidEncoder, const EncoderParameters* encoderParams,
               std::vector<uint8_t>& bytes) {
-    if (!Running()) return GdiplusNotInitialized;
+    if (!Running())
+        return GdiplusNotInitialized;
     const ImageObject* object = State().images.Get(image.value);
-    if (!object || !clsidEncoder) return InvalidParameter;
-    if (object->locked) return WrongState;
+    if (!object || !clsidEncoder)
+        return InvalidParameter;
+    if (object->locked)
+        return WrongState;
     const EncoderEntry* encoder = FindEncoder(*clsidEncoder);
-    if (!encoder) return UnknownImageFormat;
+    if (!encoder)
+        return UnknownImageFormat;
     int quality = 0;
     Status status = ReadParameters(*encoder, encoderParams, quality);
-    if (status != Ok) return status;
-    bool done = encoder->codec == Codec::Png ? EncodePng(*object, bytes) : EncodeJpeg(*object, quality, bytes);
+    if (status != Ok)
+        return status;
+    bool done =
+        encoder->codec == Codec::Png ? EncodePng(*object, bytes) : EncodeJpeg(*object, quality, bytes);
     return done ? Ok : GenericError;
 }
 
@@ -108,17 +121,22 @@ Status Encode(GpImage image, const CLSID* clsidEncoder, const EncoderParameters*
 } // namespace detail
 
 Status GdipGetImageEncodersSize(UINT* numEncoders, UINT* size) {
-    if (!detail::Running()) return GdiplusNotInitialized;
-    if (!numEncoders || !size) return InvalidParameter;
+    if (!detail::Running())
+        return GdiplusNotInitialized;
+    if (!numEncoders || !size)
+        return InvalidParameter;
     *numEncoders = detail::EncoderCount;
     *size = static_cast<UINT>(detail::EncoderBufferSize());
     return Ok;
 }
 
 Status GdipGetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* encoders) {
-    if (!detail::Running()) return GdiplusNotInitialized;
-    if (!encoders || numEncoders != detail::EncoderCount) return InvalidParameter;
-    if (size < detail::EncoderBufferSize()) return InsufficientBuffer;
+    if (!detail::Running())
+        return GdiplusNotInitialized;
+    if (!encoders || numEncoders != detail::EncoderCount)
+        return InvalidParameter;
+    if (size < detail::EncoderBufferSize())
+        return InsufficientBuffer;
     // Texts after the records, then the signature bytes (texts stay aligned).
     auto* texts = reinterpret_cast<WCHAR*>(encoders + detail::EncoderCount);
     auto put = [&texts](std::u16string_view s) {
@@ -160,25 +178,34 @@ Status GdipGetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* encoder
 
 Status GdipSaveImageToFile(GpImage image, const WCHAR* filename, const CLSID* clsidEncoder,
                            const EncoderParameters* encoderParams) {
-    if (!detail::Running()) return GdiplusNotInitialized;
-    if (!filename || lstrlenW(filename) == 0) return InvalidParameter;
+    if (!detail::Running())
+        return GdiplusNotInitialized;
+    if (!filename || lstrlenW(filename) == 0)
+        return InvalidParameter;
     std::vector<uint8_t> bytes;
     Status status = detail::Encode(image, clsidEncoder, encoderParams, bytes);
-    if (status != Ok) return status;
-    std::filesystem::path path = base::ToPath(std::u16string_view(filename, static_cast<std::size_t>(lstrlenW(filename))));
+    if (status != Ok)
+        return status;
+    std::filesystem::path path =
+        base::ToPath(std::u16string_view(filename, static_cast<std::size_t>(lstrlenW(filename))));
     return base::WriteFileBytes(path, bytes.data(), bytes.size()) ? Ok : Win32Error;
 }
 
 Status GdipSaveImageToStream(GpImage image, IStream* stream, const CLSID* clsidEncoder,
                              const EncoderParameters* encoderParams) {
-    if (!detail::Running()) return GdiplusNotInitialized;
-    if (!stream) return InvalidParameter;
+    if (!detail::Running())
+        return GdiplusNotInitialized;
+    if (!stream)
+        return InvalidParameter;
     std::vector<uint8_t> bytes;
     Status status = detail::Encode(image, clsidEncoder, encoderParams, bytes);
-    if (status != Ok) return status;
-    if (bytes.size() > container::MaxStreamBytes) return ValueOverflow;
+    if (status != Ok)
+        return status;
+    if (bytes.size() > container::MaxStreamBytes)
+        return ValueOverflow;
     ULONG written = 0;
-    if (stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written) != S_OK || written != bytes.size()) {
+    if (stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written) != S_OK ||
+        written != bytes.size()) {
         return Win32Error;
     }
     return Ok;

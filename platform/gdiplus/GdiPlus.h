@@ -93,8 +93,15 @@ enum Status {
 };
 using GpStatus = Status;
 
-enum Unit { UnitWorld = 0, UnitDisplay = 1, UnitPixel = 2, UnitPoint = 3, UnitInch = 4, UnitDocument = 5,
-            UnitMillimeter = 6 };
+enum Unit {
+    UnitWorld = 0,
+    UnitDisplay = 1,
+    UnitPixel = 2,
+    UnitPoint = 3,
+    UnitInch = 4,
+    UnitDocument = 5,
+    UnitMillimeter = 6
+};
 using GpUnit = Unit;
 
 // Pixel formats: index | bits << 8 | flags.
@@ -103,8 +110,8 @@ inline constexpr PixelFormat PixelFormat4bppIndexed = 0x00030402;
 inline constexpr PixelFormat PixelFormat8bppIndexed = 0x00030803;
 inline constexpr PixelFormat PixelFormat24bppRGB = 0x00021808;
 inline constexpr PixelFormat PixelFormat32bppRGB = 0x00022009;
-inline constexpr PixelFormat PixelFormat32bppARGB = 0x0026200A;   // 2498570
-inline constexpr PixelFormat PixelFormat32bppPARGB = 0x000E200B;  // 925707
+inline constexpr PixelFormat PixelFormat32bppARGB = 0x0026200A;  // 2498570
+inline constexpr PixelFormat PixelFormat32bppPARGB = 0x000E200B; // 925707
 
 enum RotateFlipType {
     RotateNoneFlipNone = 0,
@@ -142,7 +149,11 @@ enum ColorAdjustType {
     ColorAdjustTypeText = 4
 };
 
-enum ColorMatrixFlags { ColorMatrixFlagsDefault = 0, ColorMatrixFlagsSkipGrays = 1, ColorMatrixFlagsAltGray = 2 };
+enum ColorMatrixFlags {
+    ColorMatrixFlagsDefault = 0,
+    ColorMatrixFlagsSkipGrays = 1,
+    ColorMatrixFlagsAltGray = 2
+};
 
 enum ImageLockMode { ImageLockModeRead = 1, ImageLockModeWrite = 2, ImageLockModeUserInputBuf = 4 };
 
@@ -159,7 +170,8 @@ enum EncoderParameterValueType {
 
 // The JPEG quality parameter {1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EB}, one
 // Long value 0..100.
-inline constexpr GUID EncoderQuality{0x1D5BE4B5, 0xFA4A, 0x452D, {0x9C, 0xDD, 0x5D, 0xB3, 0x51, 0x05, 0xE7, 0xEB}};
+inline constexpr GUID EncoderQuality{
+    0x1D5BE4B5, 0xFA4A, 0x452D, {0x9C, 0xDD, 0x5D, 0xB3, 0x51, 0x05, 0xE7, 0xEB}};
 
 // --- structures --------------------------------------------------------------------
 
@@ -315,8 +327,8 @@ Status GdipTranslateWorldTransform(GpGraphics graphics, REAL dx, REAL dy, Matrix
 // Draws the source rectangle (in pixels of the image as turned by its
 // rotate/flip) into the destination rectangle. Signed sizes mirror; a zero
 // size draws nothing. Only UnitPixel is taken for the source.
-Status GdipDrawImageRectRectI(GpGraphics graphics, GpImage image, INT dstx, INT dsty, INT dstwidth, INT dstheight,
-                              INT srcx, INT srcy, INT srcwidth, INT srcheight, GpUnit srcUnit,
+Status GdipDrawImageRectRectI(GpGraphics graphics, GpImage image, INT dstx, INT dsty, INT dstwidth,
+                              INT dstheight, INT srcx, INT srcy, INT srcwidth, INT srcheight, GpUnit srcUnit,
                               GpImageAttributes imageAttributes, DrawImageAbort callback, void* callbackData);
 
 // --- image attributes -----------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // Graphics on a DC, world transforms, image attributes and image drawing.
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -25,12 +25,15 @@ Matrix Multiply(const Matrix& first, const Matrix& then) {
 
 namespace {
 
-GraphicsObject* FindGraphics(GpGraphics graphics) { return State().graphics.Get(graphics.value); }
+GraphicsObject* FindGraphics(GpGraphics graphics) {
+    return State().graphics.Get(graphics.value);
+}
 
 // Sine and cosine of a clockwise angle in degrees, exact for quarter turns.
 void SinCos(double degrees, double& s, double& c) {
     double turns = std::fmod(degrees, 360.0);
-    if (turns < 0) turns += 360.0;
+    if (turns < 0)
+        turns += 360.0;
     if (turns == 0) {
         s = 0, c = 1;
     } else if (turns == 90) {
@@ -46,9 +49,11 @@ void SinCos(double degrees, double& s, double& c) {
 }
 
 Status Combine(GpGraphics graphics, const Matrix& m, MatrixOrder order) {
-    if (!Running()) return GdiplusNotInitialized;
+    if (!Running())
+        return GdiplusNotInitialized;
     GraphicsObject* g = FindGraphics(graphics);
-    if (!g || (order != MatrixOrderPrepend && order != MatrixOrderAppend)) return InvalidParameter;
+    if (!g || (order != MatrixOrderPrepend && order != MatrixOrderAppend))
+        return InvalidParameter;
     g->world = order == MatrixOrderPrepend ? Multiply(m, g->world) : Multiply(g->world, m);
     return Ok;
 }
@@ -61,8 +66,10 @@ double Tent(double x) {
 
 double CatmullRom(double x) {
     x = std::fabs(x);
-    if (x < 1) return 1.5 * x * x * x - 2.5 * x * x + 1;
-    if (x < 2) return -0.5 * x * x * x + 2.5 * x * x - 4 * x + 2;
+    if (x < 1)
+        return 1.5 * x * x * x - 2.5 * x * x + 1;
+    if (x < 2)
+        return -0.5 * x * x * x + 2.5 * x * x - 4 * x + 2;
     return 0;
 }
 
@@ -79,9 +86,9 @@ struct Tap {
 
 struct Sampler {
     const ImageObject* image;
-    int32_t x0, y0, x1, y1;    // usable source pixels: x0 .. x1 - 1, y0 .. y1 - 1
+    int32_t x0, y0, x1, y1; // usable source pixels: x0 .. x1 - 1, y0 .. y1 - 1
     Filter filter;
-    double scaleX, scaleY;     // filter widening (>= 1)
+    double scaleX, scaleY; // filter widening (>= 1)
 
     // The source pixels (clamped to lo .. hi - 1) and normalised weights that
     // make the value at the continuous coordinate c along one axis.
@@ -101,7 +108,8 @@ struct Sampler {
         double total = 0;
         for (int32_t i = first; i <= last; ++i) {
             const double w = kernel((i + 0.5 - c) / scale);
-            if (w == 0) continue;
+            if (w == 0)
+                continue;
             taps.push_back({std::clamp(i, lo, hi - 1), w});
             total += w;
         }
@@ -109,14 +117,16 @@ struct Sampler {
             taps.assign(1, {std::clamp(static_cast<int32_t>(std::floor(c)), lo, hi - 1), 1.0});
             return;
         }
-        for (Tap& t : taps) t.weight /= total;
+        for (Tap& t : taps)
+            t.weight /= total;
     }
 
     // Premultiplied a, r, g, b at the continuous source point (u, v).
     void Sample(double u, double v, double out[4], std::vector<Tap>& tx, std::vector<Tap>& ty) const {
         AxisTaps(u, x0, x1, scaleX, tx);
         AxisTaps(v, y0, y1, scaleY, ty);
-        for (int k = 0; k < 4; ++k) out[k] = 0;
+        for (int k = 0; k < 4; ++k)
+            out[k] = 0;
         for (const Tap& j : ty) {
             for (const Tap& i : tx) {
                 const double w = i.weight * j.weight;
@@ -133,12 +143,14 @@ struct Sampler {
 // The taps of each output column (or row) along one axis; an empty list
 // marks a position outside the destination.
 struct AxisPlan {
-    std::vector<std::size_t> start;   // per position, into taps; size positions + 1
+    std::vector<std::size_t> start; // per position, into taps; size positions + 1
     std::vector<Tap> taps;
     int32_t lowest = INT32_MAX, highest = INT32_MIN;
 };
 
-uint8_t ToByte(double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+uint8_t ToByte(double v) {
+    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 // Premultiplied a, r, g, b (0..255, possibly out of range) to a stored pixel,
 // through the colour matrix when there is one.
@@ -150,16 +162,19 @@ gdi::Pixel Finish(const double s[4], const ColorMatrix* matrix) {
     }
     double in[5] = {0, 0, 0, a / 255.0, 1};
     if (a > 0) {
-        for (int k = 0; k < 3; ++k) in[k] = std::clamp(s[k + 1], 0.0, a) / a;
+        for (int k = 0; k < 3; ++k)
+            in[k] = std::clamp(s[k + 1], 0.0, a) / a;
     }
     double out[4];
     for (int col = 0; col < 4; ++col) {
         double v = 0;
-        for (int row = 0; row < 5; ++row) v += in[row] * matrix->m[row][col];
+        for (int row = 0; row < 5; ++row)
+            v += in[row] * matrix->m[row][col];
         out[col] = std::clamp(v, 0.0, 1.0);
     }
     uint8_t alpha = ToByte(out[3] * 255.0);
-    return gdi::Premultiply(gdi::Color{ToByte(out[0] * 255.0), ToByte(out[1] * 255.0), ToByte(out[2] * 255.0), alpha});
+    return gdi::Premultiply(
+        gdi::Color{ToByte(out[0] * 255.0), ToByte(out[1] * 255.0), ToByte(out[2] * 255.0), alpha});
 }
 
 Filter FilterOf(InterpolationMode mode, bool& highQuality) {
@@ -187,7 +202,8 @@ struct BlitSource {
             SelectObject(dc, old);
             DeleteDC(dc);
         }
-        if (bitmap) DeleteObject(bitmap);
+        if (bitmap)
+            DeleteObject(bitmap);
     }
 };
 
@@ -198,10 +214,13 @@ struct BlitSource {
 using detail::Running;
 
 Status GdipCreateFromHDC(HDC hdc, GpGraphics* graphics) {
-    if (!Running()) return GdiplusNotInitialized;
-    if (!graphics) return InvalidParameter;
+    if (!Running())
+        return GdiplusNotInitialized;
+    if (!graphics)
+        return InvalidParameter;
     *graphics = GpGraphics{};
-    if (!hdc || GetObjectType(hdc) == 0) return InvalidParameter;
+    if (!hdc || GetObjectType(hdc) == 0)
+        return InvalidParameter;
     auto object = std::make_unique<detail::GraphicsObject>();
     object->dc = hdc;
     *graphics = GpGraphics(detail::State().graphics.Add(std::move(object)));
@@ -209,20 +228,24 @@ Status GdipCreateFromHDC(HDC hdc, GpGraphics* graphics) {
 }
 
 Status GdipDeleteGraphics(GpGraphics graphics) {
-    if (!Running()) return GdiplusNotInitialized;
+    if (!Running())
+        return GdiplusNotInitialized;
     return detail::State().graphics.Remove(graphics.value) ? Ok : InvalidParameter;
 }
 
 Status GdipSetInterpolationMode(GpGraphics graphics, InterpolationMode mode) {
-    if (!Running()) return GdiplusNotInitialized;
+    if (!Running())
+        return GdiplusNotInitialized;
     detail::GraphicsObject* g = detail::FindGraphics(graphics);
-    if (!g || mode < InterpolationModeDefault || mode > InterpolationModeHighQualityBicubic) return InvalidParameter;
+    if (!g || mode < InterpolationModeDefault || mode > InterpolationModeHighQualityBicubic)
+        return InvalidParameter;
     g->mode = mode;
     return Ok;
 }
 
 Status GdipRotateWorldTransform(GpGraphics graphics, REAL angle, MatrixOrder order) {
-    if (!std::isfinite(angle)) return InvalidParameter;
+    if (!std::isfinite(angle))
+        return InvalidParameter;
     double s, c;
     detail::SinCos(angle, s, c);
     detail::Matrix m;
@@ -231,28 +254,36 @@ Status GdipRotateWorldTransform(GpGraphics graphics, REAL angle, MatrixOrder ord
 }
 
 Status GdipTranslateWorldTransform(GpGraphics graphics, REAL dx, REAL dy, MatrixOrder order) {
-    if (!std::isfinite(dx) || !std::isfinite(dy)) return InvalidParameter;
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return InvalidParameter;
     detail::Matrix m;
     m.dx = dx, m.dy = dy;
     return detail::Combine(graphics, m, order);
 }
 
-Status GdipDrawImageRectRectI(GpGraphics graphics, GpImage image, INT dstx, INT dsty, INT dstwidth, INT dstheight,
-                              INT srcx, INT srcy, INT srcwidth, INT srcheight, GpUnit srcUnit,
-                              GpImageAttributes imageAttributes, DrawImageAbort callback, void* callbackData) {
-    if (!Running()) return GdiplusNotInitialized;
+Status GdipDrawImageRectRectI(GpGraphics graphics, GpImage image, INT dstx, INT dsty, INT dstwidth,
+                              INT dstheight, INT srcx, INT srcy, INT srcwidth, INT srcheight, GpUnit srcUnit,
+                              GpImageAttributes imageAttributes, DrawImageAbort callback,
+                              void* callbackData) {
+    if (!Running())
+        return GdiplusNotInitialized;
     detail::LayerState& state = detail::State();
     detail::GraphicsObject* g = detail::FindGraphics(graphics);
     const detail::ImageObject* img = state.images.Get(image.value);
     const detail::AttributesObject* attributes = nullptr;
     if (imageAttributes) {
         attributes = state.attributes.Get(imageAttributes.value);
-        if (!attributes) return InvalidParameter;
+        if (!attributes)
+            return InvalidParameter;
     }
-    if (!g || !img) return InvalidParameter;
-    if (srcUnit != UnitPixel) return NotImplemented;
-    if (img->locked) return WrongState;
-    if (dstwidth == 0 || dstheight == 0 || srcwidth == 0 || srcheight == 0) return Ok;
+    if (!g || !img)
+        return InvalidParameter;
+    if (srcUnit != UnitPixel)
+        return NotImplemented;
+    if (img->locked)
+        return WrongState;
+    if (dstwidth == 0 || dstheight == 0 || srcwidth == 0 || srcheight == 0)
+        return Ok;
 
     // Source pixels the samples may use: the source rectangle inside the image.
     const int64_t sxa = std::min<int64_t>(srcx, int64_t{srcx} + srcwidth);
@@ -265,7 +296,8 @@ Status GdipDrawImageRectRectI(GpGraphics graphics, GpImage image, INT dstx, INT 
     sampler.x1 = static_cast<int32_t>(std::min<int64_t>(sxb, img->width));
     sampler.y0 = static_cast<int32_t>(std::max<int64_t>(sya, 0));
     sampler.y1 = static_cast<int32_t>(std::min<int64_t>(syb, img->height));
-    if (sampler.x0 >= sampler.x1 || sampler.y0 >= sampler.y1) return Ok;
+    if (sampler.x0 >= sampler.x1 || sampler.y0 >= sampler.y1)
+        return Ok;
 
     // The destination rectangle through the world transform, in DC units.
     const detail::Matrix& w = g->world;
@@ -287,7 +319,8 @@ Status GdipDrawImageRectRectI(GpGraphics graphics, GpImage image, INT dstx, INT 
         left = std::max(left, double(clip.left)), top = std::max(top, double(clip.top));
         right = std::min(right, double(clip.right)), bottom = std::min(bottom, double(clip.bottom));
     }
-    if (right <= left || bottom <= top) return Ok;
+    if (right <= left || bottom <= top)
+        return Ok;
     if (left < INT32_MIN || right > INT32_MAX || top < INT32_MIN || bottom > INT32_MAX ||
         right - left > detail::MaxSide || bottom - top > detail::MaxSide ||
         (right - left) * (bottom - top) > double(detail::MaxPixels)) {
@@ -297,7 +330,8 @@ Status GdipDrawImageRectRectI(GpGraphics graphics, GpImage image, INT dstx, INT 
     const int32_t bw = static_cast<int32_t>(right - left), bh = static_cast<int32_t>(bottom - top);
 
     const double det = w.m11 * w.m22 - w.m12 * w.m21;
-    if (det == 0 || !std::isfinite(det)) return Ok;
+    if (det == 0 || !std::isfinite(det))
+        return Ok;
     detail::Matrix inv;
     inv.m11 = w.m22 / det, inv.m12 = -w.m12 / det;
     inv.m21 = -w.m21 / det, inv.m22 = w.m11 / det;
@@ -325,14 +359,15 @@ Status GdipDrawImageRectRectI(GpGraphics graphics, GpImage image, INT dstx, INT 
     }
 
     std::unique_ptr<gdi::Bitmap> layer = gdi::Bitmap::Create(bw, bh, 32, gdi::RowOrder::TopDown);
-    if (!layer) return OutOfMemory;
+    if (!layer)
+        return OutOfMemory;
     std::vector<detail::Tap> tx, ty;
     // Without rotation the filter is separable: each source row is filtered
     // across once, then the rows are combined down each column.
     bool done = false;
     if (w.m12 == 0 && w.m21 == 0) {
-        auto plan = [&](int32_t count, int32_t base, double m, double d, INT dst, INT dstSize, INT src, INT srcSize,
-                        int32_t lo, int32_t hi, double scale, detail::AxisPlan& out) {
+        auto plan = [&](int32_t count, int32_t base, double m, double d, INT dst, INT dstSize, INT src,
+                        INT srcSize, int32_t lo, int32_t hi, double scale, detail::AxisPlan& out) {
             out.start.assign(1, 0);
             for (int32_t i = 0; i < count; ++i) {
                 const double device = base + i + 0.5;
@@ -349,9 +384,12 @@ Status GdipDrawImageRectRectI(GpGraphics graphics, GpImage image, INT dstx, INT 
             }
         };
         detail::AxisPlan cols, rows;
-        plan(bw, bx, inv.m11, inv.dx, dstx, dstwidth, srcx, srcwidth, sampler.x0, sampler.x1, sampler.scaleX, cols);
-        plan(bh, by, inv.m22, inv.dy, dsty, dstheight, srcy, srcheight, sampler.y0, sampler.y1, sampler.scaleY, rows);
-        if (cols.taps.empty() || rows.taps.empty()) return Ok;
+        plan(bw, bx, inv.m11, inv.dx, dstx, dstwidth, srcx, srcwidth, sampler.x0, sampler.x1, sampler.scaleX,
+             cols);
+        plan(bh, by, inv.m22, inv.dy, dsty, dstheight, srcy, srcheight, sampler.y0, sampler.y1,
+             sampler.scaleY, rows);
+        if (cols.taps.empty() || rows.taps.empty())
+            return Ok;
         const std::size_t sourceRows = static_cast<std::size_t>(rows.highest - rows.lowest + 1);
         if (sourceRows * static_cast<std::size_t>(bw) <= (std::size_t{1} << 22)) {
             std::vector<float> across(sourceRows * static_cast<std::size_t>(bw) * 4, 0.0f);
@@ -369,16 +407,21 @@ Status GdipDrawImageRectRectI(GpGraphics graphics, GpImage image, INT dstx, INT 
                 }
             }
             for (int32_t y = 0; y < bh; ++y) {
-                if (callback && callback(callbackData)) return Aborted;
-                if (rows.start[y] == rows.start[y + 1]) continue;
+                if (callback && callback(callbackData))
+                    return Aborted;
+                if (rows.start[y] == rows.start[y + 1])
+                    continue;
                 gdi::Pixel* row = layer->Row32(y);
                 for (int32_t x = 0; x < bw; ++x) {
-                    if (cols.start[x] == cols.start[x + 1]) continue;
+                    if (cols.start[x] == cols.start[x + 1])
+                        continue;
                     double sample[4] = {0, 0, 0, 0};
                     for (std::size_t k = rows.start[y]; k < rows.start[y + 1]; ++k) {
-                        const float* in = across.data() +
-                                          (static_cast<std::size_t>(rows.taps[k].index - rows.lowest) * bw + x) * 4;
-                        for (int c = 0; c < 4; ++c) sample[c] += rows.taps[k].weight * in[c];
+                        const float* in =
+                            across.data() +
+                            (static_cast<std::size_t>(rows.taps[k].index - rows.lowest) * bw + x) * 4;
+                        for (int c = 0; c < 4; ++c)
+                            sample[c] += rows.taps[k].weight * in[c];
                     }
                     row[x] = detail::Finish(sample, matrix);
                 }
@@ -387,7 +430,8 @@ Status GdipDrawImageRectRectI(GpGraphics graphics, GpImage image, INT dstx, INT 
         }
     }
     for (int32_t y = 0; !done && y < bh; ++y) {
-        if (callback && callback(callbackData)) return Aborted;
+        if (callback && callback(callbackData))
+            return Aborted;
         gdi::Pixel* row = layer->Row32(y);
         for (int32_t x = 0; x < bw; ++x) {
             const double cx = bx + x + 0.5, cy = by + y + 0.5;
@@ -395,52 +439,64 @@ Status GdipDrawImageRectRectI(GpGraphics graphics, GpImage image, INT dstx, INT 
             const double wy = cx * inv.m12 + cy * inv.m22 + inv.dy;
             const double t = (wx - dstx) / dstwidth;
             const double s = (wy - dsty) / dstheight;
-            if (!(t >= 0 && t < 1 && s >= 0 && s < 1)) continue;
+            if (!(t >= 0 && t < 1 && s >= 0 && s < 1))
+                continue;
             double sample[4];
             sampler.Sample(srcx + t * srcwidth, srcy + s * srcheight, sample, tx, ty);
             row[x] = detail::Finish(sample, matrix);
         }
     }
 
-    detail::BlitSource source{CreateCompatibleDC(HDC{}), gdi::CreateBitmapHandle(std::move(layer)), HGDIOBJ{}};
-    if (!source.dc || !source.bitmap) return OutOfMemory;
+    detail::BlitSource source{CreateCompatibleDC(HDC{}), gdi::CreateBitmapHandle(std::move(layer)),
+                              HGDIOBJ{}};
+    if (!source.dc || !source.bitmap)
+        return OutOfMemory;
     source.old = SelectObject(source.dc, source.bitmap);
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    if (!AlphaBlend(g->dc, bx, by, bw, bh, source.dc, 0, 0, bw, bh, blend)) return GenericError;
+    if (!AlphaBlend(g->dc, bx, by, bw, bh, source.dc, 0, 0, bw, bh, blend))
+        return GenericError;
     return Ok;
 }
 
 Status GdipCreateImageAttributes(GpImageAttributes* imageattr) {
-    if (!Running()) return GdiplusNotInitialized;
-    if (!imageattr) return InvalidParameter;
-    *imageattr = GpImageAttributes(detail::State().attributes.Add(std::make_unique<detail::AttributesObject>()));
+    if (!Running())
+        return GdiplusNotInitialized;
+    if (!imageattr)
+        return InvalidParameter;
+    *imageattr =
+        GpImageAttributes(detail::State().attributes.Add(std::make_unique<detail::AttributesObject>()));
     return Ok;
 }
 
 Status GdipDisposeImageAttributes(GpImageAttributes imageattr) {
-    if (!Running()) return GdiplusNotInitialized;
+    if (!Running())
+        return GdiplusNotInitialized;
     return detail::State().attributes.Remove(imageattr.value) ? Ok : InvalidParameter;
 }
 
 Status GdipSetImageAttributesColorMatrix(GpImageAttributes imageattr, ColorAdjustType type, BOOL enableFlag,
                                          const ColorMatrix* colorMatrix, const ColorMatrix* grayMatrix,
                                          ColorMatrixFlags flags) {
-    (void)grayMatrix;  // used by ColorMatrixFlagsAltGray only
-    if (!Running()) return GdiplusNotInitialized;
+    (void)grayMatrix; // used by ColorMatrixFlagsAltGray only
+    if (!Running())
+        return GdiplusNotInitialized;
     detail::AttributesObject* a = detail::State().attributes.Get(imageattr.value);
-    if (!a || type < ColorAdjustTypeDefault || type > ColorAdjustTypeText) return InvalidParameter;
+    if (!a || type < ColorAdjustTypeDefault || type > ColorAdjustTypeText)
+        return InvalidParameter;
     if (!enableFlag) {
         a->matrix[type].reset();
         return Ok;
     }
-    if (!colorMatrix) return InvalidParameter;
+    if (!colorMatrix)
+        return InvalidParameter;
     if (flags != ColorMatrixFlagsDefault) {
         return flags == ColorMatrixFlagsSkipGrays || flags == ColorMatrixFlagsAltGray ? NotImplemented
                                                                                       : InvalidParameter;
     }
     for (const auto& row : colorMatrix->m) {
         for (REAL v : row) {
-            if (!std::isfinite(v)) return InvalidParameter;
+            if (!std::isfinite(v))
+                return InvalidParameter;
         }
     }
     a->matrix[type] = *colorMatrix;

@@ -31,7 +31,7 @@ struct ImageObject {
     uint8_t* scan0 = nullptr;
     PixelFormat storage = PixelFormat32bppPARGB;
     PixelFormat reported = PixelFormat32bppPARGB;
-    std::vector<uint8_t> owned;      // empty when the rows are the caller's
+    std::vector<uint8_t> owned; // empty when the rows are the caller's
 
     // As it appears.
     int32_t width = 0;
@@ -43,7 +43,7 @@ struct ImageObject {
     GpRect lockRect;
     UINT lockFlags = 0;
     PixelFormat lockFormat = 0;
-    uint8_t* lockScan0 = nullptr;     // the layer's buffer or the caller's
+    uint8_t* lockScan0 = nullptr; // the layer's buffer or the caller's
     INT lockStride = 0;
     std::vector<uint8_t> lockBuffer;
 
@@ -68,7 +68,7 @@ struct GraphicsObject {
 };
 
 struct AttributesObject {
-    std::optional<ColorMatrix> matrix[5];   // by ColorAdjustType
+    std::optional<ColorMatrix> matrix[5]; // by ColorAdjustType
 };
 
 struct Session {};
@@ -80,7 +80,9 @@ struct LayerState {
     base::HandleTable<AttributesObject> attributes;
 };
 LayerState& State();
-inline bool Running() { return State().sessions.Count() > 0; }
+inline bool Running() {
+    return State().sessions.Count() > 0;
+}
 
 // Largest picture side and pixel count the layer makes.
 inline constexpr int32_t MaxSide = 32767;

@@ -36,7 +36,9 @@ void ShowNow() {
 
 } // namespace
 
-bool CaretOn() { return S().caret.on; }
+bool CaretOn() {
+    return S().caret.on;
+}
 
 void CaretBackOn() {
     if (Visible() && !S().caret.on) {
@@ -152,4 +154,6 @@ BOOL GetCaretPos(POINT* p) {
     return TRUE;
 }
 
-UINT GetCaretBlinkTime() { return kBlink; }
+UINT GetCaretBlinkTime() {
+    return kBlink;
+}

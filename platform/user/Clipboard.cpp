@@ -13,7 +13,9 @@ namespace {
 
 // The text this program last gave the desktop: the same text coming back is
 // not taken for a change made by another program.
-std::optional<std::u16string>& Pushed() { return S().pushedText; }
+std::optional<std::u16string>& Pushed() {
+    return S().pushedText;
+}
 
 ClipEntry* FindEntry(UINT format) {
     for (ClipEntry& e : S().clip) {
@@ -193,7 +195,8 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     // A text in one form replaces a text in the other.
     UINT other = format == CF_UNICODETEXT ? CF_TEXT : format == CF_TEXT ? CF_UNICODETEXT : 0;
     if (other) {
-        auto it = std::find_if(s.clip.begin(), s.clip.end(), [&](const ClipEntry& e) { return e.format == other; });
+        auto it =
+            std::find_if(s.clip.begin(), s.clip.end(), [&](const ClipEntry& e) { return e.format == other; });
         if (it != s.clip.end()) {
             FreeData(*it);
             s.clip.erase(it);
@@ -251,7 +254,9 @@ BOOL IsClipboardFormatAvailable(UINT format) {
     return FALSE;
 }
 
-int CountClipboardFormats() { return static_cast<int>(S().clip.size()); }
+int CountClipboardFormats() {
+    return static_cast<int>(S().clip.size());
+}
 
 UINT EnumClipboardFormats(UINT format) {
     State& s = S();
@@ -359,4 +364,6 @@ BOOL DragQueryPoint(HDROP drop, POINT* p) {
     return h.fNC ? FALSE : TRUE;
 }
 
-void DragFinish(HDROP drop) { GlobalFree(drop); }
+void DragFinish(HDROP drop) {
+    GlobalFree(drop);
+}

@@ -12,7 +12,7 @@ namespace {
 constexpr int kSize = 32;
 
 struct Shape {
-    std::vector<uint32_t> pixels = std::vector<uint32_t>(kSize * kSize, 0);   // premultiplied BGRA
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(kSize * kSize, 0); // premultiplied BGRA
     void Set(int x, int y, bool white) {
         if (x >= 0 && y >= 0 && x < kSize && y < kSize) {
             pixels[static_cast<std::size_t>(y * kSize + x)] = white ? 0xFFFFFFFFu : 0xFF000000u;
@@ -66,44 +66,64 @@ HCURSOR Make(UINT_PTR id) {
         s.Line(12, 4, 20, 4);
         s.Line(12, 26, 20, 26);
         s.Line(16, 4, 16, 26);
-        hx = 16; hy = 15;
+        hx = 16;
+        hy = 15;
         break;
     case IDC_SIZEWE:
         s.Line(4, 16, 28, 16);
-        s.Line(4, 16, 9, 11); s.Line(4, 16, 9, 21);
-        s.Line(28, 16, 23, 11); s.Line(28, 16, 23, 21);
-        hx = 16; hy = 16;
+        s.Line(4, 16, 9, 11);
+        s.Line(4, 16, 9, 21);
+        s.Line(28, 16, 23, 11);
+        s.Line(28, 16, 23, 21);
+        hx = 16;
+        hy = 16;
         break;
     case IDC_SIZENS:
         s.Line(16, 4, 16, 28);
-        s.Line(16, 4, 11, 9); s.Line(16, 4, 21, 9);
-        s.Line(16, 28, 11, 23); s.Line(16, 28, 21, 23);
-        hx = 16; hy = 16;
+        s.Line(16, 4, 11, 9);
+        s.Line(16, 4, 21, 9);
+        s.Line(16, 28, 11, 23);
+        s.Line(16, 28, 21, 23);
+        hx = 16;
+        hy = 16;
         break;
     case IDC_SIZENWSE:
         s.Line(6, 6, 26, 26);
-        s.Line(6, 6, 12, 6); s.Line(6, 6, 6, 12);
-        s.Line(26, 26, 20, 26); s.Line(26, 26, 26, 20);
-        hx = 16; hy = 16;
+        s.Line(6, 6, 12, 6);
+        s.Line(6, 6, 6, 12);
+        s.Line(26, 26, 20, 26);
+        s.Line(26, 26, 26, 20);
+        hx = 16;
+        hy = 16;
         break;
     case IDC_SIZENESW:
         s.Line(26, 6, 6, 26);
-        s.Line(26, 6, 20, 6); s.Line(26, 6, 26, 12);
-        s.Line(6, 26, 12, 26); s.Line(6, 26, 6, 20);
-        hx = 16; hy = 16;
+        s.Line(26, 6, 20, 6);
+        s.Line(26, 6, 26, 12);
+        s.Line(6, 26, 12, 26);
+        s.Line(6, 26, 6, 20);
+        hx = 16;
+        hy = 16;
         break;
     case IDC_SIZEALL:
-        s.Line(16, 4, 16, 28); s.Line(4, 16, 28, 16);
-        hx = 16; hy = 16;
+        s.Line(16, 4, 16, 28);
+        s.Line(4, 16, 28, 16);
+        hx = 16;
+        hy = 16;
         break;
     case IDC_CROSS:
-        s.Line(16, 6, 16, 26); s.Line(6, 16, 26, 16);
-        hx = 16; hy = 16;
+        s.Line(16, 6, 16, 26);
+        s.Line(6, 16, 26, 16);
+        hx = 16;
+        hy = 16;
         break;
     case IDC_WAIT:
-        s.Line(10, 6, 22, 6); s.Line(10, 26, 22, 26);
-        s.Line(10, 6, 22, 26); s.Line(22, 6, 10, 26);
-        hx = 16; hy = 16;
+        s.Line(10, 6, 22, 6);
+        s.Line(10, 26, 22, 26);
+        s.Line(10, 6, 22, 26);
+        s.Line(22, 6, 10, 26);
+        hx = 16;
+        hy = 16;
         break;
     case IDC_NO:
         for (int a = 0; a < 64; ++a) {
@@ -111,12 +131,19 @@ HCURSOR Make(UINT_PTR id) {
             s.Set(16 + static_cast<int>(10 * std::cos(t)), 16 + static_cast<int>(10 * std::sin(t)), false);
         }
         s.Line(9, 9, 23, 23);
-        hx = 16; hy = 16;
+        hx = 16;
+        hy = 16;
         break;
     case IDC_HAND:
-        s.Line(10, 2, 10, 18); s.Line(10, 18, 22, 18); s.Line(14, 10, 14, 18); s.Line(18, 10, 18, 18);
-        s.Line(22, 10, 22, 26); s.Line(8, 26, 22, 26); s.Line(8, 16, 8, 26);
-        hx = 10; hy = 2;
+        s.Line(10, 2, 10, 18);
+        s.Line(10, 18, 22, 18);
+        s.Line(14, 10, 14, 18);
+        s.Line(18, 10, 18, 18);
+        s.Line(22, 10, 22, 26);
+        s.Line(8, 26, 22, 26);
+        s.Line(8, 16, 8, 26);
+        hx = 10;
+        hy = 2;
         break;
     case IDC_ARROW:
     case IDC_APPSTARTING:
@@ -169,7 +196,7 @@ using namespace user;
 
 HCURSOR LoadCursorW(HINSTANCE instance, UINT_PTR id) {
     if (instance) {
-        return HCURSOR{};   // program resources come through the container's loader
+        return HCURSOR{}; // program resources come through the container's loader
     }
     State& s = S();
     auto it = s.stockCursors.find(id);
@@ -193,7 +220,9 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return old;
 }
 
-HCURSOR GetCursor() { return S().currentCursor; }
+HCURSOR GetCursor() {
+    return S().currentCursor;
+}
 
 int ShowCursor(BOOL show) {
     State& s = S();

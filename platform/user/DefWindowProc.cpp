@@ -18,26 +18,45 @@ HBRUSH ClassBrush(const Window& w) {
 
 HCURSOR CursorForHit(LRESULT hit) {
     switch (hit) {
-    case HTLEFT: case HTRIGHT: return LoadCursorW(HINSTANCE{}, IDC_SIZEWE);
-    case HTTOP: case HTBOTTOM: return LoadCursorW(HINSTANCE{}, IDC_SIZENS);
-    case HTTOPLEFT: case HTBOTTOMRIGHT: return LoadCursorW(HINSTANCE{}, IDC_SIZENWSE);
-    case HTTOPRIGHT: case HTBOTTOMLEFT: return LoadCursorW(HINSTANCE{}, IDC_SIZENESW);
-    default: return LoadCursorW(HINSTANCE{}, IDC_ARROW);
+    case HTLEFT:
+    case HTRIGHT:
+        return LoadCursorW(HINSTANCE{}, IDC_SIZEWE);
+    case HTTOP:
+    case HTBOTTOM:
+        return LoadCursorW(HINSTANCE{}, IDC_SIZENS);
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+        return LoadCursorW(HINSTANCE{}, IDC_SIZENWSE);
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+        return LoadCursorW(HINSTANCE{}, IDC_SIZENESW);
+    default:
+        return LoadCursorW(HINSTANCE{}, IDC_ARROW);
     }
 }
 
 WPARAM CommandForHit(LRESULT hit) {
     switch (hit) {
-    case HTLEFT: return SC_SIZE | WMSZ_LEFT;
-    case HTRIGHT: return SC_SIZE | WMSZ_RIGHT;
-    case HTTOP: return SC_SIZE | WMSZ_TOP;
-    case HTBOTTOM: return SC_SIZE | WMSZ_BOTTOM;
-    case HTTOPLEFT: return SC_SIZE | WMSZ_TOPLEFT;
-    case HTTOPRIGHT: return SC_SIZE | WMSZ_TOPRIGHT;
-    case HTBOTTOMLEFT: return SC_SIZE | WMSZ_BOTTOMLEFT;
-    case HTBOTTOMRIGHT: return SC_SIZE | WMSZ_BOTTOMRIGHT;
-    case HTCAPTION: return SC_MOVE | HTCAPTION;
-    default: return 0;
+    case HTLEFT:
+        return SC_SIZE | WMSZ_LEFT;
+    case HTRIGHT:
+        return SC_SIZE | WMSZ_RIGHT;
+    case HTTOP:
+        return SC_SIZE | WMSZ_TOP;
+    case HTBOTTOM:
+        return SC_SIZE | WMSZ_BOTTOM;
+    case HTTOPLEFT:
+        return SC_SIZE | WMSZ_TOPLEFT;
+    case HTTOPRIGHT:
+        return SC_SIZE | WMSZ_TOPRIGHT;
+    case HTBOTTOMLEFT:
+        return SC_SIZE | WMSZ_BOTTOMLEFT;
+    case HTBOTTOMRIGHT:
+        return SC_SIZE | WMSZ_BOTTOMRIGHT;
+    case HTCAPTION:
+        return SC_MOVE | HTCAPTION;
+    default:
+        return 0;
     }
 }
 
@@ -161,7 +180,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         if (!(flags & SWP_NOSIZE) && s.FindLive(hwnd)) {
             w = s.Find(hwnd);
-            WPARAM kind = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+            WPARAM kind = (w->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                          : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                     : SIZE_RESTORED;
             Send(hwnd, WM_SIZE, kind, MAKELPARAM(c.Width(), c.Height()));
         }
         return 0;
@@ -216,8 +237,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             w->ncDirty = true;
         }
         if (pressed && hit == pressed) {
-            WPARAM cmd = hit == HTCLOSE ? SC_CLOSE : hit == HTMINBUTTON ? SC_MINIMIZE
-                         : (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE;
+            WPARAM cmd = hit == HTCLOSE             ? SC_CLOSE
+                         : hit == HTMINBUTTON       ? SC_MINIMIZE
+                         : (w->style & WS_MAXIMIZE) ? SC_RESTORE
+                                                    : SC_MAXIMIZE;
             Send(hwnd, WM_SYSCOMMAND, cmd, lParam);
         }
         return 0;

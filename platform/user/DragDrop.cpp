@@ -40,7 +40,9 @@ bool RegisterDragDrop(HWND hwnd, std::shared_ptr<DropTarget> target) {
     return SetWindowSlot(hwnd, kTargetSlot, std::move(target));
 }
 
-bool RevokeDragDrop(HWND hwnd) { return RemoveWindowSlot(hwnd, kTargetSlot); }
+bool RevokeDragDrop(HWND hwnd) {
+    return RemoveWindowSlot(hwnd, kTargetSlot);
+}
 
 HRESULT DoDragDrop(const DragData& data, DropSource& source, DWORD allowed, DWORD* effectOut) {
     State& s = S();
@@ -112,7 +114,7 @@ HRESULT DoDragDrop(const DragData& data, DropSource& source, DWORD allowed, DWOR
                 break;
             }
         } else if (m.message == WM_KEYDOWN || m.message == WM_KEYUP) {
-            update(last);   // Ctrl and Shift change the effect
+            update(last); // Ctrl and Shift change the effect
         } else if (!(m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST)) {
             TranslateMessage(&m);
             DispatchMessageW(&m);

@@ -15,9 +15,12 @@ constexpr int kHoverDefault = 400;
 
 UINT ButtonMessage(MouseButton b, bool down) {
     switch (b) {
-    case MouseButton::Left: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-    case MouseButton::Right: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    default: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    case MouseButton::Left:
+        return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case MouseButton::Right:
+        return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    default:
+        return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
     }
 }
 
@@ -25,7 +28,9 @@ int ButtonKey(MouseButton b) {
     return b == MouseButton::Left ? VK_LBUTTON : b == MouseButton::Right ? VK_RBUTTON : VK_MBUTTON;
 }
 
-bool InTree(HWND root, HWND h) { return h && (h == root || IsChild(root, h)); }
+bool InTree(HWND root, HWND h) {
+    return h && (h == root || IsChild(root, h));
+}
 
 // The window whose pointer position counts for tracking: under the pointer and
 // inside its client area.
@@ -79,11 +84,16 @@ LRESULT CallHooks(int kind, int code, WPARAM w, LPARAM l) {
 WPARAM MouseKeyFlags() {
     State& s = S();
     WPARAM f = 0;
-    if (s.keys[VK_LBUTTON] & 0x80) f |= MK_LBUTTON;
-    if (s.keys[VK_RBUTTON] & 0x80) f |= MK_RBUTTON;
-    if (s.keys[VK_MBUTTON] & 0x80) f |= MK_MBUTTON;
-    if (s.keys[VK_SHIFT] & 0x80) f |= MK_SHIFT;
-    if (s.keys[VK_CONTROL] & 0x80) f |= MK_CONTROL;
+    if (s.keys[VK_LBUTTON] & 0x80)
+        f |= MK_LBUTTON;
+    if (s.keys[VK_RBUTTON] & 0x80)
+        f |= MK_RBUTTON;
+    if (s.keys[VK_MBUTTON] & 0x80)
+        f |= MK_MBUTTON;
+    if (s.keys[VK_SHIFT] & 0x80)
+        f |= MK_SHIFT;
+    if (s.keys[VK_CONTROL] & 0x80)
+        f |= MK_CONTROL;
     return f;
 }
 
@@ -104,9 +114,8 @@ void UpdateTrackingOnMove(POINT pt) {
         t = {};
         return;
     }
-    if ((t.flags & TME_HOVER) &&
-        (std::abs(pt.x - t.hoverStart.x) > GetSystemMetrics(SM_CXDOUBLECLK) / 2 ||
-         std::abs(pt.y - t.hoverStart.y) > GetSystemMetrics(SM_CYDOUBLECLK) / 2)) {
+    if ((t.flags & TME_HOVER) && (std::abs(pt.x - t.hoverStart.x) > GetSystemMetrics(SM_CXDOUBLECLK) / 2 ||
+                                  std::abs(pt.y - t.hoverStart.y) > GetSystemMetrics(SM_CYDOUBLECLK) / 2)) {
         t.hoverStart = pt;
         t.hoverDue = s.Now() + t.hoverTime;
     }
@@ -147,9 +156,12 @@ bool ConvertInput(const RawInput& in, MSG& out) {
     case K::Key: {
         int vk = in.vk;
         int generic = vk;
-        if (vk == VK_LSHIFT || vk == VK_RSHIFT) generic = VK_SHIFT;
-        if (vk == VK_LCONTROL || vk == VK_RCONTROL) generic = VK_CONTROL;
-        if (vk == VK_LMENU || vk == VK_RMENU) generic = VK_MENU;
+        if (vk == VK_LSHIFT || vk == VK_RSHIFT)
+            generic = VK_SHIFT;
+        if (vk == VK_LCONTROL || vk == VK_RCONTROL)
+            generic = VK_CONTROL;
+        if (vk == VK_LMENU || vk == VK_RMENU)
+            generic = VK_MENU;
         HWND target = s.FindLive(s.focus) ? s.focus : HWND{};
         bool alt = (s.keys[VK_MENU] & 0x80) || (generic == VK_MENU && in.down);
         bool sys = alt || generic == VK_F10 || (!target && s.FindLive(s.active));
@@ -158,10 +170,14 @@ bool ConvertInput(const RawInput& in, MSG& out) {
         }
         bool prev = (s.keys[generic] & 0x80) != 0;
         uint32_t l = 1u | (static_cast<uint32_t>(in.scan & 0xFF) << 16);
-        if (in.extended || IsExtendedKey(vk)) l |= 1u << 24;
-        if (alt) l |= 1u << 29;
-        if (prev || !in.down) l |= 1u << 30;
-        if (!in.down) l |= 1u << 31;
+        if (in.extended || IsExtendedKey(vk))
+            l |= 1u << 24;
+        if (alt)
+            l |= 1u << 29;
+        if (prev || !in.down)
+            l |= 1u << 30;
+        if (!in.down)
+            l |= 1u << 31;
         out.hwnd = target;
         out.message = in.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
         out.wParam = static_cast<WPARAM>(generic);
@@ -217,7 +233,7 @@ bool ConvertInput(const RawInput& in, MSG& out) {
     } else {
         target = HitTestPoint(pt);
         if (!target || target == s.desktop) {
-                return false;
+            return false;
         }
         if (!IsEnabledChain(target)) {
             if (in.kind == K::Button && in.down) {
@@ -257,7 +273,8 @@ bool ConvertInput(const RawInput& in, MSG& out) {
         }
     }
     if (!captured) {
-        Send(target, WM_SETCURSOR, HwndParam(target), MAKELPARAM(static_cast<int>(hit), static_cast<int>(msg)));
+        Send(target, WM_SETCURSOR, HwndParam(target),
+             MAKELPARAM(static_cast<int>(hit), static_cast<int>(msg)));
         if (!s.FindLive(target)) {
             return false;
         }
@@ -267,8 +284,10 @@ bool ConvertInput(const RawInput& in, MSG& out) {
         Window* tw = s.FindLive(top);
         Window* target_w = s.FindLive(target);
         if (tw && target_w && !(tw->exStyle & WS_EX_NOACTIVATE) && (s.active != top || target_w->IsChild())) {
-            LRESULT ma = Send(target, WM_MOUSEACTIVATE, HwndParam(top), MAKELPARAM(static_cast<int>(hit), static_cast<int>(msg)));
-            if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) && s.active != top && s.FindLive(top)) {
+            LRESULT ma = Send(target, WM_MOUSEACTIVATE, HwndParam(top),
+                              MAKELPARAM(static_cast<int>(hit), static_cast<int>(msg)));
+            if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) && s.active != top &&
+                s.FindLive(top)) {
                 ActivateTopLevel(top, WA_CLICKACTIVE);
             }
             if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT || !s.FindLive(target)) {
@@ -301,7 +320,7 @@ bool ConvertInput(const RawInput& in, MSG& out) {
                    std::abs(pt.x - s.lastDownPt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
                    std::abs(pt.y - s.lastDownPt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
         if (dbl && allowed) {
-            msg += 2;   // ...DOWN + 2 = ...DBLCLK
+            msg += 2; // ...DOWN + 2 = ...DBLCLK
             s.lastWasDouble = true;
         } else {
             s.lastWasDouble = false;
@@ -333,18 +352,20 @@ bool RunHooksFor(const MSG& m, bool remove) {
         MOUSEHOOKSTRUCT info;
         info.pt = m.pt;
         info.hwnd = m.hwnd;
-        info.wHitTestCode = m.message >= WM_MOUSEFIRST ? static_cast<UINT>(HTCLIENT) : static_cast<UINT>(m.wParam);
+        info.wHitTestCode =
+            m.message >= WM_MOUSEFIRST ? static_cast<UINT>(HTCLIENT) : static_cast<UINT>(m.wParam);
         return CallHooks(WH_MOUSE, code, m.message, PointerParam(&info)) != 0;
     }
-    if (m.message >= WM_KEYDOWN && m.message <= WM_SYSKEYUP && m.message != WM_CHAR && m.message != WM_DEADCHAR &&
-        m.message != WM_SYSCHAR) {
+    if (m.message >= WM_KEYDOWN && m.message <= WM_SYSKEYUP && m.message != WM_CHAR &&
+        m.message != WM_DEADCHAR && m.message != WM_SYSCHAR) {
         return CallHooks(WH_KEYBOARD, code, m.wParam, m.lParam) != 0;
     }
     return false;
 }
 
 void ApplyKeyMessage(const MSG& m) {
-    if (m.message != WM_KEYDOWN && m.message != WM_KEYUP && m.message != WM_SYSKEYDOWN && m.message != WM_SYSKEYUP) {
+    if (m.message != WM_KEYDOWN && m.message != WM_KEYUP && m.message != WM_SYSKEYDOWN &&
+        m.message != WM_SYSKEYUP) {
         return;
     }
     State& s = S();
@@ -387,7 +408,7 @@ void ActivateTopLevel(HWND top, WPARAM how) {
         Send(old, WM_ACTIVATE, WA_INACTIVE, HwndParam(top));
     }
     if (s.active != top) {
-        return;   // a handler moved the activation on
+        return; // a handler moved the activation on
     }
     if (!top) {
         if (s.appActive) {
@@ -423,7 +444,8 @@ void ActivateTopLevel(HWND top, WPARAM how) {
         return;
     }
     Window* tw = s.Find(top);
-    Send(top, WM_ACTIVATE, MAKEWPARAM(static_cast<int>(how), tw && (tw->style & WS_MINIMIZE) ? 1 : 0), HwndParam(old));
+    Send(top, WM_ACTIVATE, MAKEWPARAM(static_cast<int>(how), tw && (tw->style & WS_MINIMIZE) ? 1 : 0),
+         HwndParam(old));
     if (s.active == top && s.focus && !InTree(top, s.focus)) {
         FocusLost(HWND{});
     }
@@ -498,7 +520,9 @@ BOOL SetForegroundWindow(HWND hwnd) {
     return TRUE;
 }
 
-HWND GetForegroundWindow() { return GetActiveWindow(); }
+HWND GetForegroundWindow() {
+    return GetActiveWindow();
+}
 
 namespace {
 void TabStops(HWND parent, std::vector<HWND>& all, std::vector<bool>& stop) {
@@ -532,7 +556,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     std::ptrdiff_t n = static_cast<std::ptrdiff_t>(all.size());
     std::ptrdiff_t at = std::find(all.begin(), all.end(), control) - all.begin();
     if (at == n) {
-        at = previous ? 0 : n - 1;   // from outside: start at the ends
+        at = previous ? 0 : n - 1; // from outside: start at the ends
     }
     for (std::ptrdiff_t step = 1; step <= n; ++step) {
         std::ptrdiff_t i = ((at + (previous ? -step : step)) % n + n) % n;
@@ -622,14 +646,17 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme) {
     }
     t.flags |= kinds;
     if (kinds & TME_HOVER) {
-        t.hoverTime = (tme->dwHoverTime == HOVER_DEFAULT || tme->dwHoverTime == 0) ? kHoverDefault : tme->dwHoverTime;
+        t.hoverTime =
+            (tme->dwHoverTime == HOVER_DEFAULT || tme->dwHoverTime == 0) ? kHoverDefault : tme->dwHoverTime;
         t.hoverStart = s.cursor;
         t.hoverDue = s.Now() + t.hoverTime;
     }
     return TRUE;
 }
 
-UINT GetDoubleClickTime() { return kDoubleClickTime; }
+UINT GetDoubleClickTime() {
+    return kDoubleClickTime;
+}
 
 SHORT GetKeyState(int vk) {
     BYTE b = S().keys[vk & 0xFF];
@@ -659,7 +686,8 @@ BOOL SetKeyboardState(const BYTE* state) {
 }
 
 void keybd_event(BYTE vk, BYTE scan, DWORD flags, uintptr_t) {
-    WindowManager::Instance().InjectKey(vk, scan, !(flags & KEYEVENTF_KEYUP), (flags & KEYEVENTF_EXTENDEDKEY) != 0);
+    WindowManager::Instance().InjectKey(vk, scan, !(flags & KEYEVENTF_KEYUP),
+                                        (flags & KEYEVENTF_EXTENDEDKEY) != 0);
 }
 
 void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, uintptr_t) {
@@ -678,13 +706,20 @@ void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, uintptr_t) {
         wm.InjectMouseMove(p);
     }
     POINT at = s.cursor;
-    if (flags & MOUSEEVENTF_LEFTDOWN) wm.InjectMouseButton(MouseButton::Left, true, at);
-    if (flags & MOUSEEVENTF_LEFTUP) wm.InjectMouseButton(MouseButton::Left, false, at);
-    if (flags & MOUSEEVENTF_RIGHTDOWN) wm.InjectMouseButton(MouseButton::Right, true, at);
-    if (flags & MOUSEEVENTF_RIGHTUP) wm.InjectMouseButton(MouseButton::Right, false, at);
-    if (flags & MOUSEEVENTF_MIDDLEDOWN) wm.InjectMouseButton(MouseButton::Middle, true, at);
-    if (flags & MOUSEEVENTF_MIDDLEUP) wm.InjectMouseButton(MouseButton::Middle, false, at);
-    if (flags & MOUSEEVENTF_WHEEL) wm.InjectMouseWheel(static_cast<int32_t>(data), at);
+    if (flags & MOUSEEVENTF_LEFTDOWN)
+        wm.InjectMouseButton(MouseButton::Left, true, at);
+    if (flags & MOUSEEVENTF_LEFTUP)
+        wm.InjectMouseButton(MouseButton::Left, false, at);
+    if (flags & MOUSEEVENTF_RIGHTDOWN)
+        wm.InjectMouseButton(MouseButton::Right, true, at);
+    if (flags & MOUSEEVENTF_RIGHTUP)
+        wm.InjectMouseButton(MouseButton::Right, false, at);
+    if (flags & MOUSEEVENTF_MIDDLEDOWN)
+        wm.InjectMouseButton(MouseButton::Middle, true, at);
+    if (flags & MOUSEEVENTF_MIDDLEUP)
+        wm.InjectMouseButton(MouseButton::Middle, false, at);
+    if (flags & MOUSEEVENTF_WHEEL)
+        wm.InjectMouseWheel(static_cast<int32_t>(data), at);
 }
 
 UINT SendInput(UINT count, const INPUT* inputs, int size) {
@@ -717,11 +752,20 @@ UINT SendInput(UINT count, const INPUT* inputs, int size) {
     return count;
 }
 
-HKL GetKeyboardLayout(DWORD) { return HKL{0x08040804}; }
-BOOL ImmIsIME(HKL) { return S().imeOpen ? TRUE : FALSE; }
-HIMC ImmGetContext(HWND hwnd) { return S().FindLive(hwnd) ? HIMC{1} : HIMC{}; }
-BOOL ImmReleaseContext(HWND, HIMC context) { return context ? TRUE : FALSE; }
-BOOL ImmSetCompositionStringA(HIMC context, DWORD index, const void* comp, DWORD compLength, const void*, DWORD) {
+HKL GetKeyboardLayout(DWORD) {
+    return HKL{0x08040804};
+}
+BOOL ImmIsIME(HKL) {
+    return S().imeOpen ? TRUE : FALSE;
+}
+HIMC ImmGetContext(HWND hwnd) {
+    return S().FindLive(hwnd) ? HIMC{1} : HIMC{};
+}
+BOOL ImmReleaseContext(HWND, HIMC context) {
+    return context ? TRUE : FALSE;
+}
+BOOL ImmSetCompositionStringA(HIMC context, DWORD index, const void* comp, DWORD compLength, const void*,
+                              DWORD) {
     if (!context || index != SCS_SETSTR) {
         return FALSE;
     }
@@ -745,11 +789,21 @@ BOOL SetCursorPos(int x, int y) {
     return TRUE;
 }
 
-BOOL ClipCursor(const RECT*) { return TRUE; }
-BOOL MessageBeep(UINT) { return TRUE; }
+BOOL ClipCursor(const RECT*) {
+    return TRUE;
+}
+BOOL MessageBeep(UINT) {
+    return TRUE;
+}
 
 namespace user {
-void SetImeOpen(bool open) { S().imeOpen = open; }
-bool ImeOpen() { return S().imeOpen; }
-std::string LastCompositionString() { return S().composition; }
+void SetImeOpen(bool open) {
+    S().imeOpen = open;
+}
+bool ImeOpen() {
+    return S().imeOpen;
+}
+std::string LastCompositionString() {
+    return S().composition;
+}
 } // namespace user

@@ -24,7 +24,7 @@ namespace user {
 
 struct WindowClass {
     std::u16string name;
-    std::u16string folded;   // upper case, for lookups
+    std::u16string folded; // upper case, for lookups
     UINT style = 0;
     WNDPROC proc = nullptr;
     HCURSOR cursor;
@@ -35,10 +35,10 @@ struct WindowClass {
 
 struct SubclassLink {
     uint64_t token = 0;
-    SUBCLASSPROC proc = nullptr;   // comctl-style links
+    SUBCLASSPROC proc = nullptr; // comctl-style links
     UINT_PTR id = 0;
     DWORD_PTR refData = 0;
-    Subclass::Handler handler;     // user::Subclass links
+    Subclass::Handler handler; // user::Subclass links
     bool removed = false;
 };
 
@@ -47,38 +47,38 @@ enum class ShowState { Normal, Minimized, Maximized };
 struct Window {
     HWND handle;
     std::shared_ptr<WindowClass> cls;
-    HWND parent;                  // the desktop for top-level windows
+    HWND parent; // the desktop for top-level windows
     HWND owner;
-    std::vector<HWND> children;   // frontmost first
+    std::vector<HWND> children; // frontmost first
     DWORD style = 0;
     DWORD exStyle = 0;
-    gdi::Rect rect;               // in the parent's client coordinates (screen for top-level)
+    gdi::Rect rect; // in the parent's client coordinates (screen for top-level)
     UINT_PTR id = 0;
     LONG_PTR userData = 0;
     WNDPROC proc = nullptr;
-    std::vector<std::shared_ptr<SubclassLink>> links;   // oldest first
+    std::vector<std::shared_ptr<SubclassLink>> links; // oldest first
     std::map<std::u16string, HANDLE> props;
     std::map<std::string, std::any, std::less<>> slots;
     std::u16string text;
-    std::optional<gdi::Region> region;   // window coordinates
-    gdi::Region update;                  // client coordinates
+    std::optional<gdi::Region> region; // window coordinates
+    gdi::Region update;                // client coordinates
     bool erase = false;
     bool ncDirty = false;
     bool internalPaint = false;
-    int depth = 0;                // handlers of this window running
+    int depth = 0; // handlers of this window running
     bool destroying = false;
     bool created = false;
-    HBITMAP backing;              // top-level windows: the whole window's pixels
+    HBITMAP backing; // top-level windows: the whole window's pixels
     std::vector<HDC> dcs;
     HICON iconSmall, iconBig;
     ShowState show = ShowState::Normal;
     gdi::Rect restore;
-    HWND lastFocus;               // top-level: the focus when it was deactivated
-    WORD ncPressed = 0;           // caption button pressed
-    uint32_t paintCount = 0;      // BeginPaint calls, to tell whether WM_PAINT was answered
-    bool painting = false;        // inside its WM_PAINT
-    bool caretWasOn = false;      // the caret was taken off for BeginPaint
-    gdi::Rect dirty;              // top-level: pixels changed since the last present
+    HWND lastFocus;          // top-level: the focus when it was deactivated
+    WORD ncPressed = 0;      // caption button pressed
+    uint32_t paintCount = 0; // BeginPaint calls, to tell whether WM_PAINT was answered
+    bool painting = false;   // inside its WM_PAINT
+    bool caretWasOn = false; // the caret was taken off for BeginPaint
+    gdi::Rect dirty;         // top-level: pixels changed since the last present
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
 };
@@ -99,7 +99,7 @@ struct RawInput {
 
 struct QueueEntry {
     bool raw = false;
-    bool fromInput = false;   // converted from native input: hooks see it
+    bool fromInput = false; // converted from native input: hooks see it
     MSG msg;
     RawInput input;
 };
@@ -120,21 +120,21 @@ struct Hook {
 };
 
 struct HookFrame {
-    std::vector<std::shared_ptr<Hook>> chain;   // newest first
+    std::vector<std::shared_ptr<Hook>> chain; // newest first
     std::size_t index = 0;
 };
 
 struct SubclassFrame {
     HWND hwnd;
-    std::vector<std::shared_ptr<SubclassLink>> chain;   // oldest first
-    std::size_t next = 0;   // links below `next` are still to run (counting down)
+    std::vector<std::shared_ptr<SubclassLink>> chain; // oldest first
+    std::size_t next = 0;                             // links below `next` are still to run (counting down)
 };
 
 struct Tracking {
     HWND hwnd;
     DWORD flags = 0;
     DWORD hoverTime = 400;
-    POINT hoverStart{};    // screen
+    POINT hoverStart{}; // screen
     uint64_t hoverDue = 0;
 };
 
@@ -145,7 +145,7 @@ struct Caret {
     HBITMAP bitmap;
     POINT pos{};
     int hideCount = 1;
-    bool on = false;      // drawn now
+    bool on = false; // drawn now
     uint64_t nextBlink = 0;
 };
 
@@ -162,19 +162,19 @@ struct ClipEntry {
 struct State {
     std::unique_ptr<Backend> backend;
     base::HandleTable<Window> windows;
-    std::map<std::u16string, std::shared_ptr<WindowClass>> classes;   // by folded name
+    std::map<std::u16string, std::shared_ptr<WindowClass>> classes; // by folded name
     HWND desktop;
 
-    std::deque<QueueEntry> posted;   // posted messages: taken before input
-    std::deque<QueueEntry> input;    // native input, raw until it is taken
+    std::deque<QueueEntry> posted; // posted messages: taken before input
+    std::deque<QueueEntry> input;  // native input, raw until it is taken
     bool quit = false;
     int quitCode = 0;
-    MSG last;                  // the message last retrieved
+    MSG last; // the message last retrieved
     int sendDepth = 0;
 
     std::vector<Timer> timers;
     UINT_PTR nextTimerId = 0x7FF0;
-    std::vector<std::shared_ptr<Hook>> hooks;   // oldest first
+    std::vector<std::shared_ptr<Hook>> hooks; // oldest first
     uint64_t nextHook = 1;
     std::vector<HookFrame> hookFrames;
     std::vector<SubclassFrame> subclassFrames;
@@ -187,8 +187,8 @@ struct State {
     HCURSOR currentCursor;
     int cursorShow = 0;
     std::map<UINT_PTR, HCURSOR> stockCursors;
-    BYTE keys[256] = {};       // as of the last retrieved message
-    BYTE asyncKeys[256] = {};  // as of now
+    BYTE keys[256] = {};      // as of the last retrieved message
+    BYTE asyncKeys[256] = {}; // as of now
     Tracking tracking;
     // Double clicks: the last press.
     UINT lastDownMsg = 0;
@@ -208,7 +208,7 @@ struct State {
     bool clipChanged = false;
     std::optional<std::u16string> pushedText;
 
-    HBITMAP screenBitmap;      // 1 x 1, for screen DCs
+    HBITMAP screenBitmap; // 1 x 1, for screen DCs
     std::vector<HDC> screenDCs;
     bool inMoveLoop = false;
 
@@ -224,26 +224,28 @@ struct State {
     uint64_t Now() { return backend->Now(); }
 };
 
-inline State& S() { return WindowManager::Instance().S(); }
+inline State& S() {
+    return WindowManager::Instance().S();
+}
 
 // Windows (Windows.cpp).
 bool IsTopLevel(const Window& w);
 HWND TopLevelOf(HWND h);
 Window* TopLevelWindow(HWND h);
-gdi::Point WindowOriginOnScreen(HWND h);       // the window's top-left
+gdi::Point WindowOriginOnScreen(HWND h); // the window's top-left
 gdi::Point ClientOriginOnScreen(HWND h);
-gdi::Rect ClientRectInWindow(const Window& w);     // the client area in window coordinates
+gdi::Rect ClientRectInWindow(const Window& w); // the client area in window coordinates
 gdi::Rect WindowRectOnScreen(HWND h);
 bool IsVisibleChain(HWND h);
 bool IsEnabledChain(HWND h);
 void DestroyNow(HWND h);
 void RetryPendingDestroys();
-HWND HitTestPoint(POINT screen);               // deepest visible, enabled window
+HWND HitTestPoint(POINT screen); // deepest visible, enabled window
 
 // Non-client (NonClient.cpp).
 struct FrameInsets {
     int left = 0, top = 0, right = 0, bottom = 0;
-    int caption = 0;    // caption height inside `top`
+    int caption = 0; // caption height inside `top`
 };
 FrameInsets FrameOf(DWORD style, DWORD exStyle, bool child);
 LRESULT NonClientHitTest(HWND h, POINT screen);
@@ -253,7 +255,7 @@ void RunMoveSizeLoop(HWND h, WPARAM command, POINT start);
 // Painting (Paint.cpp).
 void InvalidateWindowRegion(HWND h, const gdi::Region& clientRgn, bool erase, bool children);
 void InvalidateAll(HWND h, bool frame);
-gdi::Region VisibleRegion(HWND h, bool client);   // in the top-level window's coordinates
+gdi::Region VisibleRegion(HWND h, bool client); // in the top-level window's coordinates
 bool FindPaintWindow(HWND filter, HWND& found);
 void ReleaseWindowDCs(Window& w);
 void MarkDirty(HWND top, gdi::Rect windowRect);
@@ -266,8 +268,8 @@ void Post(HWND h, UINT msg, WPARAM w, LPARAM l);
 bool MatchesFilter(const MSG& m, HWND filter, UINT lo, UINT hi);
 
 // Input (Input.cpp).
-bool ConvertInput(const RawInput& in, MSG& out);   // false: nothing to deliver
-bool RunHooksFor(const MSG& m, bool remove);        // true: swallowed
+bool ConvertInput(const RawInput& in, MSG& out); // false: nothing to deliver
+bool RunHooksFor(const MSG& m, bool remove);     // true: swallowed
 void ApplyKeyMessage(const MSG& m);
 void UpdateTrackingOnMove(POINT screen);
 void CheckHover(uint64_t now);

@@ -129,7 +129,7 @@ bool Retrieve(MSG* out, HWND filter, UINT lo, UINT hi, bool remove, bool wait) {
             for (std::size_t i = 0; i < q->size(); ++i) {
                 if ((*q)[i].raw) {
                     if (i != 0) {
-                        break;   // input becomes messages in order, from the front
+                        break; // input becomes messages in order, from the front
                     }
                     RawInput in = q->front().input;
                     q->pop_front();
@@ -312,7 +312,9 @@ Subclass::Subclass(HWND hwnd, Handler handler) {
     w->links.push_back(std::move(link));
 }
 
-Subclass::~Subclass() { Reset(); }
+Subclass::~Subclass() {
+    Reset();
+}
 
 Subclass::Subclass(Subclass&& other) noexcept : hwnd_(other.hwnd_), token_(other.token_) {
     other.hwnd_ = HWND{};
@@ -417,7 +419,8 @@ BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 }
 
 BOOL TranslateMessage(const MSG* msg) {
-    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) || (msg->lPrivate & MSGF_NOTRANSLATE)) {
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) ||
+        (msg->lPrivate & MSGF_NOTRANSLATE)) {
         return FALSE;
     }
     State& s = S();
@@ -498,10 +501,14 @@ BOOL WaitMessage() {
     return TRUE;
 }
 
-DWORD GetMessageTime() { return S().last.time; }
+DWORD GetMessageTime() {
+    return S().last.time;
+}
 
 DWORD GetMessagePos() {
     return static_cast<DWORD>(MAKELPARAM(S().last.pt.x, S().last.pt.y));
 }
 
-BOOL InSendMessage() { return FALSE; }
+BOOL InSendMessage() {
+    return FALSE;
+}

@@ -9,7 +9,7 @@ namespace user {
 namespace {
 
 struct Buttons {
-    gdi::Rect close, max, min;   // window coordinates; empty when absent
+    gdi::Rect close, max, min; // window coordinates; empty when absent
 };
 
 Buttons CaptionButtons(const Window& w) {
@@ -47,13 +47,13 @@ void DrawButton(HDC dc, gdi::Rect r, int kind, bool pressed, bool maximized) {
     int m = r.Width() / 4 + (pressed ? 1 : 0);
     int l = r.left + m, t = r.top + m, rr = r.right - m, b = r.bottom - m;
     switch (kind) {
-    case 0:   // close
+    case 0: // close
         DrawLine(dc, l, t, rr, b);
         DrawLine(dc, l + 1, t, rr + 1, b);
         DrawLine(dc, rr - 1, t, l - 1, b);
         DrawLine(dc, rr, t, l, b);
         break;
-    case 1:   // maximise / restore
+    case 1: // maximise / restore
         if (maximized) {
             l += 2;
             b -= 2;
@@ -64,7 +64,7 @@ void DrawButton(HDC dc, gdi::Rect r, int kind, bool pressed, bool maximized) {
         DrawLine(dc, rr - 1, t, rr - 1, b);
         DrawLine(dc, l, b - 1, rr, b - 1);
         break;
-    default:  // minimise
+    default: // minimise
         DrawLine(dc, l, b - 2, rr - 2, b - 2);
         DrawLine(dc, l, b - 1, rr - 2, b - 1);
         break;
@@ -125,21 +125,31 @@ LRESULT NonClientHitTest(HWND h, POINT screen) {
         if (left || right || top || bottom) {
             bool nearLeft = p.x < corner, nearRight = p.x >= width - corner;
             bool nearTop = p.y < corner, nearBottom = p.y >= height - corner;
-            if ((top && nearLeft) || (left && nearTop)) return HTTOPLEFT;
-            if ((top && nearRight) || (right && nearTop)) return HTTOPRIGHT;
-            if ((bottom && nearLeft) || (left && nearBottom)) return HTBOTTOMLEFT;
-            if ((bottom && nearRight) || (right && nearBottom)) return HTBOTTOMRIGHT;
-            if (left) return HTLEFT;
-            if (right) return HTRIGHT;
-            if (top) return HTTOP;
+            if ((top && nearLeft) || (left && nearTop))
+                return HTTOPLEFT;
+            if ((top && nearRight) || (right && nearTop))
+                return HTTOPRIGHT;
+            if ((bottom && nearLeft) || (left && nearBottom))
+                return HTBOTTOMLEFT;
+            if ((bottom && nearRight) || (right && nearBottom))
+                return HTBOTTOMRIGHT;
+            if (left)
+                return HTLEFT;
+            if (right)
+                return HTRIGHT;
+            if (top)
+                return HTTOP;
             return HTBOTTOM;
         }
     }
     if (f.caption && p.y >= f.top - f.caption && p.y < f.top && p.x >= border && p.x < width - border) {
         Buttons b = CaptionButtons(*w);
-        if (b.close.Contains(p)) return HTCLOSE;
-        if (b.max.Contains(p)) return HTMAXBUTTON;
-        if (b.min.Contains(p)) return HTMINBUTTON;
+        if (b.close.Contains(p))
+            return HTCLOSE;
+        if (b.max.Contains(p))
+            return HTMAXBUTTON;
+        if (b.min.Contains(p))
+            return HTMINBUTTON;
         return HTCAPTION;
     }
     return HTBORDER;
@@ -187,11 +197,13 @@ void DrawNonClient(HWND h) {
         HICON icon = w->iconSmall ? w->iconSmall : w->cls->iconSmall ? w->cls->iconSmall : w->iconBig;
         if (icon && (w->style & WS_SYSMENU)) {
             int size = GetSystemMetrics(SM_CXSMICON);
-            DrawIconEx(dc, x, cap.top + (cap.bottom - cap.top - size) / 2, icon, size, size, 0, HBRUSH{}, DI_NORMAL);
+            DrawIconEx(dc, x, cap.top + (cap.bottom - cap.top - size) / 2, icon, size, size, 0, HBRUSH{},
+                       DI_NORMAL);
             x += size + 3;
         }
         Buttons b = CaptionButtons(*w);
-        RECT text{x, cap.top, (b.min.IsEmpty() ? b.close.IsEmpty() ? cap.right : b.close.left : b.min.left) - 2,
+        RECT text{x, cap.top,
+                  (b.min.IsEmpty() ? b.close.IsEmpty() ? cap.right : b.close.left : b.min.left) - 2,
                   cap.bottom};
         LOGFONTW lf;
         lf.lfHeight = -12;
@@ -258,10 +270,14 @@ void RunMoveSizeLoop(HWND h, WPARAM command, POINT start) {
                 r = origin.Offset(dx, dy);
                 Send(h, WM_MOVING, 0, PointerParam(&r));
             } else {
-                if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT) r.left = std::min(r.left + dx, r.right - minW);
-                if (edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT) r.right = std::max(r.right + dx, r.left + minW);
-                if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT) r.top = std::min(r.top + dy, r.bottom - minH);
-                if (edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT) r.bottom = std::max(r.bottom + dy, r.top + minH);
+                if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT)
+                    r.left = std::min(r.left + dx, r.right - minW);
+                if (edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT)
+                    r.right = std::max(r.right + dx, r.left + minW);
+                if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT)
+                    r.top = std::min(r.top + dy, r.bottom - minH);
+                if (edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT)
+                    r.bottom = std::max(r.bottom + dy, r.top + minH);
                 Send(h, WM_SIZING, edge, PointerParam(&r));
             }
             SetWindowPos(h, HWND{}, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -271,13 +287,15 @@ void RunMoveSizeLoop(HWND h, WPARAM command, POINT start) {
             break;
         }
         if (m.message == WM_KEYDOWN && m.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
-            SetWindowPos(h, HWND{}, origin.left, origin.top, origin.Width(), origin.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(h, HWND{}, origin.left, origin.top, origin.Width(), origin.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
             break;
         }
         if (m.message == WM_KEYDOWN && m.wParam == static_cast<WPARAM>(VK_RETURN)) {
             break;
         }
-        if ((m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) || (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST)) {
+        if ((m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
+            (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST)) {
             continue;
         }
         TranslateMessage(&m);

@@ -286,7 +286,8 @@ BOOL InvalidateRect(HWND hwnd, const RECT* r, BOOL erase) {
     if (!w) {
         return FALSE;
     }
-    gdi::Region rgn(r ? *r : ClientRectInWindow(*w).Offset(-ClientRectInWindow(*w).left, -ClientRectInWindow(*w).top));
+    gdi::Region rgn(
+        r ? *r : ClientRectInWindow(*w).Offset(-ClientRectInWindow(*w).left, -ClientRectInWindow(*w).top));
     InvalidateWindowRegion(hwnd, rgn, erase != FALSE, !(w->style & WS_CLIPCHILDREN));
     return TRUE;
 }
@@ -367,7 +368,7 @@ BOOL UpdateWindow(HWND hwnd) {
         return TRUE;
     }
     if (w->painting) {
-        return TRUE;   // a refresh from inside its own paint: painted again later, not now
+        return TRUE; // a refresh from inside its own paint: painted again later, not now
     }
     if (w->ncDirty) {
         SendNcPaint(hwnd);
@@ -472,7 +473,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     w->internalPaint = false;
     ++w->paintCount;
     w->caretWasOn = CaretOn();
-    CaretOff();   // the caret is taken off while the window paints
+    CaretOff(); // the caret is taken off while the window paints
     HDC dc = MakeDC(hwnd, true, update.Offsetted(client.x - topOrigin.x, client.y - topOrigin.y));
     *ps = PAINTSTRUCT{};
     ps->hdc = dc;
@@ -497,7 +498,8 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
         CaretBackOn();
     }
     HWND top = TopLevelOf(hwnd);
-    MarkDirty(top, WindowRectOnScreen(hwnd).Offset(-WindowOriginOnScreen(top).x, -WindowOriginOnScreen(top).y));
+    MarkDirty(top,
+              WindowRectOnScreen(hwnd).Offset(-WindowOriginOnScreen(top).x, -WindowOriginOnScreen(top).y));
     return TRUE;
 }
 
@@ -537,7 +539,8 @@ int ReleaseDC(HWND hwnd, HDC dc) {
         return 0;
     }
     HWND top = TopLevelOf(hwnd);
-    MarkDirty(top, WindowRectOnScreen(hwnd).Offset(-WindowOriginOnScreen(top).x, -WindowOriginOnScreen(top).y));
+    MarkDirty(top,
+              WindowRectOnScreen(hwnd).Offset(-WindowOriginOnScreen(top).x, -WindowOriginOnScreen(top).y));
     return 1;
 }
 

@@ -44,9 +44,9 @@ struct UserHandle {
 };
 using HWND = UserHandle<300>;
 using HHOOK = UserHandle<301>;
-using HMENU = UserHandle<302>;     // for child windows: the child id
+using HMENU = UserHandle<302>; // for child windows: the child id
 using HINSTANCE = UserHandle<303>;
-using HANDLE = UserHandle<304>;    // clipboard data, global memory, properties
+using HANDLE = UserHandle<304>; // clipboard data, global memory, properties
 using HGLOBAL = HANDLE;
 using HDROP = HANDLE;
 using HKL = UserHandle<305>;
@@ -63,15 +63,25 @@ inline constexpr HWND HWND_TOPMOST{~uint64_t{0}};
 inline constexpr HWND HWND_NOTOPMOST{~uint64_t{1}};
 
 // A handle carried in a message parameter and back.
-inline LPARAM HwndParam(HWND h) { return static_cast<LPARAM>(h.value); }
+inline LPARAM HwndParam(HWND h) {
+    return static_cast<LPARAM>(h.value);
+}
 template <class Integer>
-constexpr HWND HwndFromParam(Integer p) { return HWND{static_cast<uint64_t>(p)}; }
-inline HMENU ChildId(UINT_PTR id) { return HMENU{id}; }
+constexpr HWND HwndFromParam(Integer p) {
+    return HWND{static_cast<uint64_t>(p)};
+}
+inline HMENU ChildId(UINT_PTR id) {
+    return HMENU{id};
+}
 // A pointer carried in lParam (CREATESTRUCT, RECT, WINDOWPOS ...).
 template <class T>
-T* LParamAs(LPARAM l) { return reinterpret_cast<T*>(l); }
+T* LParamAs(LPARAM l) {
+    return reinterpret_cast<T*>(l);
+}
 template <class T>
-LPARAM PointerParam(T* p) { return reinterpret_cast<LPARAM>(p); }
+LPARAM PointerParam(T* p) {
+    return reinterpret_cast<LPARAM>(p);
+}
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
@@ -88,13 +98,13 @@ struct MSG {
     LPARAM lParam = 0;
     DWORD time = 0;
     POINT pt{};
-    DWORD lPrivate = 0;   // MSGF_NOTRANSLATE: TranslateMessage leaves this key alone
+    DWORD lPrivate = 0; // MSGF_NOTRANSLATE: TranslateMessage leaves this key alone
 };
 inline constexpr DWORD MSGF_NOTRANSLATE = 1;
 
 struct PAINTSTRUCT {
     HDC hdc;
-    BOOL fErase = FALSE;   // TRUE: the background still needs erasing
+    BOOL fErase = FALSE; // TRUE: the background still needs erasing
     RECT rcPaint{};
     BOOL fRestore = FALSE;
     BOOL fIncUpdate = FALSE;
@@ -124,7 +134,7 @@ struct WNDCLASSEXW {
     HINSTANCE hInstance;
     HICON hIcon;
     HCURSOR hCursor;
-    HBRUSH hbrBackground;   // a brush, or COLOR_* + 1
+    HBRUSH hbrBackground; // a brush, or COLOR_* + 1
     const WCHAR* lpszMenuName = nullptr;
     const WCHAR* lpszClassName = nullptr;
     HICON hIconSm;
@@ -148,7 +158,7 @@ struct TRACKMOUSEEVENT {
 };
 
 struct MOUSEHOOKSTRUCT {
-    POINT pt{};            // screen
+    POINT pt{}; // screen
     HWND hwnd;
     UINT wHitTestCode = 0;
     uintptr_t dwExtraInfo = 0;
@@ -157,7 +167,7 @@ struct MOUSEHOOKSTRUCT {
 struct KEYBDINPUT {
     WORD wVk = 0;
     WORD wScan = 0;
-    DWORD dwFlags = 0;     // KEYEVENTF_*
+    DWORD dwFlags = 0; // KEYEVENTF_*
     DWORD time = 0;
     uintptr_t dwExtraInfo = 0;
 };
@@ -165,12 +175,12 @@ struct MOUSEINPUT {
     LONG dx = 0;
     LONG dy = 0;
     DWORD mouseData = 0;
-    DWORD dwFlags = 0;     // MOUSEEVENTF_*
+    DWORD dwFlags = 0; // MOUSEEVENTF_*
     DWORD time = 0;
     uintptr_t dwExtraInfo = 0;
 };
 struct INPUT {
-    DWORD type = 0;        // INPUT_MOUSE 0, INPUT_KEYBOARD 1
+    DWORD type = 0; // INPUT_MOUSE 0, INPUT_KEYBOARD 1
     union {
         MOUSEINPUT mi;
         KEYBDINPUT ki;
@@ -181,7 +191,7 @@ struct INPUT {
 // The block behind CF_HDROP: this header, then the file names (wide, each
 // ended by a zero, the list ended by one more zero).
 struct DROPFILES {
-    DWORD pFiles = 20;     // offset of the names from the start of the block
+    DWORD pFiles = 20; // offset of the names from the start of the block
     POINT pt{};
     BOOL fNC = FALSE;
     BOOL fWide = TRUE;
@@ -324,7 +334,8 @@ inline constexpr LRESULT HTERROR = -2, HTTRANSPARENT = -1, HTNOWHERE = 0, HTCLIE
                          HTBOTTOMRIGHT = 17, HTBORDER = 18, HTCLOSE = 20;
 
 // Mouse key flags.
-inline constexpr WPARAM MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10;
+inline constexpr WPARAM MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8,
+                        MK_MBUTTON = 0x10;
 inline constexpr int WHEEL_DELTA = 120;
 
 // TrackMouseEvent.
@@ -374,15 +385,15 @@ inline constexpr UINT_PTR IDC_ARROW = 32512, IDC_IBEAM = 32513, IDC_WAIT = 32514
 
 // System metrics.
 inline constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CYCAPTION = 4,
-                     SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CXDLGFRAME = 7, SM_CYDLGFRAME = 8,
-                     SM_CYVTHUMB = 9, SM_CXHTHUMB = 10, SM_CXICON = 11, SM_CYICON = 12, SM_CXCURSOR = 13,
-                     SM_CYCURSOR = 14, SM_CYMENU = 15, SM_CXFULLSCREEN = 16, SM_CYFULLSCREEN = 17,
-                     SM_CYVSCROLL = 20, SM_CXHSCROLL = 21, SM_SWAPBUTTON = 23, SM_CXMIN = 28, SM_CYMIN = 29,
-                     SM_CXSIZE = 30, SM_CYSIZE = 31, SM_CXFRAME = 32, SM_CYFRAME = 33, SM_CXMINTRACK = 34,
-                     SM_CYMINTRACK = 35, SM_CXDOUBLECLK = 36, SM_CYDOUBLECLK = 37, SM_CXEDGE = 45,
-                     SM_CYEDGE = 46, SM_CXSMICON = 49, SM_CYSMICON = 50, SM_CYSMCAPTION = 51,
-                     SM_CXMAXIMIZED = 61, SM_CYMAXIMIZED = 62, SM_MOUSEPRESENT = 19, SM_CMOUSEBUTTONS = 43,
-                     SM_CXDRAG = 68, SM_CYDRAG = 69, SM_MOUSEWHEELPRESENT = 75, SM_CXVIRTUALSCREEN = 78,
+                     SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CXDLGFRAME = 7, SM_CYDLGFRAME = 8, SM_CYVTHUMB = 9,
+                     SM_CXHTHUMB = 10, SM_CXICON = 11, SM_CYICON = 12, SM_CXCURSOR = 13, SM_CYCURSOR = 14,
+                     SM_CYMENU = 15, SM_CXFULLSCREEN = 16, SM_CYFULLSCREEN = 17, SM_CYVSCROLL = 20,
+                     SM_CXHSCROLL = 21, SM_SWAPBUTTON = 23, SM_CXMIN = 28, SM_CYMIN = 29, SM_CXSIZE = 30,
+                     SM_CYSIZE = 31, SM_CXFRAME = 32, SM_CYFRAME = 33, SM_CXMINTRACK = 34, SM_CYMINTRACK = 35,
+                     SM_CXDOUBLECLK = 36, SM_CYDOUBLECLK = 37, SM_CXEDGE = 45, SM_CYEDGE = 46,
+                     SM_CXSMICON = 49, SM_CYSMICON = 50, SM_CYSMCAPTION = 51, SM_CXMAXIMIZED = 61,
+                     SM_CYMAXIMIZED = 62, SM_MOUSEPRESENT = 19, SM_CMOUSEBUTTONS = 43, SM_CXDRAG = 68,
+                     SM_CYDRAG = 69, SM_MOUSEWHEELPRESENT = 75, SM_CXVIRTUALSCREEN = 78,
                      SM_CYVIRTUALSCREEN = 79, SM_CMONITORS = 80;
 inline constexpr UINT SPI_GETWORKAREA = 48, SPI_SETWORKAREA = 47, SPI_GETNONCLIENTMETRICS = 41,
                       SPI_GETWHEELSCROLLLINES = 104, SPI_GETMOUSEHOVERTIME = 102, SPI_GETMOUSEHOVERWIDTH = 98,
@@ -397,36 +408,44 @@ BOOL UnregisterClassW(const WCHAR* name, HINSTANCE instance);
 BOOL GetClassInfoExW(HINSTANCE instance, const WCHAR* name, WNDCLASSEXW* cls);
 // `menu` is a child's id for WS_CHILD windows. Null when the class is unknown,
 // the parent dead, WM_NCCREATE answers FALSE or WM_CREATE answers -1.
-HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowName, DWORD style, int x,
+                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
-BOOL IsWindowUnicode(HWND hwnd);       // TRUE for every live window
-BOOL IsWindowVisible(HWND hwnd);       // the window and all its ancestors
+BOOL IsWindowUnicode(HWND hwnd); // TRUE for every live window
+BOOL IsWindowVisible(HWND hwnd); // the window and all its ancestors
 BOOL IsWindowEnabled(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
 HWND GetDesktopWindow();
 // Child: the parent. Top-level: the owner of a popup, else null.
 HWND GetParent(HWND hwnd);
-HWND SetParent(HWND hwnd, HWND newParent);   // the previous parent; null parent = top-level
+HWND SetParent(HWND hwnd, HWND newParent); // the previous parent; null parent = top-level
 HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetWindow(HWND hwnd, UINT cmd);
 HWND GetTopWindow(HWND hwnd);
 HWND GetDlgItem(HWND parent, int id);
 int GetDlgCtrlID(HWND hwnd);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param);
-BOOL EnumWindows(WNDENUMPROC proc, LPARAM param);   // top-level windows, frontmost first
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM param); // top-level windows, frontmost first
 // The window rectangle that gives `r` as client area with these styles.
 BOOL AdjustWindowRectEx(RECT* r, DWORD style, BOOL menu, DWORD exStyle);
 int GetClassNameW(HWND hwnd, WCHAR* buffer, int size);
 std::u16string GetClassNameOf(HWND hwnd);
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value);
-inline LONG_PTR GetWindowLongW(HWND hwnd, int index) { return GetWindowLongPtrW(hwnd, index); }
-inline LONG_PTR SetWindowLongW(HWND hwnd, int index, LONG_PTR value) { return SetWindowLongPtrW(hwnd, index, value); }
+inline LONG_PTR GetWindowLongW(HWND hwnd, int index) {
+    return GetWindowLongPtrW(hwnd, index);
+}
+inline LONG_PTR SetWindowLongW(HWND hwnd, int index, LONG_PTR value) {
+    return SetWindowLongPtrW(hwnd, index, value);
+}
 uintptr_t GetClassLongPtrW(HWND hwnd, int index);
-inline LONG_PTR ProcParam(WNDPROC proc) { return reinterpret_cast<LONG_PTR>(proc); }
-inline WNDPROC ProcFromParam(LONG_PTR value) { return reinterpret_cast<WNDPROC>(value); }
+inline LONG_PTR ProcParam(WNDPROC proc) {
+    return reinterpret_cast<LONG_PTR>(proc);
+}
+inline WNDPROC ProcFromParam(LONG_PTR value) {
+    return reinterpret_cast<WNDPROC>(value);
+}
 LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -440,13 +459,13 @@ HANDLE RemovePropA(HWND hwnd, const char* name);
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
-BOOL ShowWindow(HWND hwnd, int cmd);   // TRUE when it was visible before
-BOOL EnableWindow(HWND hwnd, BOOL enable);   // TRUE when it was disabled before
+BOOL ShowWindow(HWND hwnd, int cmd);       // TRUE when it was visible before
+BOOL EnableWindow(HWND hwnd, BOOL enable); // TRUE when it was disabled before
 BOOL BringWindowToTop(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
 BOOL GetClientRect(HWND hwnd, RECT* r);
-BOOL GetWindowRect(HWND hwnd, RECT* r);     // screen coordinates
+BOOL GetWindowRect(HWND hwnd, RECT* r); // screen coordinates
 BOOL ClientToScreen(HWND hwnd, POINT* p);
 BOOL ScreenToClient(HWND hwnd, POINT* p);
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
@@ -454,7 +473,7 @@ HWND WindowFromPoint(POINT screen);
 HWND ChildWindowFromPoint(HWND parent, POINT client);
 // The window takes the region (and deletes it); null removes the region.
 int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw);
-int GetWindowRgn(HWND hwnd, HRGN rgn);    // copies into rgn; ERROR without a region
+int GetWindowRgn(HWND hwnd, HRGN rgn); // copies into rgn; ERROR without a region
 BOOL SetWindowTextW(HWND hwnd, const WCHAR* text);
 int GetWindowTextW(HWND hwnd, WCHAR* buffer, int size);
 int GetWindowTextLengthW(HWND hwnd);
@@ -474,7 +493,7 @@ LRESULT DefSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // --- messages ---------------------------------------------------------------------------
 
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);  // null hwnd: a thread message
+BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam); // null hwnd: a thread message
 BOOL PostThreadMessageW(DWORD thread, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 // 0 for WM_QUIT, else non-zero. Waits through the display backend.
@@ -484,24 +503,34 @@ BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageW(const MSG* msg);
 BOOL WaitMessage();
 DWORD GetMessageTime();
-DWORD GetMessagePos();       // screen point of the last message, MAKELONG(x, y)
+DWORD GetMessagePos(); // screen point of the last message, MAKELONG(x, y)
 BOOL InSendMessage();
-inline constexpr WORD LOWORD(uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
-inline constexpr WORD HIWORD(uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
-inline constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(l))); }
-inline constexpr int GET_Y_LPARAM(LPARAM l) { return static_cast<SHORT>(HIWORD(static_cast<uintptr_t>(l))); }
+inline constexpr WORD LOWORD(uintptr_t v) {
+    return static_cast<WORD>(v & 0xFFFF);
+}
+inline constexpr WORD HIWORD(uintptr_t v) {
+    return static_cast<WORD>((v >> 16) & 0xFFFF);
+}
+inline constexpr int GET_X_LPARAM(LPARAM l) {
+    return static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(l)));
+}
+inline constexpr int GET_Y_LPARAM(LPARAM l) {
+    return static_cast<SHORT>(HIWORD(static_cast<uintptr_t>(l)));
+}
 inline constexpr LPARAM MAKELPARAM(int lo, int hi) {
-    return static_cast<LPARAM>(static_cast<int32_t>((static_cast<uint32_t>(static_cast<WORD>(hi)) << 16) |
-                                                    static_cast<WORD>(lo)));
+    return static_cast<LPARAM>(
+        static_cast<int32_t>((static_cast<uint32_t>(static_cast<WORD>(hi)) << 16) | static_cast<WORD>(lo)));
 }
 inline constexpr WPARAM MAKEWPARAM(int lo, int hi) {
     return static_cast<WPARAM>((static_cast<uint32_t>(static_cast<WORD>(hi)) << 16) | static_cast<WORD>(lo));
 }
-inline constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<SHORT>(HIWORD(w)); }
+inline constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM w) {
+    return static_cast<SHORT>(HIWORD(w));
+}
 
 // --- painting ----------------------------------------------------------------------------
 
-BOOL InvalidateRect(HWND hwnd, const RECT* r, BOOL erase);   // null rect: the whole client area
+BOOL InvalidateRect(HWND hwnd, const RECT* r, BOOL erase); // null rect: the whole client area
 BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* r);
 BOOL ValidateRgn(HWND hwnd, HRGN rgn);
@@ -512,14 +541,14 @@ BOOL RedrawWindow(HWND hwnd, const RECT* r, HRGN rgn, UINT flags);
 // Outside WM_PAINT too; with nothing invalid the DC clips everything away.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
-HDC GetDC(HWND hwnd);          // null: a DC in the screen's format
-HDC GetWindowDC(HWND hwnd);    // the whole window, frame included
-int ReleaseDC(HWND hwnd, HDC dc);   // 1 released, 0 not a DC of this window
+HDC GetDC(HWND hwnd);             // null: a DC in the screen's format
+HDC GetWindowDC(HWND hwnd);       // the whole window, frame included
+int ReleaseDC(HWND hwnd, HDC dc); // 1 released, 0 not a DC of this window
 HWND WindowFromDC(HDC dc);
 
 // --- input --------------------------------------------------------------------------------
 
-HWND SetFocus(HWND hwnd);        // the previous focus; null and no change on failure
+HWND SetFocus(HWND hwnd); // the previous focus; null and no change on failure
 HWND GetFocus();
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
@@ -532,16 +561,18 @@ HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme);
-inline BOOL _TrackMouseEvent(TRACKMOUSEEVENT* tme) { return TrackMouseEvent(tme); }
+inline BOOL _TrackMouseEvent(TRACKMOUSEEVENT* tme) {
+    return TrackMouseEvent(tme);
+}
 UINT GetDoubleClickTime();
-SHORT GetKeyState(int vk);         // as of the last message retrieved
-SHORT GetAsyncKeyState(int vk);    // as of now
-BOOL GetKeyboardState(BYTE* state);   // 256 entries
+SHORT GetKeyState(int vk);          // as of the last message retrieved
+SHORT GetAsyncKeyState(int vk);     // as of now
+BOOL GetKeyboardState(BYTE* state); // 256 entries
 BOOL SetKeyboardState(const BYTE* state);
 void keybd_event(BYTE vk, BYTE scan, DWORD flags, uintptr_t extraInfo);
 void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, uintptr_t extraInfo);
 UINT SendInput(UINT count, const INPUT* inputs, int size);
-SHORT VkKeyScanW(WCHAR ch);        // low byte vk, high byte 1 Shift, 2 Ctrl, 4 Alt; -1 none
+SHORT VkKeyScanW(WCHAR ch); // low byte vk, high byte 1 Shift, 2 Ctrl, 4 Alt; -1 none
 DWORD OemKeyScan(WORD oemChar);
 UINT MapVirtualKeyW(UINT code, UINT mapType);
 HKL GetKeyboardLayout(DWORD thread);
@@ -554,9 +585,9 @@ BOOL ImmSetCompositionStringA(HIMC context, DWORD index, const void* comp, DWORD
                               DWORD readLength);
 inline constexpr DWORD SCS_SETSTR = 9;
 BOOL GetCursorPos(POINT* p);
-BOOL SetCursorPos(int x, int y);   // moves the pointer as the user would
+BOOL SetCursorPos(int x, int y); // moves the pointer as the user would
 BOOL ClipCursor(const RECT* r);
-BOOL MessageBeep(UINT type);       // silent
+BOOL MessageBeep(UINT type); // silent
 
 // --- timers -----------------------------------------------------------------------------------
 
@@ -565,7 +596,7 @@ BOOL MessageBeep(UINT type);       // silent
 // calls it instead of the window procedure.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
-DWORD GetTickCount();   // the window manager's clock in ms
+DWORD GetTickCount(); // the window manager's clock in ms
 
 // --- hooks ---------------------------------------------------------------------------------------
 
@@ -578,7 +609,7 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 
 // --- cursors and caret ----------------------------------------------------------------------------
 
-HCURSOR LoadCursorW(HINSTANCE instance, UINT_PTR id);   // stock cursors with a null instance
+HCURSOR LoadCursorW(HINSTANCE instance, UINT_PTR id); // stock cursors with a null instance
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 int ShowCursor(BOOL show);
@@ -596,13 +627,13 @@ HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
 void* GlobalLock(HGLOBAL memory);
 BOOL GlobalUnlock(HGLOBAL memory);
 std::size_t GlobalSize(HGLOBAL memory);
-HGLOBAL GlobalFree(HGLOBAL memory);   // null when freed
+HGLOBAL GlobalFree(HGLOBAL memory); // null when freed
 BOOL OpenClipboard(HWND owner);
 BOOL CloseClipboard();
 BOOL EmptyClipboard();
 // The clipboard takes the data: global memory, or an HBITMAP value for CF_BITMAP.
 HANDLE SetClipboardData(UINT format, HANDLE data);
-HANDLE GetClipboardData(UINT format);   // owned by the clipboard
+HANDLE GetClipboardData(UINT format); // owned by the clipboard
 BOOL IsClipboardFormatAvailable(UINT format);
 int CountClipboardFormats();
 UINT EnumClipboardFormats(UINT format);
@@ -628,34 +659,82 @@ BOOL SystemParametersInfoUser(UINT action, UINT param, void* data, UINT winIni);
 using WNDCLASSEX = WNDCLASSEXW;
 using CREATESTRUCT = CREATESTRUCTW;
 using NONCLIENTMETRICS = NONCLIENTMETRICSW;
-inline ATOM RegisterClassEx(const WNDCLASSEXW* c) { return RegisterClassExW(c); }
-inline HWND CreateWindowEx(DWORD exStyle, const WCHAR* cls, const WCHAR* name, DWORD style, int x, int y, int w,
-                           int h, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+inline ATOM RegisterClassEx(const WNDCLASSEXW* c) {
+    return RegisterClassExW(c);
+}
+inline HWND CreateWindowEx(DWORD exStyle, const WCHAR* cls, const WCHAR* name, DWORD style, int x, int y,
+                           int w, int h, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
     return CreateWindowExW(exStyle, cls, name, style, x, y, w, h, parent, menu, instance, param);
 }
-inline LRESULT SendMessage(HWND h, UINT m, WPARAM w, LPARAM l) { return SendMessageW(h, m, w, l); }
-inline BOOL PostMessage(HWND h, UINT m, WPARAM w, LPARAM l) { return PostMessageW(h, m, w, l); }
-inline LRESULT DefWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
-inline LRESULT CallWindowProc(WNDPROC p, HWND h, UINT m, WPARAM w, LPARAM l) { return CallWindowProcW(p, h, m, w, l); }
-inline BOOL GetMessage(MSG* m, HWND h, UINT lo, UINT hi) { return GetMessageW(m, h, lo, hi); }
-inline BOOL PeekMessage(MSG* m, HWND h, UINT lo, UINT hi, UINT remove) { return PeekMessageW(m, h, lo, hi, remove); }
-inline LRESULT DispatchMessage(const MSG* m) { return DispatchMessageW(m); }
-inline LONG_PTR GetWindowLongPtr(HWND h, int i) { return GetWindowLongPtrW(h, i); }
-inline LONG_PTR SetWindowLongPtr(HWND h, int i, LONG_PTR v) { return SetWindowLongPtrW(h, i, v); }
-inline LONG_PTR GetWindowLong(HWND h, int i) { return GetWindowLongPtrW(h, i); }
-inline LONG_PTR SetWindowLong(HWND h, int i, LONG_PTR v) { return SetWindowLongPtrW(h, i, v); }
-inline BOOL SetProp(HWND h, const WCHAR* n, HANDLE d) { return SetPropW(h, n, d); }
-inline HANDLE GetProp(HWND h, const WCHAR* n) { return GetPropW(h, n); }
-inline HANDLE RemoveProp(HWND h, const WCHAR* n) { return RemovePropW(h, n); }
-inline int GetClassName(HWND h, WCHAR* b, int n) { return GetClassNameW(h, b, n); }
-inline BOOL SetWindowText(HWND h, const WCHAR* t) { return SetWindowTextW(h, t); }
-inline int GetWindowText(HWND h, WCHAR* b, int n) { return GetWindowTextW(h, b, n); }
-inline int GetWindowTextLength(HWND h) { return GetWindowTextLengthW(h); }
-inline HCURSOR LoadCursor(HINSTANCE i, UINT_PTR id) { return LoadCursorW(i, id); }
-inline HHOOK SetWindowsHookEx(int k, HOOKPROC p, HINSTANCE m, DWORD t) { return SetWindowsHookExW(k, p, m, t); }
-inline UINT MapVirtualKey(UINT c, UINT t) { return MapVirtualKeyW(c, t); }
-inline SHORT VkKeyScan(WCHAR c) { return VkKeyScanW(c); }
-inline UINT DragQueryFile(HDROP d, UINT i, WCHAR* b, UINT n) { return DragQueryFileW(d, i, b, n); }
+inline LRESULT SendMessage(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return SendMessageW(h, m, w, l);
+}
+inline BOOL PostMessage(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return PostMessageW(h, m, w, l);
+}
+inline LRESULT DefWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return DefWindowProcW(h, m, w, l);
+}
+inline LRESULT CallWindowProc(WNDPROC p, HWND h, UINT m, WPARAM w, LPARAM l) {
+    return CallWindowProcW(p, h, m, w, l);
+}
+inline BOOL GetMessage(MSG* m, HWND h, UINT lo, UINT hi) {
+    return GetMessageW(m, h, lo, hi);
+}
+inline BOOL PeekMessage(MSG* m, HWND h, UINT lo, UINT hi, UINT remove) {
+    return PeekMessageW(m, h, lo, hi, remove);
+}
+inline LRESULT DispatchMessage(const MSG* m) {
+    return DispatchMessageW(m);
+}
+inline LONG_PTR GetWindowLongPtr(HWND h, int i) {
+    return GetWindowLongPtrW(h, i);
+}
+inline LONG_PTR SetWindowLongPtr(HWND h, int i, LONG_PTR v) {
+    return SetWindowLongPtrW(h, i, v);
+}
+inline LONG_PTR GetWindowLong(HWND h, int i) {
+    return GetWindowLongPtrW(h, i);
+}
+inline LONG_PTR SetWindowLong(HWND h, int i, LONG_PTR v) {
+    return SetWindowLongPtrW(h, i, v);
+}
+inline BOOL SetProp(HWND h, const WCHAR* n, HANDLE d) {
+    return SetPropW(h, n, d);
+}
+inline HANDLE GetProp(HWND h, const WCHAR* n) {
+    return GetPropW(h, n);
+}
+inline HANDLE RemoveProp(HWND h, const WCHAR* n) {
+    return RemovePropW(h, n);
+}
+inline int GetClassName(HWND h, WCHAR* b, int n) {
+    return GetClassNameW(h, b, n);
+}
+inline BOOL SetWindowText(HWND h, const WCHAR* t) {
+    return SetWindowTextW(h, t);
+}
+inline int GetWindowText(HWND h, WCHAR* b, int n) {
+    return GetWindowTextW(h, b, n);
+}
+inline int GetWindowTextLength(HWND h) {
+    return GetWindowTextLengthW(h);
+}
+inline HCURSOR LoadCursor(HINSTANCE i, UINT_PTR id) {
+    return LoadCursorW(i, id);
+}
+inline HHOOK SetWindowsHookEx(int k, HOOKPROC p, HINSTANCE m, DWORD t) {
+    return SetWindowsHookExW(k, p, m, t);
+}
+inline UINT MapVirtualKey(UINT c, UINT t) {
+    return MapVirtualKeyW(c, t);
+}
+inline SHORT VkKeyScan(WCHAR c) {
+    return VkKeyScanW(c);
+}
+inline UINT DragQueryFile(HDROP d, UINT i, WCHAR* b, UINT n) {
+    return DragQueryFileW(d, i, b, n);
+}
 // Every action: the icon-title font from the drawing layer, the rest from here.
 inline BOOL SystemParametersInfo(UINT action, UINT param, void* data, UINT winIni) {
     return action == SPI_GETICONTITLELOGFONT ? SystemParametersInfoW(action, param, data, winIni)

@@ -15,7 +15,8 @@ namespace {
 std::unique_ptr<WindowManager>& InstanceSlot() {
     // The drawing layer's tables come first, so that they outlive the
     // instance when the program ends and its teardown gives objects back.
-    thread_local const std::size_t gdiFirst = gdi::LiveGdiObjectCount() + gdi::LiveDCCount() + gdi::LiveIconCount();
+    thread_local const std::size_t gdiFirst =
+        gdi::LiveGdiObjectCount() + gdi::LiveDCCount() + gdi::LiveIconCount();
     (void)gdiFirst;
     thread_local std::unique_ptr<WindowManager> instance;
     return instance;
@@ -117,7 +118,9 @@ void WindowManager::Reset(std::unique_ptr<Backend> backend) {
     s.currentCursor = LoadCursorW(HINSTANCE{}, IDC_ARROW);
 }
 
-Backend& WindowManager::GetBackend() { return *state_->backend; }
+Backend& WindowManager::GetBackend() {
+    return *state_->backend;
+}
 
 namespace {
 void Queue(RawInput in) {
@@ -145,7 +148,9 @@ void WindowManager::InjectMouseButton(MouseButton button, bool down, POINT scree
     in.down = down;
     in.pt = screen;
     state_->cursor = screen;
-    int vk = button == MouseButton::Left ? VK_LBUTTON : button == MouseButton::Right ? VK_RBUTTON : VK_MBUTTON;
+    int vk = button == MouseButton::Left    ? VK_LBUTTON
+             : button == MouseButton::Right ? VK_RBUTTON
+                                            : VK_MBUTTON;
     state_->asyncKeys[vk] = down ? 0x80 : 0;
     Queue(in);
 }

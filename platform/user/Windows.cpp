@@ -11,9 +11,13 @@ namespace user {
 
 namespace {
 
-std::u16string Fold(std::u16string_view name) { return base::UCase(name); }
+std::u16string Fold(std::u16string_view name) {
+    return base::UCase(name);
+}
 
-std::u16string FromW(const WCHAR* s) { return s ? std::u16string(s) : std::u16string(); }
+std::u16string FromW(const WCHAR* s) {
+    return s ? std::u16string(s) : std::u16string();
+}
 
 ATOM nextAtom = 0xC000;
 
@@ -109,7 +113,9 @@ HWND ChildAt(HWND parent, POINT screen) {
 
 // --- tree helpers ---------------------------------------------------------------
 
-bool IsTopLevel(const Window& w) { return w.parent == S().desktop && w.handle != S().desktop; }
+bool IsTopLevel(const Window& w) {
+    return w.parent == S().desktop && w.handle != S().desktop;
+}
 
 HWND TopLevelOf(HWND h) {
     State& s = S();
@@ -120,7 +126,9 @@ HWND TopLevelOf(HWND h) {
     return w && w->handle != s.desktop ? w->handle : HWND{};
 }
 
-Window* TopLevelWindow(HWND h) { return S().Find(TopLevelOf(h)); }
+Window* TopLevelWindow(HWND h) {
+    return S().Find(TopLevelOf(h));
+}
 
 gdi::Point WindowOriginOnScreen(HWND h) {
     State& s = S();
@@ -463,8 +471,8 @@ BOOL GetClassInfoExW(HINSTANCE instance, const WCHAR* name, WNDCLASSEXW* out) {
 
 // --- create and destroy --------------------------------------------------------------
 
-HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowName, DWORD style, int x,
+                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
     State& s = S();
     if (!className) {
         return HWND{};
@@ -574,9 +582,15 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return S().FindLive(hwnd) ? TRUE : FALSE; }
-BOOL IsWindowUnicode(HWND hwnd) { return IsWindow(hwnd); }
-BOOL IsWindowVisible(HWND hwnd) { return S().FindLive(hwnd) && IsVisibleChain(hwnd) ? TRUE : FALSE; }
+BOOL IsWindow(HWND hwnd) {
+    return S().FindLive(hwnd) ? TRUE : FALSE;
+}
+BOOL IsWindowUnicode(HWND hwnd) {
+    return IsWindow(hwnd);
+}
+BOOL IsWindowVisible(HWND hwnd) {
+    return S().FindLive(hwnd) && IsVisibleChain(hwnd) ? TRUE : FALSE;
+}
 BOOL IsWindowEnabled(HWND hwnd) {
     Window* w = S().FindLive(hwnd);
     return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
@@ -602,7 +616,9 @@ BOOL IsZoomed(HWND hwnd) {
     return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
 }
 
-HWND GetDesktopWindow() { return S().desktop; }
+HWND GetDesktopWindow() {
+    return S().desktop;
+}
 
 HWND GetParent(HWND hwnd) {
     Window* w = S().FindLive(hwnd);
@@ -717,7 +733,9 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
     }
 }
 
-HWND GetTopWindow(HWND hwnd) { return GetWindow(hwnd ? hwnd : S().desktop, GW_CHILD); }
+HWND GetTopWindow(HWND hwnd) {
+    return GetWindow(hwnd ? hwnd : S().desktop, GW_CHILD);
+}
 
 HWND GetDlgItem(HWND parent, int id) {
     Window* p = S().FindLive(parent);
@@ -958,7 +976,8 @@ HANDLE RemovePropA(HWND hwnd, const char* name) {
 // --- positions and visibility --------------------------------------------------------------
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
-    return SetWindowPos(hwnd, HWND{}, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+    return SetWindowPos(hwnd, HWND{}, x, y, width, height,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
@@ -1044,13 +1063,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             s.backend->WindowShown(hwnd, false);
             if (s.active == hwnd) {
                 Window* me = s.Find(hwnd);
-                ActivateTopLevel(me && me->owner && IsWindowVisible(me->owner) ? me->owner : HWND{}, WA_ACTIVE);
+                ActivateTopLevel(me && me->owner && IsWindowVisible(me->owner) ? me->owner : HWND{},
+                                 WA_ACTIVE);
             }
         }
         if (show && !(flags & SWP_NOACTIVATE) && !(w->exStyle & WS_EX_NOACTIVATE)) {
             ActivateTopLevel(hwnd, WA_ACTIVE);
         }
-    } else if (!(flags & SWP_NOREDRAW) && (moved || sized || zorder || show || hide || (flags & SWP_FRAMECHANGED))) {
+    } else if (!(flags & SWP_NOREDRAW) &&
+               (moved || sized || zorder || show || hide || (flags & SWP_FRAMECHANGED))) {
         HWND parent = w->parent;
         if (wasVisible && (moved || sized || hide)) {
             InvalidateWindowRegion(parent, gdi::Region(old), true, true);
@@ -1083,7 +1104,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     }
     BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
     bool top = IsTopLevel(*w);
-    UINT noActivate = (cmd == SW_SHOWNA || cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWMINNOACTIVE) ? SWP_NOACTIVATE : 0;
+    UINT noActivate =
+        (cmd == SW_SHOWNA || cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWMINNOACTIVE) ? SWP_NOACTIVATE : 0;
     auto showIt = [&](UINT extra) {
         if (!(w->style & WS_VISIBLE)) {
             Send(hwnd, WM_SHOWWINDOW, TRUE, 0);
@@ -1102,7 +1124,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
             return FALSE;
         }
         Send(hwnd, WM_SHOWWINDOW, FALSE, 0);
-        SetWindowPos(hwnd, HWND{}, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        SetWindowPos(hwnd, HWND{}, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
         break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
@@ -1164,7 +1187,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
             w->style &= ~WS_MAXIMIZE;
             w->show = ShowState::Normal;
             gdi::Rect r = w->restore;
-            SetWindowPos(hwnd, HWND{}, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            SetWindowPos(hwnd, HWND{}, r.left, r.top, r.Width(), r.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         }
         break;
     default:
@@ -1257,7 +1281,9 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
     return static_cast<int>(MAKELPARAM(dx, dy));
 }
 
-HWND WindowFromPoint(POINT screen) { return HitTestPoint(screen); }
+HWND WindowFromPoint(POINT screen) {
+    return HitTestPoint(screen);
+}
 
 HWND ChildWindowFromPoint(HWND parent, POINT client) {
     State& s = S();
@@ -1346,7 +1372,9 @@ std::u16string GetWindowTextOf(HWND hwnd) {
     return out;
 }
 
-DWORD GetCurrentThreadId() { return 1; }
+DWORD GetCurrentThreadId() {
+    return 1;
+}
 
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* process) {
     if (!S().FindLive(hwnd)) {

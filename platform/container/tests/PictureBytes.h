@@ -28,19 +28,21 @@ struct DibSpec {
     int width = 0;
     int height = 0;
     int bpp = 24;
-    std::vector<uint32_t> palette;        // 0x00RRGGBB
+    std::vector<uint32_t> palette; // 0x00RRGGBB
     bool topDown = false;
-    uint32_t compression = 0;             // 0 or 3 (bit fields)
-    uint32_t masks[3] = {0, 0, 0};        // for bit fields
-    int heightFactor = 1;                 // 2 for icon images
+    uint32_t compression = 0;      // 0 or 3 (bit fields)
+    uint32_t masks[3] = {0, 0, 0}; // for bit fields
+    int heightFactor = 1;          // 2 for icon images
 };
 
 inline uint32_t Pack(uint32_t rgb, uint32_t mask) {
-    if (mask == 0) return 0;
+    if (mask == 0)
+        return 0;
     int shift = 0;
-    while (!((mask >> shift) & 1)) ++shift;
+    while (!((mask >> shift) & 1))
+        ++shift;
     uint32_t max = mask >> shift;
-    return ((rgb * max + 127) / 255) << shift;   // rgb is one channel 0..255
+    return ((rgb * max + 127) / 255) << shift; // rgb is one channel 0..255
 }
 
 // Info header, masks, colour table and rows.
@@ -59,9 +61,11 @@ inline Bytes MakeDib(const DibSpec& s, const PixelFn& pixel, const Bytes& andMas
     Put32(b, static_cast<uint32_t>(s.palette.size()));
     Put32(b, 0);
     if (s.compression == 3) {
-        for (uint32_t m : s.masks) Put32(b, m);
+        for (uint32_t m : s.masks)
+            Put32(b, m);
     }
-    for (uint32_t c : s.palette) Put32(b, c);
+    for (uint32_t c : s.palette)
+        Put32(b, c);
     int stride = ((s.bpp * s.width + 31) / 32) * 4;
     for (int k = 0; k < s.height; ++k) {
         int y = s.topDown ? k : s.height - 1 - k;
@@ -69,11 +73,18 @@ inline Bytes MakeDib(const DibSpec& s, const PixelFn& pixel, const Bytes& andMas
         for (int x = 0; x < s.width; ++x) {
             uint32_t v = pixel(x, y);
             switch (s.bpp) {
-            case 1: row[x / 8] |= static_cast<uint8_t>((v & 1) << (7 - x % 8)); break;
-            case 4: row[x / 2] |= static_cast<uint8_t>((v & 15) << (x % 2 ? 0 : 4)); break;
-            case 8: row[x] = static_cast<uint8_t>(v); break;
+            case 1:
+                row[x / 8] |= static_cast<uint8_t>((v & 1) << (7 - x % 8));
+                break;
+            case 4:
+                row[x / 2] |= static_cast<uint8_t>((v & 15) << (x % 2 ? 0 : 4));
+                break;
+            case 8:
+                row[x] = static_cast<uint8_t>(v);
+                break;
             case 16: {
-                uint32_t m0 = s.compression == 3 ? s.masks[0] : 0x7C00, m1 = s.compression == 3 ? s.masks[1] : 0x03E0,
+                uint32_t m0 = s.compression == 3 ? s.masks[0] : 0x7C00,
+                         m1 = s.compression == 3 ? s.masks[1] : 0x03E0,
                          m2 = s.compression == 3 ? s.masks[2] : 0x001F;
                 uint32_t p = Pack((v >> 16) & 255, m0) | Pack((v >> 8) & 255, m1) | Pack(v & 255, m2);
                 row[x * 2] = static_cast<uint8_t>(p);
@@ -88,9 +99,11 @@ inline Bytes MakeDib(const DibSpec& s, const PixelFn& pixel, const Bytes& andMas
             case 32: {
                 uint32_t p = v;
                 if (s.compression == 3) {
-                    p = Pack((v >> 16) & 255, s.masks[0]) | Pack((v >> 8) & 255, s.masks[1]) | Pack(v & 255, s.masks[2]);
+                    p = Pack((v >> 16) & 255, s.masks[0]) | Pack((v >> 8) & 255, s.masks[1]) |
+                        Pack(v & 255, s.masks[2]);
                 }
-                for (int i = 0; i < 4; ++i) row[x * 4 + i] = static_cast<uint8_t>(p >> (8 * i));
+                for (int i = 0; i < 4; ++i)
+                    row[x * 4 + i] = static_cast<uint8_t>(p >> (8 * i));
                 break;
             }
             }
@@ -116,7 +129,8 @@ inline Bytes MakeBmp(const DibSpec& s, const PixelFn& pixel) {
 }
 
 // A BMP with hand-made RLE data.
-inline Bytes MakeRleBmp(int width, int height, int bpp, const std::vector<uint32_t>& palette, const Bytes& data) {
+inline Bytes MakeRleBmp(int width, int height, int bpp, const std::vector<uint32_t>& palette,
+                        const Bytes& data) {
     Bytes dib;
     Put32(dib, 40);
     Put32(dib, static_cast<uint32_t>(width));
@@ -129,7 +143,8 @@ inline Bytes MakeRleBmp(int width, int height, int bpp, const std::vector<uint32
     Put32(dib, 0);
     Put32(dib, static_cast<uint32_t>(palette.size()));
     Put32(dib, 0);
-    for (uint32_t c : palette) Put32(dib, c);
+    for (uint32_t c : palette)
+        Put32(dib, c);
     dib.insert(dib.end(), data.begin(), data.end());
     return WithFileHeader(dib, 14 + 40 + static_cast<uint32_t>(palette.size()) * 4);
 }
@@ -139,7 +154,7 @@ struct IconImage {
     DibSpec spec;
     PixelFn pixel;
     std::function<bool(int x, int y)> transparent;
-    uint16_t hotspotX = 0;   // cursors
+    uint16_t hotspotX = 0; // cursors
     uint16_t hotspotY = 0;
 };
 
@@ -155,7 +170,8 @@ inline Bytes MakeIconFile(const std::vector<IconImage>& images, bool cursor = fa
             int y = s.height - 1 - k;
             Bytes row(static_cast<size_t>(andStride), 0);
             for (int x = 0; x < s.width; ++x)
-                if (im.transparent && im.transparent(x, y)) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+                if (im.transparent && im.transparent(x, y))
+                    row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
             mask.insert(mask.end(), row.begin(), row.end());
         }
         dibs.push_back(MakeDib(s, im.pixel, mask));
@@ -177,7 +193,8 @@ inline Bytes MakeIconFile(const std::vector<IconImage>& images, bool cursor = fa
         Put32(b, offset);
         offset += static_cast<uint32_t>(dibs[i].size());
     }
-    for (const Bytes& d : dibs) b.insert(b.end(), d.begin(), d.end());
+    for (const Bytes& d : dibs)
+        b.insert(b.end(), d.begin(), d.end());
     return b;
 }
 
@@ -211,7 +228,8 @@ inline Bytes LzwSubBlocks(const std::vector<uint8_t>& indices, int minCodeSize) 
         }
         write(prefix, size);
         table[{prefix, c}] = next++;
-        if (next > (1 << size) && size < 12) ++size;
+        if (next > (1 << size) && size < 12)
+            ++size;
         if (next == 4096) {
             write(clear, size);
             table.clear();
@@ -222,12 +240,14 @@ inline Bytes LzwSubBlocks(const std::vector<uint8_t>& indices, int minCodeSize) 
     }
     write(prefix, size);
     write(clear + 1, size);
-    if (bits > 0) packed.push_back(static_cast<uint8_t>(acc));
+    if (bits > 0)
+        packed.push_back(static_cast<uint8_t>(acc));
     Bytes out;
     for (size_t i = 0; i < packed.size(); i += 255) {
         size_t n = std::min<size_t>(255, packed.size() - i);
         out.push_back(static_cast<uint8_t>(n));
-        out.insert(out.end(), packed.begin() + static_cast<long>(i), packed.begin() + static_cast<long>(i + n));
+        out.insert(out.end(), packed.begin() + static_cast<long>(i),
+                   packed.begin() + static_cast<long>(i + n));
     }
     out.push_back(0);
     return out;
@@ -235,10 +255,10 @@ inline Bytes LzwSubBlocks(const std::vector<uint8_t>& indices, int minCodeSize) 
 
 struct GifFrame {
     int left = 0, top = 0, width = 0, height = 0;
-    std::vector<uint32_t> localTable;   // empty: the global one
+    std::vector<uint32_t> localTable; // empty: the global one
     bool interlaced = false;
     int transparent = -1;
-    std::vector<uint8_t> indices;       // row by row from the top
+    std::vector<uint8_t> indices; // row by row from the top
 };
 
 inline void PutTable(Bytes& b, const std::vector<uint32_t>& t) {
@@ -251,13 +271,14 @@ inline void PutTable(Bytes& b, const std::vector<uint32_t>& t) {
 
 inline int TableBits(size_t n) {
     int bits = 1;
-    while ((size_t{1} << bits) < n) ++bits;
+    while ((size_t{1} << bits) < n)
+        ++bits;
     return bits;
 }
 
 // Tables must hold a power of two of entries (2 .. 256).
-inline Bytes MakeGif(int screenW, int screenH, const std::vector<uint32_t>& global, const std::vector<GifFrame>& frames,
-                     bool extensionsFirst = false) {
+inline Bytes MakeGif(int screenW, int screenH, const std::vector<uint32_t>& global,
+                     const std::vector<GifFrame>& frames, bool extensionsFirst = false) {
     Bytes b{'G', 'I', 'F', '8', '9', 'a'};
     Put16(b, static_cast<uint32_t>(screenW));
     Put16(b, static_cast<uint32_t>(screenH));
@@ -267,7 +288,8 @@ inline Bytes MakeGif(int screenW, int screenH, const std::vector<uint32_t>& glob
     PutTable(b, global);
     if (extensionsFirst) {
         // An application extension, a comment and stray zero bytes.
-        b.insert(b.end(), {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0});
+        b.insert(b.end(),
+                 {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0});
         b.insert(b.end(), {0x21, 0xFE, 5, 'h', 'e', 'l', 'l', 'o', 0, 0, 0});
     }
     for (const GifFrame& f : frames) {
@@ -280,7 +302,8 @@ inline Bytes MakeGif(int screenW, int screenH, const std::vector<uint32_t>& glob
         Put16(b, static_cast<uint32_t>(f.width));
         Put16(b, static_cast<uint32_t>(f.height));
         uint8_t packed = f.interlaced ? 0x40 : 0;
-        if (!f.localTable.empty()) packed |= static_cast<uint8_t>(0x80 | (TableBits(f.localTable.size()) - 1));
+        if (!f.localTable.empty())
+            packed |= static_cast<uint8_t>(0x80 | (TableBits(f.localTable.size()) - 1));
         b.push_back(packed);
         PutTable(b, f.localTable);
         size_t tableSize = f.localTable.empty() ? global.size() : f.localTable.size();
@@ -290,15 +313,21 @@ inline Bytes MakeGif(int screenW, int screenH, const std::vector<uint32_t>& glob
         std::vector<uint8_t> order;
         std::vector<int> rows;
         if (f.interlaced) {
-            for (int y = 0; y < f.height; y += 8) rows.push_back(y);
-            for (int y = 4; y < f.height; y += 8) rows.push_back(y);
-            for (int y = 2; y < f.height; y += 4) rows.push_back(y);
-            for (int y = 1; y < f.height; y += 2) rows.push_back(y);
+            for (int y = 0; y < f.height; y += 8)
+                rows.push_back(y);
+            for (int y = 4; y < f.height; y += 8)
+                rows.push_back(y);
+            for (int y = 2; y < f.height; y += 4)
+                rows.push_back(y);
+            for (int y = 1; y < f.height; y += 2)
+                rows.push_back(y);
         } else {
-            for (int y = 0; y < f.height; ++y) rows.push_back(y);
+            for (int y = 0; y < f.height; ++y)
+                rows.push_back(y);
         }
         for (int y : rows)
-            for (int x = 0; x < f.width; ++x) order.push_back(f.indices[static_cast<size_t>(y * f.width + x)]);
+            for (int x = 0; x < f.width; ++x)
+                order.push_back(f.indices[static_cast<size_t>(y * f.width + x)]);
         Bytes data = LzwSubBlocks(order, minCode);
         b.insert(b.end(), data.begin(), data.end());
     }
@@ -328,7 +357,8 @@ inline Bytes MakeIconFileOf(const std::vector<Bytes>& images, const std::vector<
         Put32(b, offset);
         offset += static_cast<uint32_t>(images[i].size());
     }
-    for (const Bytes& d : images) b.insert(b.end(), d.begin(), d.end());
+    for (const Bytes& d : images)
+        b.insert(b.end(), d.begin(), d.end());
     return b;
 }
 

@@ -11,7 +11,8 @@ using namespace picturebytes;
 
 std::vector<uint32_t> Ramp(int n) {
     std::vector<uint32_t> t;
-    for (int i = 0; i < n; ++i) t.push_back(static_cast<uint32_t>(i * 0x010203) & 0xFFFFFF);
+    for (int i = 0; i < n; ++i)
+        t.push_back(static_cast<uint32_t>(i * 0x010203) & 0xFFFFFF);
     return t;
 }
 
@@ -21,7 +22,8 @@ GifFrame Frame(int w, int h, int colors, unsigned seed) {
     f.height = h;
     std::mt19937 rng(seed);
     // Runs of equal indices as well as noise, so that long codes appear.
-    for (int i = 0; i < w * h; ++i) f.indices.push_back(static_cast<uint8_t>((i / 3 + (rng() % 2)) % colors));
+    for (int i = 0; i < w * h; ++i)
+        f.indices.push_back(static_cast<uint8_t>((i / 3 + (rng() % 2)) % colors));
     return f;
 }
 
@@ -39,7 +41,9 @@ struct GifCase {
     int width, height, colors;
 };
 
-void PrintTo(const GifCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GifCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GifFirstFrame : public ::testing::TestWithParam<GifCase> {};
 
@@ -50,9 +54,10 @@ TEST_P(GifFirstFrame, IndicesAndColourTableExact) {
     first.interlaced = c.interlaced;
     if (c.localTable) {
         first.localTable = Ramp(c.colors);
-        for (uint32_t& e : first.localTable) e ^= 0xA05000;
+        for (uint32_t& e : first.localTable)
+            e ^= 0xA05000;
     }
-    GifFrame second = Frame(c.width, c.height, c.colors, 99);   // never read
+    GifFrame second = Frame(c.width, c.height, c.colors, 99); // never read
     Bytes file = MakeGif(c.width, c.height, global, {first, second}, true);
 
     container::DecodedGif g = container::DecodeGif(file);
@@ -62,7 +67,8 @@ TEST_P(GifFirstFrame, IndicesAndColourTableExact) {
     ASSERT_EQ(g.bitmap->Width(), c.width);
     ASSERT_EQ(g.bitmap->Height(), c.height);
     const std::vector<uint32_t>& table = c.localTable ? first.localTable : global;
-    for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(g.bitmap->ColorTable()[i], table[i]) << i;
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_EQ(g.bitmap->ColorTable()[i], table[i]) << i;
     ExpectIndices(*g.bitmap, first);
     EXPECT_EQ(g.transparentIndex, -1);
 }
@@ -90,7 +96,7 @@ TEST(GifDecoder, FrameOffsetOnTheScreenAndTransparentFill) {
     ASSERT_EQ(g.bitmap->Height(), 4);
     EXPECT_EQ(g.transparentIndex, 3);
     ExpectIndices(*g.bitmap, f, 2, 1);
-    EXPECT_EQ(g.bitmap->GetIndex(0, 0), 3u);   // outside the frame: the transparent index
+    EXPECT_EQ(g.bitmap->GetIndex(0, 0), 3u); // outside the frame: the transparent index
     EXPECT_EQ(g.bitmap->GetIndex(5, 3), 3u);
 }
 

@@ -16,24 +16,30 @@ IconImage Image(int size, int bpp) {
     im.spec.height = size;
     im.spec.bpp = bpp;
     if (bpp <= 8) {
-        for (int i = 0; i < (1 << bpp); ++i) im.spec.palette.push_back(static_cast<uint32_t>(i * 0x0F0F0F) & 0xFFFFFF);
+        for (int i = 0; i < (1 << bpp); ++i)
+            im.spec.palette.push_back(static_cast<uint32_t>(i * 0x0F0F0F) & 0xFFFFFF);
     }
     // The size is written into the pixels, so the chosen image shows itself.
     im.pixel = [size, bpp](int x, int y) -> uint32_t {
-        if (bpp <= 8) return static_cast<uint32_t>((x + y) % (1 << bpp));
+        if (bpp <= 8)
+            return static_cast<uint32_t>((x + y) % (1 << bpp));
         return static_cast<uint32_t>(size) << 16 | static_cast<uint32_t>(x) << 8 | static_cast<uint32_t>(y);
     };
     im.transparent = [](int x, int y) { return x == 0 && y == 0; };
     return im;
 }
 
-Bytes ThreeSizes() { return MakeIconFile({Image(16, 8), Image(32, 24), Image(48, 4)}); }
+Bytes ThreeSizes() {
+    return MakeIconFile({Image(16, 8), Image(32, 24), Image(48, 4)});
+}
 
 struct ChoiceCase {
     int cx, cy, expected;
 };
 
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.cx << "x" << c.cy; }
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.cx << "x" << c.cy;
+}
 
 class IconChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
@@ -47,7 +53,8 @@ TEST_P(IconChoice, TakesTheNearestSize) {
 }
 
 const ChoiceCase ChoiceCases[] = {
-    {16, 16, 16}, {32, 32, 32}, {48, 48, 48}, {20, 20, 16}, {0, 0, 32}, {40, 40, 48}, {100, 100, 48}, {1, 1, 16},
+    {16, 16, 16}, {32, 32, 32}, {48, 48, 48},   {20, 20, 16},
+    {0, 0, 32},   {40, 40, 48}, {100, 100, 48}, {1, 1, 16},
 };
 INSTANTIATE_TEST_SUITE_P(Sizes, IconChoice, ::testing::ValuesIn(ChoiceCases));
 
@@ -74,7 +81,9 @@ TEST(IconDecoder, AlphaImageIsPremultipliedAndNeedsNoMask) {
     im.spec.width = 2;
     im.spec.height = 1;
     im.spec.bpp = 32;
-    im.pixel = [](int x, int) { return x == 0 ? 0x80FF0000u : 0xFF00FF00u; };   // straight alpha 128 red, opaque green
+    im.pixel = [](int x, int) {
+        return x == 0 ? 0x80FF0000u : 0xFF00FF00u;
+    }; // straight alpha 128 red, opaque green
     container::DecodedIcon icon = container::DecodeIcon(MakeIconFile({im}), 0, 0);
     EXPECT_EQ(icon.color->Row32(0)[0], gdi::MakePixel(128, 128, 0, 0));
     EXPECT_EQ(icon.color->Row32(0)[1], 0xFF00FF00u);
@@ -99,7 +108,7 @@ TEST(IconDecoder, PngImageChosenAndDecoded) {
     // A 16-pixel bitmap image and a 40-pixel PNG image; 40 is nearest to 48.
     std::vector<uint8_t> bgra(40 * 40 * 4, 0);
     for (int i = 0; i < 40 * 40; ++i) {
-        bgra[static_cast<size_t>(i) * 4 + 2] = 255;                           // red
+        bgra[static_cast<size_t>(i) * 4 + 2] = 255; // red
         bgra[static_cast<size_t>(i) * 4 + 3] = i == 0 ? 0 : (i == 1 ? 128 : 255);
     }
     IconImage small = Image(16, 24);

@@ -26,7 +26,8 @@ std::vector<uint8_t> EncodeGradient(int w, int h, bool grey, bool progressive) {
     c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 90, TRUE);
-    if (progressive) jpeg_simple_progression(&c);
+    if (progressive)
+        jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
     while (c.next_scanline < c.image_height) {
@@ -79,7 +80,9 @@ struct JpegCase {
     bool progressive;
 };
 
-void PrintTo(const JpegCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JpegCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JpegDecode : public ::testing::TestWithParam<JpegCase> {};
 
@@ -143,10 +146,10 @@ TEST(JpegDecoder, AdobeCmykBecomesColour) {
     for (int x = 0; x < 16; ++x) {
         uint8_t* p = row.data() + x * 4;
         bool red = x < 8;
-        p[0] = red ? 255 : 0;     // cyan ink 0 (red) or full (blue)
-        p[1] = 0;                 // magenta full
-        p[2] = red ? 0 : 255;     // yellow full (red) or none (blue)
-        p[3] = 255;               // no black
+        p[0] = red ? 255 : 0; // cyan ink 0 (red) or full (blue)
+        p[1] = 0;             // magenta full
+        p[2] = red ? 0 : 255; // yellow full (red) or none (blue)
+        p[3] = 255;           // no black
     }
     while (c.next_scanline < c.image_height) {
         JSAMPROW p = row.data();

@@ -18,7 +18,7 @@ TEST(MemoryStream, ReadWriteSeekAtThePosition) {
     ASSERT_EQ(s.Read(buf, 8, &n), S_OK);
     EXPECT_EQ(n, 2u);
     EXPECT_EQ(buf[0], 'b');
-    ASSERT_EQ(s.Read(buf, 8, &n), S_OK);   // at the end: nothing, no error
+    ASSERT_EQ(s.Read(buf, 8, &n), S_OK); // at the end: nothing, no error
     EXPECT_EQ(n, 0u);
     // Writing past the end fills the gap with zeros.
     ASSERT_EQ(s.Seek(5, STREAM_SEEK_SET, nullptr), S_OK);

@@ -17,7 +17,9 @@ namespace {
 using namespace picturebytes;
 using container::StdPicture;
 
-COLORREF SourceColor(int x, int y) { return RGB(x * 60, y * 60, 200); }
+COLORREF SourceColor(int x, int y) {
+    return RGB(x * 60, y * 60, 200);
+}
 
 // A 4 × 4 picture whose pixel (x, y) is RGB(60x, 60y, 200).
 StdPicture FourByFour() {
@@ -27,7 +29,8 @@ StdPicture FourByFour() {
     s.bpp = 24;
     return container::LoadPictureFromBytes(MakeBmp(s, [](int x, int y) {
         COLORREF c = SourceColor(x, y);
-        return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
+        return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 |
+               GetBValue(c);
     }));
 }
 
@@ -64,7 +67,7 @@ private:
 TEST(Picture, SizesInHimetricAtNinetySixDpi) {
     StdPicture p = FourByFour();
     EXPECT_EQ(p->Type(), container::vbPicTypeBitmap);
-    EXPECT_EQ(p->Width(), 106);    // 4 × 2540 / 96 = 105.8
+    EXPECT_EQ(p->Width(), 106); // 4 × 2540 / 96 = 105.8
     EXPECT_EQ(p->Height(), 106);
     EXPECT_EQ(container::PixelsToHimetric(32), 847);
     EXPECT_EQ(container::PixelsToHimetric(10), 265);
@@ -74,13 +77,15 @@ TEST(Picture, SizesInHimetricAtNinetySixDpi) {
 
 struct RenderCase {
     const char* name;
-    int cx, cy;                            // destination size at (0, 0)
-    int xSrc, ySrc, cxSrc, cySrc;          // HIMETRIC, as the caller passes them
-    int (*srcX)(int x);                    // source pixel of destination pixel x
+    int cx, cy;                   // destination size at (0, 0)
+    int xSrc, ySrc, cxSrc, cySrc; // HIMETRIC, as the caller passes them
+    int (*srcX)(int x);           // source pixel of destination pixel x
     int (*srcY)(int y);
 };
 
-void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RenderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PictureRender : public ::testing::TestWithParam<RenderCase> {};
 
@@ -91,9 +96,11 @@ TEST_P(PictureRender, StretchesTheSourceRectangle) {
     ASSERT_EQ(p->Render(canvas.dc(), 0, 0, c.cx, c.cy, c.xSrc, c.ySrc, c.cxSrc, c.cySrc), S_OK);
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 10; ++x) {
-            COLORREF expected = (x < c.cx && y < c.cy) ? SourceColor(c.srcX(x), c.srcY(y)) : RGB(255, 255, 255);
+            COLORREF expected =
+                (x < c.cx && y < c.cy) ? SourceColor(c.srcX(x), c.srcY(y)) : RGB(255, 255, 255);
             ASSERT_EQ(testsupport::Probe(canvas.dc(), x, y), expected)
-                << "at " << x << "," << y << ": " << testsupport::ColorText(testsupport::Probe(canvas.dc(), x, y));
+                << "at " << x << "," << y << ": "
+                << testsupport::ColorText(testsupport::Probe(canvas.dc(), x, y));
         }
     }
 }
@@ -102,7 +109,8 @@ const RenderCase RenderCases[] = {
     // The whole picture upright at 2×: source (0, Height, Width, −Height).
     {"WholeAtTwice", 8, 8, 0, 106, 106, -106, [](int x) { return x / 2; }, [](int y) { return y / 2; }},
     // A positive source height draws it upside down.
-    {"PositiveHeightFlips", 8, 8, 0, 0, 106, 106, [](int x) { return x / 2; }, [](int y) { return 3 - y / 2; }},
+    {"PositiveHeightFlips", 8, 8, 0, 0, 106, 106, [](int x) { return x / 2; },
+     [](int y) { return 3 - y / 2; }},
     // The right half (x from 53), bottom half (y up to 53), at its own size.
     {"LowerRightQuarter", 2, 2, 53, 53, 53, -53, [](int x) { return 2 + x; }, [](int y) { return 2 + y; }},
     // Negative source width mirrors.
@@ -138,7 +146,9 @@ Bytes TwoIconSizes() {
         im.spec.height = size;
         im.spec.bpp = 24;
         // Transparent pixels are black in the colour rows, as icon editors write them.
-        im.pixel = [](int x, int y) { return x < 2 && y < 2 ? 0u : static_cast<uint32_t>(0x800000 | x << 8 | y); };
+        im.pixel = [](int x, int y) {
+            return x < 2 && y < 2 ? 0u : static_cast<uint32_t>(0x800000 | x << 8 | y);
+        };
         im.transparent = [](int x, int y) { return x < 2 && y < 2; };
         return im;
     };
@@ -148,10 +158,10 @@ Bytes TwoIconSizes() {
 TEST(Picture, IconPictureDrawsWithItsMask) {
     StdPicture p = container::LoadPictureFromBytes(TwoIconSizes());
     EXPECT_EQ(p->Type(), container::vbPicTypeIcon);
-    EXPECT_EQ(p->Width(), 847);   // the 32-pixel image
+    EXPECT_EQ(p->Width(), 847); // the 32-pixel image
     Canvas canvas(32, 32);
     ASSERT_EQ(p->Render(canvas.dc(), 0, 0, 32, 32, 0, 847, 847, -847), S_OK);
-    EXPECT_EQ(testsupport::Probe(canvas.dc(), 1, 1), RGB(255, 255, 255));   // transparent corner
+    EXPECT_EQ(testsupport::Probe(canvas.dc(), 1, 1), RGB(255, 255, 255)); // transparent corner
     EXPECT_EQ(testsupport::Probe(canvas.dc(), 5, 7), RGB(0x80, 5, 7));
 }
 
@@ -201,9 +211,11 @@ TEST(Picture, SavedBitmapLoadsBackTheSame) {
         s.width = 5;
         s.height = 3;
         s.bpp = bpp;
-        if (bpp == 8) s.palette = {0x102030, 0x405060, 0x708090};
-        StdPicture p = container::LoadPictureFromBytes(
-            MakeBmp(s, [bpp](int x, int y) { return bpp == 8 ? static_cast<uint32_t>((x + y) % 3) : 0x010203u * (x + 4 * y); }));
+        if (bpp == 8)
+            s.palette = {0x102030, 0x405060, 0x708090};
+        StdPicture p = container::LoadPictureFromBytes(MakeBmp(s, [bpp](int x, int y) {
+            return bpp == 8 ? static_cast<uint32_t>((x + y) % 3) : 0x010203u * (x + 4 * y);
+        }));
         Bytes saved = container::SavePictureToBytes(*p);
         StdPicture back = container::LoadPictureFromBytes(saved);
         const gdi::Bitmap* a = gdi::BitmapFromHandle(p->BitmapHandle());
@@ -226,7 +238,8 @@ TEST(Picture, SavedIconLoadsBackTheSame) {
     p->Render(a.dc(), 0, 0, 16, 16, 0, p->Height(), p->Width(), -p->Height());
     back->Render(b.dc(), 0, 0, 16, 16, 0, back->Height(), back->Width(), -back->Height());
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) ASSERT_EQ(testsupport::Probe(a.dc(), x, y), testsupport::Probe(b.dc(), x, y));
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(testsupport::Probe(a.dc(), x, y), testsupport::Probe(b.dc(), x, y));
     EXPECT_THROW(container::SavePictureToBytes(container::Picture()), base::ErrorInfo);
 }
 
@@ -246,7 +259,7 @@ TEST(Picture, CreatedFromHandlesOwnedOrNot) {
     EXPECT_EQ(p->Type(), container::vbPicTypeBitmap);
     EXPECT_EQ(p->Handle(), kept.value);
     EXPECT_EQ(p->Width(), 847);
-    EXPECT_EQ(p->Height(), 423);   // 16 × 2540 / 96 = 423.3
+    EXPECT_EQ(p->Height(), 423); // 16 × 2540 / 96 = 423.3
     desc.hbitmap = given;
     StdPicture owner;
     ASSERT_EQ(OleCreatePictureIndirect(&desc, TRUE, &owner), S_OK);
@@ -265,10 +278,12 @@ TEST(Picture, CreatedFromHandlesOwnedOrNot) {
 
 TEST(Picture, LoadPictureFromFiles) {
     EXPECT_EQ(container::LoadPicture(u"")->Type(), container::vbPicTypeNone);
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("picture_test_" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("picture_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto write = [&](const char* name, const Bytes& b) {
-        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<long>(b.size()));
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), static_cast<long>(b.size()));
         return base::Utf8ToUtf16((dir / name).string());
     };
     EXPECT_EQ(container::LoadPicture(write("icon.ico", TwoIconSizes()), 16, 16)->PixelWidth(), 16);

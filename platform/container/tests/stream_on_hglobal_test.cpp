@@ -31,7 +31,7 @@ TEST(StreamOnHGlobal, PictureFromAGlobalBlockThatTheStreamFrees) {
         EXPECT_EQ(p->PixelWidth(), 3);
         EXPECT_EQ(GlobalSize(mem), MakeBmp(s, [](int, int) { return 0u; }).size());
     }
-    EXPECT_EQ(GlobalSize(mem), 0u);   // freed with the stream
+    EXPECT_EQ(GlobalSize(mem), 0u); // freed with the stream
 }
 
 TEST(StreamOnHGlobal, BlockKeptWithoutDeleteOnRelease) {

@@ -18,15 +18,18 @@ protected:
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name) {
-            if (c == '/') c = '_';
+            if (c == '/')
+                c = '_';
         }
-        dir_ = std::filesystem::temp_directory_path() / ("db_test_" + std::to_string(::getpid()) + "_" + name);
+        dir_ =
+            std::filesystem::temp_directory_path() / ("db_test_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override {
         std::error_code ec;
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(dir_, ec);
     }
     std::u16string Path(const std::string& leaf) const { return base::FromPath(dir_ / leaf); }
@@ -48,7 +51,8 @@ int32_t ErrorNumberOf(F&& f, std::u16string* description = nullptr) {
     try {
         f();
     } catch (const base::ErrorInfo& e) {
-        if (description) *description = e.Description();
+        if (description)
+            *description = e.Description();
         return e.Number();
     }
     return 0;

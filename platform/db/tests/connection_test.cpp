@@ -36,8 +36,12 @@ TEST_F(ConnectionTest, ParameterMistakesAreRejectedBeforeAnythingRuns) {
     Connection c;
     c.CreateDatabase(u":memory:", u"");
     c.Execute(u"CREATE TABLE t (a)");
-    EXPECT_EQ(ErrorNumberOf([&] { c.Execute(u"INSERT INTO t VALUES (?)", {1, 2}); }), base::Err::InvalidProcedureCall);
-    EXPECT_EQ(ErrorNumberOf([&] { c.Execute(u"INSERT INTO t VALUES (?)"); }), base::Err::InvalidProcedureCall);
+    EXPECT_EQ(ErrorNumberOf([&] {
+                  c.Execute(u"INSERT INTO t VALUES (?)", {1, 2});
+              }),
+              base::Err::InvalidProcedureCall);
+    EXPECT_EQ(ErrorNumberOf([&] { c.Execute(u"INSERT INTO t VALUES (?)"); }),
+              base::Err::InvalidProcedureCall);
     EXPECT_EQ(ErrorNumberOf([&] { c.Execute(u"INSERT INTO t VALUES (?); DELETE FROM t", {1}); }),
               base::Err::InvalidProcedureCall);
     EXPECT_EQ(c.ExecuteScalar(u"SELECT count(*) FROM t").AsLong(), 0);
@@ -86,7 +90,8 @@ TEST_F(ConnectionTest, EncryptedFileNeedsItsKeyAndAFailedOpenKeepsTheConnection)
     } cases[] = {{"no key", u""}, {"another key", u"abcd0000"}};
     for (const Case& k : cases) {
         std::u16string text;
-        EXPECT_EQ(ErrorNumberOf([&] { work.OpenDatabase(secret, k.key); }, &text), Err::NotADatabase) << k.what;
+        EXPECT_EQ(ErrorNumberOf([&] { work.OpenDatabase(secret, k.key); }, &text), Err::NotADatabase)
+            << k.what;
         EXPECT_NE(text.find(u"cannot be read with the key"), std::u16string::npos) << k.what;
         EXPECT_EQ(text.find(kKey), std::u16string::npos) << "the key must not appear in messages";
         EXPECT_EQ(work.FileName(), u":memory:") << k.what;

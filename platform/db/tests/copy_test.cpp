@@ -18,28 +18,32 @@ protected:
     // A database with what a whole copy must carry: rows of every kind, an
     // index, a view, a trigger, an autoincrement sequence and the user version.
     static void Fill(Connection& c) {
-        c.Execute(
-            u"CREATE TABLE CCMain (id INTEGER PRIMARY KEY AUTOINCREMENT, CCKey TEXT, CCName TEXT NOT NULL DEFAULT '',"
-            u" v REAL, pic BLOB);"
-            u"CREATE INDEX CCMain_idx_key ON CCMain (CCKey);"
-            u"CREATE TABLE log (what TEXT);"
-            u"CREATE TRIGGER CCMain_log AFTER INSERT ON CCMain BEGIN INSERT INTO log VALUES (new.CCName); END;"
-            u"CREATE VIEW names AS SELECT CCName FROM CCMain;"
-            u"PRAGMA user_version = 7;");
+        c.Execute(u"CREATE TABLE CCMain (id INTEGER PRIMARY KEY AUTOINCREMENT, CCKey TEXT, CCName TEXT NOT "
+                  u"NULL DEFAULT '',"
+                  u" v REAL, pic BLOB);"
+                  u"CREATE INDEX CCMain_idx_key ON CCMain (CCKey);"
+                  u"CREATE TABLE log (what TEXT);"
+                  u"CREATE TRIGGER CCMain_log AFTER INSERT ON CCMain BEGIN INSERT INTO log VALUES "
+                  u"(new.CCName); END;"
+                  u"CREATE VIEW names AS SELECT CCName FROM CCMain;"
+                  u"PRAGMA user_version = 7;");
         c.Execute(u"INSERT INTO CCMain (CCKey, CCName, v, pic) VALUES (?, ?, ?, ?)",
                   {u"A'1", u"一标", 1.25, Blob{0, 255}});
-        c.Execute(u"INSERT INTO CCMain (CCKey, CCName, v, pic) VALUES (?, ?, ?, ?)", {u"B", u"二标", Value(), Value()});
+        c.Execute(u"INSERT INTO CCMain (CCKey, CCName, v, pic) VALUES (?, ?, ?, ?)",
+                  {u"B", u"二标", Value(), Value()});
         c.Execute(u"DELETE FROM CCMain WHERE CCKey = 'B'");
     }
     static std::u16string Dump(Connection& c) {
         std::u16string out;
         Recordset schema = c.OpenRecordset(u"SELECT type, name, sql FROM sqlite_master ORDER BY name");
         for (; !schema.Eof(); schema.MoveNext()) {
-            out += schema[0].Value().AsText() + u" " + schema[1].Value().AsText() + u" " + schema[2].Value().AsText() + u"\n";
+            out += schema[0].Value().AsText() + u" " + schema[1].Value().AsText() + u" " +
+                   schema[2].Value().AsText() + u"\n";
         }
         Recordset rows = c.OpenRecordset(u"SELECT id, CCKey, CCName, v, hex(pic) FROM CCMain");
         for (; !rows.Eof(); rows.MoveNext()) {
-            for (Field f : rows.Fields()) out += f.Value().AsText() + u"|";
+            for (Field f : rows.Fields())
+                out += f.Value().AsText() + u"|";
             out += u"\n";
         }
         out += c.ExecuteScalar(u"SELECT group_concat(what) FROM log").AsText() + u"\n";
@@ -133,10 +137,9 @@ TEST_F(CopyTest, FailedCopyLeavesTheTargetAsItWas) {
     const std::filesystem::path folder = dir_ / "locked";
     std::filesystem::create_directories(folder);
     const std::u16string file = base::FromPath(folder / "p.tc");
-    {
-        std::ofstream(folder / "p.tc") << "previous content";
-    }
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    { std::ofstream(folder / "p.tc") << "previous content"; }
+    std::filesystem::permissions(folder,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     Connection work;
     work.CreateDatabase(u":memory:", u"");
     Fill(work);

@@ -45,7 +45,8 @@ TEST_F(FaultsTest, FullDiskDuringASaveKeepsThePreviousFile) {
     {
         ScopedFault full({FaultKind::Full, u"", 3});
         std::u16string text;
-        EXPECT_EQ(ErrorNumberOf([&] { work.CopyDatabase(file, kKey); }, &text), Err::Full) << base::Utf16ToUtf8(text);
+        EXPECT_EQ(ErrorNumberOf([&] { work.CopyDatabase(file, kKey); }, &text), Err::Full)
+            << base::Utf16ToUtf8(text);
         EXPECT_GT(full.Hits(), 0);
         EXPECT_EQ(text.find(kKey), std::u16string::npos);
     }

@@ -30,10 +30,12 @@ TEST_F(FileSystemTest, FileOperationsReportSuccess) {
     EXPECT_FALSE(fso.CopyFile(a, b, 2)) << "mode 2 keeps an existing target";
     EXPECT_TRUE(fso.CopyFile(a, b, 1));
     EXPECT_TRUE(fso.SetFileAttributes(b, static_cast<uint32_t>(FileAttributes::ReadOnly)));
-    EXPECT_EQ(std::filesystem::status(dir_ / "Backup/b.tc").permissions() & std::filesystem::perms::owner_write,
+    EXPECT_EQ(std::filesystem::status(dir_ / "Backup/b.tc").permissions() &
+                  std::filesystem::perms::owner_write,
               std::filesystem::perms::none);
     EXPECT_TRUE(fso.SetFileAttributes(b, static_cast<uint32_t>(FileAttributes::Normal)));
-    EXPECT_NE(std::filesystem::status(dir_ / "Backup/b.tc").permissions() & std::filesystem::perms::owner_write,
+    EXPECT_NE(std::filesystem::status(dir_ / "Backup/b.tc").permissions() &
+                  std::filesystem::perms::owner_write,
               std::filesystem::perms::none);
     EXPECT_TRUE(fso.DeleteFile(b));
     EXPECT_FALSE(fso.FileExists(b));

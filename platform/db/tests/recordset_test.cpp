@@ -26,7 +26,8 @@ TEST_F(RecordsetTest, ReadsRowsAndFieldsInOrder) {
     Recordset rs = c_.OpenRecordset(u"SELECT CCKey, CCName AS Name, SortedNo FROM CCMain ORDER BY SortedNo");
     EXPECT_EQ(rs.RecordCount(), 2);
     std::vector<std::u16string> names;
-    for (Field f : rs.Fields()) names.push_back(f.Name());
+    for (Field f : rs.Fields())
+        names.push_back(f.Name());
     EXPECT_EQ(names, (std::vector<std::u16string>{u"CCKey", u"Name", u"SortedNo"}));
     std::vector<std::u16string> seen;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -79,7 +80,8 @@ TEST_F(RecordsetTest, AddNewTakesDefaultsAndUpdateWritesAddedAndChangedRows) {
     EXPECT_EQ(k3[u"Pic"].BlobSize(), 3u);
     EXPECT_EQ(k3[u"Pic"].Value().AsBlob(), (Blob{1, 2, 3}));
     EXPECT_EQ(k3[u"BackcolorBK"].Value().AsLong(), -1);
-    EXPECT_EQ(c_.ExecuteScalar(u"SELECT count(*) FROM CCMain WHERE CCKey IS NULL AND CCName = ''").AsLong(), 1);
+    EXPECT_EQ(c_.ExecuteScalar(u"SELECT count(*) FROM CCMain WHERE CCKey IS NULL AND CCName = ''").AsLong(),
+              1);
 
     // A second Update writes nothing again; a later change of a written added row is an UPDATE.
     rs.Update();

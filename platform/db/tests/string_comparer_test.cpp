@@ -16,7 +16,8 @@ TEST(StringComparerTest, ChineseLocaleSortsByPinyin) {
     Locale zh = cmp.MakeLocale(2052, 0);
     EXPECT_EQ(zh, 2052u);
     std::vector<std::u16string> v{u"重庆", u"北京", u"安徽", u"上海", u"成都"};
-    std::sort(v.begin(), v.end(), [&](const auto& a, const auto& b) { return cmp.CompareText(a, b, 1, zh) < 0; });
+    std::sort(v.begin(), v.end(),
+              [&](const auto& a, const auto& b) { return cmp.CompareText(a, b, 1, zh) < 0; });
     // an, bei, cheng, chong, shang
     EXPECT_EQ(v, (std::vector<std::u16string>{u"安徽", u"北京", u"成都", u"重庆", u"上海"}));
 }

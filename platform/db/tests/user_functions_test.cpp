@@ -35,8 +35,10 @@ public:
                 udf.SetResultText(t);
             }
             break;
-        case 2: throw base::ErrorInfo(5, u"thrown inside");
-        default: break;
+        case 2:
+            throw base::ErrorInfo(5, u"thrown inside");
+        default:
+            break;
         }
     }
 };
@@ -45,7 +47,8 @@ class Counter : public IAggregateFunction {
 public:
     std::u16string DefinedNames() override { return u"Counted"; }
     void CallbackStep(int, int count, UDF& udf) override {
-        if (count <= 0 || udf.ArgType(1) != 5) ++n_;
+        if (count <= 0 || udf.ArgType(1) != 5)
+            ++n_;
     }
     void CallbackFinal(int, UDF& udf) override {
         udf.SetResultLong(n_);
@@ -93,7 +96,8 @@ TEST_F(UserFunctionsTest, FunctionsGetTheirArgumentsAndSetResults) {
 }
 
 TEST_F(UserFunctionsTest, AggregateCountsEveryGroupAndStartsAgain) {
-    c_.Execute(u"CREATE TABLE t (g, v); INSERT INTO t VALUES (1, 1), (1, NULL), (1, 2), (2, NULL), (1, 3), (2, NULL)");
+    c_.Execute(u"CREATE TABLE t (g, v); INSERT INTO t VALUES (1, 1), (1, NULL), (1, 2), (2, NULL), (1, 3), "
+               u"(2, NULL)");
     EXPECT_EQ(c_.ExecuteScalar(u"SELECT Counted(v) FROM t WHERE g = 1").AsLong(), 3);
     EXPECT_EQ(c_.ExecuteScalar(u"SELECT Counted() FROM t").AsLong(), 6);
     EXPECT_EQ(c_.ExecuteScalar(u"SELECT Counted(v) FROM t WHERE 1 = 0").AsLong(), 0);
@@ -104,11 +108,13 @@ TEST_F(UserFunctionsTest, AggregateCountsEveryGroupAndStartsAgain) {
 }
 
 TEST_F(UserFunctionsTest, CollationOrdersAreasByPinyin) {
-    c_.Execute(u"CREATE TABLE Prices (Area TEXT); INSERT INTO Prices VALUES ('重庆'), ('安徽'), ('北京'), (''), ('重庆')");
+    c_.Execute(u"CREATE TABLE Prices (Area TEXT); INSERT INTO Prices VALUES ('重庆'), ('安徽'), ('北京'), "
+               u"(''), ('重庆')");
     Recordset rs =
         c_.OpenRecordset(u"SELECT DISTINCT Area FROM Prices WHERE LENGTH(Area)>0 ORDER BY Area Collate Py");
     std::vector<std::u16string> areas;
-    for (; !rs.Eof(); rs.MoveNext()) areas.push_back(rs[0].Value().AsText());
+    for (; !rs.Eof(); rs.MoveNext())
+        areas.push_back(rs[0].Value().AsText());
     EXPECT_EQ(areas, (std::vector<std::u16string>{u"安徽", u"北京", u"重庆"}));
 }
 

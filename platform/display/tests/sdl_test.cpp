@@ -96,8 +96,9 @@ public:
             why_ = "no pipe for Xvfb";
             return false;
         }
-        pid_ = Spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                     true);
+        pid_ = Spawn(
+            {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+            true);
         close(fds[1]);
         if (pid_ <= 0) {
             close(fds[0]);
@@ -215,8 +216,8 @@ protected:
         c.lpfnWndProc = TestProc;
         c.lpszClassName = u"SdlTest";
         RegisterClassExW(&c);
-        return CreateWindowExW(0, u"SdlTest", title, WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, HWND{}, HMENU{},
-                               HINSTANCE{}, nullptr);
+        return CreateWindowExW(0, u"SdlTest", title, WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, HWND{},
+                               HMENU{}, HINSTANCE{}, nullptr);
     }
     // Runs the message loop for up to `ms` real milliseconds or until `done`.
     template <class Done>
@@ -253,8 +254,8 @@ TEST_F(SdlDesktop, XdotoolClicksAndTypesIntoARealWindow) {
     RunFor(500, [] { return false; });
     std::string xdotool = FindProgram("xdotool");
     ASSERT_FALSE(xdotool.empty()) << "xdotool is not installed";
-    pid_t pid = Spawn({xdotool, "mousemove", "150", "130", "sleep", "0.2", "click", "1", "sleep", "0.3", "type",
-                       "--delay", "60", "ab1"},
+    pid_t pid = Spawn({xdotool, "mousemove", "150", "130", "sleep", "0.2", "click", "1", "sleep", "0.3",
+                       "type", "--delay", "60", "ab1"},
                       false);
     ASSERT_GT(pid, 0);
     RunFor(8000, [] { return Received().chars.size() >= 3; });
@@ -273,15 +274,16 @@ TEST_F(SdlDesktop, XdotoolClicksAndTypesIntoARealWindow) {
     EmptyClipboard();
     SetClipboardData(CF_UNICODETEXT, block);
     CloseClipboard();
-    EXPECT_EQ(user::WindowManager::Instance().GetBackend().ClipboardText(), std::optional<std::u16string>(text));
+    EXPECT_EQ(user::WindowManager::Instance().GetBackend().ClipboardText(),
+              std::optional<std::u16string>(text));
 
     // A window region limits the window on the desktop too: a click beside
     // the ellipse reaches nothing, one inside comes to the window.
     SetWindowRgn(h, CreateEllipticRgn(0, 0, 300, 200), TRUE);
     RunFor(300, [] { return false; });
     Received().downs.clear();
-    pid = Spawn({xdotool, "mousemove", "102", "102", "click", "1", "sleep", "0.2", "mousemove", "250", "200", "click",
-                 "1"},
+    pid = Spawn({xdotool, "mousemove", "102", "102", "click", "1", "sleep", "0.2", "mousemove", "250", "200",
+                 "click", "1"},
                 false);
     ASSERT_GT(pid, 0);
     RunFor(5000, [] { return !Received().downs.empty(); });

@@ -14,13 +14,20 @@ using raster::Clip;
 
 namespace {
 
-bool NeedsSource(uint8_t code) { return (((code >> 2) ^ code) & 0x33) != 0; }
-bool NeedsPattern(uint8_t code) { return (((code >> 4) ^ code) & 0x0F) != 0; }
-bool NeedsDest(uint8_t code) { return (((code >> 1) ^ code) & 0x55) != 0; }
+bool NeedsSource(uint8_t code) {
+    return (((code >> 2) ^ code) & 0x33) != 0;
+}
+bool NeedsPattern(uint8_t code) {
+    return (((code >> 4) ^ code) & 0x0F) != 0;
+}
+bool NeedsDest(uint8_t code) {
+    return (((code >> 1) ^ code) & 0x55) != 0;
+}
 
 // Source pixel count along one axis of a stretch: destination index -> source index.
 int32_t MapIndex(int32_t i, int32_t dstLen, int32_t srcLen) {
-    return static_cast<int32_t>((static_cast<int64_t>(2 * i + 1) * srcLen) / (2 * static_cast<int64_t>(dstLen)));
+    return static_cast<int32_t>((static_cast<int64_t>(2 * i + 1) * srcLen) /
+                                (2 * static_cast<int64_t>(dstLen)));
 }
 
 // x × a / 255 truncated, on the two channels of 0x00XX00YY at once: the
@@ -45,8 +52,10 @@ inline Pixel Over(Pixel s, Pixel d) {
     if ((lo | hi) & 0x01000100u) {
         // Only reached by colour above alpha: clamp each channel.
         auto clampPair = [](uint32_t v) {
-            if (v & 0x0100u) v = (v & 0xFFFF0000u) | 0xFFu;
-            if (v & 0x01000000u) v = (v & 0x0000FFFFu) | 0x00FF0000u;
+            if (v & 0x0100u)
+                v = (v & 0xFFFF0000u) | 0xFFu;
+            if (v & 0x01000000u)
+                v = (v & 0x0000FFFFu) | 0x00FF0000u;
             return v & 0x00FF00FFu;
         };
         lo = clampPair(lo);
@@ -93,7 +102,8 @@ void BlendRow(Pixel* __restrict dst, const Pixel* __restrict src, int32_t n) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
     }
 #endif
-    for (; i < n; ++i) dst[i] = Over(src[i], dst[i]);
+    for (; i < n; ++i)
+        dst[i] = Over(src[i], dst[i]);
 }
 
 } // namespace
@@ -104,22 +114,27 @@ void Painter::Blit(Rect dst, const Bitmap* source, Point srcOrigin, uint32_t rop
     const bool useSrc = NeedsSource(code) && source;
     const bool usePat = NeedsPattern(code);
     const bool useDst = NeedsDest(code);
-    if (NeedsSource(code) && !source) return;
+    if (NeedsSource(code) && !source)
+        return;
 
     Rect d = dst.Offset(state_.origin.x, state_.origin.y);
     Point s = srcOrigin;
     if (useSrc) {
         // Keep to the source's pixels.
         int32_t dl = std::max(0, -s.x), dt = std::max(0, -s.y);
-        d.left += dl; s.x += dl;
-        d.top += dt; s.y += dt;
+        d.left += dl;
+        s.x += dl;
+        d.top += dt;
+        s.y += dt;
         d.right = std::min(d.right, d.left + (source->Width() - s.x));
         d.bottom = std::min(d.bottom, d.top + (source->Height() - s.y));
     }
     Rect vis = d.Intersect(target_->Bounds());
-    if (vis.IsEmpty()) return;
+    if (vis.IsEmpty())
+        return;
     Clip clip(state_.clip ? state_.clip->Intersect(vis) : Region(vis));
-    if (clip.region.IsEmpty()) return;
+    if (clip.region.IsEmpty())
+        return;
     const int32_t offX = s.x - d.left, offY = s.y - d.top;
 
     Bitmap& t = *target_;
@@ -133,7 +148,8 @@ void Painter::Blit(Rect dst, const Bitmap* source, Point srcOrigin, uint32_t rop
         for (int32_t i = 0; i < clip.box.Height(); ++i) {
             int32_t y = bottomUp ? clip.box.bottom - 1 - i : clip.box.top + i;
             clip.Spans(y, clip.box.left, clip.box.right, [&](int32_t a, int32_t b) {
-                std::memmove(t.Row32(y) + a, source->Row32(y + offY) + a + offX, static_cast<std::size_t>(b - a) * 4);
+                std::memmove(t.Row32(y) + a, source->Row32(y + offY) + a + offX,
+                             static_cast<std::size_t>(b - a) * 4);
             });
         }
         return;
@@ -151,22 +167,25 @@ void Painter::Blit(Rect dst, const Bitmap* source, Point srcOrigin, uint32_t rop
         if (srcMono) {
             uint32_t bit = src->GetIndex(x, y);
             alpha = 255;
-            if (dstMono) return bit ? 0xFFFFFF : 0;
+            if (dstMono)
+                return bit ? 0xFFFFFF : 0;
             // Monochrome to colour: 0 takes the text colour, 1 the back colour.
             return (bit ? state_.bkColor : state_.textColor) & 0xFFFFFF;
         }
         Pixel p = src->GetPixel(x, y);
         alpha = PixelA(p);
         COLORREF c = ColorRefFromPixel(p);
-        if (dstMono) return c == srcBkBits ? 0xFFFFFF : 0;  // colour to mono by the back colour
+        if (dstMono)
+            return c == srcBkBits ? 0xFFFFFF : 0; // colour to mono by the back colour
         return c;
     };
     auto patternBits = [&](int32_t x, int32_t y) -> uint32_t {
         const Fill& f = state_.fill;
-        COLORREF c = f.kind == FillKind::Null ? 0 : f.kind == FillKind::Pattern && f.pattern
-                                                         ? raster::PatternColor(f, state_, x, y)
-                                                         : f.color;
-        if (dstMono) return t.NearestIndex(PixelFromColorRef(c)) ? 0xFFFFFF : 0;
+        COLORREF c = f.kind == FillKind::Null                   ? 0
+                     : f.kind == FillKind::Pattern && f.pattern ? raster::PatternColor(f, state_, x, y)
+                                                                : f.color;
+        if (dstMono)
+            return t.NearestIndex(PixelFromColorRef(c)) ? 0xFFFFFF : 0;
         return c & 0xFFFFFF;
     };
 
@@ -198,7 +217,8 @@ void Painter::Blit(Rect dst, const Bitmap* source, Point srcOrigin, uint32_t rop
 
 void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, Point srcOrigin, Size srcSize,
                           uint32_t rop3, COLORREF srcBkColor) {
-    if (dstSize.cx == 0 || dstSize.cy == 0 || srcSize.cx == 0 || srcSize.cy == 0) return;
+    if (dstSize.cx == 0 || dstSize.cy == 0 || srcSize.cx == 0 || srcSize.cy == 0)
+        return;
     // A negative extent covers origin + extent + 1 .. origin and mirrors.
     bool mirrorX = (dstSize.cx < 0) != (srcSize.cx < 0);
     bool mirrorY = (dstSize.cy < 0) != (srcSize.cy < 0);
@@ -215,18 +235,22 @@ void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, P
     }
     // Only the visible part is sampled.
     Rect visible = dst.Intersect(ClipBox());
-    if (visible.IsEmpty()) return;
+    if (visible.IsEmpty())
+        return;
     const bool mono = source.IsMonochrome();
     std::unique_ptr<Bitmap> tmp = mono ? Bitmap::Create(visible.Width(), visible.Height(), 1)
                                        : Bitmap::Create(visible.Width(), visible.Height(), 32);
-    if (!tmp) return;
+    if (!tmp)
+        return;
     const bool halftone = state_.stretchMode == StretchMode::Halftone && !mono;
     for (int32_t y = visible.top; y < visible.bottom; ++y) {
         int32_t iy = y - dt;
-        if (mirrorY) iy = dh - 1 - iy;
+        if (mirrorY)
+            iy = dh - 1 - iy;
         for (int32_t x = visible.left; x < visible.right; ++x) {
             int32_t ix = x - dl;
-            if (mirrorX) ix = dw - 1 - ix;
+            if (mirrorX)
+                ix = dw - 1 - ix;
             int32_t tx = x - visible.left, ty = y - visible.top;
             if (halftone && (sw > dw || sh > dh)) {
                 // Average of the source pixels under the destination pixel.
@@ -238,9 +262,13 @@ void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, P
                 for (int32_t yy = y0; yy < y1; ++yy) {
                     for (int32_t xx = x0; xx < x1; ++xx) {
                         int32_t px = sl + xx, py = st + yy;
-                        if (px < 0 || py < 0 || px >= source.Width() || py >= source.Height()) continue;
+                        if (px < 0 || py < 0 || px >= source.Width() || py >= source.Height())
+                            continue;
                         Pixel p = source.GetPixel(px, py);
-                        sum[0] += PixelA(p); sum[1] += PixelR(p); sum[2] += PixelG(p); sum[3] += PixelB(p);
+                        sum[0] += PixelA(p);
+                        sum[1] += PixelR(p);
+                        sum[2] += PixelG(p);
+                        sum[3] += PixelB(p);
                         ++n;
                     }
                 }
@@ -253,31 +281,39 @@ void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, P
                 continue;
             }
             int32_t px = sl + MapIndex(ix, dw, sw), py = st + MapIndex(iy, dh, sh);
-            if (px < 0 || py < 0 || px >= source.Width() || py >= source.Height()) continue;
-            if (mono) tmp->SetIndex(tx, ty, source.GetIndex(px, py));
-            else tmp->Row32(ty)[tx] = source.GetPixel(px, py);
+            if (px < 0 || py < 0 || px >= source.Width() || py >= source.Height())
+                continue;
+            if (mono)
+                tmp->SetIndex(tx, ty, source.GetIndex(px, py));
+            else
+                tmp->Row32(ty)[tx] = source.GetPixel(px, py);
         }
     }
     Blit(visible, tmp.get(), {0, 0}, rop3, srcBkColor);
 }
 
 void Painter::AlphaBlend(Rect dst, const Bitmap& source, Rect src, BlendOptions blend) {
-    if (dst.IsEmpty() || src.IsEmpty()) return;
+    if (dst.IsEmpty() || src.IsEmpty())
+        return;
     Rect d = dst.Offset(state_.origin.x, state_.origin.y);
     Rect vis = d.Intersect(target_->Bounds());
-    if (vis.IsEmpty()) return;
+    if (vis.IsEmpty())
+        return;
     Clip clip(state_.clip ? state_.clip->Intersect(vis) : Region(vis));
-    if (clip.region.IsEmpty()) return;
+    if (clip.region.IsEmpty())
+        return;
     Bitmap& t = *target_;
     const uint32_t ca = blend.constantAlpha;
     const bool same = dst.Width() == src.Width() && dst.Height() == src.Height();
     const bool fast = t.BitsPerPixel() == 32 && source.BitsPerPixel() == 32;
     std::vector<int32_t> xmap(static_cast<std::size_t>(d.Width()));
-    for (int32_t i = 0; i < d.Width(); ++i) xmap[static_cast<std::size_t>(i)] = src.left + (same ? i : MapIndex(i, d.Width(), src.Width()));
+    for (int32_t i = 0; i < d.Width(); ++i)
+        xmap[static_cast<std::size_t>(i)] = src.left + (same ? i : MapIndex(i, d.Width(), src.Width()));
     for (int32_t y = clip.box.top; y < clip.box.bottom; ++y) {
         int32_t iy = y - d.top;
         int32_t sy = src.top + (same ? iy : MapIndex(iy, d.Height(), src.Height()));
-        if (sy < 0 || sy >= source.Height()) continue;
+        if (sy < 0 || sy >= source.Height())
+            continue;
         clip.Spans(y, clip.box.left, clip.box.right, [&](int32_t a, int32_t b) {
             if (fast) {
                 const Pixel* srow = source.Row32(sy);
@@ -295,9 +331,11 @@ void Painter::AlphaBlend(Rect dst, const Bitmap& source, Rect src, BlendOptions 
             }
             for (int32_t x = a; x < b; ++x) {
                 int32_t sx = xmap[static_cast<std::size_t>(x - d.left)];
-                if (sx < 0 || sx >= source.Width()) continue;
+                if (sx < 0 || sx >= source.Width())
+                    continue;
                 Pixel s = source.GetPixel(sx, sy);
-                if (!blend.perPixelAlpha) s |= 0xFF000000u;
+                if (!blend.perPixelAlpha)
+                    s |= 0xFF000000u;
                 Pixel dp = t.GetPixel(x, y);
                 t.SetPixel(x, y, ca == 255 ? Over(s, dp) : OverConstant(s, dp, ca));
             }
@@ -306,22 +344,27 @@ void Painter::AlphaBlend(Rect dst, const Bitmap& source, Rect src, BlendOptions 
 }
 
 void Painter::TransparentBlit(Rect dst, const Bitmap& source, Rect src, COLORREF transparent) {
-    if (dst.IsEmpty() || src.IsEmpty()) return;
+    if (dst.IsEmpty() || src.IsEmpty())
+        return;
     Rect d = dst.Offset(state_.origin.x, state_.origin.y);
     Rect vis = d.Intersect(target_->Bounds());
-    if (vis.IsEmpty()) return;
+    if (vis.IsEmpty())
+        return;
     Clip clip(state_.clip ? state_.clip->Intersect(vis) : Region(vis));
     Bitmap& t = *target_;
     const uint32_t key = transparent & 0xFFFFFF;
     for (int32_t y = clip.box.top; y < clip.box.bottom; ++y) {
         int32_t sy = src.top + MapIndex(y - d.top, d.Height(), src.Height());
-        if (sy < 0 || sy >= source.Height()) continue;
+        if (sy < 0 || sy >= source.Height())
+            continue;
         clip.Spans(y, clip.box.left, clip.box.right, [&](int32_t a, int32_t b) {
             for (int32_t x = a; x < b; ++x) {
                 int32_t sx = src.left + MapIndex(x - d.left, d.Width(), src.Width());
-                if (sx < 0 || sx >= source.Width()) continue;
+                if (sx < 0 || sx >= source.Width())
+                    continue;
                 Pixel p = source.GetPixel(sx, sy);
-                if ((ColorRefFromPixel(p) & 0xFFFFFF) == key) continue;
+                if ((ColorRefFromPixel(p) & 0xFFFFFF) == key)
+                    continue;
                 t.SetPixel(x, y, p | 0xFF000000u);
             }
         });

@@ -17,7 +17,8 @@ using raster::Clip;
 namespace {
 
 inline uint8_t Lerp16(uint16_t c0, uint16_t c1, int64_t i, int64_t last) {
-    if (last <= 0) return static_cast<uint8_t>(c0 >> 8);
+    if (last <= 0)
+        return static_cast<uint8_t>(c0 >> 8);
     int64_t v = c0 + (static_cast<int64_t>(c1) - c0) * i / last;
     return static_cast<uint8_t>(static_cast<uint32_t>(v) >> 8);
 }
@@ -26,13 +27,15 @@ inline uint8_t Lerp16(uint16_t c0, uint16_t c1, int64_t i, int64_t last) {
 
 void Painter::GradientRect(const GradientVertex& a, const GradientVertex& b, bool vertical) {
     Rect r = Rect{a.x, a.y, b.x, b.y}.Normalized();
-    if (r.IsEmpty()) return;
+    if (r.IsEmpty())
+        return;
     // The start colour is the vertex on the left (top for vertical).
     const GradientVertex& v0 = vertical ? (a.y <= b.y ? a : b) : (a.x <= b.x ? a : b);
     const GradientVertex& v1 = &v0 == &a ? b : a;
     Rect d = r.Offset(state_.origin.x, state_.origin.y);
     Rect vis = d.Intersect(target_->Bounds());
-    if (vis.IsEmpty()) return;
+    if (vis.IsEmpty())
+        return;
     Clip clip(state_.clip ? state_.clip->Intersect(vis) : Region(vis));
     const int64_t last = (vertical ? d.Height() : d.Width()) - 1;
     auto colorAt = [&](int64_t i) {
@@ -42,7 +45,8 @@ void Painter::GradientRect(const GradientVertex& a, const GradientVertex& b, boo
     std::vector<COLORREF> columns;
     if (!vertical) {
         columns.resize(static_cast<std::size_t>(d.Width()));
-        for (int32_t i = 0; i < d.Width(); ++i) columns[static_cast<std::size_t>(i)] = colorAt(i);
+        for (int32_t i = 0; i < d.Width(); ++i)
+            columns[static_cast<std::size_t>(i)] = colorAt(i);
     }
     for (int32_t y = clip.box.top; y < clip.box.bottom; ++y) {
         COLORREF rowColor = vertical ? colorAt(y - d.top) : 0;
@@ -51,7 +55,8 @@ void Painter::GradientRect(const GradientVertex& a, const GradientVertex& b, boo
                 raster::SolidSpan(*target_, y, x0, x1, rowColor, Rop2::CopyPen);
             } else {
                 for (int32_t x = x0; x < x1; ++x)
-                    raster::PutPixel(*target_, x, y, columns[static_cast<std::size_t>(x - d.left)], Rop2::CopyPen);
+                    raster::PutPixel(*target_, x, y, columns[static_cast<std::size_t>(x - d.left)],
+                                     Rop2::CopyPen);
             }
         });
     }
@@ -61,7 +66,8 @@ void Painter::GradientTriangle(const GradientVertex& a, const GradientVertex& b,
     Point pts[3] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
     Region shape = Region::FromPolygon(pts, FillMode::Alternate, ClipBox().Inflate(1, 1));
     double det = double(b.y - c.y) * (a.x - c.x) + double(c.x - b.x) * (a.y - c.y);
-    if (shape.IsEmpty() || det == 0) return;
+    if (shape.IsEmpty() || det == 0)
+        return;
     Clip clip(shape.Offsetted(state_.origin.x, state_.origin.y).Intersect(EffectiveClip()));
     auto channel = [](double w0, double w1, double w2, uint16_t c0, uint16_t c1, uint16_t c2) {
         double v = w0 * c0 + w1 * c1 + w2 * c2;
@@ -77,7 +83,8 @@ void Painter::GradientTriangle(const GradientVertex& a, const GradientVertex& b,
                 w0 = std::clamp(w0, 0.0, 1.0);
                 w1 = std::clamp(w1, 0.0, 1.0 - w0);
                 double w2 = 1.0 - w0 - w1;
-                COLORREF col = RGB(channel(w0, w1, w2, a.red, b.red, c.red), channel(w0, w1, w2, a.green, b.green, c.green),
+                COLORREF col = RGB(channel(w0, w1, w2, a.red, b.red, c.red),
+                                   channel(w0, w1, w2, a.green, b.green, c.green),
                                    channel(w0, w1, w2, a.blue, b.blue, c.blue));
                 raster::PutPixel(*target_, x, y, col, Rop2::CopyPen);
             }

@@ -6,22 +6,38 @@ namespace gdi {
 
 uint32_t Rop2Apply(Rop2 op, uint32_t p, uint32_t d) {
     switch (op) {
-    case Rop2::Black: return 0;
-    case Rop2::NotMergePen: return ~(p | d);
-    case Rop2::MaskNotPen: return ~p & d;
-    case Rop2::NotCopyPen: return ~p;
-    case Rop2::MaskPenNot: return p & ~d;
-    case Rop2::Not: return ~d;
-    case Rop2::XorPen: return p ^ d;
-    case Rop2::NotMaskPen: return ~(p & d);
-    case Rop2::MaskPen: return p & d;
-    case Rop2::NotXorPen: return ~(p ^ d);
-    case Rop2::Nop: return d;
-    case Rop2::MergeNotPen: return ~p | d;
-    case Rop2::CopyPen: return p;
-    case Rop2::MergePenNot: return p | ~d;
-    case Rop2::MergePen: return p | d;
-    case Rop2::White: return 0xFFFFFFFFu;
+    case Rop2::Black:
+        return 0;
+    case Rop2::NotMergePen:
+        return ~(p | d);
+    case Rop2::MaskNotPen:
+        return ~p & d;
+    case Rop2::NotCopyPen:
+        return ~p;
+    case Rop2::MaskPenNot:
+        return p & ~d;
+    case Rop2::Not:
+        return ~d;
+    case Rop2::XorPen:
+        return p ^ d;
+    case Rop2::NotMaskPen:
+        return ~(p & d);
+    case Rop2::MaskPen:
+        return p & d;
+    case Rop2::NotXorPen:
+        return ~(p ^ d);
+    case Rop2::Nop:
+        return d;
+    case Rop2::MergeNotPen:
+        return ~p | d;
+    case Rop2::CopyPen:
+        return p;
+    case Rop2::MergePenNot:
+        return p | ~d;
+    case Rop2::MergePen:
+        return p | d;
+    case Rop2::White:
+        return 0xFFFFFFFFu;
     }
     return p;
 }
@@ -33,7 +49,8 @@ bool Rop2IgnoresDest(Rop2 op) {
 }
 
 COLORREF Representable(const Bitmap& target, COLORREF c) {
-    if (target.BitsPerPixel() > 8) return c & 0xFFFFFF;
+    if (target.BitsPerPixel() > 8)
+        return c & 0xFFFFFF;
     uint32_t i = target.NearestIndex(PixelFromColorRef(c));
     uint32_t t = target.ColorTable()[i];
     // table entries are 0x00RRGGBB; COLORREF is 0x00BBGGRR
@@ -43,7 +60,9 @@ COLORREF Representable(const Bitmap& target, COLORREF c) {
 namespace {
 
 // Colour bits of a stored pixel as COLORREF.
-inline COLORREF Bits(Pixel p) { return ColorRefFromPixel(p); }
+inline COLORREF Bits(Pixel p) {
+    return ColorRefFromPixel(p);
+}
 
 inline Pixel Compose(Pixel dst, COLORREF result, bool ignoresDest) {
     uint8_t a = ignoresDest ? 255 : PixelA(dst);
@@ -66,14 +85,16 @@ void PutPixel(Bitmap& target, int32_t x, int32_t y, COLORREF color, Rop2 op) {
 }
 
 void SolidSpan(Bitmap& target, int32_t y, int32_t x0, int32_t x1, COLORREF color, Rop2 op) {
-    if (x1 <= x0) return;
+    if (x1 <= x0)
+        return;
     if (target.BitsPerPixel() == 32) {
         Pixel* row = target.Row32(y);
         if (op == Rop2::CopyPen) {
             std::fill(row + x0, row + x1, PixelFromColorRef(color));
             return;
         }
-        if (op == Rop2::Nop) return;
+        if (op == Rop2::Nop)
+            return;
         bool ignores = Rop2IgnoresDest(op);
         for (int32_t x = x0; x < x1; ++x) {
             COLORREF r = Rop2Apply(op, color & 0xFFFFFF, Bits(row[x])) & 0xFFFFFF;
@@ -81,15 +102,18 @@ void SolidSpan(Bitmap& target, int32_t y, int32_t x0, int32_t x1, COLORREF color
         }
         return;
     }
-    for (int32_t x = x0; x < x1; ++x) PutPixel(target, x, y, color, op);
+    for (int32_t x = x0; x < x1; ++x)
+        PutPixel(target, x, y, color, op);
 }
 
 COLORREF PatternColor(const Fill& fill, const PainterState& state, int32_t x, int32_t y) {
     const Bitmap& tile = *fill.pattern;
     int32_t tx = (x - state.brushOrigin.x) % tile.Width();
     int32_t ty = (y - state.brushOrigin.y) % tile.Height();
-    if (tx < 0) tx += tile.Width();
-    if (ty < 0) ty += tile.Height();
+    if (tx < 0)
+        tx += tile.Width();
+    if (ty < 0)
+        ty += tile.Height();
     if (tile.IsMonochrome()) {
         return tile.GetIndex(tx, ty) ? state.bkColor : state.textColor;
     }
@@ -98,12 +122,14 @@ COLORREF PatternColor(const Fill& fill, const PainterState& state, int32_t x, in
 
 void FillSpan(Bitmap& target, const Clip& clip, int32_t y, int32_t x0, int32_t x1, const Fill& fill,
               const PainterState& state) {
-    if (fill.kind == FillKind::Null) return;
+    if (fill.kind == FillKind::Null)
+        return;
     clip.Spans(y, x0, x1, [&](int32_t a, int32_t b) {
         if (fill.kind == FillKind::Solid || !fill.pattern) {
             SolidSpan(target, y, a, b, fill.color, state.rop2);
         } else {
-            for (int32_t x = a; x < b; ++x) PutPixel(target, x, y, PatternColor(fill, state, x, y), state.rop2);
+            for (int32_t x = a; x < b; ++x)
+                PutPixel(target, x, y, PatternColor(fill, state, x, y), state.rop2);
         }
     });
 }

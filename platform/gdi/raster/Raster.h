@@ -15,27 +15,32 @@ namespace gdi::raster {
 struct Clip {
     Region region;
     Rect box;
-    bool simple = false;   // region is exactly `box`
+    bool simple = false; // region is exactly `box`
 
-    explicit Clip(Region r) : region(std::move(r)), box(region.Bounds()), simple(region.Rects().size() <= 1) {}
+    explicit Clip(Region r)
+        : region(std::move(r)), box(region.Bounds()), simple(region.Rects().size() <= 1) {}
     bool Contains(int32_t x, int32_t y) const {
-        if (!box.Contains({x, y})) return false;
+        if (!box.Contains({x, y}))
+            return false;
         return simple || region.Contains({x, y});
     }
     // Calls f(x0, x1) for the visible parts of [x0, x1) on row y.
     template <class F>
     void Spans(int32_t y, int32_t x0, int32_t x1, F&& f) const {
-        if (y < box.top || y >= box.bottom) return;
+        if (y < box.top || y >= box.bottom)
+            return;
         if (simple) {
             int32_t a = std::max(x0, box.left), b = std::min(x1, box.right);
-            if (a < b) f(a, b);
+            if (a < b)
+                f(a, b);
             return;
         }
         thread_local std::vector<std::pair<int32_t, int32_t>> spans;
         region.RowSpans(y, spans);
         for (auto const& s : spans) {
             int32_t a = std::max(x0, s.first), b = std::min(x1, s.second);
-            if (a < b) f(a, b);
+            if (a < b)
+                f(a, b);
         }
     }
 };

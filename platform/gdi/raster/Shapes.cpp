@@ -15,11 +15,16 @@ namespace {
 // On/off run lengths of the cosmetic styles, starting with "on".
 std::vector<int> StylePattern(PenKind kind) {
     switch (kind) {
-    case PenKind::Dash: return {6, 2};
-    case PenKind::Dot: return {1, 1};
-    case PenKind::DashDot: return {6, 2, 1, 2};
-    case PenKind::DashDotDot: return {6, 2, 1, 2, 1, 2};
-    default: return {};
+    case PenKind::Dash:
+        return {6, 2};
+    case PenKind::Dot:
+        return {1, 1};
+    case PenKind::DashDot:
+        return {6, 2, 1, 2};
+    case PenKind::DashDotDot:
+        return {6, 2, 1, 2, 1, 2};
+    default:
+        return {};
     }
 }
 
@@ -29,29 +34,34 @@ bool IsStyled(const Pen& pen) {
 }
 
 int PenWidth(const Pen& pen) {
-    if (pen.kind == PenKind::Null) return 0;
+    if (pen.kind == PenKind::Null)
+        return 0;
     return pen.width < 1 ? 1 : pen.width;
 }
 
 // Whether step `phase` of the pattern is "on".
 bool PatternOn(const std::vector<int>& pattern, int phase) {
     int total = 0;
-    for (int n : pattern) total += n;
+    for (int n : pattern)
+        total += n;
     int p = phase % total;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (p < pattern[i]) return (i % 2) == 0;
+        if (p < pattern[i])
+            return (i % 2) == 0;
         p -= pattern[i];
     }
     return true;
 }
 
 void Plot(Bitmap& target, const Clip& clip, int32_t x, int32_t y, COLORREF color, Rop2 op) {
-    if (clip.Contains(x, y)) raster::PutPixel(target, x, y, color, op);
+    if (clip.Contains(x, y))
+        raster::PutPixel(target, x, y, color, op);
 }
 
 // Fills a region (target pixels) with the pen through the ROP2, dotting it by
 // pixel parity for styled pens.
-void PenRegion(Bitmap& target, const Clip& clip, const Region& shape, const PainterState& s, Point phaseOrigin) {
+void PenRegion(Bitmap& target, const Clip& clip, const Region& shape, const PainterState& s,
+               Point phaseOrigin) {
     Region vis = shape.Intersect(clip.region);
     bool styled = IsStyled(s.pen);
     std::vector<int> pattern = StylePattern(s.pen.kind);
@@ -63,8 +73,10 @@ void PenRegion(Bitmap& target, const Clip& clip, const Region& shape, const Pain
             }
             for (int32_t x = r.left; x < r.right; ++x) {
                 int phase = std::abs((x - phaseOrigin.x) + (y - phaseOrigin.y));
-                if (PatternOn(pattern, phase)) raster::PutPixel(target, x, y, s.pen.color, s.rop2);
-                else if (s.bkMode == BkMode::Opaque) raster::PutPixel(target, x, y, s.bkColor, s.rop2);
+                if (PatternOn(pattern, phase))
+                    raster::PutPixel(target, x, y, s.pen.color, s.rop2);
+                else if (s.bkMode == BkMode::Opaque)
+                    raster::PutPixel(target, x, y, s.bkColor, s.rop2);
             }
         }
     }
@@ -74,7 +86,8 @@ void PenRegion(Bitmap& target, const Clip& clip, const Region& shape, const Pain
 
 void Painter::Line(Point a, Point b, int* phase) {
     const Pen& pen = state_.pen;
-    if (pen.kind == PenKind::Null) return;
+    if (pen.kind == PenKind::Null)
+        return;
     Clip clip(EffectiveClip());
     Point o = state_.origin;
     int32_t x = a.x + o.x, y = a.y + o.y;
@@ -97,10 +110,18 @@ void Painter::Line(Point a, Point b, int* phase) {
     if (steps > 4096 && !(box.Contains({x, y}) && box.Contains({x1, y1}))) {
         double t0 = 0, t1 = 1, dxf = double(x1) - x, dyf = double(y1) - y;
         auto edge = [&](double p, double q) {
-            if (p == 0) return q >= 0;
+            if (p == 0)
+                return q >= 0;
             double r = q / p;
-            if (p < 0) { if (r > t1) return false; t0 = std::max(t0, r); }
-            else { if (r < t0) return false; t1 = std::min(t1, r); }
+            if (p < 0) {
+                if (r > t1)
+                    return false;
+                t0 = std::max(t0, r);
+            } else {
+                if (r < t0)
+                    return false;
+                t1 = std::min(t1, r);
+            }
             return true;
         };
         if (!(edge(-dxf, x - box.left) && edge(dxf, box.right - x) && edge(-dyf, y - box.top) &&
@@ -145,18 +166,27 @@ void Painter::Line(Point a, Point b, int* phase) {
                 r.second = std::max(r.second, x + lo + w);
             }
         } else if (styled) {
-            if (PatternOn(pattern, ph)) Plot(*target_, clip, x, y, pen.color, state_.rop2);
-            else if (state_.bkMode == BkMode::Opaque) Plot(*target_, clip, x, y, state_.bkColor, state_.rop2);
+            if (PatternOn(pattern, ph))
+                Plot(*target_, clip, x, y, pen.color, state_.rop2);
+            else if (state_.bkMode == BkMode::Opaque)
+                Plot(*target_, clip, x, y, state_.bkColor, state_.rop2);
             ++ph;
         } else {
             Plot(*target_, clip, x, y, pen.color, state_.rop2);
         }
         int32_t e2 = err;
-        if (e2 > -dx) { err -= dy; x += sx; }
-        if (e2 < dy) { err += dx; y += sy; }
+        if (e2 > -dx) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dy) {
+            err += dx;
+            y += sy;
+        }
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].first >= rows[i].second) continue;
+        if (rows[i].first >= rows[i].second)
+            continue;
         int32_t row = rowTop + static_cast<int32_t>(i);
         clip.Spans(row, rows[i].first, rows[i].second, [&](int32_t s0, int32_t s1) {
             raster::SolidSpan(*target_, row, s0, s1, pen.color, state_.rop2);
@@ -166,11 +196,13 @@ void Painter::Line(Point a, Point b, int* phase) {
 
 void Painter::Polyline(std::span<const Point> points) {
     int phase = 0;
-    for (std::size_t i = 1; i < points.size(); ++i) Line(points[i - 1], points[i], &phase);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        Line(points[i - 1], points[i], &phase);
 }
 
 void Painter::Polygon(std::span<const Point> points) {
-    if (points.size() < 2) return;
+    if (points.size() < 2)
+        return;
     if (state_.fill.kind != FillKind::Null) {
         FillRegion(Region::FromPolygon(points, state_.polyFillMode, ClipBox().Inflate(1, 1)), state_.fill);
     }
@@ -188,13 +220,19 @@ void Painter::Rectangle(Rect box) {
         return;
     }
     Rect inner = b.Inflate(-w, -w);
-    if (!inner.IsEmpty()) FillRect(inner, state_.fill);
+    if (!inner.IsEmpty())
+        FillRect(inner, state_.fill);
     if (IsStyled(state_.pen)) {
-        if (b.Width() < 1 || b.Height() < 1) return;
-        Point pts[5] = {{b.left, b.top}, {b.right - 1, b.top}, {b.right - 1, b.bottom - 1},
-                        {b.left, b.bottom - 1}, {b.left, b.top}};
+        if (b.Width() < 1 || b.Height() < 1)
+            return;
+        Point pts[5] = {{b.left, b.top},
+                        {b.right - 1, b.top},
+                        {b.right - 1, b.bottom - 1},
+                        {b.left, b.bottom - 1},
+                        {b.left, b.top}};
         int phase = 0;
-        for (int i = 0; i < 4; ++i) Line(pts[i], pts[i + 1], &phase);
+        for (int i = 0; i < 4; ++i)
+            Line(pts[i], pts[i + 1], &phase);
         // A one-pixel-high or -wide box has no closing segment to draw.
         return;
     }
@@ -207,15 +245,18 @@ void Painter::Rectangle(Rect box) {
 void Painter::RoundRect(Rect box, int32_t ellipseWidth, int32_t ellipseHeight) {
     Rect b = box.Normalized();
     int w = PenWidth(state_.pen);
-    if (w == 0) b = {b.left, b.top, b.right - 1, b.bottom - 1};
+    if (w == 0)
+        b = {b.left, b.top, b.right - 1, b.bottom - 1};
     const Rect window = ClipBox().Inflate(1, 1);
     Region shape = Region::FromRoundRect(b, ellipseWidth, ellipseHeight, window);
     Region inner = w == 0 ? shape
                           : Region::FromRoundRect(b.Inflate(-w, -w), std::max(0, ellipseWidth - 2 * w),
                                                   std::max(0, ellipseHeight - 2 * w), window);
-    if (w > 0 && b.Inflate(-w, -w).IsEmpty()) inner = Region();
+    if (w > 0 && b.Inflate(-w, -w).IsEmpty())
+        inner = Region();
     FillRegion(inner, state_.fill);
-    if (w == 0) return;
+    if (w == 0)
+        return;
     Clip clip(EffectiveClip());
     PenRegion(*target_, clip, shape.Subtract(inner).Offsetted(state_.origin.x, state_.origin.y), state_,
               {b.left + state_.origin.x, b.top + state_.origin.y});
@@ -224,13 +265,15 @@ void Painter::RoundRect(Rect box, int32_t ellipseWidth, int32_t ellipseHeight) {
 void Painter::Ellipse(Rect box) {
     Rect b = box.Normalized();
     int w = PenWidth(state_.pen);
-    if (w == 0) b = {b.left, b.top, b.right - 1, b.bottom - 1};
+    if (w == 0)
+        b = {b.left, b.top, b.right - 1, b.bottom - 1};
     const Rect window = ClipBox().Inflate(1, 1);
     Region shape = Region::FromEllipse(b, window);
     Rect innerBox = b.Inflate(-w, -w);
     Region inner = w == 0 ? shape : innerBox.IsEmpty() ? Region() : Region::FromEllipse(innerBox, window);
     FillRegion(inner, state_.fill);
-    if (w == 0) return;
+    if (w == 0)
+        return;
     Clip clip(EffectiveClip());
     PenRegion(*target_, clip, shape.Subtract(inner).Offsetted(state_.origin.x, state_.origin.y), state_,
               {b.left + state_.origin.x, b.top + state_.origin.y});

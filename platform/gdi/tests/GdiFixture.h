@@ -34,7 +34,8 @@ public:
         bi.bmiHeader.biWidth = w;
         bi.bmiHeader.biHeight = -h;
         bi.bmiHeader.biBitCount = static_cast<WORD>(bpp);
-        if (bpp == 1) bi.bmiColors[1] = {255, 255, 255, 0};
+        if (bpp == 1)
+            bi.bmiColors[1] = {255, 255, 255, 0};
         void* bits = nullptr;
         return CreateDIBSection(HDC{}, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0);
     }

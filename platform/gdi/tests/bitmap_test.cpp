@@ -12,7 +12,8 @@ HBITMAP MakeDib(int w, int h, int bpp, void** bits, std::vector<RGBQUAD> table =
     bi.bmiHeader.biHeight = h;
     bi.bmiHeader.biBitCount = static_cast<WORD>(bpp);
     bi.bmiHeader.biClrUsed = static_cast<DWORD>(table.size());
-    for (std::size_t i = 0; i < table.size(); ++i) bi.bmiColors[i] = table[i];
+    for (std::size_t i = 0; i < table.size(); ++i)
+        bi.bmiColors[i] = table[i];
     return CreateDIBSection(HDC{}, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
@@ -51,7 +52,9 @@ TEST(DibSection, TwentyFourBitRowsArePadded) {
     EXPECT_EQ(bm.bmWidthBytes, 12);
     // Bottom row first: row 1 (from the top) is the first in memory.
     uint8_t* b = static_cast<uint8_t*>(bits);
-    b[0] = 1; b[1] = 2; b[2] = 3;
+    b[0] = 1;
+    b[1] = 2;
+    b[2] = 3;
     HDC dc = CreateCompatibleDC(HDC{});
     HGDIOBJ old = SelectObject(dc, bmp);
     EXPECT_EQ(GetPixel(dc, 0, 1), RGB(3, 2, 1));
@@ -82,14 +85,14 @@ TEST(DibSection, EightBitTableAndSetDIBColorTable) {
 TEST(DibSection, FourAndOneBitIndexes) {
     void* bits = nullptr;
     HBITMAP four = MakeDib(3, 1, 4, &bits, {{0, 0, 0, 0}, {1, 1, 1, 0}, {2, 2, 2, 0}, {3, 3, 3, 0}});
-    static_cast<uint8_t*>(bits)[0] = 0x23;   // pixels 2 and 3
+    static_cast<uint8_t*>(bits)[0] = 0x23; // pixels 2 and 3
     HDC dc = CreateCompatibleDC(HDC{});
     HGDIOBJ old = SelectObject(dc, four);
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(2, 2, 2));
     EXPECT_EQ(GetPixel(dc, 1, 0), RGB(3, 3, 3));
     SelectObject(dc, old);
     HBITMAP one = MakeDib(9, 1, 1, &bits, {{0, 0, 255, 0}, {255, 0, 0, 0}});
-    static_cast<uint8_t*>(bits)[1] = 0x80;   // pixel 8
+    static_cast<uint8_t*>(bits)[1] = 0x80; // pixel 8
     SelectObject(dc, one);
     EXPECT_EQ(GetPixel(dc, 8, 0), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(dc, 7, 0), RGB(255, 0, 0));
@@ -106,7 +109,7 @@ TEST(DibTransfer, GetAndSetDIBitsRoundTrip) {
     ASSERT_TRUE(bmp);
     BITMAPINFO bi{};
     bi.bmiHeader.biWidth = 3;
-    bi.bmiHeader.biHeight = 2;    // bottom-up
+    bi.bmiHeader.biHeight = 2; // bottom-up
     bi.bmiHeader.biBitCount = 32;
     uint32_t in[6] = {0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C, 0xFF0D0E0F, 0xFF101112};
     EXPECT_EQ(SetDIBits(dc, bmp, 0, 2, in, &bi, DIB_RGB_COLORS), 2);
@@ -132,13 +135,15 @@ TEST(DibTransfer, GetDIBitsTopDownEightBit) {
     SetPixel(c.dc, 2, 1, RGB(255, 0, 0));
     BITMAPINFO256 bi{};
     bi.bmiHeader.biWidth = 3;
-    bi.bmiHeader.biHeight = -2;   // top-down
+    bi.bmiHeader.biHeight = -2; // top-down
     bi.bmiHeader.biBitCount = 8;
     uint8_t rows[8] = {};
-    SelectObject(c.dc, c.old);    // GetDIBits wants the bitmap free
+    SelectObject(c.dc, c.old); // GetDIBits wants the bitmap free
     ASSERT_EQ(GetDIBits(c.dc, c.bmp, 0, 2, rows, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS), 2);
     c.old = SelectObject(c.dc, c.bmp);
-    auto colour = [&](uint8_t i) { return RGB(bi.bmiColors[i].rgbRed, bi.bmiColors[i].rgbGreen, bi.bmiColors[i].rgbBlue); };
+    auto colour = [&](uint8_t i) {
+        return RGB(bi.bmiColors[i].rgbRed, bi.bmiColors[i].rgbGreen, bi.bmiColors[i].rgbBlue);
+    };
     EXPECT_EQ(colour(rows[0]), RGB(0, 0, 0));
     EXPECT_EQ(colour(rows[1]), RGB(255, 255, 255));
     EXPECT_EQ(colour(rows[4 + 2]), RGB(255, 0, 0)) << "rows are 4-byte aligned";
@@ -150,14 +155,14 @@ TEST(DibTransfer, SetDIBitsToDeviceDrawsBottomUpRows) {
     bi.bmiHeader.biWidth = 2;
     bi.bmiHeader.biHeight = 2;
     bi.bmiHeader.biBitCount = 24;
-    uint8_t rows[16] = {1, 1, 1, 2, 2, 2, 0, 0, 3, 3, 3, 4, 4, 4, 0, 0};   // BGR, 8-byte rows
+    uint8_t rows[16] = {1, 1, 1, 2, 2, 2, 0, 0, 3, 3, 3, 4, 4, 4, 0, 0}; // BGR, 8-byte rows
     EXPECT_EQ(SetDIBitsToDevice(c.dc, 1, 1, 2, 2, 0, 0, 0, 2, rows, &bi, DIB_RGB_COLORS), 2);
     EXPECT_EQ(c.At(1, 2), RGB(1, 1, 1));
     EXPECT_EQ(c.At(2, 1), RGB(4, 4, 4));
 }
 
 TEST(Bitmaps, MonochromeBitmapRowsAreWordAligned) {
-    const uint8_t bits[4] = {0x80, 0x00, 0x40, 0x00};   // 2 rows of 2 bytes
+    const uint8_t bits[4] = {0x80, 0x00, 0x40, 0x00}; // 2 rows of 2 bytes
     HBITMAP mono = CreateBitmap(9, 2, 1, 1, bits);
     ASSERT_TRUE(mono);
     BITMAP bm{};

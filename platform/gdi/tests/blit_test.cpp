@@ -11,7 +11,8 @@ struct Tile {
         dc = CreateCompatibleDC(HDC{});
         bmp = Canvas::CreateDIBSectionTopDown(2, 2, bpp);
         old = SelectObject(dc, bmp);
-        for (int i = 0; i < 4; ++i) SetPixel(dc, i % 2, i / 2, c[i]);
+        for (int i = 0; i < 4; ++i)
+            SetPixel(dc, i % 2, i / 2, c[i]);
     }
     ~Tile() {
         SelectObject(dc, old);
@@ -36,8 +37,10 @@ class Rop3Test : public ::testing::TestWithParam<RopCase> {};
 // destination differ per pixel and per channel.
 TEST_P(Rop3Test, MatchesTheFormula) {
     const RopCase& rc = GetParam();
-    const COLORREF src[4] = {RGB(0x0F, 0xF0, 0x33), RGB(0xFF, 0x00, 0x55), RGB(0x12, 0x34, 0x56), RGB(0, 0, 0)};
-    const COLORREF dst[4] = {RGB(0x55, 0x0F, 0xAA), RGB(0x00, 0xFF, 0xCC), RGB(0xAB, 0xCD, 0xEF), RGB(0xFF, 0xFF, 0xFF)};
+    const COLORREF src[4] = {RGB(0x0F, 0xF0, 0x33), RGB(0xFF, 0x00, 0x55), RGB(0x12, 0x34, 0x56),
+                             RGB(0, 0, 0)};
+    const COLORREF dst[4] = {RGB(0x55, 0x0F, 0xAA), RGB(0x00, 0xFF, 0xCC), RGB(0xAB, 0xCD, 0xEF),
+                             RGB(0xFF, 0xFF, 0xFF)};
     const COLORREF pat = RGB(0x3C, 0x99, 0x81);
     Tile s(src), d(dst);
     HBRUSH brush = CreateSolidBrush(pat);
@@ -58,9 +61,11 @@ INSTANTIATE_TEST_SUITE_P(Codes, Rop3Test,
                                            RopCase{"SRCPAINT", SRCPAINT}, RopCase{"SRCINVERT", SRCINVERT},
                                            RopCase{"DSTINVERT", DSTINVERT}, RopCase{"PATCOPY", PATCOPY},
                                            RopCase{"PATINVERT", PATINVERT}, RopCase{"NOTSRCCOPY", NOTSRCCOPY},
-                                           RopCase{"DstAndNotSrc", 0x00220326}, RopCase{"BLACKNESS", BLACKNESS},
-                                           RopCase{"WHITENESS", WHITENESS}),
-                         [](const ::testing::TestParamInfo<RopCase>& i) { return std::string(i.param.name); });
+                                           RopCase{"DstAndNotSrc", 0x00220326},
+                                           RopCase{"BLACKNESS", BLACKNESS}, RopCase{"WHITENESS", WHITENESS}),
+                         [](const ::testing::TestParamInfo<RopCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(MonoConversion, ColourToMonoByTheSourceBackColour) {
     const COLORREF src[4] = {RGB(255, 0, 255), RGB(10, 10, 10), RGB(255, 0, 255), RGB(255, 255, 255)};
@@ -139,20 +144,21 @@ TEST(AlphaBlend, OpaqueSourceLeavesItsPixels) {
     Canvas c(2, 2, RGB(9, 99, 199));
     BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     ASSERT_TRUE(AlphaBlend(c.dc, 0, 0, 2, 2, s.dc, 0, 0, 2, 2, bf));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.At(i % 2, i / 2), src[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(c.At(i % 2, i / 2), src[i]) << i;
 }
 
 TEST(AlphaBlend, PerPixelAlphaTimesConstantAlpha) {
     Tile s({0, 0, 0, 0});
     gdi::Bitmap* sb = gdi::GetDCBitmap(s.dc);
-    sb->Row32(0)[0] = gdi::Premultiply({255, 0, 0, 128});   // half-transparent red
-    sb->Row32(0)[1] = 0;                                    // transparent
+    sb->Row32(0)[0] = gdi::Premultiply({255, 0, 0, 128}); // half-transparent red
+    sb->Row32(0)[1] = 0;                                  // transparent
     sb->Row32(1)[0] = gdi::Premultiply({0, 0, 255, 255});
     sb->Row32(1)[1] = gdi::Premultiply({0, 255, 0, 255});
     Canvas c(2, 2, RGB(0, 0, 0));
     BLENDFUNCTION bf{AC_SRC_OVER, 0, 128, AC_SRC_ALPHA};
     ASSERT_TRUE(AlphaBlend(c.dc, 0, 0, 2, 2, s.dc, 0, 0, 2, 2, bf));
-    EXPECT_EQ(c.At(0, 0), RGB(64, 0, 0));    // 128 * 128 / 255, rounded
+    EXPECT_EQ(c.At(0, 0), RGB(64, 0, 0)); // 128 * 128 / 255, rounded
     EXPECT_EQ(c.At(1, 0), RGB(0, 0, 0));
     EXPECT_EQ(c.At(0, 1), RGB(0, 0, 128));
     // Without per-pixel alpha the constant alone applies.
@@ -182,15 +188,19 @@ TEST(TransparentBlt, SkipsTheKeyColour) {
 }
 
 TRIVERTEX Vertex(int x, int y, COLORREF c) {
-    return {x, y, static_cast<USHORT>(GetRValue(c) << 8), static_cast<USHORT>(GetGValue(c) << 8),
-            static_cast<USHORT>(GetBValue(c) << 8), 0};
+    return {x,
+            y,
+            static_cast<USHORT>(GetRValue(c) << 8),
+            static_cast<USHORT>(GetGValue(c) << 8),
+            static_cast<USHORT>(GetBValue(c) << 8),
+            0};
 }
 
 struct GradientCase {
     const char* name;
     ULONG mode;
     int width, height;
-    bool reversed;    // upper-left names the lower-right vertex
+    bool reversed; // upper-left names the lower-right vertex
 };
 
 class GradientTest : public ::testing::TestWithParam<GradientCase> {};
@@ -216,7 +226,9 @@ INSTANTIATE_TEST_SUITE_P(Rects, GradientTest,
                                            GradientCase{"Vertical", GRADIENT_FILL_RECT_V, 3, 9, false},
                                            GradientCase{"VerticalReversed", GRADIENT_FILL_RECT_V, 3, 9, true},
                                            GradientCase{"TwoPixels", GRADIENT_FILL_RECT_H, 2, 1, false}),
-                         [](const ::testing::TestParamInfo<GradientCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<GradientCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(Gradient, MidpointTruncatesAndEqualColoursAreSolid) {
     Canvas c(3, 1);
@@ -233,11 +245,12 @@ TEST(Gradient, MidpointTruncatesAndEqualColoursAreSolid) {
 
 TEST(Gradient, TriangleTakesVertexColoursAtVertices) {
     Canvas c(21, 21);
-    TRIVERTEX v[3] = {Vertex(0, 0, RGB(255, 0, 0)), Vertex(20, 0, RGB(0, 255, 0)), Vertex(0, 20, RGB(0, 0, 255))};
+    TRIVERTEX v[3] = {Vertex(0, 0, RGB(255, 0, 0)), Vertex(20, 0, RGB(0, 255, 0)),
+                      Vertex(0, 20, RGB(0, 0, 255))};
     GRADIENT_TRIANGLE t{0, 1, 2};
     ASSERT_TRUE(GradientFill(c.dc, v, 3, &t, 1, GRADIENT_FILL_TRIANGLE));
     EXPECT_EQ(c.At(0, 0), RGB(255, 0, 0));
-    EXPECT_EQ(c.At(18, 0), RGB(25, 229, 0));  // weights 0.1 and 0.9, truncated
+    EXPECT_EQ(c.At(18, 0), RGB(25, 229, 0)); // weights 0.1 and 0.9, truncated
     EXPECT_EQ(c.At(15, 15), RGB(255, 255, 255)) << "outside the triangle";
     GRADIENT_TRIANGLE bad{0, 1, 3};
     EXPECT_FALSE(GradientFill(c.dc, v, 3, &bad, 1, GRADIENT_FILL_TRIANGLE));
@@ -253,11 +266,16 @@ TEST(AlphaBlend, WideRowsMatchTheFormula) {
     const int w = 37, h = 3;
     Canvas src(w, h), dst(w, h);
     uint32_t seed = 12345;
-    auto next = [&] { seed = seed * 1103515245u + 12345u; return (seed >> 8) & 0xFF; };
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFF;
+    };
     auto pixel = [&] {
         uint32_t a = next();
-        if (a < 40) a = 0;
-        else if (a > 215) a = 255;
+        if (a < 40)
+            a = 0;
+        else if (a > 215)
+            a = 255;
         return gdi::MakePixel(static_cast<uint8_t>(a), static_cast<uint8_t>(next() * a / 255),
                               static_cast<uint8_t>(next() * a / 255), static_cast<uint8_t>(next() * a / 255));
     };

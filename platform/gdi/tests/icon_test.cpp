@@ -17,7 +17,7 @@ HICON MaskedIcon() {
     SetPixel(dc, 0, 1, RGB(0, 255, 0));
     SetPixel(dc, 1, 1, RGB(0, 0, 0));
     SelectObject(dc, mask);
-    SetPixel(dc, 1, 0, RGB(255, 255, 255));   // transparent
+    SetPixel(dc, 1, 0, RGB(255, 255, 255)); // transparent
     SetPixel(dc, 1, 1, RGB(255, 255, 255));
     SelectObject(dc, old);
     DeleteDC(dc);
@@ -88,8 +88,9 @@ std::vector<BYTE> IconResource(int w, int h, uint32_t argb) {
 }
 
 TEST(Icons, FromResourceBytesPremultipliesStraightAlpha) {
-    std::vector<BYTE> res = IconResource(4, 4, 0x80FF0000);   // red at alpha 128, straight
-    HICON icon = CreateIconFromResourceEx(res.data(), static_cast<DWORD>(res.size()), TRUE, 0x30000, 0, 0, LR_DEFAULTCOLOR);
+    std::vector<BYTE> res = IconResource(4, 4, 0x80FF0000); // red at alpha 128, straight
+    HICON icon = CreateIconFromResourceEx(res.data(), static_cast<DWORD>(res.size()), TRUE, 0x30000, 0, 0,
+                                          LR_DEFAULTCOLOR);
     ASSERT_TRUE(icon);
     Canvas c(4, 4, RGB(0, 0, 0));
     DrawIconEx(c.dc, 0, 0, icon, 0, 0, 0, HBRUSH{}, DI_NORMAL);
@@ -98,10 +99,15 @@ TEST(Icons, FromResourceBytesPremultipliesStraightAlpha) {
     // Truncated or malformed bytes give no icon.
     EXPECT_FALSE(CreateIconFromResourceEx(res.data(), 20, TRUE, 0x30000, 0, 0, 0));
     EXPECT_FALSE(CreateIconFromResourceEx(res.data(), 60, TRUE, 0x30000, 0, 0, 0));
-    EXPECT_FALSE(CreateIconFromResourceEx(res.data(), static_cast<DWORD>(res.size()), TRUE, 0x20000, 0, 0, 0));
+    EXPECT_FALSE(
+        CreateIconFromResourceEx(res.data(), static_cast<DWORD>(res.size()), TRUE, 0x20000, 0, 0, 0));
     std::vector<BYTE> bad = res;
-    bad[4] = 0xFF; bad[5] = 0xFF; bad[6] = 0xFF; bad[7] = 0x7F;   // absurd width
-    EXPECT_FALSE(CreateIconFromResourceEx(bad.data(), static_cast<DWORD>(bad.size()), TRUE, 0x30000, 0, 0, 0));
+    bad[4] = 0xFF;
+    bad[5] = 0xFF;
+    bad[6] = 0xFF;
+    bad[7] = 0x7F; // absurd width
+    EXPECT_FALSE(
+        CreateIconFromResourceEx(bad.data(), static_cast<DWORD>(bad.size()), TRUE, 0x30000, 0, 0, 0));
 }
 
 TEST(Icons, DrawStateDisabledEmbossesTheShape) {

@@ -47,7 +47,8 @@ TEST_P(PrimitiveTest, Pixels) {
         EXPECT_EQ(testsupport::ColorText(canvas.At(p.x, p.y)), testsupport::ColorText(p.expected))
             << c.name << " at (" << p.x << ", " << p.y << ")";
     }
-    if (HasFailure()) gdi::WritePng(canvas.Pixels(), std::string("primitive_") + c.name + ".png");
+    if (HasFailure())
+        gdi::WritePng(canvas.Pixels(), std::string("primitive_") + c.name + ".png");
 }
 
 const Case kCases[] = {
@@ -60,17 +61,33 @@ const Case kCases[] = {
      },
      {{2, 3, R}, {5, 7, R}, {6, 7, W}, {5, 8, W}, {1, 3, W}, {2, 2, W}}},
     {"LineToExcludesEndPoint",
-     [](HDC dc) { WithPen(dc, PS_SOLID, 1, R, [&] { MoveToEx(dc, 2, 5, nullptr); LineTo(dc, 9, 5); }); },
+     [](HDC dc) {
+         WithPen(dc, PS_SOLID, 1, R, [&] {
+             MoveToEx(dc, 2, 5, nullptr);
+             LineTo(dc, 9, 5);
+         });
+     },
      {{2, 5, R}, {8, 5, R}, {9, 5, W}, {1, 5, W}}},
     {"VerticalLineExcludesEndPoint",
-     [](HDC dc) { WithPen(dc, PS_SOLID, 1, R, [&] { MoveToEx(dc, 4, 9, nullptr); LineTo(dc, 4, 2); }); },
+     [](HDC dc) {
+         WithPen(dc, PS_SOLID, 1, R, [&] {
+             MoveToEx(dc, 4, 9, nullptr);
+             LineTo(dc, 4, 2);
+         });
+     },
      {{4, 9, R}, {4, 3, R}, {4, 2, W}, {4, 10, W}}},
     {"DiagonalLine",
-     [](HDC dc) { WithPen(dc, PS_SOLID, 1, R, [&] { MoveToEx(dc, 0, 0, nullptr); LineTo(dc, 5, 5); }); },
+     [](HDC dc) {
+         WithPen(dc, PS_SOLID, 1, R, [&] {
+             MoveToEx(dc, 0, 0, nullptr);
+             LineTo(dc, 5, 5);
+         });
+     },
      {{0, 0, R}, {4, 4, R}, {5, 5, W}, {1, 0, W}}},
     {"RectangleOutlineInsideBox",
      [](HDC dc) {
-         WithPen(dc, PS_SOLID, 1, R, [&] { WithBrush(dc, CreateSolidBrush(B), [&] { Rectangle(dc, 2, 2, 8, 6); }); });
+         WithPen(dc, PS_SOLID, 1, R,
+                 [&] { WithBrush(dc, CreateSolidBrush(B), [&] { Rectangle(dc, 2, 2, 8, 6); }); });
      },
      {{2, 2, R}, {7, 2, R}, {7, 5, R}, {2, 5, R}, {3, 3, B}, {6, 4, B}, {8, 2, W}, {2, 6, W}}},
     {"RectangleWithNullPenFillsOneLess",
@@ -97,14 +114,20 @@ const Case kCases[] = {
     {"DottedPenAlternatesFromFirstPixel",
      [](HDC dc) {
          SetBkMode(dc, TRANSPARENT);
-         WithPen(dc, PS_DOT, 1, K, [&] { MoveToEx(dc, 3, 4, nullptr); LineTo(dc, 10, 4); });
+         WithPen(dc, PS_DOT, 1, K, [&] {
+             MoveToEx(dc, 3, 4, nullptr);
+             LineTo(dc, 10, 4);
+         });
      },
      {{3, 4, K}, {4, 4, W}, {5, 4, K}, {6, 4, W}, {9, 4, K}, {10, 4, W}}},
     {"DottedPenGapsTakeBackColourWhenOpaque",
      [](HDC dc) {
          SetBkMode(dc, OPAQUE);
          SetBkColor(dc, B);
-         WithPen(dc, PS_DOT, 1, K, [&] { MoveToEx(dc, 3, 4, nullptr); LineTo(dc, 8, 4); });
+         WithPen(dc, PS_DOT, 1, K, [&] {
+             MoveToEx(dc, 3, 4, nullptr);
+             LineTo(dc, 8, 4);
+         });
      },
      {{3, 4, K}, {4, 4, B}, {7, 4, K}, {8, 4, W}}},
     {"DottedPhaseRunsOnAcrossPolyline",
@@ -128,9 +151,23 @@ const Case kCases[] = {
          WithPen(dc, PS_SOLID, 1, R, [&] { RoundRect(dc, 2, 2, 12, 10, 4, 4); });
          SelectObject(dc, GetStockObject(WHITE_BRUSH));
      },
-     {{2, 2, W}, {3, 2, W}, {2, 3, W}, {4, 2, R}, {3, 3, R}, {2, 4, R}, {9, 2, R}, {10, 2, W}, {10, 8, R}, {11, 8, W}}},
+     {{2, 2, W},
+      {3, 2, W},
+      {2, 3, W},
+      {4, 2, R},
+      {3, 3, R},
+      {2, 4, R},
+      {9, 2, R},
+      {10, 2, W},
+      {10, 8, R},
+      {11, 8, W}}},
     {"EllipseIsSymmetric",
-     [](HDC dc) { WithBrush(dc, CreateSolidBrush(B), [&] { SelectObject(dc, GetStockObject(NULL_PEN)); Ellipse(dc, 0, 0, 11, 11); }); },
+     [](HDC dc) {
+         WithBrush(dc, CreateSolidBrush(B), [&] {
+             SelectObject(dc, GetStockObject(NULL_PEN));
+             Ellipse(dc, 0, 0, 11, 11);
+         });
+     },
      {{5, 0, B}, {0, 5, B}, {9, 5, B}, {5, 9, B}, {0, 0, W}, {9, 9, W}, {10, 5, W}}},
     {"PolygonAlternateLeavesStarCentre",
      [](HDC dc) {
@@ -193,7 +230,9 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, PrimitiveTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Drawing with XOR twice gives back the surface exactly, alpha included.
 TEST(Xor, TwiceRestoresTheSurface) {

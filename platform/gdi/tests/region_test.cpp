@@ -22,21 +22,24 @@ TEST_P(CombineTest, Modes) {
     HRGN b = CreateRectRgn(5, 5, 15, 15);
     HRGN d = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(CombineRgn(d, a, b, c.mode), c.complexity);
-    for (POINT p : c.inside) EXPECT_TRUE(PtInRegion(d, p.x, p.y)) << c.name << " (" << p.x << "," << p.y << ")";
-    for (POINT p : c.outside) EXPECT_FALSE(PtInRegion(d, p.x, p.y)) << c.name << " (" << p.x << "," << p.y << ")";
+    for (POINT p : c.inside)
+        EXPECT_TRUE(PtInRegion(d, p.x, p.y)) << c.name << " (" << p.x << "," << p.y << ")";
+    for (POINT p : c.outside)
+        EXPECT_FALSE(PtInRegion(d, p.x, p.y)) << c.name << " (" << p.x << "," << p.y << ")";
     DeleteObject(a);
     DeleteObject(b);
     DeleteObject(d);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, CombineTest,
-                         ::testing::Values(
-                             CombineCase{"And", RGN_AND, {{5, 5}, {9, 9}}, {{4, 4}, {10, 10}}, SIMPLEREGION},
-                             CombineCase{"Or", RGN_OR, {{0, 0}, {14, 14}, {9, 5}}, {{14, 0}, {0, 14}}, COMPLEXREGION},
-                             CombineCase{"Xor", RGN_XOR, {{0, 0}, {14, 14}}, {{5, 5}, {9, 9}}, COMPLEXREGION},
-                             CombineCase{"Diff", RGN_DIFF, {{0, 0}, {9, 4}, {4, 9}}, {{5, 5}, {10, 0}}, COMPLEXREGION},
-                             CombineCase{"Copy", RGN_COPY, {{0, 0}, {9, 9}}, {{10, 10}}, SIMPLEREGION}),
-                         [](const ::testing::TestParamInfo<CombineCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    All, CombineTest,
+    ::testing::Values(
+        CombineCase{"And", RGN_AND, {{5, 5}, {9, 9}}, {{4, 4}, {10, 10}}, SIMPLEREGION},
+        CombineCase{"Or", RGN_OR, {{0, 0}, {14, 14}, {9, 5}}, {{14, 0}, {0, 14}}, COMPLEXREGION},
+        CombineCase{"Xor", RGN_XOR, {{0, 0}, {14, 14}}, {{5, 5}, {9, 9}}, COMPLEXREGION},
+        CombineCase{"Diff", RGN_DIFF, {{0, 0}, {9, 4}, {4, 9}}, {{5, 5}, {10, 0}}, COMPLEXREGION},
+        CombineCase{"Copy", RGN_COPY, {{0, 0}, {9, 9}}, {{10, 10}}, SIMPLEREGION}),
+    [](const ::testing::TestParamInfo<CombineCase>& i) { return std::string(i.param.name); });
 
 TEST(Regions, DiffThatEmptiesIsNullRegion) {
     HRGN a = CreateRectRgn(0, 0, 4, 4), b = CreateRectRgn(-1, -1, 5, 5), d = CreateRectRgn(0, 0, 0, 0);
@@ -95,7 +98,7 @@ TEST(Regions, RegionDataRoundTrip) {
     HRGN copy = ExtCreateRegion(nullptr, size, data);
     ASSERT_TRUE(copy);
     EXPECT_TRUE(EqualRgn(a, copy));
-    data->rdh.nCount = 1000;  // more rectangles than bytes
+    data->rdh.nCount = 1000; // more rectangles than bytes
     EXPECT_FALSE(ExtCreateRegion(nullptr, size, data));
     EXPECT_EQ(GetRegionData(a, size - 1, data), 0u);
     DeleteObject(a);

@@ -65,7 +65,7 @@ TEST(Recording, RecordsCallsInOrderWithTheirState) {
     HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
     FillRect(dc, &r, brush);
     RECT calc = r;
-    DrawTextW(dc, u"合计", -1, &calc, DT_CALCRECT);   // measuring is not drawing
+    DrawTextW(dc, u"合计", -1, &calc, DT_CALCRECT); // measuring is not drawing
     int h = DrawTextW(dc, u"合计", -1, &r, DT_SINGLELINE | DT_VCENTER);
     EXPECT_GT(h, 0);
     SIZE size{};

@@ -102,12 +102,13 @@ TEST(Fonts, EnumerationListsMappedAndInstalledFamiliesInOrder) {
     std::vector<std::u16string> names;
     LOGFONTW any{};
     any.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExW(dc, &any,
-                        [](const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM data) {
-                            reinterpret_cast<std::vector<std::u16string>*>(data)->push_back(gdi::FaceName(*lf));
-                            return 1;
-                        },
-                        reinterpret_cast<LPARAM>(&names), 0);
+    EnumFontFamiliesExW(
+        dc, &any,
+        [](const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM data) {
+            reinterpret_cast<std::vector<std::u16string>*>(data)->push_back(gdi::FaceName(*lf));
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&names), 0);
     DeleteDC(dc);
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
     for (const char16_t* n : {u"宋体", u"新宋体", u"华文细黑", u"Arial"}) {
@@ -142,11 +143,12 @@ TEST(Extents, LongTextMeasuresAsTheSumOfItsParts) {
     TextCanvas c(1, 1);
     std::u16string unit = u"工程Ab1,";
     std::u16string longText;
-    for (int i = 0; i < 500; ++i) longText += unit;
+    for (int i = 0; i < 500; ++i)
+        longText += unit;
     EXPECT_EQ(c.Extent(longText).cx, 500 * c.Extent(unit).cx);
-    GetTextExtentPoint32A(c.dc, "\xBF\xAA", 2, nullptr);   // no crash on a null size
+    GetTextExtentPoint32A(c.dc, "\xBF\xAA", 2, nullptr); // no crash on a null size
     SIZE kai{};
-    EXPECT_TRUE(GetTextExtentPoint32A(c.dc, "\xBF\xAA", 2, &kai));   // "开" in GBK
+    EXPECT_TRUE(GetTextExtentPoint32A(c.dc, "\xBF\xAA", 2, &kai)); // "开" in GBK
     EXPECT_EQ(kai.cx, c.Extent(u"开").cx);
 }
 
@@ -208,7 +210,8 @@ TEST(TextOut, UnderlineAndBoldChangeTheInk) {
     under.lfUnderline = 1;
     bold.lfWeight = FW_BOLD;
     TextCanvas a(80, 30, plain), b(80, 30, under), c(80, 30, bold);
-    for (TextCanvas* t : {&a, &b, &c}) TextOutW(t->dc, 2, 2, u"Hi", 2);
+    for (TextCanvas* t : {&a, &b, &c})
+        TextOutW(t->dc, 2, 2, u"Hi", 2);
     EXPECT_GT(b.Ink().bottom, a.Ink().bottom);
     EXPECT_GT(testsupport::CountInk(c.Pixels(), c.Pixels().Bounds(), W),
               testsupport::CountInk(a.Pixels(), a.Pixels().Bounds(), W));
@@ -369,7 +372,7 @@ TEST(FixedMetricFonts, ExactWidthsForTests) {
     EXPECT_EQ(tm.tmHeight, 12);
     EXPECT_EQ(tm.tmAscent, 10);
     RECT r{0, 0, 30, 0};
-    EXPECT_EQ(DrawTextW(c.dc, u"工程材料价差", -1, &r, DT_WORDBREAK | DT_CALCRECT), 36);  // two a line
+    EXPECT_EQ(DrawTextW(c.dc, u"工程材料价差", -1, &r, DT_WORDBREAK | DT_CALCRECT), 36); // two a line
     EXPECT_EQ(r.right, 24);
     TextOutW(c.dc, 0, 0, u"工", 1);
     EXPECT_EQ(c.Ink(), (gdi::Rect{1, 0, 11, 10}));

@@ -18,7 +18,8 @@ GpBitmap MakeBitmap(int width, int height, const Pixels& pixels) {
     BitmapData data;
     EXPECT_EQ(GdipBitmapLockBits(bitmap, nullptr, ImageLockModeWrite, PixelFormat32bppPARGB, &data), Ok);
     for (int y = 0; y < height; ++y) {
-        std::memcpy(static_cast<uint8_t*>(data.Scan0) + y * data.Stride, pixels.data() + y * width, width * 4u);
+        std::memcpy(static_cast<uint8_t*>(data.Scan0) + y * data.Stride, pixels.data() + y * width,
+                    width * 4u);
     }
     EXPECT_EQ(GdipBitmapUnlockBits(bitmap, &data), Ok);
     return bitmap;
@@ -35,7 +36,8 @@ Pixels ReadPixels(GpImage image) {
         return {};
     }
     for (UINT y = 0; y < height; ++y) {
-        std::memcpy(pixels.data() + y * width, static_cast<uint8_t*>(data.Scan0) + y * data.Stride, width * 4u);
+        std::memcpy(pixels.data() + y * width, static_cast<uint8_t*>(data.Scan0) + y * data.Stride,
+                    width * 4u);
     }
     EXPECT_EQ(GdipBitmapUnlockBits(GpBitmap(image), &data), Ok);
     return pixels;
@@ -43,9 +45,11 @@ Pixels ReadPixels(GpImage image) {
 
 bool EncoderFor(const std::u16string& mime, CLSID* clsid) {
     UINT count = 0, size = 0;
-    if (GdipGetImageEncodersSize(&count, &size) != Ok || size == 0) return false;
+    if (GdipGetImageEncodersSize(&count, &size) != Ok || size == 0)
+        return false;
     std::vector<ImageCodecInfo> buffer(size / sizeof(ImageCodecInfo) + 1);
-    if (GdipGetImageEncoders(count, size, buffer.data()) != Ok) return false;
+    if (GdipGetImageEncoders(count, size, buffer.data()) != Ok)
+        return false;
     for (UINT i = 0; i < count; ++i) {
         if (base::Utf16ToUtf8(buffer[i].MimeType) == base::Utf16ToUtf8(mime)) {
             *clsid = buffer[i].Clsid;

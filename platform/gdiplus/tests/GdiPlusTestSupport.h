@@ -14,7 +14,7 @@
 namespace gptest {
 
 using namespace gdiplus;
-using Pixels = std::vector<gdi::Pixel>;   // premultiplied, rows top-down
+using Pixels = std::vector<gdi::Pixel>; // premultiplied, rows top-down
 using Bytes = std::vector<uint8_t>;
 
 // Runs every test inside a session and checks that it leaves no object alive.

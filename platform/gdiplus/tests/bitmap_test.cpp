@@ -13,7 +13,8 @@ using GdiplusBitmap = SessionTest;
 // Pixel n of the 3 × 2 sample is 0xFF0000nn, rows 1 2 3 / 4 5 6.
 Pixels Labels(std::initializer_list<int> n) {
     Pixels p;
-    for (int v : n) p.push_back(0xFF000000u | static_cast<uint32_t>(v));
+    for (int v : n)
+        p.push_back(0xFF000000u | static_cast<uint32_t>(v));
     return p;
 }
 
@@ -24,7 +25,9 @@ struct RotateCase {
     Pixels expected;
 };
 
-void PrintTo(const RotateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RotateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GdiplusRotateFlip : public SessionTest, public ::testing::WithParamInterface<RotateCase> {};
 
@@ -74,12 +77,13 @@ TEST_F(GdiplusBitmap, ScanLinesStayTheCallersAfterAFlip) {
     // Bottom-up rows as a DIB keeps them: memory holds the bottom row first.
     uint32_t memory[2][2] = {{0xFF000003, 0xFF000004}, {0xFF000001, 0xFF000002}};
     GpBitmap bitmap;
-    ASSERT_EQ(GdipCreateBitmapFromScan0(2, 2, 8, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(memory), &bitmap),
-              Ok);
-    EXPECT_EQ(ReadPixels(bitmap), Labels({3, 4, 1, 2}));   // upside down
+    ASSERT_EQ(
+        GdipCreateBitmapFromScan0(2, 2, 8, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(memory), &bitmap),
+        Ok);
+    EXPECT_EQ(ReadPixels(bitmap), Labels({3, 4, 1, 2})); // upside down
     ASSERT_EQ(GdipImageRotateFlip(bitmap, Rotate180FlipX), Ok);
-    EXPECT_EQ(ReadPixels(bitmap), Labels({1, 2, 3, 4}));   // upright
-    EXPECT_EQ(memory[0][0], 0xFF000003u);                  // the caller's memory is untouched
+    EXPECT_EQ(ReadPixels(bitmap), Labels({1, 2, 3, 4})); // upright
+    EXPECT_EQ(memory[0][0], 0xFF000003u);                // the caller's memory is untouched
 
     // Rows written through a lock land in the caller's memory, through the flip.
     BitmapData data;
@@ -89,7 +93,7 @@ TEST_F(GdiplusBitmap, ScanLinesStayTheCallersAfterAFlip) {
     const uint32_t straight[2] = {0x80FF0000, 0xFF00FF00};
     std::memcpy(data.Scan0, straight, sizeof straight);
     ASSERT_EQ(GdipBitmapUnlockBits(bitmap, &data), Ok);
-    EXPECT_EQ(memory[1][0], 0x80800000u);   // premultiplied in the caller's format
+    EXPECT_EQ(memory[1][0], 0x80800000u); // premultiplied in the caller's format
     EXPECT_EQ(memory[1][1], 0xFF00FF00u);
     EXPECT_EQ(GdipBitmapUnlockBits(bitmap, &data), WrongState);
     EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
@@ -112,11 +116,12 @@ TEST_F(GdiplusBitmap, FormatsConvertThroughLocks) {
     GpBitmap owned = MakeBitmap(2, 1, {0x80402010, 0});
     BitmapData data;
     GpRect outside{1, 0, 2, 1};
-    EXPECT_EQ(GdipBitmapLockBits(owned, &outside, ImageLockModeRead, PixelFormat32bppARGB, &data), InvalidParameter);
+    EXPECT_EQ(GdipBitmapLockBits(owned, &outside, ImageLockModeRead, PixelFormat32bppARGB, &data),
+              InvalidParameter);
     ASSERT_EQ(GdipBitmapLockBits(owned, nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data), Ok);
     uint32_t first;
     std::memcpy(&first, data.Scan0, 4);
-    EXPECT_EQ(first, 0x80804020u);   // straight alpha
+    EXPECT_EQ(first, 0x80804020u); // straight alpha
     EXPECT_EQ(GdipImageRotateFlip(owned, Rotate90FlipNone), WrongState);
     ASSERT_EQ(GdipBitmapUnlockBits(owned, &data), Ok);
     EXPECT_EQ(GdipDisposeImage(owned), Ok);

@@ -12,13 +12,14 @@ namespace {
 using container::MemoryStream;
 
 // 3 × 2, straight RGBA: opaque, half and fully transparent pixels.
-const Bytes SampleRgba = {255, 0, 0, 255,  0, 255, 0, 128,  0, 0, 255, 0,
-                          10, 20, 30, 255, 200, 100, 50, 64, 255, 255, 255, 255};
+const Bytes SampleRgba = {255, 0,  0,  255, 0,   255, 0,  128, 0,   0,   255, 0,
+                          10,  20, 30, 255, 200, 100, 50, 64,  255, 255, 255, 255};
 
 Pixels PremultipliedSample() {
     Pixels p;
     for (std::size_t i = 0; i < SampleRgba.size(); i += 4) {
-        p.push_back(gdi::Premultiply(gdi::Color{SampleRgba[i], SampleRgba[i + 1], SampleRgba[i + 2], SampleRgba[i + 3]}));
+        p.push_back(gdi::Premultiply(
+            gdi::Color{SampleRgba[i], SampleRgba[i + 1], SampleRgba[i + 2], SampleRgba[i + 3]}));
     }
     return p;
 }
@@ -46,14 +47,14 @@ TEST(GdiplusSession, CallsNeedARunningSession) {
     ASSERT_EQ(GdipCreateImageAttributes(&attributes), Ok);
     GdiplusShutdown(first);
     EXPECT_EQ(LiveSessionCount(), 1u);
-    EXPECT_EQ(LiveObjectCount(), 1u);   // the other session still runs
+    EXPECT_EQ(LiveObjectCount(), 1u); // the other session still runs
     GdiplusShutdown(second);
-    GdiplusShutdown(second);            // a second time is ignored
+    GdiplusShutdown(second); // a second time is ignored
     EXPECT_EQ(LiveSessionCount(), 0u);
-    EXPECT_EQ(LiveObjectCount(), 0u);   // the last session took the objects along
+    EXPECT_EQ(LiveObjectCount(), 0u); // the last session took the objects along
 
     ASSERT_EQ(GdiplusStartup(&first, &input, nullptr), Ok);
-    EXPECT_EQ(GdipDisposeImageAttributes(attributes), InvalidParameter);   // stale handle
+    EXPECT_EQ(GdipDisposeImageAttributes(attributes), InvalidParameter); // stale handle
     GdiplusShutdown(first);
 }
 
@@ -63,8 +64,9 @@ TEST(GdiplusClsid, ParsesTheQualityParameter) {
     EXPECT_EQ(id, EncoderQuality);
     EXPECT_EQ(CLSIDFromString(u"{1d5be4b5-fa4a-452d-9cdd-5db35105e7eb}", &id), S_OK);
     EXPECT_EQ(id, EncoderQuality);
-    for (const char16_t* bad : {u"", u"1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EB", u"{1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EG}",
-                                u"{1D5BE4B5FFA4A-452D-9CDD-5DB35105E7EB}"}) {
+    for (const char16_t* bad :
+         {u"", u"1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EB", u"{1D5BE4B5-FA4A-452D-9CDD-5DB35105E7EG}",
+          u"{1D5BE4B5FFA4A-452D-9CDD-5DB35105E7EB}"}) {
         EXPECT_EQ(CLSIDFromString(bad, &id), CO_E_CLASSSTRING);
         EXPECT_EQ(id, CLSID{});
     }
@@ -138,14 +140,17 @@ Bytes Bmp24(int w, int h, const std::vector<uint32_t>& rgbTopDown) {
     const int row = (w * 3 + 3) & ~3;
     Bytes b;
     auto put = [&b](uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
+        for (int i = 0; i < n; ++i)
+            b.push_back(uint8_t(v >> (8 * i)));
     };
     put(0x4D42, 2), put(54 + row * h, 4), put(0, 4), put(54, 4);
     put(40, 4), put(w, 4), put(h, 4), put(1, 2), put(24, 2), put(0, 4), put(row * h, 4);
     put(0, 4), put(0, 4), put(0, 4), put(0, 4);
     for (int y = h - 1; y >= 0; --y) {
-        for (int x = 0; x < w; ++x) put(rgbTopDown[y * w + x], 3);   // 0x00RRGGBB stores B, G, R
-        for (int p = w * 3; p < row; ++p) b.push_back(0);
+        for (int x = 0; x < w; ++x)
+            put(rgbTopDown[y * w + x], 3); // 0x00RRGGBB stores B, G, R
+        for (int p = w * 3; p < row; ++p)
+            b.push_back(0);
     }
     return b;
 }
@@ -159,9 +164,9 @@ TEST_F(GdiplusLoad, BmpAndGifThroughThePictureLoader) {
     EXPECT_EQ(GdipDisposeImage(image), Ok);
 
     // 2 × 1 GIF, colours black and white, index 0 transparent; pixels 0, 1.
-    const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
-                       0x21, 0xF9, 4, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,
-                       2, 2, 0x44, 0x0A, 0, 0x3B};
+    const Bytes gif = {'G', 'I', 'F', '8', '9',  'a',  2, 0, 1, 0,    0x80, 0, 0,    0, 0,
+                       0,   255, 255, 255, 0x21, 0xF9, 4, 1, 0, 0,    0,    0, 0x2C, 0, 0,
+                       0,   0,   2,   0,   1,    0,    0, 2, 2, 0x44, 0x0A, 0, 0x3B};
     MemoryStream gifStream(gif);
     ASSERT_EQ(GdipLoadImageFromStream(&gifStream, &image), Ok);
     PixelFormat format = 0;
@@ -180,7 +185,9 @@ struct SaveCase {
     int tolerance;
 };
 
-void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GdiplusSaveRoundTrip : public SessionTest, public ::testing::WithParamInterface<SaveCase> {};
 
@@ -191,7 +198,8 @@ TEST_P(GdiplusSaveRoundTrip, ReloadsThePixels) {
     Pixels pixels;
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
-            gdi::Color color{uint8_t(60 + x * 8), uint8_t(60 + y * 8), 128, uint8_t(png ? 255 - x * 20 : 255)};
+            gdi::Color color{uint8_t(60 + x * 8), uint8_t(60 + y * 8), 128,
+                             uint8_t(png ? 255 - x * 20 : 255)};
             pixels.push_back(gdi::Premultiply(color));
         }
     }
@@ -306,7 +314,8 @@ TEST_F(GdiplusBadInput, RefusedPicturesGiveTheirStatus) {
     }
     GpImage image;
     const std::u16string truncated = TempPath("truncated.png");
-    ASSERT_TRUE(base::WriteFileBytes(base::ToPath(truncated), png.data(), png.size() - 20));   // into the pixel data
+    ASSERT_TRUE(
+        base::WriteFileBytes(base::ToPath(truncated), png.data(), png.size() - 20)); // into the pixel data
     EXPECT_EQ(GdipLoadImageFromFile(truncated.c_str(), &image), GenericError);
     base::DeleteFileAt(base::ToPath(truncated));
     const std::u16string missing = TempPath("does-not-exist.png");
@@ -333,15 +342,15 @@ TEST_F(GdiplusBadInput, NullAndStaleHandles) {
     EXPECT_EQ(GdipDeleteGraphics(noGraphics), InvalidParameter);
     EXPECT_EQ(GdipSetInterpolationMode(noGraphics, InterpolationModeNearestNeighbor), InvalidParameter);
     EXPECT_EQ(GdipRotateWorldTransform(noGraphics, 90, MatrixOrderPrepend), InvalidParameter);
-    EXPECT_EQ(GdipDrawImageRectRectI(noGraphics, none, 0, 0, 1, 1, 0, 0, 1, 1, UnitPixel, noAttributes, nullptr,
-                                     nullptr),
+    EXPECT_EQ(GdipDrawImageRectRectI(noGraphics, none, 0, 0, 1, 1, 0, 0, 1, 1, UnitPixel, noAttributes,
+                                     nullptr, nullptr),
               InvalidParameter);
     EXPECT_EQ(GdipDisposeImageAttributes(noAttributes), InvalidParameter);
     EXPECT_EQ(GdipCreateFromHDC(HDC{}, &noGraphics), InvalidParameter);
 
     GpBitmap bitmap = MakeBitmap(1, 1, {0xFF102030});
     EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
-    EXPECT_EQ(GdipGetImageWidth(bitmap, &n), InvalidParameter);   // disposed
+    EXPECT_EQ(GdipGetImageWidth(bitmap, &n), InvalidParameter); // disposed
     EXPECT_EQ(GdipSaveImageToStream(bitmap, &stream, &png, nullptr), InvalidParameter);
 }
 
@@ -358,7 +367,7 @@ TEST_F(GdiplusBadInput, EncoderAndParameterMistakes) {
     EncoderParameters params;
     params.Count = 1;
     params.Parameter[0] = EncoderParameter{EncoderQuality, 1, EncoderParameterValueTypeLong, &quality};
-    EXPECT_EQ(GdipSaveImageToStream(bitmap, &stream, &png, &params), InvalidParameter);   // PNG takes none
+    EXPECT_EQ(GdipSaveImageToStream(bitmap, &stream, &png, &params), InvalidParameter); // PNG takes none
     params.Parameter[0].Type = EncoderParameterValueTypeShort;
     EXPECT_EQ(GdipSaveImageToStream(bitmap, &stream, &jpeg, &params), InvalidParameter);
     EXPECT_EQ(stream.Size(), 0u);

@@ -45,7 +45,8 @@ class GdiplusDraw : public SessionTest {
 protected:
     // Draws the whole image into (x, y, w, h) of a fresh target, through attributes.
     Pixels Draw(GpImage image, int targetW, int targetH, int x, int y, int w, int h,
-                InterpolationMode mode = InterpolationModeNearestNeighbor, GpImageAttributes attributes = {}) {
+                InterpolationMode mode = InterpolationModeNearestNeighbor,
+                GpImageAttributes attributes = {}) {
         Target target(targetW, targetH);
         GpGraphics graphics;
         EXPECT_EQ(GdipCreateFromHDC(target.dc(), &graphics), Ok);
@@ -53,20 +54,21 @@ protected:
         UINT iw = 0, ih = 0;
         GdipGetImageWidth(image, &iw);
         GdipGetImageHeight(image, &ih);
-        EXPECT_EQ(GdipDrawImageRectRectI(graphics, image, x, y, w, h, 0, 0, INT(iw), INT(ih), UnitPixel, attributes,
-                                         nullptr, nullptr),
+        EXPECT_EQ(GdipDrawImageRectRectI(graphics, image, x, y, w, h, 0, 0, INT(iw), INT(ih), UnitPixel,
+                                         attributes, nullptr, nullptr),
                   Ok);
         EXPECT_EQ(GdipDeleteGraphics(graphics), Ok);
         return target.pixels();
     }
 };
 
-const Pixels Quad = {0xFF000001, 0x80000002, 0x00000000, 0xFF102030};   // 2 × 2, with alpha
+const Pixels Quad = {0xFF000001, 0x80000002, 0x00000000, 0xFF102030}; // 2 × 2, with alpha
 
 TEST_F(GdiplusDraw, UnscaledDrawCopiesExactlyInEveryMode) {
     GpBitmap bitmap = MakeBitmap(2, 2, Quad);
-    for (InterpolationMode mode : {InterpolationModeDefault, InterpolationModeNearestNeighbor, InterpolationModeBilinear,
-                                   InterpolationModeBicubic, InterpolationModeHighQualityBicubic}) {
+    for (InterpolationMode mode :
+         {InterpolationModeDefault, InterpolationModeNearestNeighbor, InterpolationModeBilinear,
+          InterpolationModeBicubic, InterpolationModeHighQualityBicubic}) {
         EXPECT_EQ(Draw(bitmap, 2, 2, 0, 0, 2, 2, mode), Quad) << mode;
     }
     EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
@@ -78,7 +80,9 @@ struct MirrorCase {
     Pixels expected;
 };
 
-void PrintTo(const MirrorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MirrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GdiplusMirror : public GdiplusDraw, public ::testing::WithParamInterface<MirrorCase> {};
 
@@ -91,10 +95,11 @@ TEST_P(GdiplusMirror, SignedSizesMirror) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GdiplusMirror,
-    ::testing::Values(MirrorCase{"Upright", 0, 0, 2, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004}},
-                      MirrorCase{"NegativeWidth", 2, 0, -2, 2, {0xFF000002, 0xFF000001, 0xFF000004, 0xFF000003}},
-                      MirrorCase{"NegativeHeight", 0, 2, 2, -2, {0xFF000003, 0xFF000004, 0xFF000001, 0xFF000002}},
-                      MirrorCase{"BothNegative", 2, 2, -2, -2, {0xFF000004, 0xFF000003, 0xFF000002, 0xFF000001}}),
+    ::testing::Values(
+        MirrorCase{"Upright", 0, 0, 2, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004}},
+        MirrorCase{"NegativeWidth", 2, 0, -2, 2, {0xFF000002, 0xFF000001, 0xFF000004, 0xFF000003}},
+        MirrorCase{"NegativeHeight", 0, 2, 2, -2, {0xFF000003, 0xFF000004, 0xFF000001, 0xFF000002}},
+        MirrorCase{"BothNegative", 2, 2, -2, -2, {0xFF000004, 0xFF000003, 0xFF000002, 0xFF000001}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GdiplusDraw, NearestAndBilinearOnATwoPixelImage) {
@@ -111,14 +116,15 @@ TEST_F(GdiplusDraw, HighQualityShrinkAverages) {
     GpBitmap bitmap = MakeBitmap(4, 1, {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF});
     const Pixels nearest = Draw(bitmap, 1, 1, 0, 0, 1, 1, InterpolationModeNearestNeighbor);
     const Pixels smooth = Draw(bitmap, 1, 1, 0, 0, 1, 1, InterpolationModeHighQualityBilinear);
-    EXPECT_EQ(nearest, (Pixels{0xFF000000}));   // the pixel under the centre
+    EXPECT_EQ(nearest, (Pixels{0xFF000000})); // the pixel under the centre
     EXPECT_NEAR(int(gdi::PixelR(smooth[0])), 128, 2);
     EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
 }
 
 ColorMatrix Identity() {
     ColorMatrix m;
-    for (int i = 0; i < 5; ++i) m.m[i][i] = 1;
+    for (int i = 0; i < 5; ++i)
+        m.m[i][i] = 1;
     return m;
 }
 
@@ -132,7 +138,8 @@ ColorMatrix Gray() {
     ColorMatrix m;
     const REAL w[3] = {0.299f, 0.587f, 0.114f};
     for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) m.m[row][col] = w[row];
+        for (int col = 0; col < 3; ++col)
+            m.m[row][col] = w[row];
     }
     m.m[3][3] = m.m[4][4] = 1;
     return m;
@@ -150,7 +157,9 @@ ColorMatrix Lighter() {
     return m;
 }
 
-void PrintTo(const MatrixCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MatrixCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GdiplusColorMatrix : public GdiplusDraw, public ::testing::WithParamInterface<MatrixCase> {};
 
@@ -162,7 +171,8 @@ TEST_P(GdiplusColorMatrix, AdjustsStraightColour) {
     ASSERT_EQ(GdipSetImageAttributesColorMatrix(attributes, ColorAdjustTypeBitmap, TRUE, &c.matrix, &c.matrix,
                                                 ColorMatrixFlagsDefault),
               Ok);
-    EXPECT_EQ(Draw(bitmap, 2, 2, 0, 0, 2, 2, InterpolationModeHighQualityBicubic, attributes), c.expected) << c.name;
+    EXPECT_EQ(Draw(bitmap, 2, 2, 0, 0, 2, 2, InterpolationModeHighQualityBicubic, attributes), c.expected)
+        << c.name;
     // Cleared again, the attributes change nothing.
     ASSERT_EQ(GdipSetImageAttributesColorMatrix(attributes, ColorAdjustTypeBitmap, FALSE, nullptr, nullptr,
                                                 ColorMatrixFlagsDefault),
@@ -189,20 +199,24 @@ TEST_F(GdiplusDraw, ColorMatrixFlagsAndTypes) {
     EXPECT_EQ(GdipSetImageAttributesColorMatrix(attributes, ColorAdjustTypeBitmap, TRUE, nullptr, nullptr,
                                                 ColorMatrixFlagsDefault),
               InvalidParameter);
-    EXPECT_EQ(GdipSetImageAttributesColorMatrix(attributes, ColorAdjustType(9), TRUE, &m, &m, ColorMatrixFlagsDefault),
+    EXPECT_EQ(GdipSetImageAttributesColorMatrix(attributes, ColorAdjustType(9), TRUE, &m, &m,
+                                                ColorMatrixFlagsDefault),
               InvalidParameter);
     EXPECT_EQ(GdipSetImageAttributesColorMatrix(attributes, ColorAdjustTypeBitmap, TRUE, &m, &m,
                                                 ColorMatrixFlagsSkipGrays),
               NotImplemented);
     // A pen matrix does not touch images; a default one does.
-    ASSERT_EQ(GdipSetImageAttributesColorMatrix(attributes, ColorAdjustTypePen, TRUE, &m, &m, ColorMatrixFlagsDefault),
+    ASSERT_EQ(GdipSetImageAttributesColorMatrix(attributes, ColorAdjustTypePen, TRUE, &m, &m,
+                                                ColorMatrixFlagsDefault),
               Ok);
     GpBitmap bitmap = MakeBitmap(1, 1, {0xFFFF0000});
-    EXPECT_EQ(Draw(bitmap, 1, 1, 0, 0, 1, 1, InterpolationModeNearestNeighbor, attributes), (Pixels{0xFFFF0000}));
+    EXPECT_EQ(Draw(bitmap, 1, 1, 0, 0, 1, 1, InterpolationModeNearestNeighbor, attributes),
+              (Pixels{0xFFFF0000}));
     ASSERT_EQ(GdipSetImageAttributesColorMatrix(attributes, ColorAdjustTypeDefault, TRUE, &m, &m,
                                                 ColorMatrixFlagsDefault),
               Ok);
-    EXPECT_EQ(Draw(bitmap, 1, 1, 0, 0, 1, 1, InterpolationModeNearestNeighbor, attributes), (Pixels{0x80800000}));
+    EXPECT_EQ(Draw(bitmap, 1, 1, 0, 0, 1, 1, InterpolationModeNearestNeighbor, attributes),
+              (Pixels{0x80800000}));
     EXPECT_EQ(GdipDisposeImageAttributes(attributes), Ok);
     EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
 }
@@ -212,12 +226,12 @@ TEST_F(GdiplusDraw, SeparableAndTurnedPathsAgree) {
     // takes the per-pixel path. Both scale 5 × 3 to 13 × 7 alike.
     Pixels source;
     for (int i = 0; i < 15; ++i) {
-        source.push_back(
-            gdi::Premultiply(gdi::Color{uint8_t(i * 17), uint8_t(255 - i * 9), uint8_t(i * i), uint8_t(120 + i * 9)}));
+        source.push_back(gdi::Premultiply(
+            gdi::Color{uint8_t(i * 17), uint8_t(255 - i * 9), uint8_t(i * i), uint8_t(120 + i * 9)}));
     }
     GpBitmap bitmap = MakeBitmap(5, 3, source);
-    for (InterpolationMode mode : {InterpolationModeNearestNeighbor, InterpolationModeBilinear,
-                                   InterpolationModeHighQualityBicubic}) {
+    for (InterpolationMode mode :
+         {InterpolationModeNearestNeighbor, InterpolationModeBilinear, InterpolationModeHighQualityBicubic}) {
         Pixels drawn[2];
         for (int turned = 0; turned < 2; ++turned) {
             Target target(13, 7);
@@ -235,7 +249,8 @@ TEST_F(GdiplusDraw, SeparableAndTurnedPathsAgree) {
         }
         for (std::size_t i = 0; i < drawn[0].size(); ++i) {
             for (int shift : {0, 8, 16, 24}) {
-                EXPECT_NEAR(int(drawn[0][i] >> shift & 255), int(drawn[1][i] >> shift & 255), 1) << mode << " " << i;
+                EXPECT_NEAR(int(drawn[0][i] >> shift & 255), int(drawn[1][i] >> shift & 255), 1)
+                    << mode << " " << i;
             }
         }
     }
@@ -247,20 +262,21 @@ TEST_F(GdiplusDraw, RotationAboutTheCentreOfTheDestination) {
     // rotate by 270 (prepend), translate to the centre (2, 2) (append), and
     // draw (2, 1, -4, -2).
     Pixels labels;
-    for (uint32_t n = 1; n <= 8; ++n) labels.push_back(0xFF000000u | n);
+    for (uint32_t n = 1; n <= 8; ++n)
+        labels.push_back(0xFF000000u | n);
     GpBitmap bitmap = MakeBitmap(4, 2, labels);
     Target target(4, 4);
     GpGraphics graphics;
     ASSERT_EQ(GdipCreateFromHDC(target.dc(), &graphics), Ok);
     ASSERT_EQ(GdipRotateWorldTransform(graphics, 90 + 180, MatrixOrderPrepend), Ok);
     ASSERT_EQ(GdipTranslateWorldTransform(graphics, 0 + 4 / 2, 1 + 2 / 2, MatrixOrderAppend), Ok);
-    ASSERT_EQ(GdipDrawImageRectRectI(graphics, bitmap, 2, 1, -4, -2, 0, 0, 4, 2, UnitPixel, GpImageAttributes{},
-                                     nullptr, nullptr),
+    ASSERT_EQ(GdipDrawImageRectRectI(graphics, bitmap, 2, 1, -4, -2, 0, 0, 4, 2, UnitPixel,
+                                     GpImageAttributes{}, nullptr, nullptr),
               Ok);
     EXPECT_EQ(GdipDeleteGraphics(graphics), Ok);
-    const Pixels e = {0, 0xFF000005, 0xFF000001, 0,   //
-                      0, 0xFF000006, 0xFF000002, 0,   //
-                      0, 0xFF000007, 0xFF000003, 0,   //
+    const Pixels e = {0, 0xFF000005, 0xFF000001, 0, //
+                      0, 0xFF000006, 0xFF000002, 0, //
+                      0, 0xFF000007, 0xFF000003, 0, //
                       0, 0xFF000008, 0xFF000004, 0};
     EXPECT_EQ(target.pixels(), e);
     EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
@@ -276,10 +292,11 @@ TEST_F(GdiplusDraw, BottomUpDibFlippedDrawsUpright) {
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(HDC{}, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_TRUE(dib);
-    const uint32_t memory[4] = {0xFF000003, 0xFF000004, 0xFF000001, 0xFF000002};   // bottom row first
+    const uint32_t memory[4] = {0xFF000003, 0xFF000004, 0xFF000001, 0xFF000002}; // bottom row first
     std::memcpy(bits, memory, sizeof memory);
     GpBitmap bitmap;
-    ASSERT_EQ(GdipCreateBitmapFromScan0(2, 2, 8, PixelFormat32bppPARGB, static_cast<BYTE*>(bits), &bitmap), Ok);
+    ASSERT_EQ(GdipCreateBitmapFromScan0(2, 2, 8, PixelFormat32bppPARGB, static_cast<BYTE*>(bits), &bitmap),
+              Ok);
     ASSERT_EQ(GdipImageRotateFlip(bitmap, Rotate180FlipX), Ok);
     EXPECT_EQ(Draw(bitmap, 2, 2, 0, 0, 2, 2), (Pixels{0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004}));
     EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
@@ -328,14 +345,14 @@ TEST_F(GdiplusDraw, AbortAndRefusedDraws) {
     GpGraphics graphics;
     ASSERT_EQ(GdipCreateFromHDC(target.dc(), &graphics), Ok);
     DrawImageAbort stop = [](void*) -> BOOL { return TRUE; };
-    EXPECT_EQ(GdipDrawImageRectRectI(graphics, bitmap, 0, 0, 1, 1, 0, 0, 1, 1, UnitPixel, GpImageAttributes{}, stop,
-                                     nullptr),
+    EXPECT_EQ(GdipDrawImageRectRectI(graphics, bitmap, 0, 0, 1, 1, 0, 0, 1, 1, UnitPixel, GpImageAttributes{},
+                                     stop, nullptr),
               Aborted);
     EXPECT_EQ(GdipDrawImageRectRectI(graphics, bitmap, 0, 0, 1, 1, 0, 0, 1, 1, UnitInch, GpImageAttributes{},
                                      nullptr, nullptr),
               NotImplemented);
-    EXPECT_EQ(GdipDrawImageRectRectI(graphics, bitmap, 0, 0, 1, 1, 0, 0, 1, 1, UnitPixel, GpImageAttributes(77),
-                                     nullptr, nullptr),
+    EXPECT_EQ(GdipDrawImageRectRectI(graphics, bitmap, 0, 0, 1, 1, 0, 0, 1, 1, UnitPixel,
+                                     GpImageAttributes(77), nullptr, nullptr),
               InvalidParameter);
     EXPECT_EQ(GdipSetInterpolationMode(graphics, InterpolationModeInvalid), InvalidParameter);
     EXPECT_EQ(target.pixels(), (Pixels{0}));
@@ -346,7 +363,8 @@ TEST_F(GdiplusDraw, AbortAndRefusedDraws) {
                                      GpImageAttributes{}, nullptr, nullptr),
               Ok);
     EXPECT_EQ(GdipDrawImageRectRectI(graphics, bitmap, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN,
-                                     INT32_MIN, INT32_MAX, INT32_MAX, UnitPixel, GpImageAttributes{}, nullptr, nullptr),
+                                     INT32_MIN, INT32_MAX, INT32_MAX, UnitPixel, GpImageAttributes{}, nullptr,
+                                     nullptr),
               Ok);
     ASSERT_EQ(GdipTranslateWorldTransform(graphics, 1e30f, 0, MatrixOrderAppend), Ok);
     EXPECT_EQ(GdipDrawImageRectRectI(graphics, bitmap, 0, 0, 1, 1, 0, 0, 1, 1, UnitPixel, GpImageAttributes{},

@@ -21,7 +21,8 @@ void PrintTo(const Msg& m, std::ostream* os) {
 
 std::vector<Msg> LogOf(HWND hwnd) {
     std::vector<Msg> out;
-    std::copy_if(Log().begin(), Log().end(), std::back_inserter(out), [&](const Msg& m) { return m.hwnd == hwnd; });
+    std::copy_if(Log().begin(), Log().end(), std::back_inserter(out),
+                 [&](const Msg& m) { return m.hwnd == hwnd; });
     return out;
 }
 
@@ -49,7 +50,7 @@ LRESULT RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     Log().push_back({h, m, w, l});
     auto it = Handlers().find(h);
     if (it != Handlers().end() && it->second) {
-        Handler handler = it->second;   // the handler may replace itself
+        Handler handler = it->second; // the handler may replace itself
         if (auto r = handler(h, m, w, l)) {
             return *r;
         }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/user/tests/Recorder.h"
 #include "platform/user/WindowManager.h"
+#include "platform/user/tests/Recorder.h"
 
 using namespace usertest;
 using user::MouseButton;
@@ -19,8 +19,8 @@ protected:
     HWND top, child;
 };
 
-const std::vector<UINT> kMouse = {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MOUSEACTIVATE,
-                                  WM_CAPTURECHANGED};
+const std::vector<UINT> kMouse = {WM_MOUSEMOVE,     WM_LBUTTONDOWN,   WM_LBUTTONUP,
+                                  WM_LBUTTONDBLCLK, WM_MOUSEACTIVATE, WM_CAPTURECHANGED};
 
 TEST_F(Input, AClickGivesHitTestCursorActivationAndButtonMessagesInOrder) {
     headless.Click(child, 5, 6);
@@ -58,8 +58,8 @@ TEST_F(Input, PostedMessagesComeBeforeInputThatIsAlreadyWaiting) {
 }
 
 TEST_F(Input, RightClicksBringAContextMenuAndParentsHearOfPresses) {
-    HWND quiet = CreateWindowExW(WS_EX_NOPARENTNOTIFY, u"Rec", u"", WS_CHILD | WS_VISIBLE, 100, 100, 20, 20, top,
-                                 ChildId(7), HINSTANCE{}, nullptr);
+    HWND quiet = CreateWindowExW(WS_EX_NOPARENTNOTIFY, u"Rec", u"", WS_CHILD | WS_VISIBLE, 100, 100, 20, 20,
+                                 top, ChildId(7), HINSTANCE{}, nullptr);
     headless.Pump();
     Log().clear();
     headless.Click(child, 5, 6, MouseButton::Right);
@@ -76,8 +76,8 @@ TEST_F(Input, RightClicksBringAContextMenuAndParentsHearOfPresses) {
 
 struct DoubleCase {
     const char* name;
-    uint64_t gap;       // ms between the clicks
-    int dx;             // pixels between the clicks
+    uint64_t gap; // ms between the clicks
+    int dx;       // pixels between the clicks
     const char16_t* cls;
     bool isDouble;
 };
@@ -99,18 +99,21 @@ TEST_P(DoubleClick, FollowsTimeDistanceAndClassStyle) {
     for (const Msg& m : LogOf(w, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK})) {
         presses.push_back(m.message);
     }
-    std::vector<UINT> expected = c.isDouble
-        ? std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}
-        : std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN, c.cls == std::u16string(u"Rec") ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN};
+    std::vector<UINT> expected =
+        c.isDouble ? std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}
+                   : std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN,
+                                       c.cls == std::u16string(u"Rec") ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN};
     EXPECT_EQ(presses, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DoubleClick,
-    ::testing::Values(DoubleCase{"Quick", 100, 0, u"Rec", true}, DoubleCase{"AtTheLimit", 500, 2, u"Rec", true},
-                      DoubleCase{"TooSlow", 501, 0, u"Rec", false}, DoubleCase{"TooFar", 100, 3, u"Rec", false},
-                      DoubleCase{"ClassWithoutDoubleClicks", 100, 0, u"RecPlain", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DoubleClick,
+                         ::testing::Values(DoubleCase{"Quick", 100, 0, u"Rec", true},
+                                           DoubleCase{"AtTheLimit", 500, 2, u"Rec", true},
+                                           DoubleCase{"TooSlow", 501, 0, u"Rec", false},
+                                           DoubleCase{"TooFar", 100, 3, u"Rec", false},
+                                           DoubleCase{"ClassWithoutDoubleClicks", 100, 0, u"RecPlain",
+                                                      false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Input, ADragWithCaptureKeepsTheMessagesWithTheCapturingWindow) {
     Handlers()[child] = [](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -122,8 +125,8 @@ TEST_F(Input, ADragWithCaptureKeepsTheMessagesWithTheCapturingWindow) {
         return std::nullopt;
     };
     headless.MouseDown(child, 5, 5);
-    headless.MouseMove(child, -8, 120);    // over the parent, outside the child
-    headless.MouseMove(child, 400, 400);   // outside every window
+    headless.MouseMove(child, -8, 120);  // over the parent, outside the child
+    headless.MouseMove(child, 400, 400); // outside every window
     headless.MouseUp(child, 400, 400);
     headless.MouseMove(top, 150, 150);
     headless.Pump();
@@ -154,15 +157,18 @@ HHOOK& SwallowHook() {
 
 TEST_F(Input, AMouseHookSeesEveryMouseMessageFirstAndCanSwallowAButtonDown) {
     HookSeen().clear();
-    SwallowHook() = SetWindowsHookExW(WH_MOUSE, [](int code, WPARAM w, LPARAM l) -> LRESULT {
-        if (code == HC_ACTION) {
-            HookSeen().push_back(*LParamAs<MOUSEHOOKSTRUCT>(l));
-            if (w == WM_LBUTTONDOWN) {
-                return 1;
+    SwallowHook() = SetWindowsHookExW(
+        WH_MOUSE,
+        [](int code, WPARAM w, LPARAM l) -> LRESULT {
+            if (code == HC_ACTION) {
+                HookSeen().push_back(*LParamAs<MOUSEHOOKSTRUCT>(l));
+                if (w == WM_LBUTTONDOWN) {
+                    return 1;
+                }
             }
-        }
-        return CallNextHookEx(SwallowHook(), code, w, l);
-    }, HINSTANCE{}, GetCurrentThreadId());
+            return CallNextHookEx(SwallowHook(), code, w, l);
+        },
+        HINSTANCE{}, GetCurrentThreadId());
     ASSERT_TRUE(SwallowHook());
     headless.Click(child, 5, 5);
     headless.Pump();
@@ -194,15 +200,21 @@ HHOOK& NewerHook() {
 
 TEST_F(Input, AHookThatRemovesItselfWhileRunningStillReachesTheNextOne) {
     HookTrace().clear();
-    OlderHook() = SetWindowsHookExW(WH_KEYBOARD, [](int code, WPARAM w, LPARAM l) -> LRESULT {
-        HookTrace().push_back("older");
-        return CallNextHookEx(OlderHook(), code, w, l);
-    }, HINSTANCE{}, 0);
-    NewerHook() = SetWindowsHookExW(WH_KEYBOARD, [](int code, WPARAM w, LPARAM l) -> LRESULT {
-        HookTrace().push_back("newer");
-        UnhookWindowsHookEx(NewerHook());
-        return CallNextHookEx(NewerHook(), code, w, l);
-    }, HINSTANCE{}, 0);
+    OlderHook() = SetWindowsHookExW(
+        WH_KEYBOARD,
+        [](int code, WPARAM w, LPARAM l) -> LRESULT {
+            HookTrace().push_back("older");
+            return CallNextHookEx(OlderHook(), code, w, l);
+        },
+        HINSTANCE{}, 0);
+    NewerHook() = SetWindowsHookExW(
+        WH_KEYBOARD,
+        [](int code, WPARAM w, LPARAM l) -> LRESULT {
+            HookTrace().push_back("newer");
+            UnhookWindowsHookEx(NewerHook());
+            return CallNextHookEx(NewerHook(), code, w, l);
+        },
+        HINSTANCE{}, 0);
     SetFocus(child);
     headless.PressKey('A');
     headless.Pump();
@@ -213,13 +225,16 @@ TEST_F(Input, AHookThatRemovesItselfWhileRunningStillReachesTheNextOne) {
 
 TEST_F(Input, AThrowingHookDoesNotWithholdTheMessageFromTheOthers) {
     HookTrace().clear();
-    OlderHook() = SetWindowsHookExW(WH_MOUSE, [](int code, WPARAM w, LPARAM l) -> LRESULT {
-        HookTrace().push_back("older");
-        return CallNextHookEx(OlderHook(), code, w, l);
-    }, HINSTANCE{}, 0);
-    NewerHook() = SetWindowsHookExW(WH_MOUSE, [](int, WPARAM, LPARAM) -> LRESULT {
-        throw std::runtime_error("callback failed");
-    }, HINSTANCE{}, 0);
+    OlderHook() = SetWindowsHookExW(
+        WH_MOUSE,
+        [](int code, WPARAM w, LPARAM l) -> LRESULT {
+            HookTrace().push_back("older");
+            return CallNextHookEx(OlderHook(), code, w, l);
+        },
+        HINSTANCE{}, 0);
+    NewerHook() = SetWindowsHookExW(
+        WH_MOUSE, [](int, WPARAM, LPARAM) -> LRESULT { throw std::runtime_error("callback failed"); },
+        HINSTANCE{}, 0);
     headless.MouseMove(child, 1, 1);
     headless.Pump();
     EXPECT_EQ(HookTrace(), (std::vector<std::string>{"older"}));
@@ -233,7 +248,7 @@ TEST_F(Input, KeysCarryScanCodeAndRepeatBitsAndTranslateToCharacters) {
     Log().clear();
     headless.KeyDown(VK_SHIFT);
     headless.KeyDown('A');
-    headless.KeyDown('A');   // held: a repeat
+    headless.KeyDown('A'); // held: a repeat
     headless.KeyUp('A');
     headless.KeyUp(VK_SHIFT);
     headless.PressKey('1');
@@ -345,7 +360,8 @@ TEST_F(Input, DisabledWindowsGetNoMouseInput) {
 TEST_F(Input, BadInputGivesFailuresOrNothingNeverACrash) {
     EXPECT_EQ(CallNextHookEx(HHOOK{}, HC_ACTION, 0, 0), 0) << "outside any hook";
     EXPECT_FALSE(UnhookWindowsHookEx(HHOOK{0x999}));
-    EXPECT_FALSE(SetWindowsHookExW(4, [](int, WPARAM, LPARAM) -> LRESULT { return 0; }, HINSTANCE{}, 0));
+    EXPECT_FALSE(SetWindowsHookExW(
+        4, [](int, WPARAM, LPARAM) -> LRESULT { return 0; }, HINSTANCE{}, 0));
     EXPECT_FALSE(SetWindowsHookExW(WH_MOUSE, nullptr, HINSTANCE{}, 0));
 
     // Capture, focus and queued messages of a window that goes away.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/DeviceContext.h"
-#include "platform/user/tests/Recorder.h"
 #include "platform/user/WindowManager.h"
+#include "platform/user/tests/Recorder.h"
 
 using namespace usertest;
 
@@ -21,7 +21,7 @@ Handler Painter(std::vector<RECT>* painted) {
         RECT all;
         GetClientRect(h, &all);
         HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetPropW(h, u"colour").value));
-        FillRect(dc, &all, brush);   // the DC keeps it to the invalid part
+        FillRect(dc, &all, brush); // the DC keeps it to the invalid part
         DeleteObject(brush);
         EndPaint(h, &ps);
         if (painted) {
@@ -110,7 +110,7 @@ TEST_F(Paint, ValidationUpdateWindowAndRedrawWindow) {
 
     RECT part{0, 0, 5, 5};
     InvalidateRect(top, &part, FALSE);
-    UpdateWindow(top);   // paints at once, without the queue
+    UpdateWindow(top); // paints at once, without the queue
     EXPECT_EQ(topPaints.size(), 1u);
 
     RedrawWindow(top, nullptr, HRGN{}, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);

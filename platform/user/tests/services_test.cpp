@@ -7,8 +7,8 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Text.h"
 #include "platform/user/DragDrop.h"
-#include "platform/user/tests/Recorder.h"
 #include "platform/user/WindowManager.h"
+#include "platform/user/tests/Recorder.h"
 
 using namespace usertest;
 
@@ -100,14 +100,14 @@ TEST_F(Services, ACaptionPressMovesTheWindowInAMoveLoopWithWritableRectangles) {
     Handlers()[framed] = [](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
         if (m == WM_MOVING) {
             RECT* r = LParamAs<RECT>(l);
-            if (r->top < 40) {   // the window keeps itself below y 40
+            if (r->top < 40) { // the window keeps itself below y 40
                 OffsetRect(r, 0, 40 - r->top);
             }
         }
         return std::nullopt;
     };
     Log().clear();
-    POINT grab{150, 60};   // on the caption
+    POINT grab{150, 60}; // on the caption
     auto& wm = user::WindowManager::Instance();
     wm.InjectMouseMove(grab);
     wm.InjectMouseButton(user::MouseButton::Left, true, grab);
@@ -233,7 +233,7 @@ TEST_F(Services, AWindowClosedFromAHandlerPumpingANestedLoopGoesWhenTheHandlerEn
     Handlers()[form] = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (m == WM_USER) {
             PostMessageW(h, WM_CLOSE, 0, 0);
-            headless.Pump();   // as DoEvents does
+            headless.Pump(); // as DoEvents does
             trace.push_back(IsWindow(h) ? "still here" : "gone");
             return 0;
         }
@@ -352,7 +352,7 @@ TEST_F(Services, DraggingAThickFrameSizesWithWritableRectangles) {
     Handlers()[framed] = [](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
         if (m == WM_SIZING && w == WMSZ_RIGHT) {
             RECT* r = LParamAs<RECT>(l);
-            r->right = std::min(r->right, 400);   // no wider than x 400
+            r->right = std::min(r->right, 400); // no wider than x 400
         }
         return std::nullopt;
     };

@@ -35,7 +35,7 @@ protected:
 
 struct RemovalCase {
     const char* name;
-    bool firstOut;   // the older link leaves first
+    bool firstOut; // the older link leaves first
 };
 
 class SubclassRemoval : public Subclassing, public ::testing::WithParamInterface<RemovalCase> {};
@@ -80,7 +80,7 @@ TEST_F(Subclassing, ObjectLinksAndProcedureReplacementShareOneWindow) {
         user::Subclass second(h, [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
             if (m == WM_USER) {
                 Trace() += "2";
-                return 9;   // consumed here
+                return 9; // consumed here
             }
             return DefSubclassProc(w, m, wp, lp);
         });

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/user/tests/Recorder.h"
 #include "platform/user/WindowManager.h"
+#include "platform/user/tests/Recorder.h"
 
 using namespace usertest;
 
@@ -38,15 +38,16 @@ TEST_F(Timers, FireAtTheirVirtualTimesWithAndWithoutACallback) {
     headless.Advance(99);
     EXPECT_TRUE(Fired().empty());
     headless.Advance(401);
-    std::vector<std::pair<UINT_PTR, uint64_t>> expected = {
-        {1, 100}, {1, 200}, {102, start + 250}, {1, 300}, {1, 400}, {1, 500}, {102, start + 500}};
+    std::vector<std::pair<UINT_PTR, uint64_t>> expected = {{1, 100}, {1, 200}, {102, start + 250}, {1, 300},
+                                                           {1, 400}, {1, 500}, {102, start + 500}};
     EXPECT_EQ(Fired(), expected);
-    EXPECT_TRUE(LogOf(top, {WM_TIMER}).size() == 5u) << "a callback timer does not reach the window procedure";
+    EXPECT_TRUE(LogOf(top, {WM_TIMER}).size() == 5u)
+        << "a callback timer does not reach the window procedure";
 
     Fired().clear();
     EXPECT_TRUE(KillTimer(top, 1));
     EXPECT_FALSE(KillTimer(top, 1));
-    SetTimer(top, 2, 50, nullptr);   // same id: replaced, now without a callback
+    SetTimer(top, 2, 50, nullptr); // same id: replaced, now without a callback
     headless.Advance(100);
     EXPECT_EQ(Fired(), (std::vector<std::pair<UINT_PTR, uint64_t>>{{2, 550}, {2, 600}}));
 }
@@ -97,7 +98,7 @@ TEST_F(Hover, HoverComesOnceAfter400VirtualMsAndLeaveOnceOnExit) {
     headless.Pump();
     headless.Advance(399);
     EXPECT_TRUE(LogOf(child, {WM_MOUSEHOVER}).empty());
-    headless.MouseMove(child, 21, 22);   // inside the hover rectangle: the time runs on
+    headless.MouseMove(child, 21, 22); // inside the hover rectangle: the time runs on
     headless.Advance(1);
     auto hovers = LogOf(child, {WM_MOUSEHOVER});
     ASSERT_EQ(hovers.size(), 1u);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/user/tests/Recorder.h"
 #include "platform/user/WindowManager.h"
+#include "platform/user/tests/Recorder.h"
 
 using namespace usertest;
 
@@ -50,7 +50,7 @@ TEST_F(Windows, DestroyingATreeSendsDestroyTopDownAndNcDestroyBottomUp) {
         };
     }
     ASSERT_TRUE(DestroyWindow(top));
-    std::vector<Msg> expected = {{top, WM_DESTROY}, {a, WM_DESTROY}, {b, WM_DESTROY}, {b, WM_NCDESTROY},
+    std::vector<Msg> expected = {{top, WM_DESTROY}, {a, WM_DESTROY}, {b, WM_DESTROY},   {b, WM_NCDESTROY},
                                  {a, WM_NCDESTROY}, {c, WM_DESTROY}, {c, WM_NCDESTROY}, {top, WM_NCDESTROY}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(stillWindows, 8);
@@ -67,7 +67,7 @@ TEST_F(Windows, DestroyFromInsideItsOwnHandlerWaitsUntilTheHandlerReturns) {
         if (m == WM_USER) {
             DestroyWindow(GetParent(h));
             trace.push_back(IsWindow(h) ? "alive after DestroyWindow" : "gone");
-            SetWindowLongPtrW(h, GWLP_USERDATA, 5);   // still safe to use
+            SetWindowLongPtrW(h, GWLP_USERDATA, 5); // still safe to use
             trace.push_back("handler ends");
             return 0;
         }
@@ -83,7 +83,8 @@ TEST_F(Windows, DestroyFromInsideItsOwnHandlerWaitsUntilTheHandlerReturns) {
 }
 
 TEST_F(Windows, CreateFailsWhenTheProcedureRefusesAndForUnknownClasses) {
-    EXPECT_FALSE(CreateWindowExW(0, u"NoSuchClass", u"", WS_POPUP, 0, 0, 1, 1, HWND{}, HMENU{}, HINSTANCE{}, nullptr));
+    EXPECT_FALSE(
+        CreateWindowExW(0, u"NoSuchClass", u"", WS_POPUP, 0, 0, 1, 1, HWND{}, HMENU{}, HINSTANCE{}, nullptr));
     HWND dead;
     WNDCLASSEXW c;
     c.lpszClassName = u"Refuses";
@@ -92,7 +93,8 @@ TEST_F(Windows, CreateFailsWhenTheProcedureRefusesAndForUnknownClasses) {
     };
     ASSERT_TRUE(RegisterClassExW(&c));
     EXPECT_FALSE(RegisterClassExW(&c)) << "a class name is registered once";
-    EXPECT_FALSE(CreateWindowExW(0, u"refuses", u"", WS_POPUP, 0, 0, 1, 1, HWND{}, HMENU{}, HINSTANCE{}, nullptr));
+    EXPECT_FALSE(
+        CreateWindowExW(0, u"refuses", u"", WS_POPUP, 0, 0, 1, 1, HWND{}, HMENU{}, HINSTANCE{}, nullptr));
     EXPECT_FALSE(IsWindow(dead));
     EXPECT_FALSE(Child(HWND{}, 0, 0, 1, 1)) << "a child needs a live parent";
 }
@@ -172,7 +174,7 @@ TEST_F(Windows, SetWindowPosReportsTheChangeAndMovesThePixelsOfTopLevelWindows) 
     Log().clear();
     Handlers()[top] = [](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
         if (m == WM_WINDOWPOSCHANGING) {
-            LParamAs<WINDOWPOS>(l)->cx = 150;   // the window may change what is asked
+            LParamAs<WINDOWPOS>(l)->cx = 150; // the window may change what is asked
         }
         return std::nullopt;
     };
@@ -257,10 +259,12 @@ TEST_F(Windows, AdjustWindowRectEnumWindowsAndRedrawSwitch) {
     std::vector<HWND> tops;
     static std::vector<HWND>* out;
     out = &tops;
-    EnumWindows([](HWND h, LPARAM) -> BOOL {
-        out->push_back(h);
-        return TRUE;
-    }, 0);
+    EnumWindows(
+        [](HWND h, LPARAM) -> BOOL {
+            out->push_back(h);
+            return TRUE;
+        },
+        0);
     EXPECT_EQ(tops, (std::vector<HWND>{other, w}));
 
     headless.Pump();
