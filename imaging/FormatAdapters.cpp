@@ -45,8 +45,8 @@ bool ToFormatImage(const cPixImageEx& image, formats::FormatImage& out) {
     const std::size_t row = static_cast<std::size_t>(s.width) * 4;
     for (int32_t y = 0; y < s.height; ++y)
         std::memcpy(out.TopRow(y), s.TopRow(y), row);
-    out.SetAlpha(static_cast<formats::AlphaTypeEnum>(image.Alpha()));
-    out.SetImageType(static_cast<formats::eImageFormat>(image.ImageType()));
+    out.SetAlpha(image.Alpha());
+    out.SetImageType(image.ImageType());
     return true;
 }
 
@@ -58,8 +58,8 @@ bool FromFormatImage(const formats::FormatImage& in, cPixImageEx& image) {
     const std::size_t row = static_cast<std::size_t>(s.width) * 4;
     for (int32_t y = 0; y < s.height; ++y)
         std::memcpy(s.TopRow(y), in.TopRow(y), row);
-    image.SetAlpha(static_cast<AlphaTypeEnum>(in.Alpha()));
-    image.SetImageType(static_cast<eImageFormat>(in.ImageType()));
+    image.SetAlpha(in.Alpha());
+    image.SetImageType(in.ImageType());
     return true;
 }
 

@@ -21,29 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "imaging/PixTypes.h"
+
 namespace pixmora::formats {
 
-// Transparency class of the pixels (the image object's `Alpha`).
-enum class AlphaTypeEnum : int32_t { AlphaNone = 0, AlphaSimple = 1, AlphaComplex = 2 };
-
-// The kind of source the pixels came from (the image object's `ImageType`).
-enum class eImageFormat : int32_t {
-    imgError = -1,
-    imgNone = 0,
-    imgBitmap = 1,
-    imgWMF = 2,
-    imgIcon = 3,
-    imgEMF = 4,
-    imgCursor = 5,
-    imgBmpARGB = 6,
-    imgBmpPARGB = 7,
-    imgIconARGB = 8,
-    imgGIF = 9,
-    imgPNG = 10,
-    imgPNGicon = 11,
-    imgCursorARGB = 12,
-    imgTGA = 128,
-};
+// The transparency class (`AlphaTypeEnum`) and source kind (`eImageFormat`)
+// are the image object's own enumerations.
+using pixmora::AlphaTypeEnum;
+using pixmora::eImageFormat;
 
 // The largest picture a reader makes (pixels); larger ones fail to load like
 // any picture whose memory cannot be had.
