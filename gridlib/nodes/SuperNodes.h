@@ -636,7 +636,6 @@ private:
     void MakeRoom(int32_t P, const Str& key, const Str& text, const Variant& image);
     void VisibleRowsAfterNextOrChild(int32_t P, int32_t sBefore);
     SuperNodes* SubNodesStore(int32_t n) const;
-    void HideSubNodesRows(int32_t n);
     // The plain let of a node field; SubNodesVisible shows or hides the region.
     template <auto Field>
     static constexpr bool IsSubNodesVisibleField() {

@@ -181,10 +181,16 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
                     if (sAfter > 0) {
                         insertBefore(sAfter);
                     } else if (sR > 0) {
-                        ForEachStandingRef(sR + 1, standingRows_, [n](int32_t& ref) {
+                        // The rows of R's own nested region stay directly below R
+                        // and keep R as their owner; the children follow them.
+                        int32_t q = sR;
+                        while (q < standingRows_ && standing_[q + 1].RegionKey != 0 &&
+                               standing_[q + 1].OwnerNodeIndex == R)
+                            ++q;
+                        ForEachStandingRef(q + 1, standingRows_, [n](int32_t& ref) {
                             if (ref > 0) ref += n;
                         });
-                        InsertStandingRows(entries, sR);
+                        InsertStandingRows(entries, q);
                     } else {
                         shiftAbove(R);
                     }

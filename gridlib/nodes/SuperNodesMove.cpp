@@ -102,6 +102,14 @@ void PresentOrder(const SuperNodes& s, std::vector<int32_t>& order, std::vector<
     for (int32_t i = 1; i <= s.Rows(); ++i) parentOf[i] = s.Node_ParentIndex(i);
 }
 
+// True when e is a itself or a later sibling of a: the run a .. e (with the
+// subtrees of its nodes) is then one contiguous block of whole subtrees.
+bool IsSiblingRun(const SuperNodes& s, int32_t a, int32_t e) {
+    for (int32_t i = a; i >= 1 && i <= s.Rows(); i = s.Node_NextIndex(i) > i ? s.Node_NextIndex(i) : 0)
+        if (i == e) return true;
+    return false;
+}
+
 // The blocks first1 .. last1 and last1 + 1 .. last2 exchange places.
 void SwapBlocks(std::vector<int32_t>& order, int32_t first1, int32_t last1, int32_t last2) {
     std::rotate(order.begin() + first1, order.begin() + last1 + 1, order.begin() + last2 + 1);
@@ -219,33 +227,36 @@ void SuperNodes::ReselectAfterRunMove(int32_t oldSelected, int32_t from, int32_t
     LetNodeSelected_DontRaiseSelectedEvent(now, true, true);
 }
 
+// The run's nodes move with their subtrees: the control may pass a run whose
+// last node has descendants, and the block then ends at its youngest one.
 void SuperNodes::MoveNodesUp(int32_t a, int32_t e) {
-    if (!IsNode(a) || !IsNode(e) || e < a) return;
+    if (!IsNode(a) || !IsNode(e) || !IsSiblingRun(*this, a, e)) return;
     int32_t p = nodes_[a].PreviousIndex;
     if (!IsNode(p)) return;
+    int32_t ye = GetYoungestDescendantIndex(e);
     int32_t selected = selectedNodeIndex_;
     std::vector<int32_t> order, parentOf;
     PresentOrder(*this, order, parentOf);
-    SwapBlocks(order, p, a - 1, e);
+    SwapBlocks(order, p, a - 1, ye);
     ApplyNodeOrder(order, parentOf);
-    ReselectAfterRunMove(selected, p, e);
+    ReselectAfterRunMove(selected, p, ye);
 }
 
 void SuperNodes::MoveNodesDown(int32_t a, int32_t e) {
-    if (!IsNode(a) || !IsNode(e) || e < a) return;
+    if (!IsNode(a) || !IsNode(e) || !IsSiblingRun(*this, a, e)) return;
     int32_t x = nodes_[e].NextIndex;
     if (!IsNode(x)) return;
     int32_t yx = GetYoungestDescendantIndex(x);
     int32_t selected = selectedNodeIndex_;
     std::vector<int32_t> order, parentOf;
     PresentOrder(*this, order, parentOf);
-    SwapBlocks(order, a, e, yx);
+    SwapBlocks(order, a, x - 1, yx);
     ApplyNodeOrder(order, parentOf);
     ReselectAfterRunMove(selected, a, yx);
 }
 
 void SuperNodes::MoveNodesRight(int32_t a, int32_t e) {
-    if (!IsNode(a) || !IsNode(e) || e < a) return;
+    if (!IsNode(a) || !IsNode(e) || !IsSiblingRun(*this, a, e)) return;
     int32_t p = nodes_[a].PreviousIndex;
     if (!IsNode(p)) return;
     auto control = Control();
@@ -266,7 +277,7 @@ void SuperNodes::MoveNodesRight(int32_t a, int32_t e) {
 
 int32_t SuperNodes::MoveNodesLeft(int32_t a, int32_t e) {
     auto control = Control();
-    if (!control || !IsNode(a) || !IsNode(e) || e < a) return 0;
+    if (!control || !IsNode(a) || !IsNode(e) || !IsSiblingRun(*this, a, e)) return 0;
     int32_t q = nodes_[a].ParentIndex;
     if (!IsNode(q)) return 0;
     int32_t g = nodes_[q].ParentIndex;

@@ -11,15 +11,6 @@ SuperNodes* SuperNodes::SubNodesStore(int32_t n) const {
     return control->SubNodesRegion(nodes_[n].SubNodesKeyIndex);
 }
 
-// Takes the rows of node n's nested region out of the list and marks it hidden.
-void SuperNodes::HideSubNodesRows(int32_t n) {
-    if (n < 1 || n > rows_ || !nodes_[n].SubNodesVisible) return;
-    int32_t first = 0, last = 0;
-    GetRegionStandingRange(n, first, last);
-    if (first > 0) RemoveStandingRows(first, last - first + 1);
-    nodes_[n].SubNodesVisible = false;
-}
-
 void SuperNodes::SetNode_Expanded(int32_t n, bool value) {
     if (n < 1 || n > rows_) return;
     if (nodes_[n].Expanded == value) return;
@@ -159,7 +150,8 @@ void SuperNodes::CollapseAll() {
     if (auto control = Control()) control->RaiseCollapseAll(*this);
     for (int32_t i = 1; i >= 1 && i <= rows_;) {
         SetNode_Expanded(i, false);
-        HideSubNodesRows(i);
+        // Through the property: a selection inside the region goes to node i.
+        SetNode_SubNodesVisible(i, false);
         int32_t next = nodes_[i].NextIndex;
         if (next <= i) break;
         i = next;

@@ -94,7 +94,8 @@ void SuperNodes::SetTextArrayEx(int32_t n, int32_t begin, const Str& value) {
         }
     };
     if (value.empty()) {
-        for (int32_t p = begin; p <= cols_; ++p) put(p, nullptr);
+        // Positions below -1 name no column.
+        for (int32_t p = std::max(begin, -1); p <= cols_; ++p) put(p, nullptr);
         return;
     }
     std::vector<Str> fields = base::Split(value, kTab);
@@ -168,13 +169,17 @@ bool SuperNodes::IsRowExported(int32_t n, bool onlyVisible, bool onlyBottom) con
 }
 
 Str SuperNodes::CellValueText(GridControlLink& control, int32_t n, int32_t j, bool formulaFirst) {
+    if (!IsNode(n) || !cells_.At(n, j) || static_cast<std::size_t>(j) >= columns_.size()) return {};
     const CellRecord& cell = cells_(n, j);
     switch (columns_[j].ColType) {
     case xColTextStreamString:
     case xColTextStreamNumeric: {
         if (formulaFirst && !cell.Formula.empty()) return cell.Formula;
         Str text = cell.Text;
-        if (cell.Formatted) control.RaiseSubItemTextFormatting(*this, n, columns_[j].Key, j, text);
+        if (cell.Formatted) {
+            const Str key = columns_[j].Key; // the handler may change the columns
+            control.RaiseSubItemTextFormatting(*this, n, key, j, text);
+        }
         return text;
     }
     case xColCheckBox:
@@ -208,6 +213,9 @@ Str SuperNodes::GetNodesRowsTextArray(int32_t from, int32_t to, bool indent, boo
     bool dropCr = (static_cast<int64_t>(to) - from + 1 > 1) || cols_ > 0;
     std::vector<Str> lines;
     for (int32_t i = from; i <= to; ++i) {
+        // The host's formatting handler may change the store: nothing of the
+        // record is read once the first column value has been asked for.
+        if (!IsNode(i)) break;
         const NodeRecord& node = nodes_[i];
         if (onlyVisible && !node.Visible) continue;
         if (!sepNodes && node.IsSep) continue;
@@ -225,18 +233,20 @@ Str SuperNodes::GetNodesRowsTextArray(int32_t from, int32_t to, bool indent, boo
             }
             fields.push_back(NoTabs(std::move(f)));
         }
-        auto treeField = [&] {
-            Str t = node.Note + node.Text + node.PostNote;
-            if (indent && node.LevelBase1 > 1) t = Str(static_cast<std::size_t>(2 * (node.LevelBase1 - 1)), u' ') + t;
-            return NoTabs(std::move(t));
-        };
+        Str treeField;
+        if (tree) {
+            treeField = node.Note + node.Text + node.PostNote;
+            if (indent && node.LevelBase1 > 1)
+                treeField = Str(static_cast<std::size_t>(2 * (node.LevelBase1 - 1)), u' ') + treeField;
+            treeField = NoTabs(std::move(treeField));
+        }
         if (node.IsSep) {
-            if (tree) fields.push_back(treeField());
+            if (tree) fields.push_back(std::move(treeField));
             for (int32_t j = 1; j <= cols_; ++j) fields.emplace_back();
         } else {
             for (int32_t j = 1; j <= splittedCols_ && j <= cols_; ++j)
                 if (columns_[j].Visible) fields.push_back(NoTabs(CellValueText(*control, i, j, formulaFirst)));
-            if (tree) fields.push_back(treeField());
+            if (tree) fields.push_back(std::move(treeField));
             for (int32_t j = std::max(splittedCols_, 0) + 1; j <= cols_; ++j)
                 if (columns_[j].Visible) fields.push_back(NoTabs(CellValueText(*control, i, j, formulaFirst)));
         }

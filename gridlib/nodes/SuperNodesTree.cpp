@@ -26,6 +26,7 @@ void SuperNodes::MoveNode(int32_t from, int32_t to) {
 }
 
 void SuperNodes::ShiftNodeLinks(int32_t P, int32_t d) {
+    if (P < 1) return; // element 0 stays blank
     if (selectedNodeIndex_ >= P) {
         selectedNodeIndex_ += d;
         if (selectedNode_) selectedNode_->SetIndex(selectedNode_->Index() + d);

@@ -86,6 +86,28 @@ TEST(AddNodes, AsLaterChildrenFollowTheLastChildAndShiftBlocksOnce) {
     EXPECT_TRUE(CheckStore(s, control.get()));
 }
 
+// The last node shows its nested region inline: its first children stand after
+// the region's rows, which keep their owner.
+TEST(AddNodes, FirstChildrenOfAnOwnerShowingItsRegionFollowTheRegionRows) {
+    SuperNodes t;
+    BuildSource(t);
+    auto control = RecordingControl::Create();
+    SuperNodes& s = control->Main();
+    BuildTree(s);
+    SuperNodes* nested = control->AddNested(3, 4, 1, 2);
+    ASSERT_NE(nested, nullptr);
+    nested->Add(xRelationLast, 0, u"q", u"q");
+    control->ShowNested(3);
+    ASSERT_TRUE(CheckStore(s, control.get()));
+    const int32_t before = s.StandingRows();
+    s.AddNodes(xRelationChild, 3, t); // S has no children and no node after it
+    EXPECT_THAT(Texts(s), ElementsAre(u"R", u"a", u"S", u"x", u"x1", u"y"));
+    EXPECT_EQ(s.StandingRows(), before + 3);
+    EXPECT_EQ(s.GetStandingRowOwnerIndex(4), 3);
+    EXPECT_EQ(s.NodeIndexFromStandingIndex(before + 1), 4);
+    EXPECT_TRUE(CheckStore(s, control.get()));
+}
+
 TEST(AddNodes, UnderACollapsedParentTheCopiesStayHidden) {
     SuperNodes t;
     BuildSource(t);

@@ -195,6 +195,27 @@ TEST(GridText, FormattedCellsAreOfferedToTheHostAndFormulasMayComeFirst) {
     EXPECT_EQ(s.GetNodesRegionTextArray(0, 0, false, false, false, false, false, true, true), u"n\t=2+3");
 }
 
+// A host that adds rows from its formatting handler (the node table grows and
+// moves) still gets the line of the node as it was asked for.
+TEST(GridText, AHostChangingTheStoreWhileFormattingIsSafe) {
+    auto control = RecordingControl::Create();
+    SuperNodes& s = control->Main();
+    s.Initialize(1, 2);
+    s.SetCol(1, u"a", u"A", 900);
+    s.SetCol(2, u"b", u"B", 900);
+    s.SetSplittedCols(1); // column 1 is asked for before the tree text
+    s.Add(xRelationLast, 0, u"", u"node");
+    s.SetSubItem_Formatted(1, 1, true);
+    bool once = false;
+    control->OnSubItemTextFormatting = [&](int32_t, std::u16string_view, std::u16string& text) {
+        if (once) return;
+        once = true;
+        for (int i = 0; i < 200; ++i) s.Add(xRelationLast, 0, u"", u"x");
+        text = u"F";
+    };
+    EXPECT_EQ(s.GetNodesRegionTextArray(1, 1, false), u"F\tnode\t");
+}
+
 TEST(GridText, AStaleFixedRangeIdReadsAsNoRange) {
     auto control = RecordingControl::Create();
     SuperNodes& s = control->Main();

@@ -172,5 +172,41 @@ TEST(MoveRun, UpDownRightLeftKeepTheLinksAndNestedOwners) {
     EXPECT_TRUE(CheckStore(s, control.get()));
 }
 
+// Runs whose last node has descendants (the control passes such runs up and
+// down): the subtree travels with its node. A run that is not a sibling chain
+// is refused.
+struct RunCase {
+    const char* name;
+    void (SuperNodes::*move)(int32_t, int32_t);
+    int32_t first, last;
+    std::vector<std::u16string> order;
+};
+
+const RunCase kRuns[] = {
+    {"UpANodeWithAChild", &SuperNodes::MoveNodesUp, 6, 6, {u"S", u"s1", u"R", u"a", u"a1", u"b", u"c"}},
+    {"DownANodeWithChildren", &SuperNodes::MoveNodesDown, 1, 1, {u"S", u"s1", u"R", u"a", u"a1", u"b", u"c"}},
+    {"DownANodeWithAChild", &SuperNodes::MoveNodesDown, 2, 2, {u"R", u"b", u"a", u"a1", u"c", u"S", u"s1"}},
+    {"NotASiblingChainUp", &SuperNodes::MoveNodesUp, 4, 7, {u"R", u"a", u"a1", u"b", u"c", u"S", u"s1"}},
+    {"NotASiblingChainDown", &SuperNodes::MoveNodesDown, 3, 4, {u"R", u"a", u"a1", u"b", u"c", u"S", u"s1"}},
+};
+
+class RunMove : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(RunMove, KeepsEverySubtreeBehindItsNode) {
+    const RunCase& c = GetParam();
+    auto control = RecordingControl::Create();
+    SuperNodes& s = control->Main();
+    BuildTree(s);
+    s.SetNode_Selected(3, true); // a1
+    (s.*c.move)(c.first, c.last);
+    EXPECT_THAT(Texts(s), ElementsAreArray(c.order));
+    for (int32_t i = 1; i <= s.Rows(); ++i) EXPECT_EQ(s.SubItem_Text(i, 1), s.Node_Text(i) + u"!");
+    EXPECT_EQ(s.Node_Text(s.GetSelectedNodeIndex()), u"a1");
+    EXPECT_TRUE(CheckStore(s, control.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RunMove, ::testing::ValuesIn(kRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace tavorin::testing

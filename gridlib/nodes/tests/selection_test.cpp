@@ -113,6 +113,25 @@ TEST(Collapse, SelectionMovesToTheCollapsedNodeWithEvents) {
                 ElementsAre("RaiseBeforeNodeSelected(0,1)", "RaiseNodeSelected(0,1)"));
 }
 
+TEST(CollapseAll, HandsASelectionInATopLevelRegionToItsOwner) {
+    auto control = RecordingControl::Create();
+    SuperNodes& s = control->Main();
+    BuildTree(s);
+    SuperNodes* nested = control->AddNested(6, 4, 1, 2);
+    nested->Add();
+    control->ShowNested(6);
+    nested->SetNode_Selected(1, true);
+    control->ClearCalls();
+    s.CollapseAll();
+    EXPECT_FALSE(s.Node_SubNodesVisible(6));
+    EXPECT_EQ(s.StandingRows(), 2);
+    EXPECT_EQ(nested->GetSelectedNodeIndex(), 0);
+    EXPECT_EQ(s.GetSelectedNodeIndex(), 6);
+    EXPECT_THAT(control->CallsStartingWith("Raise"),
+                ElementsAre("RaiseCollapseAll(0)", "RaiseBeforeNodeSelected(0,6)", "RaiseNodeSelected(0,6)"));
+    EXPECT_TRUE(CheckStore(s, control.get()));
+}
+
 TEST(Select, EventsActiveCellAndCancel) {
     auto control = RecordingControl::Create();
     SuperNodes& s = control->Main();

@@ -250,6 +250,25 @@ TEST(Navigation, LinksAndPaths) {
     EXPECT_EQ(empty.Node_ChildIndex(0), 0);
 }
 
+TEST(ShiftNodeLinks, RenumbersLinksFromTheFirstIndexAndIgnoresAnIndexBelowOne) {
+    SuperNodes s;
+    s.Initialize(4, 1);
+    s.Add(xRelationLast, 0, u"A");
+    s.Add(xRelationChild, 1, u"a");
+    s.Add(xRelationLast, 0, u"B");
+    s.SetSelectedNodeIndex(3);
+    s.ShiftNodeLinks(0, 1);
+    s.ShiftNodeLinks(-4, 1);
+    EXPECT_EQ(s.Node_NextIndex(1), 3);
+    EXPECT_EQ(s.GetSelectedNodeIndex(), 3);
+    EXPECT_EQ(s.Node_ParentIndex(0), 0);
+    s.ShiftNodeLinks(2, 3); // B's previous sibling A now points across the gap
+    EXPECT_EQ(s.Node_NextIndex(1), 6);
+    EXPECT_EQ(s.Node_ParentIndex(2), 1);
+    EXPECT_EQ(s.GetSelectedNodeIndex(), 6);
+    EXPECT_EQ(s.SelectedNode()->Index(), 6);
+}
+
 TEST(RandomSequence, StaysValidThroughout) {
     auto control = RecordingControl::Create();
     SuperNodes& s = control->Main();
