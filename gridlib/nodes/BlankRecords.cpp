@@ -7,8 +7,12 @@ thread_local NodeRecord blankNode;
 thread_local CellRecord blankCell;
 } // namespace
 
-NodeRecord& BlankNodeRecord() { return blankNode; }
-CellRecord& BlankCellRecord() { return blankCell; }
+NodeRecord& BlankNodeRecord() {
+    return blankNode;
+}
+CellRecord& BlankCellRecord() {
+    return blankCell;
+}
 
 void WriteBlankRecordDefaults() {
     blankNode.ForeColor = -1;

@@ -7,23 +7,27 @@ namespace tavorin {
 int32_t Blocks::GetBlockIndexByKey(const std::u16string& sKey) const {
     std::u16string want = base::LCase(sKey);
     for (int32_t i = 1; i <= Count(); ++i)
-        if (base::LCase(blocks_[i].Key) == want) return i;
+        if (base::LCase(blocks_[i].Key) == want)
+            return i;
     return 0;
 }
 
 int32_t Blocks::GetBlockIndexByParameter(const std::u16string& sParameter) const {
     std::u16string want = base::LCase(sParameter);
     for (int32_t i = 1; i <= Count(); ++i)
-        if (base::LCase(blocks_[i].Parameter) == want) return i;
+        if (base::LCase(blocks_[i].Parameter) == want)
+            return i;
     return 0;
 }
 
-int32_t Blocks::AddBlock(const std::u16string& Key, const std::u16string& Text, const std::u16string& Parameter,
-                         const std::u16string& TipText, int32_t BeginRow, int32_t EndRow, int32_t Before) {
+int32_t Blocks::AddBlock(const std::u16string& Key, const std::u16string& Text,
+                         const std::u16string& Parameter, const std::u16string& TipText, int32_t BeginRow,
+                         int32_t EndRow, int32_t Before) {
     blocks_.emplace_back();
     int32_t count = Count();
     int32_t index = (Before < 1 || Before > count) ? count : Before;
-    for (int32_t i = count; i > index; --i) blocks_[i] = std::move(blocks_[i - 1]);
+    for (int32_t i = count; i > index; --i)
+        blocks_[i] = std::move(blocks_[i - 1]);
     BlockRecord& b = blocks_[index];
     b = BlockRecord{};
     b.Key = Key;
@@ -38,27 +42,33 @@ int32_t Blocks::AddBlock(const std::u16string& Key, const std::u16string& Text, 
 void Blocks::RemoveByKey(const std::u16string& sKey) {
     std::u16string want = base::LCase(sKey);
     for (int32_t i = Count(); i >= 1; --i)
-        if (base::LCase(blocks_[i].Key) == want) blocks_.erase(blocks_.begin() + i);
+        if (base::LCase(blocks_[i].Key) == want)
+            blocks_.erase(blocks_.begin() + i);
 }
 
 void Blocks::RemoveByParameter(const std::u16string& sParameter) {
     std::u16string want = base::LCase(sParameter);
     for (int32_t i = Count(); i >= 1; --i)
-        if (base::LCase(blocks_[i].Parameter) == want) blocks_.erase(blocks_.begin() + i);
+        if (base::LCase(blocks_[i].Parameter) == want)
+            blocks_.erase(blocks_.begin() + i);
 }
 
 void Blocks::UpdateByAddOperation(int32_t lPosRow, int32_t lAddedRows) {
-    if (lAddedRows <= 0) return;
+    if (lAddedRows <= 0)
+        return;
     for (int32_t i = Count(); i >= 1; --i) {
         BlockRecord& b = blocks_[i];
-        if (b.BeginRow > lPosRow) b.BeginRow += lAddedRows;
-        if (b.EndRow >= lPosRow) b.EndRow += lAddedRows;
+        if (b.BeginRow > lPosRow)
+            b.BeginRow += lAddedRows;
+        if (b.EndRow >= lPosRow)
+            b.EndRow += lAddedRows;
     }
 }
 
 void Blocks::UpdateByRemoveOperation(int32_t first, int32_t last) {
     int32_t n = last - first + 1;
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
     for (int32_t i = Count(); i >= 1; --i) {
         BlockRecord& b = blocks_[i];
         if (b.BeginRow >= first && b.EndRow <= last) {

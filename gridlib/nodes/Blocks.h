@@ -35,19 +35,40 @@ public:
     int32_t GetBlockIndexByParameter(const std::u16string& sParameter) const;
 
     bool FontBold(int32_t i) const { return At(i) ? At(i)->FontBold : false; }
-    void SetFontBold(int32_t i, bool v) { if (auto b = At(i)) b->FontBold = v; }
+    void SetFontBold(int32_t i, bool v) {
+        if (auto b = At(i))
+            b->FontBold = v;
+    }
     std::u16string Key(int32_t i) const { return At(i) ? At(i)->Key : std::u16string{}; }
-    void SetKey(int32_t i, std::u16string v) { if (auto b = At(i)) b->Key = std::move(v); }
+    void SetKey(int32_t i, std::u16string v) {
+        if (auto b = At(i))
+            b->Key = std::move(v);
+    }
     std::u16string Text(int32_t i) const { return At(i) ? At(i)->Text : std::u16string{}; }
-    void SetText(int32_t i, std::u16string v) { if (auto b = At(i)) b->Text = std::move(v); }
+    void SetText(int32_t i, std::u16string v) {
+        if (auto b = At(i))
+            b->Text = std::move(v);
+    }
     std::u16string Parameter(int32_t i) const { return At(i) ? At(i)->Parameter : std::u16string{}; }
-    void SetParameter(int32_t i, std::u16string v) { if (auto b = At(i)) b->Parameter = std::move(v); }
+    void SetParameter(int32_t i, std::u16string v) {
+        if (auto b = At(i))
+            b->Parameter = std::move(v);
+    }
     std::u16string TipText(int32_t i) const { return At(i) ? At(i)->TipText : std::u16string{}; }
-    void SetTipText(int32_t i, std::u16string v) { if (auto b = At(i)) b->TipText = std::move(v); }
+    void SetTipText(int32_t i, std::u16string v) {
+        if (auto b = At(i))
+            b->TipText = std::move(v);
+    }
     int32_t BackColor(int32_t i) const { return At(i) ? At(i)->BackColor : 0; }
-    void SetBackColor(int32_t i, int32_t v) { if (auto b = At(i)) b->BackColor = v; }
+    void SetBackColor(int32_t i, int32_t v) {
+        if (auto b = At(i))
+            b->BackColor = v;
+    }
     int32_t ForeColor(int32_t i) const { return At(i) ? At(i)->ForeColor : 0; }
-    void SetForeColor(int32_t i, int32_t v) { if (auto b = At(i)) b->ForeColor = v; }
+    void SetForeColor(int32_t i, int32_t v) {
+        if (auto b = At(i))
+            b->ForeColor = v;
+    }
 
     // Before below 1 (or past the new count) appends.
     int32_t AddBlock(const std::u16string& Key, const std::u16string& Text, const std::u16string& Parameter,
@@ -59,9 +80,15 @@ public:
     void UpdateByAddOperation(int32_t lPosRow, int32_t lAddedRows);
 
     int32_t BeginRow(int32_t i) const { return At(i) ? At(i)->BeginRow : 0; }
-    void SetBeginRow(int32_t i, int32_t v) { if (auto b = At(i)) b->BeginRow = v; }
+    void SetBeginRow(int32_t i, int32_t v) {
+        if (auto b = At(i))
+            b->BeginRow = v;
+    }
     int32_t EndRow(int32_t i) const { return At(i) ? At(i)->EndRow : 0; }
-    void SetEndRow(int32_t i, int32_t v) { if (auto b = At(i)) b->EndRow = v; }
+    void SetEndRow(int32_t i, int32_t v) {
+        if (auto b = At(i))
+            b->EndRow = v;
+    }
 
     // Library-internal: rows first .. last were removed.
     void UpdateByRemoveOperation(int32_t first, int32_t last);

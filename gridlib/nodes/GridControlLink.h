@@ -60,7 +60,8 @@ public:
     virtual std::u16string ActiveColKey() = 0;
     virtual std::shared_ptr<SuperNode> SelectedNode() = 0;
     virtual void SetSelectedNode(std::shared_ptr<SuperNode> node) = 0;
-    virtual void SetActiveNode(int32_t nodesKeyIndex, int32_t nodeIndex, int32_t colIndex, std::u16string colKey) = 0;
+    virtual void SetActiveNode(int32_t nodesKeyIndex, int32_t nodeIndex, int32_t colIndex,
+                               std::u16string colKey) = 0;
     virtual void SetMultiSelectedArea(SuperNodes& nodes, int32_t fromNodeIndex, int32_t toNodeIndex) = 0;
     virtual void ClearMultiSelectedArea(int32_t& designedNodesKeyIndex) = 0;
     virtual bool FindText(std::u16string_view srchStr, bool& extractMatch) = 0;
@@ -69,7 +70,8 @@ public:
     virtual bool NotifyEdittingDone(bool dontDrawAllNodesObjects, bool dontCallTextEdittingDoneProc) = 0;
 
     // --- events raised to the host ------------------------------------------------
-    virtual void RaiseBeforeNodeSelected(SuperNodes& region, std::shared_ptr<SuperNode> node, bool& cancel) = 0;
+    virtual void RaiseBeforeNodeSelected(SuperNodes& region, std::shared_ptr<SuperNode> node,
+                                         bool& cancel) = 0;
     virtual void RaiseNodeSelected(SuperNodes& region, std::shared_ptr<SuperNode> node) = 0;
     virtual void RaiseEnsureVisible(SuperNodes& region, int32_t nodeIndex) = 0;
     virtual void RaiseExpand(SuperNodes& region, int32_t nodeIndex) = 0;
@@ -103,7 +105,8 @@ public:
     virtual int32_t MeasureTextWidth(const ControlFont& font, std::u16string_view text) = 0;
     // Height in pixels of the text laid out with word breaks, as an edit
     // control does, into a rectangle that wide (pixels).
-    virtual int32_t MeasureWrappedTextHeight(const ControlFont& font, std::u16string_view text, int32_t width) = 0;
+    virtual int32_t MeasureWrappedTextHeight(const ControlFont& font, std::u16string_view text,
+                                             int32_t width) = 0;
 };
 
 } // namespace tavorin

@@ -6,25 +6,29 @@
 namespace tavorin {
 
 SuperNodes* HeaderObjectBase::WriteTarget(const char16_t* source) const {
-    if (!store_.IsBound()) return nullptr;
+    if (!store_.IsBound())
+        return nullptr;
     SuperNodes* store = store_.Get();
-    if (!store) throw base::ErrorInfo(base::Err::ObjectRequired, u"The node store of this object no longer exists",
-                                      source);
+    if (!store)
+        throw base::ErrorInfo(base::Err::ObjectRequired, u"The node store of this object no longer exists",
+                              source);
     return store;
 }
 
 // --- HeaderCol ----------------------------------------------------------------------------
 
-#define HC_SET_STORE(type, name) \
-    void HeaderCol::Set##name(type value) { \
-        record_.name = value; \
-        if (SuperNodes* s = WriteTarget(u"HeaderCol")) s->SetHeaderCol_##name(col_, std::move(value)); \
+#define HC_SET_STORE(type, name)                                                                             \
+    void HeaderCol::Set##name(type value) {                                                                  \
+        record_.name = value;                                                                                \
+        if (SuperNodes* s = WriteTarget(u"HeaderCol"))                                                       \
+            s->SetHeaderCol_##name(col_, std::move(value));                                                  \
     }
 #define HC_FIELD_RW(type, name) HC_SET_STORE(type, name)
-#define HC_FIELD_RO(type, name) \
-    void HeaderCol::Set##name(type value) { \
-        record_.name = value; \
-        if (SuperNodes* s = WriteTarget(u"HeaderCol")) s->SetColLeft(col_, value); \
+#define HC_FIELD_RO(type, name)                                                                              \
+    void HeaderCol::Set##name(type value) {                                                                  \
+        record_.name = value;                                                                                \
+        if (SuperNodes* s = WriteTarget(u"HeaderCol"))                                                       \
+            s->SetColLeft(col_, value);                                                                      \
     }
 #define HC_FIELD_PARAM(type, name)
 #define HC_FIELD_MAXLEN(type, name)
@@ -39,13 +43,15 @@ SuperNodes* HeaderObjectBase::WriteTarget(const char16_t* source) const {
 
 void HeaderCol::SetmaxLength(int32_t value) {
     record_.MaxLength = value;
-    if (SuperNodes* s = WriteTarget(u"HeaderCol")) s->SetHeaderCol_MaxLength(col_, value);
+    if (SuperNodes* s = WriteTarget(u"HeaderCol"))
+        s->SetHeaderCol_MaxLength(col_, value);
 }
 
 void HeaderCol::SetParameter(Variant value) {
     parameter_ = value;
     record_.Parameter = VariantToText(value);
-    if (SuperNodes* s = WriteTarget(u"HeaderCol")) s->SetHeaderCol_Parameter(col_, record_.Parameter);
+    if (SuperNodes* s = WriteTarget(u"HeaderCol"))
+        s->SetHeaderCol_Parameter(col_, record_.Parameter);
 }
 
 void HeaderCol::Bind(const SuperNodes& store, int32_t col) {
@@ -54,7 +60,8 @@ void HeaderCol::Bind(const SuperNodes& store, int32_t col) {
 }
 
 void FillHeaderColObject(const ColumnRecord& r, std::shared_ptr<HeaderCol>& o) {
-    if (!o) o = std::make_shared<HeaderCol>();
+    if (!o)
+        o = std::make_shared<HeaderCol>();
     o->SetAlignment(r.Alignment);
     o->SetAutoPopupDropDownWindow(r.AutoPopupDropDownWindow);
     o->SetKey(r.Key);
@@ -92,12 +99,14 @@ void FillHeaderColObject(const ColumnRecord& r, std::shared_ptr<HeaderCol>& o) {
 
 void HeaderCell::SetRangeID(int32_t value) {
     rangeID_ = value;
-    if (SuperNodes* s = WriteTarget(u"HeaderCell")) s->SetHeaderCellRangeID(row_, col_, value);
+    if (SuperNodes* s = WriteTarget(u"HeaderCell"))
+        s->SetHeaderCellRangeID(row_, col_, value);
 }
 
 void HeaderCell::SetText(Str value) {
     text_ = value;
-    if (SuperNodes* s = WriteTarget(u"HeaderCell")) s->SetHeaderCell_Text(row_, col_, value);
+    if (SuperNodes* s = WriteTarget(u"HeaderCell"))
+        s->SetHeaderCell_Text(row_, col_, value);
 }
 
 void HeaderCell::Bind(const SuperNodes& store, int32_t row, int32_t col) {
@@ -107,7 +116,8 @@ void HeaderCell::Bind(const SuperNodes& store, int32_t row, int32_t col) {
 }
 
 void FillHeaderCellObject(const HeaderCellRecord& r, std::shared_ptr<HeaderCell>& o) {
-    if (!o) o = std::make_shared<HeaderCell>();
+    if (!o)
+        o = std::make_shared<HeaderCell>();
     o->SetText(r.Text);
     o->SetRangeID(r.RangeID);
 }
@@ -116,35 +126,43 @@ void FillHeaderCellObject(const HeaderCellRecord& r, std::shared_ptr<HeaderCell>
 
 void HeaderRange::SetBeginRow(int32_t v) {
     record_.BeginRow = v;
-    if (SuperNodes* s = WriteTarget(u"HeaderRange")) s->SetHeaderRangeBeginRow(index_, v);
+    if (SuperNodes* s = WriteTarget(u"HeaderRange"))
+        s->SetHeaderRangeBeginRow(index_, v);
 }
 void HeaderRange::SetBeginCol(int32_t v) {
     record_.BeginCol = v;
-    if (SuperNodes* s = WriteTarget(u"HeaderRange")) s->SetHeaderRangeBeginCol(index_, v);
+    if (SuperNodes* s = WriteTarget(u"HeaderRange"))
+        s->SetHeaderRangeBeginCol(index_, v);
 }
 void HeaderRange::SetEndRow(int32_t v) {
     record_.EndRow = v;
-    if (SuperNodes* s = WriteTarget(u"HeaderRange")) s->SetHeaderRangeEndRow(index_, v);
+    if (SuperNodes* s = WriteTarget(u"HeaderRange"))
+        s->SetHeaderRangeEndRow(index_, v);
 }
 void HeaderRange::SetEndCol(int32_t v) {
     record_.EndCol = v;
-    if (SuperNodes* s = WriteTarget(u"HeaderRange")) s->SetHeaderRangeEndCol(index_, v);
+    if (SuperNodes* s = WriteTarget(u"HeaderRange"))
+        s->SetHeaderRangeEndCol(index_, v);
 }
 void HeaderRange::SetRangeID(int32_t v) {
     record_.RangeID = v;
-    if (SuperNodes* s = WriteTarget(u"HeaderRange")) s->SetHeaderRangeRangeID(index_, v);
+    if (SuperNodes* s = WriteTarget(u"HeaderRange"))
+        s->SetHeaderRangeRangeID(index_, v);
 }
 void HeaderRange::SetText(Str v) {
     record_.Text = v;
-    if (SuperNodes* s = WriteTarget(u"HeaderRange")) s->SetHeaderRange_Text(index_, v);
+    if (SuperNodes* s = WriteTarget(u"HeaderRange"))
+        s->SetHeaderRange_Text(index_, v);
 }
 void HeaderRange::SetFontBold(bool v) {
     record_.FontBold = v;
-    if (SuperNodes* s = WriteTarget(u"HeaderRange")) s->SetHeaderRange_FontBold(index_, v);
+    if (SuperNodes* s = WriteTarget(u"HeaderRange"))
+        s->SetHeaderRange_FontBold(index_, v);
 }
 void HeaderRange::SetFontSize(float v) {
     record_.FontSize = v;
-    if (SuperNodes* s = WriteTarget(u"HeaderRange")) s->SetHeaderRange_FontSize(index_, v);
+    if (SuperNodes* s = WriteTarget(u"HeaderRange"))
+        s->SetHeaderRange_FontSize(index_, v);
 }
 
 void HeaderRange::Bind(const SuperNodes& store, int32_t index) {
@@ -153,7 +171,8 @@ void HeaderRange::Bind(const SuperNodes& store, int32_t index) {
 }
 
 void FillHeaderRangeObject(const HeaderRangeRecord& r, std::shared_ptr<HeaderRange>& o) {
-    if (!o) o = std::make_shared<HeaderRange>();
+    if (!o)
+        o = std::make_shared<HeaderRange>();
     o->SetText(r.Text);
     o->SetRangeID(r.RangeID);
     o->SetBeginCol(r.BeginCol);
@@ -168,11 +187,13 @@ void FillHeaderRangeObject(const HeaderRangeRecord& r, std::shared_ptr<HeaderRan
 
 void HeaderRow::SetTop(int32_t v) {
     record_.Top = v;
-    if (SuperNodes* s = WriteTarget(u"HeaderRow")) s->SetHeaderRowTop(row_, v);
+    if (SuperNodes* s = WriteTarget(u"HeaderRow"))
+        s->SetHeaderRowTop(row_, v);
 }
 void HeaderRow::SetHeight(int32_t v) {
     record_.Height = v;
-    if (SuperNodes* s = WriteTarget(u"HeaderRow")) s->SetHeaderRowHeight(row_, v);
+    if (SuperNodes* s = WriteTarget(u"HeaderRow"))
+        s->SetHeaderRowHeight(row_, v);
 }
 
 void HeaderRow::Bind(const SuperNodes& store, int32_t row) {
@@ -181,7 +202,8 @@ void HeaderRow::Bind(const SuperNodes& store, int32_t row) {
 }
 
 void FillHeaderRowObject(const HeaderRowRecord& r, std::shared_ptr<HeaderRow>& o) {
-    if (!o) o = std::make_shared<HeaderRow>();
+    if (!o)
+        o = std::make_shared<HeaderRow>();
     o->SetHeight(r.Height);
     o->SetTop(r.Top);
 }

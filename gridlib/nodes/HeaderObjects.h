@@ -30,8 +30,10 @@ protected:
 class HeaderCol : public HeaderObjectBase {
 public:
     int32_t Col() const { return col_; }
-#define HC_FIELD(type, name) \
-    type name() const { return record_.name; } \
+#define HC_FIELD(type, name)                                                                                 \
+    type name() const {                                                                                      \
+        return record_.name;                                                                                 \
+    }                                                                                                        \
     void Set##name(type value);
 #define HC_FIELD_RW(type, name) HC_FIELD(type, name)
 #define HC_FIELD_RO(type, name) HC_FIELD(type, name)
@@ -45,15 +47,21 @@ public:
 #undef HC_FIELD_PARAM
 #undef HC_FIELD_MAXLEN
 #undef HC_FIELD
-    int32_t maxLength() const { return record_.MaxLength; }
+    int32_t maxLength() const {
+        return record_.MaxLength;
+    }
     void SetmaxLength(int32_t value);
     // The application value as the variant it was given; the store keeps its text.
-    Variant Parameter() const { return parameter_; }
+    Variant Parameter() const {
+        return parameter_;
+    }
     void SetParameter(Variant value);
 
     // Library-internal.
     void Bind(const SuperNodes& store, int32_t col);
-    SuperNodes* ParentNodes() const { return store_.Get(); }
+    SuperNodes* ParentNodes() const {
+        return store_.Get();
+    }
 
 private:
     ColumnRecord record_;

@@ -20,7 +20,8 @@ std::shared_ptr<tavorin::Key> Keys::Add(const std::u16string& key) {
 void Keys::Remove(const std::u16string& key) {
     auto it = index_.find(base::UCase(key));
     if (it == index_.end())
-        throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"Invalid procedure call or argument", u"Keys");
+        throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"Invalid procedure call or argument",
+                              u"Keys");
     items_.erase(it->second);
     index_.erase(it);
 }

@@ -9,22 +9,25 @@
 
 namespace tavorin {
 
-#define NOBJ(name) \
-    void SuperNode::Set##name(decltype(NodeRecord::name) value) { \
-        record_.name = value; \
-        if (SuperNodes* s = store_.Get()) s->SetNode_##name(index_, std::move(value)); \
+#define NOBJ(name)                                                                                           \
+    void SuperNode::Set##name(decltype(NodeRecord::name) value) {                                            \
+        record_.name = value;                                                                                \
+        if (SuperNodes* s = store_.Get())                                                                    \
+            s->SetNode_##name(index_, std::move(value));                                                     \
     }
 #include "gridlib/nodes/NodeObjectProperties.inc"
 #undef NOBJ
 
 void SuperNode::SetmaxLength(int32_t value) {
     record_.MaxLength = value;
-    if (SuperNodes* s = store_.Get()) s->SetNode_MaxLength(index_, value);
+    if (SuperNodes* s = store_.Get())
+        s->SetNode_MaxLength(index_, value);
 }
 
 void SuperNode::SetkeyID(int32_t value) {
     record_.KeyID = value;
-    if (SuperNodes* s = store_.Get()) s->SetNode_KeyID(index_, value);
+    if (SuperNodes* s = store_.Get())
+        s->SetNode_KeyID(index_, value);
 }
 
 void SuperNode::SetSepFontSize(float value) {
@@ -38,12 +41,14 @@ void SuperNode::SetSepFontSize(float value) {
 
 void SuperNode::SetLevelBase1(int16_t value) {
     record_.LevelBase1 = value;
-    if (SuperNodes* s = store_.Get()) s->SetNode_LevelBase1(index_, value);
+    if (SuperNodes* s = store_.Get())
+        s->SetNode_LevelBase1(index_, value);
 }
 
 std::shared_ptr<SuperNode> SuperNode::NodeAtIndex(int32_t n) const {
     SuperNodes* s = store_.Get();
-    if (!s || n <= 0) return nullptr;
+    if (!s || n <= 0)
+        return nullptr;
     return s->Nodes(n);
 }
 
@@ -55,25 +60,39 @@ int32_t SuperNode::ChildIndex() const {
     SuperNodes* s = store_.Get();
     return s ? s->Node_ChildIndex(index_) : 0;
 }
-std::shared_ptr<SuperNode> SuperNode::Child() const { return NodeAtIndex(ChildIndex()); }
+std::shared_ptr<SuperNode> SuperNode::Child() const {
+    return NodeAtIndex(ChildIndex());
+}
 int32_t SuperNode::RootIndex() const {
     SuperNodes* s = store_.Get();
     return s ? s->Node_RootIndex(index_) : 0;
 }
-std::shared_ptr<SuperNode> SuperNode::Root() const { return NodeAtIndex(RootIndex()); }
-std::shared_ptr<SuperNode> SuperNode::NextNode() const { return NodeAtIndex(record_.NextIndex); }
+std::shared_ptr<SuperNode> SuperNode::Root() const {
+    return NodeAtIndex(RootIndex());
+}
+std::shared_ptr<SuperNode> SuperNode::NextNode() const {
+    return NodeAtIndex(record_.NextIndex);
+}
 int32_t SuperNode::LastSiblingIndex() const {
     SuperNodes* s = store_.Get();
     return s ? s->GetLastSiblingIndex(index_) : 0;
 }
-std::shared_ptr<SuperNode> SuperNode::LastSibling() const { return NodeAtIndex(LastSiblingIndex()); }
-std::shared_ptr<SuperNode> SuperNode::PreviousNode() const { return NodeAtIndex(record_.PreviousIndex); }
+std::shared_ptr<SuperNode> SuperNode::LastSibling() const {
+    return NodeAtIndex(LastSiblingIndex());
+}
+std::shared_ptr<SuperNode> SuperNode::PreviousNode() const {
+    return NodeAtIndex(record_.PreviousIndex);
+}
 int32_t SuperNode::FirstSiblingIndex() const {
     SuperNodes* s = store_.Get();
     return s ? s->GetFirstSiblingIndex(index_) : 0;
 }
-std::shared_ptr<SuperNode> SuperNode::FirstSibling() const { return NodeAtIndex(FirstSiblingIndex()); }
-std::shared_ptr<SuperNode> SuperNode::Parent() const { return NodeAtIndex(record_.ParentIndex); }
+std::shared_ptr<SuperNode> SuperNode::FirstSibling() const {
+    return NodeAtIndex(FirstSiblingIndex());
+}
+std::shared_ptr<SuperNode> SuperNode::Parent() const {
+    return NodeAtIndex(record_.ParentIndex);
+}
 
 bool SuperNode::EnsureVisible(bool bPlaceToWindowTopIfNotSubNodes) {
     SuperNodes* s = store_.Get();
@@ -81,12 +100,14 @@ bool SuperNode::EnsureVisible(bool bPlaceToWindowTopIfNotSubNodes) {
 }
 
 Variant SuperNode::EnsureExpanded() {
-    if (SuperNodes* s = store_.Get()) s->EnsureNodeExpanded(index_);
+    if (SuperNodes* s = store_.Get())
+        s->EnsureNodeExpanded(index_);
     return Variant{};
 }
 
 void SuperNode::SetTextArray(const Str& value) {
-    if (SuperNodes* s = store_.Get()) s->SetTextArray(index_, value);
+    if (SuperNodes* s = store_.Get())
+        s->SetTextArray(index_, value);
 }
 
 Str SuperNode::TextPath(const Str& divider) const {
@@ -96,7 +117,8 @@ Str SuperNode::TextPath(const Str& divider) const {
 
 std::shared_ptr<SubItem> SuperNode::SubItems(const Variant& vIndex) const {
     SuperNodes* s = store_.Get();
-    if (!s) return nullptr;
+    if (!s)
+        return nullptr;
     std::optional<double> number;
     if (IsNumericVariant(vIndex)) {
         number = VariantToDouble(vIndex);
@@ -105,43 +127,52 @@ std::shared_ptr<SubItem> SuperNode::SubItems(const Variant& vIndex) const {
     }
     if (number) {
         double r = std::nearbyint(*number);
-        if (!(r >= 0 && r <= 2147483647.0)) return nullptr;
+        if (!(r >= 0 && r <= 2147483647.0))
+            return nullptr;
         return s->SubItems(index_, static_cast<int32_t>(r));
     }
     const Str key = VariantToText(vIndex);
     for (int32_t c = 1; c <= s->Cols(); ++c)
-        if (s->HeaderCol_Key(c) == key) return s->SubItems(index_, c);
+        if (s->HeaderCol_Key(c) == key)
+            return s->SubItems(index_, c);
     return nullptr;
 }
 
 SuperNodes* SuperNode::subNodes() const {
     auto control = control_.lock();
-    if (!control || record_.SubNodesKeyIndex <= 0) return nullptr;
+    if (!control || record_.SubNodesKeyIndex <= 0)
+        return nullptr;
     return control->SubNodesRegion(record_.SubNodesKeyIndex);
 }
 
 bool SuperNode::DeleteSubNodes() {
     auto control = control_.lock();
-    if (!control || record_.SubNodesKeyIndex <= 0) return false;
+    if (!control || record_.SubNodesKeyIndex <= 0)
+        return false;
     SuperNodes* s = store_.Get();
-    if (s ? s->Node_SubNodesVisible(index_) : record_.SubNodesVisible) SetSubNodesVisible(false);
-    if (control->SubNodesRegion(record_.SubNodesKeyIndex)) control->RemoveSubNodesRegion(record_.SubNodesKeyIndex);
+    if (s ? s->Node_SubNodesVisible(index_) : record_.SubNodesVisible)
+        SetSubNodesVisible(false);
+    if (control->SubNodesRegion(record_.SubNodesKeyIndex))
+        control->RemoveSubNodesRegion(record_.SubNodesKeyIndex);
     SetSubNodesKeyIndex(0);
     return true;
 }
 
 SuperNodes* SuperNode::AddSubNodes(int32_t lPreDefinedRows, int32_t lCols, int32_t lDisplayedRowsCount) {
     auto control = control_.lock();
-    if (!control || record_.SubNodesKeyIndex != 0 || keyIndex_ != 0) return nullptr;
+    if (!control || record_.SubNodesKeyIndex != 0 || keyIndex_ != 0)
+        return nullptr;
     SuperNodes* store = control->AddSubNodes(index_, lPreDefinedRows, lCols, lDisplayedRowsCount);
-    if (store) SetSubNodesKeyIndex(store->KeyIndex());
+    if (store)
+        SetSubNodesKeyIndex(store->KeyIndex());
     return store;
 }
 
-#define CELL_RW(name) \
-    void SubItem::Set##name(decltype(CellRecord::name) value) { \
-        record_.name = value; \
-        if (SuperNodes* s = store_.Get()) s->SetSubItem_##name(row_, col_, std::move(value)); \
+#define CELL_RW(name)                                                                                        \
+    void SubItem::Set##name(decltype(CellRecord::name) value) {                                              \
+        record_.name = value;                                                                                \
+        if (SuperNodes* s = store_.Get())                                                                    \
+            s->SetSubItem_##name(row_, col_, std::move(value));                                              \
     }
 #define CELL_INTERNAL(name) CELL_RW(name)
 #include "gridlib/nodes/CellProperties.inc"

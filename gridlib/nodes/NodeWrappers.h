@@ -26,26 +26,36 @@ class SuperNode {
 public:
     SuperNode(NodeRecord record, StoreRef store, int32_t keyIndex, int32_t index,
               std::weak_ptr<GridControlLink> control = {})
-        : record_(std::move(record)), store_(std::move(store)), control_(std::move(control)), keyIndex_(keyIndex),
-          index_(index) {}
+        : record_(std::move(record)), store_(std::move(store)), control_(std::move(control)),
+          keyIndex_(keyIndex), index_(index) {}
 
     // KeyIndex of the store the node belongs to.
     int32_t ParentNodesKeyIndex() const { return keyIndex_; }
     int32_t Index() const { return index_; }
     const NodeRecord& Record() const { return record_; }
 
-#define NOBJ(name) \
-    decltype(NodeRecord::name) name() const { return record_.name; } \
+#define NOBJ(name)                                                                                           \
+    decltype(NodeRecord::name) name() const {                                                                \
+        return record_.name;                                                                                 \
+    }                                                                                                        \
     void Set##name(decltype(NodeRecord::name) value);
 #include "gridlib/nodes/NodeObjectProperties.inc"
 #undef NOBJ
-    int16_t LevelBase1() const { return record_.LevelBase1; }
-    int32_t maxLength() const { return record_.MaxLength; }
+    int16_t LevelBase1() const {
+        return record_.LevelBase1;
+    }
+    int32_t maxLength() const {
+        return record_.MaxLength;
+    }
     void SetmaxLength(int32_t value);
-    int32_t keyID() const { return record_.KeyID; }
+    int32_t keyID() const {
+        return record_.KeyID;
+    }
     void SetkeyID(int32_t value);
     // The copy keeps the float; the store gets it rounded, halves to even.
-    float SepFontSize() const { return record_.SepFontSize; }
+    float SepFontSize() const {
+        return record_.SepFontSize;
+    }
     void SetSepFontSize(float value);
 
     // --- cells and nested region -------------------------------------------------------
@@ -79,15 +89,29 @@ public:
 
     // --- library-internal ---------------------------------------------------------------
     // The store, or nullptr once it has ended (or while unbound).
-    SuperNodes* ParentNodes() const { return store_.Get(); }
-    SuperNodes* GetNodes() const { return store_.Get(); }
+    SuperNodes* ParentNodes() const {
+        return store_.Get();
+    }
+    SuperNodes* GetNodes() const {
+        return store_.Get();
+    }
     // The control that owned the store when the object was handed out.
-    std::shared_ptr<GridControlLink> ParentControl() const { return control_.lock(); }
+    std::shared_ptr<GridControlLink> ParentControl() const {
+        return control_.lock();
+    }
     void SetLevelBase1(int16_t value);
-    void SetIndex(int32_t index) { index_ = index; }
-    void LetSubNodesKeyIndex_DontUpdateNodes(int32_t value) { record_.SubNodesKeyIndex = value; }
-    void LetExpanded_DontUpdateNodes(bool value) { record_.Expanded = value; }
-    void LetSelected_DontUpdateNodes(bool value) { record_.Selected = value; }
+    void SetIndex(int32_t index) {
+        index_ = index;
+    }
+    void LetSubNodesKeyIndex_DontUpdateNodes(int32_t value) {
+        record_.SubNodesKeyIndex = value;
+    }
+    void LetExpanded_DontUpdateNodes(bool value) {
+        record_.Expanded = value;
+    }
+    void LetSelected_DontUpdateNodes(bool value) {
+        record_.Selected = value;
+    }
 
 private:
     std::shared_ptr<SuperNode> NodeAtIndex(int32_t n) const;
@@ -108,19 +132,29 @@ public:
     int32_t Col() const { return col_; }
     const CellRecord& Record() const { return record_; }
 
-#define CELL_RW(name) \
-    decltype(CellRecord::name) name() const { return record_.name; } \
+#define CELL_RW(name)                                                                                        \
+    decltype(CellRecord::name) name() const {                                                                \
+        return record_.name;                                                                                 \
+    }                                                                                                        \
     void Set##name(decltype(CellRecord::name) value);
 #define CELL_INTERNAL(name) CELL_RW(name)
 #include "gridlib/nodes/CellProperties.inc"
 #undef CELL_RW
 #undef CELL_INTERNAL
     // The object's spelling of SubItem_AlignMent.
-    int32_t Alignment() const { return record_.AlignMent; }
-    void SetAlignment(int32_t value) { SetAlignMent(value); }
+    int32_t Alignment() const {
+        return record_.AlignMent;
+    }
+    void SetAlignment(int32_t value) {
+        SetAlignMent(value);
+    }
 
-    SuperNodes* ParentNodes() const { return store_.Get(); }
-    SuperNodes* GetNodes() const { return store_.Get(); }
+    SuperNodes* ParentNodes() const {
+        return store_.Get();
+    }
+    SuperNodes* GetNodes() const {
+        return store_.Get();
+    }
 
 private:
     CellRecord record_;

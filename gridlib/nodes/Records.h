@@ -19,30 +19,57 @@ using Str = std::u16string;
 
 // --- enumerations (values are stored unchanged, also outside the list) -------
 enum xTreeRelationshipConstants : int32_t {
-    xRelationLast = 0, xRelationFirst = 1, xRelationPrevious = 2, xRelationNext = 3, xRelationChild = 4
+    xRelationLast = 0,
+    xRelationFirst = 1,
+    xRelationPrevious = 2,
+    xRelationNext = 3,
+    xRelationChild = 4
 };
 enum xCheckBoxConstants : int32_t { xUnchecked = 0, xChecked = 1, xMixed = 2 };
 enum xNodesCheckBoxStyleContants : int32_t {
-    xNodesCheckBoxNone = 0, xNodesCheckBoxNormal = 1, xNodesCheckBoxOption = 2
+    xNodesCheckBoxNone = 0,
+    xNodesCheckBoxNormal = 1,
+    xNodesCheckBoxOption = 2
 };
 enum xAlignConstants : int32_t { xAlignLeft = 0, xAlignCenter = 1, xAlignRight = 2 };
 enum xEditTypeConstants : int32_t {
-    xEditLocked = 0, xEditText = 1, xEditCombo = 2, xEditList = 3, xEditListIndex = 4, xEditDate = 5,
+    xEditLocked = 0,
+    xEditText = 1,
+    xEditCombo = 2,
+    xEditList = 3,
+    xEditListIndex = 4,
+    xEditDate = 5,
     xEditTextLocked = 6
 };
 enum xColTypeConstants : int32_t {
-    xColTextStreamString = 0, xColTextStreamNumeric = 1, xColCheckBox = 2, xColOption = 3, xColSuperLink = 4,
-    xColProgress = 5, xColColor = 6, xColIcon = 7, xColTextIndex = 8, xColSwitch = 9
+    xColTextStreamString = 0,
+    xColTextStreamNumeric = 1,
+    xColCheckBox = 2,
+    xColOption = 3,
+    xColSuperLink = 4,
+    xColProgress = 5,
+    xColColor = 6,
+    xColIcon = 7,
+    xColTextIndex = 8,
+    xColSwitch = 9
 };
 enum xBottomTypeConstants : int32_t { xBottomAreaStyleText = 0, xBottomAreaStyleCell = 1 };
 enum xBottomCellStyleConstants : int32_t {
-    xBottomCellLabel = 0, xBottomCellSystemBkColor = 1, xBottomCellStyleLightBkColor = 2, xBottomCellButton = 99,
+    xBottomCellLabel = 0,
+    xBottomCellSystemBkColor = 1,
+    xBottomCellStyleLightBkColor = 2,
+    xBottomCellButton = 99,
     xBottomCellTab = 100
 };
 enum xSortStyleConstants : int32_t { xSortByTextString = 0, xSortByNumeric = 1, xSortByDate = 2 };
-enum xCtlEditStyleConstants : int32_t { xCtlEditStyleLocked = 0, xCtlEditStyleClick = 1, xCtlEditStyleDblClick = 2 };
+enum xCtlEditStyleConstants : int32_t {
+    xCtlEditStyleLocked = 0,
+    xCtlEditStyleClick = 1,
+    xCtlEditStyleDblClick = 2
+};
 enum xDraggingAutoCompleteStyleConstants : int32_t {
-    xDraggingAutoToLastRow = 0, xDraggingAutoToYoungestDescendantRow = 1
+    xDraggingAutoToLastRow = 0,
+    xDraggingAutoToYoungestDescendantRow = 1
 };
 
 // Column numbers in results: -8 is "no column", 0 the tree column, -1 the fixed column.

@@ -17,8 +17,9 @@ void RecalcScrollBarLayout(ScrollBarState& b) {
     const int32_t start = b.Vertical ? r.Top : r.Left;
     int32_t end = b.Vertical ? r.Bottom : r.Right;
     if (b.HaveSpouse) {
-        b.CornerSquare = b.Vertical ? ScrollRect{r.Left, std::max(r.Bottom - b.Thickness, r.Top), r.Right, r.Bottom}
-                                    : ScrollRect{std::max(r.Right - b.Thickness, r.Left), r.Top, r.Right, r.Bottom};
+        b.CornerSquare = b.Vertical
+                             ? ScrollRect{r.Left, std::max(r.Bottom - b.Thickness, r.Top), r.Right, r.Bottom}
+                             : ScrollRect{std::max(r.Right - b.Thickness, r.Left), r.Top, r.Right, r.Bottom};
         end = b.Vertical ? b.CornerSquare.Top : b.CornerSquare.Left;
     } else {
         b.CornerSquare = ScrollRect{};
@@ -45,16 +46,23 @@ void RecalcScrollBarLayout(ScrollBarState& b) {
 }
 
 int32_t HitTestScrollBar(const ScrollBarState& b, int16_t button, int32_t x, int32_t y) {
-    if (b.CornerSquare.Contains(x, y)) return ScrollHitNone;
+    if (b.CornerSquare.Contains(x, y))
+        return ScrollHitNone;
     if (button != 1) {
-        if (b.Thumb.Contains(x, y)) return ScrollHitThumb;
+        if (b.Thumb.Contains(x, y))
+            return ScrollHitThumb;
         return b.Bounds.Contains(x, y) ? ScrollHitBar : ScrollHitNone;
     }
-    if (b.FirstArrow.Contains(x, y)) return ScrollHitFirstArrow;
-    if (b.Thumb.Contains(x, y)) return ScrollHitThumbPressed;
-    if (b.SecondArrow.Contains(x, y)) return ScrollHitSecondArrow;
-    if (b.TrackBefore.Contains(x, y)) return ScrollHitTrackBefore;
-    if (b.TrackAfter.Contains(x, y)) return ScrollHitTrackAfter;
+    if (b.FirstArrow.Contains(x, y))
+        return ScrollHitFirstArrow;
+    if (b.Thumb.Contains(x, y))
+        return ScrollHitThumbPressed;
+    if (b.SecondArrow.Contains(x, y))
+        return ScrollHitSecondArrow;
+    if (b.TrackBefore.Contains(x, y))
+        return ScrollHitTrackBefore;
+    if (b.TrackAfter.Contains(x, y))
+        return ScrollHitTrackAfter;
     return ScrollHitNone;
 }
 

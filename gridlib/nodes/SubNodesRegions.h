@@ -35,8 +35,9 @@ public:
     void SetMaxRight(int32_t twips) { maxRight_ = twips; }
     // A new store for owner node `parentNodeIndex`, initialised with the given
     // rows and columns; nothing when it cannot be initialised.
-    std::shared_ptr<SuperNodes> Add(int32_t keyIndex, int32_t parentNodeIndex, int32_t preDefinedRows, int32_t cols,
-                                    const std::u16string& key, int32_t originX, int32_t displayedRows);
+    std::shared_ptr<SuperNodes> Add(int32_t keyIndex, int32_t parentNodeIndex, int32_t preDefinedRows,
+                                    int32_t cols, const std::u16string& key, int32_t originX,
+                                    int32_t displayedRows);
     void Remove(int32_t keyIndex);
     void Clear();
 
@@ -62,8 +63,9 @@ struct cRelativeNodesAbout {
 // The nested areas met by one paint, keyed by key index, in insertion order.
 class cRelativeNodesAbouts {
 public:
-    std::shared_ptr<cRelativeNodesAbout> Add(int32_t KeyIndex, int32_t ParentNodeIndex, int32_t Left, int32_t Top,
-                                             int32_t subNodesAreaTop, int32_t subNodesAreaBottom);
+    std::shared_ptr<cRelativeNodesAbout> Add(int32_t KeyIndex, int32_t ParentNodeIndex, int32_t Left,
+                                             int32_t Top, int32_t subNodesAreaTop,
+                                             int32_t subNodesAreaBottom);
     int32_t Count() const { return static_cast<int32_t>(items_.size()); }
     void Remove(int32_t KeyIndex);
     std::shared_ptr<cRelativeNodesAbout> Item(int32_t KeyIndex) const;

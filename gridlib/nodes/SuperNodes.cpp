@@ -39,18 +39,21 @@ ColumnRecord* SuperNodes::ColumnAt(int32_t c) {
 int32_t SuperNodes::RoundHalfEvenToInt(double v) const {
     // The default floating-point rounding mode rounds halves to the even neighbour.
     double r = std::nearbyint(v);
-    if (!(r >= -2147483648.0 && r <= 2147483647.0)) return 0;
+    if (!(r >= -2147483648.0 && r <= 2147483647.0))
+        return 0;
     return static_cast<int32_t>(r);
 }
 
 bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDisplayedRowsCount) {
-    if (lCols < 0) lCols = 0;
+    if (lCols < 0)
+        lCols = 0;
     int32_t chunk = lPreDefinedRows < 0 ? 0 : lPreDefinedRows;
     try {
         headerRowsCount_ = 1;
         bottomRowsCount_ = 1;
         headerRows_.assign(2, HeaderRowRecord{});
-        if (rowHeight_ == 0) rowHeight_ = 270;
+        if (rowHeight_ == 0)
+            rowHeight_ = 270;
         headerRows_[1].Top = 0;
         if (KeyIndex() != 0) {
             headerRows_[1].Height = rowHeight_;
@@ -84,7 +87,8 @@ bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDis
         if (selectedNode_) {
             if (auto control = Control()) {
                 if (KeyIndex() >= 0) {
-                    if (KeyIndex() == 0) control->ClearSubNodesRegions();
+                    if (KeyIndex() == 0)
+                        control->ClearSubNodesRegions();
                     int32_t zero = 0;
                     control->ClearMultiSelectedArea(zero);
                     control->SetSelectedNode(nullptr);
@@ -110,7 +114,8 @@ bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDis
 }
 
 bool SuperNodes::EnlargePredefinedRows(int32_t n) {
-    if (n <= preDefinedRowsCount_ || n <= rows_ || n <= standingRows_) return false;
+    if (n <= preDefinedRowsCount_ || n <= rows_ || n <= standingRows_)
+        return false;
     try {
         nodes_.resize(static_cast<std::size_t>(n) + 1);
         cells_.ResizeRows(n + 1);
@@ -143,20 +148,23 @@ void SuperNodes::Clear() {
     standing_.clear();
     standing_.shrink_to_fit();
     standing_.resize(static_cast<std::size_t>(schunk) + 1);
-    for (auto& c : columns_) c.Sorted = 0;
+    for (auto& c : columns_)
+        c.Sorted = 0;
 
     if (auto control = Control()) {
         int32_t key = KeyIndex();
         control->ClearMultiSelectedArea(key);
         if (KeyIndex() != 0) {
             auto sel = control->SelectedNode();
-            if (sel && KeyIndex() > 0 && sel->ParentNodesKeyIndex() == KeyIndex()) control->SetSelectedNode(nullptr);
+            if (sel && KeyIndex() > 0 && sel->ParentNodesKeyIndex() == KeyIndex())
+                control->SetSelectedNode(nullptr);
         } else {
             bool extract = false;
             control->FindText(u"", extract);
             control->ClearSubNodesRegions();
             control->SetSelectedNode(nullptr);
-            if (Blocks* blocks = control->GetBlocks()) blocks->Clear();
+            if (Blocks* blocks = control->GetBlocks())
+                blocks->Clear();
         }
     }
     selectedNode_.reset();
@@ -168,13 +176,16 @@ void SuperNodes::GrowNodes(int32_t r) {
         capacity = r;
     } else {
         int64_t product = static_cast<int64_t>(extraNodeChunks_ + 1) * preDefinedRowsCount_;
-        if (r <= product && r <= NodeCapacity()) return;
-        while (static_cast<int64_t>(extraNodeChunks_ + 1) * preDefinedRowsCount_ < r) ++extraNodeChunks_;
+        if (r <= product && r <= NodeCapacity())
+            return;
+        while (static_cast<int64_t>(extraNodeChunks_ + 1) * preDefinedRowsCount_ < r)
+            ++extraNodeChunks_;
         capacity = (extraNodeChunks_ + 1) * preDefinedRowsCount_;
     }
     if (capacity > NodeCapacity()) {
         std::size_t need = static_cast<std::size_t>(capacity) + 1;
-        if (need > nodes_.capacity()) nodes_.reserve(std::max(need, nodes_.capacity() * 2));
+        if (need > nodes_.capacity())
+            nodes_.reserve(std::max(need, nodes_.capacity() * 2));
         nodes_.resize(need);
         cells_.ResizeRows(capacity + 1);
     }
@@ -185,13 +196,16 @@ void SuperNodes::GrowStanding(int32_t s) {
     if (standingChunkSize_ < 1) {
         capacity = s;
     } else {
-        if (s <= StandingCapacity()) return;
-        while (static_cast<int64_t>(extraStandingChunks_ + 1) * standingChunkSize_ < s) ++extraStandingChunks_;
+        if (s <= StandingCapacity())
+            return;
+        while (static_cast<int64_t>(extraStandingChunks_ + 1) * standingChunkSize_ < s)
+            ++extraStandingChunks_;
         capacity = (extraStandingChunks_ + 1) * standingChunkSize_;
     }
     if (capacity > StandingCapacity()) {
         std::size_t need = static_cast<std::size_t>(capacity) + 1;
-        if (need > standing_.capacity()) standing_.reserve(std::max(need, standing_.capacity() * 2));
+        if (need > standing_.capacity())
+            standing_.reserve(std::max(need, standing_.capacity() * 2));
         standing_.resize(need);
     }
 }
@@ -202,7 +216,8 @@ std::shared_ptr<SuperNode> SuperNodes::MakeNodeObject(int32_t n) const {
 
 void SuperNodes::SetSelectedNodeIndex(int32_t n) {
     selectedNode_.reset();
-    if (selectedNodeIndex_ >= 1 && selectedNodeIndex_ <= rows_) nodes_[selectedNodeIndex_].Selected = false;
+    if (selectedNodeIndex_ >= 1 && selectedNodeIndex_ <= rows_)
+        nodes_[selectedNodeIndex_].Selected = false;
     selectedNodeIndex_ = n;
     if (n >= 1 && n <= rows_) {
         nodes_[n].Selected = true;
@@ -212,19 +227,23 @@ void SuperNodes::SetSelectedNodeIndex(int32_t n) {
 
 void SuperNodes::ClearSelectedNode() {
     selectedNode_.reset();
-    if (selectedNodeIndex_ >= 1 && selectedNodeIndex_ <= rows_) nodes_[selectedNodeIndex_].Selected = false;
+    if (selectedNodeIndex_ >= 1 && selectedNodeIndex_ <= rows_)
+        nodes_[selectedNodeIndex_].Selected = false;
     SetSelectedNodeIndex(0);
 }
 
 std::shared_ptr<SuperNode> SuperNodes::Nodes(int32_t lIndex) const {
-    if (lIndex < 1 || lIndex > rows_) return nullptr;
+    if (lIndex < 1 || lIndex > rows_)
+        return nullptr;
     return MakeNodeObject(lIndex);
 }
 
 std::shared_ptr<SubItem> SuperNodes::SubItems(int32_t lRow, int32_t lCol) const {
-    if (lRow < 1 || lRow > rows_ || lCol < 1 || lCol > cols_) return nullptr;
+    if (lRow < 1 || lRow > rows_ || lCol < 1 || lCol > cols_)
+        return nullptr;
     const CellRecord* c = cells_.At(lRow, lCol);
-    if (!c) return nullptr;
+    if (!c)
+        return nullptr;
     return std::make_shared<SubItem>(*c, Ref(), lRow, lCol);
 }
 
@@ -235,7 +254,8 @@ int32_t SuperNodes::Node_LevelBase1(int32_t lIndex) const {
     return r ? r->LevelBase1 : 0;
 }
 void SuperNodes::SetNode_LevelBase1(int32_t lIndex, int32_t value) {
-    if (NodeRecord* r = NodeAt(lIndex)) r->LevelBase1 = static_cast<int16_t>(value);
+    if (NodeRecord* r = NodeAt(lIndex))
+        r->LevelBase1 = static_cast<int16_t>(value);
 }
 
 int32_t SuperNodes::Node_CheckStatus(int32_t lIndex) const {
@@ -244,7 +264,8 @@ int32_t SuperNodes::Node_CheckStatus(int32_t lIndex) const {
 }
 void SuperNodes::SetNode_CheckStatus(int32_t lIndex, int32_t value) {
     NodeRecord* r = NodeAt(lIndex);
-    if (!r) return;
+    if (!r)
+        return;
     r->CheckStatus = value;
     PropagateCheckStatus(lIndex, value, false);
 }
@@ -254,14 +275,16 @@ int32_t SuperNodes::Node_SepFontSize(int32_t lIndex) const {
     return r ? RoundHalfEvenToInt(r->SepFontSize) : 0;
 }
 void SuperNodes::SetNode_SepFontSize(int32_t lIndex, int32_t value) {
-    if (NodeRecord* r = NodeAt(lIndex)) r->SepFontSize = static_cast<float>(value);
+    if (NodeRecord* r = NodeAt(lIndex))
+        r->SepFontSize = static_cast<float>(value);
 }
 float SuperNodes::GetNodeSepFontSizeExact(int32_t lIndex) const {
     const NodeRecord* r = NodeAt(lIndex);
     return r ? r->SepFontSize : 0.0f;
 }
 void SuperNodes::SetNodeSepFontSizeExact(int32_t lIndex, float value) {
-    if (NodeRecord* r = NodeAt(lIndex)) r->SepFontSize = value;
+    if (NodeRecord* r = NodeAt(lIndex))
+        r->SepFontSize = value;
 }
 
 bool SuperNodes::Node_Expanded(int32_t lIndex) const {

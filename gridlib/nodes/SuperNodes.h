@@ -111,20 +111,24 @@ public:
     void SetRegionColsLeftX(int32_t v) { regionColsLeftX_ = v; }
 
     // --- settings ------------------------------------------------------------------
-#define SETTING(type, name, def) \
-    type name() const { return setting_##name##_; } \
-    void Set##name(type value) { setting_##name##_ = std::move(value); }
+#define SETTING(type, name, def)                                                                             \
+    type name() const {                                                                                      \
+        return setting_##name##_;                                                                            \
+    }                                                                                                        \
+    void Set##name(type value) {                                                                             \
+        setting_##name##_ = std::move(value);                                                                \
+    }
 #include "gridlib/nodes/StoreSettings.inc"
 #undef SETTING
 
     // --- node properties -------------------------------------------------------------
-#define NODE_ACCESSORS(name) \
-    decltype(NodeRecord::name) Node_##name(int32_t lIndex) const { \
-        const NodeRecord* r = NodeAt(lIndex); \
-        return r ? r->name : decltype(NodeRecord::name){}; \
-    } \
-    void SetNode_##name(int32_t lIndex, decltype(NodeRecord::name) value) { \
-        WriteNodeField<&NodeRecord::name>(lIndex, std::move(value)); \
+#define NODE_ACCESSORS(name)                                                                                 \
+    decltype(NodeRecord::name) Node_##name(int32_t lIndex) const {                                           \
+        const NodeRecord* r = NodeAt(lIndex);                                                                \
+        return r ? r->name : decltype(NodeRecord::name){};                                                   \
+    }                                                                                                        \
+    void SetNode_##name(int32_t lIndex, decltype(NodeRecord::name) value) {                                  \
+        WriteNodeField<&NodeRecord::name>(lIndex, std::move(value));                                         \
     }
 #define NODE_RW(name) NODE_ACCESSORS(name)
 #define NODE_RO(name) NODE_ACCESSORS(name)
@@ -153,23 +157,33 @@ public:
     void SetNode_Expanded(int32_t lIndex, bool value);
     bool Node_Selected(int32_t lIndex) const;
     void SetNode_Selected(int32_t lIndex, bool value);
-    void LetNodeSelected_DontRaiseSelectedEvent(int32_t lIndex, bool lSelected, bool bDontClearMultiSelectedArea);
-    int32_t Node_ChildIndex(int32_t lIndex) const { return GetFirstChildIndex(lIndex); }
-    int32_t Node_RootIndex(int32_t lIndex) const { return GetRootIndex(lIndex); }
-    int32_t Node_FirstSiblingIndex(int32_t lIndex) const { return GetFirstSiblingIndex(lIndex); }
-    int32_t Node_LastSiblingIndex(int32_t lIndex) const { return GetLastSiblingIndex(lIndex); }
+    void LetNodeSelected_DontRaiseSelectedEvent(int32_t lIndex, bool lSelected,
+                                                bool bDontClearMultiSelectedArea);
+    int32_t Node_ChildIndex(int32_t lIndex) const {
+        return GetFirstChildIndex(lIndex);
+    }
+    int32_t Node_RootIndex(int32_t lIndex) const {
+        return GetRootIndex(lIndex);
+    }
+    int32_t Node_FirstSiblingIndex(int32_t lIndex) const {
+        return GetFirstSiblingIndex(lIndex);
+    }
+    int32_t Node_LastSiblingIndex(int32_t lIndex) const {
+        return GetLastSiblingIndex(lIndex);
+    }
     int32_t Node_SiblingPosition(int32_t lIndex, int32_t TillRootIndex = 0) const {
         return GetSiblingPosition(lIndex, TillRootIndex);
     }
 
     // --- cell properties ---------------------------------------------------------------
-#define CELL_ACCESSORS(name) \
-    decltype(CellRecord::name) SubItem_##name(int32_t lRow, int32_t lCol) const { \
-        const CellRecord* c = cells_.At(lRow, lCol); \
-        return c ? c->name : decltype(CellRecord::name){}; \
-    } \
-    void SetSubItem_##name(int32_t lRow, int32_t lCol, decltype(CellRecord::name) value) { \
-        if (CellRecord* c = cells_.At(lRow, lCol)) c->name = std::move(value); \
+#define CELL_ACCESSORS(name)                                                                                 \
+    decltype(CellRecord::name) SubItem_##name(int32_t lRow, int32_t lCol) const {                            \
+        const CellRecord* c = cells_.At(lRow, lCol);                                                         \
+        return c ? c->name : decltype(CellRecord::name){};                                                   \
+    }                                                                                                        \
+    void SetSubItem_##name(int32_t lRow, int32_t lCol, decltype(CellRecord::name) value) {                   \
+        if (CellRecord* c = cells_.At(lRow, lCol))                                                           \
+            c->name = std::move(value);                                                                      \
     }
 #define CELL_RW(name) CELL_ACCESSORS(name)
 #define CELL_INTERNAL(name) CELL_ACCESSORS(name)
@@ -187,7 +201,8 @@ public:
     int32_t GetFirstSiblingIndex(int32_t lNodeIndex) const;
     int32_t GetLastSiblingIndex(int32_t lNodeIndex) const;
     int32_t GetSiblingPosition(int32_t lNodeIndex, int32_t TillRootIndex = 0) const;
-    Str GetSiblingPath(int32_t lNodeIndex, const Str& sPathDividerChar = u"\\", int32_t TillRootIndex = 0) const;
+    Str GetSiblingPath(int32_t lNodeIndex, const Str& sPathDividerChar = u"\\",
+                       int32_t TillRootIndex = 0) const;
     Str GetTextPath(int32_t lNodeIndex, const Str& sPathDividerChar) const;
     // Library-internal.
     int32_t GetFirstChildIndex(int32_t n) const;
@@ -197,11 +212,16 @@ public:
     // --- visible rows and lookups --------------------------------------------------------
     int32_t NodeIndexFromStandingIndex(int32_t lStandingIndex) const;
     int32_t GetStandingIndexByNodeIndex(int32_t lNodeIndex) const;
-    int32_t DisplayedRowsCount() const { return displayedRowsCount_; }
+    int32_t DisplayedRowsCount() const {
+        return displayedRowsCount_;
+    }
     void SetDisplayedRowsCount(int32_t value);
-    int32_t BottomRowsCount() const { return bottomRowsCount_; }
+    int32_t BottomRowsCount() const {
+        return bottomRowsCount_;
+    }
     void SetBottomRowsCount(int32_t value);
-    int32_t GetNodeIndexByNodeKey(const Str& sNodeKey, int32_t lBeginIndex = 1, bool bIncreasingDirection = true) const;
+    int32_t GetNodeIndexByNodeKey(const Str& sNodeKey, int32_t lBeginIndex = 1,
+                                  bool bIncreasingDirection = true) const;
     int32_t GetNodeIndexByNodeParameter(const Str& sNodeParameter, int32_t lBeginIndex = 1,
                                         bool bIncreasingDirection = true) const;
     int32_t GetNodeIndexByNodeTagString(const Str& sNodeTagString, int32_t lBeginIndex = 1,
@@ -210,9 +230,12 @@ public:
                                            bool bIncreasingDirection = true) const;
     int32_t GetNodeIndexByNodeTagLongSpe(int32_t lTagLongSpe, int32_t lBeginIndex = 1,
                                          bool bIncreasingDirection = true) const;
-    int32_t GetNodeIndexByNodeRowID(int32_t lRowID, int32_t lBeginIndex = 1, bool bIncreasingDirection = true) const;
+    int32_t GetNodeIndexByNodeRowID(int32_t lRowID, int32_t lBeginIndex = 1,
+                                    bool bIncreasingDirection = true) const;
     // Library-internal.
-    int32_t GetStandingRowsCount() const { return standingRows_; }
+    int32_t GetStandingRowsCount() const {
+        return standingRows_;
+    }
     int32_t GetStandingRowRegionKey(int32_t i) const;
     int32_t GetStandingRowOwnerIndex(int32_t i) const;
     StandingRow GetStandingRow(int32_t i) const;
@@ -241,20 +264,26 @@ public:
     // --- bringing nodes into view -------------------------------------------------------
     bool EnsureNodeExpanded(int32_t lNodeIndex);
     bool EnsureNodeVisible(int32_t lNodeIndex, bool bPlaceToWindowTopIfNotSubNodes);
-    void GetRelativeNodeIndexsWhenEnsureVisible(int32_t lNodeIndex, int32_t& retStartIndex, int32_t& retEndIndex) const;
+    void GetRelativeNodeIndexsWhenEnsureVisible(int32_t lNodeIndex, int32_t& retStartIndex,
+                                                int32_t& retEndIndex) const;
     // Library-internal.
     bool ScrollNodeIntoView(GridControlLink& control, int32_t n, bool reserve, bool scroll, bool placeTop);
     int32_t GetRowHeightPixels(float& factorX, float& factorY) const;
     void ExpandNodeAndAncestors(int32_t n);
 
     // --- columns and widths ----------------------------------------------------------------
-    int32_t SplittedCols() const { return splittedCols_; }
-    void SetSplittedCols(int32_t v) { splittedCols_ = v; }
+    int32_t SplittedCols() const {
+        return splittedCols_;
+    }
+    void SetSplittedCols(int32_t v) {
+        splittedCols_ = v;
+    }
     int32_t SetCol(int32_t lCol, const Str& Key, const Str& Text, int32_t Width, int32_t MinWidth = 0,
                    int32_t ColType = xColTextStreamString, int32_t Alignment = xAlignLeft,
                    int32_t EditType = xEditLocked, bool ShowButton = false, bool Visible = true,
-                   int32_t maxLength = 0, int32_t BackColorBK = -1, bool FocusRectCornerDraggingRefused = false,
-                   bool NoVertGridLine = false, int16_t WordBreak = -1);
+                   int32_t maxLength = 0, int32_t BackColorBK = -1,
+                   bool FocusRectCornerDraggingRefused = false, bool NoVertGridLine = false,
+                   int16_t WordBreak = -1);
     void RecalcLayout();
     Str GetColListTextByListIndex(int32_t lCol, int16_t iListIndex) const;
     int16_t GetColListIndexByListText(int32_t lCol, const Str& sListText) const;
@@ -266,7 +295,9 @@ public:
     int32_t GetColIndexByColKey(const Str& sColKey, int32_t StartColIndex = 1) const;
     int32_t GetColIndex2(const Str& ColKey, const Str& TagString, int32_t StartColIndex = 1) const;
     int32_t GetColIndexRev(const Str& ColKey) const;
-    Str SubItemText(int32_t lRow, const Str& ColKey) const { return SubItemTextEx(lRow, ColKey); }
+    Str SubItemText(int32_t lRow, const Str& ColKey) const {
+        return SubItemTextEx(lRow, ColKey);
+    }
     Str SubItemTextEx(int32_t lRow, const Str& ColKey) const;
     void SetSubItemTextEx(int32_t lRow, const Str& ColKey, const Str& value);
     Str SubItemTagString(int32_t lRow, const Str& ColKey) const;
@@ -290,9 +321,15 @@ public:
     bool IsTreeColFrozen() const;
     bool IsColFrozen(int32_t n) const;
     void RecalcColsLayout();
-    int32_t GetVisibleFixedColWidth() const { return FixedColVisible() ? FixedColWidth() : 0; }
-    int32_t GetVisibleTreeWidth() const { return TreeVisible() ? TreeWidth() : 0; }
-    int32_t GetFrozenColsWidth() const { return FixedColIndex() >= 0 ? frozenColsWidth_ : 0; }
+    int32_t GetVisibleFixedColWidth() const {
+        return FixedColVisible() ? FixedColWidth() : 0;
+    }
+    int32_t GetVisibleTreeWidth() const {
+        return TreeVisible() ? TreeWidth() : 0;
+    }
+    int32_t GetFrozenColsWidth() const {
+        return FixedColIndex() >= 0 ? frozenColsWidth_ : 0;
+    }
     // Widest text in pixels: an empty text measures as its offset alone.
     int32_t MeasureMaxTextWidth(GridControlLink& control, ControlFont font, const std::vector<Str>& texts,
                                 const std::vector<int32_t>& offsets, bool bold) const;
@@ -305,8 +342,8 @@ public:
     Str HeaderCell_Text(int32_t lRow, int32_t lCol) const;
     void SetHeaderCell_Text(int32_t lRow, int32_t lCol, const Str& value);
     int32_t HeaderCell_RangeID(int32_t lRow, int32_t lCol) const;
-    int32_t MergeHeader(int32_t BeginRow, int32_t BeginCol, int32_t EndRow, int32_t EndCol, const Str& Text = {},
-                        bool bFontBold = false, float sFontSize = -1);
+    int32_t MergeHeader(int32_t BeginRow, int32_t BeginCol, int32_t EndRow, int32_t EndCol,
+                        const Str& Text = {}, bool bFontBold = false, float sFontSize = -1);
     void ClearMergedHeader();
     void MergeAllHeaderRowByCol();
     void MergeThroughHeaderRow(int32_t lCol);
@@ -347,15 +384,16 @@ public:
     void GetFixedColRanges(std::vector<FixedColRangeRecord>& table) const;
 
     // --- column properties ---------------------------------------------------------------
-#define COL_GET(type, name) \
-    type HeaderCol_##name(int32_t lCol) const { \
-        const ColumnRecord* c = ColumnAt(lCol); \
-        return c ? c->name : type{}; \
+#define COL_GET(type, name)                                                                                  \
+    type HeaderCol_##name(int32_t lCol) const {                                                              \
+        const ColumnRecord* c = ColumnAt(lCol);                                                              \
+        return c ? c->name : type{};                                                                         \
     }
-#define COL_FIELD_RW(type, name) \
-    COL_GET(type, name) \
-    void SetHeaderCol_##name(int32_t lCol, type value) { \
-        if (ColumnRecord* c = ColumnAt(lCol)) c->name = std::move(value); \
+#define COL_FIELD_RW(type, name)                                                                             \
+    COL_GET(type, name)                                                                                      \
+    void SetHeaderCol_##name(int32_t lCol, type value) {                                                     \
+        if (ColumnRecord* c = ColumnAt(lCol))                                                                \
+            c->name = std::move(value);                                                                      \
     }
 #define COL_FIELD_RO(type, name) COL_GET(type, name)
 #define COL_FIELD_PARAM(type, name) COL_FIELD_RW(type, name)
@@ -451,7 +489,8 @@ public:
 
     // --- nested sub-node regions -------------------------------------------------------------
     // Only main-store nodes own regions; the stores belong to the control.
-    SuperNodes* Node_AddSubNodes(int32_t lIndex, int32_t lPreDefinedRows, int32_t lCols, int32_t lDisplayedRowsCount);
+    SuperNodes* Node_AddSubNodes(int32_t lIndex, int32_t lPreDefinedRows, int32_t lCols,
+                                 int32_t lDisplayedRowsCount);
     SuperNodes* Node_SubNodes(int32_t lIndex) const;
     void Node_DeleteSubNodes(int32_t lIndex);
     // Library-internal: the region's n + 2 rows in or out of the visible-row list.
@@ -461,9 +500,13 @@ public:
     // --- region scroll bars ------------------------------------------------------------------
     // Library-internal, for the control: the rectangles it assigns (client
     // pixels), painting through the control, hit tests and values from the thumb.
-#define SCROLL_RECT(bar, rect, Side) \
-    int32_t bar##ScrollBarRect##Side() const { return rect.Side; } \
-    void Set##bar##ScrollBarRect##Side(int32_t v) { rect.Side = v; }
+#define SCROLL_RECT(bar, rect, Side)                                                                         \
+    int32_t bar##ScrollBarRect##Side() const {                                                               \
+        return rect.Side;                                                                                    \
+    }                                                                                                        \
+    void Set##bar##ScrollBarRect##Side(int32_t v) {                                                          \
+        rect.Side = v;                                                                                       \
+    }
     SCROLL_RECT(Vert, vertRect_, Left)
     SCROLL_RECT(Vert, vertRect_, Top)
     SCROLL_RECT(Vert, vertRect_, Right)
@@ -477,60 +520,122 @@ public:
     void DrawHorzScrollBar(uint64_t hDC, bool bHideThumb, bool bKeepLayout);
     int32_t HitTestVertScrollBar(int16_t Button, int32_t x, int32_t y) const;
     int32_t HitTestHorzScrollBar(int16_t Button, int32_t x, int32_t y) const;
-    int32_t VertScrollBarHitPart() const { return vertBar_.HitPart; }
-    void SetVertScrollBarHitPart(int32_t v) { vertBar_.HitPart = v; }
-    int32_t HorzScrollBarHitPart() const { return horzBar_.HitPart; }
-    void SetHorzScrollBarHitPart(int32_t v) { horzBar_.HitPart = v; }
+    int32_t VertScrollBarHitPart() const {
+        return vertBar_.HitPart;
+    }
+    void SetVertScrollBarHitPart(int32_t v) {
+        vertBar_.HitPart = v;
+    }
+    int32_t HorzScrollBarHitPart() const {
+        return horzBar_.HitPart;
+    }
+    void SetHorzScrollBarHitPart(int32_t v) {
+        horzBar_.HitPart = v;
+    }
     // Not clamped to 0 .. Max; a bar laid out with 0 pixels per unit answers 0.
     int32_t GetVertScrollValueByThumb() const;
     int32_t GetHorzScrollValueByThumb() const;
     int32_t GetVertScrollValueByPos(int32_t y) const;
     int32_t GetHorzScrollValueByPos(int32_t x) const;
-    int32_t VertScrollThumbLength() const { return vertBar_.ThumbLength; }
-    void SetVertScrollThumbLength(int32_t v) { vertBar_.ThumbLength = v; }
-    int32_t HorzScrollThumbLength() const { return horzBar_.ThumbLength; }
-    void SetHorzScrollThumbLength(int32_t v) { horzBar_.ThumbLength = v; }
-    int32_t VertScrollThumbTop() const { return vertBar_.Thumb.Top; }
-    void SetVertScrollThumbTop(int32_t v) { vertBar_.Thumb.Top = v; }
-    int32_t VertScrollThumbBottom() const { return vertBar_.Thumb.Bottom; }
-    void SetVertScrollThumbBottom(int32_t v) { vertBar_.Thumb.Bottom = v; }
-    int32_t HorzScrollThumbLeft() const { return horzBar_.Thumb.Left; }
-    void SetHorzScrollThumbLeft(int32_t v) { horzBar_.Thumb.Left = v; }
-    int32_t HorzScrollThumbRight() const { return horzBar_.Thumb.Right; }
-    void SetHorzScrollThumbRight(int32_t v) { horzBar_.Thumb.Right = v; }
-    int32_t VertScrollBarTop() const { return vertBar_.Bounds.Top; }
-    void SetVertScrollBarTop(int32_t v) { vertBar_.Bounds.Top = v; }
-    int32_t VertScrollTrackBottom() const { return vertBar_.SecondArrow.Top; }
-    void SetVertScrollTrackBottom(int32_t v) { vertBar_.SecondArrow.Top = v; }
-    int32_t HorzScrollBarLeft() const { return horzBar_.Bounds.Left; }
-    void SetHorzScrollBarLeft(int32_t v) { horzBar_.Bounds.Left = v; }
-    int32_t HorzScrollTrackRight() const { return horzBar_.SecondArrow.Left; }
-    void SetHorzScrollTrackRight(int32_t v) { horzBar_.SecondArrow.Left = v; }
-    bool ScrollBarsHaveSpouse() const { return vertBar_.HaveSpouse || horzBar_.HaveSpouse; }
-    void SetScrollBarsHaveSpouse(bool v) { vertBar_.HaveSpouse = horzBar_.HaveSpouse = v; }
+    int32_t VertScrollThumbLength() const {
+        return vertBar_.ThumbLength;
+    }
+    void SetVertScrollThumbLength(int32_t v) {
+        vertBar_.ThumbLength = v;
+    }
+    int32_t HorzScrollThumbLength() const {
+        return horzBar_.ThumbLength;
+    }
+    void SetHorzScrollThumbLength(int32_t v) {
+        horzBar_.ThumbLength = v;
+    }
+    int32_t VertScrollThumbTop() const {
+        return vertBar_.Thumb.Top;
+    }
+    void SetVertScrollThumbTop(int32_t v) {
+        vertBar_.Thumb.Top = v;
+    }
+    int32_t VertScrollThumbBottom() const {
+        return vertBar_.Thumb.Bottom;
+    }
+    void SetVertScrollThumbBottom(int32_t v) {
+        vertBar_.Thumb.Bottom = v;
+    }
+    int32_t HorzScrollThumbLeft() const {
+        return horzBar_.Thumb.Left;
+    }
+    void SetHorzScrollThumbLeft(int32_t v) {
+        horzBar_.Thumb.Left = v;
+    }
+    int32_t HorzScrollThumbRight() const {
+        return horzBar_.Thumb.Right;
+    }
+    void SetHorzScrollThumbRight(int32_t v) {
+        horzBar_.Thumb.Right = v;
+    }
+    int32_t VertScrollBarTop() const {
+        return vertBar_.Bounds.Top;
+    }
+    void SetVertScrollBarTop(int32_t v) {
+        vertBar_.Bounds.Top = v;
+    }
+    int32_t VertScrollTrackBottom() const {
+        return vertBar_.SecondArrow.Top;
+    }
+    void SetVertScrollTrackBottom(int32_t v) {
+        vertBar_.SecondArrow.Top = v;
+    }
+    int32_t HorzScrollBarLeft() const {
+        return horzBar_.Bounds.Left;
+    }
+    void SetHorzScrollBarLeft(int32_t v) {
+        horzBar_.Bounds.Left = v;
+    }
+    int32_t HorzScrollTrackRight() const {
+        return horzBar_.SecondArrow.Left;
+    }
+    void SetHorzScrollTrackRight(int32_t v) {
+        horzBar_.SecondArrow.Left = v;
+    }
+    bool ScrollBarsHaveSpouse() const {
+        return vertBar_.HaveSpouse || horzBar_.HaveSpouse;
+    }
+    void SetScrollBarsHaveSpouse(bool v) {
+        vertBar_.HaveSpouse = horzBar_.HaveSpouse = v;
+    }
     // The rectangles of the store's own header remarks, as last drawn.
-    Str FormattedRemarksRects() const { return formattedRemarksRects_; }
-    void SetFormattedRemarksRects(Str v) { formattedRemarksRects_ = std::move(v); }
-    ScrollBarState& VertScrollBar() { return vertBar_; }
-    ScrollBarState& HorzScrollBar() { return horzBar_; }
+    Str FormattedRemarksRects() const {
+        return formattedRemarksRects_;
+    }
+    void SetFormattedRemarksRects(Str v) {
+        formattedRemarksRects_ = std::move(v);
+    }
+    ScrollBarState& VertScrollBar() {
+        return vertBar_;
+    }
+    ScrollBarState& HorzScrollBar() {
+        return horzBar_;
+    }
 
     // --- bottom-area cells ---------------------------------------------------------------------
     // Cells are numbered 1 .. BottomCellsCount in the order they were added.
-    int32_t AddBottomCell(int32_t Left, int32_t Top, int32_t Width, int32_t Height, const Str& Text, int32_t EditType,
-                          int32_t HorzAlignment, int16_t AuditNo, int32_t Style, const Str& Parameter,
-                          bool Locked = false, int32_t SiblingCellIndex = 0, const Str& SubTexts = {},
-                          const Variant& SubTextsDividerSymbol = Str(u"|"), bool FontUnderline = false);
+    int32_t AddBottomCell(int32_t Left, int32_t Top, int32_t Width, int32_t Height, const Str& Text,
+                          int32_t EditType, int32_t HorzAlignment, int16_t AuditNo, int32_t Style,
+                          const Str& Parameter, bool Locked = false, int32_t SiblingCellIndex = 0,
+                          const Str& SubTexts = {}, const Variant& SubTextsDividerSymbol = Str(u"|"),
+                          bool FontUnderline = false);
     // A tab after the last cell: Left chained, Width measured from the text.
     int32_t AddBottomCellEx(const Str& Text, int32_t Style, const Str& Parameter, bool BeginGroup,
                             int16_t PopdownHandle, const Str& TipText = {});
     Variant ClearBottomCells();
-#define BOTTOM_CELL(type, name) \
-    type BottomCell_##name(int32_t Index) const { \
-        const BottomCellRecord* c = BottomCellAt(Index); \
-        return c ? c->name : type{}; \
-    } \
-    void SetBottomCell_##name(int32_t Index, type value) { \
-        if (BottomCellRecord* c = BottomCellAt(Index)) c->name = std::move(value); \
+#define BOTTOM_CELL(type, name)                                                                              \
+    type BottomCell_##name(int32_t Index) const {                                                            \
+        const BottomCellRecord* c = BottomCellAt(Index);                                                     \
+        return c ? c->name : type{};                                                                         \
+    }                                                                                                        \
+    void SetBottomCell_##name(int32_t Index, type value) {                                                   \
+        if (BottomCellRecord* c = BottomCellAt(Index))                                                       \
+            c->name = std::move(value);                                                                      \
     }
     BOTTOM_CELL(Str, Text)
     BOTTOM_CELL(int32_t, Left)
@@ -573,8 +678,10 @@ public:
     int32_t AddItem(const Str& sItem = {}, const Str& Key = {}, const Variant& ImageIndex = int16_t{0});
     int32_t ImportFromTextStream(const Str& sTextStream);
     Str GetHeaderColsTextArray(bool IncludingFixedCol = false) const;
-    Str GetNodesRegionTextArray(int32_t fromRowIndex = 0, int32_t toRowIndex = 0, bool IncludingNodesHeaderTexts = true,
-                                bool AddIndentBlankCharAtNodeText = false, bool IncludingOnlyVisibleNodes = false,
+    Str GetNodesRegionTextArray(int32_t fromRowIndex = 0, int32_t toRowIndex = 0,
+                                bool IncludingNodesHeaderTexts = true,
+                                bool AddIndentBlankCharAtNodeText = false,
+                                bool IncludingOnlyVisibleNodes = false,
                                 bool IncludingOnlyBottomBaseNodes = false, bool IncludingFixedCol = false,
                                 bool IncludingSepNodes = true, bool SubitemFormulaFirst = false);
     // Library-internal.
@@ -594,20 +701,21 @@ public:
                                             bool SetNumberFormatLocalAsText, bool SetTreeTextIndent = true,
                                             bool SetTreeTextGroup = true, int32_t OffsetRow = 0,
                                             bool IncludingFixedCol = false, int32_t OffsetColumn = 0);
-    SheetExportResult ExportVisibleNodes2ExcelWorksheet(sheet::Worksheet& Worksheet, bool IncludingHeaderTexts,
-                                                        bool SetNumberFormatLocalAsText, bool SetTreeTextIndent = true,
-                                                        bool SetTreeTextGroup = true, int32_t OffsetRow = 0,
-                                                        bool IncludingFixedCol = false, int32_t OffsetColumn = 0);
-    SheetExportResult ExportVisibleBaseNodes2ExcelWorksheet(sheet::Worksheet& Worksheet, bool IncludingHeaderTexts,
-                                                            bool SetNumberFormatLocalAsText,
-                                                            bool SetTreeTextIndent = true, bool SetTreeTextGroup = true,
-                                                            int32_t OffsetRow = 0, bool IncludingFixedCol = false,
-                                                            int32_t OffsetColumn = 0);
+    SheetExportResult
+    ExportVisibleNodes2ExcelWorksheet(sheet::Worksheet& Worksheet, bool IncludingHeaderTexts,
+                                      bool SetNumberFormatLocalAsText, bool SetTreeTextIndent = true,
+                                      bool SetTreeTextGroup = true, int32_t OffsetRow = 0,
+                                      bool IncludingFixedCol = false, int32_t OffsetColumn = 0);
+    SheetExportResult
+    ExportVisibleBaseNodes2ExcelWorksheet(sheet::Worksheet& Worksheet, bool IncludingHeaderTexts,
+                                          bool SetNumberFormatLocalAsText, bool SetTreeTextIndent = true,
+                                          bool SetTreeTextGroup = true, int32_t OffsetRow = 0,
+                                          bool IncludingFixedCol = false, int32_t OffsetColumn = 0);
 
     // --- remarks and bottom elements ---------------------------------------------------------
     // Remark lists: entries joined by "|", fields by "^"; bottom elements joined by "||", fields by "!".
-    void AddNodeFormattedRemark(int32_t lNodeIndex, const Str& Remark, int16_t ShowDnArrow, const Str& RemarkFlag,
-                                int16_t Enabled = 1);
+    void AddNodeFormattedRemark(int32_t lNodeIndex, const Str& Remark, int16_t ShowDnArrow,
+                                const Str& RemarkFlag, int16_t Enabled = 1);
     void AddSubitemFormattedRemark(int32_t lRow, int32_t lCol, const Str& Remark, const Str& RemarkFlag,
                                    int16_t Enabled = 1);
     Str GetRemarkString(int32_t lNodeIndex, const Str& RemarkFlag) const;
@@ -621,8 +729,12 @@ public:
     void SetNodeUnderline(int32_t lNodeIndex, bool bUnderline);
 
     // Read access to the raw records (nullptr outside the table).
-    const NodeRecord* NodeRecordAt(int32_t i) const { return NodeAt(i); }
-    const ColumnRecord* ColumnRecordAt(int32_t c) const { return ColumnAt(c); }
+    const NodeRecord* NodeRecordAt(int32_t i) const {
+        return NodeAt(i);
+    }
+    const ColumnRecord* ColumnRecordAt(int32_t c) const {
+        return ColumnAt(c);
+    }
 
 private:
     // Writers go through the accessors, which keep the key index in step.
@@ -657,24 +769,36 @@ private:
     template <class T>
     void NodeFieldWritten(T NodeRecord::*field) {
         if constexpr (std::is_same_v<T, Str>) {
-            if (field == &NodeRecord::Key) keyIndexValid_ = false;
+            if (field == &NodeRecord::Key)
+                keyIndexValid_ = false;
         }
     }
-    std::shared_ptr<GridControlLink> Control() const { return control_.lock(); }
-    bool IsNode(int32_t i) const { return i >= 1 && i <= rows_; }
+    std::shared_ptr<GridControlLink> Control() const {
+        return control_.lock();
+    }
+    bool IsNode(int32_t i) const {
+        return i >= 1 && i <= rows_;
+    }
     std::shared_ptr<SuperNode> MakeNodeObject(int32_t n) const;
     void GrowNodes(int32_t r);
     void GrowStanding(int32_t s);
-    void StructureChanged() { keyIndexValid_ = false; }
+    void StructureChanged() {
+        keyIndexValid_ = false;
+    }
     void SetNodeBlank(int32_t p);
     void MoveNode(int32_t from, int32_t to);
     void RemoveNestedRegions(GridControlLink& control, int32_t from, int32_t to, bool& selectionLost);
     void SelectAfterRemoval(int32_t newSelected);
     void ApplyActiveCell(GridControlLink& control, int32_t n);
-    int32_t FindNodeLinear(int32_t lBeginIndex, bool up, const std::function<bool(const NodeRecord&)>& match) const;
+    int32_t FindNodeLinear(int32_t lBeginIndex, bool up,
+                           const std::function<bool(const NodeRecord&)>& match) const;
     void BuildKeyIndex() const;
-    HeaderCellRecord* HeaderCellAt(int32_t r, int32_t c) { return headerCells_.At(r, c); }
-    const HeaderCellRecord* HeaderCellAt(int32_t r, int32_t c) const { return headerCells_.At(r, c); }
+    HeaderCellRecord* HeaderCellAt(int32_t r, int32_t c) {
+        return headerCells_.At(r, c);
+    }
+    const HeaderCellRecord* HeaderCellAt(int32_t r, int32_t c) const {
+        return headerCells_.At(r, c);
+    }
     HeaderRangeRecord* RangeAt(int32_t i);
     const HeaderRangeRecord* RangeAt(int32_t i) const;
     FixedColRangeRecord* FixedRangeAt(int32_t i);
@@ -693,16 +817,17 @@ private:
     int32_t IndentTwips(GridControlLink& control) const;
     void ShiftNestedRegions(GridControlLink& control, int32_t from, int32_t to, int32_t dx);
     void ReselectAfterRunMove(int32_t oldSelected, int32_t from, int32_t to);
-    void SortLevel(int32_t parent, int32_t col, bool notes, int32_t style, bool down, std::vector<int32_t>& order);
+    void SortLevel(int32_t parent, int32_t col, bool notes, int32_t style, bool down,
+                   std::vector<int32_t>& order);
 
     // grid text and export
     Str HeaderTextForExport(int32_t r, int32_t j) const;
     Str CellValueText(GridControlLink& control, int32_t n, int32_t j, bool formulaFirst);
-    Str GetNodesRowsTextArray(int32_t from, int32_t to, bool indent, bool onlyVisible, bool onlyBottom, bool fixed,
-                              bool sepNodes, bool formulaFirst);
+    Str GetNodesRowsTextArray(int32_t from, int32_t to, bool indent, bool onlyVisible, bool onlyBottom,
+                              bool fixed, bool sepNodes, bool formulaFirst);
     SheetExportResult ExportWorker(sheet::Worksheet& ws, bool header, bool asText, bool indent, bool group,
-                                   int32_t offsetRow, bool includingFixed, int32_t offsetColumn, bool onlyVisible,
-                                   bool onlyBottom);
+                                   int32_t offsetRow, bool includingFixed, int32_t offsetColumn,
+                                   bool onlyVisible, bool onlyBottom);
 
     // tables
     std::vector<NodeRecord> nodes_;
@@ -771,8 +896,10 @@ private:
 // list: an own row's node, a nested row's owner.
 template <class F>
 void SuperNodes::ForEachStandingRef(int32_t from, int32_t to, F&& f) {
-    if (from < 1) from = 1;
-    if (to > standingRows_) to = standingRows_;
+    if (from < 1)
+        from = 1;
+    if (to > standingRows_)
+        to = standingRows_;
     for (int32_t e = from; e <= to; ++e) {
         StandingRow& s = standing_[e];
         f(s.RegionKey == 0 ? s.Row : s.OwnerNodeIndex);

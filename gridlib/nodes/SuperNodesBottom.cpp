@@ -11,14 +11,17 @@ namespace tavorin {
 
 namespace {
 // The library's default user-interface font at 9 points (12 pixels at 96 dpi).
-ControlFont UiFont9() { return ControlFont{u"宋体", -12, 400}; }
+ControlFont UiFont9() {
+    return ControlFont{u"宋体", -12, 400};
+}
 constexpr int32_t kFirstTabLeft = 120;
 constexpr int32_t kTabGap = 60;
 } // namespace
 
 BottomCellRecord* SuperNodes::BottomCellAt(int32_t i) {
-    return i >= 1 && i <= bottomCellsCount_ && i < static_cast<int32_t>(bottomCells_.size()) ? &bottomCells_[i]
-                                                                                             : nullptr;
+    return i >= 1 && i <= bottomCellsCount_ && i < static_cast<int32_t>(bottomCells_.size())
+               ? &bottomCells_[i]
+               : nullptr;
 }
 const BottomCellRecord* SuperNodes::BottomCellAt(int32_t i) const {
     return const_cast<SuperNodes*>(this)->BottomCellAt(i);
@@ -26,8 +29,9 @@ const BottomCellRecord* SuperNodes::BottomCellAt(int32_t i) const {
 
 int32_t SuperNodes::AddBottomCell(int32_t Left, int32_t Top, int32_t Width, int32_t Height, const Str& Text,
                                   int32_t EditType, int32_t HorzAlignment, int16_t AuditNo, int32_t Style,
-                                  const Str& Parameter, bool Locked, int32_t SiblingCellIndex, const Str& SubTexts,
-                                  const Variant& SubTextsDividerSymbol, bool FontUnderline) {
+                                  const Str& Parameter, bool Locked, int32_t SiblingCellIndex,
+                                  const Str& SubTexts, const Variant& SubTextsDividerSymbol,
+                                  bool FontUnderline) {
     BottomCellRecord c;
     c.Left = Left;
     c.Top = Top;
@@ -64,7 +68,8 @@ int32_t SuperNodes::AddBottomCellEx(const Str& Text, int32_t Style, const Str& P
                                     int16_t PopdownHandle, const Str& TipText) {
     int32_t extra = (BeginGroup ? 14 : 11) + (PopdownHandle != 0 ? 11 : 0);
     int32_t left = kFirstTabLeft;
-    if (const BottomCellRecord* last = BottomCellAt(bottomCellsCount_)) left = last->Left + last->Width + kTabGap;
+    if (const BottomCellRecord* last = BottomCellAt(bottomCellsCount_))
+        left = last->Left + last->Width + kTabGap;
     BottomCellRecord c;
     c.Left = left;
     c.Top = 0;
@@ -92,22 +97,26 @@ Variant SuperNodes::ClearBottomCells() {
 
 int32_t SuperNodes::GetBottomCellIndexByParameter(const Str& sParameter) const {
     for (int32_t i = 1; i <= bottomCellsCount_; ++i)
-        if (bottomCells_[i].Parameter == sParameter) return i;
+        if (bottomCells_[i].Parameter == sParameter)
+            return i;
     return 0;
 }
 
 int32_t SuperNodes::SelectedBottomCellIndex() const {
     for (int32_t i = 1; i <= bottomCellsCount_; ++i)
-        if (bottomCells_[i].Selected) return i;
+        if (bottomCells_[i].Selected)
+            return i;
     return 0;
 }
 
 void SuperNodes::SetSelectedBottomCellIndex(int32_t value) {
-    for (int32_t i = 1; i <= bottomCellsCount_; ++i) bottomCells_[i].Selected = i == value;
+    for (int32_t i = 1; i <= bottomCellsCount_; ++i)
+        bottomCells_[i].Selected = i == value;
 }
 
 void SuperNodes::SetSelectedBottomCell(int32_t n) {
-    if (!BottomCellAt(n)) return;
+    if (!BottomCellAt(n))
+        return;
     SetSelectedBottomCellIndex(n);
 }
 
@@ -116,20 +125,23 @@ Str SuperNodes::SelectedBottomCellText() const {
     return c ? c->Text : Str{};
 }
 void SuperNodes::SetSelectedBottomCellText(const Str& value) {
-    if (BottomCellRecord* c = BottomCellAt(SelectedBottomCellIndex())) c->Text = value;
+    if (BottomCellRecord* c = BottomCellAt(SelectedBottomCellIndex()))
+        c->Text = value;
 }
 Str SuperNodes::SelectedBottomCellParameter() const {
     const BottomCellRecord* c = BottomCellAt(SelectedBottomCellIndex());
     return c ? c->Parameter : Str{};
 }
 void SuperNodes::SetSelectedBottomCellParameter(const Str& value) {
-    if (BottomCellRecord* c = BottomCellAt(SelectedBottomCellIndex())) c->Parameter = value;
+    if (BottomCellRecord* c = BottomCellAt(SelectedBottomCellIndex()))
+        c->Parameter = value;
 }
 
 void SuperNodes::DeleteAllBottomCellTabs() {
     std::vector<BottomCellRecord> kept(1);
     for (int32_t i = 1; i <= bottomCellsCount_; ++i)
-        if (bottomCells_[i].Style != xBottomCellTab) kept.push_back(std::move(bottomCells_[i]));
+        if (bottomCells_[i].Style != xBottomCellTab)
+            kept.push_back(std::move(bottomCells_[i]));
     int32_t left = kFirstTabLeft;
     for (std::size_t i = 1; i < kept.size(); ++i) {
         kept[i].Left = left;
@@ -141,7 +153,8 @@ void SuperNodes::DeleteAllBottomCellTabs() {
 
 void SuperNodes::DeleteSelectedBottomCell() {
     int32_t n = SelectedBottomCellIndex();
-    if (n == 0) return;
+    if (n == 0)
+        return;
     bottomCells_.erase(bottomCells_.begin() + n);
     --bottomCellsCount_;
     SetSelectedBottomCellIndex(std::min(n, bottomCellsCount_));
@@ -180,7 +193,8 @@ void SuperNodes::AutoFitBottomText() {
         }
         rows = h > 0 ? static_cast<int32_t>(std::floor((t + 5.0) / h)) + 1 : 1;
     }
-    if (rows != bottomRowsCount_) SetBottomRowsCount(rows);
+    if (rows != bottomRowsCount_)
+        SetBottomRowsCount(rows);
 }
 
 } // namespace tavorin

@@ -16,9 +16,12 @@ T At(const std::vector<T>& v, int32_t i) {
 } // namespace
 
 int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, const QuickAddNodesArrays& a) {
-    if (Relationship < xRelationLast || Relationship > xRelationChild) return 0;
-    if (n < 1) return -1;
-    if (Relationship >= xRelationPrevious && !IsNode(R)) return -1;
+    if (Relationship < xRelationLast || Relationship > xRelationChild)
+        return 0;
+    if (n < 1)
+        return -1;
+    if (Relationship >= xRelationPrevious && !IsNode(R))
+        return -1;
     try {
         StructureChanged();
         const int32_t oldRows = rows_;
@@ -26,16 +29,23 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
         int32_t P = 0;
         int32_t lastChild = 0; // R's last child for xRelationChild
         switch (Relationship) {
-        case xRelationLast: P = oldRows; break;
-        case xRelationFirst: P = 0; break;
-        case xRelationPrevious: P = R - 1; break;
+        case xRelationLast:
+            P = oldRows;
+            break;
+        case xRelationFirst:
+            P = 0;
+            break;
+        case xRelationPrevious:
+            P = R - 1;
+            break;
         default: {
             P = GetYoungestDescendantIndex(R);
             if (Relationship == xRelationChild) {
                 for (int32_t c = GetFirstChildIndex(R); IsNode(c);) {
                     lastChild = c;
                     int32_t next = nodes_[c].NextIndex;
-                    if (next <= c) break;
+                    if (next <= c)
+                        break;
                     c = next;
                 }
             }
@@ -49,19 +59,22 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
         if (Relationship != xRelationLast) {
             if (auto control = Control())
                 if (KeyIndex() == 0)
-                    if (Blocks* blocks = control->GetBlocks()) blocks->UpdateByAddOperation(P, n);
+                    if (Blocks* blocks = control->GetBlocks())
+                        blocks->UpdateByAddOperation(P, n);
             ShiftNodeLinks(P + 1, n);
         }
         const int32_t oldCapacity = NodeCapacity();
         rows_ += n;
         GrowNodes(rows_);
-        for (int32_t i = oldRows; i > P; --i) MoveNode(i, i + n);
+        for (int32_t i = oldRows; i > P; --i)
+            MoveNode(i, i + n);
         for (int32_t i = 1; i <= n; ++i) {
             NodeRecord& node = nodes_[P + i];
             // Records that the growth just made are blank already.
             if (P + i <= oldCapacity) {
                 node = NodeRecord{};
-                for (int32_t c = 1; c <= cols_; ++c) cells_(P + i, c) = CellRecord{};
+                for (int32_t c = 1; c <= cols_; ++c)
+                    cells_(P + i, c) = CellRecord{};
             }
             node.LevelBase1 = At(a.LevelBase1, i);
             node.ParentIndex = At(a.ParentIndex, i);
@@ -80,12 +93,14 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
         // The last node above `from` (searched upward) at that level.
         auto lastAtLevelAbove = [&](int32_t from, int32_t lvl) {
             for (int32_t i = from; i >= 1; --i)
-                if (nodes_[i].LevelBase1 == lvl) return i;
+                if (nodes_[i].LevelBase1 == lvl)
+                    return i;
             return 0;
         };
         auto shiftAbove = [&](int32_t k) {
             ForEachStandingRef(1, standingRows_, [k, n](int32_t& ref) {
-                if (ref > k) ref += n;
+                if (ref > k)
+                    ref += n;
             });
         };
         auto insertBefore = [&](int32_t s) {
@@ -99,7 +114,8 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
             if (N > 0) {
                 int32_t lvl = nodes_[rel].LevelBase1;
                 int32_t m = lastAtLevelAbove(N - 1, lvl);
-                if (m > 0) nodes_[m].NextIndex = N;
+                if (m > 0)
+                    nodes_[m].NextIndex = N;
                 nodes_[N].PreviousIndex = m;
             }
         };
@@ -137,9 +153,11 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
         case xRelationPrevious: {
             int32_t h = S.PreviousIndex;
             nodes_[R].PreviousIndex = h;
-            if (IsNode(h)) nodes_[h].NextIndex = R;
+            if (IsNode(h))
+                nodes_[h].NextIndex = R;
             int32_t m = lastAtLevelAbove(R + n - 1, level);
-            if (m > 0) nodes_[m].NextIndex = R + n;
+            if (m > 0)
+                nodes_[m].NextIndex = R + n;
             nodes_[R + n].PreviousIndex = m;
             if (!S.Visible || sR < 1)
                 shiftAbove(R - 1);
@@ -188,7 +206,8 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
                                standing_[q + 1].OwnerNodeIndex == R)
                             ++q;
                         ForEachStandingRef(q + 1, standingRows_, [n](int32_t& ref) {
-                            if (ref > 0) ref += n;
+                            if (ref > 0)
+                                ref += n;
                         });
                         InsertStandingRows(entries, q);
                     } else {
@@ -212,17 +231,33 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
 }
 
 void SuperNodes::AddNodes(int32_t r, int32_t R, const SuperNodes& T) {
-    if (r < xRelationLast || r > xRelationChild) return;
-    if (r >= xRelationPrevious && !IsNode(R)) return;
+    if (r < xRelationLast || r > xRelationChild)
+        return;
+    if (r >= xRelationPrevious && !IsNode(R))
+        return;
     const int32_t m = T.Count();
-    if (m < 1 || &T == this) return;
+    if (m < 1 || &T == this)
+        return;
     int32_t b = 1, o = 0;
     switch (r) {
-    case xRelationLast: o = rows_; break;
-    case xRelationFirst: o = 0; break;
-    case xRelationPrevious: b = nodes_[R].LevelBase1; o = R - 1; break;
-    case xRelationNext: b = nodes_[R].LevelBase1; o = GetYoungestDescendantIndex(R); break;
-    default: b = nodes_[R].LevelBase1 + 1; o = GetYoungestDescendantIndex(R); break;
+    case xRelationLast:
+        o = rows_;
+        break;
+    case xRelationFirst:
+        o = 0;
+        break;
+    case xRelationPrevious:
+        b = nodes_[R].LevelBase1;
+        o = R - 1;
+        break;
+    case xRelationNext:
+        b = nodes_[R].LevelBase1;
+        o = GetYoungestDescendantIndex(R);
+        break;
+    default:
+        b = nodes_[R].LevelBase1 + 1;
+        o = GetYoungestDescendantIndex(R);
+        break;
     }
     int32_t outerParent = r == xRelationChild ? R : (r >= xRelationPrevious ? nodes_[R].ParentIndex : 0);
     QuickAddNodesArrays a;
@@ -243,7 +278,8 @@ void SuperNodes::AddNodes(int32_t r, int32_t R, const SuperNodes& T) {
         placeShown = nodes_[R].Visible;
     } else if (r == xRelationChild) {
         int32_t last = 0;
-        for (int32_t c = GetFirstChildIndex(R); IsNode(c) && c > last; c = nodes_[c].NextIndex) last = c;
+        for (int32_t c = GetFirstChildIndex(R); IsNode(c) && c > last; c = nodes_[c].NextIndex)
+            last = c;
         placeShown = last > 0 ? nodes_[last].Visible : nodes_[R].Visible;
     }
     for (int32_t j = 1; j <= m; ++j) {
@@ -260,40 +296,49 @@ void SuperNodes::AddNodes(int32_t r, int32_t R, const SuperNodes& T) {
                                : placeShown;
         a.Visible[j] = shown ? 1 : 0;
         a.Expanded[j] = t.Expanded ? 1 : 0;
-        if (shown) a.StandingNodeIndex.push_back(o + j);
+        if (shown)
+            a.StandingNodeIndex.push_back(o + j);
     }
-    if (QuickAddNodes(r, R, m, a) <= 0) return;
+    if (QuickAddNodes(r, R, m, a) <= 0)
+        return;
     const int32_t cols = std::min(T.Cols(), cols_);
     for (int32_t j = 1; j <= m; ++j) {
         mdlGrid::ReadNodeRecord(T, j, nodes_[o + j]);
         // The copy names none of the source's nested regions.
         nodes_[o + j].SubNodesKeyIndex = 0;
         nodes_[o + j].SubNodesVisible = false;
-        for (int32_t k = 1; k <= cols; ++k) mdlGrid::ReadCellRecord(T, j, k, cells_(o + j, k));
+        for (int32_t k = 1; k <= cols; ++k)
+            mdlGrid::ReadCellRecord(T, j, k, cells_(o + j, k));
     }
     // The new top-level nodes of a child block count as R's children.
     if (r == xRelationChild || ((r == xRelationPrevious || r == xRelationNext) && outerParent > 0)) {
         int32_t parent = r == xRelationChild ? R : outerParent;
         int32_t added = 0;
         for (int32_t j = 1; j <= m; ++j)
-            if (T.NodeRecordAt(j)->ParentIndex == 0) ++added;
-        if (IsNode(parent)) nodes_[parent].Children += added;
+            if (T.NodeRecordAt(j)->ParentIndex == 0)
+                ++added;
+        if (IsNode(parent))
+            nodes_[parent].Children += added;
     }
     StructureChanged();
 }
 
 SuperNodes* SuperNodes::AddSubNodes(int32_t lParentNodeIndex, int32_t lPreDefinedRows, int32_t lCols,
                                     int32_t lDisplayedRowsCount) {
-    if (KeyIndex() != 0) return nullptr;
+    if (KeyIndex() != 0)
+        return nullptr;
     auto control = Control();
-    if (!control) return nullptr;
+    if (!control)
+        return nullptr;
     return control->AddSubNodes(lParentNodeIndex, lPreDefinedRows, lCols, lDisplayedRowsCount);
 }
 
 Str SuperNodes::ParentNodeText() const {
-    if (KeyIndex() <= 0 || ParentNodeIndex() <= 0) return {};
+    if (KeyIndex() <= 0 || ParentNodeIndex() <= 0)
+        return {};
     auto control = Control();
-    if (!control) return {};
+    if (!control)
+        return {};
     SuperNodes* main = control->MainNodes();
     return main ? main->Node_Text(ParentNodeIndex()) : Str{};
 }

@@ -22,15 +22,19 @@ void SuperNodes::RecalcColsLayout() {
         frozen = 0;
     } else if (splittedCols_ == 0) {
         frozen = tree;
-        for (int32_t c = 1; c <= std::min(fixedIndex, cols_); ++c) frozen += visibleWidth(c);
+        for (int32_t c = 1; c <= std::min(fixedIndex, cols_); ++c)
+            frozen += visibleWidth(c);
     } else if (fixedIndex == 0) {
         frozen = tree;
-        for (int32_t c = 1; c <= std::min(splittedCols_, cols_); ++c) frozen += visibleWidth(c);
+        for (int32_t c = 1; c <= std::min(splittedCols_, cols_); ++c)
+            frozen += visibleWidth(c);
     } else {
-        for (int32_t c = 1; c <= std::min({splittedCols_, fixedIndex, cols_}); ++c) frozen += visibleWidth(c);
+        for (int32_t c = 1; c <= std::min({splittedCols_, fixedIndex, cols_}); ++c)
+            frozen += visibleWidth(c);
         if (fixedIndex > splittedCols_) {
             frozen += tree;
-            for (int32_t c = splittedCols_ + 1; c <= std::min(fixedIndex, cols_); ++c) frozen += visibleWidth(c);
+            for (int32_t c = splittedCols_ + 1; c <= std::min(fixedIndex, cols_); ++c)
+                frozen += visibleWidth(c);
         }
     }
     frozenColsWidth_ = frozen;
@@ -63,10 +67,11 @@ void SuperNodes::RecalcLayout() {
 }
 
 int32_t SuperNodes::SetCol(int32_t lCol, const Str& Key, const Str& Text, int32_t Width, int32_t MinWidth,
-                           int32_t ColType, int32_t Alignment, int32_t EditType, bool ShowButton, bool Visible,
-                           int32_t maxLength, int32_t BackColorBK, bool FocusRectCornerDraggingRefused,
-                           bool NoVertGridLine, int16_t WordBreak) {
-    if (lCol < 1 || lCol > cols_) return 0;
+                           int32_t ColType, int32_t Alignment, int32_t EditType, bool ShowButton,
+                           bool Visible, int32_t maxLength, int32_t BackColorBK,
+                           bool FocusRectCornerDraggingRefused, bool NoVertGridLine, int16_t WordBreak) {
+    if (lCol < 1 || lCol > cols_)
+        return 0;
     ColumnRecord& c = columns_[lCol];
     c.Key = Key;
     c.Text = Text;
@@ -85,7 +90,8 @@ int32_t SuperNodes::SetCol(int32_t lCol, const Str& Key, const Str& Text, int32_
     c.AutoPopupDropDownWindow = true;
     c.SubTextsDividerSymbol.assign(1, u'|');
     for (int32_t r = 1; r <= headerRowsCount_; ++r)
-        if (HeaderCellRecord* h = headerCells_.At(r, lCol)) h->Text = Text;
+        if (HeaderCellRecord* h = headerCells_.At(r, lCol))
+            h->Text = Text;
     RecalcColsLayout();
     if (KeyIndex() > 0) {
         if (auto control = Control()) {
@@ -107,18 +113,21 @@ std::vector<Str> ListItems(const ColumnRecord& c) {
 
 Str SuperNodes::GetColListTextByListIndex(int32_t lCol, int16_t iListIndex) const {
     const ColumnRecord* c = ColumnAt(lCol);
-    if (!c || lCol < 1 || c->SubTexts.empty() || iListIndex < 0) return {};
+    if (!c || lCol < 1 || c->SubTexts.empty() || iListIndex < 0)
+        return {};
     std::vector<Str> items = ListItems(*c);
     return iListIndex < static_cast<int32_t>(items.size()) ? items[iListIndex] : Str{};
 }
 
 int16_t SuperNodes::GetColListIndexByListText(int32_t lCol, const Str& sListText) const {
     const ColumnRecord* c = ColumnAt(lCol);
-    if (!c || lCol < 1 || c->SubTexts.empty()) return -1;
+    if (!c || lCol < 1 || c->SubTexts.empty())
+        return -1;
     std::vector<Str> items = ListItems(*c);
     Str want = base::UCase(sListText);
     for (std::size_t i = 0; i < items.size() && i <= 32767; ++i)
-        if (base::UCase(items[i]) == want) return static_cast<int16_t>(i);
+        if (base::UCase(items[i]) == want)
+            return static_cast<int16_t>(i);
     return -1;
 }
 
@@ -131,18 +140,20 @@ int32_t SuperNodes::ExactWidth() const {
             extra = RoundHalfEvenToInt(px / fx);
         }
     }
-    return AllColsWidthAfterSplit() + AllColsWidthBeforeSplit() + GetVisibleTreeWidth() + GetVisibleFixedColWidth() +
-           extra;
+    return AllColsWidthAfterSplit() + AllColsWidthBeforeSplit() + GetVisibleTreeWidth() +
+           GetVisibleFixedColWidth() + extra;
 }
 
 int32_t SuperNodes::WidthFitScreen() const {
     auto control = Control();
-    if (!control) return 0;
+    if (!control)
+        return 0;
     return std::min(ExactWidth(), control->GetWidthFitScreen(*this));
 }
 
-int32_t SuperNodes::MeasureMaxTextWidth(GridControlLink& control, ControlFont font, const std::vector<Str>& texts,
-                                        const std::vector<int32_t>& offsets, bool bold) const {
+int32_t SuperNodes::MeasureMaxTextWidth(GridControlLink& control, ControlFont font,
+                                        const std::vector<Str>& texts, const std::vector<int32_t>& offsets,
+                                        bool bold) const {
     font.Weight = bold ? 700 : 400;
     int32_t widest = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -157,26 +168,32 @@ namespace {
 // The description of a node's bottom elements: the third "!" field of the
 // first "||" element.
 Str BottomDescription(const Str& elements) {
-    if (elements.empty()) return {};
+    if (elements.empty())
+        return {};
     std::vector<Str> parts = base::Split(elements, u"||");
-    if (parts.empty() || parts[0].empty()) return {};
+    if (parts.empty() || parts[0].empty())
+        return {};
     std::vector<Str> fields = base::Split(parts[0], u"!");
     return fields.size() >= 3 ? fields[2] : Str{};
 }
 
 bool HasIcon(const Variant& image) {
-    if (IsNumericVariant(image)) return VariantToDouble(image) > 0;
-    if (auto s = std::get_if<Str>(&image)) return !s->empty();
+    if (IsNumericVariant(image))
+        return VariantToDouble(image) > 0;
+    if (auto s = std::get_if<Str>(&image))
+        return !s->empty();
     return false;
 }
 } // namespace
 
 int32_t SuperNodes::SetTreeFitableWidth(bool IncludingBottomDescription, bool bFontBold) {
     auto control = Control();
-    if (!control || rows_ == 0) return 0;
+    if (!control || rows_ == 0)
+        return 0;
     ControlFont font = control->GetLogFont();
     float fx = control->GetFactorX();
-    if (fx == 0) return 0;
+    if (fx == 0)
+        return 0;
     std::vector<Str> texts;
     std::vector<Str> descriptions;
     std::vector<int32_t> offsets;
@@ -185,10 +202,12 @@ int32_t SuperNodes::SetTreeFitableWidth(bool IncludingBottomDescription, bool bF
         texts.push_back(n.Note + n.Text + n.PostNote);
         int32_t icon = HasIcon(n.ImageIndex) ? 18 : 0;
         int32_t level = OmitAnyTreeIndent() ? 1 : n.LevelBase1;
-        if (RootIndentOut() && n.RootIndentOut) ++level;
+        if (RootIndentOut() && n.RootIndentOut)
+            ++level;
         int32_t check = n.CheckBoxStyle != 0 && (CheckBoxStyle() > 0 || n.CheckBoxStyle > 0) ? 18 : 0;
         offsets.push_back(icon + (level - 1) * 18 + check);
-        if (IncludingBottomDescription) descriptions.push_back(BottomDescription(n.BottomElements));
+        if (IncludingBottomDescription)
+            descriptions.push_back(BottomDescription(n.BottomElements));
     }
     int32_t width = MeasureMaxTextWidth(*control, font, texts, offsets, bFontBold);
     if (IncludingBottomDescription)
@@ -200,9 +219,11 @@ int32_t SuperNodes::SetTreeFitableWidth(bool IncludingBottomDescription, bool bF
 
 int32_t SuperNodes::SetColFitableWidth(SuperNodes* /*sNodes*/, int32_t ColIndex, bool bFontBold) {
     auto control = Control();
-    if (!control || rows_ == 0 || ColIndex < 1 || ColIndex > cols_) return 0;
+    if (!control || rows_ == 0 || ColIndex < 1 || ColIndex > cols_)
+        return 0;
     float fx = control->GetFactorX();
-    if (fx == 0) return 0;
+    if (fx == 0)
+        return 0;
     std::vector<Str> texts;
     std::vector<int32_t> offsets;
     for (int32_t i = 1; i <= rows_; ++i) {
@@ -218,29 +239,37 @@ int32_t SuperNodes::SetColFitableWidth(SuperNodes* /*sNodes*/, int32_t ColIndex,
 
 int32_t SuperNodes::ConvertAsRealColIndex(int32_t p) const {
     int32_t s = splittedCols_;
-    if (p < -1 || p > cols_ || s < 0 || s > cols_) return NoColumn;
-    if (p == -1) return -1;
-    if (s == 0) return p;
-    if (p < s) return p + 1;
-    if (p == s) return 0;
+    if (p < -1 || p > cols_ || s < 0 || s > cols_)
+        return NoColumn;
+    if (p == -1)
+        return -1;
+    if (s == 0)
+        return p;
+    if (p < s)
+        return p + 1;
+    if (p == s)
+        return 0;
     return p;
 }
 
 int32_t SuperNodes::GetColIndexByColKey(const Str& key, int32_t start) const {
     for (int32_t c = std::max(start, 1); c <= cols_; ++c)
-        if (columns_[c].Key == key) return c;
+        if (columns_[c].Key == key)
+            return c;
     return 0;
 }
 
 int32_t SuperNodes::GetColIndex2(const Str& key, const Str& tag, int32_t start) const {
     for (int32_t c = std::max(start, 1); c <= cols_; ++c)
-        if (columns_[c].Key == key && columns_[c].TagString == tag) return c;
+        if (columns_[c].Key == key && columns_[c].TagString == tag)
+            return c;
     return 0;
 }
 
 int32_t SuperNodes::GetColIndexRev(const Str& key) const {
     for (int32_t c = cols_; c >= 1; --c)
-        if (columns_[c].Key == key) return c;
+        if (columns_[c].Key == key)
+            return c;
     return 0;
 }
 
@@ -257,84 +286,102 @@ Str SuperNodes::SubItemTextEx(int32_t r, const Str& k) const {
     return r >= 1 && r <= rows_ ? FieldOr(cells_.At(r, GetColIndexByColKey(k)), &CellRecord::Text) : Str{};
 }
 void SuperNodes::SetSubItemTextEx(int32_t r, const Str& k, const Str& v) {
-    if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_) cells_(r, c).Text = v;
+    if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_)
+        cells_(r, c).Text = v;
 }
 Str SuperNodes::SubItemTagString(int32_t r, const Str& k) const {
-    return r >= 1 && r <= rows_ ? FieldOr(cells_.At(r, GetColIndexByColKey(k)), &CellRecord::TagString) : Str{};
+    return r >= 1 && r <= rows_ ? FieldOr(cells_.At(r, GetColIndexByColKey(k)), &CellRecord::TagString)
+                                : Str{};
 }
 void SuperNodes::SetSubItemTagString(int32_t r, const Str& k, const Str& v) {
-    if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_) cells_(r, c).TagString = v;
+    if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_)
+        cells_(r, c).TagString = v;
 }
 Str SuperNodes::SubItemFormula(int32_t r, const Str& k) const {
     return r >= 1 && r <= rows_ ? FieldOr(cells_.At(r, GetColIndexByColKey(k)), &CellRecord::Formula) : Str{};
 }
 void SuperNodes::SetSubItemFormula(int32_t r, const Str& k, const Str& v) {
-    if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_) cells_(r, c).Formula = v;
+    if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_)
+        cells_(r, c).Formula = v;
 }
 bool SuperNodes::SubItemChecked(int32_t r, const Str& k) const {
     return r >= 1 && r <= rows_ && FieldOr(cells_.At(r, GetColIndexByColKey(k)), &CellRecord::Checked);
 }
 void SuperNodes::SetSubItemChecked(int32_t r, const Str& k, bool v) {
-    if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_) cells_(r, c).Checked = v;
+    if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_)
+        cells_(r, c).Checked = v;
 }
 Str SuperNodes::SubItemText2(int32_t r, const Str& k, const Str& t) const {
     return r >= 1 && r <= rows_ ? FieldOr(cells_.At(r, GetColIndex2(k, t)), &CellRecord::Text) : Str{};
 }
 void SuperNodes::SetSubItemText2(int32_t r, const Str& k, const Str& t, const Str& v) {
-    if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= rows_) cells_(r, c).Text = v;
+    if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= rows_)
+        cells_(r, c).Text = v;
 }
 Str SuperNodes::SubItemTagString2(int32_t r, const Str& k, const Str& t) const {
     return r >= 1 && r <= rows_ ? FieldOr(cells_.At(r, GetColIndex2(k, t)), &CellRecord::TagString) : Str{};
 }
 void SuperNodes::SetSubItemTagString2(int32_t r, const Str& k, const Str& t, const Str& v) {
-    if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= rows_) cells_(r, c).TagString = v;
+    if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= rows_)
+        cells_(r, c).TagString = v;
 }
 Str SuperNodes::SubItemParameter2(int32_t r, const Str& k, const Str& t) const {
     return r >= 1 && r <= rows_ ? FieldOr(cells_.At(r, GetColIndex2(k, t)), &CellRecord::Parameter) : Str{};
 }
 void SuperNodes::SetSubItemParameter2(int32_t r, const Str& k, const Str& t, const Str& v) {
-    if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= rows_) cells_(r, c).Parameter = v;
+    if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= rows_)
+        cells_(r, c).Parameter = v;
 }
 
 // --- display-order helpers -------------------------------------------------------------
 
 int32_t SuperNodes::GetLastVisibleColBeforeSplit() const {
     for (int32_t c = std::min(splittedCols_, cols_); c >= 1; --c)
-        if (columns_[c].Visible) return c;
+        if (columns_[c].Visible)
+            return c;
     return 0;
 }
 
 int32_t SuperNodes::GetFirstVisibleColAfterSplit() const {
     for (int32_t c = std::max(splittedCols_ + 1, 1); c <= cols_; ++c)
-        if (columns_[c].Visible) return c;
+        if (columns_[c].Visible)
+            return c;
     return 0;
 }
 
 int32_t SuperNodes::GetPrevVisibleCol(int32_t n) const {
-    if (n < 1) return NoColumn;
+    if (n < 1)
+        return NoColumn;
     if (n > splittedCols_) {
         for (int32_t c = std::min(n - 1, cols_); c >= splittedCols_ + 1; --c)
-            if (columns_[c].Visible) return c;
+            if (columns_[c].Visible)
+                return c;
         return 0;
     }
     for (int32_t c = std::min(n - 1, cols_); c >= 1; --c)
-        if (columns_[c].Visible) return c;
+        if (columns_[c].Visible)
+            return c;
     return NoColumn;
 }
 
 int32_t SuperNodes::GetNextVisibleCol(int32_t n) const {
-    if (n < 1) return NoColumn;
+    if (n < 1)
+        return NoColumn;
     if (n > splittedCols_) {
         for (int32_t c = n + 1; c <= cols_; ++c)
-            if (columns_[c].Visible) return c;
+            if (columns_[c].Visible)
+                return c;
         return NoColumn;
     }
     for (int32_t c = n + 1; c <= std::min(splittedCols_, cols_); ++c)
-        if (columns_[c].Visible) return c;
+        if (columns_[c].Visible)
+            return c;
     return 0;
 }
 
-Str SuperNodes::GetColKey(int32_t n) const { return n >= 1 && n <= cols_ ? columns_[n].Key : Str{}; }
+Str SuperNodes::GetColKey(int32_t n) const {
+    return n >= 1 && n <= cols_ ? columns_[n].Key : Str{};
+}
 
 bool SuperNodes::IsTreeColFrozen() const {
     return TreeVisible() && FixedColIndex() >= 0 &&
@@ -342,14 +389,18 @@ bool SuperNodes::IsTreeColFrozen() const {
 }
 
 bool SuperNodes::IsColFrozen(int32_t n) const {
-    if (FixedColIndex() < 0) return false;
-    if (n == 0) return IsTreeColFrozen();
-    if (splittedCols_ > 0 && FixedColIndex() == 0) return n <= splittedCols_;
+    if (FixedColIndex() < 0)
+        return false;
+    if (n == 0)
+        return IsTreeColFrozen();
+    if (splittedCols_ > 0 && FixedColIndex() == 0)
+        return n <= splittedCols_;
     return n <= FixedColIndex();
 }
 
 void SuperNodes::SetColLeft(int32_t c, int32_t v) {
-    if (ColumnRecord* col = ColumnAt(c)) col->Left = v;
+    if (ColumnRecord* col = ColumnAt(c))
+        col->Left = v;
 }
 
 // --- column insertion and deletion -------------------------------------------------------
@@ -368,16 +419,20 @@ void SuperNodes::RebuildColumns(int32_t newCols, const std::function<int32_t(int
         if (old >= 1 && old <= cols_) {
             columns[c] = std::move(columns_[old]);
             for (int32_t r = 1; r <= rows_ && r < cells.RowCount(); ++r)
-                if (CellRecord* src = cells_.At(r, old)) cells(r, c) = std::move(*src);
+                if (CellRecord* src = cells_.At(r, old))
+                    cells(r, c) = std::move(*src);
             for (int32_t r = 1; r < header.RowCount(); ++r)
-                if (HeaderCellRecord* src = headerCells_.At(r, old)) header(r, c) = std::move(*src);
+                if (HeaderCellRecord* src = headerCells_.At(r, old))
+                    header(r, c) = std::move(*src);
         } else {
-            for (int32_t r = 1; r <= rows_ && r < cells.RowCount(); ++r) cells(r, c) = BlankCellRecord();
+            for (int32_t r = 1; r <= rows_ && r < cells.RowCount(); ++r)
+                cells(r, c) = BlankCellRecord();
         }
     }
     // Column 0 of the cells (the tree column) stays in its place.
     for (int32_t r = 0; r < cells.RowCount(); ++r)
-        if (CellRecord* src = cells_.At(r, 0)) cells(r, 0) = std::move(*src);
+        if (CellRecord* src = cells_.At(r, 0))
+            cells(r, 0) = std::move(*src);
     columns_ = std::move(columns);
     cells_ = std::move(cells);
     headerCells_ = std::move(header);
@@ -403,34 +458,46 @@ std::vector<int32_t> SuperNodes::ShiftRangesForInsert(int32_t L, int32_t n) {
 }
 
 void SuperNodes::AddCols(int32_t n) {
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
     int32_t old = cols_;
     RebuildColumns(cols_ + n, [old](int32_t c) { return c <= old ? c : 0; });
 }
 
 void SuperNodes::InsertColsAfter(int32_t L, int32_t n) {
-    if (n <= 0) return;
-    if (L > cols_) return AddCols(n);
-    if (L < 0) L = 0;
+    if (n <= 0)
+        return;
+    if (L > cols_)
+        return AddCols(n);
+    if (L < 0)
+        L = 0;
     std::vector<int32_t> changed = ShiftRangesForInsert(L, n);
     RebuildColumns(cols_ + n, [L, n](int32_t c) { return c <= L ? c : (c <= L + n ? 0 : c - n); });
-    for (int32_t i : changed) MarkRangeCells(i);
+    for (int32_t i : changed)
+        MarkRangeCells(i);
 }
 
 void SuperNodes::InsertColsBefore(int32_t L, int32_t n) {
-    if (n <= 0) return;
-    if (L > cols_) return AddCols(n);
-    if (L < 1) L = 1;
+    if (n <= 0)
+        return;
+    if (L > cols_)
+        return AddCols(n);
+    if (L < 1)
+        L = 1;
     std::vector<int32_t> changed = ShiftRangesForInsert(L, n);
     RebuildColumns(cols_ + n, [L, n](int32_t c) { return c < L ? c : (c < L + n ? 0 : c - n); });
-    for (int32_t i : changed) MarkRangeCells(i);
+    for (int32_t i : changed)
+        MarkRangeCells(i);
 }
 
 void SuperNodes::DeleteCols(int32_t B, int32_t n) {
-    if (B < 1 || B > cols_) return;
-    if (n <= 0) n = cols_ - B + 1;
+    if (B < 1 || B > cols_)
+        return;
+    if (n <= 0)
+        n = cols_ - B + 1;
     n = std::min(n, cols_ - B + 1);
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
     if (B == 1 && n == cols_) {
         RebuildColumns(0, [](int32_t) { return 0; });
         columns_.assign(1, ColumnRecord{});
@@ -442,16 +509,22 @@ void SuperNodes::DeleteCols(int32_t B, int32_t n) {
     int32_t E = B + n - 1;
     std::vector<int32_t> inside;
     for (int32_t i = 1; i <= headerRangesCount_; ++i)
-        if (B <= headerRanges_[i].BeginCol && headerRanges_[i].EndCol <= E) inside.push_back(i);
+        if (B <= headerRanges_[i].BeginCol && headerRanges_[i].EndCol <= E)
+            inside.push_back(i);
     std::sort(inside.begin(), inside.end());
-    for (auto it = inside.rbegin(); it != inside.rend(); ++it) RemoveHeaderRange(*it);
+    for (auto it = inside.rbegin(); it != inside.rend(); ++it)
+        RemoveHeaderRange(*it);
     RebuildColumns(cols_ - n, [B, n](int32_t c) { return c < B ? c : c + n; });
     for (int32_t i = 1; i <= headerRangesCount_; ++i) {
         HeaderRangeRecord& r = headerRanges_[i];
-        if (r.BeginCol > E) r.BeginCol -= n;
-        else if (r.BeginCol >= B) r.BeginCol = B;
-        if (r.EndCol > E) r.EndCol -= n;
-        else if (r.EndCol >= B) r.EndCol = B - 1;
+        if (r.BeginCol > E)
+            r.BeginCol -= n;
+        else if (r.BeginCol >= B)
+            r.BeginCol = B;
+        if (r.EndCol > E)
+            r.EndCol -= n;
+        else if (r.EndCol >= B)
+            r.EndCol = B - 1;
         MarkRangeCells(i);
     }
     RecalcColsLayout();

@@ -6,12 +6,14 @@
 namespace tavorin {
 
 void SuperNodes::GetNodeRecord(int32_t n, NodeRecord& record) const {
-    if (const NodeRecord* r = NodeAt(n)) record = *r;
+    if (const NodeRecord* r = NodeAt(n))
+        record = *r;
 }
 
 void SuperNodes::PutNodeRecord(const NodeRecord& record, int32_t n) {
     NodeRecord* r = NodeAt(n);
-    if (!r) return;
+    if (!r)
+        return;
     NodeRecord saved = std::move(*r);
     *r = record;
     r->LevelBase1 = saved.LevelBase1;
@@ -27,15 +29,18 @@ void SuperNodes::PutNodeRecord(const NodeRecord& record, int32_t n) {
     r->SubNodesCoordinateX = saved.SubNodesCoordinateX;
     r->FormattedRemarksText = std::move(saved.FormattedRemarksText);
     r->FormattedRemarksRects = std::move(saved.FormattedRemarksRects);
-    if (r->Key != saved.Key) StructureChanged();
+    if (r->Key != saved.Key)
+        StructureChanged();
 }
 
 void SuperNodes::GetCellRecord(int32_t row, int32_t col, CellRecord& record) const {
-    if (const CellRecord* c = cells_.At(row, col)) record = *c;
+    if (const CellRecord* c = cells_.At(row, col))
+        record = *c;
 }
 
 void SuperNodes::PutCellRecord(const CellRecord& record, int32_t row, int32_t col) {
-    if (CellRecord* c = cells_.At(row, col)) *c = record;
+    if (CellRecord* c = cells_.At(row, col))
+        *c = record;
 }
 
 void SuperNodes::GetNodeRecords(std::vector<NodeRecord>& table, int32_t m) const {
@@ -51,38 +56,53 @@ void SuperNodes::PutNodeRecords(const std::vector<NodeRecord>& table, int32_t m)
     StructureChanged();
     nodes_.assign(std::max<std::size_t>(table.size(), 1), NodeRecord{});
     int32_t limit = std::min(static_cast<int32_t>(table.size()) - 1, m);
-    for (int32_t i = 1; i <= limit; ++i) nodes_[i] = table[i];
+    for (int32_t i = 1; i <= limit; ++i)
+        nodes_[i] = table[i];
 }
 
 void SuperNodes::GetCellRecords(Table2D<CellRecord>& table, int32_t m) const {
     table.Reset(cells_.RowCount(), cells_.ColCount());
     int32_t limit = std::min(cells_.RowCount() - 1, m);
     for (int32_t r = 1; r <= limit; ++r)
-        for (int32_t c = 1; c < cells_.ColCount(); ++c) table(r, c) = cells_(r, c);
+        for (int32_t c = 1; c < cells_.ColCount(); ++c)
+            table(r, c) = cells_(r, c);
 }
 
 void SuperNodes::PutCellRecords(const Table2D<CellRecord>& table, int32_t m) {
     cells_.Reset(table.RowCount(), table.ColCount());
     int32_t limit = std::min(table.RowCount() - 1, m);
     for (int32_t r = 1; r <= limit; ++r)
-        for (int32_t c = 1; c < table.ColCount(); ++c) cells_(r, c) = table(r, c);
+        for (int32_t c = 1; c < table.ColCount(); ++c)
+            cells_(r, c) = table(r, c);
 }
 
-void SuperNodes::GetHeaderCellRecords(Table2D<HeaderCellRecord>& table) const { table = headerCells_; }
-void SuperNodes::PutHeaderCellRecords(const Table2D<HeaderCellRecord>& table) { headerCells_ = table; }
-void SuperNodes::GetColumnRecords(std::vector<ColumnRecord>& table) const { table = columns_; }
+void SuperNodes::GetHeaderCellRecords(Table2D<HeaderCellRecord>& table) const {
+    table = headerCells_;
+}
+void SuperNodes::PutHeaderCellRecords(const Table2D<HeaderCellRecord>& table) {
+    headerCells_ = table;
+}
+void SuperNodes::GetColumnRecords(std::vector<ColumnRecord>& table) const {
+    table = columns_;
+}
 void SuperNodes::PutColumnRecords(const std::vector<ColumnRecord>& table) {
     columns_ = table.empty() ? std::vector<ColumnRecord>(1) : table;
 }
-void SuperNodes::GetHeaderRowRecords(std::vector<HeaderRowRecord>& table) const { table = headerRows_; }
+void SuperNodes::GetHeaderRowRecords(std::vector<HeaderRowRecord>& table) const {
+    table = headerRows_;
+}
 void SuperNodes::PutHeaderRowRecords(const std::vector<HeaderRowRecord>& table) {
     headerRows_ = table.empty() ? std::vector<HeaderRowRecord>(1) : table;
 }
-void SuperNodes::GetHeaderRangeRecords(std::vector<HeaderRangeRecord>& table) const { table = headerRanges_; }
+void SuperNodes::GetHeaderRangeRecords(std::vector<HeaderRangeRecord>& table) const {
+    table = headerRanges_;
+}
 void SuperNodes::PutHeaderRangeRecords(const std::vector<HeaderRangeRecord>& table) {
     headerRanges_ = table.empty() ? std::vector<HeaderRangeRecord>(1) : table;
 }
-void SuperNodes::GetBottomCellRecords(std::vector<BottomCellRecord>& table) const { table = bottomCells_; }
+void SuperNodes::GetBottomCellRecords(std::vector<BottomCellRecord>& table) const {
+    table = bottomCells_;
+}
 void SuperNodes::PutBottomCellRecords(const std::vector<BottomCellRecord>& table) {
     bottomCells_ = table.empty() ? std::vector<BottomCellRecord>(1) : table;
 }
@@ -92,16 +112,19 @@ void SuperNodes::PutFixedColRangeRecords(const std::vector<FixedColRangeRecord>&
 void SuperNodes::GetStandingRows(std::vector<StandingRow>& table, int32_t m) const {
     table.assign(standing_.size(), StandingRow{});
     int32_t limit = std::min(StandingCapacity(), m);
-    for (int32_t i = 1; i <= limit; ++i) table[i] = standing_[i];
+    for (int32_t i = 1; i <= limit; ++i)
+        table[i] = standing_[i];
 }
 void SuperNodes::PutStandingRows(const std::vector<StandingRow>& table, int32_t m) {
     standing_.assign(std::max<std::size_t>(table.size(), 1), StandingRow{});
     int32_t limit = std::min(static_cast<int32_t>(table.size()) - 1, m);
-    for (int32_t i = 1; i <= limit; ++i) standing_[i] = table[i];
+    for (int32_t i = 1; i <= limit; ++i)
+        standing_[i] = table[i];
 }
 
-void SuperNodes::PutCounters(int32_t rows, int32_t standingRows, int32_t preDefinedRows, int16_t extraNodeChunks,
-                             int32_t standingChunkSize, int16_t extraStandingChunks) {
+void SuperNodes::PutCounters(int32_t rows, int32_t standingRows, int32_t preDefinedRows,
+                             int16_t extraNodeChunks, int32_t standingChunkSize,
+                             int16_t extraStandingChunks) {
     StructureChanged();
     rows_ = std::clamp(rows, 0, NodeCapacity());
     standingRows_ = std::clamp(standingRows, 0, StandingCapacity());
@@ -115,7 +138,8 @@ void SuperNodes::PutCounters(int32_t rows, int32_t standingRows, int32_t preDefi
         Table2D<CellRecord> cells;
         cells.Reset(NodeCapacity() + 1, cols_ + 1);
         for (int32_t r = 1; r < std::min(cells.RowCount(), cells_.RowCount()); ++r)
-            for (int32_t c = 1; c < std::min(cells.ColCount(), cells_.ColCount()); ++c) cells(r, c) = cells_(r, c);
+            for (int32_t c = 1; c < std::min(cells.ColCount(), cells_.ColCount()); ++c)
+                cells(r, c) = cells_(r, c);
         cells_ = std::move(cells);
     }
     headerRowsCount_ = std::max(static_cast<int32_t>(headerRows_.size()) - 1, 0);
@@ -138,7 +162,8 @@ namespace mdlGrid {
 
 void ReadNodeRecord(const SuperNodes& source, int32_t j, NodeRecord& record) {
     const NodeRecord* from = source.NodeRecordAt(j);
-    if (!from || j < 1 || j > source.Rows()) return;
+    if (!from || j < 1 || j > source.Rows())
+        return;
     NodeRecord kept = std::move(record);
     record = *from;
     record.LevelBase1 = kept.LevelBase1;
@@ -156,12 +181,14 @@ void ReadNodeRecord(const SuperNodes& source, int32_t j, NodeRecord& record) {
 }
 
 void ReadCellRecord(const SuperNodes& source, int32_t j, int32_t k, CellRecord& record) {
-    if (j < 1 || j > source.Rows() || k < 1 || k > source.Cols()) return;
+    if (j < 1 || j > source.Rows() || k < 1 || k > source.Cols())
+        return;
     source.GetCellRecord(j, k, record);
 }
 
 void CopySuperNodes(const SuperNodes& source, SuperNodes& dest) {
-    if (&source == &dest) return;
+    if (&source == &dest)
+        return;
     const int32_t r = source.Rows(), v = source.StandingRows();
     std::vector<NodeRecord> nodes;
     Table2D<CellRecord> cells;
@@ -193,7 +220,8 @@ void CopySuperNodes(const SuperNodes& source, SuperNodes& dest) {
     }
     int32_t own = 0;
     for (int32_t e = 1; e <= v && e < static_cast<int32_t>(standing.size()); ++e)
-        if (standing[e].RegionKey == 0) standing[++own] = standing[e];
+        if (standing[e].RegionKey == 0)
+            standing[++own] = standing[e];
 
     dest.Initialize(source.GetPreDefinedRowsCount(), c, 10);
     dest.PutNodeRecords(nodes, r);
@@ -211,31 +239,50 @@ void CopySuperNodes(const SuperNodes& source, SuperNodes& dest) {
     dest.SetDisplayedRowsCount(source.DisplayedRowsCount());
 
 #define COPY(name) dest.Set##name(source.name());
-    COPY(FixedColWidth) COPY(FixedColTitle) COPY(FixedColAlignment) COPY(DrawFixedColIcon) COPY(SplittedCols)
-    COPY(TreeWidth) COPY(TreeTitle) COPY(TreeTitleAlign) COPY(ScrollX) COPY(ScrollMaxX) COPY(ScrollVisibleX)
-    COPY(ScrollY) COPY(ScrollMaxY) COPY(ScrollVisibleY) COPY(MainNodeEditStyle) COPY(MainNodeAlignment)
-    COPY(SubItemsEditStyle) COPY(MultiSelected) COPY(MultiSelectedOnlyColumns) COPY(CheckBoxStyle)
-    COPY(DrawTreeLines) COPY(RootIndentOut) COPY(DrawMainNodeButton) COPY(DrawMainNodeFocusRect)
-    COPY(BottomAreaDescriptionText) COPY(BottomRowsCount) COPY(TopGapDescriptionText)
-    COPY(AutoFillOrderNosAtFixedCol) COPY(BottomAreaStyle) COPY(CalcMethod) COPY(UnitNo)
-    COPY(DrawColsBackColorRibbon) COPY(DrawDefindedSelNodeBack) COPY(DrawFixedColBackColor) COPY(DrawNodeLockMark)
-    COPY(DrawNodesBackColorRibbon) COPY(DrawNodeSelectedState) COPY(DrawPlusMarkWhenFirstLevelIndent)
-    COPY(DrawSepNodeUpDnIcon) COPY(DrawSubItemButtonWhenDisable) COPY(DrawSubItemButtonWhenNodeLocked)
-    COPY(DrawSubItemCheckOrOptionBoxWhenDisable) COPY(DrawSubItemsFocusRect) COPY(FlexibleColIndex) COPY(Key)
-    COPY(MainNodeEditType) COPY(MainNodeSubTexts) COPY(MainNodeSubTextsDividerSymbol) COPY(ManualMoveNodeSupport)
-    COPY(Tag) COPY(TagLong) COPY(TagString) COPY(TreeMinWidth) COPY(FixedColVisible) COPY(TreeVisible)
-    COPY(DrawHeaderBackColor) COPY(OmitNodesRelativeCheckStatusVerifying) COPY(FocusRectCornerDraggingSupport)
-    COPY(FocusRectCornerDraggingAutoComplete) COPY(GridLines) COPY(FormattedRemarksText) COPY(OmitAnyTreeIndent)
-    COPY(HeaderCellsAlignByCols) COPY(NoVertGridLines) COPY(TreeBackRibbonColor) COPY(DrawTreeBackRibbonColor)
-    COPY(InterlacedGridBackColor) COPY(OmitSubitemsButtonPlaceholder) COPY(OmitSubitemsRemarkPlaceholder)
-    COPY(DontDrawHeaderGridLines) COPY(DontDrawTreeHeaderLine) COPY(TreePlaceholder) COPY(AutoHeaderSorted)
-    COPY(DrawHeaderFocusRect) COPY(DrawFixedColFocusRect) COPY(AlwaysShowSubitemsRemark)
-    COPY(MainNodeFocusRectCornerDraggingRefused) COPY(AutoPopupMainNodeDropDownWindow) COPY(TreeTitleIsNumeric)
-    COPY(AutoCalcDraggingCellNumericText) COPY(OmitAnyNoVertGridLines) COPY(ExclusiveCheckedColIndex)
-    COPY(AlwaysDrawSubItemsUncheckedIcon) COPY(AlwaysDrawMainNodeUncheckedIcon) COPY(TreeTitleMaxLength)
-    COPY(TopGapDescriptionNote) COPY(HideScrollBars)
+    COPY(FixedColWidth)
+    COPY(FixedColTitle) COPY(FixedColAlignment) COPY(DrawFixedColIcon) COPY(SplittedCols) COPY(
+        TreeWidth) COPY(TreeTitle) COPY(TreeTitleAlign) COPY(ScrollX) COPY(ScrollMaxX) COPY(ScrollVisibleX)
+        COPY(ScrollY) COPY(ScrollMaxY) COPY(ScrollVisibleY) COPY(MainNodeEditStyle) COPY(
+            MainNodeAlignment) COPY(SubItemsEditStyle) COPY(MultiSelected) COPY(MultiSelectedOnlyColumns)
+            COPY(CheckBoxStyle) COPY(DrawTreeLines) COPY(RootIndentOut) COPY(DrawMainNodeButton) COPY(
+                DrawMainNodeFocusRect) COPY(BottomAreaDescriptionText) COPY(BottomRowsCount)
+                COPY(TopGapDescriptionText) COPY(AutoFillOrderNosAtFixedCol) COPY(BottomAreaStyle) COPY(
+                    CalcMethod) COPY(UnitNo) COPY(DrawColsBackColorRibbon) COPY(DrawDefindedSelNodeBack)
+                    COPY(DrawFixedColBackColor) COPY(DrawNodeLockMark) COPY(DrawNodesBackColorRibbon) COPY(
+                        DrawNodeSelectedState) COPY(DrawPlusMarkWhenFirstLevelIndent)
+                        COPY(DrawSepNodeUpDnIcon) COPY(DrawSubItemButtonWhenDisable) COPY(
+                            DrawSubItemButtonWhenNodeLocked) COPY(DrawSubItemCheckOrOptionBoxWhenDisable)
+                            COPY(DrawSubItemsFocusRect) COPY(FlexibleColIndex) COPY(Key) COPY(
+                                MainNodeEditType) COPY(MainNodeSubTexts) COPY(MainNodeSubTextsDividerSymbol)
+                                COPY(ManualMoveNodeSupport) COPY(Tag) COPY(TagLong) COPY(TagString) COPY(
+                                    TreeMinWidth) COPY(FixedColVisible) COPY(TreeVisible)
+                                    COPY(DrawHeaderBackColor) COPY(OmitNodesRelativeCheckStatusVerifying) COPY(
+                                        FocusRectCornerDraggingSupport)
+                                        COPY(FocusRectCornerDraggingAutoComplete) COPY(GridLines) COPY(
+                                            FormattedRemarksText) COPY(OmitAnyTreeIndent)
+                                            COPY(HeaderCellsAlignByCols) COPY(NoVertGridLines) COPY(
+                                                TreeBackRibbonColor) COPY(DrawTreeBackRibbonColor)
+                                                COPY(InterlacedGridBackColor) COPY(
+                                                    OmitSubitemsButtonPlaceholder)
+                                                    COPY(OmitSubitemsRemarkPlaceholder) COPY(
+                                                        DontDrawHeaderGridLines) COPY(DontDrawTreeHeaderLine)
+                                                        COPY(TreePlaceholder) COPY(AutoHeaderSorted) COPY(
+                                                            DrawHeaderFocusRect) COPY(DrawFixedColFocusRect)
+                                                            COPY(AlwaysShowSubitemsRemark) COPY(
+                                                                MainNodeFocusRectCornerDraggingRefused)
+                                                                COPY(AutoPopupMainNodeDropDownWindow) COPY(
+                                                                    TreeTitleIsNumeric)
+                                                                    COPY(AutoCalcDraggingCellNumericText) COPY(
+                                                                        OmitAnyNoVertGridLines)
+                                                                        COPY(ExclusiveCheckedColIndex) COPY(
+                                                                            AlwaysDrawSubItemsUncheckedIcon)
+                                                                            COPY(
+                                                                                AlwaysDrawMainNodeUncheckedIcon)
+                                                                                COPY(TreeTitleMaxLength) COPY(
+                                                                                    TopGapDescriptionNote)
+                                                                                    COPY(HideScrollBars)
 #undef COPY
-    dest.RecalcColsLayout();
+                                                                                        dest.RecalcColsLayout();
     dest.RecalcHeaderRowsLayout();
 }
 

@@ -34,34 +34,39 @@ public:
 
 private:
     void Fail(const base::ErrorInfo& e) {
-        if (result_.FailedCalls++ == 0) result_.FirstError = e;
+        if (result_.FailedCalls++ == 0)
+            result_.FirstError = e;
     }
     SuperNodes::SheetExportResult& result_;
 };
 
 } // namespace
 
-SuperNodes::SheetExportResult SuperNodes::Export2ExcelWorksheet(sheet::Worksheet& ws, bool header, bool asText,
-                                                                 bool indent, bool group, int32_t offsetRow,
-                                                                 bool fixed, int32_t offsetColumn) {
+SuperNodes::SheetExportResult SuperNodes::Export2ExcelWorksheet(sheet::Worksheet& ws, bool header,
+                                                                bool asText, bool indent, bool group,
+                                                                int32_t offsetRow, bool fixed,
+                                                                int32_t offsetColumn) {
     return ExportWorker(ws, header, asText, indent, group, offsetRow, fixed, offsetColumn, false, false);
 }
 SuperNodes::SheetExportResult SuperNodes::ExportVisibleNodes2ExcelWorksheet(sheet::Worksheet& ws, bool header,
-                                                                             bool asText, bool indent, bool group,
-                                                                             int32_t offsetRow, bool fixed,
-                                                                             int32_t offsetColumn) {
+                                                                            bool asText, bool indent,
+                                                                            bool group, int32_t offsetRow,
+                                                                            bool fixed,
+                                                                            int32_t offsetColumn) {
     return ExportWorker(ws, header, asText, indent, group, offsetRow, fixed, offsetColumn, true, false);
 }
-SuperNodes::SheetExportResult SuperNodes::ExportVisibleBaseNodes2ExcelWorksheet(sheet::Worksheet& ws, bool header,
-                                                                                 bool asText, bool indent, bool group,
-                                                                                 int32_t offsetRow, bool fixed,
-                                                                                 int32_t offsetColumn) {
+SuperNodes::SheetExportResult SuperNodes::ExportVisibleBaseNodes2ExcelWorksheet(sheet::Worksheet& ws,
+                                                                                bool header, bool asText,
+                                                                                bool indent, bool group,
+                                                                                int32_t offsetRow, bool fixed,
+                                                                                int32_t offsetColumn) {
     return ExportWorker(ws, header, asText, indent, group, offsetRow, fixed, offsetColumn, true, true);
 }
 
-SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, bool header, bool asText, bool indent,
-                                                       bool group, int32_t offsetRow, bool includingFixed,
-                                                       int32_t offsetColumn, bool onlyVisible, bool onlyBottom) {
+SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, bool header, bool asText,
+                                                       bool indent, bool group, int32_t offsetRow,
+                                                       bool includingFixed, int32_t offsetColumn,
+                                                       bool onlyVisible, bool onlyBottom) {
     SheetExportResult result;
     CallGuard attempt(result);
 
@@ -71,7 +76,8 @@ SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, boo
     const int32_t split = std::clamp(splittedCols_, 0, cols_);
     int32_t vs = 0;
     for (int32_t j = 1; j <= split; ++j)
-        if (columns_[j].Visible) ++vs;
+        if (columns_[j].Visible)
+            ++vs;
     const int32_t treeCol = colOffset + vs + 1;
     const int32_t headerRows = header ? headerRowsCount_ : 0;
 
@@ -80,9 +86,11 @@ SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, boo
     {
         int32_t k = 0;
         for (int32_t j = 1; j <= split; ++j)
-            if (columns_[j].Visible) visibleCols.emplace_back(j, ++k + colOffset);
+            if (columns_[j].Visible)
+                visibleCols.emplace_back(j, ++k + colOffset);
         for (int32_t j = split + 1; j <= cols_; ++j)
-            if (columns_[j].Visible) visibleCols.emplace_back(j, ++k + colOffset + (tree ? 1 : 0));
+            if (columns_[j].Visible)
+                visibleCols.emplace_back(j, ++k + colOffset + (tree ? 1 : 0));
     }
 
     Str text = GetNodesRegionTextArray(0, 0, header, false, onlyVisible, onlyBottom, fixed, true, false);
@@ -96,7 +104,8 @@ SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, boo
         for (auto [j, c] : visibleCols) {
             if (tree && !treeDone && j > split) {
                 treeDone = true;
-                if (!TreeTitleIsNumeric()) attempt([&] { ws.Columns(treeCol).SetNumberFormatLocal(u"@"); });
+                if (!TreeTitleIsNumeric())
+                    attempt([&] { ws.Columns(treeCol).SetNumberFormatLocal(u"@"); });
             }
             if (columns_[j].ColType == xColTextStreamString)
                 attempt([&, c = c] { ws.Columns(c).SetNumberFormatLocal(u"@"); });
@@ -113,7 +122,8 @@ SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, boo
             width = std::max(width, lines.back().size());
         }
         // Every line as wide as the longest, so that no field is lost.
-        for (auto& line : lines) line.resize(width);
+        for (auto& line : lines)
+            line.resize(width);
         attempt([&] {
             ws.Cells(offsetRow + 1, offsetColumn + 1)
                 .Resize(static_cast<int32_t>(lines.size()), static_cast<int32_t>(width))
@@ -123,7 +133,8 @@ SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, boo
 
     attempt([&] { ws.Cells(offsetRow + 1, 1).Select(); });
 
-    if (fixed) attempt([&] { ws.Columns(offsetColumn + 1).SetColumnWidth(FixedColWidth() * kTwipsToColumnWidth); });
+    if (fixed)
+        attempt([&] { ws.Columns(offsetColumn + 1).SetColumnWidth(FixedColWidth() * kTwipsToColumnWidth); });
     {
         bool treeDone = false;
         for (auto [j, c] : visibleCols) {
@@ -131,7 +142,8 @@ SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, boo
                 treeDone = true;
                 attempt([&] { ws.Columns(treeCol).SetColumnWidth(TreeWidth() * kTwipsToColumnWidth); });
             }
-            attempt([&, j = j, c = c] { ws.Columns(c).SetColumnWidth(columns_[j].Width * kTwipsToColumnWidth); });
+            attempt(
+                [&, j = j, c = c] { ws.Columns(c).SetColumnWidth(columns_[j].Width * kTwipsToColumnWidth); });
         }
         if (tree && !treeDone)
             attempt([&] { ws.Columns(treeCol).SetColumnWidth(TreeWidth() * kTwipsToColumnWidth); });
@@ -153,27 +165,35 @@ SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, boo
         const int32_t r1 = offsetRow + 1, r2 = offsetRow + headerRowsCount_;
         if (headerRowsCount_ > 1) {
             if (fixed)
-                attempt([&] { ws.Range(ws.Cells(r1, offsetColumn + 1), ws.Cells(r2, offsetColumn + 1)).Merge(); });
-            if (tree) attempt([&] { ws.Range(ws.Cells(r1, treeCol), ws.Cells(r2, treeCol)).Merge(); });
+                attempt([&] {
+                    ws.Range(ws.Cells(r1, offsetColumn + 1), ws.Cells(r2, offsetColumn + 1)).Merge();
+                });
+            if (tree)
+                attempt([&] { ws.Range(ws.Cells(r1, treeCol), ws.Cells(r2, treeCol)).Merge(); });
         }
         auto sheetColumn = [&](int32_t c, int32_t rangeCol) {
             int32_t hidden = 0;
             for (int32_t j = 1; j <= c; ++j)
-                if (!columns_[j].Visible) ++hidden;
+                if (!columns_[j].Visible)
+                    ++hidden;
             return c - hidden + (tree && rangeCol > splittedCols_ ? 1 : 0) + colOffset;
         };
         for (int32_t i = 1; i <= headerRangesCount_; ++i) {
             const HeaderRangeRecord& range = headerRanges_[i];
             int32_t c1 = 0, c2 = 0;
             for (int32_t c = std::max(range.BeginCol, 1); c <= range.EndCol && c <= cols_; ++c) {
-                if (!columns_[c].Visible) continue;
-                if (c1 == 0) c1 = c;
+                if (!columns_[c].Visible)
+                    continue;
+                if (c1 == 0)
+                    c1 = c;
                 c2 = c;
             }
-            if (c1 == 0 || c2 == 0) continue;
+            if (c1 == 0 || c2 == 0)
+                continue;
             int32_t s1 = sheetColumn(c1, range.BeginCol), s2 = sheetColumn(c2, range.EndCol);
             attempt([&] {
-                ws.Range(ws.Cells(offsetRow + range.BeginRow, s1), ws.Cells(offsetRow + range.EndRow, s2)).Merge();
+                ws.Range(ws.Cells(offsetRow + range.BeginRow, s1), ws.Cells(offsetRow + range.EndRow, s2))
+                    .Merge();
             });
         }
         const int32_t last = cols_ + colOffset + (tree ? 1 : 0);
@@ -186,16 +206,22 @@ SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, boo
     if (tree && (indent || group)) {
         int32_t n = 0;
         for (int32_t i = 1; i <= rows_; ++i) {
-            if (onlyVisible && !nodes_[i].Visible) continue;
-            if (!IsRowExported(i, onlyVisible, onlyBottom)) continue;
+            if (onlyVisible && !nodes_[i].Visible)
+                continue;
+            if (!IsRowExported(i, onlyVisible, onlyBottom))
+                continue;
             ++n;
-            if (onlyBottom) continue;
+            if (onlyBottom)
+                continue;
             int32_t level = nodes_[i].LevelBase1 - 1;
-            if (level <= 0) continue;
+            if (level <= 0)
+                continue;
             const int32_t row = offsetRow + headerRows + n;
-            if (indent) attempt([&] { ws.Cells(row, treeCol).InsertIndent(std::min(level, 15)); });
+            if (indent)
+                attempt([&] { ws.Cells(row, treeCol).InsertIndent(std::min(level, 15)); });
             if (group)
-                for (int32_t g = 0; g < std::min(level, 8); ++g) attempt([&] { ws.Rows(row).Group(); });
+                for (int32_t g = 0; g < std::min(level, 8); ++g)
+                    attempt([&] { ws.Rows(row).Group(); });
         }
     }
 

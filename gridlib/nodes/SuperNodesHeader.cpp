@@ -7,10 +7,13 @@
 namespace tavorin {
 
 HeaderRangeRecord* SuperNodes::RangeAt(int32_t i) {
-    return i >= 1 && i <= headerRangesCount_ && i < static_cast<int32_t>(headerRanges_.size()) ? &headerRanges_[i]
-                                                                                                : nullptr;
+    return i >= 1 && i <= headerRangesCount_ && i < static_cast<int32_t>(headerRanges_.size())
+               ? &headerRanges_[i]
+               : nullptr;
 }
-const HeaderRangeRecord* SuperNodes::RangeAt(int32_t i) const { return const_cast<SuperNodes*>(this)->RangeAt(i); }
+const HeaderRangeRecord* SuperNodes::RangeAt(int32_t i) const {
+    return const_cast<SuperNodes*>(this)->RangeAt(i);
+}
 FixedColRangeRecord* SuperNodes::FixedRangeAt(int32_t i) {
     return i >= 1 && i <= fixedColRangesCount_ && i < static_cast<int32_t>(fixedColRanges_.size())
                ? &fixedColRanges_[i]
@@ -54,10 +57,12 @@ int32_t SuperNodes::AddHeaderRow(bool bSetDisplayedRowsCountAbout) {
     for (int32_t c = 1; c <= cols_; ++c) {
         HeaderCellRecord& cell = headerCells_(r, c);
         cell = HeaderCellRecord{};
-        if (r > 1) cell.Text = headerCells_(r - 1, c).Text;
+        if (r > 1)
+            cell.Text = headerCells_(r - 1, c).Text;
     }
     RecalcHeaderRowsLayout();
-    if (bSetDisplayedRowsCountAbout) FitRegionStandingRows();
+    if (bSetDisplayedRowsCountAbout)
+        FitRegionStandingRows();
     return 0;
 }
 
@@ -70,17 +75,22 @@ void SuperNodes::ClearAllHeader() {
 }
 
 int32_t SuperNodes::HeaderRow_Top(int32_t r) const {
-    return r >= 1 && r <= headerRowsCount_ && r < static_cast<int32_t>(headerRows_.size()) ? headerRows_[r].Top : 0;
+    return r >= 1 && r <= headerRowsCount_ && r < static_cast<int32_t>(headerRows_.size())
+               ? headerRows_[r].Top
+               : 0;
 }
 int32_t SuperNodes::HeaderRow_Height(int32_t r) const {
-    return r >= 1 && r <= headerRowsCount_ && r < static_cast<int32_t>(headerRows_.size()) ? headerRows_[r].Height
-                                                                                            : 0;
+    return r >= 1 && r <= headerRowsCount_ && r < static_cast<int32_t>(headerRows_.size())
+               ? headerRows_[r].Height
+               : 0;
 }
 
 Str SuperNodes::HeaderCell_Text(int32_t r, int32_t c) const {
-    if (r < 1 || c < 1 || r > headerRowsCount_ || c > cols_) return {};
+    if (r < 1 || c < 1 || r > headerRowsCount_ || c > cols_)
+        return {};
     const HeaderCellRecord* cell = HeaderCellAt(r, c);
-    if (!cell) return {};
+    if (!cell)
+        return {};
     if (cell->RangeID != 0) {
         const HeaderRangeRecord* range = RangeAt(cell->RangeID);
         return range ? range->Text : Str{};
@@ -89,32 +99,38 @@ Str SuperNodes::HeaderCell_Text(int32_t r, int32_t c) const {
 }
 
 void SuperNodes::SetHeaderCell_Text(int32_t r, int32_t c, const Str& value) {
-    if (r < 1 || c < 1 || r > headerRowsCount_ || c > cols_) return;
+    if (r < 1 || c < 1 || r > headerRowsCount_ || c > cols_)
+        return;
     HeaderCellRecord* cell = HeaderCellAt(r, c);
-    if (!cell) return;
+    if (!cell)
+        return;
     if (cell->RangeID != 0) {
-        if (HeaderRangeRecord* range = RangeAt(cell->RangeID)) range->Text = value;
+        if (HeaderRangeRecord* range = RangeAt(cell->RangeID))
+            range->Text = value;
         return;
     }
     cell->Text = value;
 }
 
 int32_t SuperNodes::HeaderCell_RangeID(int32_t r, int32_t c) const {
-    if (r < 1 || c < 1 || r > headerRowsCount_ || c > cols_) return 0;
+    if (r < 1 || c < 1 || r > headerRowsCount_ || c > cols_)
+        return 0;
     const HeaderCellRecord* cell = HeaderCellAt(r, c);
     return cell ? cell->RangeID : 0;
 }
 
 void SuperNodes::MarkRangeCells(int32_t i) {
     const HeaderRangeRecord* range = RangeAt(i);
-    if (!range) return;
+    if (!range)
+        return;
     for (int32_t r = std::max(range->BeginRow, 1); r <= range->EndRow && r <= headerRowsCount_; ++r)
         for (int32_t c = std::max(range->BeginCol, 1); c <= range->EndCol && c <= cols_; ++c)
-            if (HeaderCellRecord* cell = HeaderCellAt(r, c)) cell->RangeID = i;
+            if (HeaderCellRecord* cell = HeaderCellAt(r, c))
+                cell->RangeID = i;
 }
 
-int32_t SuperNodes::MergeHeader(int32_t BeginRow, int32_t BeginCol, int32_t EndRow, int32_t EndCol, const Str& Text,
-                                bool bFontBold, float sFontSize) {
+int32_t SuperNodes::MergeHeader(int32_t BeginRow, int32_t BeginCol, int32_t EndRow, int32_t EndCol,
+                                const Str& Text, bool bFontBold, float sFontSize) {
     ++headerRangesCount_;
     headerRanges_.resize(static_cast<std::size_t>(headerRangesCount_) + 1);
     int32_t i = headerRangesCount_;
@@ -130,7 +146,8 @@ int32_t SuperNodes::MergeHeader(int32_t BeginRow, int32_t BeginCol, int32_t EndR
     if (!Text.empty()) {
         range.Text = Text;
     } else if (BeginRow >= 1 && BeginRow <= headerRowsCount_ && BeginCol >= 1 && BeginCol <= cols_) {
-        if (const HeaderCellRecord* cell = HeaderCellAt(BeginRow, BeginCol)) range.Text = cell->Text;
+        if (const HeaderCellRecord* cell = HeaderCellAt(BeginRow, BeginCol))
+            range.Text = cell->Text;
     }
     MarkRangeCells(i);
     return i;
@@ -139,40 +156,64 @@ int32_t SuperNodes::MergeHeader(int32_t BeginRow, int32_t BeginCol, int32_t EndR
 void SuperNodes::ClearMergedHeader() {
     if (headerRangesCount_ > 0) {
         for (int32_t r = 0; r < headerCells_.RowCount(); ++r)
-            for (int32_t c = 0; c < headerCells_.ColCount(); ++c) headerCells_(r, c).RangeID = 0;
+            for (int32_t c = 0; c < headerCells_.ColCount(); ++c)
+                headerCells_(r, c).RangeID = 0;
     }
     headerRangesCount_ = 0;
     headerRanges_.assign(1, HeaderRangeRecord{});
 }
 
 void SuperNodes::MergeThroughHeaderRow(int32_t c) {
-    if (headerRowsCount_ < 2 || c < 1 || c > cols_) return;
+    if (headerRowsCount_ < 2 || c < 1 || c > cols_)
+        return;
     Str text;
-    if (const HeaderCellRecord* cell = HeaderCellAt(headerRowsCount_, c)) text = cell->Text;
+    if (const HeaderCellRecord* cell = HeaderCellAt(headerRowsCount_, c))
+        text = cell->Text;
     MergeHeader(1, c, headerRowsCount_, c, text, false, -1);
 }
 
 void SuperNodes::MergeAllHeaderRowByCol() {
-    if (headerRowsCount_ < 2) return;
-    for (int32_t c = 1; c <= cols_; ++c) MergeThroughHeaderRow(c);
+    if (headerRowsCount_ < 2)
+        return;
+    for (int32_t c = 1; c <= cols_; ++c)
+        MergeThroughHeaderRow(c);
 }
 
-int32_t SuperNodes::HeaderRange_BeginRow(int32_t i) const { return RangeAt(i) ? RangeAt(i)->BeginRow : 0; }
-int32_t SuperNodes::HeaderRange_EndRow(int32_t i) const { return RangeAt(i) ? RangeAt(i)->EndRow : 0; }
-int32_t SuperNodes::HeaderRange_BeginCol(int32_t i) const { return RangeAt(i) ? RangeAt(i)->BeginCol : 0; }
-int32_t SuperNodes::HeaderRange_EndCol(int32_t i) const { return RangeAt(i) ? RangeAt(i)->EndCol : 0; }
-int32_t SuperNodes::HeaderRange_RangeID(int32_t i) const { return RangeAt(i) ? RangeAt(i)->RangeID : 0; }
-Str SuperNodes::HeaderRange_Text(int32_t i) const { return RangeAt(i) ? RangeAt(i)->Text : Str{}; }
+int32_t SuperNodes::HeaderRange_BeginRow(int32_t i) const {
+    return RangeAt(i) ? RangeAt(i)->BeginRow : 0;
+}
+int32_t SuperNodes::HeaderRange_EndRow(int32_t i) const {
+    return RangeAt(i) ? RangeAt(i)->EndRow : 0;
+}
+int32_t SuperNodes::HeaderRange_BeginCol(int32_t i) const {
+    return RangeAt(i) ? RangeAt(i)->BeginCol : 0;
+}
+int32_t SuperNodes::HeaderRange_EndCol(int32_t i) const {
+    return RangeAt(i) ? RangeAt(i)->EndCol : 0;
+}
+int32_t SuperNodes::HeaderRange_RangeID(int32_t i) const {
+    return RangeAt(i) ? RangeAt(i)->RangeID : 0;
+}
+Str SuperNodes::HeaderRange_Text(int32_t i) const {
+    return RangeAt(i) ? RangeAt(i)->Text : Str{};
+}
 void SuperNodes::SetHeaderRange_Text(int32_t i, const Str& v) {
-    if (auto r = RangeAt(i)) r->Text = v;
+    if (auto r = RangeAt(i))
+        r->Text = v;
 }
-bool SuperNodes::HeaderRange_FontBold(int32_t i) const { return RangeAt(i) && RangeAt(i)->FontBold; }
+bool SuperNodes::HeaderRange_FontBold(int32_t i) const {
+    return RangeAt(i) && RangeAt(i)->FontBold;
+}
 void SuperNodes::SetHeaderRange_FontBold(int32_t i, bool v) {
-    if (auto r = RangeAt(i)) r->FontBold = v;
+    if (auto r = RangeAt(i))
+        r->FontBold = v;
 }
-float SuperNodes::HeaderRange_FontSize(int32_t i) const { return RangeAt(i) ? RangeAt(i)->FontSize : 0.0f; }
+float SuperNodes::HeaderRange_FontSize(int32_t i) const {
+    return RangeAt(i) ? RangeAt(i)->FontSize : 0.0f;
+}
 void SuperNodes::SetHeaderRange_FontSize(int32_t i, float v) {
-    if (auto r = RangeAt(i)) r->FontSize = v;
+    if (auto r = RangeAt(i))
+        r->FontSize = v;
 }
 
 int32_t SuperNodes::MergeFixedCol(int32_t BeginRow, int32_t EndRow, const Str& Text) {
@@ -180,58 +221,81 @@ int32_t SuperNodes::MergeFixedCol(int32_t BeginRow, int32_t EndRow, const Str& T
     fixedColRanges_.resize(static_cast<std::size_t>(fixedColRangesCount_) + 1);
     int32_t i = fixedColRangesCount_;
     fixedColRanges_[i] = FixedColRangeRecord{i, BeginRow, EndRow, Text};
-    for (int32_t n = std::max(BeginRow, 1); n <= EndRow && n <= rows_; ++n) nodes_[n].FixedColRangeID = i;
+    for (int32_t n = std::max(BeginRow, 1); n <= EndRow && n <= rows_; ++n)
+        nodes_[n].FixedColRangeID = i;
     return i;
 }
 
 void SuperNodes::ClearMergedFixedCol() {
     if (fixedColRangesCount_ > 0)
-        for (int32_t n = 1; n <= rows_; ++n) nodes_[n].FixedColRangeID = 0;
+        for (int32_t n = 1; n <= rows_; ++n)
+            nodes_[n].FixedColRangeID = 0;
     fixedColRangesCount_ = 0;
     fixedColRanges_.assign(1, FixedColRangeRecord{});
 }
 
-int32_t SuperNodes::FixedColRange_BeginRow(int32_t i) const { return FixedRangeAt(i) ? FixedRangeAt(i)->BeginRow : 0; }
-int32_t SuperNodes::FixedColRange_EndRow(int32_t i) const { return FixedRangeAt(i) ? FixedRangeAt(i)->EndRow : 0; }
-int32_t SuperNodes::FixedColRange_RangeID(int32_t i) const { return FixedRangeAt(i) ? FixedRangeAt(i)->RangeID : 0; }
-Str SuperNodes::FixedColRange_Text(int32_t i) const { return FixedRangeAt(i) ? FixedRangeAt(i)->Text : Str{}; }
+int32_t SuperNodes::FixedColRange_BeginRow(int32_t i) const {
+    return FixedRangeAt(i) ? FixedRangeAt(i)->BeginRow : 0;
+}
+int32_t SuperNodes::FixedColRange_EndRow(int32_t i) const {
+    return FixedRangeAt(i) ? FixedRangeAt(i)->EndRow : 0;
+}
+int32_t SuperNodes::FixedColRange_RangeID(int32_t i) const {
+    return FixedRangeAt(i) ? FixedRangeAt(i)->RangeID : 0;
+}
+Str SuperNodes::FixedColRange_Text(int32_t i) const {
+    return FixedRangeAt(i) ? FixedRangeAt(i)->Text : Str{};
+}
 void SuperNodes::SetFixedColRange_Text(int32_t i, const Str& v) {
-    if (auto r = FixedRangeAt(i)) r->Text = v;
+    if (auto r = FixedRangeAt(i))
+        r->Text = v;
 }
 
 void SuperNodes::SetHeaderRowTop(int32_t r, int32_t v) {
-    if (r >= 1 && r <= headerRowsCount_ && r < static_cast<int32_t>(headerRows_.size())) headerRows_[r].Top = v;
+    if (r >= 1 && r <= headerRowsCount_ && r < static_cast<int32_t>(headerRows_.size()))
+        headerRows_[r].Top = v;
 }
 void SuperNodes::SetHeaderRowHeight(int32_t r, int32_t v) {
-    if (r >= 1 && r <= headerRowsCount_ && r < static_cast<int32_t>(headerRows_.size())) headerRows_[r].Height = v;
+    if (r >= 1 && r <= headerRowsCount_ && r < static_cast<int32_t>(headerRows_.size()))
+        headerRows_[r].Height = v;
 }
 void SuperNodes::SetHeaderCellRangeID(int32_t r, int32_t c, int32_t v) {
-    if (r < 1 || c < 1 || r > headerRowsCount_ || c > cols_) return;
-    if (HeaderCellRecord* cell = HeaderCellAt(r, c)) cell->RangeID = v;
+    if (r < 1 || c < 1 || r > headerRowsCount_ || c > cols_)
+        return;
+    if (HeaderCellRecord* cell = HeaderCellAt(r, c))
+        cell->RangeID = v;
 }
 void SuperNodes::SetHeaderRangeBeginRow(int32_t i, int32_t v) {
-    if (auto r = RangeAt(i)) r->BeginRow = v;
+    if (auto r = RangeAt(i))
+        r->BeginRow = v;
 }
 void SuperNodes::SetHeaderRangeEndRow(int32_t i, int32_t v) {
-    if (auto r = RangeAt(i)) r->EndRow = v;
+    if (auto r = RangeAt(i))
+        r->EndRow = v;
 }
 void SuperNodes::SetHeaderRangeBeginCol(int32_t i, int32_t v) {
-    if (auto r = RangeAt(i)) r->BeginCol = v;
+    if (auto r = RangeAt(i))
+        r->BeginCol = v;
 }
 void SuperNodes::SetHeaderRangeEndCol(int32_t i, int32_t v) {
-    if (auto r = RangeAt(i)) r->EndCol = v;
+    if (auto r = RangeAt(i))
+        r->EndCol = v;
 }
 void SuperNodes::SetHeaderRangeRangeID(int32_t i, int32_t v) {
-    if (auto r = RangeAt(i)) r->RangeID = v;
+    if (auto r = RangeAt(i))
+        r->RangeID = v;
 }
 
 void SuperNodes::RemoveHeaderRange(int32_t i) {
-    if (!RangeAt(i)) return;
+    if (!RangeAt(i))
+        return;
     for (int32_t r = 0; r < headerCells_.RowCount(); ++r) {
         for (int32_t c = 0; c < headerCells_.ColCount(); ++c) {
             int32_t& id = headerCells_(r, c).RangeID;
-            if (id == i) id = 0;
-            else if (id > i) --id;
+            if (id == i)
+                id = 0;
+            else if (id > i)
+                --id;
         }
     }
     headerRanges_.erase(headerRanges_.begin() + i);
@@ -239,29 +303,36 @@ void SuperNodes::RemoveHeaderRange(int32_t i) {
 }
 
 void SuperNodes::SetFixedColRangeBeginRow(int32_t i, int32_t v) {
-    if (auto r = FixedRangeAt(i)) r->BeginRow = v;
+    if (auto r = FixedRangeAt(i))
+        r->BeginRow = v;
 }
 void SuperNodes::SetFixedColRangeEndRow(int32_t i, int32_t v) {
-    if (auto r = FixedRangeAt(i)) r->EndRow = v;
+    if (auto r = FixedRangeAt(i))
+        r->EndRow = v;
 }
 void SuperNodes::SetFixedColRangeRangeID(int32_t i, int32_t v) {
-    if (auto r = FixedRangeAt(i)) r->RangeID = v;
+    if (auto r = FixedRangeAt(i))
+        r->RangeID = v;
 }
 
 void SuperNodes::SetFixedColRanges(const std::vector<FixedColRangeRecord>& table) {
     fixedColRanges_.assign(1, FixedColRangeRecord{});
-    for (std::size_t i = 1; i < table.size(); ++i) fixedColRanges_.push_back(table[i]);
+    for (std::size_t i = 1; i < table.size(); ++i)
+        fixedColRanges_.push_back(table[i]);
     // The count stays; it never names a range beyond the table.
     if (fixedColRangesCount_ > static_cast<int32_t>(fixedColRanges_.size()) - 1)
         fixedColRanges_.resize(static_cast<std::size_t>(fixedColRangesCount_) + 1);
 }
 
-void SuperNodes::GetFixedColRanges(std::vector<FixedColRangeRecord>& table) const { table = fixedColRanges_; }
+void SuperNodes::GetFixedColRanges(std::vector<FixedColRangeRecord>& table) const {
+    table = fixedColRanges_;
+}
 
 // --- column and header objects --------------------------------------------------------------
 
 std::shared_ptr<HeaderRow> SuperNodes::HeaderRows(int32_t r) const {
-    if (r < 1 || r > headerRowsCount_ || r >= static_cast<int32_t>(headerRows_.size())) return nullptr;
+    if (r < 1 || r > headerRowsCount_ || r >= static_cast<int32_t>(headerRows_.size()))
+        return nullptr;
     std::shared_ptr<HeaderRow> object;
     FillHeaderRowObject(headerRows_[r], object);
     object->Bind(*this, r);
@@ -270,7 +341,8 @@ std::shared_ptr<HeaderRow> SuperNodes::HeaderRows(int32_t r) const {
 
 std::shared_ptr<HeaderRange> SuperNodes::HeaderRanges(int32_t i) const {
     const HeaderRangeRecord* range = RangeAt(i);
-    if (!range) return nullptr;
+    if (!range)
+        return nullptr;
     std::shared_ptr<HeaderRange> object;
     FillHeaderRangeObject(*range, object);
     object->Bind(*this, i);
@@ -278,9 +350,11 @@ std::shared_ptr<HeaderRange> SuperNodes::HeaderRanges(int32_t i) const {
 }
 
 std::shared_ptr<HeaderCell> SuperNodes::HeaderCells(int32_t r, int32_t c) const {
-    if (r < 1 || r > headerRowsCount_ || c < 1 || c > cols_) return nullptr;
+    if (r < 1 || r > headerRowsCount_ || c < 1 || c > cols_)
+        return nullptr;
     const HeaderCellRecord* cell = HeaderCellAt(r, c);
-    if (!cell) return nullptr;
+    if (!cell)
+        return nullptr;
     std::shared_ptr<HeaderCell> object;
     FillHeaderCellObject(*cell, object);
     object->Bind(*this, r, c);
@@ -288,7 +362,8 @@ std::shared_ptr<HeaderCell> SuperNodes::HeaderCells(int32_t r, int32_t c) const 
 }
 
 std::shared_ptr<HeaderCol> SuperNodes::HeaderCols(int32_t c) const {
-    if (c < 1 || c > cols_) return nullptr;
+    if (c < 1 || c > cols_)
+        return nullptr;
     std::shared_ptr<HeaderCol> object;
     FillHeaderColObject(columns_[c], object);
     object->Bind(*this, c);

@@ -21,7 +21,8 @@ void SuperNodes::ApplyNodeOrder(const std::vector<int32_t>& order, const std::ve
     StructureChanged();
     const int32_t n = rows_;
     std::vector<int32_t> newOf(static_cast<std::size_t>(n) + 1, 0);
-    for (int32_t k = 1; k <= n; ++k) newOf[order[k]] = k;
+    for (int32_t k = 1; k <= n; ++k)
+        newOf[order[k]] = k;
 
     std::vector<NodeRecord> nodes(static_cast<std::size_t>(n) + 1);
     std::vector<CellRecord> cells(static_cast<std::size_t>(n + 1) * (cols_ + 1));
@@ -42,9 +43,11 @@ void SuperNodes::ApplyNodeOrder(const std::vector<int32_t>& order, const std::ve
         node.NextIndex = 0;
         int32_t& prev = parent > 0 ? lastChild[parent] : lastTop;
         node.PreviousIndex = prev;
-        if (prev > 0) nodes[prev].NextIndex = k;
+        if (prev > 0)
+            nodes[prev].NextIndex = k;
         prev = k;
-        if (parent > 0) ++nodes[parent].Children;
+        if (parent > 0)
+            ++nodes[parent].Children;
     }
     for (int32_t k = 1; k <= n; ++k) {
         nodes_[k] = std::move(nodes[k]);
@@ -54,7 +57,8 @@ void SuperNodes::ApplyNodeOrder(const std::vector<int32_t>& order, const std::ve
 
     if (IsNode(selectedNodeIndex_)) {
         selectedNodeIndex_ = newOf[selectedNodeIndex_];
-        if (selectedNode_) selectedNode_->SetIndex(selectedNodeIndex_);
+        if (selectedNode_)
+            selectedNode_->SetIndex(selectedNodeIndex_);
     }
     if (auto control = Control()) {
         for (int32_t k = 1; k <= n; ++k)
@@ -84,12 +88,15 @@ void SuperNodes::ApplyNodeOrder(const std::vector<int32_t>& order, const std::ve
                 segments.push_back({s.OwnerNodeIndex, e, e + 1});
         }
     }
-    std::stable_sort(segments.begin(), segments.end(), [](const Segment& a, const Segment& b) { return a.key < b.key; });
+    std::stable_sort(segments.begin(), segments.end(),
+                     [](const Segment& a, const Segment& b) { return a.key < b.key; });
     std::vector<StandingRow> rows;
     rows.reserve(static_cast<std::size_t>(standingRows_));
     for (const Segment& seg : segments)
-        for (int32_t e = seg.begin; e < seg.end; ++e) rows.push_back(standing_[e]);
-    for (int32_t e = 1; e <= standingRows_; ++e) standing_[e] = rows[static_cast<std::size_t>(e - 1)];
+        for (int32_t e = seg.begin; e < seg.end; ++e)
+            rows.push_back(standing_[e]);
+    for (int32_t e = 1; e <= standingRows_; ++e)
+        standing_[e] = rows[static_cast<std::size_t>(e - 1)];
 }
 
 namespace {
@@ -99,14 +106,16 @@ void PresentOrder(const SuperNodes& s, std::vector<int32_t>& order, std::vector<
     order.resize(static_cast<std::size_t>(s.Rows()) + 1);
     std::iota(order.begin(), order.end(), 0);
     parentOf.assign(static_cast<std::size_t>(s.Rows()) + 1, 0);
-    for (int32_t i = 1; i <= s.Rows(); ++i) parentOf[i] = s.Node_ParentIndex(i);
+    for (int32_t i = 1; i <= s.Rows(); ++i)
+        parentOf[i] = s.Node_ParentIndex(i);
 }
 
 // True when e is a itself or a later sibling of a: the run a .. e (with the
 // subtrees of its nodes) is then one contiguous block of whole subtrees.
 bool IsSiblingRun(const SuperNodes& s, int32_t a, int32_t e) {
     for (int32_t i = a; i >= 1 && i <= s.Rows(); i = s.Node_NextIndex(i) > i ? s.Node_NextIndex(i) : 0)
-        if (i == e) return true;
+        if (i == e)
+            return true;
     return false;
 }
 
@@ -124,25 +133,29 @@ int32_t SuperNodes::IndentTwips(GridControlLink& control) const {
 
 void SuperNodes::ShiftNestedRegions(GridControlLink& control, int32_t from, int32_t to, int32_t dx) {
     for (int32_t i = std::max(from, 1); i <= to && i <= rows_; ++i) {
-        if (nodes_[i].SubNodesKeyIndex <= 0) continue;
+        if (nodes_[i].SubNodesKeyIndex <= 0)
+            continue;
         SuperNodes* nested = control.SubNodesRegion(nodes_[i].SubNodesKeyIndex);
-        if (!nested) continue;
+        if (!nested)
+            continue;
         nested->SetRegionOriginX(nested->RegionOriginX() + dx);
         if (dx > 0) {
             float fx = control.GetFactorX();
             int32_t px = fx != 0 ? RoundHalfEvenToInt(20.0 / fx) : 0;
-            control.UpdateSubNodesRegionsMaxRight(nested->RegionOriginX() + nested->TreeWidth() +
-                                                  nested->AllColsWidthAfterSplit() + nested->AllColsWidthBeforeSplit() +
-                                                  nested->FixedColWidth() + px);
+            control.UpdateSubNodesRegionsMaxRight(
+                nested->RegionOriginX() + nested->TreeWidth() + nested->AllColsWidthAfterSplit() +
+                nested->AllColsWidthBeforeSplit() + nested->FixedColWidth() + px);
         }
     }
 }
 
 int32_t SuperNodes::MoveNodeDown(int32_t n) {
     auto control = Control();
-    if (!control || !IsNode(n)) return 0;
+    if (!control || !IsNode(n))
+        return 0;
     int32_t m = nodes_[n].NextIndex;
-    if (!IsNode(m)) return 0;
+    if (!IsNode(m))
+        return 0;
     int32_t yn = GetYoungestDescendantIndex(n), ym = GetYoungestDescendantIndex(m);
     int32_t B = ym - m + 1;
     int32_t selected = selectedNodeIndex_;
@@ -150,24 +163,29 @@ int32_t SuperNodes::MoveNodeDown(int32_t n) {
     PresentOrder(*this, order, parentOf);
     SwapBlocks(order, n, yn, ym);
     ApplyNodeOrder(order, parentOf);
-    if (selected >= n && selected <= ym) SetNode_Selected(selectedNodeIndex_, true);
+    if (selected >= n && selected <= ym)
+        SetNode_Selected(selectedNodeIndex_, true);
     int32_t zero = 0;
     control->ClearMultiSelectedArea(zero);
     return n + B;
 }
 
 int32_t SuperNodes::MoveNodeUp(int32_t n) {
-    if (!Control() || !IsNode(n)) return 0;
+    if (!Control() || !IsNode(n))
+        return 0;
     int32_t p = nodes_[n].PreviousIndex;
-    if (!IsNode(p)) return 0;
+    if (!IsNode(p))
+        return 0;
     return MoveNodeDown(p) != 0 ? p : 0;
 }
 
 int32_t SuperNodes::MoveNodeLeft(int32_t n) {
     auto control = Control();
-    if (!control || !IsNode(n)) return 0;
+    if (!control || !IsNode(n))
+        return 0;
     int32_t q = nodes_[n].ParentIndex;
-    if (!IsNode(q)) return 0;
+    if (!IsNode(q))
+        return 0;
     int32_t g = nodes_[q].ParentIndex;
     int32_t yn = GetYoungestDescendantIndex(n), yq = GetYoungestDescendantIndex(q);
     int32_t d = n + (yq - yn);
@@ -175,13 +193,16 @@ int32_t SuperNodes::MoveNodeLeft(int32_t n) {
     std::vector<int32_t> order, parentOf;
     PresentOrder(*this, order, parentOf);
     parentOf[n] = g;
-    if (yn < yq) SwapBlocks(order, n, yn, yq);
+    if (yn < yq)
+        SwapBlocks(order, n, yn, yq);
     ApplyNodeOrder(order, parentOf);
     ShiftNestedRegions(*control, d, d + (yn - n), -IndentTwips(*control));
-    if (selected >= n && selected <= yq) SetNode_Selected(selectedNodeIndex_, true);
+    if (selected >= n && selected <= yq)
+        SetNode_Selected(selectedNodeIndex_, true);
     if (CheckBoxStyle() > 0) {
         int32_t first = GetFirstChildIndex(q);
-        if (first > 0) PropagateCheckStatus(first, nodes_[first].CheckStatus, true);
+        if (first > 0)
+            PropagateCheckStatus(first, nodes_[first].CheckStatus, true);
         PropagateCheckStatus(d, nodes_[d].CheckStatus, true);
     }
     int32_t zero = 0;
@@ -191,9 +212,11 @@ int32_t SuperNodes::MoveNodeLeft(int32_t n) {
 
 int32_t SuperNodes::MoveNodeRight(int32_t n) {
     auto control = Control();
-    if (!control || !IsNode(n)) return 0;
+    if (!control || !IsNode(n))
+        return 0;
     int32_t p = nodes_[n].PreviousIndex;
-    if (!IsNode(p)) return 0;
+    if (!IsNode(p))
+        return 0;
     SetNode_Expanded(p, true);
     int32_t yn = GetYoungestDescendantIndex(n);
     std::vector<int32_t> order, parentOf;
@@ -201,28 +224,34 @@ int32_t SuperNodes::MoveNodeRight(int32_t n) {
     parentOf[n] = p;
     ApplyNodeOrder(order, parentOf);
     ShiftNestedRegions(*control, n, yn, IndentTwips(*control));
-    if (selectedNodeIndex_ >= n && selectedNodeIndex_ <= yn) SetNode_Selected(selectedNodeIndex_, true);
-    if (CheckBoxStyle() > 0) PropagateCheckStatus(n, nodes_[n].CheckStatus, true);
+    if (selectedNodeIndex_ >= n && selectedNodeIndex_ <= yn)
+        SetNode_Selected(selectedNodeIndex_, true);
+    if (CheckBoxStyle() > 0)
+        PropagateCheckStatus(n, nodes_[n].CheckStatus, true);
     int32_t zero = 0;
     control->ClearMultiSelectedArea(zero);
     return n;
 }
 
 void SuperNodes::MoveToFirstRow() {
-    if (rows_ > 0) EnsureNodeVisible(1, false);
+    if (rows_ > 0)
+        EnsureNodeVisible(1, false);
 }
 
 void SuperNodes::MoveToLastRow() {
-    if (rows_ > 0) EnsureNodeVisible(rows_, false);
+    if (rows_ > 0)
+        EnsureNodeVisible(rows_, false);
 }
 
 // The run's selected node is selected again at its new place without events;
 // no other node of the moved blocks keeps a Selected flag.
 void SuperNodes::ReselectAfterRunMove(int32_t oldSelected, int32_t from, int32_t to) {
-    if (oldSelected < from || oldSelected > to) return;
+    if (oldSelected < from || oldSelected > to)
+        return;
     int32_t now = selectedNodeIndex_;
     for (int32_t i = from; i <= to; ++i)
-        if (i != now) nodes_[i].Selected = false;
+        if (i != now)
+            nodes_[i].Selected = false;
     selectedNodeIndex_ = 0;
     LetNodeSelected_DontRaiseSelectedEvent(now, true, true);
 }
@@ -230,9 +259,11 @@ void SuperNodes::ReselectAfterRunMove(int32_t oldSelected, int32_t from, int32_t
 // The run's nodes move with their subtrees: the control may pass a run whose
 // last node has descendants, and the block then ends at its youngest one.
 void SuperNodes::MoveNodesUp(int32_t a, int32_t e) {
-    if (!IsNode(a) || !IsNode(e) || !IsSiblingRun(*this, a, e)) return;
+    if (!IsNode(a) || !IsNode(e) || !IsSiblingRun(*this, a, e))
+        return;
     int32_t p = nodes_[a].PreviousIndex;
-    if (!IsNode(p)) return;
+    if (!IsNode(p))
+        return;
     int32_t ye = GetYoungestDescendantIndex(e);
     int32_t selected = selectedNodeIndex_;
     std::vector<int32_t> order, parentOf;
@@ -243,9 +274,11 @@ void SuperNodes::MoveNodesUp(int32_t a, int32_t e) {
 }
 
 void SuperNodes::MoveNodesDown(int32_t a, int32_t e) {
-    if (!IsNode(a) || !IsNode(e) || !IsSiblingRun(*this, a, e)) return;
+    if (!IsNode(a) || !IsNode(e) || !IsSiblingRun(*this, a, e))
+        return;
     int32_t x = nodes_[e].NextIndex;
-    if (!IsNode(x)) return;
+    if (!IsNode(x))
+        return;
     int32_t yx = GetYoungestDescendantIndex(x);
     int32_t selected = selectedNodeIndex_;
     std::vector<int32_t> order, parentOf;
@@ -256,13 +289,16 @@ void SuperNodes::MoveNodesDown(int32_t a, int32_t e) {
 }
 
 void SuperNodes::MoveNodesRight(int32_t a, int32_t e) {
-    if (!IsNode(a) || !IsNode(e) || !IsSiblingRun(*this, a, e)) return;
+    if (!IsNode(a) || !IsNode(e) || !IsSiblingRun(*this, a, e))
+        return;
     int32_t p = nodes_[a].PreviousIndex;
-    if (!IsNode(p)) return;
+    if (!IsNode(p))
+        return;
     auto control = Control();
     if (nodes_[p].Children > 0 && !nodes_[p].Expanded) {
         SetNode_Expanded(p, true);
-        if (control) control->RaiseExpand(*this, p);
+        if (control)
+            control->RaiseExpand(*this, p);
     }
     nodes_[p].Expanded = true;
     int32_t ye = GetYoungestDescendantIndex(e);
@@ -270,16 +306,20 @@ void SuperNodes::MoveNodesRight(int32_t a, int32_t e) {
     PresentOrder(*this, order, parentOf);
     const int32_t oldParent = parentOf[a];
     for (int32_t i = a; i <= e; ++i)
-        if (parentOf[i] == oldParent) parentOf[i] = p;
+        if (parentOf[i] == oldParent)
+            parentOf[i] = p;
     ApplyNodeOrder(order, parentOf);
-    if (control) ShiftNestedRegions(*control, a, ye, IndentTwips(*control));
+    if (control)
+        ShiftNestedRegions(*control, a, ye, IndentTwips(*control));
 }
 
 int32_t SuperNodes::MoveNodesLeft(int32_t a, int32_t e) {
     auto control = Control();
-    if (!control || !IsNode(a) || !IsNode(e) || !IsSiblingRun(*this, a, e)) return 0;
+    if (!control || !IsNode(a) || !IsNode(e) || !IsSiblingRun(*this, a, e))
+        return 0;
     int32_t q = nodes_[a].ParentIndex;
-    if (!IsNode(q)) return 0;
+    if (!IsNode(q))
+        return 0;
     int32_t g = nodes_[q].ParentIndex;
     int32_t ye = GetYoungestDescendantIndex(e), yq = GetYoungestDescendantIndex(q);
     int32_t diff = yq - ye;
@@ -287,16 +327,21 @@ int32_t SuperNodes::MoveNodesLeft(int32_t a, int32_t e) {
     std::vector<int32_t> order, parentOf;
     PresentOrder(*this, order, parentOf);
     for (int32_t i = a; i <= e; ++i)
-        if (parentOf[i] == q) parentOf[i] = g;
-    if (ye < yq) SwapBlocks(order, a, ye, yq);
+        if (parentOf[i] == q)
+            parentOf[i] = g;
+    if (ye < yq)
+        SwapBlocks(order, a, ye, yq);
     ApplyNodeOrder(order, parentOf);
     ShiftNestedRegions(*control, a + diff, ye + diff, -IndentTwips(*control));
-    if (selected >= a && selected <= yq) SetSelectedNodeIndex(selectedNodeIndex_);
+    if (selected >= a && selected <= yq)
+        SetSelectedNodeIndex(selectedNodeIndex_);
     if (CheckBoxStyle() > 0) {
         int32_t first = GetFirstChildIndex(q);
-        if (first > 0) PropagateCheckStatus(first, nodes_[first].CheckStatus, true);
+        if (first > 0)
+            PropagateCheckStatus(first, nodes_[first].CheckStatus, true);
         for (int32_t i = a + diff; i <= ye + diff; ++i)
-            if (nodes_[i].ParentIndex == g) PropagateCheckStatus(i, nodes_[i].CheckStatus, true);
+            if (nodes_[i].ParentIndex == g)
+                PropagateCheckStatus(i, nodes_[i].CheckStatus, true);
     }
     return diff;
 }

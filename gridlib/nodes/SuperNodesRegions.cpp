@@ -8,46 +8,57 @@ namespace tavorin {
 
 bool SuperNodes::ShowSubNodesRegion(int32_t n) {
     auto control = Control();
-    if (!control || !IsNode(n)) return false;
+    if (!control || !IsNode(n))
+        return false;
     const int32_t k = nodes_[n].SubNodesKeyIndex;
-    if (k <= 0 || nodes_[n].SubNodesVisible) return false;
+    if (k <= 0 || nodes_[n].SubNodesVisible)
+        return false;
     SuperNodes* region = control->SubNodesRegion(k);
-    if (!region) return false;
+    if (!region)
+        return false;
     int32_t first = 0, last = 0;
     GetRegionStandingRange(n, first, last);
-    if (first > 0) return false;
+    if (first > 0)
+        return false;
     const int32_t s = GetStandingIndexByNodeIndex(n);
-    if (s < 1) return false;
+    if (s < 1)
+        return false;
     nodes_[n].SubNodesVisible = true;
     const int32_t rows = region->HeaderRowsCount() + region->DisplayedRowsCount() + region->BottomRowsCount();
     std::vector<StandingRow> entries;
     entries.reserve(static_cast<std::size_t>(rows) + 2);
     entries.push_back(StandingRow{k, RegionTopMarkerRow, n});
-    for (int32_t r = 1; r <= rows; ++r) entries.push_back(StandingRow{k, r, n});
+    for (int32_t r = 1; r <= rows; ++r)
+        entries.push_back(StandingRow{k, r, n});
     entries.push_back(StandingRow{k, RegionBottomMarkerRow, n});
     InsertStandingRows(entries, s);
     return true;
 }
 
 bool SuperNodes::HideSubNodesRegion(int32_t n) {
-    if (!IsNode(n) || nodes_[n].SubNodesKeyIndex <= 0 || !nodes_[n].SubNodesVisible) return false;
+    if (!IsNode(n) || nodes_[n].SubNodesKeyIndex <= 0 || !nodes_[n].SubNodesVisible)
+        return false;
     int32_t first = 0, last = 0;
     GetRegionStandingRange(n, first, last);
-    if (first > 0 && last >= first) RemoveStandingRows(first, last - first + 1);
+    if (first > 0 && last >= first)
+        RemoveStandingRows(first, last - first + 1);
     nodes_[n].SubNodesVisible = false;
     return true;
 }
 
 void SuperNodes::LetSubNodesVisible(int32_t n, bool value) {
-    if (!IsNode(n)) return;
+    if (!IsNode(n))
+        return;
     auto control = Control();
     if (!control) {
         // A free store has no regions to show: it keeps the flag alone.
         nodes_[n].SubNodesVisible = value;
         return;
     }
-    if (KeyIndex() != 0) return;
-    if (nodes_[n].SubNodesKeyIndex <= 0 || nodes_[n].SubNodesVisible == value) return;
+    if (KeyIndex() != 0)
+        return;
+    if (nodes_[n].SubNodesKeyIndex <= 0 || nodes_[n].SubNodesVisible == value)
+        return;
     if (control->SimplifiedSubNodesMode() != 0) {
         nodes_[n].SubNodesVisible = value;
         return;
@@ -68,19 +79,25 @@ void SuperNodes::LetSubNodesVisible(int32_t n, bool value) {
 SuperNodes* SuperNodes::Node_AddSubNodes(int32_t lIndex, int32_t lPreDefinedRows, int32_t lCols,
                                          int32_t lDisplayedRowsCount) {
     auto control = Control();
-    if (!control || KeyIndex() != 0 || !IsNode(lIndex) || nodes_[lIndex].SubNodesKeyIndex != 0) return nullptr;
+    if (!control || KeyIndex() != 0 || !IsNode(lIndex) || nodes_[lIndex].SubNodesKeyIndex != 0)
+        return nullptr;
     SuperNodes* store = control->AddSubNodes(lIndex, lPreDefinedRows, lCols, lDisplayedRowsCount);
-    if (store) nodes_[lIndex].SubNodesKeyIndex = store->KeyIndex();
+    if (store)
+        nodes_[lIndex].SubNodesKeyIndex = store->KeyIndex();
     return store;
 }
 
-SuperNodes* SuperNodes::Node_SubNodes(int32_t lIndex) const { return SubNodesStore(lIndex); }
+SuperNodes* SuperNodes::Node_SubNodes(int32_t lIndex) const {
+    return SubNodesStore(lIndex);
+}
 
 void SuperNodes::Node_DeleteSubNodes(int32_t lIndex) {
     auto control = Control();
-    if (!control || !IsNode(lIndex) || nodes_[lIndex].SubNodesKeyIndex < 1) return;
+    if (!control || !IsNode(lIndex) || nodes_[lIndex].SubNodesKeyIndex < 1)
+        return;
     control->DeleteSubNodes(lIndex);
-    if (!IsNode(lIndex)) return;
+    if (!IsNode(lIndex))
+        return;
     SetNode_SubNodesVisible(lIndex, false);
     nodes_[lIndex].SubNodesKeyIndex = 0;
 }

@@ -7,32 +7,39 @@ namespace tavorin {
 
 SuperNodes* SuperNodes::SubNodesStore(int32_t n) const {
     auto control = Control();
-    if (!control || n < 1 || n > rows_ || nodes_[n].SubNodesKeyIndex <= 0) return nullptr;
+    if (!control || n < 1 || n > rows_ || nodes_[n].SubNodesKeyIndex <= 0)
+        return nullptr;
     return control->SubNodesRegion(nodes_[n].SubNodesKeyIndex);
 }
 
 void SuperNodes::SetNode_Expanded(int32_t n, bool value) {
-    if (n < 1 || n > rows_) return;
-    if (nodes_[n].Expanded == value) return;
+    if (n < 1 || n > rows_)
+        return;
+    if (nodes_[n].Expanded == value)
+        return;
     nodes_[n].Expanded = value;
     int32_t a = GetStandingIndexByNodeIndex(n);
-    if (a < 1) return;
+    if (a < 1)
+        return;
     bool showsRegion = nodes_[n].SubNodesKeyIndex > 0 && nodes_[n].SubNodesVisible;
 
     if (value) {
         int32_t c = GetFirstChildIndex(n);
-        if (c == 0) return;
+        if (c == 0)
+            return;
         std::vector<StandingRow> rows;
-        for (int32_t ch = c; ch > 0 && ch <= rows_; ) {
+        for (int32_t ch = c; ch > 0 && ch <= rows_;) {
             nodes_[ch].Visible = true;
             rows.push_back(StandingRow{0, ch, 0});
             int32_t next = nodes_[ch].NextIndex;
-            if (next <= ch) break;
+            if (next <= ch)
+                break;
             ch = next;
         }
         int32_t at = a;
         if (showsRegion)
-            while (at + 1 <= standingRows_ && standing_[at + 1].OwnerNodeIndex == n) ++at;
+            while (at + 1 <= standingRows_ && standing_[at + 1].OwnerNodeIndex == n)
+                ++at;
         InsertStandingRows(rows, at);
         return;
     }
@@ -56,19 +63,23 @@ void SuperNodes::SetNode_Expanded(int32_t n, bool value) {
     int32_t b = a + 1;
     bool nothing = false;
     if (showsRegion) {
-        while (b <= standingRows_ && standing_[b].RegionKey != 0) ++b;
-        if (b > standingRows_) nothing = true;
+        while (b <= standingRows_ && standing_[b].RegionKey != 0)
+            ++b;
+        if (b > standingRows_)
+            nothing = true;
     }
     int32_t e = 0;
     for (int32_t d = last; d > n && e == 0; --d) {
         int32_t s = GetStandingIndexByNodeIndex(d);
         if (s > 0) {
             e = s;
-            while (e + 1 <= standingRows_ && standing_[e + 1].RegionKey != 0 && standing_[e + 1].OwnerNodeIndex == d)
+            while (e + 1 <= standingRows_ && standing_[e + 1].RegionKey != 0 &&
+                   standing_[e + 1].OwnerNodeIndex == d)
                 ++e;
         }
     }
-    if (!nothing && e >= b && e > 0) RemoveStandingRows(b, e - b + 1);
+    if (!nothing && e >= b && e > 0)
+        RemoveStandingRows(b, e - b + 1);
 
     auto control = Control();
     if (control && KeyIndex() >= 0) {
@@ -84,7 +95,8 @@ void SuperNodes::SetNode_Expanded(int32_t n, bool value) {
             }
         }
     }
-    if (lost) SetNode_Selected(n, true);
+    if (lost)
+        SetNode_Selected(n, true);
 }
 
 void SuperNodes::ApplyActiveCell(GridControlLink& control, int32_t n) {
@@ -98,127 +110,164 @@ void SuperNodes::ApplyActiveCell(GridControlLink& control, int32_t n) {
 }
 
 void SuperNodes::SetNode_Selected(int32_t n, bool value) {
-    if (n < 1 || n > rows_) return;
+    if (n < 1 || n > rows_)
+        return;
     nodes_[n].Selected = value;
     auto control = Control();
     int32_t zero = 0;
     if (!value) {
         SetSelectedNodeIndex(0);
-        if (!control) return;
-        if (KeyIndex() == 0 && control->SimplifiedSubNodesMode() > 0) control->SetSimplifiedSubNodes(nullptr);
+        if (!control)
+            return;
+        if (KeyIndex() == 0 && control->SimplifiedSubNodesMode() > 0)
+            control->SetSimplifiedSubNodes(nullptr);
         control->ClearMultiSelectedArea(zero);
         control->SetActiveNode(0, NoColumn, NoColumn, u"-8");
         return;
     }
     SetSelectedNodeIndex(n);
-    if (!control) return;
-    if (KeyIndex() >= 0) control->ClearMultiSelectedArea(zero);
+    if (!control)
+        return;
+    if (KeyIndex() >= 0)
+        control->ClearMultiSelectedArea(zero);
     bool cancel = false;
     control->RaiseBeforeNodeSelected(*this, Nodes(n), cancel);
-    if (cancel) return;
-    if (control->SimplifiedSubNodesMode() > 0) control->SetSimplifiedSubNodes(KeyIndex() == 0 ? SubNodesStore(n) : this);
+    if (cancel)
+        return;
+    if (control->SimplifiedSubNodesMode() > 0)
+        control->SetSimplifiedSubNodes(KeyIndex() == 0 ? SubNodesStore(n) : this);
     ApplyActiveCell(*control, n);
-    if (KeyIndex() == 0) control->SetSimplifiedSubNodes(SubNodesStore(n));
+    if (KeyIndex() == 0)
+        control->SetSimplifiedSubNodes(SubNodesStore(n));
     control->RaiseNodeSelected(*this, Nodes(n));
 }
 
-void SuperNodes::LetNodeSelected_DontRaiseSelectedEvent(int32_t n, bool lSelected, bool bDontClearMultiSelectedArea) {
-    if (n < 1 || n > rows_) return;
+void SuperNodes::LetNodeSelected_DontRaiseSelectedEvent(int32_t n, bool lSelected,
+                                                        bool bDontClearMultiSelectedArea) {
+    if (n < 1 || n > rows_)
+        return;
     nodes_[n].Selected = lSelected;
     auto control = Control();
     int32_t zero = 0;
     if (!lSelected) {
         SetSelectedNodeIndex(0);
-        if (!control) return;
-        if (!bDontClearMultiSelectedArea) control->ClearMultiSelectedArea(zero);
+        if (!control)
+            return;
+        if (!bDontClearMultiSelectedArea)
+            control->ClearMultiSelectedArea(zero);
         control->SetActiveNode(0, NoColumn, NoColumn, u"-8");
         return;
     }
     SetSelectedNodeIndex(n);
-    if (!control) return;
-    if (!bDontClearMultiSelectedArea) control->ClearMultiSelectedArea(zero);
+    if (!control)
+        return;
+    if (!bDontClearMultiSelectedArea)
+        control->ClearMultiSelectedArea(zero);
     ApplyActiveCell(*control, n);
 }
 
 void SuperNodes::ExpandAll() {
-    for (int32_t i = 1; i <= rows_; ++i) SetNode_Expanded(i, true);
-    if (auto control = Control()) control->RaiseExpandAll(*this);
+    for (int32_t i = 1; i <= rows_; ++i)
+        SetNode_Expanded(i, true);
+    if (auto control = Control())
+        control->RaiseExpandAll(*this);
 }
 
 void SuperNodes::CollapseAll() {
-    if (rows_ == 0) return;
-    if (auto control = Control()) control->RaiseCollapseAll(*this);
+    if (rows_ == 0)
+        return;
+    if (auto control = Control())
+        control->RaiseCollapseAll(*this);
     for (int32_t i = 1; i >= 1 && i <= rows_;) {
         SetNode_Expanded(i, false);
         // Through the property: a selection inside the region goes to node i.
         SetNode_SubNodesVisible(i, false);
         int32_t next = nodes_[i].NextIndex;
-        if (next <= i) break;
+        if (next <= i)
+            break;
         i = next;
     }
 }
 
 void SuperNodes::ExpandAllFirstLevelNodes() {
-    if (auto control = Control()) control->RaiseExpandAllFirstLevelNodes(*this);
+    if (auto control = Control())
+        control->RaiseExpandAllFirstLevelNodes(*this);
     for (int32_t i = 1; i >= 1 && i <= rows_;) {
         SetNode_Expanded(i, true);
         int32_t next = nodes_[i].NextIndex;
-        if (next <= i) break;
+        if (next <= i)
+            break;
         i = next;
     }
 }
 
 void SuperNodes::Display(int32_t n) {
-    if (n < 1 || n > rows_ || nodes_[n].Visible) return;
+    if (n < 1 || n > rows_ || nodes_[n].Visible)
+        return;
     std::vector<int32_t> ancestors;
     for (int32_t c = n, p = nodes_[n].ParentIndex; p > 0 && p < c; c = p, p = nodes_[p].ParentIndex) {
         ancestors.push_back(p);
-        if (nodes_[p].Visible) break;
+        if (nodes_[p].Visible)
+            break;
     }
-    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) SetNode_Expanded(*it, true);
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
+        SetNode_Expanded(*it, true);
 }
 
 bool SuperNodes::Locked() const {
-    if (KeyIndex() <= 0) return false;
+    if (KeyIndex() <= 0)
+        return false;
     auto control = Control();
-    if (!control) return false;
+    if (!control)
+        return false;
     SuperNodes* main = control->MainNodes();
     return main && main->Node_Locked(ParentNodeIndex());
 }
 
 void SuperNodes::SelectAll() {
-    if (!MultiSelected() || MultiSelectedOnlyColumns() || rows_ == 0) return;
-    if (auto control = Control()) control->SetMultiSelectedArea(*this, 1, rows_);
+    if (!MultiSelected() || MultiSelectedOnlyColumns() || rows_ == 0)
+        return;
+    if (auto control = Control())
+        control->SetMultiSelectedArea(*this, 1, rows_);
 }
 
 void SuperNodes::SetMultiSelectedArea(int32_t FromNodeIndex, int32_t ToNodeIndex) {
-    if (!MultiSelected() || rows_ == 0) return;
+    if (!MultiSelected() || rows_ == 0)
+        return;
     if (auto control = Control())
-        control->SetMultiSelectedArea(*this, FromNodeIndex, MultiSelectedOnlyColumns() ? FromNodeIndex : ToNodeIndex);
+        control->SetMultiSelectedArea(*this, FromNodeIndex,
+                                      MultiSelectedOnlyColumns() ? FromNodeIndex : ToNodeIndex);
 }
 
 void SuperNodes::PropagateCheckStatus(int32_t n, int32_t s, bool onlyRelatives) {
-    if (OmitNodesRelativeCheckStatusVerifying()) return;
-    if (n < 1 || n > rows_) return;
+    if (OmitNodesRelativeCheckStatusVerifying())
+        return;
+    if (n < 1 || n > rows_)
+        return;
     if (s == xMixed) {
         for (int32_t c = n, p = nodes_[n].ParentIndex; p > 0 && p < c; c = p, p = nodes_[p].ParentIndex)
             nodes_[p].CheckStatus = xMixed;
         return;
     }
-    if (s != xChecked && s != xUnchecked) return;
+    if (s != xChecked && s != xUnchecked)
+        return;
     if (!onlyRelatives) {
         int32_t last = GetYoungestDescendantIndex(n);
-        for (int32_t i = n; i <= last; ++i) nodes_[i].CheckStatus = s;
+        for (int32_t i = n; i <= last; ++i)
+            nodes_[i].CheckStatus = s;
     }
     bool differs = false;
-    for (int32_t child = n, p = nodes_[n].ParentIndex; p > 0 && p < child; child = p, p = nodes_[p].ParentIndex) {
+    for (int32_t child = n, p = nodes_[n].ParentIndex; p > 0 && p < child;
+         child = p, p = nodes_[p].ParentIndex) {
         if (!differs) {
             for (int32_t at = child, sib = nodes_[child].NextIndex; sib > at && sib <= rows_ && !differs;
                  at = sib, sib = nodes_[sib].NextIndex)
-                if (nodes_[sib].CheckStatus != s) differs = true;
+                if (nodes_[sib].CheckStatus != s)
+                    differs = true;
             for (int32_t at = child, sib = nodes_[child].PreviousIndex; sib > 0 && sib < at && !differs;
                  at = sib, sib = nodes_[sib].PreviousIndex)
-                if (nodes_[sib].CheckStatus != s) differs = true;
+                if (nodes_[sib].CheckStatus != s)
+                    differs = true;
         }
         nodes_[p].CheckStatus = differs ? xMixed : s;
     }
@@ -227,9 +276,11 @@ void SuperNodes::PropagateCheckStatus(int32_t n, int32_t s, bool onlyRelatives) 
 void SuperNodes::GetSubtreeStandingRange(int32_t n, int32_t& first, int32_t& last) const {
     first = 0;
     last = 0;
-    if (n < 1 || n > rows_) return;
+    if (n < 1 || n > rows_)
+        return;
     first = GetStandingIndexByNodeIndex(n);
-    if (first == 0) return;
+    if (first == 0)
+        return;
     int32_t y = GetYoungestDescendantIndex(n);
     int32_t node = n;
     last = first;
@@ -241,7 +292,8 @@ void SuperNodes::GetSubtreeStandingRange(int32_t n, int32_t& first, int32_t& las
             break;
         }
     }
-    while (last + 1 <= standingRows_ && standing_[last + 1].RegionKey > 0 && standing_[last + 1].OwnerNodeIndex == node)
+    while (last + 1 <= standingRows_ && standing_[last + 1].RegionKey > 0 &&
+           standing_[last + 1].OwnerNodeIndex == node)
         ++last;
 }
 

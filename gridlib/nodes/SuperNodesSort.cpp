@@ -20,8 +20,10 @@ struct SortKey {
 
 // Values before texts; values by value; texts without regard to case.
 int CompareKeys(const SortKey& a, const SortKey& b) {
-    if (a.IsText != b.IsText) return a.IsText ? 1 : -1;
-    if (a.IsText) return base::CompareNoCase(a.Text, b.Text);
+    if (a.IsText != b.IsText)
+        return a.IsText ? 1 : -1;
+    if (a.IsText)
+        return base::CompareNoCase(a.Text, b.Text);
     return a.Value < b.Value ? -1 : (a.Value > b.Value ? 1 : 0);
 }
 
@@ -34,7 +36,8 @@ struct SortRecord {
 // not keep their input order (an equal key goes before the earlier ones it
 // meets in the search).
 void SortKeyRecords(std::vector<SortRecord>& list, bool descending) {
-    if (list.size() < 2) return;
+    if (list.size() < 2)
+        return;
     std::vector<SortRecord> out;
     out.reserve(list.size());
     out.push_back(list[0]);
@@ -58,7 +61,8 @@ void SortKeyRecords(std::vector<SortRecord>& list, bool descending) {
         }
         out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), list[j]);
     }
-    if (descending) std::reverse(out.begin(), out.end());
+    if (descending)
+        std::reverse(out.begin(), out.end());
     list = std::move(out);
 }
 
@@ -74,7 +78,8 @@ void SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
     for (int32_t i = parent > 0 ? GetFirstChildIndex(parent) : (rows_ > 0 ? 1 : 0); IsNode(i);) {
         level.push_back(i);
         int32_t next = nodes_[i].NextIndex;
-        if (next <= i) break; // a broken link never loops
+        if (next <= i)
+            break; // a broken link never loops
         i = next;
     }
     std::vector<SortRecord> sorted;
@@ -101,8 +106,10 @@ void SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
                 t = notes ? nodes_[n].Note + nodes_[n].Text + nodes_[n].PostNote : nodes_[n].Text;
             }
             std::optional<double> value;
-            if (style == xSortByNumeric) value = t.empty() ? std::optional<double>(0) : base::ParseNumber(t);
-            else if (style == xSortByDate) value = t.empty() ? std::nullopt : base::ParseDate(t);
+            if (style == xSortByNumeric)
+                value = t.empty() ? std::optional<double>(0) : base::ParseNumber(t);
+            else if (style == xSortByDate)
+                value = t.empty() ? std::nullopt : base::ParseDate(t);
             if (value) {
                 r.Key.Value = *value;
             } else {
@@ -115,38 +122,49 @@ void SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
     SortKeyRecords(sorted, down);
     std::vector<int32_t> placed;
     placed.reserve(level.size());
-    for (const SortRecord& r : sorted) placed.push_back(r.Node);
-    for (auto [k, n] : fixed) placed.insert(placed.begin() + static_cast<std::ptrdiff_t>(std::min(k, placed.size())), n);
+    for (const SortRecord& r : sorted)
+        placed.push_back(r.Node);
+    for (auto [k, n] : fixed)
+        placed.insert(placed.begin() + static_cast<std::ptrdiff_t>(std::min(k, placed.size())), n);
 
     for (int32_t n : placed) {
         order.push_back(n);
         if (nodes_[n].LevelBase1 < 16) {
             SortLevel(n, col, notes, style, down, order);
         } else {
-            for (int32_t d = n + 1, y = GetYoungestDescendantIndex(n); d <= y; ++d) order.push_back(d);
+            for (int32_t d = n + 1, y = GetYoungestDescendantIndex(n); d <= y; ++d)
+                order.push_back(d);
         }
     }
 }
 
 bool SuperNodes::Sort(int32_t ColIndex, bool IncludingNotes, int32_t xSortStyle, bool DownSorted) {
-    if (rows_ == 0 || ColIndex < 0 || ColIndex > cols_) return false;
+    if (rows_ == 0 || ColIndex < 0 || ColIndex > cols_)
+        return false;
     bool anySortable = false;
     for (int32_t i = 1; IsNode(i); i = nodes_[i].NextIndex > i ? nodes_[i].NextIndex : 0)
-        if (!nodes_[i].SortFixed) anySortable = true;
-    if (!anySortable) return false;
+        if (!nodes_[i].SortFixed)
+            anySortable = true;
+    if (!anySortable)
+        return false;
 
     std::vector<int32_t> order{0};
     order.reserve(static_cast<std::size_t>(rows_) + 1);
     SortLevel(0, ColIndex, IncludingNotes, xSortStyle, DownSorted, order);
-    if (static_cast<int32_t>(order.size()) != rows_ + 1) return false; // a broken tree is left alone
+    if (static_cast<int32_t>(order.size()) != rows_ + 1)
+        return false; // a broken tree is left alone
     std::vector<int32_t> parentOf(static_cast<std::size_t>(rows_) + 1, 0);
-    for (int32_t i = 1; i <= rows_; ++i) parentOf[i] = nodes_[i].ParentIndex;
+    for (int32_t i = 1; i <= rows_; ++i)
+        parentOf[i] = nodes_[i].ParentIndex;
     ApplyNodeOrder(order, parentOf);
 
-    int32_t selected = IsNode(selectedNodeIndex_) && nodes_[selectedNodeIndex_].Selected ? selectedNodeIndex_ : 0;
+    int32_t selected =
+        IsNode(selectedNodeIndex_) && nodes_[selectedNodeIndex_].Selected ? selectedNodeIndex_ : 0;
     for (int32_t i = 1; i <= rows_ && selected == 0; ++i)
-        if (nodes_[i].Selected) selected = i;
-    if (selected > 0) SetNode_Selected(selected, true);
+        if (nodes_[i].Selected)
+            selected = i;
+    if (selected > 0)
+        SetNode_Selected(selected, true);
     RebuildStandingRows();
     return true;
 }
@@ -156,16 +174,20 @@ void SuperNodes::RebuildStandingRows() {
     extraStandingChunks_ = 0;
     standing_.assign(static_cast<std::size_t>(std::max(standingChunkSize_, 0)) + 1, StandingRow{});
     for (int32_t i = 1; i <= rows_; ++i) {
-        if (!nodes_[i].Visible) continue;
+        if (!nodes_[i].Visible)
+            continue;
         GrowStanding(standingRows_ + 1);
         standing_[++standingRows_] = StandingRow{0, i, 0};
     }
     auto control = Control();
-    if (!control || KeyIndex() != 0) return;
+    if (!control || KeyIndex() != 0)
+        return;
     for (int32_t i = 1; i <= rows_; ++i) {
         const NodeRecord& node = nodes_[i];
-        if (!node.Visible || node.SubNodesKeyIndex <= 0 || !node.SubNodesVisible) continue;
-        if (SuperNodes* nested = control->SubNodesRegion(node.SubNodesKeyIndex)) nested->FitRegionStandingRows();
+        if (!node.Visible || node.SubNodesKeyIndex <= 0 || !node.SubNodesVisible)
+            continue;
+        if (SuperNodes* nested = control->SubNodesRegion(node.SubNodesKeyIndex))
+            nested->FitRegionStandingRows();
     }
 }
 

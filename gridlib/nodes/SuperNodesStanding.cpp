@@ -10,20 +10,30 @@
 namespace tavorin {
 
 int32_t SuperNodes::GetStandingIndexByNodeIndex(int32_t n) const {
-    if (standingRows_ < 1) return 0;
+    if (standingRows_ < 1)
+        return 0;
     int32_t lo = 1, hi = standingRows_;
     for (;;) {
         const StandingRow& a = standing_[lo];
-        if (a.RegionKey == 0 && a.Row == n) return lo;
+        if (a.RegionKey == 0 && a.Row == n)
+            return lo;
         const StandingRow& b = standing_[hi];
-        if (b.RegionKey == 0 && b.Row == n) return hi;
-        if (hi - lo < 2) return 0;
+        if (b.RegionKey == 0 && b.Row == n)
+            return hi;
+        if (hi - lo < 2)
+            return 0;
         int32_t mid = lo + (hi - lo) / 2;
         const StandingRow& m = standing_[mid];
         if (m.RegionKey == 0) {
-            if (m.Row <= n) lo = mid; else hi = mid;
+            if (m.Row <= n)
+                lo = mid;
+            else
+                hi = mid;
         } else {
-            if (m.OwnerNodeIndex < n) lo = mid; else hi = mid;
+            if (m.OwnerNodeIndex < n)
+                lo = mid;
+            else
+                hi = mid;
         }
     }
 }
@@ -43,7 +53,8 @@ StandingRow SuperNodes::GetStandingRow(int32_t i) const {
 
 void SuperNodes::InsertStandingRows(const std::vector<StandingRow>& rows, int32_t a) {
     int32_t c = static_cast<int32_t>(rows.size());
-    if (c == 0 || a < 0 || a > standingRows_) return;
+    if (c == 0 || a < 0 || a > standingRows_)
+        return;
     GrowStanding(standingRows_ + c);
     // Entries a+1 .. StandingRows move c places down.
     std::move_backward(standing_.begin() + a + 1, standing_.begin() + standingRows_ + 1,
@@ -57,19 +68,23 @@ void SuperNodes::InsertStandingRow(const StandingRow& row, int32_t a) {
 }
 
 void SuperNodes::RemoveStandingRows(int32_t a, int32_t b) {
-    if (a < 1 || b < 1 || a > standingRows_) return;
-    if (a + b - 1 > standingRows_) b = standingRows_ - a + 1;
+    if (a < 1 || b < 1 || a > standingRows_)
+        return;
+    if (a + b - 1 > standingRows_)
+        b = standingRows_ - a + 1;
     std::move(standing_.begin() + a + b, standing_.begin() + standingRows_ + 1, standing_.begin() + a);
     standingRows_ -= b;
 }
 
 void SuperNodes::RemoveNodeStandingRows(int32_t n) {
     int32_t s = GetStandingIndexByNodeIndex(n);
-    if (s < 1) return;
+    if (s < 1)
+        return;
     int32_t count = 1;
     int32_t k = Node_SubNodesKeyIndex(n);
     if (k > 0)
-        while (s + count <= standingRows_ && standing_[s + count].RegionKey == k) ++count;
+        while (s + count <= standingRows_ && standing_[s + count].RegionKey == k)
+            ++count;
     RemoveStandingRows(s, count);
 }
 
@@ -77,30 +92,39 @@ void SuperNodes::GetRegionStandingRange(int32_t n, int32_t& first, int32_t& last
     first = 0;
     last = 0;
     int32_t k = Node_SubNodesKeyIndex(n);
-    if (k <= 0) return;
+    if (k <= 0)
+        return;
     int32_t s = GetStandingIndexByNodeIndex(n);
-    if (s < 1) return;
+    if (s < 1)
+        return;
     if (s + 1 <= standingRows_ && standing_[s + 1].RegionKey == k) {
         first = s + 1;
         last = first;
-        while (last + 1 <= standingRows_ && standing_[last + 1].RegionKey == k) ++last;
+        while (last + 1 <= standingRows_ && standing_[last + 1].RegionKey == k)
+            ++last;
     }
 }
 
 int32_t SuperNodes::GetStandingIndexAboveRegion(int32_t i, int32_t o) const {
-    if (i < 1) return i;
-    if (i > standingRows_) return 0;
-    while (i >= 1 && standing_[i].OwnerNodeIndex == o) --i;
+    if (i < 1)
+        return i;
+    if (i > standingRows_)
+        return 0;
+    while (i >= 1 && standing_[i].OwnerNodeIndex == o)
+        --i;
     return i;
 }
 
 void SuperNodes::FitRegionStandingRows() {
     auto control = Control();
-    if (!control || control->SimplifiedSubNodesMode() != 0) return;
+    if (!control || control->SimplifiedSubNodesMode() != 0)
+        return;
     int32_t o = ParentNodeIndex();
-    if (o <= 0) return;
+    if (o <= 0)
+        return;
     SuperNodes* main = control->MainNodes();
-    if (!main || main == this || !main->Node_SubNodesVisible(o)) return;
+    if (!main || main == this || !main->Node_SubNodesVisible(o))
+        return;
     int32_t want = displayedRowsCount_ + headerRowsCount_ + bottomRowsCount_;
     int32_t first = 0, last = 0;
     main->GetRegionStandingRange(o, first, last);
@@ -111,15 +135,18 @@ void SuperNodes::FitRegionStandingRows() {
             main->RemoveStandingRows(last - (have - want), have - want);
         } else if (want > have) {
             std::vector<StandingRow> rows;
-            for (int32_t r = have + 1; r <= want; ++r) rows.push_back(StandingRow{key, r, o});
+            for (int32_t r = have + 1; r <= want; ++r)
+                rows.push_back(StandingRow{key, r, o});
             main->InsertStandingRows(rows, last - 1);
         }
     } else {
         int32_t d = main->GetStandingIndexByNodeIndex(o);
-        if (d < 1) return;
+        if (d < 1)
+            return;
         std::vector<StandingRow> rows;
         rows.push_back(StandingRow{key, RegionTopMarkerRow, o});
-        for (int32_t r = 1; r <= want; ++r) rows.push_back(StandingRow{key, r, o});
+        for (int32_t r = 1; r <= want; ++r)
+            rows.push_back(StandingRow{key, r, o});
         rows.push_back(StandingRow{key, RegionBottomMarkerRow, o});
         main->InsertStandingRows(rows, d);
     }
@@ -141,42 +168,50 @@ int32_t SuperNodes::FindNodeLinear(int32_t lBeginIndex, bool up,
                                    const std::function<bool(const NodeRecord&)>& match) const {
     if (up) {
         for (int32_t i = std::max(lBeginIndex, 1); i <= rows_; ++i)
-            if (match(nodes_[i])) return i;
+            if (match(nodes_[i]))
+                return i;
     } else {
         for (int32_t i = std::min(lBeginIndex, rows_); i >= 1; --i)
-            if (match(nodes_[i])) return i;
+            if (match(nodes_[i]))
+                return i;
     }
     return 0;
 }
 
 void SuperNodes::BuildKeyIndex() const {
     keyIndex_.clear();
-    for (int32_t i = 1; i <= rows_; ++i) keyIndex_[base::UCase(nodes_[i].Key)].push_back(i);
+    for (int32_t i = 1; i <= rows_; ++i)
+        keyIndex_[base::UCase(nodes_[i].Key)].push_back(i);
     keyIndexValid_ = true;
 }
 
 int32_t SuperNodes::GetNodeIndexByNodeKey(const Str& sNodeKey, int32_t lBeginIndex, bool up) const {
-    if (!keyIndexValid_) BuildKeyIndex();
+    if (!keyIndexValid_)
+        BuildKeyIndex();
     auto it = keyIndex_.find(base::UCase(sNodeKey));
-    if (it == keyIndex_.end()) return 0;
+    if (it == keyIndex_.end())
+        return 0;
     const std::vector<int32_t>& at = it->second; // ascending node indexes
     if (up) {
         auto p = std::lower_bound(at.begin(), at.end(), std::max(lBeginIndex, 1));
         return p != at.end() && *p <= rows_ ? *p : 0;
     }
     int32_t from = std::min(lBeginIndex, rows_);
-    if (from < 1) return 0;
+    if (from < 1)
+        return 0;
     auto p = std::upper_bound(at.begin(), at.end(), from);
     return p == at.begin() ? 0 : *(p - 1);
 }
 
 int32_t SuperNodes::GetNodeIndexByNodeParameter(const Str& s, int32_t lBeginIndex, bool up) const {
     Str want = base::UCase(s);
-    return FindNodeLinear(lBeginIndex, up, [&](const NodeRecord& n) { return base::UCase(n.Parameter) == want; });
+    return FindNodeLinear(lBeginIndex, up,
+                          [&](const NodeRecord& n) { return base::UCase(n.Parameter) == want; });
 }
 int32_t SuperNodes::GetNodeIndexByNodeTagString(const Str& s, int32_t lBeginIndex, bool up) const {
     Str want = base::UCase(s);
-    return FindNodeLinear(lBeginIndex, up, [&](const NodeRecord& n) { return base::UCase(n.TagString) == want; });
+    return FindNodeLinear(lBeginIndex, up,
+                          [&](const NodeRecord& n) { return base::UCase(n.TagString) == want; });
 }
 int32_t SuperNodes::GetNodeIndexByNodeTagStringSpe(const Str& s, int32_t lBeginIndex, bool up) const {
     Str want = base::UCase(s);

@@ -19,11 +19,14 @@ Str WithoutChar(Str text, char16_t c) {
     std::erase(text, c);
     return text;
 }
-Str NoTabs(Str text) { return WithoutChar(std::move(text), u'\t'); }
+Str NoTabs(Str text) {
+    return WithoutChar(std::move(text), u'\t');
+}
 
 // A numeric field, or "TRUE"/"FALSE" in any case, gives its value; anything else false.
 bool BooleanTextRule(const Str& field) {
-    if (auto v = base::ParseNumber(field)) return *v != 0;
+    if (auto v = base::ParseNumber(field))
+        return *v != 0;
     Str upper = base::UCase(field);
     return upper == u"TRUE";
 }
@@ -41,7 +44,8 @@ bool SuperNodes::TextToBoolean(const Str& text) {
 // --- readers ---------------------------------------------------------------------------------
 
 void SuperNodes::SetTextArray(int32_t n, const Str& value) {
-    if (!IsNode(n)) return;
+    if (!IsNode(n))
+        return;
     if (value.empty()) {
         nodes_[n].Text.clear();
         for (int32_t c = 1; c <= cols_; ++c) {
@@ -68,10 +72,12 @@ void SuperNodes::SetTextArray(int32_t n, const Str& value) {
 }
 
 void SuperNodes::SetTextArrayEx(int32_t n, int32_t begin, const Str& value) {
-    if (!IsNode(n)) return;
+    if (!IsNode(n))
+        return;
     auto put = [&](int32_t position, const Str* field) {
         int32_t col = ConvertAsRealColIndex(position);
-        if (col == NoColumn) return;
+        if (col == NoColumn)
+            return;
         if (col == -1) {
             nodes_[n].FixedColText = field ? *field : Str{};
         } else if (col == 0) {
@@ -95,30 +101,35 @@ void SuperNodes::SetTextArrayEx(int32_t n, int32_t begin, const Str& value) {
     };
     if (value.empty()) {
         // Positions below -1 name no column.
-        for (int32_t p = std::max(begin, -1); p <= cols_; ++p) put(p, nullptr);
+        for (int32_t p = std::max(begin, -1); p <= cols_; ++p)
+            put(p, nullptr);
         return;
     }
     std::vector<Str> fields = base::Split(value, kTab);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         int64_t p = static_cast<int64_t>(begin) + static_cast<int64_t>(i);
-        if (p < -1 || p > cols_) continue;
+        if (p < -1 || p > cols_)
+            continue;
         put(static_cast<int32_t>(p), &fields[i]);
     }
 }
 
 int32_t SuperNodes::AddItem(const Str& sItem, const Str& Key, const Variant& ImageIndex) {
     int32_t n = Add(xRelationLast, 0, Key, Str{}, ImageIndex);
-    if (n > 0) SetTextArray(n, sItem);
+    if (n > 0)
+        SetTextArray(n, sItem);
     return n;
 }
 
 int32_t SuperNodes::ImportFromTextStream(const Str& sTextStream) {
-    if (sTextStream.empty()) return 0;
+    if (sTextStream.empty())
+        return 0;
     std::vector<Str> lines = base::Split(sTextStream, kCrLf);
     int32_t added = 0;
     for (const Str& line : lines) {
         int32_t n = Add(xRelationLast, 0, Str{}, Str{}, int16_t{0});
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         SetTextArrayEx(n, 0, line);
         ++added;
     }
@@ -127,14 +138,18 @@ int32_t SuperNodes::ImportFromTextStream(const Str& sTextStream) {
 
 // --- writers ---------------------------------------------------------------------------------
 
-bool SuperNodes::TreeColumnShows() const { return !TreePlaceholder() && GetVisibleTreeWidth() > 0; }
+bool SuperNodes::TreeColumnShows() const {
+    return !TreePlaceholder() && GetVisibleTreeWidth() > 0;
+}
 
 Str SuperNodes::HeaderTextForExport(int32_t r, int32_t j) const {
     const HeaderCellRecord* cell = HeaderCellAt(r, j);
-    if (!cell) return {};
+    if (!cell)
+        return {};
     if (cell->RangeID != 0) {
         const HeaderRangeRecord* range = RangeAt(cell->RangeID);
-        if (range && range->BeginRow == r && range->BeginCol == j) return NoTabs(range->Text);
+        if (range && range->BeginRow == r && range->BeginCol == j)
+            return NoTabs(range->Text);
         return {};
     }
     return NoTabs(cell->Text);
@@ -145,12 +160,16 @@ Str SuperNodes::GetHeaderColsTextArray(bool IncludingFixedCol) const {
     bool tree = TreeColumnShows();
     for (int32_t r = 1; r <= headerRowsCount_; ++r) {
         std::vector<Str> fields;
-        if (IncludingFixedCol) fields.push_back(NoTabs(FixedColTitle()));
+        if (IncludingFixedCol)
+            fields.push_back(NoTabs(FixedColTitle()));
         for (int32_t j = 1; j <= splittedCols_ && j <= cols_; ++j)
-            if (columns_[j].Visible) fields.push_back(HeaderTextForExport(r, j));
-        if (tree) fields.push_back(r == 1 ? NoTabs(TreeTitle()) : Str{});
+            if (columns_[j].Visible)
+                fields.push_back(HeaderTextForExport(r, j));
+        if (tree)
+            fields.push_back(r == 1 ? NoTabs(TreeTitle()) : Str{});
         for (int32_t j = std::max(splittedCols_, 0) + 1; j <= cols_; ++j)
-            if (columns_[j].Visible) fields.push_back(HeaderTextForExport(r, j));
+            if (columns_[j].Visible)
+                fields.push_back(HeaderTextForExport(r, j));
         Str line = base::Join(fields, kTab);
         std::erase_if(line, [](char16_t c) { return c == u'\r' || c == u'\n'; });
         lines.push_back(std::move(line));
@@ -159,22 +178,27 @@ Str SuperNodes::GetHeaderColsTextArray(bool IncludingFixedCol) const {
 }
 
 bool SuperNodes::IsRowExported(int32_t n, bool onlyVisible, bool onlyBottom) const {
-    if (!IsNode(n)) return false;
-    if (onlyVisible && !nodes_[n].Visible) return false;
+    if (!IsNode(n))
+        return false;
+    if (onlyVisible && !nodes_[n].Visible)
+        return false;
     if (onlyBottom) {
         int32_t child = GetFirstChildIndex(n);
-        if (child != 0 && !(onlyVisible && !nodes_[child].Visible)) return false;
+        if (child != 0 && !(onlyVisible && !nodes_[child].Visible))
+            return false;
     }
     return true;
 }
 
 Str SuperNodes::CellValueText(GridControlLink& control, int32_t n, int32_t j, bool formulaFirst) {
-    if (!IsNode(n) || !cells_.At(n, j) || static_cast<std::size_t>(j) >= columns_.size()) return {};
+    if (!IsNode(n) || !cells_.At(n, j) || static_cast<std::size_t>(j) >= columns_.size())
+        return {};
     const CellRecord& cell = cells_(n, j);
     switch (columns_[j].ColType) {
     case xColTextStreamString:
     case xColTextStreamNumeric: {
-        if (formulaFirst && !cell.Formula.empty()) return cell.Formula;
+        if (formulaFirst && !cell.Formula.empty())
+            return cell.Formula;
         Str text = cell.Text;
         if (cell.Formatted) {
             const Str key = columns_[j].Key; // the handler may change the columns
@@ -190,7 +214,8 @@ Str SuperNodes::CellValueText(GridControlLink& control, int32_t n, int32_t j, bo
     case xColSuperLink:
         return cell.Text;
     case xColProgress:
-        if (cell.ProgressValueByPercent > 0) return base::CStrSingle(cell.ProgressValueByPercent) + u"%";
+        if (cell.ProgressValueByPercent > 0)
+            return base::CStrSingle(cell.ProgressValueByPercent) + u"%";
         return {};
     case xColColor:
         return base::CStr(static_cast<int64_t>(cell.BackColorBG));
@@ -201,13 +226,16 @@ Str SuperNodes::CellValueText(GridControlLink& control, int32_t n, int32_t j, bo
     }
 }
 
-Str SuperNodes::GetNodesRowsTextArray(int32_t from, int32_t to, bool indent, bool onlyVisible, bool onlyBottom,
-                                      bool fixed, bool sepNodes, bool formulaFirst) {
+Str SuperNodes::GetNodesRowsTextArray(int32_t from, int32_t to, bool indent, bool onlyVisible,
+                                      bool onlyBottom, bool fixed, bool sepNodes, bool formulaFirst) {
     auto control = Control();
-    if (!control) return {};
+    if (!control)
+        return {};
     bool tree = TreeColumnShows();
-    if (from == 0) from = 1;
-    if (to == 0) to = rows_;
+    if (from == 0)
+        from = 1;
+    if (to == 0)
+        to = rows_;
     from = std::max(from, 1);
     to = std::min(to, rows_);
     bool dropCr = (static_cast<int64_t>(to) - from + 1 > 1) || cols_ > 0;
@@ -215,11 +243,15 @@ Str SuperNodes::GetNodesRowsTextArray(int32_t from, int32_t to, bool indent, boo
     for (int32_t i = from; i <= to; ++i) {
         // The host's formatting handler may change the store: nothing of the
         // record is read once the first column value has been asked for.
-        if (!IsNode(i)) break;
+        if (!IsNode(i))
+            break;
         const NodeRecord& node = nodes_[i];
-        if (onlyVisible && !node.Visible) continue;
-        if (!sepNodes && node.IsSep) continue;
-        if (!IsRowExported(i, onlyVisible, onlyBottom)) continue;
+        if (onlyVisible && !node.Visible)
+            continue;
+        if (!sepNodes && node.IsSep)
+            continue;
+        if (!IsRowExported(i, onlyVisible, onlyBottom))
+            continue;
         std::vector<Str> fields;
         if (fixed) {
             Str f;
@@ -241,83 +273,102 @@ Str SuperNodes::GetNodesRowsTextArray(int32_t from, int32_t to, bool indent, boo
             treeField = NoTabs(std::move(treeField));
         }
         if (node.IsSep) {
-            if (tree) fields.push_back(std::move(treeField));
-            for (int32_t j = 1; j <= cols_; ++j) fields.emplace_back();
+            if (tree)
+                fields.push_back(std::move(treeField));
+            for (int32_t j = 1; j <= cols_; ++j)
+                fields.emplace_back();
         } else {
             for (int32_t j = 1; j <= splittedCols_ && j <= cols_; ++j)
-                if (columns_[j].Visible) fields.push_back(NoTabs(CellValueText(*control, i, j, formulaFirst)));
-            if (tree) fields.push_back(std::move(treeField));
+                if (columns_[j].Visible)
+                    fields.push_back(NoTabs(CellValueText(*control, i, j, formulaFirst)));
+            if (tree)
+                fields.push_back(std::move(treeField));
             for (int32_t j = std::max(splittedCols_, 0) + 1; j <= cols_; ++j)
-                if (columns_[j].Visible) fields.push_back(NoTabs(CellValueText(*control, i, j, formulaFirst)));
+                if (columns_[j].Visible)
+                    fields.push_back(NoTabs(CellValueText(*control, i, j, formulaFirst)));
         }
         Str line = base::Join(fields, kTab);
-        if (dropCr) line = WithoutChar(std::move(line), u'\r');
+        if (dropCr)
+            line = WithoutChar(std::move(line), u'\r');
         lines.push_back(std::move(line));
     }
     return base::Join(lines, kCrLf);
 }
 
-Str SuperNodes::GetNodesRegionTextArray(int32_t fromRowIndex, int32_t toRowIndex, bool IncludingNodesHeaderTexts,
-                                        bool AddIndentBlankCharAtNodeText, bool IncludingOnlyVisibleNodes,
-                                        bool IncludingOnlyBottomBaseNodes, bool IncludingFixedCol,
-                                        bool IncludingSepNodes, bool SubitemFormulaFirst) {
+Str SuperNodes::GetNodesRegionTextArray(int32_t fromRowIndex, int32_t toRowIndex,
+                                        bool IncludingNodesHeaderTexts, bool AddIndentBlankCharAtNodeText,
+                                        bool IncludingOnlyVisibleNodes, bool IncludingOnlyBottomBaseNodes,
+                                        bool IncludingFixedCol, bool IncludingSepNodes,
+                                        bool SubitemFormulaFirst) {
     Str header = IncludingNodesHeaderTexts ? GetHeaderColsTextArray(IncludingFixedCol) : Str{};
-    Str body = GetNodesRowsTextArray(fromRowIndex, toRowIndex, AddIndentBlankCharAtNodeText, IncludingOnlyVisibleNodes,
-                                     IncludingOnlyBottomBaseNodes, IncludingFixedCol, IncludingSepNodes,
-                                     SubitemFormulaFirst);
-    if (header.empty()) return body;
+    Str body = GetNodesRowsTextArray(fromRowIndex, toRowIndex, AddIndentBlankCharAtNodeText,
+                                     IncludingOnlyVisibleNodes, IncludingOnlyBottomBaseNodes,
+                                     IncludingFixedCol, IncludingSepNodes, SubitemFormulaFirst);
+    if (header.empty())
+        return body;
     return header + kCrLf + body;
 }
 
 // --- remarks and bottom elements --------------------------------------------------------------
 
-void SuperNodes::AddNodeFormattedRemark(int32_t n, const Str& Remark, int16_t ShowDnArrow, const Str& RemarkFlag,
-                                        int16_t Enabled) {
+void SuperNodes::AddNodeFormattedRemark(int32_t n, const Str& Remark, int16_t ShowDnArrow,
+                                        const Str& RemarkFlag, int16_t Enabled) {
     NodeRecord* r = IsNode(n) ? &nodes_[n] : nullptr;
-    if (!r) return;
+    if (!r)
+        return;
     Str entry = Remark + u"^" + base::CStr(static_cast<int64_t>(ShowDnArrow)) + u"^" + RemarkFlag + u"^" +
                 base::CStr(static_cast<int64_t>(Enabled));
-    if (!r->FormattedRemarksText.empty()) r->FormattedRemarksText += u"|";
+    if (!r->FormattedRemarksText.empty())
+        r->FormattedRemarksText += u"|";
     r->FormattedRemarksText += entry;
 }
 
-void SuperNodes::AddSubitemFormattedRemark(int32_t lRow, int32_t lCol, const Str& Remark, const Str& RemarkFlag,
-                                           int16_t Enabled) {
-    if (!IsNode(lRow) || lCol < 1 || lCol > cols_) return;
+void SuperNodes::AddSubitemFormattedRemark(int32_t lRow, int32_t lCol, const Str& Remark,
+                                           const Str& RemarkFlag, int16_t Enabled) {
+    if (!IsNode(lRow) || lCol < 1 || lCol > cols_)
+        return;
     CellRecord& cell = cells_(lRow, lCol);
     Str entry = Remark + u"^" + RemarkFlag + u"^" + base::CStr(static_cast<int64_t>(Enabled));
-    if (!cell.FormattedRemarksText.empty()) cell.FormattedRemarksText += u"|";
+    if (!cell.FormattedRemarksText.empty())
+        cell.FormattedRemarksText += u"|";
     cell.FormattedRemarksText += entry;
 }
 
 Str SuperNodes::GetRemarkString(int32_t n, const Str& RemarkFlag) const {
-    if (!IsNode(n) || nodes_[n].FormattedRemarksText.empty()) return {};
+    if (!IsNode(n) || nodes_[n].FormattedRemarksText.empty())
+        return {};
     for (const Str& entry : base::Split(nodes_[n].FormattedRemarksText, u"|")) {
-        if (entry.empty()) continue;
+        if (entry.empty())
+            continue;
         std::vector<Str> fields = base::Split(entry, u"^");
         const Str& key = fields.size() >= 3 ? fields[2] : fields[0];
-        if (key == RemarkFlag) return fields[0];
+        if (key == RemarkFlag)
+            return fields[0];
     }
     return {};
 }
 
 void SuperNodes::ClearNodeBottomElements(int32_t n) {
-    if (IsNode(n)) nodes_[n].BottomElements.clear();
+    if (IsNode(n))
+        nodes_[n].BottomElements.clear();
 }
 
 void SuperNodes::AddNodeBottomElement(int32_t n, int32_t lLeft, int32_t lWidth, const Str& sDescription,
                                       const Str& sFormattedRemarksText, int16_t iRemarkTextsAlignment) {
-    if (!IsNode(n)) return;
-    Str element = base::CStr(static_cast<int64_t>(lLeft)) + u"!" + base::CStr(static_cast<int64_t>(lWidth)) + u"!" +
-                  sDescription + u"!" + sFormattedRemarksText + u"!" +
+    if (!IsNode(n))
+        return;
+    Str element = base::CStr(static_cast<int64_t>(lLeft)) + u"!" + base::CStr(static_cast<int64_t>(lWidth)) +
+                  u"!" + sDescription + u"!" + sFormattedRemarksText + u"!" +
                   base::CStr(static_cast<int64_t>(iRemarkTextsAlignment));
     Str& list = nodes_[n].BottomElements;
-    if (!list.empty()) list += u"||";
+    if (!list.empty())
+        list += u"||";
     list += element;
 }
 
 void SuperNodes::SetNodeBottomComment(int32_t n, const Str& sComment, int32_t TopMargin) {
-    if (!IsNode(n)) return;
+    if (!IsNode(n))
+        return;
     nodes_[n].VertAlignment = 0;
     nodes_[n].Comment = sComment;
     nodes_[n].CommentUnderNodeText = true;
@@ -325,24 +376,32 @@ void SuperNodes::SetNodeBottomComment(int32_t n, const Str& sComment, int32_t To
 }
 
 void SuperNodes::SetNodeForeColor(int32_t n, int32_t crColor) {
-    if (!IsNode(n)) return;
+    if (!IsNode(n))
+        return;
     nodes_[n].ForeColor = crColor;
-    for (int32_t c = 1; c <= cols_; ++c) cells_(n, c).ForeColor = crColor;
+    for (int32_t c = 1; c <= cols_; ++c)
+        cells_(n, c).ForeColor = crColor;
 }
 void SuperNodes::SetNodeBold(int32_t n, bool bBold) {
-    if (!IsNode(n)) return;
+    if (!IsNode(n))
+        return;
     nodes_[n].Bold = bBold;
-    for (int32_t c = 1; c <= cols_; ++c) cells_(n, c).Bold = bBold;
+    for (int32_t c = 1; c <= cols_; ++c)
+        cells_(n, c).Bold = bBold;
 }
 void SuperNodes::SetNodeItalic(int32_t n, bool bItalic) {
-    if (!IsNode(n)) return;
+    if (!IsNode(n))
+        return;
     nodes_[n].Italic = bItalic;
-    for (int32_t c = 1; c <= cols_; ++c) cells_(n, c).Italic = bItalic;
+    for (int32_t c = 1; c <= cols_; ++c)
+        cells_(n, c).Italic = bItalic;
 }
 void SuperNodes::SetNodeUnderline(int32_t n, bool bUnderline) {
-    if (!IsNode(n)) return;
+    if (!IsNode(n))
+        return;
     nodes_[n].Underline = bUnderline;
-    for (int32_t c = 1; c <= cols_; ++c) cells_(n, c).Underline = bUnderline;
+    for (int32_t c = 1; c <= cols_; ++c)
+        cells_(n, c).Underline = bUnderline;
 }
 
 } // namespace tavorin

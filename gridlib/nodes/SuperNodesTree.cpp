@@ -13,7 +13,8 @@ namespace tavorin {
 void SuperNodes::SetNodeBlank(int32_t p) {
     nodes_[p] = BlankNodeRecord();
     for (int32_t c = 1; c <= cols_; ++c)
-        if (CellRecord* cell = cells_.At(p, c)) *cell = BlankCellRecord();
+        if (CellRecord* cell = cells_.At(p, c))
+            *cell = BlankCellRecord();
 }
 
 void SuperNodes::MoveNode(int32_t from, int32_t to) {
@@ -21,21 +22,26 @@ void SuperNodes::MoveNode(int32_t from, int32_t to) {
     for (int32_t c = 1; c <= cols_; ++c) {
         CellRecord* src = cells_.At(from, c);
         CellRecord* dst = cells_.At(to, c);
-        if (src && dst) *dst = std::move(*src);
+        if (src && dst)
+            *dst = std::move(*src);
     }
 }
 
 void SuperNodes::ShiftNodeLinks(int32_t P, int32_t d) {
-    if (P < 1) return; // element 0 stays blank
+    if (P < 1)
+        return; // element 0 stays blank
     if (selectedNodeIndex_ >= P) {
         selectedNodeIndex_ += d;
-        if (selectedNode_) selectedNode_->SetIndex(selectedNode_->Index() + d);
+        if (selectedNode_)
+            selectedNode_->SetIndex(selectedNode_->Index() + d);
     }
     auto control = Control();
     for (int32_t r = P; r <= rows_; ++r) {
         NodeRecord& node = nodes_[r];
-        if (node.ParentIndex >= P) node.ParentIndex += d;
-        if (node.NextIndex > P) node.NextIndex += d;
+        if (node.ParentIndex >= P)
+            node.ParentIndex += d;
+        if (node.NextIndex > P)
+            node.NextIndex += d;
         if (node.PreviousIndex >= P) {
             node.PreviousIndex += d;
         } else if (IsNode(node.PreviousIndex)) {
@@ -52,7 +58,8 @@ void SuperNodes::MakeRoom(int32_t P, const Str& key, const Str& text, const Vari
     ShiftNodeLinks(P, 1);
     ++rows_;
     GrowNodes(rows_);
-    for (int32_t i = rows_; i > P; --i) MoveNode(i - 1, i);
+    for (int32_t i = rows_; i > P; --i)
+        MoveNode(i - 1, i);
     SetNodeBlank(P);
     nodes_[P].Key = key;
     nodes_[P].Text = text;
@@ -65,7 +72,8 @@ void SuperNodes::MakeRoom(int32_t P, const Str& key, const Str& text, const Vari
 void SuperNodes::VisibleRowsAfterNextOrChild(int32_t P, int32_t sBefore) {
     int32_t last = P - 1;
     auto shift = [last](int32_t& ref) {
-        if (ref > last) ++ref;
+        if (ref > last)
+            ++ref;
     };
     if (!nodes_[P].Visible) {
         ForEachStandingRef(1, standingRows_, shift);
@@ -80,9 +88,12 @@ void SuperNodes::VisibleRowsAfterNextOrChild(int32_t P, int32_t sBefore) {
     }
 }
 
-int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const Str& Text, const Variant& ImageIndex) {
-    if (Relationship < xRelationLast || Relationship > xRelationChild) return 0;
-    if (Relationship >= xRelationPrevious && (R < 1 || R > rows_)) return 0;
+int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const Str& Text,
+                        const Variant& ImageIndex) {
+    if (Relationship < xRelationLast || Relationship > xRelationChild)
+        return 0;
+    if (Relationship >= xRelationPrevious && (R < 1 || R > rows_))
+        return 0;
     try {
         StructureChanged();
         int32_t P = 0;
@@ -129,7 +140,8 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
         }
         case xRelationPrevious: {
             int32_t parent = nodes_[R].ParentIndex;
-            if (IsNode(parent)) ++nodes_[parent].Children;
+            if (IsNode(parent))
+                ++nodes_[parent].Children;
             int32_t s = GetStandingIndexByNodeIndex(R);
             P = R;
             MakeRoom(P, Key, Text, ImageIndex);
@@ -152,14 +164,16 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
                 }
             } else {
                 ForEachStandingRef(1, standingRows_, [R](int32_t& ref) {
-                    if (ref >= R) ++ref;
+                    if (ref >= R)
+                        ++ref;
                 });
             }
             break;
         }
         case xRelationNext: {
             int32_t parent = nodes_[R].ParentIndex;
-            if (IsNode(parent)) ++nodes_[parent].Children;
+            if (IsNode(parent))
+                ++nodes_[parent].Children;
             int32_t last = GetYoungestDescendantIndex(R);
             P = last + 1;
             int32_t s = P <= rows_ ? GetStandingIndexByNodeIndex(P) : 0;
@@ -189,7 +203,8 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
                     int32_t up = nodes_[c].ParentIndex;
                     c = up < c ? up : 0; // a broken link never loops
                 }
-                if (c <= R) c = first;
+                if (c <= R)
+                    c = first;
                 int32_t last = GetYoungestDescendantIndex(c);
                 P = last + 1;
                 int32_t s = P <= rows_ ? GetStandingIndexByNodeIndex(P) : 0;
@@ -198,7 +213,8 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
                 node.Visible = nodes_[c].Visible;
                 node.LevelBase1 = nodes_[c].LevelBase1;
                 node.ParentIndex = nodes_[c].ParentIndex;
-                if (nodes_[R].CheckStatus == xChecked) node.CheckStatus = xChecked;
+                if (nodes_[R].CheckStatus == xChecked)
+                    node.CheckStatus = xChecked;
                 node.PreviousIndex = c;
                 nodes_[c].NextIndex = P;
                 VisibleRowsAfterNextOrChild(P, s);
@@ -209,7 +225,8 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
                 NodeRecord& node = nodes_[P];
                 const NodeRecord& parent = nodes_[R];
                 node.Visible = parent.Visible && parent.Expanded;
-                if (parent.CheckStatus == xChecked) node.CheckStatus = xChecked;
+                if (parent.CheckStatus == xChecked)
+                    node.CheckStatus = xChecked;
                 node.LevelBase1 = static_cast<int16_t>(parent.LevelBase1 + 1);
                 node.ParentIndex = R;
                 VisibleRowsAfterNextOrChild(P, s);
@@ -229,12 +246,15 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
     }
 }
 
-void SuperNodes::RemoveNestedRegions(GridControlLink& control, int32_t from, int32_t to, bool& selectionLost) {
+void SuperNodes::RemoveNestedRegions(GridControlLink& control, int32_t from, int32_t to,
+                                     bool& selectionLost) {
     for (int32_t j = from; j <= to; ++j) {
         int32_t key = nodes_[j].SubNodesKeyIndex;
-        if (key < 1) continue;
+        if (key < 1)
+            continue;
         if (SuperNodes* nested = control.SubNodesRegion(key)) {
-            if (nested->GetSelectedNodeIndex() > 0 || nested->SelectedNode()) selectionLost = true;
+            if (nested->GetSelectedNodeIndex() > 0 || nested->SelectedNode())
+                selectionLost = true;
             control.RemoveSubNodesRegion(key);
         }
     }
@@ -245,13 +265,15 @@ void SuperNodes::RemoveNestedRegions(GridControlLink& control, int32_t from, int
 void SuperNodes::CompactAfter(int32_t n, int32_t last, int32_t count, GridControlLink* control) {
     for (int32_t i = last + 1; i <= rows_; ++i) {
         NodeRecord& node = nodes_[i];
-        if (node.NextIndex > n) node.NextIndex -= count;
+        if (node.NextIndex > n)
+            node.NextIndex -= count;
         if (node.PreviousIndex > n) {
             node.PreviousIndex -= count;
         } else if (IsNode(node.PreviousIndex)) {
             nodes_[node.PreviousIndex].NextIndex -= count;
         }
-        if (node.ParentIndex > n) node.ParentIndex -= count;
+        if (node.ParentIndex > n)
+            node.ParentIndex -= count;
         if (control && node.SubNodesKeyIndex > 0) {
             if (SuperNodes* nested = control->SubNodesRegion(node.SubNodesKeyIndex))
                 nested->SetParentNodeIndex(nested->ParentNodeIndex() - count);
@@ -262,7 +284,8 @@ void SuperNodes::CompactAfter(int32_t n, int32_t last, int32_t count, GridContro
 }
 
 int32_t SuperNodes::Remove(int32_t n) {
-    if (n < 1 || n > rows_) return 0;
+    if (n < 1 || n > rows_)
+        return 0;
     StructureChanged();
     int32_t next = nodes_[n].NextIndex;
     int32_t prev = nodes_[n].PreviousIndex;
@@ -278,7 +301,8 @@ int32_t SuperNodes::Remove(int32_t n) {
         ForEachStandingRef(first, standingRows_, [count](int32_t& ref) { ref -= count; });
     } else {
         ForEachStandingRef(1, standingRows_, [last, count](int32_t& ref) {
-            if (ref > last) ref -= count;
+            if (ref > last)
+                ref -= count;
         });
     }
 
@@ -286,14 +310,17 @@ int32_t SuperNodes::Remove(int32_t n) {
     auto control = Control();
     if (control && KeyIndex() >= 0) {
         if (KeyIndex() == 0)
-            if (Blocks* blocks = control->GetBlocks()) blocks->UpdateByRemoveOperation(n, last);
+            if (Blocks* blocks = control->GetBlocks())
+                blocks->UpdateByRemoveOperation(n, last);
         int32_t zero = 0;
         control->ClearMultiSelectedArea(zero);
         RemoveNestedRegions(*control, n, last, lost);
     }
 
-    if (IsNode(prev)) nodes_[prev].NextIndex = next;
-    if (IsNode(next)) nodes_[next].PreviousIndex = prev;
+    if (IsNode(prev))
+        nodes_[prev].NextIndex = next;
+    if (IsNode(next))
+        nodes_[next].PreviousIndex = prev;
     CompactAfter(n, last, count, control.get());
 
     if (lost) {
@@ -311,21 +338,26 @@ int32_t SuperNodes::Remove(int32_t n) {
         }
     } else if (selectedNodeIndex_ > n) {
         selectedNodeIndex_ -= count;
-        if (selectedNode_) selectedNode_->SetIndex(selectedNodeIndex_);
+        if (selectedNode_)
+            selectedNode_->SetIndex(selectedNodeIndex_);
     }
 
-    if (parent > 0 && parent <= rows_) --nodes_[parent].Children;
+    if (parent > 0 && parent <= rows_)
+        --nodes_[parent].Children;
     if (CheckBoxStyle() > 0 && (prev > 0 || next > 0)) {
         int32_t sibling = prev > 0 ? prev : next - count;
-        if (sibling >= 1 && sibling <= rows_) PropagateCheckStatus(sibling, nodes_[sibling].CheckStatus, true);
+        if (sibling >= 1 && sibling <= rows_)
+            PropagateCheckStatus(sibling, nodes_[sibling].CheckStatus, true);
     }
     return count;
 }
 
 int32_t SuperNodes::RemoveChildren(int32_t n) {
-    if (n < 1 || n > rows_) return 0;
+    if (n < 1 || n > rows_)
+        return 0;
     int32_t c = GetFirstChildIndex(n);
-    if (c == 0) return 0;
+    if (c == 0)
+        return 0;
     StructureChanged();
     nodes_[n].Children = 0;
     int32_t last = GetYoungestDescendantIndex(n);
@@ -337,17 +369,21 @@ int32_t SuperNodes::RemoveChildren(int32_t n) {
     if (first > 0 && lastRow > 0) {
         int32_t b = first + 1;
         if (nodes_[n].SubNodesKeyIndex > 0 && nodes_[n].SubNodesVisible)
-            while (b <= standingRows_ && standing_[b].RegionKey != 0 && standing_[b].OwnerNodeIndex == n) ++b;
-        if (lastRow >= b) RemoveStandingRows(b, lastRow - b + 1);
+            while (b <= standingRows_ && standing_[b].RegionKey != 0 && standing_[b].OwnerNodeIndex == n)
+                ++b;
+        if (lastRow >= b)
+            RemoveStandingRows(b, lastRow - b + 1);
     }
     ForEachStandingRef(1, standingRows_, [last, count](int32_t& ref) {
-        if (ref > last) ref -= count;
+        if (ref > last)
+            ref -= count;
     });
 
     auto control = Control();
     if (control && KeyIndex() >= 0) {
         if (KeyIndex() == 0)
-            if (Blocks* blocks = control->GetBlocks()) blocks->UpdateByRemoveOperation(n + 1, last);
+            if (Blocks* blocks = control->GetBlocks())
+                blocks->UpdateByRemoveOperation(n + 1, last);
         RemoveNestedRegions(*control, c, last, lost);
     }
     CompactAfter(n, last, count, control.get());
@@ -356,7 +392,8 @@ int32_t SuperNodes::RemoveChildren(int32_t n) {
         SetNode_Selected(n, true);
     } else if (selectedNodeIndex_ > c) {
         selectedNodeIndex_ -= count;
-        if (selectedNode_) selectedNode_->SetIndex(selectedNodeIndex_);
+        if (selectedNode_)
+            selectedNode_->SetIndex(selectedNodeIndex_);
     }
     return count;
 }
@@ -364,39 +401,50 @@ int32_t SuperNodes::RemoveChildren(int32_t n) {
 // --- navigation -------------------------------------------------------------------------
 
 int32_t SuperNodes::GetYoungestDescendantIndex(int32_t n) const {
-    if (n < 1 || n > rows_) return 0;
+    if (n < 1 || n > rows_)
+        return 0;
     for (int32_t i = n; i > 0; i = nodes_[i].ParentIndex) {
-        if (nodes_[i].NextIndex > 0) return std::clamp(nodes_[i].NextIndex - 1, n, rows_);
-        if (nodes_[i].ParentIndex >= i) break; // a broken link never loops
+        if (nodes_[i].NextIndex > 0)
+            return std::clamp(nodes_[i].NextIndex - 1, n, rows_);
+        if (nodes_[i].ParentIndex >= i)
+            break; // a broken link never loops
     }
     return rows_;
 }
 
 int32_t SuperNodes::GetFirstChildIndex(int32_t n) const {
-    if (n < 0 || n >= rows_) return 0;
+    if (n < 0 || n >= rows_)
+        return 0;
     return nodes_[n + 1].ParentIndex == n ? n + 1 : 0;
 }
 
 int32_t SuperNodes::GetRootIndex(int32_t n) const {
-    if (n < 1 || n > rows_) return 0;
-    while (nodes_[n].ParentIndex > 0 && nodes_[n].ParentIndex < n) n = nodes_[n].ParentIndex;
+    if (n < 1 || n > rows_)
+        return 0;
+    while (nodes_[n].ParentIndex > 0 && nodes_[n].ParentIndex < n)
+        n = nodes_[n].ParentIndex;
     return n;
 }
 
 int32_t SuperNodes::GetFirstSiblingIndex(int32_t n) const {
-    if (n < 1 || n > rows_) return 0;
-    while (nodes_[n].PreviousIndex > 0 && nodes_[n].PreviousIndex < n) n = nodes_[n].PreviousIndex;
+    if (n < 1 || n > rows_)
+        return 0;
+    while (nodes_[n].PreviousIndex > 0 && nodes_[n].PreviousIndex < n)
+        n = nodes_[n].PreviousIndex;
     return n;
 }
 
 int32_t SuperNodes::GetLastSiblingIndex(int32_t n) const {
-    if (n < 1 || n > rows_) return 0;
-    while (nodes_[n].NextIndex > n && nodes_[n].NextIndex <= rows_) n = nodes_[n].NextIndex;
+    if (n < 1 || n > rows_)
+        return 0;
+    while (nodes_[n].NextIndex > n && nodes_[n].NextIndex <= rows_)
+        n = nodes_[n].NextIndex;
     return n;
 }
 
 int32_t SuperNodes::GetSiblingPosition(int32_t n, int32_t TillRootIndex) const {
-    if (n < 1 || n > rows_) return 0;
+    if (n < 1 || n > rows_)
+        return 0;
     int32_t count = 1;
     while (nodes_[n].PreviousIndex > 0 && nodes_[n].PreviousIndex < n && n > TillRootIndex) {
         n = nodes_[n].PreviousIndex;
@@ -406,7 +454,8 @@ int32_t SuperNodes::GetSiblingPosition(int32_t n, int32_t TillRootIndex) const {
 }
 
 Str SuperNodes::GetSiblingPath(int32_t n, const Str& divider, int32_t TillRootIndex) const {
-    if (n < 1 || n > rows_) return {};
+    if (n < 1 || n > rows_)
+        return {};
     Str path = base::CStr(static_cast<int64_t>(GetSiblingPosition(n, TillRootIndex)));
     while (nodes_[n].ParentIndex > 0 && nodes_[n].ParentIndex < n && n > TillRootIndex) {
         int32_t p = nodes_[n].ParentIndex;
@@ -417,7 +466,8 @@ Str SuperNodes::GetSiblingPath(int32_t n, const Str& divider, int32_t TillRootIn
 }
 
 Str SuperNodes::GetTextPath(int32_t n, const Str& divider) const {
-    if (n < 1 || n > rows_) return {};
+    if (n < 1 || n > rows_)
+        return {};
     Str path = nodes_[n].Text;
     while (nodes_[n].ParentIndex > 0 && nodes_[n].ParentIndex < n) {
         n = nodes_[n].ParentIndex;

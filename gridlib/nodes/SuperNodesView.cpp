@@ -10,15 +10,18 @@ namespace tavorin {
 
 namespace {
 int32_t FloorDiv(double a, double b) {
-    if (b == 0) return 0;
+    if (b == 0)
+        return 0;
     double q = std::floor(a / b);
     return q < -2147483648.0 || q > 2147483647.0 ? 0 : static_cast<int32_t>(q);
 }
 } // namespace
 
-bool SuperNodes::ScrollNodeIntoView(GridControlLink& control, int32_t n, bool reserve, bool scroll, bool placeTop) {
+bool SuperNodes::ScrollNodeIntoView(GridControlLink& control, int32_t n, bool reserve, bool scroll,
+                                    bool placeTop) {
     Display(n);
-    if (!scroll) return false;
+    if (!scroll)
+        return false;
     int32_t bar = 0;
     if (reserve) {
         float fy = control.GetFactorY();
@@ -41,7 +44,8 @@ bool SuperNodes::ScrollNodeIntoView(GridControlLink& control, int32_t n, bool re
         SetScrollY(std::max(0, s - 1));
         return true;
     }
-    if (s < last) return false;
+    if (s < last)
+        return false;
     if (KeyIndex() <= 0 && placeTop) {
         SetScrollY(std::max(0, s - 1));
     } else {
@@ -57,10 +61,12 @@ void SuperNodes::ExpandNodeAndAncestors(int32_t n) {
 
 bool SuperNodes::EnsureNodeExpanded(int32_t n) {
     auto control = Control();
-    if (!control) return false;
+    if (!control)
+        return false;
     control->NotifyEdittingDone(false, false);
     if (KeyIndex() != 0 && ParentNodeIndex() > 0) {
-        if (SuperNodes* main = control->MainNodes()) main->ExpandNodeAndAncestors(ParentNodeIndex());
+        if (SuperNodes* main = control->MainNodes())
+            main->ExpandNodeAndAncestors(ParentNodeIndex());
     }
     ExpandNodeAndAncestors(n);
     return false;
@@ -68,12 +74,14 @@ bool SuperNodes::EnsureNodeExpanded(int32_t n) {
 
 bool SuperNodes::EnsureNodeVisible(int32_t n, bool placeTop) {
     auto control = Control();
-    if (!control) return false;
+    if (!control)
+        return false;
     control->NotifyEdittingDone(false, false);
     control->RaiseEnsureVisible(*this, n);
     bool hbar = control->MainHorzScrollBarVisible();
     SuperNodes* main = control->MainNodes();
-    if (!main) return false;
+    if (!main)
+        return false;
     main->SetHeight(control->GetMainNodesClientHeight());
     bool simplified = control->SimplifiedSubNodesMode() > 0;
     bool result = false;
@@ -109,7 +117,8 @@ bool SuperNodes::EnsureNodeVisible(int32_t n, bool placeTop) {
             reserve = ScrollVisibleX() || hbar;
         }
         result = ScrollNodeIntoView(*control, n, reserve, true, placeTop);
-        if (simplified && KeyIndex() > 0) main->EnsureNodeVisible(ParentNodeIndex(), false);
+        if (simplified && KeyIndex() > 0)
+            main->EnsureNodeVisible(ParentNodeIndex(), false);
     }
     control->SetMainVertScrollValue(main->ScrollY());
     return result;
@@ -121,10 +130,12 @@ void SuperNodes::GetRelativeNodeIndexsWhenEnsureVisible(int32_t n, int32_t& retS
     for (int32_t i = n; i >= 1 && i <= rows_ && !nodes_[i].Visible;) {
         hidden = i;
         int32_t p = nodes_[i].ParentIndex;
-        if (p >= i) break;
+        if (p >= i)
+            break;
         i = p;
     }
-    if (hidden == 0) return;
+    if (hidden == 0)
+        return;
     retStartIndex = GetFirstSiblingIndex(hidden);
     retEndIndex = GetLastSiblingIndex(hidden);
 }

@@ -28,15 +28,18 @@ public:
 
     // Grows or shrinks the rows, keeping the records of the rows that stay.
     void ResizeRows(int32_t rows) {
-        if (rows < 0) rows = 0;
+        if (rows < 0)
+            rows = 0;
         std::size_t need = static_cast<std::size_t>(rows) * cols_;
-        if (need > data_.capacity()) data_.reserve(std::max(need, data_.capacity() * 2));
+        if (need > data_.capacity())
+            data_.reserve(std::max(need, data_.capacity() * 2));
         data_.resize(need);
         rows_ = rows;
     }
 
     T* At(int32_t r, int32_t c) {
-        if (r < 0 || c < 0 || r >= rows_ || c >= cols_) return nullptr;
+        if (r < 0 || c < 0 || r >= rows_ || c >= cols_)
+            return nullptr;
         return &data_[static_cast<std::size_t>(r) * cols_ + c];
     }
     const T* At(int32_t r, int32_t c) const { return const_cast<Table2D*>(this)->At(r, c); }

@@ -21,7 +21,8 @@ struct VariantDate {
     bool operator==(const VariantDate&) const = default;
 };
 
-using Variant = std::variant<std::monostate, VariantNull, int16_t, int32_t, double, VariantDate, bool, std::u16string>;
+using Variant =
+    std::variant<std::monostate, VariantNull, int16_t, int32_t, double, VariantDate, bool, std::u16string>;
 
 bool IsEmpty(const Variant& v);
 // True for the integer, double, date and boolean kinds.

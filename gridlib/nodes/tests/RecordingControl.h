@@ -65,7 +65,8 @@ public:
     std::function<void(SuperNodes&, SuperNode*, bool&)> OnBeforeNodeSelected;
     std::function<void(SuperNodes&, SuperNode*)> OnNodeSelected;
     // Host handler of SubItemTextFormatting.
-    std::function<void(int32_t nodeIndex, std::u16string_view colKey, std::u16string& text)> OnSubItemTextFormatting;
+    std::function<void(int32_t nodeIndex, std::u16string_view colKey, std::u16string& text)>
+        OnSubItemTextFormatting;
 
     // State the control keeps.
     int32_t activeKeyIndex = -8, activeNodeIndex = -8, activeColIndex = -8;
@@ -94,7 +95,8 @@ public:
     std::u16string ActiveColKey() override { return activeColKey; }
     std::shared_ptr<SuperNode> SelectedNode() override { return selectedNode; }
     void SetSelectedNode(std::shared_ptr<SuperNode> node) override;
-    void SetActiveNode(int32_t nodesKeyIndex, int32_t nodeIndex, int32_t colIndex, std::u16string colKey) override;
+    void SetActiveNode(int32_t nodesKeyIndex, int32_t nodeIndex, int32_t colIndex,
+                       std::u16string colKey) override;
     void SetMultiSelectedArea(SuperNodes& nodes, int32_t from, int32_t to) override;
     void ClearMultiSelectedArea(int32_t& designedNodesKeyIndex) override;
     bool FindText(std::u16string_view srchStr, bool& extractMatch) override;
@@ -106,8 +108,8 @@ public:
     void RaiseExpandAll(SuperNodes& region) override;
     void RaiseCollapseAll(SuperNodes& region) override;
     void RaiseExpandAllFirstLevelNodes(SuperNodes& region) override;
-    void RaiseSubItemTextFormatting(SuperNodes& region, int32_t nodeIndex, std::u16string_view colKey, int32_t colIndex,
-                                    std::u16string& text) override;
+    void RaiseSubItemTextFormatting(SuperNodes& region, int32_t nodeIndex, std::u16string_view colKey,
+                                    int32_t colIndex, std::u16string& text) override;
     float GetFactorX() override { return FactorX; }
     float GetFactorY() override { return FactorY; }
     int32_t GetScrollSizeByPixels() override { return ScrollSize; }
@@ -123,7 +125,8 @@ public:
     ControlFont GetLogFont() override { return ControlFont{u"宋体", -12, 400}; }
     int32_t MeasureTextWidth(const ControlFont& font, std::u16string_view text) override;
     // Fixed-width characters broken at the width, WrappedLineHeight pixels a line.
-    int32_t MeasureWrappedTextHeight(const ControlFont& font, std::u16string_view text, int32_t width) override;
+    int32_t MeasureWrappedTextHeight(const ControlFont& font, std::u16string_view text,
+                                     int32_t width) override;
     int32_t WrappedLineHeight = 20;
 
 private:

@@ -25,8 +25,8 @@ private:
     if (rows < 0 || rows > s.NodeCapacity())
         return ::testing::AssertionFailure() << "Rows " << rows << " outside capacity " << s.NodeCapacity();
     if (s.StandingRows() < 0 || s.StandingRows() > s.StandingCapacity())
-        return ::testing::AssertionFailure() << "StandingRows " << s.StandingRows() << " outside capacity "
-                                             << s.StandingCapacity();
+        return ::testing::AssertionFailure()
+               << "StandingRows " << s.StandingRows() << " outside capacity " << s.StandingCapacity();
 
     // Pre-order: walk with the stack of open ancestors.
     std::vector<int32_t> stack;
@@ -34,14 +34,17 @@ private:
     for (int32_t i = 1; i <= rows; ++i) {
         const NodeRecord& n = *s.NodeRecordAt(i);
         int32_t p = n.ParentIndex;
-        if (p < 0 || p >= i) return ::testing::AssertionFailure() << "node " << i << " has parent " << p;
-        while (!stack.empty() && stack.back() != p) stack.pop_back();
+        if (p < 0 || p >= i)
+            return ::testing::AssertionFailure() << "node " << i << " has parent " << p;
+        while (!stack.empty() && stack.back() != p)
+            stack.pop_back();
         if (p != 0 && stack.empty())
-            return ::testing::AssertionFailure() << "node " << i << ": parent " << p << " is not an open ancestor";
+            return ::testing::AssertionFailure()
+                   << "node " << i << ": parent " << p << " is not an open ancestor";
         int32_t wantLevel = p == 0 ? 1 : s.NodeRecordAt(p)->LevelBase1 + 1;
         if (n.LevelBase1 != wantLevel)
-            return ::testing::AssertionFailure() << "node " << i << " level " << n.LevelBase1 << ", want "
-                                                 << wantLevel;
+            return ::testing::AssertionFailure()
+                   << "node " << i << " level " << n.LevelBase1 << ", want " << wantLevel;
         children[p].push_back(i);
         stack.push_back(i);
     }
@@ -49,25 +52,28 @@ private:
     for (int32_t p = 0; p <= rows; ++p) {
         const auto& kids = children[p];
         if (p > 0 && s.NodeRecordAt(p)->Children != static_cast<int32_t>(kids.size()))
-            return ::testing::AssertionFailure() << "node " << p << " Children " << s.NodeRecordAt(p)->Children
-                                                 << ", has " << kids.size();
+            return ::testing::AssertionFailure()
+                   << "node " << p << " Children " << s.NodeRecordAt(p)->Children << ", has " << kids.size();
         for (std::size_t k = 0; k < kids.size(); ++k) {
             const NodeRecord& n = *s.NodeRecordAt(kids[k]);
             int32_t prev = k == 0 ? 0 : kids[k - 1];
             int32_t next = k + 1 == kids.size() ? 0 : kids[k + 1];
             if (n.PreviousIndex != prev || n.NextIndex != next)
-                return ::testing::AssertionFailure() << "node " << kids[k] << " prev/next " << n.PreviousIndex << "/"
-                                                     << n.NextIndex << ", want " << prev << "/" << next;
+                return ::testing::AssertionFailure()
+                       << "node " << kids[k] << " prev/next " << n.PreviousIndex << "/" << n.NextIndex
+                       << ", want " << prev << "/" << next;
         }
     }
     // Visibility: top-level nodes are shown; a shown node's parent is shown and expanded.
     for (int32_t i = 1; i <= rows; ++i) {
         const NodeRecord& n = *s.NodeRecordAt(i);
-        if (n.ParentIndex == 0 && !n.Visible) return ::testing::AssertionFailure() << "top-level " << i << " hidden";
+        if (n.ParentIndex == 0 && !n.Visible)
+            return ::testing::AssertionFailure() << "top-level " << i << " hidden";
         if (n.ParentIndex > 0 && n.Visible) {
             const NodeRecord& p = *s.NodeRecordAt(n.ParentIndex);
             if (!p.Visible || !p.Expanded)
-                return ::testing::AssertionFailure() << "node " << i << " shown below hidden or collapsed parent";
+                return ::testing::AssertionFailure()
+                       << "node " << i << " shown below hidden or collapsed parent";
         }
     }
     // The visible-row list.
@@ -75,23 +81,27 @@ private:
     int32_t lastOwn = 0;
     for (int32_t i = 1; i <= rows; ++i) {
         const NodeRecord& n = *s.NodeRecordAt(i);
-        if (!n.Visible) continue;
+        if (!n.Visible)
+            continue;
         StandingRow r = s.GetStandingRow(e);
         if (r.RegionKey != 0 || r.Row != i)
-            return ::testing::AssertionFailure() << "entry " << e << " is (" << r.RegionKey << "," << r.Row << ","
-                                                 << r.OwnerNodeIndex << "), want own row of node " << i;
+            return ::testing::AssertionFailure()
+                   << "entry " << e << " is (" << r.RegionKey << "," << r.Row << "," << r.OwnerNodeIndex
+                   << "), want own row of node " << i;
         if (s.GetStandingIndexByNodeIndex(i) != e)
             return ::testing::AssertionFailure() << "search finds node " << i << " at "
                                                  << s.GetStandingIndexByNodeIndex(i) << ", not " << e;
         lastOwn = i;
         ++e;
-        SuperNodes* shown = control && n.SubNodesKeyIndex > 0 && n.SubNodesVisible &&
-                                    control->SimplifiedSubNodesMode() == 0
-                                ? control->SubNodesRegion(n.SubNodesKeyIndex)
-                                : nullptr;
+        SuperNodes* shown =
+            control && n.SubNodesKeyIndex > 0 && n.SubNodesVisible && control->SimplifiedSubNodesMode() == 0
+                ? control->SubNodesRegion(n.SubNodesKeyIndex)
+                : nullptr;
         if (shown && s.GetStandingRow(e).RegionKey != n.SubNodesKeyIndex)
-            return ::testing::AssertionFailure() << "node " << i << " shows its nested region without its rows";
-        if (n.SubNodesKeyIndex > 0 && n.SubNodesVisible && s.GetStandingRow(e).RegionKey == n.SubNodesKeyIndex) {
+            return ::testing::AssertionFailure()
+                   << "node " << i << " shows its nested region without its rows";
+        if (n.SubNodesKeyIndex > 0 && n.SubNodesVisible &&
+            s.GetStandingRow(e).RegionKey == n.SubNodesKeyIndex) {
             int32_t k = n.SubNodesKeyIndex;
             SuperNodes* nested = shown;
             if (s.GetStandingRow(e).Row != RegionTopMarkerRow)
@@ -103,28 +113,33 @@ private:
             }
             StandingRow bottom = s.GetStandingRow(e);
             if (bottom.RegionKey != k || bottom.Row != RegionBottomMarkerRow || bottom.OwnerNodeIndex != i)
-                return ::testing::AssertionFailure() << "nested run of node " << i << " lacks its bottom marker";
+                return ::testing::AssertionFailure()
+                       << "nested run of node " << i << " lacks its bottom marker";
             if (nested) {
-                int32_t k2 = nested->HeaderRowsCount() + nested->DisplayedRowsCount() + nested->BottomRowsCount();
+                int32_t k2 =
+                    nested->HeaderRowsCount() + nested->DisplayedRowsCount() + nested->BottomRowsCount();
                 if (want - 1 != k2)
-                    return ::testing::AssertionFailure() << "nested run of node " << i << " has " << want - 1
-                                                         << " rows, want " << k2;
+                    return ::testing::AssertionFailure()
+                           << "nested run of node " << i << " has " << want - 1 << " rows, want " << k2;
             }
             ++e;
         }
     }
     if (e - 1 != s.StandingRows())
-        return ::testing::AssertionFailure() << "list has " << s.StandingRows() << " entries, nodes account for "
-                                             << e - 1 << " (last own row " << lastOwn << ")";
+        return ::testing::AssertionFailure()
+               << "list has " << s.StandingRows() << " entries, nodes account for " << e - 1
+               << " (last own row " << lastOwn << ")";
     // Nested stores' owners.
     if (control) {
         for (int32_t i = 1; i <= rows; ++i) {
             int32_t k = s.NodeRecordAt(i)->SubNodesKeyIndex;
-            if (k <= 0) continue;
+            if (k <= 0)
+                continue;
             if (SuperNodes* nested = control->SubNodesRegion(k)) {
                 if (nested->ParentNodeIndex() != i)
-                    return ::testing::AssertionFailure() << "nested store " << k << " owner "
-                                                         << nested->ParentNodeIndex() << ", held by node " << i;
+                    return ::testing::AssertionFailure()
+                           << "nested store " << k << " owner " << nested->ParentNodeIndex()
+                           << ", held by node " << i;
             }
         }
     }
@@ -132,7 +147,8 @@ private:
     int32_t sel = s.GetSelectedNodeIndex();
     if (auto obj = s.SelectedNode()) {
         if (obj->Index() != sel)
-            return ::testing::AssertionFailure() << "SelectedNode object at " << obj->Index() << ", index " << sel;
+            return ::testing::AssertionFailure()
+                   << "SelectedNode object at " << obj->Index() << ", index " << sel;
     }
     if (sel >= 1 && sel <= rows && !s.SelectedNode())
         return ::testing::AssertionFailure() << "node " << sel << " selected without its object";

@@ -12,7 +12,7 @@ TEST(Blocks, AddFindAndRemove) {
     EXPECT_EQ(b.AddBlock(u"k2", u"two", u"", u"", 3, 4, 0), 2);
     EXPECT_EQ(b.AddBlock(u"k0", u"zero", u"", u"", 0, 0, 1), 1); // in front
     EXPECT_EQ(b.Key(2), u"K1");
-    EXPECT_EQ(b.AddBlock(u"k3", u"", u"", u"", 9, 9, 4), 4); // Before = new Count appends
+    EXPECT_EQ(b.AddBlock(u"k3", u"", u"", u"", 9, 9, 4), 4);  // Before = new Count appends
     EXPECT_EQ(b.AddBlock(u"k9", u"", u"", u"", 9, 9, 99), 5); // past the end appends
     EXPECT_FALSE(b.FontBold(4));
     EXPECT_EQ(b.BackColor(4), -1);
@@ -36,7 +36,9 @@ TEST(Blocks, AddFindAndRemove) {
 struct RowsCase {
     int32_t begin, end;
     int32_t wantBegin, wantEnd; // 0, 0: the block is gone
-    friend std::ostream& operator<<(std::ostream& o, const RowsCase& c) { return o << c.begin << ".." << c.end; }
+    friend std::ostream& operator<<(std::ostream& o, const RowsCase& c) {
+        return o << c.begin << ".." << c.end;
+    }
 };
 
 class AddRows : public ::testing::TestWithParam<RowsCase> {};
@@ -78,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoveRows,
                          ::testing::Values(RowsCase{5, 7, 0, 0}, RowsCase{6, 6, 0, 0}, RowsCase{8, 10, 5, 7},
                                            RowsCase{3, 9, 3, 6}, RowsCase{3, 7, 3, 4}, RowsCase{1, 4, 1, 4},
                                            // partly overlapping: only rows the block had remain
-                                           RowsCase{6, 10, 5, 7}, RowsCase{3, 6, 3, 4}, RowsCase{5, 9, 5, 6}));
+                                           RowsCase{6, 10, 5, 7}, RowsCase{3, 6, 3, 4},
+                                           RowsCase{5, 9, 5, 6}));
 
 } // namespace
 } // namespace tavorin::testing

@@ -9,7 +9,9 @@ namespace tavorin::testing {
 namespace {
 
 // Every character measures 7 pixels; 15 twips a pixel.
-constexpr int32_t Twips(int32_t pixels) { return pixels * 15; }
+constexpr int32_t Twips(int32_t pixels) {
+    return pixels * 15;
+}
 
 struct TabCase {
     const char* name;
@@ -59,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(BottomCells, TabLayout, ::testing::ValuesIn(kTabCases),
 TEST(BottomCells, AddClearAndLookUpByParameter) {
     SuperNodes s;
     s.Initialize(2, 1);
-    EXPECT_EQ(s.AddBottomCell(500, 10, 900, 270, u"L", xEditText, xAlignRight, 4, xBottomCellLabel, u"Key"), 1);
+    EXPECT_EQ(s.AddBottomCell(500, 10, 900, 270, u"L", xEditText, xAlignRight, 4, xBottomCellLabel, u"Key"),
+              1);
     EXPECT_EQ(s.AddBottomCell(0, 0, 10, 10, u"M", 0, 0, 0, xBottomCellButton, u"key", true, 1, u"a|b"), 2);
     s.AddBottomCell(0, 0, 10, 10, u"N", 0, 0, 0, 0, u"key");
     EXPECT_EQ(s.BottomCellsCount(), 3);
@@ -99,7 +102,8 @@ TEST(BottomCells, DeletingTheSelectedCellSelectsTheNextOrTheNewLast) {
     auto control = RecordingControl::Create();
     SuperNodes& s = control->Main();
     s.Initialize(2, 1);
-    for (const char16_t* t : {u"a", u"b", u"c"}) s.AddBottomCellEx(t, xBottomCellTab, t, false, 0);
+    for (const char16_t* t : {u"a", u"b", u"c"})
+        s.AddBottomCellEx(t, xBottomCellTab, t, false, 0);
     s.SetSelectedBottomCell(3);
     s.DeleteSelectedBottomCell();
     EXPECT_EQ(s.BottomCellsCount(), 2);
@@ -117,7 +121,7 @@ TEST(BottomCells, DeletingTheSelectedCellSelectsTheNextOrTheNewLast) {
 TEST(BottomCells, AutoFitBottomTextRows) {
     auto control = RecordingControl::Create();
     SuperNodes& s = control->Main();
-    s.Initialize(2, 0); // tree 3000 twips: 200 + 14 pixels, 30 characters a line
+    s.Initialize(2, 0);  // tree 3000 twips: 200 + 14 pixels, 30 characters a line
     s.SetRowHeight(270); // 18 pixels
     s.SetBottomAreaDescriptionText(std::u16string(40, u'x')); // two lines of 20 pixels
     s.AutoFitBottomText();

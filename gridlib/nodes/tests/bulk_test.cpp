@@ -19,7 +19,8 @@ void BuildSource(SuperNodes& t) {
     t.Add(xRelationLast, 0, u"y", u"y");
     t.Add(xRelationChild, 1, u"x1", u"x1");
     t.SetNode_Expanded(1, true);
-    for (int32_t i = 1; i <= 3; ++i) t.SetSubItem_Text(i, 1, t.Node_Text(i) + u"!");
+    for (int32_t i = 1; i <= 3; ++i)
+        t.SetSubItem_Text(i, 1, t.Node_Text(i) + u"!");
 }
 
 // 1 R / 2 a ; 3 S
@@ -33,7 +34,8 @@ void BuildTree(SuperNodes& s) {
 
 std::vector<std::u16string> Texts(const SuperNodes& s) {
     std::vector<std::u16string> t;
-    for (int32_t i = 1; i <= s.Rows(); ++i) t.push_back(s.Node_Text(i));
+    for (int32_t i = 1; i <= s.Rows(); ++i)
+        t.push_back(s.Node_Text(i));
     return t;
 }
 

@@ -19,8 +19,8 @@ void FourColumns(SuperNodes& s, int32_t cols = 4) {
     s.Initialize(4, cols);
     const int32_t widths[] = {1000, 1200, 900, 800};
     for (int32_t c = 1; c <= 4 && c <= cols; ++c)
-        s.SetCol(c, u"c" + std::u16string(1, char16_t(u'0' + c)), u"C" + std::u16string(1, char16_t(u'0' + c)),
-                 widths[c - 1]);
+        s.SetCol(c, u"c" + std::u16string(1, char16_t(u'0' + c)),
+                 u"C" + std::u16string(1, char16_t(u'0' + c)), widths[c - 1]);
 }
 
 TEST(Layout, ExampleWithTwoSplitColumns) {
@@ -66,18 +66,18 @@ TEST_P(Frozen, Part) {
     EXPECT_EQ(s.IsTreeColFrozen(), c.tree);
     EXPECT_EQ(s.IsColFrozen(0), c.tree);
     std::vector<bool> cols;
-    for (int32_t n = 1; n <= 4; ++n) cols.push_back(s.IsColFrozen(n));
+    for (int32_t n = 1; n <= 4; ++n)
+        cols.push_back(s.IsColFrozen(n));
     EXPECT_EQ(cols, c.cols);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Frozen,
-    ::testing::Values(FrozenCase{2, -1, 0, false, {false, false, false, false}},
-                      FrozenCase{2, 0, 5200, true, {true, true, false, false}},
-                      FrozenCase{2, 1, 1000, false, {true, false, false, false}},
-                      FrozenCase{2, 3, 6100, true, {true, true, true, false}},
-                      FrozenCase{0, 0, 3000, true, {false, false, false, false}},
-                      FrozenCase{0, 2, 5200, true, {true, true, false, false}},
-                      FrozenCase{0, 9, 6900, true, {true, true, true, true}}));
+INSTANTIATE_TEST_SUITE_P(Cases, Frozen,
+                         ::testing::Values(FrozenCase{2, -1, 0, false, {false, false, false, false}},
+                                           FrozenCase{2, 0, 5200, true, {true, true, false, false}},
+                                           FrozenCase{2, 1, 1000, false, {true, false, false, false}},
+                                           FrozenCase{2, 3, 6100, true, {true, true, true, false}},
+                                           FrozenCase{0, 0, 3000, true, {false, false, false, false}},
+                                           FrozenCase{0, 2, 5200, true, {true, true, false, false}},
+                                           FrozenCase{0, 9, 6900, true, {true, true, true, true}}));
 
 struct ConvertCase {
     int32_t split, position, column;
@@ -93,11 +93,12 @@ TEST_P(ConvertPosition, ToColumnNumber) {
     EXPECT_EQ(s.ConvertAsRealColIndex(GetParam().position), GetParam().column);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, ConvertPosition,
-                         ::testing::Values(ConvertCase{2, -2, -8}, ConvertCase{2, -1, -1}, ConvertCase{2, 0, 1},
-                                           ConvertCase{2, 1, 2}, ConvertCase{2, 2, 0}, ConvertCase{2, 3, 3},
-                                           ConvertCase{2, 5, 5}, ConvertCase{2, 6, -8}, ConvertCase{0, -1, -1},
-                                           ConvertCase{0, 0, 0}, ConvertCase{0, 3, 3}, ConvertCase{0, 5, 5},
-                                           ConvertCase{6, 1, -8}, ConvertCase{-1, 1, -8}));
+                         ::testing::Values(ConvertCase{2, -2, -8}, ConvertCase{2, -1, -1},
+                                           ConvertCase{2, 0, 1}, ConvertCase{2, 1, 2}, ConvertCase{2, 2, 0},
+                                           ConvertCase{2, 3, 3}, ConvertCase{2, 5, 5}, ConvertCase{2, 6, -8},
+                                           ConvertCase{0, -1, -1}, ConvertCase{0, 0, 0}, ConvertCase{0, 3, 3},
+                                           ConvertCase{0, 5, 5}, ConvertCase{6, 1, -8},
+                                           ConvertCase{-1, 1, -8}));
 
 TEST(SetCol, WritesTheColumnAndItsHeaderCells) {
     SuperNodes s;
@@ -167,9 +168,9 @@ TEST(Fitting, TreeAndColumnWidthsFromTheMeasurer) {
     s.Initialize(4, 2);
     EXPECT_EQ(s.SetTreeFitableWidth(false, false), 0); // no rows
     EXPECT_EQ(s.TreeWidth(), 3000);
-    s.Add(xRelationLast, 0, u"", u"abcdef", int16_t{1}); // icon: 6 x 7 + 18 = 60
-    int32_t child = s.Add(xRelationChild, 1, u"", u"abcde");  // level 2: 5 x 7 + 18 = 53
-    s.SetNode_Note(child, u"12");                           // 7 x 7 + 18 = 67
+    s.Add(xRelationLast, 0, u"", u"abcdef", int16_t{1});     // icon: 6 x 7 + 18 = 60
+    int32_t child = s.Add(xRelationChild, 1, u"", u"abcde"); // level 2: 5 x 7 + 18 = 53
+    s.SetNode_Note(child, u"12");                            // 7 x 7 + 18 = 67
     EXPECT_EQ(s.SetTreeFitableWidth(false, false), 67 * 15 + 60);
     EXPECT_EQ(s.TreeWidth(), 67 * 15 + 60);
     EXPECT_EQ(s.SetTreeFitableWidth(false, true), (7 * 8 + 18) * 15 + 60);
@@ -240,7 +241,8 @@ TEST(Lookups, ColumnsByKeyAreExact) {
 TEST(Navigation, VisibleColumnsInDisplayOrder) {
     SuperNodes s;
     s.Initialize(1, 5);
-    for (int32_t c = 1; c <= 5; ++c) s.SetHeaderCol_Visible(c, c != 2 && c != 4);
+    for (int32_t c = 1; c <= 5; ++c)
+        s.SetHeaderCol_Visible(c, c != 2 && c != 4);
     s.SetSplittedCols(2);
     EXPECT_EQ(s.GetLastVisibleColBeforeSplit(), 1);
     EXPECT_EQ(s.GetFirstVisibleColAfterSplit(), 3);
@@ -269,13 +271,16 @@ void EightColumns(SuperNodes& s, std::vector<std::pair<int32_t, int32_t>> ranges
     s.Add();
     for (int32_t r = 1; r <= 2; ++r)
         for (int32_t c = 1; c <= 8; ++c)
-            s.SetSubItem_Text(r, c, std::u16string(1, char16_t(u'0' + r)) + u"." + std::u16string(1, char16_t(u'0' + c)));
-    for (auto [b, e] : ranges) s.MergeHeader(1, b, 2, e, u"R");
+            s.SetSubItem_Text(
+                r, c, std::u16string(1, char16_t(u'0' + r)) + u"." + std::u16string(1, char16_t(u'0' + c)));
+    for (auto [b, e] : ranges)
+        s.MergeHeader(1, b, 2, e, u"R");
 }
 
 std::vector<std::pair<int32_t, int32_t>> Ranges(const SuperNodes& s) {
     std::vector<std::pair<int32_t, int32_t>> out;
-    for (int32_t i = 1; i <= s.HeaderRangesCount(); ++i) out.push_back({s.HeaderRange_BeginCol(i), s.HeaderRange_EndCol(i)});
+    for (int32_t i = 1; i <= s.HeaderRangesCount(); ++i)
+        out.push_back({s.HeaderRange_BeginCol(i), s.HeaderRange_EndCol(i)});
     return out;
 }
 
@@ -290,7 +295,7 @@ TEST(DeleteCols, ExampleKeepsRangesToTheirSurvivingColumns) {
     EXPECT_EQ(s.HeaderCell_RangeID(2, 6), 0);
     EXPECT_EQ(s.HeaderCol_Key(3), u"k5");
     EXPECT_EQ(s.SubItem_Text(2, 3), u"2.5");
-    EXPECT_EQ(s.HeaderCell_Text(3, 3), u"H5"); // a third header row, more rows than nodes
+    EXPECT_EQ(s.HeaderCell_Text(3, 3), u"H5");                 // a third header row, more rows than nodes
     EXPECT_EQ(s.HeaderCol_Left(3), s.HeaderCol_Left(2) + 200); // relaid out
     EXPECT_EQ(s.Add(), 3);
     EXPECT_EQ(s.SubItem_CellType(3, 6), BlankCellRecord().CellType);
@@ -300,7 +305,9 @@ TEST(DeleteCols, ExampleKeepsRangesToTheirSurvivingColumns) {
 struct DeleteCase {
     int32_t begin, count;
     int32_t cols;
-    friend std::ostream& operator<<(std::ostream& o, const DeleteCase& c) { return o << c.begin << "+" << c.count; }
+    friend std::ostream& operator<<(std::ostream& o, const DeleteCase& c) {
+        return o << c.begin << "+" << c.count;
+    }
 };
 class DeleteColsCount : public ::testing::TestWithParam<DeleteCase> {};
 TEST_P(DeleteColsCount, OnEightColumns) {
@@ -333,16 +340,20 @@ TEST_P(InsertCols, MoveOrGrowRanges) {
     const InsertCase& c = GetParam();
     SuperNodes s;
     EightColumns(s, {{c.begin, c.end}});
-    if (c.after) s.InsertColsAfter(c.location, c.count);
-    else s.InsertColsBefore(c.location, c.count);
+    if (c.after)
+        s.InsertColsAfter(c.location, c.count);
+    else
+        s.InsertColsBefore(c.location, c.count);
     EXPECT_EQ(s.Cols(), 8 + c.count);
     EXPECT_THAT(Ranges(s), ElementsAre(std::pair{c.wantBegin, c.wantEnd}));
-    for (int32_t col = c.wantBegin; col <= c.wantEnd; ++col) EXPECT_EQ(s.HeaderCell_RangeID(2, col), 1) << col;
+    for (int32_t col = c.wantBegin; col <= c.wantEnd; ++col)
+        EXPECT_EQ(s.HeaderCell_RangeID(2, col), 1) << col;
 }
-INSTANTIATE_TEST_SUITE_P(Cases, InsertCols,
-                         ::testing::Values(InsertCase{true, 3, 2, 2, 3, 2, 5}, InsertCase{true, 3, 2, 4, 6, 6, 8},
-                                           InsertCase{true, 3, 2, 1, 2, 1, 2}, InsertCase{false, 3, 2, 3, 4, 3, 6},
-                                           InsertCase{false, 3, 2, 1, 2, 1, 2}, InsertCase{false, 9, 1, 2, 3, 2, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InsertCols,
+    ::testing::Values(InsertCase{true, 3, 2, 2, 3, 2, 5}, InsertCase{true, 3, 2, 4, 6, 6, 8},
+                      InsertCase{true, 3, 2, 1, 2, 1, 2}, InsertCase{false, 3, 2, 3, 4, 3, 6},
+                      InsertCase{false, 3, 2, 1, 2, 1, 2}, InsertCase{false, 9, 1, 2, 3, 2, 3}));
 
 TEST(InsertCols, NewColumnsAreBlankAndOldOnesMove) {
     SuperNodes s;

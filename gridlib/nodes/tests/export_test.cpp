@@ -52,12 +52,9 @@ TEST_F(Export, WritesTheGridAndFormatsItInOrder) {
     auto lines = Lines();
     // Sheet columns: A fixed, B tree, C column 1, D column 2, E column 4.
     std::vector<std::string> expected = {
-        "Sheet1!Cells Font.Size = 9",
-        "Sheet1!B:B NumberFormatLocal = \"@\"",
-        "Sheet1!C:C NumberFormatLocal = \"@\"",
-        "Sheet1!E:E NumberFormatLocal = \"@\"",
-        "Sheet1!A1:E4 Value = {4 x 5}",
-        "Sheet1!A1 Select",
+        "Sheet1!Cells Font.Size = 9",           "Sheet1!B:B NumberFormatLocal = \"@\"",
+        "Sheet1!C:C NumberFormatLocal = \"@\"", "Sheet1!E:E NumberFormatLocal = \"@\"",
+        "Sheet1!A1:E4 Value = {4 x 5}",         "Sheet1!A1 Select",
     };
     ASSERT_GE(lines.size(), expected.size() + 1);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 1 + expected.size()), expected);
@@ -86,7 +83,7 @@ TEST_F(Export, AnOffsetRowFreezesNothingAndTextFormatCoversTheSheet) {
     auto lines = Lines();
     EXPECT_THAT(lines, Contains("Sheet1!Cells NumberFormatLocal = \"@\""));
     EXPECT_THAT(lines, Contains("Sheet1!A4:D7 Value = {4 x 4}")); // no fixed column
-    EXPECT_THAT(lines, Contains("Sheet1!A4:A5 Merge"));          // the tree column is A now
+    EXPECT_THAT(lines, Contains("Sheet1!A4:A5 Merge"));           // the tree column is A now
     EXPECT_THAT(lines, Not(Contains("Application.ActiveWindow.FreezePanes = True")));
 }
 

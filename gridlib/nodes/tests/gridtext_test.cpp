@@ -14,7 +14,8 @@ namespace {
 
 // Columns of a new store are hidden until SetCol lays them out.
 void ShowCols(SuperNodes& s) {
-    for (int32_t c = 1; c <= s.Cols(); ++c) s.SetCol(c, u"c" + base::CStr(static_cast<int64_t>(c)), u"", 900);
+    for (int32_t c = 1; c <= s.Cols(); ++c)
+        s.SetCol(c, u"c" + base::CStr(static_cast<int64_t>(c)), u"", 900);
 }
 
 struct TypeCase {
@@ -27,11 +28,21 @@ struct TypeCase {
     const char16_t* textAfterRead;
 };
 
-void Check(SuperNodes& s, int32_t r) { s.SetSubItem_Checked(r, 1, true); }
-void Text(SuperNodes& s, int32_t r) { s.SetSubItem_Text(r, 1, u"12.5"); }
-void Progress(SuperNodes& s, int32_t r) { s.SetSubItem_ProgressValueByPercent(r, 1, 12.5f); }
-void NoProgress(SuperNodes& s, int32_t r) { s.SetSubItem_ProgressValueByPercent(r, 1, 0); }
-void Colour(SuperNodes& s, int32_t r) { s.SetSubItem_BackColorBG(r, 1, 255); }
+void Check(SuperNodes& s, int32_t r) {
+    s.SetSubItem_Checked(r, 1, true);
+}
+void Text(SuperNodes& s, int32_t r) {
+    s.SetSubItem_Text(r, 1, u"12.5");
+}
+void Progress(SuperNodes& s, int32_t r) {
+    s.SetSubItem_ProgressValueByPercent(r, 1, 12.5f);
+}
+void NoProgress(SuperNodes& s, int32_t r) {
+    s.SetSubItem_ProgressValueByPercent(r, 1, 0);
+}
+void Colour(SuperNodes& s, int32_t r) {
+    s.SetSubItem_BackColorBG(r, 1, 255);
+}
 
 const TypeCase kTypeCases[] = {
     {"String", xColTextStreamString, Text, u"12.5", u"x", false, u"x"},
@@ -56,7 +67,8 @@ TEST_P(ByColumnType, WrittenAndReadBack) {
     s.Initialize(4, 1);
     s.SetCol(1, u"k", u"K", 1000, 0, c.type);
     s.Add(xRelationLast, 0, u"n", u"node");
-    if (c.type == xColSuperLink) s.SetSubItem_Checked(1, 1, true);
+    if (c.type == xColSuperLink)
+        s.SetSubItem_Checked(1, 1, true);
     c.setUp(s, 1);
     EXPECT_EQ(s.GetNodesRegionTextArray(0, 0, false), Str(u"node\t") + c.written);
 
@@ -156,7 +168,8 @@ TEST(GridText, NodeLinesBySelectionFlagsAndFixedField) {
     SuperNodes& s = control->Main();
     s.Initialize(12, 1);
     ShowCols(s);
-    for (int i = 0; i < 8; ++i) s.Add(xRelationLast, 0, u"", base::CStr(static_cast<int64_t>(i + 1)));
+    for (int i = 0; i < 8; ++i)
+        s.Add(xRelationLast, 0, u"", base::CStr(static_cast<int64_t>(i + 1)));
     s.Add(xRelationChild, 1, u"", u"child"); // node 2, hidden
     s.SetNode_IsSep(4, true);
     s.SetAutoFillOrderNosAtFixedCol(3);
@@ -189,7 +202,8 @@ TEST(GridText, FormattedCellsAreOfferedToTheHostAndFormulasMayComeFirst) {
     s.SetSubItem_Formatted(1, 1, true);
     s.SetSubItem_Formula(1, 1, u"=2+3");
     control->OnSubItemTextFormatting = [](int32_t, std::u16string_view key, std::u16string& text) {
-        if (key == u"amount") text = u"5.00";
+        if (key == u"amount")
+            text = u"5.00";
     };
     EXPECT_EQ(s.GetNodesRegionTextArray(0, 0, false), u"n\t5.00");
     EXPECT_EQ(s.GetNodesRegionTextArray(0, 0, false, false, false, false, false, true, true), u"n\t=2+3");
@@ -208,9 +222,11 @@ TEST(GridText, AHostChangingTheStoreWhileFormattingIsSafe) {
     s.SetSubItem_Formatted(1, 1, true);
     bool once = false;
     control->OnSubItemTextFormatting = [&](int32_t, std::u16string_view, std::u16string& text) {
-        if (once) return;
+        if (once)
+            return;
         once = true;
-        for (int i = 0; i < 200; ++i) s.Add(xRelationLast, 0, u"", u"x");
+        for (int i = 0; i < 200; ++i)
+            s.Add(xRelationLast, 0, u"", u"x");
         text = u"F";
     };
     EXPECT_EQ(s.GetNodesRegionTextArray(1, 1, false), u"F\tnode\t");

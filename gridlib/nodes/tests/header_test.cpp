@@ -18,7 +18,8 @@ void ThreeColumns(SuperNodes& s, int32_t headerRows) {
     s.SetCol(1, u"a", u"A", 1000);
     s.SetCol(2, u"b", u"B", 1000);
     s.SetCol(3, u"c", u"C", 1000);
-    for (int32_t r = 1; r < headerRows; ++r) s.AddHeaderRow();
+    for (int32_t r = 1; r < headerRows; ++r)
+        s.AddHeaderRow();
 }
 
 TEST(HeaderRows, LayoutOfEachKindOfStore) {
@@ -122,7 +123,8 @@ TEST(MergedHeader, ThroughAllHeaderRows) {
 TEST(FixedColRanges, MergeAndClear) {
     SuperNodes s;
     s.Initialize(8, 1);
-    for (int i = 0; i < 6; ++i) s.Add();
+    for (int i = 0; i < 6; ++i)
+        s.Add();
     EXPECT_EQ(s.MergeFixedCol(3, 5, u"x"), 1);
     EXPECT_EQ(s.Node_FixedColRangeID(3), 1);
     EXPECT_EQ(s.Node_FixedColRangeID(5), 1);

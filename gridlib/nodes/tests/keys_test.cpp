@@ -23,7 +23,8 @@ TEST(Keys, EnumeratesInInsertionOrderAndMatchesAnyCase) {
     keys.Add(u"c");
     EXPECT_EQ(keys.Count(), 3);
     std::vector<std::u16string> order;
-    for (const auto& item : keys) order.push_back(item->Key);
+    for (const auto& item : keys)
+        order.push_back(item->Key);
     EXPECT_EQ(order, (std::vector<std::u16string>{u"a", u"B", u"c"}));
     EXPECT_EQ(keys.Item(u"b"), b);
     EXPECT_EQ(keys.NewEnum().size(), 3u);

@@ -23,13 +23,15 @@ void BuildTree(SuperNodes& s) {
     s.Add(xRelationChild, 1, u"c", u"c");
     s.Add(xRelationChild, 2, u"a1", u"a1");
     s.Add(xRelationChild, 6, u"s1", u"s1");
-    for (int32_t i = 1; i <= s.Rows(); ++i) s.SetSubItem_Text(i, 1, s.Node_Text(i) + u"!");
+    for (int32_t i = 1; i <= s.Rows(); ++i)
+        s.SetSubItem_Text(i, 1, s.Node_Text(i) + u"!");
     s.ExpandAll();
 }
 
 std::vector<std::u16string> Texts(const SuperNodes& s) {
     std::vector<std::u16string> t;
-    for (int32_t i = 1; i <= s.Rows(); ++i) t.push_back(s.Node_Text(i));
+    for (int32_t i = 1; i <= s.Rows(); ++i)
+        t.push_back(s.Node_Text(i));
     return t;
 }
 
@@ -45,16 +47,46 @@ struct MoveCase {
 
 const MoveCase kMoves[] = {
     {"UpOverASubtree", &SuperNodes::MoveNodeUp, 4, 2, {u"R", u"b", u"a", u"a1", u"c", u"S", u"s1"}, u"a1", 3},
-    {"DownOverASibling", &SuperNodes::MoveNodeDown, 2, 3, {u"R", u"b", u"a", u"a1", u"c", u"S", u"s1"}, u"a", 2},
+    {"DownOverASibling",
+     &SuperNodes::MoveNodeDown,
+     2,
+     3,
+     {u"R", u"b", u"a", u"a1", u"c", u"S", u"s1"},
+     u"a",
+     2},
     {"TopLevelDown", &SuperNodes::MoveNodeDown, 1, 3, {u"S", u"s1", u"R", u"a", u"a1", u"b", u"c"}, u"a1", 3},
     {"FirstChildUp", &SuperNodes::MoveNodeUp, 2, 0, {u"R", u"a", u"a1", u"b", u"c", u"S", u"s1"}, u"a", 2},
     {"LastChildDown", &SuperNodes::MoveNodeDown, 5, 0, {u"R", u"a", u"a1", u"b", u"c", u"S", u"s1"}, u"c", 2},
     {"TopLevelLeft", &SuperNodes::MoveNodeLeft, 1, 0, {u"R", u"a", u"a1", u"b", u"c", u"S", u"s1"}, u"R", 1},
-    {"LeftPastSiblings", &SuperNodes::MoveNodeLeft, 2, 4, {u"R", u"b", u"c", u"a", u"a1", u"S", u"s1"}, u"a1", 2},
+    {"LeftPastSiblings",
+     &SuperNodes::MoveNodeLeft,
+     2,
+     4,
+     {u"R", u"b", u"c", u"a", u"a1", u"S", u"s1"},
+     u"a1",
+     2},
     {"LastChildLeft", &SuperNodes::MoveNodeLeft, 5, 5, {u"R", u"a", u"a1", u"b", u"c", u"S", u"s1"}, u"c", 1},
-    {"RightUnderSibling", &SuperNodes::MoveNodeRight, 4, 4, {u"R", u"a", u"a1", u"b", u"c", u"S", u"s1"}, u"b", 3},
-    {"TopLevelRight", &SuperNodes::MoveNodeRight, 6, 6, {u"R", u"a", u"a1", u"b", u"c", u"S", u"s1"}, u"s1", 3},
-    {"FirstChildRight", &SuperNodes::MoveNodeRight, 2, 0, {u"R", u"a", u"a1", u"b", u"c", u"S", u"s1"}, u"a", 2},
+    {"RightUnderSibling",
+     &SuperNodes::MoveNodeRight,
+     4,
+     4,
+     {u"R", u"a", u"a1", u"b", u"c", u"S", u"s1"},
+     u"b",
+     3},
+    {"TopLevelRight",
+     &SuperNodes::MoveNodeRight,
+     6,
+     6,
+     {u"R", u"a", u"a1", u"b", u"c", u"S", u"s1"},
+     u"s1",
+     3},
+    {"FirstChildRight",
+     &SuperNodes::MoveNodeRight,
+     2,
+     0,
+     {u"R", u"a", u"a1", u"b", u"c", u"S", u"s1"},
+     u"a",
+     2},
 };
 
 class SingleMove : public ::testing::TestWithParam<MoveCase> {};
@@ -68,7 +100,8 @@ TEST_P(SingleMove, LeavesAValidStore) {
     EXPECT_THAT(Texts(s), ElementsAreArray(c.order));
     int32_t probe = s.GetNodeIndexByNodeKey(c.probe);
     EXPECT_EQ(s.Node_LevelBase1(probe), c.probeLevel);
-    for (int32_t i = 1; i <= s.Rows(); ++i) EXPECT_EQ(s.SubItem_Text(i, 1), s.Node_Text(i) + u"!"); // cells follow
+    for (int32_t i = 1; i <= s.Rows(); ++i)
+        EXPECT_EQ(s.SubItem_Text(i, 1), s.Node_Text(i) + u"!"); // cells follow
     EXPECT_TRUE(CheckStore(s, control.get()));
 }
 
@@ -200,7 +233,8 @@ TEST_P(RunMove, KeepsEverySubtreeBehindItsNode) {
     s.SetNode_Selected(3, true); // a1
     (s.*c.move)(c.first, c.last);
     EXPECT_THAT(Texts(s), ElementsAreArray(c.order));
-    for (int32_t i = 1; i <= s.Rows(); ++i) EXPECT_EQ(s.SubItem_Text(i, 1), s.Node_Text(i) + u"!");
+    for (int32_t i = 1; i <= s.Rows(); ++i)
+        EXPECT_EQ(s.SubItem_Text(i, 1), s.Node_Text(i) + u"!");
     EXPECT_EQ(s.Node_Text(s.GetSelectedNodeIndex()), u"a1");
     EXPECT_TRUE(CheckStore(s, control.get()));
 }

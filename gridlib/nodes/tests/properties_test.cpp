@@ -8,8 +8,8 @@
 #include <string>
 
 #include "gridlib/nodes/SuperNodes.h"
-#include "platform/base/Text.h"
 #include "gridlib/nodes/tests/RecordingControl.h"
+#include "platform/base/Text.h"
 
 namespace tavorin::testing {
 namespace {
@@ -17,19 +17,43 @@ namespace {
 // A value of each type that differs from every default.
 template <class T>
 T Sample();
-template <> bool Sample<bool>() { return true; }
-template <> int16_t Sample<int16_t>() { return 321; }
-template <> int32_t Sample<int32_t>() { return 7654321; }
-template <> float Sample<float>() { return 33.5f; }
-template <> double Sample<double>() { return 45123.25; }
-template <> Str Sample<Str>() { return u"值 value"; }
-template <> Variant Sample<Variant>() { return Variant{Str(u"tag")}; }
+template <>
+bool Sample<bool>() {
+    return true;
+}
+template <>
+int16_t Sample<int16_t>() {
+    return 321;
+}
+template <>
+int32_t Sample<int32_t>() {
+    return 7654321;
+}
+template <>
+float Sample<float>() {
+    return 33.5f;
+}
+template <>
+double Sample<double>() {
+    return 45123.25;
+}
+template <>
+Str Sample<Str>() {
+    return u"值 value";
+}
+template <>
+Variant Sample<Variant>() {
+    return Variant{Str(u"tag")};
+}
 
 template <class T>
 std::string Show(const T& v) {
-    if constexpr (std::is_same_v<T, Str>) return base::Utf16ToUtf8(v);
-    else if constexpr (std::is_same_v<T, Variant>) return base::Utf16ToUtf8(VariantToText(v));
-    else return std::to_string(v);
+    if constexpr (std::is_same_v<T, Str>)
+        return base::Utf16ToUtf8(v);
+    else if constexpr (std::is_same_v<T, Variant>)
+        return base::Utf16ToUtf8(VariantToText(v));
+    else
+        return std::to_string(v);
 }
 
 TEST(Settings, DefaultsOfANewStore) {
@@ -59,8 +83,10 @@ TEST(Settings, EveryOneRoundTripsAndSurvivesInitializeAndClear) {
 
     SuperNodes s;
     s.SetKeyIndex(4); // a nested store: its header layout does not need a control
-#define SETTING(type, name, def) \
-    if (std::string(#name) != "KeyIndex") { s.Set##name(Sample<type>()); }
+#define SETTING(type, name, def)                                                                             \
+    if (std::string(#name) != "KeyIndex") {                                                                  \
+        s.Set##name(Sample<type>());                                                                         \
+    }
 #include "gridlib/nodes/StoreSettings.inc"
 #undef SETTING
     s.SetKeyIndex(4);
@@ -68,10 +94,10 @@ TEST(Settings, EveryOneRoundTripsAndSurvivesInitializeAndClear) {
     ASSERT_TRUE(s.Initialize(3, 2));
     s.Add();
     s.Clear();
-#define SETTING(type, name, def) \
-    if (std::string(#name) != "KeyIndex" && std::string(#name) != "AllHeaderRowsHeight" && \
-        std::string(#name) != "BottomAreaCellsRowsCount") { \
-        EXPECT_EQ(s.name(), Sample<type>()) << #name; \
+#define SETTING(type, name, def)                                                                             \
+    if (std::string(#name) != "KeyIndex" && std::string(#name) != "AllHeaderRowsHeight" &&                   \
+        std::string(#name) != "BottomAreaCellsRowsCount") {                                                  \
+        EXPECT_EQ(s.name(), Sample<type>()) << #name;                                                        \
     }
 #include "gridlib/nodes/StoreSettings.inc"
 #undef SETTING
@@ -85,11 +111,22 @@ TEST(Settings, EveryOneRoundTripsAndSurvivesInitializeAndClear) {
 // Defaults of a node made by Add(xRelationLast, 0, "k", "t") after a control
 // has initialised; every field not listed is zero, empty or False.
 const std::map<std::string, std::string>& NodeDefaults() {
-    static const std::map<std::string, std::string> d = {
-        {"Key", "k"}, {"Text", "t"}, {"NextIndex", "2"}, {"MaxLength", "255"}, {"Visible", "1"}, {"ForeColor", "-1"},
-        {"Alignment", "-1"}, {"CheckBoxStyle", "-1"}, {"RootIndentOut", "1"}, {"WordBreak", "-1"},
-        {"DrawRemarksTextBackColor", "1"}, {"DrawRemarksSplitterLine", "1"}, {"VertAlignment", "1"},
-        {"BottomElementsVertAlign", "1"}, {"BottomDescriptionTextColor", "-1"}, {"ImageIndex", "0"}};
+    static const std::map<std::string, std::string> d = {{"Key", "k"},
+                                                         {"Text", "t"},
+                                                         {"NextIndex", "2"},
+                                                         {"MaxLength", "255"},
+                                                         {"Visible", "1"},
+                                                         {"ForeColor", "-1"},
+                                                         {"Alignment", "-1"},
+                                                         {"CheckBoxStyle", "-1"},
+                                                         {"RootIndentOut", "1"},
+                                                         {"WordBreak", "-1"},
+                                                         {"DrawRemarksTextBackColor", "1"},
+                                                         {"DrawRemarksSplitterLine", "1"},
+                                                         {"VertAlignment", "1"},
+                                                         {"BottomElementsVertAlign", "1"},
+                                                         {"BottomDescriptionTextColor", "-1"},
+                                                         {"ImageIndex", "0"}};
     return d;
 }
 
@@ -123,9 +160,9 @@ protected:
 
 TEST_F(NodeProperties, EveryPlainPropertyRoundTrips) {
     int tested = 0;
-#define NODE_PLAIN(name) \
-    Check<decltype(NodeRecord::name)>(#name, &SuperNodes::Node_##name, &SuperNodes::SetNode_##name, \
-                                      &NodeRecord::name); \
+#define NODE_PLAIN(name)                                                                                     \
+    Check<decltype(NodeRecord::name)>(#name, &SuperNodes::Node_##name, &SuperNodes::SetNode_##name,          \
+                                      &NodeRecord::name);                                                    \
     ++tested;
 #define NODE_RW(name) NODE_PLAIN(name)
 #define NODE_RO(name) NODE_PLAIN(name)
@@ -189,10 +226,14 @@ TEST(NodeConversions, CheckStatusOutsideTheListIsStoredAndChangesNothingElse) {
 
 // Defaults of a cell of a node added after a control has initialised.
 const std::map<std::string, std::string>& CellDefaults() {
-    static const std::map<std::string, std::string> d = {
-        {"ForeColor", "-1"}, {"CellType", "-1"}, {"AlignMent", "-1"}, {"EditType", "-1"},
-        {"BackColorBG", "-1"}, {"WordBreak", "-1"}, {"FormattedRemarksTextVertAlign", "1"},
-        {"SubTextsDividerSymbol", "|"}};
+    static const std::map<std::string, std::string> d = {{"ForeColor", "-1"},
+                                                         {"CellType", "-1"},
+                                                         {"AlignMent", "-1"},
+                                                         {"EditType", "-1"},
+                                                         {"BackColorBG", "-1"},
+                                                         {"WordBreak", "-1"},
+                                                         {"FormattedRemarksTextVertAlign", "1"},
+                                                         {"SubTextsDividerSymbol", "|"}};
     return d;
 }
 
@@ -207,16 +248,17 @@ protected:
         std::shared_ptr<SubItem> other = s_.SubItems(1, 1);
         (s_.*set)(1, 2, Sample<T>());
         EXPECT_EQ((s_.*get)(1, 2), Sample<T>()) << "SubItem_" << name;
-        EXPECT_TRUE(s_.SubItems(1, 1)->Record() == other->Record()) << "SubItem_" << name << " changed a neighbour";
+        EXPECT_TRUE(s_.SubItems(1, 1)->Record() == other->Record())
+            << "SubItem_" << name << " changed a neighbour";
         EXPECT_EQ(s_.SubItems(1, 2)->Record().*field, Sample<T>());
     }
 };
 
 TEST_F(CellProperties, EveryPropertyRoundTrips) {
     int tested = 0;
-#define CELL_PLAIN(name) \
-    CheckCell<decltype(CellRecord::name)>(#name, &SuperNodes::SubItem_##name, &SuperNodes::SetSubItem_##name, \
-                                          &CellRecord::name); \
+#define CELL_PLAIN(name)                                                                                     \
+    CheckCell<decltype(CellRecord::name)>(#name, &SuperNodes::SubItem_##name,                                \
+                                          &SuperNodes::SetSubItem_##name, &CellRecord::name);                \
     ++tested;
 #define CELL_RW(name) CELL_PLAIN(name)
 #define CELL_INTERNAL(name) CELL_PLAIN(name)

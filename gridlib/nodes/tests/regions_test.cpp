@@ -30,7 +30,8 @@ protected:
         std::vector<int32_t> rows;
         for (int32_t e = 1; e <= s.StandingRows(); ++e) {
             StandingRow r = s.GetStandingRow(e);
-            if (r.RegionKey != 0 && r.OwnerNodeIndex == owner) rows.push_back(r.Row);
+            if (r.RegionKey != 0 && r.OwnerNodeIndex == owner)
+                rows.push_back(r.Row);
         }
         return rows;
     }
@@ -50,7 +51,8 @@ TEST_F(Regions, ARegionIsCreatedHiddenWithKeysInCreationOrder) {
     EXPECT_EQ(s.Nodes(4)->AddSubNodes(4, 1, 10)->KeyIndex(), 3);
     EXPECT_EQ(s.Node_SubNodesKeyIndex(4), 3);
     std::vector<int32_t> keys;
-    for (const auto& store : control->Regions().NewEnum()) keys.push_back(store->KeyIndex());
+    for (const auto& store : control->Regions().NewEnum())
+        keys.push_back(store->KeyIndex());
     EXPECT_THAT(keys, ElementsAre(1, 2, 3));
     EXPECT_EQ(control->Regions().Item(9), nullptr);
     EXPECT_THROW(control->Regions().Remove(9), base::ErrorInfo);
@@ -62,7 +64,8 @@ TEST_F(Regions, ShowingInsertsTheRunAndRefitsFollowTheCounts) {
     s.SetNode_SubNodesVisible(1, true);
     EXPECT_TRUE(s.Node_SubNodesVisible(1));
     std::vector<int32_t> want{RegionTopMarkerRow};
-    for (int32_t r = 1; r <= 12; ++r) want.push_back(r);
+    for (int32_t r = 1; r <= 12; ++r)
+        want.push_back(r);
     want.push_back(RegionBottomMarkerRow);
     EXPECT_EQ(RunRows(1), want); // 1 header + 10 displayed + 1 bottom
     EXPECT_EQ(s.GetStandingIndexByNodeIndex(2), 1 + 15);
@@ -118,7 +121,8 @@ TEST_F(Regions, HidingHandsTheRegionsSelectionToTheOwner) {
     s.SetNode_SubNodesVisible(1, false);
     EXPECT_EQ(region->GetSelectedNodeIndex(), 0);
     EXPECT_EQ(s.GetSelectedNodeIndex(), 1);
-    EXPECT_THAT(control->CallsStartingWith("RaiseBeforeNodeSelected"), ElementsAre("RaiseBeforeNodeSelected(0,1)"));
+    EXPECT_THAT(control->CallsStartingWith("RaiseBeforeNodeSelected"),
+                ElementsAre("RaiseBeforeNodeSelected(0,1)"));
     EXPECT_THAT(control->CallsStartingWith("RaiseNodeSelected"), ElementsAre("RaiseNodeSelected(0,1)"));
     EXPECT_TRUE(CheckStore(s, control.get()));
 }

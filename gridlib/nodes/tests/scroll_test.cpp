@@ -50,11 +50,16 @@ struct HitCase {
 };
 
 const HitCase kHits[] = {
-    {"RightOnThumb", 2, 8, 100, ScrollHitThumb},     {"RightOnTrack", 2, 8, 170, ScrollHitBar},
-    {"RightOnArrow", 2, 8, 5, ScrollHitBar},         {"RightOutside", 2, 30, 100, ScrollHitNone},
-    {"LeftFirstArrow", 1, 8, 5, ScrollHitFirstArrow}, {"LeftThumb", 1, 8, 100, ScrollHitThumbPressed},
-    {"LeftSecondArrow", 1, 8, 190, ScrollHitSecondArrow}, {"LeftTrackBefore", 1, 8, 25, ScrollHitTrackBefore},
-    {"LeftTrackAfter", 1, 8, 170, ScrollHitTrackAfter}, {"LeftOutside", 1, 30, 100, ScrollHitNone},
+    {"RightOnThumb", 2, 8, 100, ScrollHitThumb},
+    {"RightOnTrack", 2, 8, 170, ScrollHitBar},
+    {"RightOnArrow", 2, 8, 5, ScrollHitBar},
+    {"RightOutside", 2, 30, 100, ScrollHitNone},
+    {"LeftFirstArrow", 1, 8, 5, ScrollHitFirstArrow},
+    {"LeftThumb", 1, 8, 100, ScrollHitThumbPressed},
+    {"LeftSecondArrow", 1, 8, 190, ScrollHitSecondArrow},
+    {"LeftTrackBefore", 1, 8, 25, ScrollHitTrackBefore},
+    {"LeftTrackAfter", 1, 8, 170, ScrollHitTrackAfter},
+    {"LeftOutside", 1, 30, 100, ScrollHitNone},
 };
 
 class ScrollHit : public ScrollState, public ::testing::WithParamInterface<HitCase> {};
@@ -87,7 +92,7 @@ TEST_F(ScrollState, ValuesFromTheThumbRoundHalvesToEven) {
     s.SetVertScrollThumbTop(18 + 5);
     EXPECT_EQ(s.GetVertScrollValueByThumb(), 2); // 2.5
     s.SetVertScrollThumbTop(18 + 7);
-    EXPECT_EQ(s.GetVertScrollValueByThumb(), 4); // 3.5
+    EXPECT_EQ(s.GetVertScrollValueByThumb(), 4);     // 3.5
     EXPECT_EQ(s.GetVertScrollValueByPos(18 + 9), 4); // 4.5
     EXPECT_EQ(s.GetVertScrollValueByPos(10), -4);    // not clamped
 

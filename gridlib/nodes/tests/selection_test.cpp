@@ -26,7 +26,8 @@ void BuildTree(SuperNodes& s) {
 std::vector<int32_t> OwnRows(const SuperNodes& s) {
     std::vector<int32_t> rows;
     for (int32_t e = 1; e <= s.StandingRows(); ++e)
-        if (s.GetStandingRowRegionKey(e) == 0) rows.push_back(s.NodeIndexFromStandingIndex(e));
+        if (s.GetStandingRowRegionKey(e) == 0)
+            rows.push_back(s.NodeIndexFromStandingIndex(e));
     return rows;
 }
 
@@ -149,7 +150,9 @@ TEST(Select, EventsActiveCellAndCancel) {
     EXPECT_EQ(control->CallsStartingWith("SetActiveNode")[0], "SetActiveNode(0,1,1)");
     EXPECT_FALSE(s.Node_Selected(6));
 
-    control->OnBeforeNodeSelected = [](SuperNodes&, SuperNode* node, bool& cancel) { cancel = node->Index() == 6; };
+    control->OnBeforeNodeSelected = [](SuperNodes&, SuperNode* node, bool& cancel) {
+        cancel = node->Index() == 6;
+    };
     control->ClearCalls();
     s.SetNode_Selected(6, true);
     EXPECT_TRUE(s.Node_Selected(6)); // selected in the store, not active in the control
@@ -185,7 +188,7 @@ TEST(ExpandAll, EventsAndOrder) {
     auto control = RecordingControl::Create();
     SuperNodes& s = control->Main();
     s.Initialize(4, 1);
-    s.ExpandAll(); // raised also without nodes
+    s.ExpandAll();   // raised also without nodes
     s.CollapseAll(); // nothing without nodes
     EXPECT_THAT(control->CallsStartingWith("Raise"), ElementsAre("RaiseExpandAll(0)"));
     BuildTree(s);
@@ -212,9 +215,11 @@ TEST_P(CheckPropagation, DownThenUp) {
     SuperNodes s;
     BuildTree(s); // 1 R / 2 a / 3 a1 / 4 a2 / 5 b ; 6 S
     s.SetOmitNodesRelativeCheckStatusVerifying(GetParam().omit);
-    for (auto [n, v] : GetParam().sets) s.SetNode_CheckStatus(n, v);
+    for (auto [n, v] : GetParam().sets)
+        s.SetNode_CheckStatus(n, v);
     std::vector<int32_t> got;
-    for (int32_t i = 1; i <= 6; ++i) got.push_back(s.Node_CheckStatus(i));
+    for (int32_t i = 1; i <= 6; ++i)
+        got.push_back(s.Node_CheckStatus(i));
     EXPECT_EQ(got, GetParam().want);
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -234,7 +239,7 @@ TEST(CheckStatus, AddAndRemoveCarryItToTheParent) {
     s.SetNode_CheckStatus(2, xChecked);
     int32_t child = s.Add(xRelationChild, 2);
     EXPECT_EQ(s.Node_CheckStatus(child), xChecked); // a child of a checked parent
-    s.Add(xRelationNext, 3); // an unchecked sibling makes the parent mixed
+    s.Add(xRelationNext, 3);                        // an unchecked sibling makes the parent mixed
     EXPECT_EQ(s.Node_CheckStatus(2), xMixed);
     s.Remove(4); // the remaining children are checked again
     EXPECT_EQ(s.Node_CheckStatus(2), xChecked);
@@ -255,7 +260,8 @@ TEST(MultiSelection, AllAndRuns) {
     s.SelectAll();
     s.SetMultiSelectedArea(2, 4);
     EXPECT_THAT(control->CallsStartingWith("SetMultiSelectedArea"),
-                ElementsAre("SetMultiSelectedArea(0,1,6)", "SetMultiSelectedArea(0,2,4)", "SetMultiSelectedArea(0,2,2)"));
+                ElementsAre("SetMultiSelectedArea(0,1,6)", "SetMultiSelectedArea(0,2,4)",
+                            "SetMultiSelectedArea(0,2,2)"));
 }
 
 TEST(Locked, NestedStoreFollowsItsOwner) {

@@ -15,13 +15,15 @@ using ::testing::ElementsAreArray;
 
 std::vector<std::u16string> TopTexts(const SuperNodes& s) {
     std::vector<std::u16string> t;
-    for (int32_t i = s.Rows() > 0 ? 1 : 0; i > 0; i = s.Node_NextIndex(i)) t.push_back(s.Node_Text(i));
+    for (int32_t i = s.Rows() > 0 ? 1 : 0; i > 0; i = s.Node_NextIndex(i))
+        t.push_back(s.Node_Text(i));
     return t;
 }
 
 void TopLevel(SuperNodes& s, std::initializer_list<const char16_t*> texts, int32_t cols = 1) {
     s.Initialize(10, cols);
-    for (const char16_t* t : texts) s.Add(xRelationLast, 0, t, t);
+    for (const char16_t* t : texts)
+        s.Add(xRelationLast, 0, t, t);
 }
 
 TEST(Sort, NumbersBeforeTextsAndDescendingIsTheExactReverse) {
@@ -62,8 +64,10 @@ TEST(Sort, ASortFixedNodeKeepsItsPlaceAndAllFixedSortsNothing) {
         s.SetNode_SortFixed(3, true);
         EXPECT_TRUE(s.Sort(0, false, xSortByTextString, down));
         EXPECT_EQ(s.Node_Text(3), u"x");
-        if (!down) EXPECT_THAT(TopTexts(s), ElementsAre(u"a", u"b", u"x", u"c", u"d"));
-        else EXPECT_THAT(TopTexts(s), ElementsAre(u"d", u"c", u"x", u"b", u"a"));
+        if (!down)
+            EXPECT_THAT(TopTexts(s), ElementsAre(u"a", u"b", u"x", u"c", u"d"));
+        else
+            EXPECT_THAT(TopTexts(s), ElementsAre(u"d", u"c", u"x", u"b", u"a"));
     }
     SuperNodes all;
     TopLevel(all, {u"b", u"a"});
@@ -101,7 +105,8 @@ TEST(Sort, SubtreesStayBehindTheirNodesWithTheSelectionAndNestedRegions) {
     control->ClearCalls();
     EXPECT_TRUE(s.Sort(0, false, xSortByTextString, false));
     std::vector<std::u16string> texts;
-    for (int32_t i = 1; i <= 4; ++i) texts.push_back(s.Node_Text(i));
+    for (int32_t i = 1; i <= 4; ++i)
+        texts.push_back(s.Node_Text(i));
     EXPECT_THAT(texts, ElementsAre(u"a", u"b", u"b1", u"b2"));
     EXPECT_EQ(s.GetSelectedNodeIndex(), 3);
     EXPECT_THAT(control->CallsStartingWith("RaiseNodeSelected"), ElementsAre("RaiseNodeSelected(0,3)"));
@@ -113,7 +118,8 @@ TEST(Sort, NodesBelowLevelSixteenKeepTheirOrder) {
     SuperNodes s;
     s.Initialize(40, 0);
     s.Add(xRelationLast, 0, u"", u"root");
-    for (int32_t level = 2; level <= 16; ++level) s.Add(xRelationChild, level - 1, u"", u"n");
+    for (int32_t level = 2; level <= 16; ++level)
+        s.Add(xRelationChild, level - 1, u"", u"n");
     s.Add(xRelationChild, 16, u"", u"z");
     s.Add(xRelationChild, 16, u"", u"y");
     s.Sort(0, false, xSortByTextString, false);

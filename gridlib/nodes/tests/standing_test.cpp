@@ -14,7 +14,8 @@ using ::testing::ElementsAre;
 
 std::vector<int32_t> RowsOf(const SuperNodes& s, int32_t from, int32_t to) {
     std::vector<int32_t> out;
-    for (int32_t e = from; e <= to; ++e) out.push_back(s.NodeIndexFromStandingIndex(e));
+    for (int32_t e = from; e <= to; ++e)
+        out.push_back(s.NodeIndexFromStandingIndex(e));
     return out;
 }
 
@@ -22,8 +23,9 @@ TEST(StandingRows, NestedRunBelowItsOwnerAndItsResizing) {
     auto control = RecordingControl::Create();
     SuperNodes& main = control->Main();
     main.Initialize(8, 1);
-    for (int i = 0; i < 6; ++i) main.Add();
-    main.Add(xRelationChild, 2); // node 3, hidden
+    for (int i = 0; i < 6; ++i)
+        main.Add();
+    main.Add(xRelationChild, 2);                          // node 3, hidden
     SuperNodes* nested = control->AddNested(5, 4, 1, 10); // 1 header row, 10 rows, 1 bottom row
     control->ShowNested(5);
     int32_t s5 = main.GetStandingIndexByNodeIndex(5);
@@ -57,7 +59,8 @@ TEST(StandingRows, NestedRunBelowItsOwnerAndItsResizing) {
 TEST(StandingRows, PrimitivesMoveEntriesWithoutRenumbering) {
     SuperNodes s;
     s.Initialize(2, 1);
-    for (int i = 0; i < 3; ++i) s.Add();
+    for (int i = 0; i < 3; ++i)
+        s.Add();
     s.InsertStandingRows({StandingRow{7, 1, 2}, StandingRow{7, 2, 2}}, 2);
     EXPECT_THAT(RowsOf(s, 1, 5), ElementsAre(1, 2, 1, 2, 3));
     EXPECT_GE(s.StandingCapacity(), 5);
@@ -73,7 +76,8 @@ class NodeLookups : public ::testing::Test {
 protected:
     void SetUp() override {
         s.Initialize(4, 1);
-        for (int32_t i = 1; i <= 10; ++i) s.Add(xRelationLast, 0, u"k" + std::u16string(1, char16_t(u'a' + i)));
+        for (int32_t i = 1; i <= 10; ++i)
+            s.Add(xRelationLast, 0, u"k" + std::u16string(1, char16_t(u'a' + i)));
         s.SetNode_Key(4, u"ABC");
         s.SetNode_Key(9, u"abc");
         s.SetNode_Parameter(6, u"Param");

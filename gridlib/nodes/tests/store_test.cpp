@@ -89,7 +89,8 @@ TEST(Initialize, DropsNodesColumnsAndHeaderButKeepsSettings) {
     s.SetCol(1, u"a", u"A", 1000);
     s.AddHeaderRow();
     s.MergeHeader(1, 1, 2, 2, u"M");
-    for (int i = 0; i < 6; ++i) s.Add();
+    for (int i = 0; i < 6; ++i)
+        s.Add();
     s.SetTreeWidth(4321);
     s.SetGridLines(false);
     s.SetBottomAreaCellsRowsCount(5);
@@ -110,7 +111,8 @@ TEST(Initialize, DropsNodesColumnsAndHeaderButKeepsSettings) {
 TEST(Growth, NodeTablesGrowByChunks) {
     SuperNodes s;
     ASSERT_TRUE(s.Initialize(10, 2));
-    for (int i = 0; i < 25; ++i) ASSERT_EQ(s.Add(xRelationLast), i + 1);
+    for (int i = 0; i < 25; ++i)
+        ASSERT_EQ(s.Add(xRelationLast), i + 1);
     EXPECT_EQ(s.NodeCapacity(), 30);
     EXPECT_EQ(s.GetExtraNodeChunks(), 2);
     EXPECT_EQ(s.StandingCapacity(), 30);
@@ -127,7 +129,8 @@ TEST(Growth, NodeTablesGrowByChunks) {
 TEST(Growth, ChunkBelowOneGrowsOneRowAtATime) {
     SuperNodes s;
     ASSERT_TRUE(s.Initialize(0, 1));
-    for (int i = 0; i < 5; ++i) s.Add();
+    for (int i = 0; i < 5; ++i)
+        s.Add();
     EXPECT_EQ(s.NodeCapacity(), 5);
     EXPECT_EQ(s.StandingCapacity(), 5);
 }
@@ -144,7 +147,8 @@ TEST_P(Enlarge, RefusesSizesNotAboveChunkRowsAndStandingRows) {
     auto control = RecordingControl::Create();
     SuperNodes& s = control->Main();
     ASSERT_TRUE(s.Initialize(10, 2));
-    for (int i = 0; i < 15; ++i) s.Add(xRelationLast, 0, u"k" + std::u16string(1, char16_t(u'a' + i)));
+    for (int i = 0; i < 15; ++i)
+        s.Add(xRelationLast, 0, u"k" + std::u16string(1, char16_t(u'a' + i)));
     s.SetSubItem_Text(15, 2, u"kept");
     ASSERT_NE(control->AddNested(2, 5, 1, 10), nullptr);
     control->ShowNested(2);
@@ -174,7 +178,8 @@ TEST(Clear, FreeStoreKeepsColumnsAndHeaderAndResetsSortMarks) {
     s.SetCol(1, u"a", u"A", 900);
     s.SetHeaderCol_Sorted(0, 2);
     s.SetHeaderCol_Sorted(1, 1);
-    for (int i = 0; i < 9; ++i) s.Add();
+    for (int i = 0; i < 9; ++i)
+        s.Add();
     s.SetSelectedNodeIndex(3);
     s.Clear();
     EXPECT_EQ(s.Rows(), 0);
@@ -199,8 +204,8 @@ TEST(Clear, MainStoreResetsTheControl) {
     s.SetNode_Selected(2, true);
     control->ClearCalls();
     s.Clear();
-    EXPECT_THAT(control->Calls(), ElementsAre("ClearMultiSelectedArea(0)", "FindText()", "ClearSubNodesRegions()",
-                                              "SetSelectedNode(none)"));
+    EXPECT_THAT(control->Calls(), ElementsAre("ClearMultiSelectedArea(0)", "FindText()",
+                                              "ClearSubNodesRegions()", "SetSelectedNode(none)"));
     EXPECT_EQ(control->TheBlocks().Count(), 0);
     EXPECT_EQ(s.SelectedNode(), nullptr);
 }
@@ -232,7 +237,8 @@ TEST(Clear, NestedStoreClearsTheControlsSelectionOnlyWhenItIsTheirs) {
     a->SetNode_Selected(1, true); // the control's selected node is now in region a
     control->ClearCalls();
     b->Clear();
-    EXPECT_THAT(control->Calls(), ElementsAre("ClearMultiSelectedArea(" + std::to_string(b->KeyIndex()) + ")"));
+    EXPECT_THAT(control->Calls(),
+                ElementsAre("ClearMultiSelectedArea(" + std::to_string(b->KeyIndex()) + ")"));
     control->ClearCalls();
     a->Clear();
     EXPECT_THAT(control->Calls(), ElementsAre("ClearMultiSelectedArea(" + std::to_string(a->KeyIndex()) + ")",

@@ -8,9 +8,9 @@
 #include <random>
 
 #include "gridlib/nodes/SuperNodes.h"
-#include "platform/base/Text.h"
 #include "gridlib/nodes/tests/RecordingControl.h"
 #include "gridlib/nodes/tests/StoreInvariants.h"
+#include "platform/base/Text.h"
 
 namespace tavorin::testing {
 namespace {
@@ -26,7 +26,8 @@ void BuildSample(SuperNodes& s) {
     s.Add(xRelationChild, 1, u"A2", u"A2");
     s.Add(xRelationChild, 3, u"A2a", u"A2a");
     s.SetNode_Expanded(1, true);
-    for (int32_t i = 1; i <= s.Rows(); ++i) s.SetSubItem_Text(i, 1, s.Node_Key(i));
+    for (int32_t i = 1; i <= s.Rows(); ++i)
+        s.SetSubItem_Text(i, 1, s.Node_Key(i));
 }
 
 struct AddCase {
@@ -150,7 +151,8 @@ TEST_P(RemoveSelected, HandsTheSelectionOnWithEvents) {
     EXPECT_THAT(control->CallsStartingWith("SetActiveNode"), ElementsAre("SetActiveNode(0," + n + ",-8)"));
 }
 INSTANTIATE_TEST_SUITE_P(Cases, RemoveSelected,
-                         ::testing::Values(RemoveCase{"next sibling", 3, 3, 3}, RemoveCase{"previous sibling", 4, 4, 3},
+                         ::testing::Values(RemoveCase{"next sibling", 3, 3, 3},
+                                           RemoveCase{"previous sibling", 4, 4, 3},
                                            RemoveCase{"parent", 6, 6, 5},
                                            RemoveCase{"next top-level after a subtree", 1, 1, 1},
                                            RemoveCase{"selected inside the removed subtree", 6, 5, 5}));
@@ -165,8 +167,8 @@ TEST(Remove, LoneTopLevelNodeLeavesNothingSelected) {
     EXPECT_EQ(s.Remove(1), 1);
     EXPECT_EQ(s.GetSelectedNodeIndex(), 0);
     EXPECT_EQ(s.SelectedNode(), nullptr);
-    EXPECT_THAT(control->Calls(),
-                ElementsAre("ClearMultiSelectedArea(0)", "ClearMultiSelectedArea(0)", "SetSelectedNode(none)"));
+    EXPECT_THAT(control->Calls(), ElementsAre("ClearMultiSelectedArea(0)", "ClearMultiSelectedArea(0)",
+                                              "SetSelectedNode(none)"));
 }
 
 TEST(Remove, CancelledSelectionKeepsTheStoresChoice) {
@@ -179,7 +181,7 @@ TEST(Remove, CancelledSelectionKeepsTheStoresChoice) {
     control->OnBeforeNodeSelected = [](SuperNodes&, SuperNode*, bool& cancel) { cancel = true; };
     control->ClearCalls();
     s.Remove(1);
-    EXPECT_EQ(s.GetSelectedNodeIndex(), 1); // selected in the store ...
+    EXPECT_EQ(s.GetSelectedNodeIndex(), 1);                           // selected in the store ...
     EXPECT_TRUE(control->CallsStartingWith("SetActiveNode").empty()); // ... but not active in the control
     EXPECT_TRUE(control->CallsStartingWith("RaiseNodeSelected").empty());
 }
@@ -307,7 +309,10 @@ TEST(RandomSequence, StaysValidThroughout) {
             }
         } else if (pick(0, 40) == 0) {
             what = "CollapseAll/ExpandAll";
-            if (pick(0, 1)) s.CollapseAll(); else s.ExpandAll();
+            if (pick(0, 1))
+                s.CollapseAll();
+            else
+                s.ExpandAll();
         } else if (s.Node_Visible(n) && s.Node_SubNodesKeyIndex(n) == 0 && pick(0, 3) == 0) {
             what = "Nested(" + std::to_string(n) + ")";
             if (SuperNodes* nested = control->AddNested(n, 4, 1, pick(2, 4))) {
@@ -337,7 +342,8 @@ public:
         parent[id] = p;
     }
     void Drop(int id) {
-        for (int c : children[id]) Drop(c);
+        for (int c : children[id])
+            Drop(c);
         children.erase(id);
         parent.erase(id);
     }
@@ -345,7 +351,8 @@ public:
         for (int id : list) {
             out.push_back(id);
             auto it = children.find(id);
-            if (it != children.end()) Flatten(it->second, out);
+            if (it != children.end())
+                Flatten(it->second, out);
         }
     }
     std::vector<int> PreOrder() const {
@@ -355,7 +362,9 @@ public:
     }
 };
 
-std::u16string Tag(const char* prefix, int id) { return base::Utf8ToUtf16(prefix + std::to_string(id)); }
+std::u16string Tag(const char* prefix, int id) {
+    return base::Utf8ToUtf16(prefix + std::to_string(id));
+}
 
 TEST(RandomSequence, MatchesAPlainTree) {
     SuperNodes s;
@@ -372,20 +381,24 @@ TEST(RandomSequence, MatchesAPlainTree) {
         std::string what;
         if (op <= 4) {
             int32_t rel = pick(0, 4);
-            if (n == 0 && rel >= 2) rel = 0;
+            if (n == 0 && rel >= 2)
+                rel = 0;
             int newId = nextId++;
             int32_t at = s.Add(rel, n, Tag("k", newId), Tag("t", newId));
             ASSERT_GT(at, 0);
             s.SetSubItem_Text(at, 3, Tag("c", newId));
             what = "Add(" + std::to_string(rel) + "," + std::to_string(n) + ")";
-            if (rel == xRelationLast) model.Insert(model.top, model.top.size(), newId, 0);
-            if (rel == xRelationFirst) model.Insert(model.top, 0, newId, 0);
+            if (rel == xRelationLast)
+                model.Insert(model.top, model.top.size(), newId, 0);
+            if (rel == xRelationFirst)
+                model.Insert(model.top, 0, newId, 0);
             if (rel == xRelationPrevious || rel == xRelationNext) {
                 std::vector<int>& sib = model.SiblingsOf(id);
                 std::size_t pos = std::find(sib.begin(), sib.end(), id) - sib.begin();
                 model.Insert(sib, rel == xRelationPrevious ? pos : pos + 1, newId, model.parent[id]);
             }
-            if (rel == xRelationChild) model.Insert(model.children[id], model.children[id].size(), newId, id);
+            if (rel == xRelationChild)
+                model.Insert(model.children[id], model.children[id].size(), newId, id);
         } else if (op == 5) {
             what = "Remove(" + std::to_string(n) + ")";
             s.Remove(n);
@@ -395,7 +408,8 @@ TEST(RandomSequence, MatchesAPlainTree) {
         } else {
             what = "RemoveChildren(" + std::to_string(n) + ")";
             s.RemoveChildren(n);
-            for (int c : model.children[id]) model.Drop(c);
+            for (int c : model.children[id])
+                model.Drop(c);
             model.children[id].clear();
         }
         ASSERT_TRUE(CheckStore(s)) << "step " << step << ": " << what;

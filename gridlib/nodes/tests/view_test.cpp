@@ -19,7 +19,8 @@ std::shared_ptr<RecordingControl> MakeMain(int32_t count) {
     SuperNodes& main = control->Main();
     main.SetRowHeight(300);
     main.Initialize(8, 1);
-    for (int32_t i = 0; i < count; ++i) main.Add();
+    for (int32_t i = 0; i < count; ++i)
+        main.Add();
     control->MainClientHeight = 270 + 3000;
     return control;
 }
@@ -46,15 +47,15 @@ TEST_P(EnsureVisibleMain, ScrollArithmetic) {
                 ElementsAre("SetMainVertScrollValue(" + std::to_string(c.wantScrollY) + ")"));
     EXPECT_EQ(control->Calls().front(), "NotifyEdittingDone(F,F)");
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EnsureVisibleMain,
-    ::testing::Values(MainCase{"inside the window", 0, 5, false, false, 0, false},
-                      MainCase{"last row of the window", 0, 10, false, false, 0, false},
-                      MainCase{"just below", 0, 11, false, false, 1, true},
-                      MainCase{"just below, to the top", 0, 11, true, false, 10, true},
-                      MainCase{"above the window", 10, 3, false, false, 2, true},
-                      MainCase{"far below", 0, 30, false, false, 20, true},
-                      MainCase{"the scroll bar takes a row", 0, 10, false, true, 1, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, EnsureVisibleMain,
+                         ::testing::Values(MainCase{"inside the window", 0, 5, false, false, 0, false},
+                                           MainCase{"last row of the window", 0, 10, false, false, 0, false},
+                                           MainCase{"just below", 0, 11, false, false, 1, true},
+                                           MainCase{"just below, to the top", 0, 11, true, false, 10, true},
+                                           MainCase{"above the window", 10, 3, false, false, 2, true},
+                                           MainCase{"far below", 0, 30, false, false, 20, true},
+                                           MainCase{"the scroll bar takes a row", 0, 10, false, true, 1,
+                                                    true}));
 
 TEST(EnsureVisible, ExpandsHiddenAncestorsAfterTheEvent) {
     auto control = MakeMain(2);
@@ -73,7 +74,8 @@ TEST(EnsureVisible, NestedRegionInlineScrollsItselfAndTheMainRegion) {
     auto control = MakeMain(20);
     SuperNodes& main = control->Main();
     SuperNodes* nested = control->AddNested(9, 4, 1, 3);
-    for (int i = 0; i < 10; ++i) nested->Add();
+    for (int i = 0; i < 10; ++i)
+        nested->Add();
     control->ShowNested(9);
     EXPECT_TRUE(nested->EnsureNodeVisible(5, true));
     // The region shows 3 rows from ScrollY + 1: node 5 ends at its bottom.
@@ -81,7 +83,8 @@ TEST(EnsureVisible, NestedRegionInlineScrollsItselfAndTheMainRegion) {
     // Its row stands at 9 + 2 + 5 - 3 = 13 in the main list, past the window's last row (11).
     EXPECT_EQ(main.ScrollY(), 1 - 11 + 13 + 1);
     EXPECT_TRUE(main.Node_Expanded(9));
-    EXPECT_THAT(control->CallsStartingWith("SetMainVertScrollValue"), ElementsAre("SetMainVertScrollValue(4)"));
+    EXPECT_THAT(control->CallsStartingWith("SetMainVertScrollValue"),
+                ElementsAre("SetMainVertScrollValue(4)"));
     EXPECT_TRUE(CheckStore(main, control.get()));
 }
 
@@ -90,14 +93,16 @@ TEST(EnsureVisible, SimplifiedAreaMakesTheRegionShownAndShowsItsOwner) {
     control->Simplified = 1;
     control->SimplifiedAreaHeight = 2100;
     SuperNodes* nested = control->AddNested(15, 4, 1, 3);
-    for (int i = 0; i < 10; ++i) nested->Add();
+    for (int i = 0; i < 10; ++i)
+        nested->Add();
     control->ClearCalls();
     // (2100 - 2 x 300 - 300) / 300 = 4 rows: the window ends before row 5.
     EXPECT_TRUE(nested->EnsureNodeVisible(7, true));
     EXPECT_EQ(nested->ScrollY(), 7 - 5 + 1);
     EXPECT_EQ(control->simplifiedStore, nested);
     EXPECT_THAT(control->CallsStartingWith("RaiseEnsureVisible"),
-                ElementsAre("RaiseEnsureVisible(" + std::to_string(nested->KeyIndex()) + ",7)", "RaiseEnsureVisible(0,15)"));
+                ElementsAre("RaiseEnsureVisible(" + std::to_string(nested->KeyIndex()) + ",7)",
+                            "RaiseEnsureVisible(0,15)"));
     EXPECT_EQ(control->Main().ScrollY(), 15 - 11 + 1);
 }
 
@@ -105,7 +110,8 @@ TEST(EnsureVisible, BottomRegionScrollsItself) {
     auto control = MakeMain(3);
     SuperNodes& bottom = control->SideStore(-1);
     bottom.Initialize(8, 1, 3);
-    for (int i = 0; i < 10; ++i) bottom.Add();
+    for (int i = 0; i < 10; ++i)
+        bottom.Add();
     EXPECT_TRUE(bottom.EnsureNodeVisible(7, true));
     EXPECT_EQ(bottom.ScrollY(), 6);
     EXPECT_TRUE(bottom.EnsureNodeVisible(9, false));
