@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Handle.h"
+
 namespace base {
 
 template <class T>

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Handle.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/gdi/WinTypes.h"
@@ -55,13 +56,7 @@ using HPALETTE = GdiHandle<5>;
 
 // Device contexts and icons are their own kinds (DeleteDC, DestroyIcon).
 template <int Kind>
-struct OtherHandle {
-    uint64_t value = 0;
-    constexpr OtherHandle() = default;
-    constexpr explicit OtherHandle(uint64_t v) : value(v) {}
-    constexpr explicit operator bool() const { return value != 0; }
-    friend constexpr bool operator==(OtherHandle a, OtherHandle b) { return a.value == b.value; }
-};
+using OtherHandle = base::Handle<Kind>;
 using HDC = OtherHandle<100>;
 using HICON = OtherHandle<101>;
 using HCURSOR = HICON;

@@ -35,6 +35,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/base/Handle.h"
 #include "platform/container/MemoryStream.h"
 #include "platform/gdi/Gdi.h"
 
@@ -257,14 +258,9 @@ using DrawImageAbort = BOOL (*)(void* data);
 
 // --- handles ---------------------------------------------------------------------
 
+// GDI+ kinds are numbered apart from the window and drawing kinds.
 template <int Kind>
-struct GpHandle {
-    uint64_t value = 0;
-    constexpr GpHandle() = default;
-    constexpr explicit GpHandle(uint64_t v) : value(v) {}
-    constexpr explicit operator bool() const { return value != 0; }
-    friend constexpr bool operator==(GpHandle a, GpHandle b) { return a.value == b.value; }
-};
+using GpHandle = base::Handle<200 + Kind>;
 // Every image here is a bitmap; a GpBitmap passes wherever a GpImage is taken.
 using GpImage = GpHandle<1>;
 struct GpBitmap : GpImage {

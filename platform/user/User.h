@@ -28,20 +28,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Handle.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/WinTypes.h"
 
 // --- handles and callbacks --------------------------------------------------
 
 template <int Kind>
-struct UserHandle {
-    uint64_t value = 0;
-    constexpr UserHandle() = default;
-    constexpr explicit UserHandle(uint64_t v) : value(v) {}
-    constexpr explicit operator bool() const { return value != 0; }
-    friend constexpr bool operator==(UserHandle a, UserHandle b) { return a.value == b.value; }
-    friend constexpr bool operator<(UserHandle a, UserHandle b) { return a.value < b.value; }
-};
+using UserHandle = base::Handle<Kind>;
 using HWND = UserHandle<300>;
 using HHOOK = UserHandle<301>;
 using HMENU = UserHandle<302>; // for child windows: the child id
