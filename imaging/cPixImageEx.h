@@ -40,6 +40,9 @@
 namespace container {
 class Picture;
 }
+namespace user {
+struct DragData;
+}
 
 namespace pixmora {
 
@@ -208,6 +211,26 @@ public:
     bool LoadPicture_ByHandle(HICON Handle);
     bool LoadPicture_FromOrignalFormat(int32_t iconCx = 32, int32_t iconCy = 32, int32_t iconBitDepth = 32);
     bool GetOrginalFormat(ByteArray& outStream) const;
+
+    // --- the clipboard and dropped files (ClipboardLoaders.cpp) -------------------------
+    // A drop's data object: the dragged data by clipboard format, and its
+    // list of file names, which GetDroppedFileNames fills from the CF_HDROP
+    // block.
+    struct DropDataObject {
+        const user::DragData* Data = nullptr;
+        std::vector<std::u16string> Files;
+    };
+    // A bitmap or DIB on the clipboard; the clipboard keeps its data.
+    bool LoadPicture_ClipBoard();
+    // FileIndex counts from 1.
+    bool LoadPicture_DropedFiles(DropDataObject* DragDrop_DataObject, int32_t FileIndex = 1, int32_t iconCx = 32,
+                                 int32_t iconCy = 32, bool SaveFormat = false, int32_t iconBitDepth = 32);
+    // The clipboard's dropped-files list; FileIndex 0 only counts the files.
+    bool LoadPicture_PastedFiles(int32_t FileIndex = 1, int32_t iconCx = 32, int32_t iconCy = 32,
+                                 bool SaveFormat = false, int32_t iconBitDepth = 32, int32_t* FileCount = nullptr);
+    bool GetDroppedFileNames(DropDataObject* OLEDragDrop_DataObject);
+    // The names in order (the first is file 1); untouched when there are none.
+    int32_t GetPastedFileNames(std::vector<std::u16string>& ListOfFiles);
 
     // --- saving (SaveDispatch.cpp) -------------------------------------------------------
     bool SaveToFile_Bitmap(std::u16string_view FileName, bool KeepPreMultipliedPixels = false,
