@@ -83,7 +83,8 @@ std::vector<std::u16string> NamesOfDrop(HDROP drop) {
     for (UINT i = 0; i < count; ++i) {
         std::u16string name(DragQueryFileW(drop, i, nullptr, 0), u'\0');
         if (!name.empty())
-            DragQueryFileW(drop, i, reinterpret_cast<WCHAR*>(name.data()), static_cast<UINT>(name.size() + 1));
+            DragQueryFileW(drop, i, reinterpret_cast<WCHAR*>(name.data()),
+                           static_cast<UINT>(name.size() + 1));
         names.push_back(std::move(name));
     }
     return names;
@@ -107,21 +108,24 @@ HBITMAP BitmapOfDib(HGLOBAL dib) {
     if (colours > 256)
         return HBITMAP{};
     const uint64_t stride = (static_cast<uint64_t>(h.biWidth) * bits + 31) / 32 * 4;
-    const uint64_t rows = static_cast<uint64_t>(h.biHeight < 0 ? -static_cast<int64_t>(h.biHeight) : h.biHeight);
+    const uint64_t rows =
+        static_cast<uint64_t>(h.biHeight < 0 ? -static_cast<int64_t>(h.biHeight) : h.biHeight);
     const uint64_t tableBytes = colours * sizeof(RGBQUAD);
     const uint64_t pixelBytes = stride * rows;
     if (sizeof(BITMAPINFOHEADER) + tableBytes + pixelBytes > block.Size())
         return HBITMAP{};
-    std::memcpy(info.bmiColors, block.Bytes() + sizeof(BITMAPINFOHEADER), static_cast<std::size_t>(tableBytes));
+    std::memcpy(info.bmiColors, block.Bytes() + sizeof(BITMAPINFOHEADER),
+                static_cast<std::size_t>(tableBytes));
     void* target = nullptr;
-    HBITMAP bitmap =
-        CreateDIBSection(HDC{}, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &target, nullptr, 0);
+    HBITMAP bitmap = CreateDIBSection(HDC{}, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                      &target, nullptr, 0);
     if (!bitmap || !target) {
         if (bitmap)
             DeleteObject(bitmap);
         return HBITMAP{};
     }
-    std::memcpy(target, block.Bytes() + sizeof(BITMAPINFOHEADER) + tableBytes, static_cast<std::size_t>(pixelBytes));
+    std::memcpy(target, block.Bytes() + sizeof(BITMAPINFOHEADER) + tableBytes,
+                static_cast<std::size_t>(pixelBytes));
     return bitmap;
 }
 
@@ -170,8 +174,9 @@ bool cPixImageEx::GetDroppedFileNames(DropDataObject* OLEDragDrop_DataObject) {
     return true;
 }
 
-bool cPixImageEx::LoadPicture_DropedFiles(DropDataObject* DragDrop_DataObject, int32_t FileIndex, int32_t iconCx,
-                                          int32_t iconCy, bool SaveFormat, int32_t iconBitDepth) {
+bool cPixImageEx::LoadPicture_DropedFiles(DropDataObject* DragDrop_DataObject, int32_t FileIndex,
+                                          int32_t iconCx, int32_t iconCy, bool SaveFormat,
+                                          int32_t iconBitDepth) {
     if (!GetDroppedFileNames(DragDrop_DataObject) || FileIndex < 1 ||
         static_cast<std::size_t>(FileIndex) > DragDrop_DataObject->Files.size())
         return false;
@@ -190,7 +195,8 @@ int32_t cPixImageEx::GetPastedFileNames(std::vector<std::u16string>& ListOfFiles
     if (names.empty())
         return 0;
     ListOfFiles = std::move(names);
-    return static_cast<int32_t>(std::min<std::size_t>(ListOfFiles.size(), std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::min<std::size_t>(ListOfFiles.size(), std::numeric_limits<int32_t>::max()));
 }
 
 bool cPixImageEx::LoadPicture_PastedFiles(int32_t FileIndex, int32_t iconCx, int32_t iconCy, bool SaveFormat,
@@ -205,7 +211,8 @@ bool cPixImageEx::LoadPicture_PastedFiles(int32_t FileIndex, int32_t iconCx, int
         return true;
     if (FileIndex < 0)
         return false;
-    return LoadPicture_File(list[static_cast<std::size_t>(FileIndex) - 1], iconCx, iconCy, SaveFormat, iconBitDepth);
+    return LoadPicture_File(list[static_cast<std::size_t>(FileIndex) - 1], iconCx, iconCy, SaveFormat,
+                            iconBitDepth);
 }
 
 } // namespace pixmora

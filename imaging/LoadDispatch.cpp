@@ -303,12 +303,14 @@ bool cPixImageEx::LoadPicture_StdPicture(const std::shared_ptr<container::Pictur
 
 bool cPixImageEx::LoadPicture_ByHandle(HBITMAP Handle) {
     DestroyDIB();
-    if (!Handle) return false;
+    if (!Handle)
+        return false;
     try {
         formats::FormatImage picture;
         BitmapHandleSource bitmap(Handle);
         formats::cBMPparser converter;
-        return converter.ConvertstdPicTo32bpp(nullptr, &bitmap, picture, 0) && FromFormatImage(picture, *this);
+        return converter.ConvertstdPicTo32bpp(nullptr, &bitmap, picture, 0) &&
+               FromFormatImage(picture, *this);
     } catch (...) {
         DestroyDIB();
         return false;
@@ -317,13 +319,15 @@ bool cPixImageEx::LoadPicture_ByHandle(HBITMAP Handle) {
 
 bool cPixImageEx::LoadPicture_ByHandle(HICON Handle) {
     DestroyDIB();
-    if (!Handle) return false;
+    if (!Handle)
+        return false;
     try {
         // The bitmaps the icon query makes are deleted with the source.
         IconHandleSource icon(Handle);
         bool isIcon = false;
         bool hasColor = false;
-        if (!icon.GetIconInfo(isIcon, hasColor)) return false;
+        if (!icon.GetIconInfo(isIcon, hasColor))
+            return false;
         formats::FormatImage picture;
         formats::cICOparser converter;
         return converter.ConvertstdPicTo32bpp(icon, picture) && FromFormatImage(picture, *this);
@@ -335,7 +339,8 @@ bool cPixImageEx::LoadPicture_ByHandle(HICON Handle) {
 
 bool cPixImageEx::LoadPicture_ByHandle(uint64_t Handle) {
     // A bare value: a live bitmap first, else an icon or cursor.
-    if (GetObjectType(HBITMAP{Handle}) == OBJ_BITMAP) return LoadPicture_ByHandle(HBITMAP{Handle});
+    if (GetObjectType(HBITMAP{Handle}) == OBJ_BITMAP)
+        return LoadPicture_ByHandle(HBITMAP{Handle});
     return LoadPicture_ByHandle(HICON{Handle});
 }
 

@@ -90,15 +90,21 @@ struct ByteArray {
     bool HasArray() const { return !dims.empty(); }
     // Element size (1) times the product of the dimension lengths.
     std::size_t ByteSize() const {
-        if (dims.empty()) return 0;
+        if (dims.empty())
+            return 0;
         std::size_t n = 1;
-        for (int32_t d : dims) n *= d > 0 ? static_cast<std::size_t>(d) : 0;
+        for (int32_t d : dims)
+            n *= d > 0 ? static_cast<std::size_t>(d) : 0;
         return std::min(n, data.size());
     }
     uint8_t& operator()(int32_t i, int32_t j) {
-        return data[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * static_cast<std::size_t>(dims[0])];
+        return data[static_cast<std::size_t>(i) +
+                    static_cast<std::size_t>(j) * static_cast<std::size_t>(dims[0])];
     }
-    void Erase() { data.clear(); dims.clear(); }
+    void Erase() {
+        data.clear();
+        dims.clear();
+    }
 };
 
 // A view of 32-bit premultiplied pixels in bottom-up rows of 4 × width bytes.
@@ -126,7 +132,11 @@ struct PixelBlock {
     bool HasData() const { return width > 0 && height > 0 && !bytes.empty(); }
     // Zeroed (transparent) pixels; false when the size cannot be held.
     bool Create(int32_t w, int32_t h);
-    void Release() { width = height = 0; bytes.clear(); bytes.shrink_to_fit(); }
+    void Release() {
+        width = height = 0;
+        bytes.clear();
+        bytes.shrink_to_fit();
+    }
     PixelSurface Surface() { return {bytes.data(), width, height}; }
 };
 

@@ -15,19 +15,26 @@ namespace pixmora {
 
 namespace {
 
-inline uint8_t Unpremultiplied(uint32_t c, uint32_t a) { return static_cast<uint8_t>(std::min<uint32_t>(255, c * 255 / a)); }
+inline uint8_t Unpremultiplied(uint32_t c, uint32_t a) {
+    return static_cast<uint8_t>(std::min<uint32_t>(255, c * 255 / a));
+}
 
 // Defaults and clipping of a block request; false when nothing is left.
 bool ClipBlock(int32_t imageWidth, int32_t imageHeight, int32_t x, int32_t y, int32_t& w, int32_t& h) {
-    if (w == 0) w = imageWidth;
-    if (h == 0) h = imageHeight;
-    if (static_cast<int64_t>(x) + w > imageWidth) w = imageWidth - x;
-    if (static_cast<int64_t>(y) + h > imageHeight) h = imageHeight - y;
+    if (w == 0)
+        w = imageWidth;
+    if (h == 0)
+        h = imageHeight;
+    if (static_cast<int64_t>(x) + w > imageWidth)
+        w = imageWidth - x;
+    if (static_cast<int64_t>(y) + h > imageHeight)
+        h = imageHeight - y;
     return w > 0 && h > 0;
 }
 
 int32_t BlockRowLength(const DIBLayout& layout, int32_t w) {
-    if (layout.as32bpp) return 4 * w;
+    if (layout.as32bpp)
+        return 4 * w;
     return layout.asWordAligned ? modParsers::AlignedScanWidth(24, w) : 3 * w;
 }
 
@@ -37,9 +44,11 @@ void PremultiplyRows(const modParsers::PixelRows& rows) {
         uint8_t* p = rows.Row(r);
         for (int32_t x = 0; x < rows.rowPixels; ++x, p += 4) {
             const uint32_t a = p[3];
-            if (a == 0) std::memset(p, 0, 4);
+            if (a == 0)
+                std::memset(p, 0, 4);
             else if (a != 255)
-                for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(p[c] * a / 255);
+                for (int c = 0; c < 3; ++c)
+                    p[c] = static_cast<uint8_t>(p[c] * a / 255);
         }
     }
 }
@@ -48,13 +57,15 @@ void PremultiplyRows(const modParsers::PixelRows& rows) {
 
 void cPixImageEx::ScaleImage(int32_t destWidth, int32_t destHeight, int32_t& newWidth, int32_t& newHeight,
                              eScaleOptions ScaleMode) const {
-    if (!handle_) return;
+    if (!handle_)
+        return;
     switch (ScaleMode) {
     case eScaleOptions::ScaleToSize:
     case eScaleOptions::scaleDownAsNeeded: {
         float rx = static_cast<float>(static_cast<double>(destWidth) / width_);
         float ry = static_cast<float>(static_cast<double>(destHeight) / height_);
-        if (ScaleMode == eScaleOptions::scaleDownAsNeeded && rx > 1 && ry > 1) rx = ry = 1;
+        if (ScaleMode == eScaleOptions::scaleDownAsNeeded && rx > 1 && ry > 1)
+            rx = ry = 1;
         const double r = std::min(rx, ry);
         // Sizes beyond the 32-bit range are held at its ends.
         auto toSize = [](double v) {
@@ -76,11 +87,14 @@ void cPixImageEx::ScaleImage(int32_t destWidth, int32_t destHeight, int32_t& new
 }
 
 int32_t cPixImageEx::GetPixel(int32_t X, int32_t Y, int32_t* AlphaValue, bool asPreMultiplied) const {
-    if (AlphaValue) *AlphaValue = 0;
-    if (!handle_ || X < 0 || X >= width_ || Y < 0 || Y >= height_) return -1;
+    if (AlphaValue)
+        *AlphaValue = 0;
+    if (!handle_ || X < 0 || X >= width_ || Y < 0 || Y >= height_)
+        return -1;
     const uint8_t* p = Surface().TopRow(Y) + X * 4;
     const uint32_t a = p[3];
-    if (AlphaValue) *AlphaValue = static_cast<int32_t>(a);
+    if (AlphaValue)
+        *AlphaValue = static_cast<int32_t>(a);
     uint32_t b = p[0], g = p[1], r = p[2];
     if (!asPreMultiplied && a != 0 && a != 255) {
         b = Unpremultiplied(b, a);
@@ -90,7 +104,8 @@ int32_t cPixImageEx::GetPixel(int32_t X, int32_t Y, int32_t* AlphaValue, bool as
     return static_cast<int32_t>(r | (g << 8) | (b << 16));
 }
 
-uint8_t* cPixImageEx::SetPixel(int32_t X, int32_t Y, int32_t Color, int32_t AlphaValue, bool isPreMultiplied) {
+uint8_t* cPixImageEx::SetPixel(int32_t X, int32_t Y, int32_t Color, int32_t AlphaValue,
+                               bool isPreMultiplied) {
     if (!handle_ || AlphaValue < 0 || AlphaValue > 255 || X < 0 || X >= width_ || Y < 0 || Y >= height_) {
         return nullptr;
     }
@@ -103,7 +118,8 @@ uint8_t* cPixImageEx::SetPixel(int32_t X, int32_t Y, int32_t Color, int32_t Alph
         uint32_t rgb[3] = {GetBValue(c), GetGValue(c), GetRValue(c)};
         for (uint32_t& v : rgb) {
             if (isPreMultiplied || a == 255) {
-                if (v > a) v = v * a / 255;
+                if (v > a)
+                    v = v * a / 255;
             } else {
                 v = v * a / 255;
             }
@@ -113,20 +129,24 @@ uint8_t* cPixImageEx::SetPixel(int32_t X, int32_t Y, int32_t Color, int32_t Alph
         p[2] = static_cast<uint8_t>(rgb[2]);
         p[3] = static_cast<uint8_t>(a);
     }
-    if (a < 255) alpha_ = AlphaTypeEnum::AlphaComplex;
+    if (a < 255)
+        alpha_ = AlphaTypeEnum::AlphaComplex;
     return p;
 }
 
-bool cPixImageEx::GetDIBbits(ByteArray& outStream, const DIBLayout& layout, int32_t X, int32_t Y, int32_t Width,
-                             int32_t Height) const {
-    if (!handle_ || X < 0 || Y < 0) return false;
-    if (!ClipBlock(width_, height_, X, Y, Width, Height)) return false;
+bool cPixImageEx::GetDIBbits(ByteArray& outStream, const DIBLayout& layout, int32_t X, int32_t Y,
+                             int32_t Width, int32_t Height) const {
+    if (!handle_ || X < 0 || Y < 0)
+        return false;
+    if (!ClipBlock(width_, height_, X, Y, Width, Height))
+        return false;
     const int32_t p = layout.as32bpp ? 4 : 3;
     const int32_t L = BlockRowLength(layout, Width);
-    outStream = layout.as2dArray ? ByteArray::TwoD(L, Height)
-                                 : ByteArray::OneD(static_cast<std::size_t>(L) * static_cast<std::size_t>(Height));
-    if (layout.as32bpp && layout.asBGRformat && layout.asBottomUp && layout.asPreMultiplied && X == 0 && Y == 0 &&
-        Width == width_ && Height == height_) {
+    outStream = layout.as2dArray
+                    ? ByteArray::TwoD(L, Height)
+                    : ByteArray::OneD(static_cast<std::size_t>(L) * static_cast<std::size_t>(Height));
+    if (layout.as32bpp && layout.asBGRformat && layout.asBottomUp && layout.asPreMultiplied && X == 0 &&
+        Y == 0 && Width == width_ && Height == height_) {
         std::memcpy(outStream.data.data(), bits_, outStream.data.size());
         return true;
     }
@@ -139,9 +159,11 @@ bool cPixImageEx::GetDIBbits(ByteArray& outStream, const DIBLayout& layout, int3
             const uint32_t a = src[3];
             uint8_t bgr[3] = {src[0], src[1], src[2]};
             if (!layout.asPreMultiplied) {
-                if (a == 0) bgr[0] = bgr[1] = bgr[2] = 0;
+                if (a == 0)
+                    bgr[0] = bgr[1] = bgr[2] = 0;
                 else if (a != 255)
-                    for (uint8_t& c : bgr) c = Unpremultiplied(c, a);
+                    for (uint8_t& c : bgr)
+                        c = Unpremultiplied(c, a);
             }
             if (layout.asBGRformat) {
                 d[0] = bgr[0];
@@ -152,7 +174,8 @@ bool cPixImageEx::GetDIBbits(ByteArray& outStream, const DIBLayout& layout, int3
                 d[1] = bgr[1];
                 d[2] = bgr[0];
             }
-            if (p == 4) d[3] = static_cast<uint8_t>(a);
+            if (p == 4)
+                d[3] = static_cast<uint8_t>(a);
         }
     }
     return true;
@@ -160,17 +183,20 @@ bool cPixImageEx::GetDIBbits(ByteArray& outStream, const DIBLayout& layout, int3
 
 bool cPixImageEx::SetDIBbits(const ByteArray& inStream, const DIBLayout& layout, int32_t dstX, int32_t dstY,
                              int32_t dstWidth, int32_t dstHeight) {
-    if (!handle_ || dstX < 0 || dstY < 0 || !inStream.HasArray()) return false;
+    if (!handle_ || dstX < 0 || dstY < 0 || !inStream.HasArray())
+        return false;
     const bool any = ClipBlock(width_, height_, dstX, dstY, dstWidth, dstHeight);
     const int32_t p = layout.as32bpp ? 4 : 3;
     const int32_t L = std::max(0, BlockRowLength(layout, dstWidth));
-    if (inStream.ByteSize() < static_cast<std::size_t>(height_) * static_cast<std::size_t>(L)) return false;
+    if (inStream.ByteSize() < static_cast<std::size_t>(height_) * static_cast<std::size_t>(L))
+        return false;
 
     const PixelSurface s = Surface();
     if (any) {
         for (int32_t r = 0; r < dstHeight; ++r) {
             const int32_t y = layout.asBottomUp ? dstY + dstHeight - 1 - r : dstY + r;
-            const uint8_t* src = inStream.data.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(L);
+            const uint8_t* src =
+                inStream.data.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(L);
             uint8_t* d = s.TopRow(y) + dstX * 4;
             for (int32_t i = 0; i < dstWidth; ++i, src += p, d += 4) {
                 if (layout.asBGRformat) {
@@ -182,7 +208,8 @@ bool cPixImageEx::SetDIBbits(const ByteArray& inStream, const DIBLayout& layout,
                     d[1] = src[1];
                     d[2] = src[0];
                 }
-                if (p == 4) d[3] = src[3];
+                if (p == 4)
+                    d[3] = src[3];
             }
         }
     }
@@ -191,15 +218,17 @@ bool cPixImageEx::SetDIBbits(const ByteArray& inStream, const DIBLayout& layout,
     // opaque; otherwise only the written block is brought into premultiplied
     // form, so pixels outside it are never premultiplied a second time.
     bool allZero = true, allOpaque = true;
-    for (std::size_t i = 3; i < static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; i += 4) {
+    for (std::size_t i = 3; i < static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+         i += 4) {
         allZero = allZero && bits_[i] == 0;
         allOpaque = allOpaque && bits_[i] == 255;
-        if (!allZero && !allOpaque) break;
+        if (!allZero && !allOpaque)
+            break;
     }
     const modParsers::PixelRows whole = modParsers::PixelRows::Of(s);
     if (allZero || allOpaque) {
         AlphaTypeEnum cls{};
-        eImageFormat type = eImageFormat::imgError;  // skips the scan: no alpha
+        eImageFormat type = eImageFormat::imgError; // skips the scan: no alpha
         modParsers::ClassifyAlpha(whole, true, cls, type);
         alpha_ = AlphaTypeEnum::AlphaNone;
         return true;
@@ -210,7 +239,8 @@ bool cPixImageEx::SetDIBbits(const ByteArray& inStream, const DIBLayout& layout,
         AlphaTypeEnum cls{};
         eImageFormat type = eImageFormat::imgNone;
         modParsers::ClassifyAlpha(block, false, cls, type);
-        if (type != eImageFormat::imgBmpPARGB) PremultiplyRows(block);
+        if (type != eImageFormat::imgBmpPARGB)
+            PremultiplyRows(block);
     }
     AlphaTypeEnum cls{};
     eImageFormat type = eImageFormat::imgNone;
@@ -219,36 +249,45 @@ bool cPixImageEx::SetDIBbits(const ByteArray& inStream, const DIBLayout& layout,
     return true;
 }
 
-bool cPixImageEx::GetAlphaMask(ByteArray& outStream, const DIBLayout& layout, int32_t X, int32_t Y, int32_t Width,
-                               int32_t Height) const {
-    if (!handle_ || X < 0 || Y < 0) return false;
-    if (!ClipBlock(width_, height_, X, Y, Width, Height)) return false;
+bool cPixImageEx::GetAlphaMask(ByteArray& outStream, const DIBLayout& layout, int32_t X, int32_t Y,
+                               int32_t Width, int32_t Height) const {
+    if (!handle_ || X < 0 || Y < 0)
+        return false;
+    if (!ClipBlock(width_, height_, X, Y, Width, Height))
+        return false;
     const int32_t M = layout.asWordAligned ? modParsers::AlignedScanWidth(8, Width) : Width;
-    outStream = layout.as2dArray ? ByteArray::TwoD(M, Height)
-                                 : ByteArray::OneD(static_cast<std::size_t>(M) * static_cast<std::size_t>(Height));
+    outStream = layout.as2dArray
+                    ? ByteArray::TwoD(M, Height)
+                    : ByteArray::OneD(static_cast<std::size_t>(M) * static_cast<std::size_t>(Height));
     const PixelSurface s = Surface();
     for (int32_t y = Y; y < Y + Height; ++y) {
         const int32_t row = layout.asBottomUp ? Height - 1 - (y - Y) : y - Y;
         uint8_t* d = outStream.data.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(M);
         const uint8_t* src = s.TopRow(y) + X * 4;
-        for (int32_t i = 0; i < Width; ++i) d[i] = src[i * 4 + 3];
+        for (int32_t i = 0; i < Width; ++i)
+            d[i] = src[i * 4 + 3];
     }
     return true;
 }
 
 HRGN cPixImageEx::CreateRegion(eRegionStyles Style, int32_t xOffset, int32_t yOffset) const {
     const auto style = static_cast<int32_t>(Style);
-    if (!handle_ || style < 0 || style > 2) return HRGN{};
+    if (!handle_ || style < 0 || style > 2)
+        return HRGN{};
     HRGN region = modParsers::RegionFromAlpha(Surface(), alpha_, Style);
-    if (region && (xOffset != 0 || yOffset != 0)) OffsetRgn(region, xOffset, yOffset);
+    if (region && (xOffset != 0 || yOffset != 0))
+        OffsetRgn(region, xOffset, yOffset);
     return region;
 }
 
 void cPixImageEx::CopyImageTo(std::shared_ptr<cPixImageEx>& cDIBclass, int32_t newWidth, int32_t newHeight,
                               bool CopyOriginalFormat) {
-    if (!handle_ || cDIBclass.get() == this) return;
-    if (newWidth == 0) newWidth = width_;
-    if (newHeight == 0) newHeight = height_;
+    if (!handle_ || cDIBclass.get() == this)
+        return;
+    if (newWidth == 0)
+        newWidth = width_;
+    if (newHeight == 0)
+        newHeight = height_;
     const int32_t w = std::abs(newWidth), h = std::abs(newHeight);
     if (!cDIBclass) {
         cDIBclass = std::make_shared<cPixImageEx>(variant_->library);
@@ -258,15 +297,18 @@ void cPixImageEx::CopyImageTo(std::shared_ptr<cPixImageEx>& cDIBclass, int32_t n
         cDIBclass->InitializeDIB(w, h);
     } else {
         cDIBclass->SetgdiToken(gdiToken_);
-        if (cDIBclass->width_ != w || cDIBclass->height_ != h) cDIBclass->InitializeDIB(w, h);
+        if (cDIBclass->width_ != w || cDIBclass->height_ != h)
+            cDIBclass->InitializeDIB(w, h);
     }
     cPixImageEx& target = *cDIBclass;
-    if (!target.handle_) return;
+    if (!target.handle_)
+        return;
     target.alpha_ = alpha_;
     target.SetImageType(imageType_);
 
     if (newWidth == width_ && newHeight == height_) {
-        std::memcpy(target.bits_, bits_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+        std::memcpy(target.bits_, bits_,
+                    static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
     } else {
         const uint32_t savedFlags = systemFlags_;
         systemFlags_ &= ~static_cast<uint32_t>(sfAlphaBlendFriendly);
@@ -277,10 +319,12 @@ void cPixImageEx::CopyImageTo(std::shared_ptr<cPixImageEx>& cDIBclass, int32_t n
                 const bool wasSelected = static_cast<bool>(priorBitmap_);
                 LoadDIBinDC(true);
                 HDC targetDC = target.LoadDIBinDC(true);
-                drawn = bridge->RenderImage(*this, targetDC, 0.0f, 100, 0, 0, newWidth, newHeight, 0, 0, width_,
-                                            height_, highQuality_, eGrayScaleFormulas::gsclNone, gdiToken_, 0.0f);
+                drawn =
+                    bridge->RenderImage(*this, targetDC, 0.0f, 100, 0, 0, newWidth, newHeight, 0, 0, width_,
+                                        height_, highQuality_, eGrayScaleFormulas::gsclNone, gdiToken_, 0.0f);
                 target.LoadDIBinDC(false);
-                if (!wasSelected) LoadDIBinDC(false);
+                if (!wasSelected)
+                    LoadDIBinDC(false);
             }
         }
         if (!drawn) {
@@ -296,29 +340,33 @@ void cPixImageEx::CopyImageTo(std::shared_ptr<cPixImageEx>& cDIBclass, int32_t n
                     PixelBlock mirrored, unused;
                     engines::MirrorRect(Surface(), x, y, width_, height_, dw, dh, mirrored, nullptr, light);
                     int32_t tw = w, th = h;
-                    engines::ResampleRect(Surface(), highQuality_, unused, mirrored, &dest, 0, 0, width_, height_,
-                                          0, 0, tw, th, light);
+                    engines::ResampleRect(Surface(), highQuality_, unused, mirrored, &dest, 0, 0, width_,
+                                          height_, 0, 0, tw, th, light);
                 }
             } else {
                 PixelBlock unused, none;
                 int32_t tw = w, th = h;
-                engines::ResampleRect(Surface(), highQuality_, unused, none, &dest, 0, 0, width_, height_, 0, 0, tw,
-                                      th, light);
+                engines::ResampleRect(Surface(), highQuality_, unused, none, &dest, 0, 0, width_, height_, 0,
+                                      0, tw, th, light);
             }
         }
         systemFlags_ = savedFlags;
     }
-    if (CopyOriginalFormat) target.SetOriginalFormat(originalBytes_);
+    if (CopyOriginalFormat)
+        target.SetOriginalFormat(originalBytes_);
 }
 
 void cPixImageEx::SwapDIBs(cPixImageEx* SwapFromDIB) {
-    if (!SwapFromDIB || SwapFromDIB == this) return;
+    if (!SwapFromDIB || SwapFromDIB == this)
+        return;
     cPixImageEx& other = *SwapFromDIB;
     ReleaseHeldGDIplus();
     other.ReleaseHeldGDIplus();
     const bool mineHadDC = static_cast<bool>(ownDC_), otherHadDC = static_cast<bool>(other.ownDC_);
-    if (mineHadDC) LoadDIBinDC(false);
-    if (otherHadDC) other.LoadDIBinDC(false);
+    if (mineHadDC)
+        LoadDIBinDC(false);
+    if (otherHadDC)
+        other.LoadDIBinDC(false);
     std::swap(handle_, other.handle_);
     std::swap(bits_, other.bits_);
     std::swap(width_, other.width_);
@@ -326,8 +374,10 @@ void cPixImageEx::SwapDIBs(cPixImageEx* SwapFromDIB) {
     std::swap(imageType_, other.imageType_);
     std::swap(alpha_, other.alpha_);
     std::swap(originalBytes_, other.originalBytes_);
-    if (mineHadDC && handle_) LoadDIBinDC(true);
-    if (otherHadDC && other.handle_) other.LoadDIBinDC(true);
+    if (mineHadDC && handle_)
+        LoadDIBinDC(true);
+    if (otherHadDC && other.handle_)
+        other.LoadDIBinDC(true);
 }
 
 } // namespace pixmora

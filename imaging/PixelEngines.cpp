@@ -13,7 +13,8 @@ namespace pixmora {
 
 bool PixelBlock::Create(int32_t w, int32_t h) {
     Release();
-    if (w <= 0 || h <= 0) return false;
+    if (w <= 0 || h <= 0)
+        return false;
     const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
     if (n / 4 / static_cast<std::size_t>(w) != static_cast<std::size_t>(h) ||
         n > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
@@ -31,36 +32,46 @@ bool PixelBlock::Create(int32_t w, int32_t h) {
 
 namespace engines {
 
-double RoundEven(double value) { return std::nearbyint(value); }
+double RoundEven(double value) {
+    return std::nearbyint(value);
+}
 
 namespace {
 
-inline uint8_t ClampByte(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+inline uint8_t ClampByte(int32_t v) {
+    return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
 
 // The adjustment of one surface region written to `out` (out may be the source).
 void LightPixels(const PixelSurface& src, int32_t x, int32_t y, int32_t w, int32_t h, const PixelSurface& out,
                  int32_t ox, int32_t oy, float percent) {
-    if (!std::isfinite(percent)) return;
+    if (!std::isfinite(percent))
+        return;
     const float v = percent / 100.0f * 255.0f;
     for (int32_t j = 0; j < h; ++j) {
         const int32_t sy = y + j, ty = oy + j;
-        if (sy < 0 || sy >= src.height || ty < 0 || ty >= out.height) continue;
+        if (sy < 0 || sy >= src.height || ty < 0 || ty >= out.height)
+            continue;
         const uint8_t* s = src.TopRow(sy);
         uint8_t* d = out.TopRow(ty);
         for (int32_t i = 0; i < w; ++i) {
             const int32_t sx = x + i, tx = ox + i;
-            if (sx < 0 || sx >= src.width || tx < 0 || tx >= out.width) continue;
+            if (sx < 0 || sx >= src.width || tx < 0 || tx >= out.width)
+                continue;
             const uint8_t* sp = s + sx * 4;
             uint8_t* dp = d + tx * 4;
             const int32_t a = sp[3];
-            if (a == 0) continue;
+            if (a == 0)
+                continue;
             const float product = static_cast<float>(a) * v;
             const int32_t m = static_cast<int32_t>(RoundEven(product));
             const int32_t delta = m / 255;
             for (int c = 0; c < 3; ++c) {
                 int32_t value = sp[c] + delta;
-                if (v > 0 && value > a) value = a;
-                if (v < 0 && value < 0) value = 0;
+                if (v > 0 && value > a)
+                    value = a;
+                if (v < 0 && value < 0)
+                    value = 0;
                 dp[c] = ClampByte(value);
             }
             dp[3] = static_cast<uint8_t>(a);
@@ -96,42 +107,55 @@ void BilinearSample(const PixelSurface& src, double px, double py, int32_t lastC
         const uint8_t* line = src.MemRow(row);
         for (int c = 0; c < ncols; ++c) {
             const double weight = cw[c] * rw[r];
-            if (weight == 0.0) continue;
+            if (weight == 0.0)
+                continue;
             const uint8_t* p = line + std::clamp(cols[c], 0, src.width - 1) * 4;
-            for (int b = 0; b < 4; ++b) sum[b] += p[b] * weight;
+            for (int b = 0; b < 4; ++b)
+                sum[b] += p[b] * weight;
         }
     }
-    for (int b = 0; b < 4; ++b) out[b] = ClampByte(static_cast<int32_t>(std::floor(sum[b])));
+    for (int b = 0; b < 4; ++b)
+        out[b] = ClampByte(static_cast<int32_t>(std::floor(sum[b])));
 }
 
 } // namespace
 
 bool MirrorRect(const PixelSurface& image, int32_t& srcX, int32_t& srcY, int32_t srcWidth, int32_t srcHeight,
-                int32_t& dstWidth, int32_t& dstHeight, PixelBlock& out, const PixelSurface* destImage, float& light) {
-    if (dstWidth >= 0 && dstHeight >= 0) return false;
-    if (!image.Valid()) return false;
+                int32_t& dstWidth, int32_t& dstHeight, PixelBlock& out, const PixelSurface* destImage,
+                float& light) {
+    if (dstWidth >= 0 && dstHeight >= 0)
+        return false;
+    if (!image.Valid())
+        return false;
     const int32_t w = srcWidth, h = srcHeight, x = srcX, y = srcY;
     PixelSurface target;
     if (destImage) {
-        if (!destImage->Valid() || destImage->width != w || destImage->height != h) return false;
+        if (!destImage->Valid() || destImage->width != w || destImage->height != h)
+            return false;
         target = *destImage;
     } else {
-        if (!out.Create(w, h)) return false;
+        if (!out.Create(w, h))
+            return false;
         target = out.Surface();
     }
     const bool horizontalOnly = dstHeight >= 0;
     const bool bothAxes = !horizontalOnly && dstWidth <= 0;
     for (int32_t k = 0; k < h; ++k) {
         uint8_t* d = target.MemRow(h - 1 - k);
-        const int32_t row = horizontalOnly ? image.height - 1 - (y + k) : k + y;  // memory row
-        if (row < 0 || row >= image.height) continue;
+        const int32_t row = horizontalOnly ? image.height - 1 - (y + k) : k + y; // memory row
+        if (row < 0 || row >= image.height)
+            continue;
         const uint8_t* s = image.MemRow(row);
         for (int32_t i = 0; i < w; ++i) {
             int32_t col;
-            if (horizontalOnly) col = x + w - 1 - i;
-            else if (bothAxes) col = image.width - 1 - x - i;
-            else col = x + i;
-            if (col < 0 || col >= image.width) continue;
+            if (horizontalOnly)
+                col = x + w - 1 - i;
+            else if (bothAxes)
+                col = image.width - 1 - x - i;
+            else
+                col = x + i;
+            if (col < 0 || col >= image.width)
+                continue;
             std::memcpy(d + i * 4, s + col * 4, 4);
         }
     }
@@ -147,16 +171,21 @@ bool MirrorRect(const PixelSurface& image, int32_t& srcX, int32_t& srcY, int32_t
 }
 
 bool ResampleRect(const PixelSurface& image, bool highQuality, PixelBlock& out, PixelBlock& in,
-                  const PixelSurface* destImage, int32_t srcX, int32_t srcY, int32_t srcWidth, int32_t srcHeight,
-                  int32_t dstX, int32_t dstY, int32_t& dstWidth, int32_t& dstHeight, float& light) {
+                  const PixelSurface* destImage, int32_t srcX, int32_t srcY, int32_t srcWidth,
+                  int32_t srcHeight, int32_t dstX, int32_t dstY, int32_t& dstWidth, int32_t& dstHeight,
+                  float& light) {
     const PixelSurface source = in.HasData() ? in.Surface() : image;
-    if (!source.Valid()) return false;
-    if (srcWidth == 0) srcWidth = image.width;
-    if (srcHeight == 0) srcHeight = image.height;
+    if (!source.Valid())
+        return false;
+    if (srcWidth == 0)
+        srcWidth = image.width;
+    if (srcHeight == 0)
+        srcHeight = image.height;
     int32_t W, H, ox = 0;
     double xr, yr;
     if (destImage) {
-        if (!destImage->Valid()) return false;
+        if (!destImage->Valid())
+            return false;
         W = destImage->width;
         H = destImage->height;
         xr = static_cast<double>(srcWidth) / W;
@@ -164,24 +193,29 @@ bool ResampleRect(const PixelSurface& image, bool highQuality, PixelBlock& out, 
     } else {
         W = std::abs(dstWidth);
         H = std::abs(dstHeight);
-        if (W < 1 || H < 1) return false;
+        if (W < 1 || H < 1)
+            return false;
         xr = static_cast<double>(srcWidth) / W;
         yr = static_cast<double>(srcHeight) / H;
-        if (dstX <= -W || dstY <= -H) return false;  // nothing left to show
+        if (dstX <= -W || dstY <= -H)
+            return false; // nothing left to show
         if (dstX < 0) {
             W -= -dstX;
             ox = -dstX;
         }
-        if (dstY < 0) H -= -dstY;
+        if (dstY < 0)
+            H -= -dstY;
     }
-    if (W < 1 || H < 1) return false;
+    if (W < 1 || H < 1)
+        return false;
 
     PixelBlock produced;
     PixelSurface target;
     if (destImage) {
         target = *destImage;
     } else {
-        if (!produced.Create(W, H)) return false;
+        if (!produced.Create(W, H))
+            return false;
         target = produced.Surface();
     }
     const int32_t sb = source.height - srcHeight - srcY;
@@ -193,15 +227,17 @@ bool ResampleRect(const PixelSurface& image, bool highQuality, PixelBlock& out, 
             columns[static_cast<std::size_t>(c)] = std::clamp(col, 0, source.width - 1) * 4;
         }
         for (int32_t r = 0; r < H; ++r) {
-            const int32_t row = std::clamp(static_cast<int32_t>(std::floor(yr * r)) + sb, 0, source.height - 1);
+            const int32_t row =
+                std::clamp(static_cast<int32_t>(std::floor(yr * r)) + sb, 0, source.height - 1);
             const uint8_t* s = source.MemRow(row);
             uint8_t* d = target.MemRow(r);
-            for (int32_t c = 0; c < W; ++c) std::memcpy(d + c * 4, s + columns[static_cast<std::size_t>(c)], 4);
+            for (int32_t c = 0; c < W; ++c)
+                std::memcpy(d + c * 4, s + columns[static_cast<std::size_t>(c)], 4);
         }
     } else {
         // The columns and their weights, once per call.
         struct Column {
-            int32_t left, right;  // byte offsets in a row
+            int32_t left, right; // byte offsets in a row
             double leftWeight, rightWeight;
             bool pair;
         };
@@ -242,23 +278,28 @@ bool ResampleRect(const PixelSurface& image, bool highQuality, PixelBlock& out, 
                     const double w0 = col.leftWeight * rowWeights[k];
                     if (w0 != 0.0) {
                         const uint8_t* p = lines[k] + col.left;
-                        for (int b = 0; b < 4; ++b) sum[b] += p[b] * w0;
+                        for (int b = 0; b < 4; ++b)
+                            sum[b] += p[b] * w0;
                     }
-                    if (!col.pair) continue;
+                    if (!col.pair)
+                        continue;
                     const double w1 = col.rightWeight * rowWeights[k];
                     if (w1 != 0.0) {
                         const uint8_t* p = lines[k] + col.right;
-                        for (int b = 0; b < 4; ++b) sum[b] += p[b] * w1;
+                        for (int b = 0; b < 4; ++b)
+                            sum[b] += p[b] * w1;
                     }
                 }
-                for (int b = 0; b < 4; ++b) d[b] = ClampByte(static_cast<int32_t>(std::floor(sum[b])));
+                for (int b = 0; b < 4; ++b)
+                    d[b] = ClampByte(static_cast<int32_t>(std::floor(sum[b])));
             }
         }
     }
     dstWidth = W;
     dstHeight = H;
     in.Release();
-    if (!destImage) out = std::move(produced);
+    if (!destImage)
+        out = std::move(produced);
     if (light != 0.0f) {
         LightPixels(target, 0, 0, W, H, target, 0, 0, light);
         light = 0.0f;
@@ -266,16 +307,20 @@ bool ResampleRect(const PixelSurface& image, bool highQuality, PixelBlock& out, 
     return true;
 }
 
-void ApplyLightAdjustment(const PixelSurface* source, float percent, PixelBlock& block, int32_t& x, int32_t& y,
-                          int32_t w, int32_t h) {
-    if (percent == 0.0f || !std::isfinite(percent)) return;
-    if (source && !source->Valid()) return;
+void ApplyLightAdjustment(const PixelSurface* source, float percent, PixelBlock& block, int32_t& x,
+                          int32_t& y, int32_t w, int32_t h) {
+    if (percent == 0.0f || !std::isfinite(percent))
+        return;
+    if (source && !source->Valid())
+        return;
     if (source) {
-        const PixelSurface src = *source;  // the block may not alias the image
-        if (!block.Create(w, h)) return;
+        const PixelSurface src = *source; // the block may not alias the image
+        if (!block.Create(w, h))
+            return;
         LightPixels(src, x, y, w, h, block.Surface(), 0, 0, percent);
     } else {
-        if (!block.HasData()) return;
+        if (!block.HasData())
+            return;
         LightPixels(block.Surface(), x, y, w, h, block.Surface(), x, y, percent);
     }
     x = 0;
@@ -286,10 +331,12 @@ bool ClipBlendSource(const PixelSurface& image, PixelBlock& block, int32_t srcX,
                      int32_t& dstY, int32_t& width, int32_t& height, const PixelSurface* host, float light,
                      BlendSource& source) {
     if (!block.HasData() && light != 0.0f) {
-        if (width < 1 || height < 1) return false;
+        if (width < 1 || height < 1)
+            return false;
         int32_t lx = srcX, ly = srcY;
         ApplyLightAdjustment(&image, light, block, lx, ly, width, height);
-        if (!block.HasData()) return false;
+        if (!block.HasData())
+            return false;
     }
     if (block.HasData()) {
         source.surface = block.Surface();
@@ -300,7 +347,8 @@ bool ClipBlendSource(const PixelSurface& image, PixelBlock& block, int32_t srcX,
         source.x = srcX;
         source.y = srcY;
     }
-    if (dstX <= -width || dstY <= -height) return false;  // nothing left to draw
+    if (dstX <= -width || dstY <= -height)
+        return false; // nothing left to draw
     if (dstX < 0) {
         width -= -dstX;
         source.x += -dstX;
@@ -316,63 +364,77 @@ bool ClipBlendSource(const PixelSurface& image, PixelBlock& block, int32_t srcX,
         height = std::min(height, host->height - dstY);
     }
     // Never read outside the source.
-    if (source.x < 0 || source.y < 0) return false;
+    if (source.x < 0 || source.y < 0)
+        return false;
     width = std::min(width, source.surface.width - source.x);
     height = std::min(height, source.surface.height - source.y);
     return source.surface.Valid() && width >= 1 && height >= 1;
 }
 
-void BlendPixels(const BlendSource& source, const BlendTarget& target, int32_t dstX, int32_t dstY, int32_t width,
-                 int32_t height, uint8_t constantAlpha, eGrayScaleFormulas grayScale) {
+void BlendPixels(const BlendSource& source, const BlendTarget& target, int32_t dstX, int32_t dstY,
+                 int32_t width, int32_t height, uint8_t constantAlpha, eGrayScaleFormulas grayScale) {
     const bool gray = grayScale != eGrayScaleFormulas::gsclNone;
     float wR = 1, wG = 1, wB = 1;
-    if (gray) modParsers::GetGrayScaleWeights(grayScale, wR, wG, wB);
+    if (gray)
+        modParsers::GetGrayScaleWeights(grayScale, wR, wG, wB);
     const int32_t K = constantAlpha;
     const bool host = target.bytesPerPixel == 4;
     const int32_t bpp = target.bytesPerPixel;
     for (int32_t j = 0; j < height; ++j) {
         const int32_t sy = source.y + j, ty = dstY + j;
-        if (sy < 0 || sy >= source.surface.height || ty < 0 || ty >= target.height) continue;
+        if (sy < 0 || sy >= source.surface.height || ty < 0 || ty >= target.height)
+            continue;
         const uint8_t* srow = source.surface.TopRow(sy);
         uint8_t* drow = target.bits + static_cast<std::size_t>(target.height - 1 - ty) * target.stride;
         for (int32_t i = 0; i < width; ++i) {
             const int32_t sx = source.x + i, tx = dstX + i;
-            if (sx < 0 || sx >= source.surface.width || tx < 0 || tx >= target.width) continue;
+            if (sx < 0 || sx >= source.surface.width || tx < 0 || tx >= target.width)
+                continue;
             const uint8_t* s = srow + sx * 4;
             uint8_t* d = drow + tx * bpp;
             const int32_t a = s[3];
-            if (a == 0) continue;
+            if (a == 0)
+                continue;
             if (!gray) {
                 if (K == 255 && a == 255) {
                     std::memcpy(d, s, static_cast<std::size_t>(bpp));
                 } else if (K == 255) {
                     const int32_t inv = 255 - a;
-                    for (int c = 0; c < 3; ++c) d[c] = ClampByte(d[c] * inv / 255 + s[c]);
-                    if (host) d[3] = ClampByte(s[3] + d[3] * inv / 255);
+                    for (int c = 0; c < 3; ++c)
+                        d[c] = ClampByte(d[c] * inv / 255 + s[c]);
+                    if (host)
+                        d[3] = ClampByte(s[3] + d[3] * inv / 255);
                 } else {
                     const int32_t k = 255 - a * K / 255;
-                    for (int c = 0; c < 3; ++c) d[c] = ClampByte((d[c] * k + s[c] * K) / 255);
-                    if (host) d[3] = ClampByte((d[3] * k + s[3] * K) / 255);
+                    for (int c = 0; c < 3; ++c)
+                        d[c] = ClampByte((d[c] * k + s[c] * K) / 255);
+                    if (host)
+                        d[3] = ClampByte((d[3] * k + s[3] * K) / 255);
                 }
                 continue;
             }
-            const float g = static_cast<float>(s[0]) * wB + static_cast<float>(s[1]) * wG +
-                            static_cast<float>(s[2]) * wR;
+            const float g =
+                static_cast<float>(s[0]) * wB + static_cast<float>(s[1]) * wG + static_cast<float>(s[2]) * wR;
             const int32_t rounded = static_cast<int32_t>(RoundEven(g));
             if (K == 255 && a == 255) {
                 const uint8_t v = ClampByte(rounded);
                 d[0] = d[1] = d[2] = v;
-                if (host) d[3] = 255;
+                if (host)
+                    d[3] = 255;
             } else if (K == 255) {
                 const int32_t G = rounded & 0xFF;
                 const int32_t inv = 255 - a;
-                for (int c = 0; c < 3; ++c) d[c] = ClampByte(d[c] * inv / 255 + G);
-                if (host) d[3] = ClampByte(s[3] + d[3] * inv / 255);
+                for (int c = 0; c < 3; ++c)
+                    d[c] = ClampByte(d[c] * inv / 255 + G);
+                if (host)
+                    d[3] = ClampByte(s[3] + d[3] * inv / 255);
             } else {
                 const int32_t G = rounded & 0xFF;
                 const int32_t k = 255 - a * K / 255;
-                for (int c = 0; c < 3; ++c) d[c] = ClampByte((d[c] * k + G * K) / 255);
-                if (host) d[3] = ClampByte((d[3] * k + s[3] * K) / 255);
+                for (int c = 0; c < 3; ++c)
+                    d[c] = ClampByte((d[c] * k + G * K) / 255);
+                if (host)
+                    d[3] = ClampByte((d[3] * k + s[3] * K) / 255);
             }
         }
     }
@@ -381,18 +443,21 @@ void BlendPixels(const BlendSource& source, const BlendTarget& target, int32_t d
 bool RotateRect(const PixelSurface& source, bool highQuality, int32_t srcX, int32_t srcY, int32_t srcWidth,
                 int32_t srcHeight, int32_t destWidth, int32_t destHeight, float angle, PixelBlock& canvas) {
     canvas.Release();
-    if (!source.Valid() || srcWidth < 1 || srcHeight < 1 || destWidth < 1 || destHeight < 1) return false;
+    if (!source.Valid() || srcWidth < 1 || srcHeight < 1 || destWidth < 1 || destHeight < 1)
+        return false;
     const double xr = static_cast<double>(destWidth) / srcWidth;
     const double yr = static_cast<double>(destHeight) / srcHeight;
     const double theta = std::fmod(RoundEven(angle), 360.0);
     const double phi = -theta * (4.0 * std::atan(1.0)) / 180.0;
     const double cX = std::cos(phi) / xr, sX = std::sin(phi) / xr;
     const double cY = std::cos(phi) / yr, sY = std::sin(phi) / yr;
-    const double side = RoundEven(std::sqrt(static_cast<double>(destWidth) * destWidth +
-                                            static_cast<double>(destHeight) * destHeight));
-    if (side > std::numeric_limits<int32_t>::max()) return false;
+    const double side = RoundEven(
+        std::sqrt(static_cast<double>(destWidth) * destWidth + static_cast<double>(destHeight) * destHeight));
+    if (side > std::numeric_limits<int32_t>::max())
+        return false;
     const int32_t D = static_cast<int32_t>(side);
-    if (!canvas.Create(D, D)) return false;
+    if (!canvas.Create(D, D))
+        return false;
     const PixelSurface out = canvas.Surface();
     const int32_t sb = source.height - srcHeight - srcY;
     const int32_t cx = srcX + srcWidth / 2, cy = sb + srcHeight / 2;
@@ -407,11 +472,16 @@ bool RotateRect(const PixelSurface& source, bool highQuality, int32_t srcX, int3
         double py = cy + v * cY - u * sY;
         uint8_t* d = out.MemRow(j);
         for (int32_t i = 0; i < D; ++i, px += cX, py -= sY) {
-            if (!(px >= left && px < right && py >= bottom && py < top)) continue;
-            const int32_t ix = static_cast<int32_t>(std::floor(px)), iy = static_cast<int32_t>(std::floor(py));
-            if (ix < 0 || ix >= source.width || iy < 0 || iy >= source.height) continue;
-            if (highQuality) BilinearSample(source, px, py, lastColumn, d + i * 4);
-            else std::memcpy(d + i * 4, source.MemRow(iy) + ix * 4, 4);
+            if (!(px >= left && px < right && py >= bottom && py < top))
+                continue;
+            const int32_t ix = static_cast<int32_t>(std::floor(px)),
+                          iy = static_cast<int32_t>(std::floor(py));
+            if (ix < 0 || ix >= source.width || iy < 0 || iy >= source.height)
+                continue;
+            if (highQuality)
+                BilinearSample(source, px, py, lastColumn, d + i * 4);
+            else
+                std::memcpy(d + i * 4, source.MemRow(iy) + ix * 4, 4);
         }
     }
     return true;

@@ -22,7 +22,8 @@ namespace pixmora::engines {
 // positive and a non-zero light adjustment has been applied and reset to 0.
 // False (nothing done) when neither destination size is negative.
 bool MirrorRect(const PixelSurface& image, int32_t& srcX, int32_t& srcY, int32_t srcWidth, int32_t srcHeight,
-                int32_t& dstWidth, int32_t& dstHeight, PixelBlock& out, const PixelSurface* destImage, float& light);
+                int32_t& dstWidth, int32_t& dstHeight, PixelBlock& out, const PixelSurface* destImage,
+                float& light);
 
 // Scales the source rectangle (the input block when it holds pixels, else the
 // image) to |dstWidth| × |dstHeight|, clipped at a negative destination x or y,
@@ -31,15 +32,16 @@ bool MirrorRect(const PixelSurface& image, int32_t& srcX, int32_t& srcY, int32_t
 // sizes receive the clipped size; the input block is released; the light
 // adjustment is applied and reset to 0. False when no pixel is left.
 bool ResampleRect(const PixelSurface& image, bool highQuality, PixelBlock& out, PixelBlock& in,
-                  const PixelSurface* destImage, int32_t srcX, int32_t srcY, int32_t srcWidth, int32_t srcHeight,
-                  int32_t dstX, int32_t dstY, int32_t& dstWidth, int32_t& dstHeight, float& light);
+                  const PixelSurface* destImage, int32_t srcX, int32_t srcY, int32_t srcWidth,
+                  int32_t srcHeight, int32_t dstX, int32_t dstY, int32_t& dstWidth, int32_t& dstHeight,
+                  float& light);
 
 // Lightens (positive percent) or darkens (negative) the region (x, y from the
 // top, w × h). With a source image the region is copied into a new block with
 // the adjustment applied; without one the block is changed in place. x and y
 // become 0.
-void ApplyLightAdjustment(const PixelSurface* source, float percent, PixelBlock& block, int32_t& x, int32_t& y,
-                          int32_t w, int32_t h);
+void ApplyLightAdjustment(const PixelSurface* source, float percent, PixelBlock& block, int32_t& x,
+                          int32_t& y, int32_t w, int32_t h);
 
 // The pixels a blend reads: a surface and the top-left pixel (from the top) of
 // the rectangle to draw.
@@ -74,8 +76,8 @@ bool ClipBlendSource(const PixelSurface& image, PixelBlock& block, int32_t srcX,
 // Blends width × height pixels of the source onto the target at (dstX, dstY)
 // (from the top) with constant alpha K (0..255) and a grey-scale formula, by
 // the integer tables of the own blender. Pixels outside the target are skipped.
-void BlendPixels(const BlendSource& source, const BlendTarget& target, int32_t dstX, int32_t dstY, int32_t width,
-                 int32_t height, uint8_t constantAlpha, eGrayScaleFormulas grayScale);
+void BlendPixels(const BlendSource& source, const BlendTarget& target, int32_t dstX, int32_t dstY,
+                 int32_t width, int32_t height, uint8_t constantAlpha, eGrayScaleFormulas grayScale);
 
 // The own rotation: the source rectangle (x, y from the top) scaled to
 // destWidth × destHeight (both positive) and turned clockwise by the angle

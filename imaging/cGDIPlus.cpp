@@ -11,7 +11,9 @@ GDIPlusFactory& Factory() {
 }
 } // namespace
 
-void SetGDIPlusFactory(GDIPlusFactory factory) { Factory() = std::move(factory); }
+void SetGDIPlusFactory(GDIPlusFactory factory) {
+    Factory() = std::move(factory);
+}
 
 std::unique_ptr<cGDIPlus> NewGDIPlus() {
     const GDIPlusFactory& factory = Factory();

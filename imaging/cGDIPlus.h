@@ -34,10 +34,11 @@ public:
     virtual bool ManageToken(GdiplusToken& token, bool shutDown) = 0;
     // Draws the image's source rectangle onto the context's destination
     // rectangle (signed sizes mirror), turned by `angle` degrees clockwise.
-    virtual bool RenderImage(cPixImageEx& image, HDC destinationDC, float angle, int32_t opacity, int32_t destX,
-                             int32_t destY, int32_t destWidth, int32_t destHeight, int32_t srcX, int32_t srcY,
-                             int32_t srcWidth, int32_t srcHeight, bool highQuality, eGrayScaleFormulas grayScale,
-                             GdiplusToken globalToken, float lightAdjustment) = 0;
+    virtual bool RenderImage(cPixImageEx& image, HDC destinationDC, float angle, int32_t opacity,
+                             int32_t destX, int32_t destY, int32_t destWidth, int32_t destHeight,
+                             int32_t srcX, int32_t srcY, int32_t srcWidth, int32_t srcHeight,
+                             bool highQuality, eGrayScaleFormulas grayScale, GdiplusToken globalToken,
+                             float lightAdjustment) = 0;
 };
 
 using GDIPlusFactory = std::function<std::unique_ptr<cGDIPlus>()>;

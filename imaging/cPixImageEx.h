@@ -22,12 +22,12 @@
 
 #include <any>
 #include <array>
-#include <string>
-#include <string_view>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -70,8 +70,8 @@ struct DIBLayout {
 struct RenderArgs {
     int32_t destX = 0;
     int32_t destY = 0;
-    int32_t destWidth = 0;   // 0 = Width; negative mirrors
-    int32_t destHeight = 0;  // 0 = Height; negative mirrors
+    int32_t destWidth = 0;  // 0 = Width; negative mirrors
+    int32_t destHeight = 0; // 0 = Height; negative mirrors
     int32_t SrcX = 0;
     int32_t SrcY = 0;
     int32_t srcWidth = 0;
@@ -91,8 +91,8 @@ enum eTrimOptions : int32_t { trimAll = 0, trimLeft = 1, trimTop = 2, trimRight 
 
 // The optional arguments of TileImage.
 struct TileArgs {
-    int32_t TileWidth = 0;   // 0 = Width; negative mirrors every tile
-    int32_t TileHeight = 0;  // 0 = Height; negative mirrors every tile
+    int32_t TileWidth = 0;  // 0 = Width; negative mirrors every tile
+    int32_t TileHeight = 0; // 0 = Height; negative mirrors every tile
     int32_t ColumnGap = 0;
     int32_t RowGap = 0;
     bool StaggerRows = false;
@@ -113,13 +113,13 @@ enum class eTextAlignment : int32_t { TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6, 
 
 // The optional arguments of the text drawing members.
 struct TextArgs {
-    int32_t Alignment = 0;   // eTextAlignment bits
+    int32_t Alignment = 0; // eTextAlignment bits
     int32_t destX = 0;
     int32_t destY = 0;
-    int32_t destWidth = 0;   // 0 = natural size
+    int32_t destWidth = 0; // 0 = natural size
     int32_t destHeight = 0;
     int32_t ForeColor = 0;
-    int32_t BackColor = -1;  // below 0: transparent background
+    int32_t BackColor = -1; // below 0: transparent background
     int32_t Opacity = 100;
     eGrayScaleFormulas grayScale = eGrayScaleFormulas::gsclNone;
     float Angle = 0.0f;
@@ -198,9 +198,10 @@ public:
     // ResSection a text: the raw bytes of that resource type; a number: a
     // picture resource (0 bitmap, 1 icon, 2 cursor). An empty module name
     // reads the library's own resources.
-    bool LoadPicture_Resource(const ResId& ResIndex, const ResId& ResSection, std::u16string_view ResourceModule = {},
-                              int32_t iconCx = 32, int32_t iconCy = 32, int32_t streamStart = 0,
-                              int32_t streamLength = 0, int32_t iconBitDepth = 32);
+    bool LoadPicture_Resource(const ResId& ResIndex, const ResId& ResSection,
+                              std::u16string_view ResourceModule = {}, int32_t iconCx = 32,
+                              int32_t iconCy = 32, int32_t streamStart = 0, int32_t streamLength = 0,
+                              int32_t iconBitDepth = 32);
     bool LoadPicture_StdPicture(const std::shared_ptr<container::Picture>& Picture);
     // The caller keeps its bitmap and icon handles. Bitmap and icon handles
     // are separate kinds whose values can coincide: a bare value is taken as a
@@ -223,11 +224,13 @@ public:
     // A bitmap or DIB on the clipboard; the clipboard keeps its data.
     bool LoadPicture_ClipBoard();
     // FileIndex counts from 1.
-    bool LoadPicture_DropedFiles(DropDataObject* DragDrop_DataObject, int32_t FileIndex = 1, int32_t iconCx = 32,
-                                 int32_t iconCy = 32, bool SaveFormat = false, int32_t iconBitDepth = 32);
+    bool LoadPicture_DropedFiles(DropDataObject* DragDrop_DataObject, int32_t FileIndex = 1,
+                                 int32_t iconCx = 32, int32_t iconCy = 32, bool SaveFormat = false,
+                                 int32_t iconBitDepth = 32);
     // The clipboard's dropped-files list; FileIndex 0 only counts the files.
     bool LoadPicture_PastedFiles(int32_t FileIndex = 1, int32_t iconCx = 32, int32_t iconCy = 32,
-                                 bool SaveFormat = false, int32_t iconBitDepth = 32, int32_t* FileCount = nullptr);
+                                 bool SaveFormat = false, int32_t iconBitDepth = 32,
+                                 int32_t* FileCount = nullptr);
     bool GetDroppedFileNames(DropDataObject* OLEDragDrop_DataObject);
     // The names in order (the first is file 1); untouched when there are none.
     int32_t GetPastedFileNames(std::vector<std::u16string>& ListOfFiles);
@@ -249,12 +252,13 @@ public:
     // (Tavorin's); the others composite onto their fixed colour.
     bool SaveToStream_JPG(ByteArray& outStream, int32_t Quality = 70,
                           std::optional<int32_t> TransparentFillColor = std::nullopt);
-    bool SaveToStream_GIF(ByteArray& outStream, bool UseAdaptivePalette = true, uint8_t OpaquenessTolerance = 128,
-                          bool PromptOverwrite = true);
+    bool SaveToStream_GIF(ByteArray& outStream, bool UseAdaptivePalette = true,
+                          uint8_t OpaquenessTolerance = 128, bool PromptOverwrite = true);
     bool SaveToStream_TGA(ByteArray& outStream, bool Compress = false, bool ReduceBitDepth = false,
                           bool AllowPreMultipliedPixels = false, bool PromptOverwrite = true);
     // PropertyValue none removes the property.
-    bool PngPropertySet(ePngProperties PropertyID, const std::optional<codecs::PngValue>& PropertyValue = std::nullopt,
+    bool PngPropertySet(ePngProperties PropertyID,
+                        const std::optional<codecs::PngValue>& PropertyValue = std::nullopt,
                         const std::u16string& Caption_Misc = {});
     codecs::PngValue PngPropertyGet(ePngProperties PropertyID, const std::u16string& Caption_Misc = {}) const;
     bool HasPngProperties() const { return pngProperties_ != nullptr; }
@@ -267,14 +271,16 @@ public:
     bool GetDIBbits(ByteArray& outStream, const DIBLayout& layout = {}, int32_t X = 0, int32_t Y = 0,
                     int32_t Width = 0, int32_t Height = 0) const;
     // The address of the pixel written, nullptr when nothing was written.
-    uint8_t* SetPixel(int32_t X, int32_t Y, int32_t Color, int32_t AlphaValue = 255, bool isPreMultiplied = false);
+    uint8_t* SetPixel(int32_t X, int32_t Y, int32_t Color, int32_t AlphaValue = 255,
+                      bool isPreMultiplied = false);
     // `layout.asPreMultiplied` is not read: the block's colour is classified.
-    bool SetDIBbits(const ByteArray& inStream, const DIBLayout& layout = {}, int32_t dstX = 0, int32_t dstY = 0,
-                    int32_t dstWidth = 0, int32_t dstHeight = 0);
+    bool SetDIBbits(const ByteArray& inStream, const DIBLayout& layout = {}, int32_t dstX = 0,
+                    int32_t dstY = 0, int32_t dstWidth = 0, int32_t dstHeight = 0);
     bool GetAlphaMask(ByteArray& outStream, const DIBLayout& layout = {}, int32_t X = 0, int32_t Y = 0,
                       int32_t Width = 0, int32_t Height = 0) const;
     // The visible pixels as a region the caller owns; 0 without an image.
-    HRGN CreateRegion(eRegionStyles Style = eRegionStyles::regionBounds, int32_t xOffset = 0, int32_t yOffset = 0) const;
+    HRGN CreateRegion(eRegionStyles Style = eRegionStyles::regionBounds, int32_t xOffset = 0,
+                      int32_t yOffset = 0) const;
     // A copy into `cDIBclass` (a new object when it is empty) at the same or a
     // new size; negative sizes mirror.
     void CopyImageTo(std::shared_ptr<cPixImageEx>& cDIBclass, int32_t newWidth = 0, int32_t newHeight = 0,
@@ -296,7 +302,8 @@ public:
                    const TileArgs& args = {});
     // The sizes held by an icon or cursor source; the number of entries.
     int32_t SourceIconSizes(std::vector<IconSize>& sizeArray) const;
-    bool CreateCheckerBoard(int32_t CheckerSize = 12, int32_t FirstColor = 16777215, int32_t SecondColor = 12632256);
+    bool CreateCheckerBoard(int32_t CheckerSize = 12, int32_t FirstColor = 16777215,
+                            int32_t SecondColor = 12632256);
     bool FillColor(int32_t crColor = 16777215);
     bool MakeGrayScale(eGrayScaleFormulas Formula);
     bool MakeImageInverse();
@@ -306,7 +313,8 @@ public:
     // nullptr without an image. The image belongs to the caller.
     std::unique_ptr<cPixImageEx> CreateDropShadow(int32_t blurDepth = 4, int32_t Color = 12632256) const;
     bool RenderDropShadow_JIT(HDC hDC, int32_t X, int32_t Y, int32_t blurDepth = 4, int32_t Color = 12632256,
-                              int32_t Opacity = 50, float LightAdjustment = 0.0f, cPixImageEx* destHostDIB = nullptr);
+                              int32_t Opacity = 50, float LightAdjustment = 0.0f,
+                              cPixImageEx* destHostDIB = nullptr);
     bool MakeLighterDarker(float Percent);
     bool BlendToColor(int32_t BlendColor, int32_t BlendOpacity = 33);
 
@@ -353,8 +361,9 @@ public:
 private:
     // The load dispatcher (LoadDispatch.cpp): a file (descriptor not -1) or a
     // span of bytes that it only reads.
-    bool TryParsers(int fileHandle, std::u16string_view fileName, std::span<const uint8_t> bytes, int32_t iconCx,
-                    int32_t iconCy, int32_t streamStart, int32_t streamLength, bool SaveFormat, int32_t iconBitDepth);
+    bool TryParsers(int fileHandle, std::u16string_view fileName, std::span<const uint8_t> bytes,
+                    int32_t iconCx, int32_t iconCy, int32_t streamStart, int32_t streamLength,
+                    bool SaveFormat, int32_t iconBitDepth);
     // The gate of the file savers (SaveDispatch.cpp).
     bool ConfirmOverwrite(std::u16string_view fileName, bool PromptOverwrite) const;
     // PNG and JPEG into bytes, by the writers in their order.
@@ -376,8 +385,8 @@ private:
     void ApplyLightAdjustment(cPixImageEx* source, float percent, PixelBlock& block, int32_t& x, int32_t& y,
                               int32_t w, int32_t h);
     bool BlendToDestination(HDC destinationDC, PixelBlock& block, int32_t srcX, int32_t srcY, int32_t dstX,
-                            int32_t dstY, int32_t width, int32_t height, int32_t constantAlpha, cPixImageEx* host,
-                            eGrayScaleFormulas grayScale, float light);
+                            int32_t dstY, int32_t width, int32_t height, int32_t constantAlpha,
+                            cPixImageEx* host, eGrayScaleFormulas grayScale, float light);
     bool RenderRotated(HDC destinationDC, float angle, int32_t destX, int32_t destY, int32_t destWidth,
                        int32_t destHeight, int32_t srcX, int32_t srcY, int32_t srcWidth, int32_t srcHeight,
                        int32_t opacity, cPixImageEx* host, eGrayScaleFormulas grayScale, float light);
@@ -406,8 +415,8 @@ private:
 };
 
 template <class Font>
-bool cPixImageEx::DrawText_stdFont(std::shared_ptr<Font>& theFont, std::u16string_view theText, bool Bold, float Size,
-                                   const TextArgs& args) {
+bool cPixImageEx::DrawText_stdFont(std::shared_ptr<Font>& theFont, std::u16string_view theText, bool Bold,
+                                   float Size, const TextArgs& args) {
     try {
         if (!theFont) {
             theFont = std::make_shared<Font>();

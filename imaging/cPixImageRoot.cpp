@@ -2,6 +2,8 @@
 
 namespace pixmora {
 
-std::shared_ptr<::pixmora::cPixImageEx> cPixImageRoot::cPixImageEx() const { return std::make_shared<pixmora::cPixImageEx>(); }
+std::shared_ptr<::pixmora::cPixImageEx> cPixImageRoot::cPixImageEx() const {
+    return std::make_shared<pixmora::cPixImageEx>();
+}
 
 } // namespace pixmora

@@ -10,32 +10,43 @@ namespace modParsers {
 
 using pixmora::AlphaTypeEnum;
 
-void ClassifyAlpha(const PixelRows& rows, bool premultiply, AlphaTypeEnum& alphaClass, eImageFormat& imageType) {
+void ClassifyAlpha(const PixelRows& rows, bool premultiply, AlphaTypeEnum& alphaClass,
+                   eImageFormat& imageType) {
     enum class Kind { NoAlpha, Premultiplied, Straight };
     Kind kind = Kind::NoAlpha;
     bool partial = false;
     if (imageType != eImageFormat::imgError && rows.first && rows.rowPixels > 0 && rows.rowCount > 0) {
         int state = 0;
         std::size_t zeros = 0, opaque = 0;
-        const std::size_t total = static_cast<std::size_t>(rows.rowPixels) * static_cast<std::size_t>(rows.rowCount);
+        const std::size_t total =
+            static_cast<std::size_t>(rows.rowPixels) * static_cast<std::size_t>(rows.rowCount);
         for (int32_t r = 0; r < rows.rowCount && state != 2; ++r) {
             const uint8_t* p = rows.Row(r);
             for (int32_t x = 0; x < rows.rowPixels; ++x, p += 4) {
                 const uint8_t a = p[3];
                 if (a == 0) {
-                    if (state == 0 && (p[0] | p[1] | p[2]) != 0) state = 1;
+                    if (state == 0 && (p[0] | p[1] | p[2]) != 0)
+                        state = 1;
                     ++zeros;
                 } else if (a == 255) {
-                    if (state == 1) { state = 2; break; }
+                    if (state == 1) {
+                        state = 2;
+                        break;
+                    }
                     ++opaque;
                 } else {
-                    if (state == 1 || p[0] > a || p[1] > a || p[2] > a) { state = 2; break; }
+                    if (state == 1 || p[0] > a || p[1] > a || p[2] > a) {
+                        state = 2;
+                        break;
+                    }
                     partial = true;
                 }
             }
         }
-        if (zeros == total || opaque == total) kind = Kind::NoAlpha;
-        else kind = state == 0 ? Kind::Premultiplied : Kind::Straight;
+        if (zeros == total || opaque == total)
+            kind = Kind::NoAlpha;
+        else
+            kind = state == 0 ? Kind::Premultiplied : Kind::Straight;
     }
 
     switch (kind) {
@@ -45,7 +56,8 @@ void ClassifyAlpha(const PixelRows& rows, bool premultiply, AlphaTypeEnum& alpha
         if (premultiply) {
             for (int32_t r = 0; r < rows.rowCount; ++r) {
                 uint8_t* p = rows.Row(r);
-                for (int32_t x = 0; x < rows.rowPixels; ++x, p += 4) p[3] = 255;
+                for (int32_t x = 0; x < rows.rowPixels; ++x, p += 4)
+                    p[3] = 255;
             }
         }
         return;
@@ -95,13 +107,15 @@ void FlattenOntoColor(const PixelSurface& image, COLORREF fillColor, ByteArray& 
                 d[0] = static_cast<uint8_t>(fb);
                 d[1] = static_cast<uint8_t>(fg);
                 d[2] = static_cast<uint8_t>(fr);
-                if (!as24bit) d[3] = 0;
+                if (!as24bit)
+                    d[3] = 0;
             } else {
                 const uint32_t inv = 255 - a;
                 d[0] = static_cast<uint8_t>(std::min<uint32_t>(255, s[0] + fb * inv / 255));
                 d[1] = static_cast<uint8_t>(std::min<uint32_t>(255, s[1] + fg * inv / 255));
                 d[2] = static_cast<uint8_t>(std::min<uint32_t>(255, s[2] + fr * inv / 255));
-                if (!as24bit) d[3] = 255;
+                if (!as24bit)
+                    d[3] = 255;
             }
         }
     }
@@ -114,16 +128,52 @@ int32_t AlignedScanWidth(int32_t bits, int32_t width) {
 
 void GetGrayScaleWeights(eGrayScaleFormulas formula, float& red, float& green, float& blue) {
     switch (formula) {
-    case eGrayScaleFormulas::gsclCCIR709: red = 0.213f; green = 0.715f; blue = 0.072f; return;
-    case eGrayScaleFormulas::gsclSimpleAvg: red = 0.333f; green = 0.334f; blue = 0.333f; return;
-    case eGrayScaleFormulas::gsclRedMask: red = 0.8f; green = 0.1f; blue = 0.1f; return;
-    case eGrayScaleFormulas::gsclGreenMask: red = 0.1f; green = 0.8f; blue = 0.1f; return;
-    case eGrayScaleFormulas::gsclBlueMask: red = 0.1f; green = 0.1f; blue = 0.8f; return;
-    case eGrayScaleFormulas::gsclRedGreenMask: red = 0.45f; green = 0.45f; blue = 0.1f; return;
-    case eGrayScaleFormulas::gsclBlueGreenMask: red = 0.1f; green = 0.45f; blue = 0.45f; return;
-    case eGrayScaleFormulas::gsclNone: red = 1.0f; green = 1.0f; blue = 1.0f; return;
+    case eGrayScaleFormulas::gsclCCIR709:
+        red = 0.213f;
+        green = 0.715f;
+        blue = 0.072f;
+        return;
+    case eGrayScaleFormulas::gsclSimpleAvg:
+        red = 0.333f;
+        green = 0.334f;
+        blue = 0.333f;
+        return;
+    case eGrayScaleFormulas::gsclRedMask:
+        red = 0.8f;
+        green = 0.1f;
+        blue = 0.1f;
+        return;
+    case eGrayScaleFormulas::gsclGreenMask:
+        red = 0.1f;
+        green = 0.8f;
+        blue = 0.1f;
+        return;
+    case eGrayScaleFormulas::gsclBlueMask:
+        red = 0.1f;
+        green = 0.1f;
+        blue = 0.8f;
+        return;
+    case eGrayScaleFormulas::gsclRedGreenMask:
+        red = 0.45f;
+        green = 0.45f;
+        blue = 0.1f;
+        return;
+    case eGrayScaleFormulas::gsclBlueGreenMask:
+        red = 0.1f;
+        green = 0.45f;
+        blue = 0.45f;
+        return;
+    case eGrayScaleFormulas::gsclNone:
+        red = 1.0f;
+        green = 1.0f;
+        blue = 1.0f;
+        return;
     case eGrayScaleFormulas::gsclNTSCPAL:
-    default: red = 0.299f; green = 0.587f; blue = 0.114f; return;
+    default:
+        red = 0.299f;
+        green = 0.587f;
+        blue = 0.114f;
+        return;
     }
 }
 
@@ -147,8 +197,10 @@ int32_t FindSortedLong(std::span<const int32_t> list, int32_t value, int32_t cou
             isNew = false;
             return middle;
         }
-        if (value < entry) high = middle - 1;
-        else low = middle + 1;
+        if (value < entry)
+            high = middle - 1;
+        else
+            low = middle + 1;
     }
     isNew = true;
     return list[static_cast<std::size_t>(middle - 1)] < value ? middle + 1 : middle;
@@ -156,7 +208,8 @@ int32_t FindSortedLong(std::span<const int32_t> list, int32_t value, int32_t cou
 
 bool DllExportExists(const std::string& library, const std::string& function) {
     void* handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
-    if (!handle) return false;
+    if (!handle)
+        return false;
     const bool found = dlsym(handle, function.c_str()) != nullptr;
     dlclose(handle);
     return found;

@@ -46,7 +46,8 @@ struct PixelRows {
 // `premultiply` brings the pixels into the premultiplied form (see the header
 // of cPixImageEx). An image type of imgError passed in skips the scan: the
 // pixels count as having no alpha.
-void ClassifyAlpha(const PixelRows& rows, bool premultiply, AlphaTypeEnum& alphaClass, eImageFormat& imageType);
+void ClassifyAlpha(const PixelRows& rows, bool premultiply, AlphaTypeEnum& alphaClass,
+                   eImageFormat& imageType);
 
 // The pixels composited onto an opaque fill colour (COLORREF), as bottom-up
 // rows of a two-dimensional array: 24-bit rows padded to 4 bytes, or 32-bit

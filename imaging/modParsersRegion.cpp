@@ -28,23 +28,28 @@ HRGN MakeRegion(const std::vector<RECT>& rects, std::size_t first, std::size_t l
 } // namespace
 
 HRGN RegionFromAlpha(const PixelSurface& image, AlphaTypeEnum alpha, eRegionStyles style) {
-    if (!image.Valid()) return HRGN{};
+    if (!image.Valid())
+        return HRGN{};
     const int32_t w = image.width, h = image.height;
-    if (alpha == AlphaTypeEnum::AlphaNone) return CreateRectRgn(0, 0, w, h);
+    if (alpha == AlphaTypeEnum::AlphaNone)
+        return CreateRectRgn(0, 0, w, h);
 
     if (style == eRegionStyles::regionBounds) {
         int32_t left = w, right = -1, top = -1, bottom = -1;
         for (int32_t y = 0; y < h; ++y) {
             const uint8_t* p = image.TopRow(y);
             for (int32_t x = 0; x < w; ++x) {
-                if (p[x * 4 + 3] == 0) continue;
+                if (p[x * 4 + 3] == 0)
+                    continue;
                 left = std::min(left, x);
                 right = std::max(right, x);
-                if (top < 0) top = y;
+                if (top < 0)
+                    top = y;
                 bottom = y;
             }
         }
-        if (top < 0) return HRGN{};
+        if (top < 0)
+            return HRGN{};
         return CreateRectRgn(left, top, right + 1, bottom + 1);
     }
 
@@ -52,7 +57,8 @@ HRGN RegionFromAlpha(const PixelSurface& image, AlphaTypeEnum alpha, eRegionStyl
     const std::size_t step = static_cast<std::size_t>(w) * 3;
     rects.reserve(step + 1);
     auto add = [&](RECT r) {
-        if (rects.size() == rects.capacity()) rects.reserve(rects.capacity() + step);
+        if (rects.size() == rects.capacity())
+            rects.reserve(rects.capacity() + step);
         rects.push_back(r);
     };
     for (int32_t y = 0; y < h; ++y) {
@@ -60,26 +66,34 @@ HRGN RegionFromAlpha(const PixelSurface& image, AlphaTypeEnum alpha, eRegionStyl
         if (style == eRegionStyles::regionShaped) {
             int32_t x = 0;
             while (x < w) {
-                while (x < w && p[x * 4 + 3] == 0) ++x;
-                if (x >= w) break;
+                while (x < w && p[x * 4 + 3] == 0)
+                    ++x;
+                if (x >= w)
+                    break;
                 const int32_t start = x;
-                while (x < w && p[x * 4 + 3] != 0) ++x;
+                while (x < w && p[x * 4 + 3] != 0)
+                    ++x;
                 add({start, y, x, y + 1});
             }
         } else {
             int32_t first = -1, last = -1;
             for (int32_t x = 0; x < w; ++x) {
-                if (p[x * 4 + 3] == 0) continue;
-                if (first < 0) first = x;
+                if (p[x * 4 + 3] == 0)
+                    continue;
+                if (first < 0)
+                    first = x;
                 last = x;
             }
-            if (first >= 0) add({first, y, last + 1, y + 1});
+            if (first >= 0)
+                add({first, y, last + 1, y + 1});
         }
     }
-    if (rects.empty()) return HRGN{};
+    if (rects.empty())
+        return HRGN{};
 
     HRGN region = MakeRegion(rects, 0, rects.size(), w);
-    if (region || rects.size() <= 2000) return region;
+    if (region || rects.size() <= 2000)
+        return region;
 
     // The system refused the whole list: build it from slices of 2000.
     HRGN result{};
@@ -87,7 +101,8 @@ HRGN RegionFromAlpha(const PixelSurface& image, AlphaTypeEnum alpha, eRegionStyl
         const std::size_t end = std::min(rects.size(), start + 2001);
         HRGN slice = MakeRegion(rects, start, end, w);
         if (!slice) {
-            if (result) DeleteObject(result);
+            if (result)
+                DeleteObject(result);
             return HRGN{};
         }
         if (!result) {

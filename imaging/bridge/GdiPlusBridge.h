@@ -36,8 +36,8 @@
 #include <string>
 #include <string_view>
 
-#include "imaging/PixTypes.h"
 #include "imaging/GdiPlusCodec.h"
+#include "imaging/PixTypes.h"
 #include "imaging/cGDIPlus.h"
 #include "platform/gdiplus/GdiPlus.h"
 

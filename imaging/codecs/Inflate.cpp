@@ -15,16 +15,18 @@
 namespace pixmora::codecs {
 namespace {
 
-constexpr std::array<uint16_t, 32> LengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27, 31,
-                                                 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258, 0,  0,  0};
+constexpr std::array<uint16_t, 32> LengthBase = {3,  4,   5,   6,   7,   8,   9,   10, 11, 13, 15,
+                                                 17, 19,  23,  27,  31,  35,  43,  51, 59, 67, 83,
+                                                 99, 115, 131, 163, 195, 227, 258, 0,  0,  0};
 constexpr std::array<uint8_t, 32> LengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2,
                                                  3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0, 0, 0, 0};
-constexpr std::array<uint32_t, 32> DistanceBase = {1,    2,    3,    4,    5,    7,     9,     13,    17,    25,   33,
-                                                   49,   65,   97,   129,  193,  257,   385,   513,   769,   1025, 1537,
-                                                   2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 32769, 49153};
-constexpr std::array<uint8_t, 32> DistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,  6,
+constexpr std::array<uint32_t, 32> DistanceBase = {
+    1,   2,   3,   4,   5,    7,    9,    13,   17,   25,   33,   49,    65,    97,    129,   193,
+    257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 32769, 49153};
+constexpr std::array<uint8_t, 32> DistanceExtra = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5,  5,  6,  6,
                                                    7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14};
-constexpr std::array<uint8_t, 19> CodeLengthOrder = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+constexpr std::array<uint8_t, 19> CodeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                     11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 // One decoding table in two levels: a primary table indexed by the next
 // PrimaryBits bits, whose entries either decode a short code or lead to a
@@ -54,17 +56,21 @@ bool BuildHuffmanTable(const uint8_t* lengths, int count, HuffmanTable& table) {
     int longest = 0;
     for (int s = 0; s < count; ++s) {
         counts[lengths[s]]++;
-        if (lengths[s] > longest) longest = lengths[s];
+        if (lengths[s] > longest)
+            longest = lengths[s];
     }
     counts[0] = 0;
     int remainder = 1;
     for (int l = 1; l <= longest; ++l) {
         remainder = remainder * 2 - counts[l];
-        if (remainder < 0) return false;
+        if (remainder < 0)
+            return false;
     }
-    if (remainder != 0) return false;
+    if (remainder != 0)
+        return false;
     std::array<uint32_t, 16> next{};
-    for (int l = 2; l <= longest; ++l) next[l] = (next[l - 1] + counts[l - 1]) * 2;
+    for (int l = 2; l <= longest; ++l)
+        next[l] = (next[l - 1] + counts[l - 1]) * 2;
     // Reversed codes, and the longest code behind each primary index.
     std::array<uint32_t, 320> codes{};
     const int bits = std::min(longest, PrimaryBits);
@@ -72,7 +78,8 @@ bool BuildHuffmanTable(const uint8_t* lengths, int count, HuffmanTable& table) {
     std::array<uint8_t, 1u << PrimaryBits> groupLongest{};
     for (int s = 0; s < count; ++s) {
         const int l = lengths[s];
-        if (l == 0) continue;
+        if (l == 0)
+            continue;
         codes[s] = ReverseBits(next[l]++, l);
         if (l > bits) {
             uint8_t& g = groupLongest[codes[s] & (primary - 1)];
@@ -83,7 +90,8 @@ bool BuildHuffmanTable(const uint8_t* lengths, int count, HuffmanTable& table) {
     table.Mask = primary - 1;
     table.Bits = bits;
     for (uint32_t i = 0; i < primary; ++i) {
-        if (!groupLongest[i]) continue;
+        if (!groupLongest[i])
+            continue;
         const uint32_t subBits = groupLongest[i] - bits;
         const auto offset = static_cast<uint32_t>(table.Entries.size());
         table.Entries[i] = (offset << 16) | (subBits << 8) | static_cast<uint32_t>(bits);
@@ -91,15 +99,18 @@ bool BuildHuffmanTable(const uint8_t* lengths, int count, HuffmanTable& table) {
     }
     for (int s = 0; s < count; ++s) {
         const int l = lengths[s];
-        if (l == 0) continue;
+        if (l == 0)
+            continue;
         const uint32_t entry = (static_cast<uint32_t>(s) << 16) | static_cast<uint32_t>(l);
         if (l <= bits) {
-            for (uint32_t i = codes[s]; i < primary; i += 1u << l) table.Entries[i] = entry;
+            for (uint32_t i = codes[s]; i < primary; i += 1u << l)
+                table.Entries[i] = entry;
         } else {
             const uint32_t link = table.Entries[codes[s] & (primary - 1)];
             const uint32_t offset = link >> 16;
             const uint32_t size = 1u << ((link >> 8) & 0xFF);
-            for (uint32_t i = codes[s] >> bits; i < size; i += 1u << (l - bits)) table.Entries[offset + i] = entry;
+            for (uint32_t i = codes[s] >> bits; i < size; i += 1u << (l - bits))
+                table.Entries[offset + i] = entry;
         }
     }
     return true;
@@ -116,19 +127,27 @@ public:
             Refill();
             const uint32_t final = Take(1);
             const uint32_t type = Take(2);
-            if (Overread()) return false;
+            if (Overread())
+                return false;
             bool ok = false;
             bool full = false;
             switch (type) {
-            case 0: ok = StoredBlock(); break;
+            case 0:
+                ok = StoredBlock();
+                break;
             case 1:
                 ok = FixedTables() && CompressedBlock(literalFixed_, distanceFixed_, full);
                 break;
-            case 2: ok = DynamicTables() && CompressedBlock(literal_, distance_, full); break;
-            default: return false;
+            case 2:
+                ok = DynamicTables() && CompressedBlock(literal_, distance_, full);
+                break;
+            default:
+                return false;
             }
-            if (!ok || Overread()) return false;
-            if (full || final) return true;
+            if (!ok || Overread())
+                return false;
+            if (full || final)
+                return true;
         }
     }
 
@@ -136,7 +155,8 @@ private:
     // Fills the bit buffer to at least 56 bits; past the input's end with
     // counted zero bits.
     void Refill() {
-        if (count_ >= 56) return;
+        if (count_ >= 56)
+            return;
         if (inPos_ + 8 <= inLen_) {
             uint64_t v;
             std::memcpy(&v, in_ + inPos_, 8);
@@ -164,7 +184,8 @@ private:
     }
     uint32_t Decode(const HuffmanTable& t) {
         uint32_t e = t.Entries[bits_ & t.Mask];
-        if (e & 0xFF00u) e = t.Entries[(e >> 16) + ((bits_ >> t.Bits) & ((1u << ((e >> 8) & 0xFFu)) - 1))];
+        if (e & 0xFF00u)
+            e = t.Entries[(e >> 16) + ((bits_ >> t.Bits) & ((1u << ((e >> 8) & 0xFFu)) - 1))];
         const uint32_t l = e & 0xFFu;
         bits_ >>= l;
         count_ -= l;
@@ -173,34 +194,45 @@ private:
 
     bool StoredBlock() {
         // Give back the whole bytes still buffered; the partial byte is dropped.
-        if (Overread()) return false;
+        if (Overread())
+            return false;
         const uint32_t realBytes = (count_ - phantom_) >> 3;
         inPos_ -= realBytes;
         bits_ = 0;
         count_ = 0;
         phantom_ = 0;
-        if (inPos_ + 4 >= inLen_) return false;
+        if (inPos_ + 4 >= inLen_)
+            return false;
         const uint32_t len = in_[inPos_] | (in_[inPos_ + 1] << 8);
         const uint32_t nlen = in_[inPos_ + 2] | (in_[inPos_ + 3] << 8);
         inPos_ += 4;
-        if (len != (~nlen & 0xFFFFu)) return false;
-        if (inLen_ - inPos_ < len || outPos_ + len > limit_) return false;
-        if (len) std::memcpy(out_ + outPos_, in_ + inPos_, len);
+        if (len != (~nlen & 0xFFFFu))
+            return false;
+        if (inLen_ - inPos_ < len || outPos_ + len > limit_)
+            return false;
+        if (len)
+            std::memcpy(out_ + outPos_, in_ + inPos_, len);
         outPos_ += len;
         inPos_ += len;
         return true;
     }
 
     bool FixedTables() {
-        if (!literalFixed_.Entries.empty()) return true;
+        if (!literalFixed_.Entries.empty())
+            return true;
         std::array<uint8_t, 288> lit{};
-        for (int i = 0; i < 144; ++i) lit[i] = 8;
-        for (int i = 144; i < 256; ++i) lit[i] = 9;
-        for (int i = 256; i < 280; ++i) lit[i] = 7;
-        for (int i = 280; i < 288; ++i) lit[i] = 8;
+        for (int i = 0; i < 144; ++i)
+            lit[i] = 8;
+        for (int i = 144; i < 256; ++i)
+            lit[i] = 9;
+        for (int i = 256; i < 280; ++i)
+            lit[i] = 7;
+        for (int i = 280; i < 288; ++i)
+            lit[i] = 8;
         std::array<uint8_t, 32> dist{};
         dist.fill(5);
-        return BuildHuffmanTable(lit.data(), 288, literalFixed_) && BuildHuffmanTable(dist.data(), 32, distanceFixed_);
+        return BuildHuffmanTable(lit.data(), 288, literalFixed_) &&
+               BuildHuffmanTable(dist.data(), 32, distanceFixed_);
     }
 
     bool DynamicTables() {
@@ -210,12 +242,15 @@ private:
         const uint32_t hclen = Take(4) + 4;
         std::array<uint8_t, 19> clen{};
         for (uint32_t i = 0; i < hclen; ++i) {
-            if (i % 12 == 0) Refill();
+            if (i % 12 == 0)
+                Refill();
             clen[CodeLengthOrder[i]] = static_cast<uint8_t>(Take(3));
         }
-        if (Overread()) return false;
+        if (Overread())
+            return false;
         HuffmanTable clTable;
-        if (!BuildHuffmanTable(clen.data(), 19, clTable)) return false;
+        if (!BuildHuffmanTable(clen.data(), 19, clTable))
+            return false;
         std::array<uint8_t, 320> lengths{};
         const uint32_t total = hlit + hdist;
         uint32_t j = 0;
@@ -229,7 +264,8 @@ private:
             uint32_t repeat = 0;
             uint8_t value = 0;
             if (c == 16) {
-                if (j == 0) return false;
+                if (j == 0)
+                    return false;
                 value = lengths[j - 1];
                 repeat = Take(2) + 3;
             } else if (c == 17) {
@@ -237,10 +273,13 @@ private:
             } else {
                 repeat = Take(7) + 11;
             }
-            if (j + repeat > total) return false;
-            for (uint32_t k = 0; k < repeat; ++k) lengths[j++] = value;
+            if (j + repeat > total)
+                return false;
+            for (uint32_t k = 0; k < repeat; ++k)
+                lengths[j++] = value;
         }
-        if (Overread()) return false;
+        if (Overread())
+            return false;
         return BuildHuffmanTable(lengths.data(), static_cast<int>(hlit), literal_) &&
                BuildHuffmanTable(lengths.data() + hlit, static_cast<int>(hdist), distance_);
     }
@@ -257,13 +296,15 @@ private:
                 break;
             }
             Refill();
-            if (Overread()) return false;
+            if (Overread())
+                return false;
             uint32_t s = Decode(lit);
             if (s < 256) {
                 out[pos++] = static_cast<uint8_t>(s);
                 // Two more literals from the same refill while their bits
                 // are real input and the output has room.
-                if (count_ < phantom_ + 30 || limit - pos < 2) continue;
+                if (count_ < phantom_ + 30 || limit - pos < 2)
+                    continue;
                 s = Decode(lit);
                 if (s < 256) {
                     out[pos++] = static_cast<uint8_t>(s);
@@ -274,7 +315,8 @@ private:
                     }
                 }
             }
-            if (s == 256) break;
+            if (s == 256)
+                break;
             const uint32_t k = s - 257;
             uint32_t length;
             Refill();
@@ -286,9 +328,12 @@ private:
             Refill();
             const uint32_t d = Decode(dist);
             const uint32_t distance = DistanceBase[d] + Take(DistanceExtra[d]);
-            if (Overread()) return false;
-            if (length == 0) continue;
-            if (distance > pos) return false;
+            if (Overread())
+                return false;
+            if (length == 0)
+                continue;
+            if (distance > pos)
+                return false;
             uint32_t n = length;
             bool stop = false;
             if (n > limit - pos) {
@@ -299,9 +344,11 @@ private:
             const uint8_t* src = dst - distance;
             uint32_t i = 0;
             if (distance >= 8) {
-                for (; i + 8 <= n; i += 8) std::memcpy(dst + i, src + i, 8);
+                for (; i + 8 <= n; i += 8)
+                    std::memcpy(dst + i, src + i, 8);
             }
-            for (; i < n; ++i) dst[i] = src[i];
+            for (; i < n; ++i)
+                dst[i] = src[i];
             pos += n;
             if (stop) {
                 full = true;
@@ -327,11 +374,15 @@ private:
 
 } // namespace
 
-bool InflateZlib(std::span<uint8_t> Output, std::span<const uint8_t> Input, int32_t ExpectedSize, bool Deflate64) {
-    if (ExpectedSize < 0) ExpectedSize = 0;
+bool InflateZlib(std::span<uint8_t> Output, std::span<const uint8_t> Input, int32_t ExpectedSize,
+                 bool Deflate64) {
+    if (ExpectedSize < 0)
+        ExpectedSize = 0;
     uint32_t limit = static_cast<uint32_t>(ExpectedSize);
-    if (limit > Output.size()) limit = static_cast<uint32_t>(Output.size());
-    if (Input.size() < 2) return false;
+    if (limit > Output.size())
+        limit = static_cast<uint32_t>(Output.size());
+    if (Input.size() < 2)
+        return false;
     try {
         Decoder d(Output, Input, limit, Deflate64);
         return d.Run();

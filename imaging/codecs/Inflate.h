@@ -26,6 +26,7 @@ namespace pixmora::codecs {
 // stream does not produce keep their value. ExpectedSize is clipped to the
 // output's size. With Deflate64 the length symbol 285 carries 16 extra bits
 // (length = bits + 3); without it 285 is the length 258.
-bool InflateZlib(std::span<uint8_t> Output, std::span<const uint8_t> Input, int32_t ExpectedSize, bool Deflate64);
+bool InflateZlib(std::span<uint8_t> Output, std::span<const uint8_t> Input, int32_t ExpectedSize,
+                 bool Deflate64);
 
 } // namespace pixmora::codecs

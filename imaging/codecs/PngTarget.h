@@ -34,7 +34,9 @@ public:
     virtual void SetImageTypePNG() = 0;
     // The other decoder, tried first: true when it loaded the picture into the
     // target (with its own Alpha and image type).
-    virtual bool LoadWithPictureService(std::span<const uint8_t> /*Bytes*/, int32_t /*GlobalToken*/) { return false; }
+    virtual bool LoadWithPictureService(std::span<const uint8_t> /*Bytes*/, int32_t /*GlobalToken*/) {
+        return false;
+    }
     virtual bool LoadFileWithPictureService(const std::u16string& /*FileName*/, int32_t /*GlobalToken*/) {
         return false;
     }

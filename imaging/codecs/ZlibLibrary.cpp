@@ -12,32 +12,37 @@ namespace pixmora::codecs {
 
 std::string SystemLibraryName(std::string_view library) {
     const std::u16string name = base::Utf8ToUtf16(library);
-    if (base::EqualsNoCase(name, u"zlib1.dll") || base::EqualsNoCase(name, u"zlib.dll")) return "libz.so.1";
+    if (base::EqualsNoCase(name, u"zlib1.dll") || base::EqualsNoCase(name, u"zlib.dll"))
+        return "libz.so.1";
     return std::string(library);
 }
 
 bool LibraryExportExists(std::string_view library, std::string_view function) {
     const std::string file = SystemLibraryName(library);
     void* handle = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
-    if (!handle) return false;
+    if (!handle)
+        return false;
     const bool found = dlsym(handle, std::string(function).c_str()) != nullptr;
     dlclose(handle);
     return found;
 }
 
 ZlibLibrary::~ZlibLibrary() {
-    if (handle_) dlclose(handle_);
+    if (handle_)
+        dlclose(handle_);
 }
 
 bool ZlibLibrary::Bind(std::string_view library, std::string_view required) {
     const std::string file = SystemLibraryName(library);
     void* handle = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
-    if (!handle) return false;
+    if (!handle)
+        return false;
     if (!dlsym(handle, std::string(required).c_str())) {
         dlclose(handle);
         return false;
     }
-    if (handle_) dlclose(handle_);
+    if (handle_)
+        dlclose(handle_);
     handle_ = handle;
     name_ = std::string(library);
     // Function pointers from the loader's object addresses.
@@ -50,8 +55,8 @@ bool ZlibLibrary::Bind(std::string_view library, std::string_view required) {
     return true;
 }
 
-int32_t ZlibLibrary::Compress2(uint8_t* dest, unsigned long* destLen, const uint8_t* source, unsigned long sourceLen,
-                               int32_t level) const {
+int32_t ZlibLibrary::Compress2(uint8_t* dest, unsigned long* destLen, const uint8_t* source,
+                               unsigned long sourceLen, int32_t level) const {
     return compress2_ ? compress2_(dest, destLen, source, sourceLen, level) : -1;
 }
 
@@ -75,25 +80,30 @@ struct ZlibLibrary::InflateStream::State {
     bool Started = false;
 };
 
-ZlibLibrary::InflateStream::InflateStream(const ZlibLibrary& zlib) : zlib_(zlib), state_(std::make_unique<State>()) {}
+ZlibLibrary::InflateStream::InflateStream(const ZlibLibrary& zlib)
+    : zlib_(zlib), state_(std::make_unique<State>()) {}
 
 ZlibLibrary::InflateStream::~InflateStream() {
-    if (state_->Started) reinterpret_cast<InflateEndFn>(zlib_.inflateEnd_)(&state_->Stream);
+    if (state_->Started)
+        reinterpret_cast<InflateEndFn>(zlib_.inflateEnd_)(&state_->Stream);
 }
 
 bool ZlibLibrary::InflateStream::Begin(const uint8_t* input, std::size_t length) {
-    if (!zlib_.HasInflateStream() || state_->Started || length > 0xFFFFFFFFu) return false;
+    if (!zlib_.HasInflateStream() || state_->Started || length > 0xFFFFFFFFu)
+        return false;
     z_stream& z = state_->Stream;
     z.next_in = const_cast<Bytef*>(input);
     z.avail_in = static_cast<uInt>(length);
-    if (reinterpret_cast<InflateInitFn>(zlib_.inflateInit_)(&z, ZLIB_VERSION, static_cast<int>(sizeof(z_stream))) != Z_OK)
+    if (reinterpret_cast<InflateInitFn>(zlib_.inflateInit_)(&z, ZLIB_VERSION,
+                                                            static_cast<int>(sizeof(z_stream))) != Z_OK)
         return false;
     state_->Started = true;
     return true;
 }
 
 ZlibLibrary::InflateStream::Status ZlibLibrary::InflateStream::Read(uint8_t* out, std::size_t n) {
-    if (!state_->Started) return Status::Error;
+    if (!state_->Started)
+        return Status::Error;
     z_stream& z = state_->Stream;
     std::size_t done = 0;
     while (done < n && !ended_) {
@@ -108,10 +118,13 @@ ZlibLibrary::InflateStream::Status ZlibLibrary::InflateStream::Read(uint8_t* out
             return Status::Error; // corrupt, truncated, or asking for a dictionary
         }
     }
-    if (done < n) std::memset(out + done, 0, n - done);
+    if (done < n)
+        std::memset(out + done, 0, n - done);
     return ended_ ? Status::End : Status::Ok;
 }
 
-uint64_t ZlibLibrary::InflateStream::Produced() const { return state_->Stream.total_out; }
+uint64_t ZlibLibrary::InflateStream::Produced() const {
+    return state_->Stream.total_out;
+}
 
 } // namespace pixmora::codecs

@@ -44,7 +44,8 @@ public:
     // zlib's return codes; -1 (Z_ERRNO) when the function is missing.
     int32_t Compress2(uint8_t* dest, unsigned long* destLen, const uint8_t* source, unsigned long sourceLen,
                       int32_t level) const;
-    int32_t Compress(uint8_t* dest, unsigned long* destLen, const uint8_t* source, unsigned long sourceLen) const;
+    int32_t Compress(uint8_t* dest, unsigned long* destLen, const uint8_t* source,
+                     unsigned long sourceLen) const;
     // The standard CRC-32 continued from `crc`; 0 when the function is missing.
     uint32_t Crc32(uint32_t crc, const uint8_t* data, uint32_t length) const;
 

@@ -83,8 +83,8 @@ public:
     // The same, leading to objCallback->CallbackMethod(nOrdinal, ...). objType
     // and bCDECL have no meaning here: objects are reached through their
     // interface, and callers always remove their own arguments.
-    intptr_t CallbackObj(int32_t objType, ICallbackObject* objCallback, int32_t nParams, int32_t nOrdinal, bool bCDECL,
-                         int32_t nIndex);
+    intptr_t CallbackObj(int32_t objType, ICallbackObject* objCallback, int32_t nParams, int32_t nOrdinal,
+                         bool bCDECL, int32_t nIndex);
 
 private:
     struct Slot;

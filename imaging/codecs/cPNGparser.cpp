@@ -48,13 +48,16 @@ bool IsPNGSignature(const uint8_t* p, std::size_t n) {
     return n >= 8 && std::memcmp(p, Signature.data(), 8) == 0;
 }
 
-bool IsType(const uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+bool IsType(const uint8_t* type, const char* name) {
+    return std::memcmp(type, name, 4) == 0;
+}
 
 // Reads exactly n bytes at the file's current position.
 bool ReadExact(int fd, uint8_t* into, std::size_t n) {
     while (n > 0) {
         const ssize_t got = ::read(fd, into, n);
-        if (got <= 0) return false;
+        if (got <= 0)
+            return false;
         into += got;
         n -= static_cast<std::size_t>(got);
     }
@@ -104,33 +107,46 @@ void UnfilterPaeth(uint8_t* row, const uint8_t* prev, std::size_t n) {
         return;
     }
 #endif
-    for (std::size_t i = 0; i < Bpp && i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
+    for (std::size_t i = 0; i < Bpp && i < n; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + prev[i]);
     for (std::size_t i = Bpp; i < n; ++i)
         row[i] = static_cast<uint8_t>(row[i] + PaethPredictor(row[i - Bpp], prev[i], prev[i - Bpp]));
 }
 
 template <std::size_t Bpp>
 void UnfilterAverage(uint8_t* row, const uint8_t* prev, std::size_t n) {
-    for (std::size_t i = 0; i < Bpp && i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + (prev[i] >> 1));
-    for (std::size_t i = Bpp; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + ((row[i - Bpp] + prev[i]) >> 1));
+    for (std::size_t i = 0; i < Bpp && i < n; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + (prev[i] >> 1));
+    for (std::size_t i = Bpp; i < n; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + ((row[i - Bpp] + prev[i]) >> 1));
 }
 
 template <std::size_t Bpp>
 void UnfilterSub(uint8_t* row, std::size_t n) {
-    for (std::size_t i = Bpp; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - Bpp]);
+    for (std::size_t i = Bpp; i < n; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + row[i - Bpp]);
 }
 
 template <std::size_t Bpp>
 bool UnfilterRow(uint8_t filter, uint8_t* row, const uint8_t* prev, std::size_t n) {
     switch (filter) {
-    case 0: return true;
-    case 1: UnfilterSub<Bpp>(row, n); return true;
-    case 2:
-        for (std::size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
+    case 0:
         return true;
-    case 3: UnfilterAverage<Bpp>(row, prev, n); return true;
-    case 4: UnfilterPaeth<Bpp>(row, prev, n); return true;
-    default: return false;
+    case 1:
+        UnfilterSub<Bpp>(row, n);
+        return true;
+    case 2:
+        for (std::size_t i = 0; i < n; ++i)
+            row[i] = static_cast<uint8_t>(row[i] + prev[i]);
+        return true;
+    case 3:
+        UnfilterAverage<Bpp>(row, prev, n);
+        return true;
+    case 4:
+        UnfilterPaeth<Bpp>(row, prev, n);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -138,12 +154,18 @@ bool UnfilterRow(uint8_t filter, uint8_t* row, const uint8_t* prev, std::size_t 
 // zeros). False for an unknown filter type (the row is left as stored).
 bool Unfilter(uint8_t filter, uint8_t* row, const uint8_t* prev, std::size_t n, std::size_t bpp) {
     switch (bpp) {
-    case 1: return UnfilterRow<1>(filter, row, prev, n);
-    case 2: return UnfilterRow<2>(filter, row, prev, n);
-    case 3: return UnfilterRow<3>(filter, row, prev, n);
-    case 4: return UnfilterRow<4>(filter, row, prev, n);
-    case 6: return UnfilterRow<6>(filter, row, prev, n);
-    default: return UnfilterRow<8>(filter, row, prev, n);
+    case 1:
+        return UnfilterRow<1>(filter, row, prev, n);
+    case 2:
+        return UnfilterRow<2>(filter, row, prev, n);
+    case 3:
+        return UnfilterRow<3>(filter, row, prev, n);
+    case 4:
+        return UnfilterRow<4>(filter, row, prev, n);
+    case 6:
+        return UnfilterRow<6>(filter, row, prev, n);
+    default:
+        return UnfilterRow<8>(filter, row, prev, n);
     }
 }
 
@@ -163,15 +185,16 @@ cPNGparser::cPNGparser(codecs::ZlibUse zlibUse) : zlibUse_(zlibUse) {}
 bool cPNGparser::Inflate(std::vector<uint8_t>& Output, std::span<const uint8_t> Input, int32_t ExpectedSize,
                          bool Deflate64) {
     try {
-        if (ExpectedSize > 0 && Output.size() < static_cast<std::size_t>(ExpectedSize)) Output.resize(ExpectedSize);
+        if (ExpectedSize > 0 && Output.size() < static_cast<std::size_t>(ExpectedSize))
+            Output.resize(ExpectedSize);
     } catch (const std::bad_alloc&) {
         return false;
     }
     return codecs::InflateZlib(Output, Input, ExpectedSize, Deflate64);
 }
 
-bool cPNGparser::LoadStream(std::span<const uint8_t> Stream, codecs::IPngTarget& dibClass, int32_t streamOffset,
-                            int32_t streamLength, int32_t GlobalToken) {
+bool cPNGparser::LoadStream(std::span<const uint8_t> Stream, codecs::IPngTarget& dibClass,
+                            int32_t streamOffset, int32_t streamLength, int32_t GlobalToken) {
     if (streamOffset < 0 || streamLength < 0 ||
         static_cast<std::size_t>(streamOffset) + static_cast<std::size_t>(streamLength) > Stream.size())
         return false;
@@ -190,10 +213,13 @@ bool cPNGparser::LoadFile(int FileHandle, const std::u16string& FileName, codecs
 }
 
 void cPNGparser::BindZlib() {
-    if (zlibTried_) return;
+    if (zlibTried_)
+        return;
     zlibTried_ = true;
-    if (zlibUse_ == codecs::ZlibUse::Never) return;
-    if (!zlib_.Bind("zlib1.dll", "uncompress")) zlib_.Bind("zlib.dll", "uncompress");
+    if (zlibUse_ == codecs::ZlibUse::Never)
+        return;
+    if (!zlib_.Bind("zlib1.dll", "uncompress"))
+        zlib_.Bind("zlib.dll", "uncompress");
 }
 
 bool cPNGparser::ParsePNG(std::span<const uint8_t> view, int fileHandle, bool fileMode,
@@ -203,7 +229,8 @@ bool cPNGparser::ParsePNG(std::span<const uint8_t> view, int fileHandle, bool fi
     int64_t size = 0;
     if (fileMode) {
         struct stat st {};
-        if (::fstat(fileHandle, &st) != 0) return false;
+        if (::fstat(fileHandle, &st) != 0)
+            return false;
         size = st.st_size;
         if (size > 56) {
             std::array<uint8_t, 58> head{};
@@ -212,13 +239,17 @@ bool cPNGparser::ParsePNG(std::span<const uint8_t> view, int fileHandle, bool fi
                 return false;
             result = true;
         }
-        if (Image->LoadFileWithPictureService(fileName, globalToken)) return true;
-        if (!result) return false; // a small file that the picture service did not take
+        if (Image->LoadFileWithPictureService(fileName, globalToken))
+            return true;
+        if (!result)
+            return false; // a small file that the picture service did not take
     } else {
         size = static_cast<int64_t>(view.size());
-        if (!IsPNGSignature(view.data(), view.size())) return false;
+        if (!IsPNGSignature(view.data(), view.size()))
+            return false;
         result = true;
-        if (Image->LoadWithPictureService(view, globalToken)) return true;
+        if (Image->LoadWithPictureService(view, globalToken))
+            return true;
     }
 
     // Own decoder: walk the chunks.
@@ -228,28 +259,34 @@ bool cPNGparser::ParsePNG(std::span<const uint8_t> view, int fileHandle, bool fi
         idat_.reserve(static_cast<std::size_t>(size)); // never more than the data itself
         BindZlib();
         std::vector<uint8_t> chunkData;
-        if (fileMode && ::lseek(fileHandle, 8, SEEK_SET) != 8) return result;
+        if (fileMode && ::lseek(fileHandle, 8, SEEK_SET) != 8)
+            return result;
         int64_t end = 8;
         int64_t at = 8;
         bool walked = false;
         for (;;) {
             uint8_t lengthBytes[4];
             if (fileMode) {
-                if (!ReadExact(fileHandle, lengthBytes, 4)) break;
+                if (!ReadExact(fileHandle, lengthBytes, 4))
+                    break;
             } else {
-                if (at + 4 > size) break;
+                if (at + 4 > size)
+                    break;
                 std::memcpy(lengthBytes, view.data() + at, 4);
             }
             const uint32_t length = BigEndian32(lengthBytes);
-            if (length >= 0x80000000u) break;
+            if (length >= 0x80000000u)
+                break;
             end += int64_t{length} + 12;
-            if (end > size) break;
+            if (end > size)
+                break;
             Chunk chunk{};
             chunk.Length = length;
             uint8_t crcBytes[4];
             if (fileMode) {
                 chunkData.resize(std::size_t{length} + 4);
-                if (!ReadExact(fileHandle, chunkData.data(), chunkData.size()) || !ReadExact(fileHandle, crcBytes, 4))
+                if (!ReadExact(fileHandle, chunkData.data(), chunkData.size()) ||
+                    !ReadExact(fileHandle, crcBytes, 4))
                     break;
                 chunk.Type = chunkData.data();
             } else {
@@ -260,7 +297,8 @@ bool cPNGparser::ParsePNG(std::span<const uint8_t> view, int fileHandle, bool fi
             chunk.StoredCRC = BigEndian32(crcBytes);
             at = end;
             const ChunkResult r = HandleChunk(chunk);
-            if (r == ChunkResult::Fail) break;
+            if (r == ChunkResult::Fail)
+                break;
             if (r == ChunkResult::End) {
                 walked = true;
                 break;
@@ -280,40 +318,54 @@ bool cPNGparser::ParsePNG(std::span<const uint8_t> view, int fileHandle, bool fi
 }
 
 cPNGparser::ChunkResult cPNGparser::HandleChunk(const Chunk& chunk) {
-    if (IsType(chunk.Type, "IEND")) return ChunkResult::End;
-    if (chunk.Length == 0) return ChunkResult::Continue;
-    if (IsType(chunk.Type, "IHDR")) return ReadIHDR(chunk) ? ChunkResult::Continue : ChunkResult::Fail;
-    if (IsType(chunk.Type, "PLTE")) return ReadPLTE(chunk) ? ChunkResult::Continue : ChunkResult::Fail;
+    if (IsType(chunk.Type, "IEND"))
+        return ChunkResult::End;
+    if (chunk.Length == 0)
+        return ChunkResult::Continue;
+    if (IsType(chunk.Type, "IHDR"))
+        return ReadIHDR(chunk) ? ChunkResult::Continue : ChunkResult::Fail;
+    if (IsType(chunk.Type, "PLTE"))
+        return ReadPLTE(chunk) ? ChunkResult::Continue : ChunkResult::Fail;
     if (IsType(chunk.Type, "tRNS")) {
         ReadTRNS(chunk);
         return ChunkResult::Continue;
     }
     if (IsType(chunk.Type, "IDAT")) {
-        if (ChecksCRC(chunk) && !CheckCRC(chunk)) return ChunkResult::Fail;
+        if (ChecksCRC(chunk) && !CheckCRC(chunk))
+            return ChunkResult::Fail;
         idat_.insert(idat_.end(), chunk.Data, chunk.Data + chunk.Length);
     }
     return ChunkResult::Continue;
 }
 
 bool cPNGparser::CheckCRC(const Chunk& chunk) const {
-    if (!zlib_.IsBound()) return false;
+    if (!zlib_.IsBound())
+        return false;
     const uint32_t crc = zlib_.Crc32(0, chunk.Type, chunk.Length + 4);
     return crc != 0 && crc == chunk.StoredCRC;
 }
 
 bool cPNGparser::ReadIHDR(const Chunk& chunk) {
-    if (ChecksCRC(chunk) && !CheckCRC(chunk)) return false;
-    if (chunk.Length < 13) return false;
+    if (ChecksCRC(chunk) && !CheckCRC(chunk))
+        return false;
+    if (chunk.Length < 13)
+        return false;
     const auto width = static_cast<int32_t>(BigEndian32(chunk.Data));
     const auto height = static_cast<int32_t>(BigEndian32(chunk.Data + 4));
-    if (width < 1 || height < 1) return false;
-    if (chunk.Data[10] != 0 || chunk.Data[11] != 0) return false;
+    if (width < 1 || height < 1)
+        return false;
+    if (chunk.Data[10] != 0 || chunk.Data[11] != 0)
+        return false;
     const uint8_t depth = chunk.Data[8];
-    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return false;
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16)
+        return false;
     const uint8_t type = chunk.Data[9];
-    if (type != 0 && type != 2 && type != 3 && type != 4 && type != 6) return false;
-    if (chunk.Data[12] > 1) return false;
-    if (int64_t{width} * 32 * height > std::numeric_limits<int32_t>::max()) return false;
+    if (type != 0 && type != 2 && type != 3 && type != 4 && type != 6)
+        return false;
+    if (chunk.Data[12] > 1)
+        return false;
+    if (int64_t{width} * 32 * height > std::numeric_limits<int32_t>::max())
+        return false;
     ImageWidth = width;
     ImageHeight = height;
     BitDepth = depth;
@@ -335,15 +387,19 @@ bool cPNGparser::ReadIHDR(const Chunk& chunk) {
 }
 
 bool cPNGparser::ReadPLTE(const Chunk& chunk) {
-    if (ColorType == 0 || ColorType == 4) return true;
-    if (ChecksCRC(chunk) && !CheckCRC(chunk)) return false;
-    if (chunk.Length % 3 != 0) return false;
+    if (ColorType == 0 || ColorType == 4)
+        return true;
+    if (ChecksCRC(chunk) && !CheckCRC(chunk))
+        return false;
+    if (chunk.Length % 3 != 0)
+        return false;
     Palette.assign(chunk.Data, chunk.Data + chunk.Length);
     return true;
 }
 
 void cPNGparser::ReadTRNS(const Chunk& chunk) {
-    if (ColorType == 4 || ColorType == 6) return;
+    if (ColorType == 4 || ColorType == 6)
+        return;
     if (ChecksCRC(chunk) && !CheckCRC(chunk)) {
         TransparentKey = -1;
         return;
@@ -357,12 +413,16 @@ void cPNGparser::ReadTRNS(const Chunk& chunk) {
     case 0:
         TransparentKey = BitDepth == 16 ? Transparency[1] : (Transparency[1] & ((1 << BitDepth) - 1));
         break;
-    case 2: TransparentKey = (Transparency[1] << 16) | (Transparency[3] << 8) | Transparency[5]; break;
+    case 2:
+        TransparentKey = (Transparency[1] << 16) | (Transparency[3] << 8) | Transparency[5];
+        break;
     case 3:
-        if (Transparency.size() < 256) Transparency.resize(256, 255);
+        if (Transparency.size() < 256)
+            Transparency.resize(256, 255);
         TransparentKey = 0;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -373,7 +433,8 @@ int cPNGparser::BitsPerPixel() const {
 
 int cPNGparser::BytesPerPixel() const {
     static constexpr int Channels[7] = {1, 0, 3, 1, 2, 0, 4};
-    if (ColorType == 0 || ColorType == 3) return BitDepth == 16 && ColorType == 0 ? 2 : 1;
+    if (ColorType == 0 || ColorType == 3)
+        return BitDepth == 16 && ColorType == 0 ? 2 : 1;
     return (BitDepth / 8) * Channels[ColorType];
 }
 
@@ -384,12 +445,14 @@ void cPNGparser::PassSize(int pass, int32_t& passWidth, int32_t& passHeight) con
 }
 
 void cPNGparser::BuildDefaultPalette() {
-    if ((ColorType != 0 && ColorType != 3) || !Palette.empty()) return;
+    if ((ColorType != 0 && ColorType != 3) || !Palette.empty())
+        return;
     Palette.assign(256 * 3, 0);
     if (ColorType == 0 && BitDepth <= 8) {
         const int n = (1 << BitDepth) - 1;
         const int step = 255 / n;
-        for (int i = 1; i <= n; ++i) std::memset(&Palette[i * 3], i * step, 3);
+        for (int i = 1; i <= n; ++i)
+            std::memset(&Palette[i * 3], i * step, 3);
     } else if (ColorType == 3 && BitDepth == 1) {
         std::memset(&Palette[3], 255, 3);
     }
@@ -414,7 +477,8 @@ class BufferRows : public codecs::PngRowReader {
 public:
     explicit BufferRows(std::vector<uint8_t>& data) : data_(data) {}
     uint8_t* Next(std::size_t n) override {
-        if (offset_ + n > data_.size()) return nullptr;
+        if (offset_ + n > data_.size())
+            return nullptr;
         above_ = last_;
         last_ = offset_;
         offset_ += n;
@@ -429,7 +493,8 @@ private:
 
 class StreamRows : public codecs::PngRowReader {
 public:
-    StreamRows(codecs::ZlibLibrary::InflateStream& stream, std::size_t total) : stream_(stream), left_(total) {}
+    StreamRows(codecs::ZlibLibrary::InflateStream& stream, std::size_t total)
+        : stream_(stream), left_(total) {}
     // Rows come out of a buffer that zlib fills a large piece at a time (a
     // piece per row would make zlib copy its window on every call).
     uint8_t* Next(std::size_t n) override {
@@ -437,14 +502,17 @@ public:
             // Keep the row above and what is left, then fill up.
             const std::size_t keep = end_ - prev_;
             const std::size_t capacity = std::max<std::size_t>(Piece, keep + n);
-            if (buffer_.size() < capacity) buffer_.resize(capacity);
+            if (buffer_.size() < capacity)
+                buffer_.resize(capacity);
             std::memmove(buffer_.data(), buffer_.data() + prev_, keep);
             pos_ -= prev_;
             prev_ = 0;
             end_ = keep;
             const std::size_t want = std::min(buffer_.size() - end_, left_);
-            if (end_ - pos_ + want < n) return nullptr; // asked for more than the image holds
-            if (stream_.Read(buffer_.data() + end_, want) == codecs::ZlibLibrary::InflateStream::Status::Error) {
+            if (end_ - pos_ + want < n)
+                return nullptr; // asked for more than the image holds
+            if (stream_.Read(buffer_.data() + end_, want) ==
+                codecs::ZlibLibrary::InflateStream::Status::Error) {
                 failed_ = true;
                 return nullptr;
             }
@@ -473,8 +541,10 @@ private:
 void cPNGparser::DecodeImage() {
     // Combinations the PNG standard forbids (truecolour or grey-with-alpha
     // below 8 bits, palette with 16 bits) are not decoded.
-    if ((ColorType == 2 || ColorType == 4 || ColorType == 6) && BitDepth < 8) return;
-    if (ColorType == 3 && BitDepth == 16) return;
+    if ((ColorType == 2 || ColorType == 4 || ColorType == 6) && BitDepth < 8)
+        return;
+    if (ColorType == 3 && BitDepth == 16)
+        return;
     BuildDefaultPalette();
     BuildIndexedTable();
 
@@ -484,21 +554,25 @@ void cPNGparser::DecodeImage() {
     if (zlib_.IsBound() && zlib_.HasInflateStream()) {
         codecs::ZlibLibrary::InflateStream stream(zlib_);
         if (stream.Begin(idat_.data(), idat_.size())) {
-            if (!Image->InitializeDIB(ImageWidth, ImageHeight)) return;
+            if (!Image->InitializeDIB(ImageWidth, ImageHeight))
+                return;
             StreamRows rows(stream, static_cast<std::size_t>(expectedSize_));
             if (DecodeAllRows(rows)) {
                 idat_ = {};
                 return Finish();
             }
             Image->DestroyDIB();
-            if (!rows.Failed()) return; // a filter or conversion failure
+            if (!rows.Failed())
+                return; // a filter or conversion failure
         }
     }
     std::vector<uint8_t> data(static_cast<std::size_t>(expectedSize_));
     const bool decoded = codecs::InflateZlib(data, idat_, static_cast<int32_t>(expectedSize_), false);
     idat_ = {};
-    if (!decoded) return;
-    if (!Image->InitializeDIB(ImageWidth, ImageHeight)) return;
+    if (!decoded)
+        return;
+    if (!Image->InitializeDIB(ImageWidth, ImageHeight))
+        return;
     BufferRows rows(data);
     if (!DecodeAllRows(rows)) {
         Image->DestroyDIB();
@@ -510,7 +584,8 @@ void cPNGparser::DecodeImage() {
 // The finished pixel of every grey level or palette index (depths 1 to 8).
 void cPNGparser::BuildIndexedTable() {
     indexed_.assign(256, 0);
-    if (BitDepth == 16 || (ColorType != 0 && ColorType != 3)) return;
+    if (BitDepth == 16 || (ColorType != 0 && ColorType != 3))
+        return;
     const bool keyed = TransparentKey != -1;
     const std::size_t entries = Palette.size() / 3;
     for (std::size_t i = 0; i < 256; ++i) {
@@ -520,8 +595,10 @@ void cPNGparser::BuildIndexedTable() {
             WritePixel(px, grey, grey, grey, 255);
         } else {
             const int a = keyed && i < Transparency.size() ? Transparency[i] : 255;
-            if (i < entries) WritePixel(px, Palette[i * 3], Palette[i * 3 + 1], Palette[i * 3 + 2], a);
-            else WritePixel(px, 0, 0, 0, a);
+            if (i < entries)
+                WritePixel(px, Palette[i * 3], Palette[i * 3 + 1], Palette[i * 3 + 2], a);
+            else
+                WritePixel(px, 0, 0, 0, a);
         }
         std::memcpy(&indexed_[i], px, 4);
     }
@@ -536,17 +613,21 @@ void cPNGparser::Finish() {
 }
 
 bool cPNGparser::DecodeAllRows(codecs::PngRowReader& rows) {
-    if (Interlaced != 1) return DecodeRows(rows, WholeImage, ImageWidth, ImageHeight, false);
+    if (Interlaced != 1)
+        return DecodeRows(rows, WholeImage, ImageWidth, ImageHeight, false);
     for (int pass = 0; pass < 7; ++pass) {
         int32_t pw = 0, ph = 0;
         PassSize(pass, pw, ph);
-        if (pw <= 0 || ph <= 0) continue;
-        if (!DecodeRows(rows, pass, pw, ph, true)) return false;
+        if (pw <= 0 || ph <= 0)
+            continue;
+        if (!DecodeRows(rows, pass, pw, ph, true))
+            return false;
     }
     return true;
 }
 
-bool cPNGparser::DecodeRows(codecs::PngRowReader& rows, int pass, int32_t passWidth, int32_t passHeight, bool strictFilters) {
+bool cPNGparser::DecodeRows(codecs::PngRowReader& rows, int pass, int32_t passWidth, int32_t passHeight,
+                            bool strictFilters) {
     const auto rowBytes = static_cast<std::size_t>(CalcRowBytes(passWidth));
     const auto bpp = static_cast<std::size_t>(BytesPerPixel());
     std::vector<uint8_t> zeros(rowBytes, 0);
@@ -554,11 +635,15 @@ bool cPNGparser::DecodeRows(codecs::PngRowReader& rows, int pass, int32_t passWi
     const PassGeometry& g = PassTable[pass];
     for (int32_t j = 0; j < passHeight; ++j) {
         uint8_t* const data = rows.Next(rowBytes + 1);
-        if (!data) return false;
-        if (j > 0) prev = rows.Above() + 1;
+        if (!data)
+            return false;
+        if (j > 0)
+            prev = rows.Above() + 1;
         uint8_t* row = data + 1;
-        if (!Unfilter(data[0], row, prev, rowBytes, bpp) && strictFilters) return false;
-        if (!ConvertRow(row, pass, passWidth, g.FirstRow + j * g.RowStep)) return false;
+        if (!Unfilter(data[0], row, prev, rowBytes, bpp) && strictFilters)
+            return false;
+        if (!ConvertRow(row, pass, passWidth, g.FirstRow + j * g.RowStep))
+            return false;
     }
     return true;
 }
@@ -566,7 +651,8 @@ bool cPNGparser::DecodeRows(codecs::PngRowReader& rows, int pass, int32_t passWi
 bool cPNGparser::ConvertRow(const uint8_t* row, int pass, int32_t passWidth, int32_t imageRow) {
     const PassGeometry& g = PassTable[pass];
     uint8_t* const target = Image->TopRow(imageRow);
-    if (!target) return false;
+    if (!target)
+        return false;
     const int step = g.ColumnStep;
     int32_t x = g.FirstColumn;
     const bool keyed = TransparentKey != -1;
@@ -577,11 +663,13 @@ bool cPNGparser::ConvertRow(const uint8_t* row, int pass, int32_t passWidth, int
         const int mask = (1 << depth) - 1;
         const uint32_t* table = indexed_.data();
         auto put = [&](int sample, uint8_t* px) {
-            if (ColorType == 0 && sample == TransparentKey) return; // left untouched
+            if (ColorType == 0 && sample == TransparentKey)
+                return; // left untouched
             std::memcpy(px, &table[sample], 4);
         };
         if (depth == 8 && step == 1 && x == 0) {
-            for (int32_t k = 0; k < passWidth && k < ImageWidth; ++k) put(row[k], target + static_cast<std::size_t>(k) * 4);
+            for (int32_t k = 0; k < passWidth && k < ImageWidth; ++k)
+                put(row[k], target + static_cast<std::size_t>(k) * 4);
             return true;
         }
         for (int32_t k = 0; k < passWidth && x < ImageWidth; ++k, x += step) {
@@ -597,7 +685,8 @@ bool cPNGparser::ConvertRow(const uint8_t* row, int pass, int32_t passWidth, int
         if (step == 1 && x == 0) { // a whole row: a loop the compiler can widen
             const int32_t n = std::min(passWidth, ImageWidth);
             for (int32_t k = 0; k < n; ++k)
-                convert(row + static_cast<std::size_t>(k) * pixelBytes, target + static_cast<std::size_t>(k) * 4);
+                convert(row + static_cast<std::size_t>(k) * pixelBytes,
+                        target + static_cast<std::size_t>(k) * 4);
             return;
         }
         for (int32_t k = 0; k < passWidth && x < ImageWidth; ++k, x += step)
@@ -606,7 +695,8 @@ bool cPNGparser::ConvertRow(const uint8_t* row, int pass, int32_t passWidth, int
     switch (ColorType) {
     case 0: // grey, 16 bits
         each(2, [&](const uint8_t* p, uint8_t* px) {
-            if (keyed && !Transparency.empty() && p[0] == Transparency[0]) return;
+            if (keyed && !Transparency.empty() && p[0] == Transparency[0])
+                return;
             WritePixel(px, p[0], p[0], p[0], 255);
         });
         return true;
@@ -614,7 +704,8 @@ bool cPNGparser::ConvertRow(const uint8_t* row, int pass, int32_t passWidth, int
         if (wide) {
             const bool match = keyed && Transparency.size() >= 6;
             each(6, [&](const uint8_t* p, uint8_t* px) {
-                const bool clear = match && p[0] == Transparency[0] && p[2] == Transparency[2] && p[4] == Transparency[4];
+                const bool clear =
+                    match && p[0] == Transparency[0] && p[2] == Transparency[2] && p[4] == Transparency[4];
                 WritePixel(px, p[0], p[2], p[4], clear ? 0 : 255);
             });
         } else {
@@ -625,13 +716,15 @@ bool cPNGparser::ConvertRow(const uint8_t* row, int pass, int32_t passWidth, int
         }
         return true;
     case 4:
-        each(static_cast<std::size_t>(2 * s), [&](const uint8_t* p, uint8_t* px) { WritePixel(px, p[0], p[0], p[0], p[s]); });
+        each(static_cast<std::size_t>(2 * s),
+             [&](const uint8_t* p, uint8_t* px) { WritePixel(px, p[0], p[0], p[0], p[s]); });
         return true;
     case 6:
         each(static_cast<std::size_t>(4 * s),
              [&](const uint8_t* p, uint8_t* px) { WritePixel(px, p[0], p[s], p[2 * s], p[3 * s]); });
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -38,23 +38,25 @@ public:
     // An open file descriptor with read access and the same file's path (for
     // the picture service). The descriptor is left open and positioned where
     // the reading ended.
-    bool LoadFile(int FileHandle, const std::u16string& FileName, codecs::IPngTarget& dibClass, int32_t GlobalToken);
+    bool LoadFile(int FileHandle, const std::u16string& FileName, codecs::IPngTarget& dibClass,
+                  int32_t GlobalToken);
 
     // The own inflate decoder (see Inflate.h); Output grows to ExpectedSize
     // when it is shorter.
-    bool Inflate(std::vector<uint8_t>& Output, std::span<const uint8_t> Input, int32_t ExpectedSize, bool Deflate64);
+    bool Inflate(std::vector<uint8_t>& Output, std::span<const uint8_t> Input, int32_t ExpectedSize,
+                 bool Deflate64);
 
 private:
     struct Chunk {
-        const uint8_t* Type;  // 4 bytes, followed by the data
+        const uint8_t* Type; // 4 bytes, followed by the data
         const uint8_t* Data;
         uint32_t Length;
         uint32_t StoredCRC;
     };
     enum class ChunkResult { Continue, End, Fail };
 
-    bool ParsePNG(std::span<const uint8_t> view, int fileHandle, bool fileMode, const std::u16string& fileName,
-                  int32_t globalToken);
+    bool ParsePNG(std::span<const uint8_t> view, int fileHandle, bool fileMode,
+                  const std::u16string& fileName, int32_t globalToken);
     void BindZlib();
     ChunkResult HandleChunk(const Chunk& chunk);
     bool ChecksCRC(const Chunk& chunk) const { return zlib_.IsBound() && chunk.StoredCRC != 0; }
@@ -67,7 +69,8 @@ private:
     void BuildIndexedTable();
     void Finish();
     bool DecodeAllRows(codecs::PngRowReader& rows);
-    bool DecodeRows(codecs::PngRowReader& rows, int pass, int32_t passWidth, int32_t passHeight, bool strictFilters);
+    bool DecodeRows(codecs::PngRowReader& rows, int pass, int32_t passWidth, int32_t passHeight,
+                    bool strictFilters);
     bool ConvertRow(const uint8_t* row, int pass, int32_t passWidth, int32_t imageRow);
     int BitsPerPixel() const;
     int BytesPerPixel() const;

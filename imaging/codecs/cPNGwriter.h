@@ -92,7 +92,8 @@ public:
 
     // To the named file when FileName is not empty (the array is left alone),
     // else into `output`, which is replaced by the whole file (erased on failure).
-    bool SaveAsPNG(const codecs::PngSourceImage& image, const std::u16string& FileName, std::vector<uint8_t>& output);
+    bool SaveAsPNG(const codecs::PngSourceImage& image, const std::u16string& FileName,
+                   std::vector<uint8_t>& output);
 
 private:
     struct MiscEntry {

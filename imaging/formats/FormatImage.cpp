@@ -9,8 +9,10 @@ namespace pixmora::formats {
 
 bool FormatImage::InitializeDIB(int32_t width, int32_t height) {
     DestroyDIB();
-    if (width < 1 || height < 1) return false;
-    if (static_cast<int64_t>(width) * height > kMaxPixels) return false;
+    if (width < 1 || height < 1)
+        return false;
+    if (static_cast<int64_t>(width) * height > kMaxPixels)
+        return false;
     try {
         pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     } catch (const std::bad_alloc&) {
@@ -30,8 +32,8 @@ void FormatImage::DestroyDIB() {
 
 uint32_t FormatImage::Pixel(int32_t x, int32_t y) const {
     const uint8_t* p = TopRow(y) + static_cast<std::size_t>(x) * 4;
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 void FormatImage::SetPixel(int32_t x, int32_t y, uint32_t argb) {
@@ -55,7 +57,8 @@ AlphaScan ScanAlpha(const FormatImage& image, eImageFormat imageType) {
     const int32_t w = image.Width();
     const int32_t h = image.Height();
     const int64_t total = static_cast<int64_t>(w) * h;
-    if (imageType == eImageFormat::imgError || total == 0) return scan;
+    if (imageType == eImageFormat::imgError || total == 0)
+        return scan;
     int64_t zeros = 0;
     int64_t opaque = 0;
     for (int32_t r = 0; r < h && scan.state != 2; ++r) {
@@ -63,7 +66,8 @@ AlphaScan ScanAlpha(const FormatImage& image, eImageFormat imageType) {
         for (int32_t x = 0; x < w; ++x, p += 4) {
             const uint8_t a = p[3];
             if (a == 0) {
-                if (scan.state == 0 && (p[0] | p[1] | p[2]) != 0) scan.state = 1;
+                if (scan.state == 0 && (p[0] | p[1] | p[2]) != 0)
+                    scan.state = 1;
                 ++zeros;
             } else if (a == 255) {
                 if (scan.state == 1) {
@@ -84,7 +88,9 @@ AlphaScan ScanAlpha(const FormatImage& image, eImageFormat imageType) {
     return scan;
 }
 
-AlphaTypeEnum ClassOf(bool partial) { return partial ? AlphaTypeEnum::AlphaComplex : AlphaTypeEnum::AlphaSimple; }
+AlphaTypeEnum ClassOf(bool partial) {
+    return partial ? AlphaTypeEnum::AlphaComplex : AlphaTypeEnum::AlphaSimple;
+}
 
 } // namespace
 
@@ -99,13 +105,16 @@ void ClassifyAlpha(const FormatImage& image, AlphaTypeEnum& alphaClass, eImageFo
 void ClassifyAlpha(FormatImage& image, bool premultiply, AlphaTypeEnum& alphaClass, eImageFormat& imageType) {
     const AlphaScan scan = ScanAlpha(image, imageType);
     ClassifyAlpha(static_cast<const FormatImage&>(image), alphaClass, imageType);
-    if (!premultiply) return;
+    if (!premultiply)
+        return;
     auto& px = image.Pixels();
     if (scan.noAlpha) {
-        for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+        for (std::size_t i = 3; i < px.size(); i += 4)
+            px[i] = 255;
         return;
     }
-    if (scan.state == 0) return;
+    if (scan.state == 0)
+        return;
     bool anyPartial = false;
     for (std::size_t i = 0; i < px.size(); i += 4) {
         const uint32_t a = px[i + 3];
@@ -113,7 +122,8 @@ void ClassifyAlpha(FormatImage& image, bool premultiply, AlphaTypeEnum& alphaCla
             px[i] = px[i + 1] = px[i + 2] = 0;
         } else if (a != 255) {
             anyPartial = true;
-            for (int c = 0; c < 3; ++c) px[i + c] = static_cast<uint8_t>(px[i + c] * a / 255);
+            for (int c = 0; c < 3; ++c)
+                px[i + c] = static_cast<uint8_t>(px[i + c] * a / 255);
         }
     }
     alphaClass = ClassOf(anyPartial);
@@ -148,16 +158,21 @@ int32_t FindSortedLong(std::span<const int32_t> list, int32_t value, int32_t cou
     return list[static_cast<std::size_t>(middle - 1)] < value ? middle + 1 : middle;
 }
 
-int64_t NearestEven(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
+int64_t NearestEven(double value) {
+    return static_cast<int64_t>(std::nearbyint(value));
+}
 
 std::span<const uint8_t> StreamView(std::span<const uint8_t> bytes, int64_t start, int64_t length) {
-    if (start < 0 || length <= 0) return {};
-    if (!Fits(bytes, static_cast<uint64_t>(start), static_cast<uint64_t>(length))) return {};
+    if (start < 0 || length <= 0)
+        return {};
+    if (!Fits(bytes, static_cast<uint64_t>(start), static_cast<uint64_t>(length)))
+        return {};
     return bytes.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
 }
 
 bool WriteWholeFile(const std::u16string& fileName, std::span<const uint8_t> bytes) {
-    if (fileName.empty()) return false;
+    if (fileName.empty())
+        return false;
     try {
         return base::WriteFileBytes(base::ToPath(fileName), bytes.data(), bytes.size());
     } catch (...) {

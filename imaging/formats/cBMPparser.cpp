@@ -17,7 +17,8 @@ int32_t cBMPparser::HimetricToPixels(int32_t value, bool /*horizontal*/) {
 bool cBMPparser::LoadStream(std::span<const uint8_t> bytes, FormatImage& image, int32_t streamStart,
                             int32_t streamLength, IPictureLoader& loader) {
     const std::span<const uint8_t> file = StreamView(bytes, streamStart, streamLength);
-    if (file.empty()) return false;
+    if (file.empty())
+        return false;
     int32_t bitsPerPixel = 0;
     try {
         if (file.size() >= 34 && file[0] == 'B' && file[1] == 'M') {
@@ -26,7 +27,8 @@ bool cBMPparser::LoadStream(std::span<const uint8_t> bytes, FormatImage& image, 
             const auto height = static_cast<int32_t>(Le32(file, 22));
             bitsPerPixel = Le16(file, 28);
             const uint32_t compression = Le32(file, 30);
-            if (width < 1 || height == 0) return false;
+            if (width < 1 || height == 0)
+                return false;
             const int64_t rows = std::abs(static_cast<int64_t>(height));
             const int64_t rowLength = AlignedScanWidth(32, width);
             // rows × rowLength is formed only once it is known to be below
@@ -39,7 +41,8 @@ bool cBMPparser::LoadStream(std::span<const uint8_t> bytes, FormatImage& image, 
                 for (int32_t k = 0; k < h; ++k) {
                     // Bottom-up files store memory row k as their row k; a
                     // top-down file's row k is the image's row k from the top.
-                    const uint8_t* src = file.data() + pixelOffset + static_cast<std::size_t>(k) * static_cast<std::size_t>(rowLength);
+                    const uint8_t* src = file.data() + pixelOffset +
+                                         static_cast<std::size_t>(k) * static_cast<std::size_t>(rowLength);
                     uint8_t* dst = height > 0 ? image.MemRow(k) : image.TopRow(k);
                     std::memcpy(dst, src, static_cast<std::size_t>(rowLength));
                 }
@@ -52,7 +55,8 @@ bool cBMPparser::LoadStream(std::span<const uint8_t> bytes, FormatImage& image, 
             }
         }
         std::unique_ptr<IPictureSource> picture = loader.BytesToPicture(file);
-        if (!picture) return false;
+        if (!picture)
+            return false;
         return ConvertstdPicTo32bpp(picture.get(), nullptr, image, bitsPerPixel);
     } catch (...) {
         return false;
@@ -65,18 +69,22 @@ bool cBMPparser::ConvertstdPicTo32bpp(const IPictureSource* picture, const IBitm
     int32_t height = 0;
     int32_t bitsPerPixel = 0;
     if (picture == nullptr) {
-        if (handle == nullptr || !handle->Describe(width, height, bitsPerPixel)) return false;
+        if (handle == nullptr || !handle->Describe(width, height, bitsPerPixel))
+            return false;
         height = height < 0 ? -height : height;
     } else {
-        if (picture->Type() == PictureKind::None) return false;
+        if (picture->Type() == PictureKind::None)
+            return false;
         width = HimetricToPixels(picture->HimetricWidth(), true);
         height = HimetricToPixels(picture->HimetricHeight(), false);
     }
     // A picture of no pixels leaves nothing to draw into.
-    if (!image.InitializeDIB(width, height)) return false;
+    if (!image.InitializeDIB(width, height))
+        return false;
     if (picture == nullptr) {
         bool copied = false;
-        if (bitsPerPixel == 32) copied = handle->Copy32(image);
+        if (bitsPerPixel == 32)
+            copied = handle->Copy32(image);
         if (!copied) {
             handle->Draw(image);
             bitsPerPixel = 0;
@@ -89,7 +97,8 @@ bool cBMPparser::ConvertstdPicTo32bpp(const IPictureSource* picture, const IBitm
             image.SetImageType(type);
         } else {
             auto& px = image.Pixels();
-            for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+            for (std::size_t i = 3; i < px.size(); i += 4)
+                px[i] = 255;
             image.SetAlpha(AlphaTypeEnum::AlphaNone);
             image.SetImageType(eImageFormat::imgBitmap);
         }
@@ -98,7 +107,8 @@ bool cBMPparser::ConvertstdPicTo32bpp(const IPictureSource* picture, const IBitm
     const PictureKind kind = picture->Type();
     const bool metafile = kind == PictureKind::Metafile || kind == PictureKind::EnhancedMetafile;
     auto& px = image.Pixels();
-    if (metafile) std::fill(px.begin(), px.end(), uint8_t{255});
+    if (metafile)
+        std::fill(px.begin(), px.end(), uint8_t{255});
     picture->Render(image);
     if (metafile) {
         bool anyClear = false;
@@ -112,16 +122,19 @@ bool cBMPparser::ConvertstdPicTo32bpp(const IPictureSource* picture, const IBitm
         }
         image.SetAlpha(anyClear ? AlphaTypeEnum::AlphaSimple : AlphaTypeEnum::AlphaNone);
     } else {
-        for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+        for (std::size_t i = 3; i < px.size(); i += 4)
+            px[i] = 255;
         image.SetAlpha(AlphaTypeEnum::AlphaNone);
     }
     image.SetImageType(static_cast<eImageFormat>(static_cast<int32_t>(kind)));
     return true;
 }
 
-bool cBMPparser::SaveAsBMP(const FormatImage& image, const std::u16string& fileName, std::vector<uint8_t>& bytes,
-                           bool KeepPreMultipliedPixels, int32_t TransparentFillColor) {
-    if (!image.HasDIB()) return false;
+bool cBMPparser::SaveAsBMP(const FormatImage& image, const std::u16string& fileName,
+                           std::vector<uint8_t>& bytes, bool KeepPreMultipliedPixels,
+                           int32_t TransparentFillColor) {
+    if (!image.HasDIB())
+        return false;
     try {
         AlphaTypeEnum alpha = AlphaTypeEnum::AlphaNone;
         eImageFormat type = eImageFormat::imgBitmap;
@@ -133,7 +146,8 @@ bool cBMPparser::SaveAsBMP(const FormatImage& image, const std::u16string& fileN
         const int bits = keep32 ? 32 : 24;
         const auto rowLength = static_cast<std::size_t>(AlignedScanWidth(bits, w));
         const std::size_t imageSize = rowLength * static_cast<std::size_t>(h);
-        if (imageSize > 0xFFFFFFFFu - 54) return false;
+        if (imageSize > 0xFFFFFFFFu - 54)
+            return false;
         const uint8_t fill[3] = {static_cast<uint8_t>(TransparentFillColor >> 16),
                                  static_cast<uint8_t>(TransparentFillColor >> 8),
                                  static_cast<uint8_t>(TransparentFillColor)};
@@ -168,7 +182,8 @@ bool cBMPparser::SaveAsBMP(const FormatImage& image, const std::u16string& fileN
                     std::memcpy(dst, fill, 3);
                 } else {
                     for (int c = 0; c < 3; ++c)
-                        dst[c] = static_cast<uint8_t>(std::min<uint32_t>(255, src[c] + fill[c] * (255 - a) / 255));
+                        dst[c] =
+                            static_cast<uint8_t>(std::min<uint32_t>(255, src[c] + fill[c] * (255 - a) / 255));
                 }
             }
         }

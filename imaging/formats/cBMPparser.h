@@ -26,8 +26,8 @@ namespace pixmora::formats {
 class cBMPparser {
 public:
     // The bitmap (or any picture the loader takes) at index streamStart.
-    bool LoadStream(std::span<const uint8_t> bytes, FormatImage& image, int32_t streamStart, int32_t streamLength,
-                    IPictureLoader& loader);
+    bool LoadStream(std::span<const uint8_t> bytes, FormatImage& image, int32_t streamStart,
+                    int32_t streamLength, IPictureLoader& loader);
     // Fills the image from a picture or, when the picture is none, from a
     // bitmap handle. `bitCount` is the source depth when the caller knows it.
     bool ConvertstdPicTo32bpp(const IPictureSource* picture, const IBitmapSource* handle, FormatImage& image,

@@ -15,7 +15,8 @@ struct Truncated {};
 struct Reader {
     std::span<const uint8_t> data;
     uint8_t At(std::size_t i) const {
-        if (i >= data.size()) throw Truncated{};
+        if (i >= data.size())
+            throw Truncated{};
         return data[i];
     }
     // Skips data sub-blocks from `pos`, past their terminator.
@@ -23,7 +24,8 @@ struct Reader {
         for (;;) {
             const uint8_t size = At(pos);
             pos += 1 + static_cast<std::size_t>(size);
-            if (size == 0) return pos;
+            if (size == 0)
+                return pos;
         }
     }
 };
@@ -37,10 +39,13 @@ constexpr int kHashSize = 5003;
 bool cGIFparser::LoadStream(std::span<const uint8_t> inStream, FormatImage& Image, int32_t streamStart,
                             int32_t streamLength, IGifPictureLoader& loader) {
     const std::span<const uint8_t> view = StreamView(inStream, streamStart, streamLength);
-    if (view.size() < 6) return false;
+    if (view.size() < 6)
+        return false;
     char signature[7] = {};
-    for (int i = 0; i < 6; ++i) signature[i] = static_cast<char>(std::tolower(view[static_cast<std::size_t>(i)]));
-    if (std::strcmp(signature, "gif89a") != 0 && std::strcmp(signature, "gif87a") != 0) return false;
+    for (int i = 0; i < 6; ++i)
+        signature[i] = static_cast<char>(std::tolower(view[static_cast<std::size_t>(i)]));
+    if (std::strcmp(signature, "gif89a") != 0 && std::strcmp(signature, "gif87a") != 0)
+        return false;
     const Reader in{view};
     try {
         std::size_t headerLength = 13;
@@ -64,9 +69,10 @@ bool cGIFparser::LoadStream(std::span<const uint8_t> inStream, FormatImage& Imag
             } else if (b == 0x21) {
                 const uint8_t label = in.At(pos + 1);
                 if (label == 0xF9) {
-                    in.At(pos + 7);  // the whole extension is copied
+                    in.At(pos + 7); // the whole extension is copied
                     transparent = (in.At(pos + 3) & 1) != 0;
-                    if (transparent) transparentIndex = in.At(pos + 6);
+                    if (transparent)
+                        transparentIndex = in.At(pos + 6);
                     controlAt = pos;
                     hasControl = true;
                     pos += 8;
@@ -89,10 +95,12 @@ bool cGIFparser::LoadStream(std::span<const uint8_t> inStream, FormatImage& Imag
             tableAt = descriptorAt + 10;
             afterTable = tableAt + 3 * colorCount;
         }
-        in.At(afterTable);  // LZW minimum code size
+        in.At(afterTable); // LZW minimum code size
         const std::size_t end = in.SkipSubBlocks(afterTable + 1);
-        if (end > view.size()) throw Truncated{};
-        if (end - (descriptorAt + 1) <= 2 || colorCount == 0) return false;
+        if (end > view.size())
+            throw Truncated{};
+        if (end - (descriptorAt + 1) <= 2 || colorCount == 0)
+            return false;
 
         WorkBytes.clear();
         WorkBytes.insert(WorkBytes.end(), view.begin(), view.begin() + static_cast<long>(headerLength));
@@ -119,16 +127,21 @@ bool cGIFparser::LoadStream(std::span<const uint8_t> inStream, FormatImage& Imag
         GifFramePicture picture;
         const bool loaded = loader.LoadPicture(WorkBytes, picture);
         WorkBytes.clear();
-        if (!loaded || picture.Bits.empty()) return false;
+        if (!loaded || picture.Bits.empty())
+            return false;
         const int32_t w = picture.Width;
         const int32_t h = picture.Height;
-        if (w < 1 || h < 1) return false;
+        if (w < 1 || h < 1)
+            return false;
         if (transparent) {
             const int bpp = picture.BitsPerPixel;
-            if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8) return false;
+            if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8)
+                return false;
             const auto rowBytes = static_cast<std::size_t>(AlignedScanWidth(bpp, w));
-            if (picture.Bits.size() < rowBytes * static_cast<std::size_t>(h)) return false;
-            if (!Image.InitializeDIB(w, h)) return true;
+            if (picture.Bits.size() < rowBytes * static_cast<std::size_t>(h))
+                return false;
+            if (!Image.InitializeDIB(w, h))
+                return true;
             const uint8_t* table = view.data() + tableAt;
             for (int32_t r = 0; r < h; ++r) {
                 const uint8_t* src = picture.Bits.data() + rowBytes * static_cast<std::size_t>(r);
@@ -136,7 +149,8 @@ bool cGIFparser::LoadStream(std::span<const uint8_t> inStream, FormatImage& Imag
                 for (int32_t x = 0; x < w; ++x, dst += 4) {
                     const int bit = x * bpp;
                     const int index = (src[bit / 8] >> (8 - bpp - bit % 8)) & ((1 << bpp) - 1);
-                    if (index == transparentIndex) continue;
+                    if (index == transparentIndex)
+                        continue;
                     if (static_cast<std::size_t>(index) < colorCount) {
                         dst[0] = table[3 * index + 2];
                         dst[1] = table[3 * index + 1];
@@ -147,8 +161,10 @@ bool cGIFparser::LoadStream(std::span<const uint8_t> inStream, FormatImage& Imag
             }
             Image.SetAlpha(AlphaTypeEnum::AlphaSimple);
         } else {
-            if (picture.Rendered.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return false;
-            if (!Image.InitializeDIB(w, h)) return true;
+            if (picture.Rendered.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
+                return false;
+            if (!Image.InitializeDIB(w, h))
+                return true;
             std::memcpy(Image.Pixels().data(), picture.Rendered.data(), Image.Pixels().size());
             AlphaTypeEnum alpha = AlphaTypeEnum::AlphaNone;
             eImageFormat type = eImageFormat::imgError;
@@ -171,15 +187,19 @@ bool cGIFparser::BuildExactPalette(bool transparency) {
     Palette.clear();
     int32_t previous = -1;
     for (int32_t v : ColorMatrix) {
-        if (v == -1 || v == previous) continue;
+        if (v == -1 || v == previous)
+            continue;
         previous = v;
         bool isNew = false;
         const int32_t pos = FindSortedLong(Palette, v, static_cast<int32_t>(Palette.size()), isNew);
-        if (!isNew) continue;
-        if (Palette.size() == limit) return false;
+        if (!isNew)
+            continue;
+        if (Palette.size() == limit)
+            return false;
         Palette.insert(Palette.begin() + (pos - 1), v);
     }
-    if (transparency) Palette.push_back(0x00FFFFFF);
+    if (transparency)
+        Palette.push_back(0x00FFFFFF);
     return true;
 }
 
@@ -188,10 +208,13 @@ void cGIFparser::BuildFixedPalette(bool transparency) {
     static constexpr int kLevels[6] = {0, 51, 102, 153, 204, 255};
     for (int r : kLevels)
         for (int g : kLevels)
-            for (int b : kLevels) Palette.push_back(r | (g << 8) | (b << 16));
-    for (int v = 8; v <= 248; v += 8) Palette.push_back(v | (v << 8) | (v << 16));
+            for (int b : kLevels)
+                Palette.push_back(r | (g << 8) | (b << 16));
+    for (int v = 8; v <= 248; v += 8)
+        Palette.push_back(v | (v << 8) | (v << 16));
     Palette.push_back(0);
-    if (transparency) Palette.push_back(0);
+    if (transparency)
+        Palette.push_back(0);
 }
 
 int32_t cGIFparser::NewNode(int level) {
@@ -233,7 +256,8 @@ void cGIFparser::AddColor(int32_t color) {
         }
         OctreeNode& n = OctreeNodes[static_cast<std::size_t>(child)];
         if (n.IsLeaf) {
-            if (n.PixelCount == 0) ++LeafCount;
+            if (n.PixelCount == 0)
+                ++LeafCount;
             n.SumRed += channel[0];
             n.SumGreen += channel[1];
             n.SumBlue += channel[2];
@@ -252,15 +276,18 @@ void cGIFparser::AddColor(int32_t color) {
 bool cGIFparser::ReduceOne() {
     // The deepest level with an inner node left: its children are leaves.
     int level = OctreeDepth;
-    while (level >= 1 && ReducibleHeads[level] == 0) --level;
-    if (level < 1) return false;
+    while (level >= 1 && ReducibleHeads[level] == 0)
+        --level;
+    if (level < 1)
+        return false;
     const int32_t n = ReducibleHeads[level];
     ReducibleHeads[level] = OctreeNodes[static_cast<std::size_t>(n)].NextNode;
     int64_t red = 0, green = 0, blue = 0, pixels = 0;
     int children = 0;
     for (int i = 0; i < 8; ++i) {
         const int32_t c = OctreeNodes[static_cast<std::size_t>(n)].Children[i];
-        if (c == 0) continue;
+        if (c == 0)
+            continue;
         OctreeNode& child = OctreeNodes[static_cast<std::size_t>(c)];
         red += child.SumRed;
         green += child.SumGreen;
@@ -292,22 +319,26 @@ bool cGIFparser::BuildAdaptivePalette(bool transparency) {
     LeafCount = 0;
     std::fill(std::begin(ReducibleHeads), std::end(ReducibleHeads), 0);
     for (int32_t v : ColorMatrix) {
-        if (v == -1) continue;
+        if (v == -1)
+            continue;
         AddColor(v);
         while (LeafCount > limit) {
-            if (!ReduceOne()) return false;
+            if (!ReduceOne())
+                return false;
         }
     }
     Palette.clear();
     for (int32_t i = 1; i <= NodeCount; ++i) {
         const OctreeNode& n = OctreeNodes[static_cast<std::size_t>(i)];
-        if (!n.IsLeaf || n.PixelCount == 0) continue;
+        if (!n.IsLeaf || n.PixelCount == 0)
+            continue;
         const auto r = static_cast<int32_t>(n.SumRed / n.PixelCount);
         const auto g = static_cast<int32_t>(n.SumGreen / n.PixelCount);
         const auto b = static_cast<int32_t>(n.SumBlue / n.PixelCount);
         Palette.push_back(r | (g << 8) | (b << 16));
     }
-    if (transparency) Palette.push_back(0);
+    if (transparency)
+        Palette.push_back(0);
     OctreeNodes.clear();
     return true;
 }
@@ -327,7 +358,8 @@ uint8_t cGIFparser::NearestIndex(int32_t color) {
         if (d < bestDistance) {
             bestDistance = d;
             best = static_cast<int>(i);
-            if (d == 0) break;
+            if (d == 0)
+                break;
         }
     }
     return static_cast<uint8_t>(best);
@@ -337,7 +369,8 @@ uint8_t cGIFparser::NearestIndex(int32_t color) {
 
 void cGIFparser::FlushPacket() {
     const auto size = static_cast<uint8_t>(PacketFill - 1);
-    if (size == 0) return;
+    if (size == 0)
+        return;
     WorkBytes.push_back(size);
     WorkBytes.insert(WorkBytes.end(), Packet + 1, Packet + PacketFill);
     PacketFill = 1;
@@ -350,14 +383,16 @@ void cGIFparser::PutCode(uint32_t code) {
         Packet[PacketFill++] = static_cast<uint8_t>(BitAccumulator);
         BitAccumulator >>= 8;
         BitCount -= 8;
-        if (PacketFill == 255) FlushPacket();
+        if (PacketFill == 255)
+            FlushPacket();
     }
 }
 
 void cGIFparser::FlushBits() {
     if (BitCount > 0) {
         Packet[PacketFill++] = static_cast<uint8_t>(BitAccumulator);
-        if (PacketFill == 255) FlushPacket();
+        if (PacketFill == 255)
+            FlushPacket();
     }
     BitAccumulator = 0;
     BitCount = 0;
@@ -390,16 +425,19 @@ void cGIFparser::EncodeLZW(const std::vector<uint8_t>& indices, int bits) {
             const int32_t step = i == 0 ? 1 : kHashSize - i;
             for (;;) {
                 i -= step;
-                if (i < 0) i += kHashSize;
+                if (i < 0)
+                    i += kHashSize;
                 if (keys[static_cast<std::size_t>(i)] == key) {
                     prefix = codes[static_cast<std::size_t>(i)];
                     found = true;
                     break;
                 }
-                if (keys[static_cast<std::size_t>(i)] <= 0) break;
+                if (keys[static_cast<std::size_t>(i)] <= 0)
+                    break;
             }
         }
-        if (found) continue;
+        if (found)
+            continue;
         PutCode(static_cast<uint32_t>(prefix));
         keys[static_cast<std::size_t>(i)] = key;
         codes[static_cast<std::size_t>(i)] = freeCode;
@@ -425,12 +463,15 @@ void cGIFparser::EncodeLZW(const std::vector<uint8_t>& indices, int bits) {
 
 // ---------------------------------------------------------------- writing
 
-bool cGIFparser::SaveAsGIF(const FormatImage& Image, const std::u16string& FileName, std::vector<uint8_t>& outStream,
-                           bool UseAdaptivePalette, uint8_t OpaquenessTolerance) {
-    if (!Image.HasDIB()) return false;
+bool cGIFparser::SaveAsGIF(const FormatImage& Image, const std::u16string& FileName,
+                           std::vector<uint8_t>& outStream, bool UseAdaptivePalette,
+                           uint8_t OpaquenessTolerance) {
+    if (!Image.HasDIB())
+        return false;
     const int32_t w = Image.Width();
     const int32_t h = Image.Height();
-    if (w > 65535 || h > 65535) return false;
+    if (w > 65535 || h > 65535)
+        return false;
     try {
         AlphaTypeEnum alpha = AlphaTypeEnum::AlphaNone;
         eImageFormat type = eImageFormat::imgBitmap;
@@ -449,7 +490,9 @@ bool cGIFparser::SaveAsGIF(const FormatImage& Image, const std::u16string& FileN
                 } else if (a == 255) {
                     v = p[2] | (p[1] << 8) | (p[0] << 16);
                 } else {
-                    auto un = [a](uint32_t c) { return static_cast<int32_t>(std::min<uint32_t>(255, c * 255 / a)); };
+                    auto un = [a](uint32_t c) {
+                        return static_cast<int32_t>(std::min<uint32_t>(255, c * 255 / a));
+                    };
                     v = un(p[2]) | (un(p[1]) << 8) | (un(p[0]) << 16);
                 }
                 ColorMatrix[k++] = v;
@@ -460,18 +503,26 @@ bool cGIFparser::SaveAsGIF(const FormatImage& Image, const std::u16string& FileN
         const bool transparency = alpha != AlphaTypeEnum::AlphaNone || anyTransparent;
         LookupPalette.clear();
         if (!BuildExactPalette(transparency)) {
-            if (!UseAdaptivePalette || !BuildAdaptivePalette(transparency)) BuildFixedPalette(transparency);
+            if (!UseAdaptivePalette || !BuildAdaptivePalette(transparency))
+                BuildFixedPalette(transparency);
             LookupPalette.assign(Palette.begin(), Palette.end() - (transparency ? 1 : 0));
-            if (LookupPalette.empty()) return false;
+            if (LookupPalette.empty())
+                return false;
         }
         const auto entries = static_cast<int32_t>(Palette.size());
         int bits = 2;
-        if (entries > 128) bits = 8;
-        else if (entries > 64) bits = 7;
-        else if (entries > 32) bits = 6;
-        else if (entries > 16) bits = 5;
-        else if (entries > 8) bits = 4;
-        else if (entries > 4) bits = 3;
+        if (entries > 128)
+            bits = 8;
+        else if (entries > 64)
+            bits = 7;
+        else if (entries > 32)
+            bits = 6;
+        else if (entries > 16)
+            bits = 5;
+        else if (entries > 8)
+            bits = 4;
+        else if (entries > 4)
+            bits = 3;
 
         std::vector<uint8_t> indices(ColorMatrix.size());
         std::unordered_map<int32_t, uint8_t> nearest;
@@ -485,7 +536,8 @@ bool cGIFparser::SaveAsGIF(const FormatImage& Image, const std::u16string& FileN
                     previousIndex = static_cast<uint8_t>(entries - 1);
                 } else if (!LookupPalette.empty()) {
                     auto it = nearest.find(v);
-                    if (it == nearest.end()) it = nearest.emplace(v, NearestIndex(v)).first;
+                    if (it == nearest.end())
+                        it = nearest.emplace(v, NearestIndex(v)).first;
                     previousIndex = it->second;
                 } else {
                     bool isNew = false;
@@ -499,7 +551,8 @@ bool cGIFparser::SaveAsGIF(const FormatImage& Image, const std::u16string& FileN
 
         WorkBytes.clear();
         WorkBytes.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) + 800);
-        for (char ch : {'G', 'I', 'F', '8', '9', 'a'}) WorkBytes.push_back(static_cast<uint8_t>(ch));
+        for (char ch : {'G', 'I', 'F', '8', '9', 'a'})
+            WorkBytes.push_back(static_cast<uint8_t>(ch));
         PutLe16(WorkBytes, static_cast<uint32_t>(w));
         PutLe16(WorkBytes, static_cast<uint32_t>(h));
         WorkBytes.push_back(static_cast<uint8_t>(0x80 + (bits - 1)));

@@ -62,8 +62,8 @@ public:
     // (AlphaNone or AlphaSimple, imgGIF), or emptied when the frame could not
     // be rebuilt or decoded. False when the stream is not a GIF this reader
     // can load (signature, no image, no colour table, no usable picture).
-    bool LoadStream(std::span<const uint8_t> inStream, FormatImage& Image, int32_t streamStart, int32_t streamLength,
-                    IGifPictureLoader& loader);
+    bool LoadStream(std::span<const uint8_t> inStream, FormatImage& Image, int32_t streamStart,
+                    int32_t streamLength, IGifPictureLoader& loader);
     // With a file name writes the file (replacing it only when complete),
     // otherwise makes outStream the whole GIF. True when the whole GIF was
     // written.
@@ -95,20 +95,21 @@ private:
     void FlushPacket();
     void FlushBits();
 
-    std::vector<OctreeNode> OctreeNodes;   // record 0 unused, record 1 the root
+    std::vector<OctreeNode> OctreeNodes; // record 0 unused, record 1 the root
     int32_t NodeCount = 0;
     int32_t OctreeDepth = 6;
     int32_t FreeNode = 0;
     int32_t LeafCount = 0;
     int32_t ReducibleHeads[7] = {};
-    std::vector<int32_t> ColorMatrix;      // top row first
+    std::vector<int32_t> ColorMatrix; // top row first
     uint8_t Packet[255] = {};
     int32_t BitCount = 0;
     uint32_t BitAccumulator = 0;
     int32_t CodeSize = 0;
     int32_t PacketFill = 1;
-    std::vector<int32_t> Palette;          // 0x00BBGGRR
-    std::vector<int32_t> LookupPalette;    // entries searched for the nearest colour; empty for the exact palette
+    std::vector<int32_t> Palette; // 0x00BBGGRR
+    std::vector<int32_t>
+        LookupPalette; // entries searched for the nearest colour; empty for the exact palette
     std::vector<uint8_t> WorkBytes;
 };
 

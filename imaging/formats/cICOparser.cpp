@@ -11,11 +11,14 @@ namespace {
 constexpr uint16_t kPngMarker = 255;
 
 // The 5-bit channel widened to 8 bits.
-uint8_t Widen5(uint32_t v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
+uint8_t Widen5(uint32_t v) {
+    return static_cast<uint8_t>((v << 3) | (v >> 2));
+}
 
 // A channel taken through a bit-field mask, scaled to 8 bits.
 uint8_t MaskedChannel(uint32_t pixel, uint32_t mask) {
-    if (mask == 0) return 0;
+    if (mask == 0)
+        return 0;
     const int shift = std::countr_zero(mask);
     const uint32_t max = mask >> shift;
     const uint32_t v = (pixel & mask) >> shift;
@@ -34,15 +37,21 @@ int32_t cICOparser::Height(int32_t index) const {
     return h == 0 ? 256 : h;
 }
 
-bool cICOparser::IsIconPNG(int32_t index) const { return At(index).planes == kPngMarker; }
+bool cICOparser::IsIconPNG(int32_t index) const {
+    return At(index).planes == kPngMarker;
+}
 
-int32_t cICOparser::bitDepth(int32_t index) const { return At(index).bitCount; }
+int32_t cICOparser::bitDepth(int32_t index) const {
+    return At(index).bitCount;
+}
 
 int64_t cICOparser::ColorBitsSize(int32_t index) const {
     return AlignedScanWidth(bitDepth(index), Width(index)) * Height(index);
 }
 
-int64_t cICOparser::MaskSize(int32_t index) const { return AlignedScanWidth(1, Width(index)) * Height(index); }
+int64_t cICOparser::MaskSize(int32_t index) const {
+    return AlignedScanWidth(1, Width(index)) * Height(index);
+}
 
 int64_t cICOparser::MaskByteOffset(int32_t index) const {
     const Entry& e = At(index);
@@ -50,7 +59,8 @@ int64_t cICOparser::MaskByteOffset(int32_t index) const {
 }
 
 int32_t cICOparser::ColorCount(int32_t index) const {
-    if (bitDepth(index) >= 9) return 0;
+    if (bitDepth(index) >= 9)
+        return 0;
     const Entry& e = At(index);
     return static_cast<int32_t>(
         (static_cast<int64_t>(e.bytesInRes) - ColorBitsSize(index) - MaskSize(index) - e.firstByte) / 4);
@@ -58,17 +68,20 @@ int32_t cICOparser::ColorCount(int32_t index) const {
 
 int32_t cICOparser::PaletteEntries(int32_t index) const {
     const int32_t depth = bitDepth(index);
-    if (depth >= 16) return 0;
+    if (depth >= 16)
+        return 0;
     // The header's colours-used count; 0 means the full table.
     uint32_t used = At(index).colorsUsed;
-    if (used == 0 || used > 256) used = depth <= 8 ? (1u << depth) : 0;
+    if (used == 0 || used > 256)
+        used = depth <= 8 ? (1u << depth) : 0;
     return static_cast<int32_t>(used);
 }
 
 int64_t cICOparser::ColorByteOffset(int32_t index) const {
     const Entry& e = At(index);
     int64_t headerSize = e.headerSize;
-    if (e.compression == 3 && headerSize == 40) headerSize += 12;  // bit-field masks after the header
+    if (e.compression == 3 && headerSize == 40)
+        headerSize += 12; // bit-field masks after the header
     return static_cast<int64_t>(e.imageOffset) + headerSize + 4 * static_cast<int64_t>(PaletteEntries(index));
 }
 
@@ -81,7 +94,8 @@ bool cICOparser::CheckPNGEntry(int32_t index) {
     }
     static constexpr uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
     const uint8_t* d = file_.data() + e.imageOffset;
-    if (std::memcmp(d, kSignature, 8) != 0 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
+    if (std::memcmp(d, kSignature, 8) != 0 || std::memcmp(d + 12, "IHDR", 4) != 0)
+        return false;
     auto sizeByte = [&](uint32_t v, uint8_t& byte) {
         if (v == 256) {
             byte = 0;
@@ -107,26 +121,31 @@ bool cICOparser::CheckPNGEntry(int32_t index) {
 
 int32_t cICOparser::SelectBestEntry(int32_t iconCx, int32_t iconCy, int32_t iconBitDepth) const {
     const int32_t n = IconCount();
-    if (n < 2) return n == 1 && bitDepth(1) != 0 ? 1 : 0;
+    if (n < 2)
+        return n == 1 && bitDepth(1) != 0 ? 1 : 0;
     std::vector<int32_t> firstScore(static_cast<std::size_t>(n) + 1, 0);
     int32_t best = 10000;
     int32_t chosen = 0;
     for (int32_t i = 1; i <= n; ++i) {
         const int32_t depth = bitDepth(i);
-        if (depth == 0) continue;
+        if (depth == 0)
+            continue;
         const int32_t w = Width(i);
         const int32_t h = Height(i);
         int32_t score = (w - iconCx) * (w < iconCx ? 2 : 1) + (h - iconCy) * (h < iconCy ? 2 : 1) +
                         std::abs(iconBitDepth - depth);
-        if (depth > 32) score = -10000;
+        if (depth > 32)
+            score = -10000;
         firstScore[static_cast<std::size_t>(i)] = score;
-        if (score == 0) return i;
+        if (score == 0)
+            return i;
         if (score > 0 && score < best) {
             best = score;
             chosen = i;
         }
     }
-    if (chosen != 0) return chosen;
+    if (chosen != 0)
+        return chosen;
     best = 10000;
     for (int32_t i = n; i >= 1; --i) {
         const int32_t score = std::abs(32 - bitDepth(i)) + std::abs(firstScore[static_cast<std::size_t>(i)]);
@@ -134,27 +153,34 @@ int32_t cICOparser::SelectBestEntry(int32_t iconCx, int32_t iconCy, int32_t icon
             best = score;
             chosen = i;
         }
-        if (chosen == 0) chosen = 1;
+        if (chosen == 0)
+            chosen = 1;
     }
     return chosen;
 }
 
-bool cICOparser::LoadStream(std::span<const uint8_t> inStream, int32_t iconCx, int32_t iconCy, FormatImage* Image,
-                            int32_t streamStart, int32_t& streamLength, int32_t iconBitDepth, int32_t gdiToken) {
+bool cICOparser::LoadStream(std::span<const uint8_t> inStream, int32_t iconCx, int32_t iconCy,
+                            FormatImage* Image, int32_t streamStart, int32_t& streamLength,
+                            int32_t iconBitDepth, int32_t gdiToken) {
     entries_.clear();
-    if (streamStart < 0 || static_cast<std::size_t>(streamStart) > inStream.size()) return false;
-    if (streamLength == 0) streamLength = static_cast<int32_t>(inStream.size() - static_cast<std::size_t>(streamStart));
+    if (streamStart < 0 || static_cast<std::size_t>(streamStart) > inStream.size())
+        return false;
+    if (streamLength == 0)
+        streamLength = static_cast<int32_t>(inStream.size() - static_cast<std::size_t>(streamStart));
     file_ = StreamView(inStream, streamStart, streamLength);
     struct Detach {
         std::span<const uint8_t>& view;
         ~Detach() { view = {}; }
     } detach{file_};
-    if (file_.size() <= 5) return false;
+    if (file_.size() <= 5)
+        return false;
     reserved_ = Le16(file_, 0);
     type_ = Le16(file_, 2);
     count_ = Le16(file_, 4);
-    if (count_ < 1 || reserved_ != 0 || (type_ != 1 && type_ != 2)) return false;
-    if (file_.size() < 6 + 16 * static_cast<std::size_t>(count_)) return false;
+    if (count_ < 1 || reserved_ != 0 || (type_ != 1 && type_ != 2))
+        return false;
+    if (file_.size() < 6 + 16 * static_cast<std::size_t>(count_))
+        return false;
     uint64_t total = 6 + 16 * static_cast<uint64_t>(count_);
     entries_.resize(count_);
     for (std::size_t i = 0; i < count_; ++i) {
@@ -170,9 +196,11 @@ bool cICOparser::LoadStream(std::span<const uint8_t> inStream, int32_t iconCx, i
         e.imageOffset = Le32(file_, o + 12);
         total += e.bytesInRes;
     }
-    if (file_.size() < total) return false;
+    if (file_.size() < total)
+        return false;
     for (const Entry& e : entries_) {
-        if (!Fits(file_, e.imageOffset, e.bytesInRes)) return false;
+        if (!Fits(file_, e.imageOffset, e.bytesInRes))
+            return false;
     }
     bool verdict = true;
     for (int32_t i = 1; i <= IconCount(); ++i) {
@@ -186,8 +214,10 @@ bool cICOparser::LoadStream(std::span<const uint8_t> inStream, int32_t iconCx, i
         const uint16_t headerBits = Le16(file_, e.imageOffset + 14);
         e.firstByte = file_[e.imageOffset];
         e.headerSize = Le32(file_, e.imageOffset);
-        if (Fits(file_, static_cast<uint64_t>(e.imageOffset) + 16, 4)) e.compression = Le32(file_, e.imageOffset + 16);
-        if (Fits(file_, static_cast<uint64_t>(e.imageOffset) + 32, 4)) e.colorsUsed = Le32(file_, e.imageOffset + 32);
+        if (Fits(file_, static_cast<uint64_t>(e.imageOffset) + 16, 4))
+            e.compression = Le32(file_, e.imageOffset + 16);
+        if (Fits(file_, static_cast<uint64_t>(e.imageOffset) + 32, 4))
+            e.colorsUsed = Le32(file_, e.imageOffset + 32);
         if (headerBits == 0x5244) {
             verdict = CheckPNGEntry(i);
         } else if (headerBits != 0) {
@@ -196,21 +226,30 @@ bool cICOparser::LoadStream(std::span<const uint8_t> inStream, int32_t iconCx, i
             verdict = false;
         }
     }
-    if (!verdict) return false;
-    if (Image == nullptr) return true;
-    if (iconCx < 1) iconCx = 32;
-    if (iconCy < 1) iconCy = 32;
+    if (!verdict)
+        return false;
+    if (Image == nullptr)
+        return true;
+    if (iconCx < 1)
+        iconCx = 32;
+    if (iconCy < 1)
+        iconCy = 32;
     const int32_t index = SelectBestEntry(iconCx, iconCy, iconBitDepth);
-    if (index == 0) return true;
+    if (index == 0)
+        return true;
     const Entry& e = At(index);
     if (IsIconPNG(index)) {
-        if (pngReader_ == nullptr) return false;
-        const bool result = pngReader_->LoadStream(inStream, *Image, streamStart + static_cast<int32_t>(e.imageOffset),
-                                                   static_cast<int32_t>(e.bytesInRes), gdiToken);
-        if (Image->HasDIB()) Image->SetImageType(eImageFormat::imgPNGicon);
+        if (pngReader_ == nullptr)
+            return false;
+        const bool result =
+            pngReader_->LoadStream(inStream, *Image, streamStart + static_cast<int32_t>(e.imageOffset),
+                                   static_cast<int32_t>(e.bytesInRes), gdiToken);
+        if (Image->HasDIB())
+            Image->SetImageType(eImageFormat::imgPNGicon);
         return result;
     }
-    if (!DecodeBitmapEntry(index, *Image)) Image->DestroyDIB();
+    if (!DecodeBitmapEntry(index, *Image))
+        Image->DestroyDIB();
     return true;
 }
 
@@ -220,21 +259,27 @@ bool cICOparser::DecodeBitmapEntry(int32_t index, FormatImage& Image) {
     const int32_t h = Height(index);
     const int32_t depth = bitDepth(index);
     const uint64_t entryEnd = static_cast<uint64_t>(e.imageOffset) + e.bytesInRes;
-    if (!Fits(file_, e.imageOffset, 40) || e.bytesInRes < 40) return false;
+    if (!Fits(file_, e.imageOffset, 40) || e.bytesInRes < 40)
+        return false;
     const uint32_t headerSize = e.headerSize;
     const uint32_t compression = e.compression;
-    if (headerSize < 40 || headerSize > e.bytesInRes) return false;
+    if (headerSize < 40 || headerSize > e.bytesInRes)
+        return false;
     const bool palette = depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    if (!palette && depth != 16 && depth != 24 && depth != 32) return false;
+    if (!palette && depth != 16 && depth != 24 && depth != 32)
+        return false;
     const int64_t colorAt = ColorByteOffset(index);
     const int64_t rowBytes = AlignedScanWidth(depth, w);
-    if (colorAt < 0 || static_cast<uint64_t>(colorAt) + static_cast<uint64_t>(rowBytes * h) > entryEnd) return false;
+    if (colorAt < 0 || static_cast<uint64_t>(colorAt) + static_cast<uint64_t>(rowBytes * h) > entryEnd)
+        return false;
     if (depth != 32) {
         const int64_t maskAt = MaskByteOffset(index);
-        if (maskAt < static_cast<int64_t>(e.imageOffset) || static_cast<uint64_t>(maskAt + MaskSize(index)) > entryEnd)
+        if (maskAt < static_cast<int64_t>(e.imageOffset) ||
+            static_cast<uint64_t>(maskAt + MaskSize(index)) > entryEnd)
             return false;
     }
-    if (!Image.InitializeDIB(w, h)) return false;
+    if (!Image.InitializeDIB(w, h))
+        return false;
     const uint8_t* table = file_.data() + colorAt - 4 * static_cast<int64_t>(PaletteEntries(index));
     const int32_t paletteEntries = PaletteEntries(index);
     uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
@@ -252,9 +297,11 @@ bool cICOparser::DecodeBitmapEntry(int32_t index, FormatImage& Image) {
             if (palette) {
                 const int bit = x * depth;
                 const int v = (src[bit / 8] >> (8 - depth - bit % 8)) & ((1 << depth) - 1);
-                if (v < paletteEntries) std::memcpy(dst, table + 4 * v, 3);
+                if (v < paletteEntries)
+                    std::memcpy(dst, table + 4 * v, 3);
             } else if (depth == 16) {
-                const uint32_t v = static_cast<uint32_t>(src[2 * x]) | (static_cast<uint32_t>(src[2 * x + 1]) << 8);
+                const uint32_t v =
+                    static_cast<uint32_t>(src[2 * x]) | (static_cast<uint32_t>(src[2 * x + 1]) << 8);
                 if (bitFields) {
                     dst[0] = MaskedChannel(v, masks[2]);
                     dst[1] = MaskedChannel(v, masks[1]);
@@ -291,7 +338,8 @@ void cICOparser::ApplyTransparency(int32_t index, FormatImage& Image) {
                     } else if (a == 255) {
                         dst[3] = 255;
                     } else {
-                        for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(dst[c] * a / 255);
+                        for (int c = 0; c < 3; ++c)
+                            dst[c] = static_cast<uint8_t>(dst[c] * a / 255);
                         dst[3] = static_cast<uint8_t>(a);
                     }
                 }
@@ -301,7 +349,8 @@ void cICOparser::ApplyTransparency(int32_t index, FormatImage& Image) {
     } else {
         const int64_t maskAt = MaskByteOffset(index);
         const int64_t rowBytes = AlignedScanWidth(1, w);
-        const bool haveMask = maskAt >= 0 && Fits(file_, static_cast<uint64_t>(maskAt), static_cast<uint64_t>(rowBytes * h));
+        const bool haveMask =
+            maskAt >= 0 && Fits(file_, static_cast<uint64_t>(maskAt), static_cast<uint64_t>(rowBytes * h));
         for (int32_t r = 0; r < h; ++r) {
             uint8_t* dst = Image.MemRow(r);
             const uint8_t* mask = haveMask ? file_.data() + maskAt + rowBytes * r : nullptr;
@@ -324,7 +373,8 @@ void cICOparser::ApplyTransparency(int32_t index, FormatImage& Image) {
 bool cICOparser::ConvertstdPicTo32bpp(const IIconHandle& handle, FormatImage& Image) {
     bool isIcon = true;
     bool hasColor = false;
-    if (!handle.GetIconInfo(isIcon, hasColor)) return false;
+    if (!handle.GetIconInfo(isIcon, hasColor))
+        return false;
     entries_.assign(1, Entry{});
     type_ = isIcon ? 1 : 0;
     count_ = 1;
@@ -338,7 +388,8 @@ bool cICOparser::ConvertstdPicTo32bpp(const IIconHandle& handle, FormatImage& Im
         } else {
             const auto& px = Image.Pixels();
             bool anyAlpha = false;
-            for (std::size_t i = 3; i < px.size() && !anyAlpha; i += 4) anyAlpha = px[i] != 0;
+            for (std::size_t i = 3; i < px.size() && !anyAlpha; i += 4)
+                anyAlpha = px[i] != 0;
             if (anyAlpha) {
                 depth = 32;
                 AlphaTypeEnum alpha = AlphaTypeEnum::AlphaNone;
@@ -362,7 +413,8 @@ bool cICOparser::ConvertstdPicTo32bpp(const IIconHandle& handle, FormatImage& Im
                     handle.DrawIcon(Image);
                 }
             }
-            if (valid && !handle.ReadMask(ownedMask_)) valid = false;
+            if (valid && !handle.ReadMask(ownedMask_))
+                valid = false;
             if (valid) {
                 Entry& e = At(1);
                 e.width = static_cast<uint8_t>(Image.Width() & 0xFF);
@@ -378,7 +430,8 @@ bool cICOparser::ConvertstdPicTo32bpp(const IIconHandle& handle, FormatImage& Im
             }
         }
     }
-    if (!valid) Image.DestroyDIB();
+    if (!valid)
+        Image.DestroyDIB();
     return valid;
 }
 

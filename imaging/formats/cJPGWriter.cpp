@@ -11,23 +11,22 @@ namespace pixmora::formats {
 namespace {
 
 // The example tables of the JPEG standard, in natural (row by row) order.
-constexpr uint16_t kLuminance[64] = {
-    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
-    14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
-    18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
-    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
-constexpr uint16_t kChrominance[64] = {
-    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
-    24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
-    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
-    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+constexpr uint16_t kLuminance[64] = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+                                     14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+                                     18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+                                     49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+constexpr uint16_t kChrominance[64] = {17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
+                                       24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
+                                       99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+                                       99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
 constexpr double kScale[8] = {0.353553390593273, 0.25489778955208,  0.270598050073098, 0.300672443467523,
                               0.353553390593273, 0.449988111568207, 0.653281482438186, 1.28145772387074};
 
 // Nearest integer, halves to even, for |v| well below 2^22: adding and
 // taking away 1.5 × 2^23 leaves the value rounded in the default rounding mode.
 inline int32_t RoundEven(float v) {
-    if (!(std::fabs(v) < 4194304.0f)) return static_cast<int32_t>(std::nearbyint(v));
+    if (!(std::fabs(v) < 4194304.0f))
+        return static_cast<int32_t>(std::nearbyint(v));
     return static_cast<int32_t>((v + 12582912.0f) - 12582912.0f);
 }
 
@@ -72,7 +71,8 @@ cJPGWriter::cJPGWriter() {
         baseLuminance_[static_cast<std::size_t>(zigzag_[static_cast<std::size_t>(k)])] = kLuminance[k];
         baseChrominance_[static_cast<std::size_t>(zigzag_[static_cast<std::size_t>(k)])] = kChrominance[k];
     }
-    for (int k = 0; k < 8; ++k) scale_[static_cast<std::size_t>(k)] = kScale[k];
+    for (int k = 0; k < 8; ++k)
+        scale_[static_cast<std::size_t>(k)] = kScale[k];
     SetSamplingFactors();
 }
 
@@ -86,7 +86,8 @@ void cJPGWriter::SetSamplingFactors() {
 }
 
 bool cJPGWriter::SetQuality(int quality) {
-    if (quality == 0) return false;
+    if (quality == 0)
+        return false;
     double scale = 0;
     if (quality < 50) {
         scale = static_cast<double>(NearestEven(5000.0 / quality));
@@ -97,7 +98,8 @@ bool cJPGWriter::SetQuality(int quality) {
         const auto& base = slot == 0 ? baseLuminance_ : baseChrominance_;
         for (std::size_t z = 0; z < 64; ++z) {
             const int64_t v = NearestEven((scale * base[z] + 50.0) / 100.0);
-            quant_[static_cast<std::size_t>(slot)].values[z] = static_cast<uint16_t>(std::clamp<int64_t>(v, 1, 255));
+            quant_[static_cast<std::size_t>(slot)].values[z] =
+                static_cast<uint16_t>(std::clamp<int64_t>(v, 1, 255));
         }
         PrepareQuantizer(slot);
     }
@@ -138,8 +140,10 @@ void cJPGWriter::FDCT8x8() {
         d[stride] = z11 + z4;
         d[7 * stride] = z11 - z4;
     };
-    for (int c = 0; c < 8; ++c) line(work_.data() + c, 8);
-    for (int r = 0; r < 8; ++r) line(work_.data() + r * 8, 1);
+    for (int c = 0; c < 8; ++c)
+        line(work_.data() + c, 8);
+    for (int r = 0; r < 8; ++r)
+        line(work_.data() + r * 8, 1);
 }
 
 void cJPGWriter::QuantizeBlock(Component& c) {
@@ -170,12 +174,15 @@ void cJPGWriter::ReadBlockPixels(const FormatImage& Image, int32_t x, int32_t y,
                 dst[2] = fill[2];
             } else {
                 for (int k = 0; k < 3; ++k)
-                    dst[k] = static_cast<uint8_t>(std::min<uint32_t>(255, src[k] + fill[k] * (255 - a) / 255));
+                    dst[k] =
+                        static_cast<uint8_t>(std::min<uint32_t>(255, src[k] + fill[k] * (255 - a) / 255));
             }
         }
-        for (int32_t c = cols; c < 8; ++c, dst += 3) std::memcpy(dst, dst - 3, 3);
+        for (int32_t c = cols; c < 8; ++c, dst += 3)
+            std::memcpy(dst, dst - 3, 3);
     }
-    for (int32_t r = rows; r < 8; ++r) std::memcpy(blockPixels_.data() + r * 24, blockPixels_.data() + (r - 1) * 24, 24);
+    for (int32_t r = rows; r < 8; ++r)
+        std::memcpy(blockPixels_.data() + r * 24, blockPixels_.data() + (r - 1) * 24, 24);
 }
 
 bool cJPGWriter::TransformImage(const FormatImage& Image, int32_t fillColor) {
@@ -184,7 +191,8 @@ bool cJPGWriter::TransformImage(const FormatImage& Image, int32_t fillColor) {
     width_ = Image.Width();
     paddedHeight_ = (height_ + 7) & ~7;
     paddedWidth_ = (width_ + 7) & ~7;
-    const std::size_t count = static_cast<std::size_t>(paddedWidth_) * static_cast<std::size_t>(paddedHeight_);
+    const std::size_t count =
+        static_cast<std::size_t>(paddedWidth_) * static_cast<std::size_t>(paddedHeight_);
     for (Component& c : components_) {
         c.coefficients.assign(count, 0);
         c.writeIndex = 0;
@@ -227,7 +235,8 @@ void cJPGWriter::BuildOptimalHuffman(Counts freq, HuffTable& table) {
         int64_t v2 = 0;
         for (int i = 0; i <= 256; ++i) {
             const int64_t f = freq[static_cast<std::size_t>(i)];
-            if (f <= 0) continue;
+            if (f <= 0)
+                continue;
             if (c1 < 0 || f <= v1) {
                 v2 = v1;
                 c2 = c1;
@@ -238,7 +247,8 @@ void cJPGWriter::BuildOptimalHuffman(Counts freq, HuffTable& table) {
                 c2 = i;
             }
         }
-        if (c2 < 0) break;
+        if (c2 < 0)
+            break;
         freq[static_cast<std::size_t>(c1)] += freq[static_cast<std::size_t>(c2)];
         freq[static_cast<std::size_t>(c2)] = 0;
         ++codesize[static_cast<std::size_t>(c1)];
@@ -267,7 +277,8 @@ void cJPGWriter::BuildOptimalHuffman(Counts freq, HuffTable& table) {
     for (int i = largest; i > 16; --i) {
         while (bits[static_cast<std::size_t>(i)] > 0) {
             int j = i - 2;
-            while (j >= 1 && bits[static_cast<std::size_t>(j)] <= 0) --j;
+            while (j >= 1 && bits[static_cast<std::size_t>(j)] <= 0)
+                --j;
             bits[static_cast<std::size_t>(i)] -= 2;
             bits[static_cast<std::size_t>(i - 1)] += 1;
             bits[static_cast<std::size_t>(j + 1)] += 2;
@@ -276,14 +287,18 @@ void cJPGWriter::BuildOptimalHuffman(Counts freq, HuffTable& table) {
         }
     }
     int top = limited ? 16 : largest;
-    while (top > 0 && bits[static_cast<std::size_t>(top)] == 0) --top;
-    if (top > 0) --bits[static_cast<std::size_t>(top)];
+    while (top > 0 && bits[static_cast<std::size_t>(top)] == 0)
+        --top;
+    if (top > 0)
+        --bits[static_cast<std::size_t>(top)];
     table.bits.fill(0);
-    for (int i = 1; i <= 16; ++i) table.bits[static_cast<std::size_t>(i)] = static_cast<uint8_t>(bits[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= 16; ++i)
+        table.bits[static_cast<std::size_t>(i)] = static_cast<uint8_t>(bits[static_cast<std::size_t>(i)]);
     table.huffval.clear();
     for (int size = 1; size <= sizesBeforeLimit; ++size) {
         for (int s = 0; s < 256; ++s) {
-            if (codesize[static_cast<std::size_t>(s)] == size) table.huffval.push_back(static_cast<uint8_t>(s));
+            if (codesize[static_cast<std::size_t>(s)] == size)
+                table.huffval.push_back(static_cast<uint8_t>(s));
         }
     }
 }
@@ -332,7 +347,8 @@ void cJPGWriter::CountACSymbols(const Component& c, Counts& counts) const {
             ++counts[static_cast<std::size_t>(zeros * 16 + BitCount(v))];
             zeros = 0;
         }
-        if (zeros != 0) ++counts[0];
+        if (zeros != 0)
+            ++counts[0];
     }
 }
 
@@ -343,7 +359,8 @@ int64_t cJPGWriter::BuildHuffmanTables() {
             bool used = false;
             Counts counts{};
             for (const Component& c : components_) {
-                if ((ac ? c.acSlot : c.dcSlot) != slot) continue;
+                if ((ac ? c.acSlot : c.dcSlot) != slot)
+                    continue;
                 used = true;
                 if (ac) {
                     CountACSymbols(c, counts);
@@ -351,13 +368,16 @@ int64_t cJPGWriter::BuildHuffmanTables() {
                     CountDCSymbolsInterleaved(c, counts);
                 }
             }
-            if (!used) continue;
-            HuffTable& t = ac ? acTables_[static_cast<std::size_t>(slot)] : dcTables_[static_cast<std::size_t>(slot)];
+            if (!used)
+                continue;
+            HuffTable& t =
+                ac ? acTables_[static_cast<std::size_t>(slot)] : dcTables_[static_cast<std::size_t>(slot)];
             BuildOptimalHuffman(counts, t);
             ExpandHuffmanTable(t, ac ? 255 : 11);
             for (int s = 0; s < 256; ++s) {
                 const int64_t n = counts[static_cast<std::size_t>(s)];
-                if (n == 0) continue;
+                if (n == 0)
+                    continue;
                 const int extra = ac ? (s & 15) : s;
                 sizeBits += n * (t.length[static_cast<std::size_t>(s)] + extra);
             }
@@ -374,7 +394,8 @@ void cJPGWriter::ResetBitWriter() {
 }
 
 void cJPGWriter::PutBits(uint32_t mask, int32_t value) {
-    if (mask == 0) return;
+    if (mask == 0)
+        return;
     const int n = std::bit_width(mask);
     bitBuffer_ = (bitBuffer_ << n) | (static_cast<uint32_t>(value) & ((uint64_t{1} << n) - 1));
     bitCount_ += n;
@@ -382,23 +403,27 @@ void cJPGWriter::PutBits(uint32_t mask, int32_t value) {
         bitCount_ -= 8;
         const auto byte = static_cast<uint8_t>(bitBuffer_ >> bitCount_);
         out_.push_back(byte);
-        if (byte == 0xFF) out_.push_back(0);
+        if (byte == 0xFF)
+            out_.push_back(0);
     }
     bitBuffer_ &= (uint64_t{1} << bitCount_) - 1;
 }
 
 void cJPGWriter::FlushBits() {
-    if (bitCount_ == 0) return;
+    if (bitCount_ == 0)
+        return;
     const int pad = 8 - bitCount_;
     PutBits(1u << (pad - 1), -1);
 }
 
-void cJPGWriter::EncodeBlock(const int16_t* block, int32_t& predictor, const HuffTable& dc, const HuffTable& ac) {
+void cJPGWriter::EncodeBlock(const int16_t* block, int32_t& predictor, const HuffTable& dc,
+                             const HuffTable& ac) {
     int32_t diff = block[0] - predictor;
     predictor = block[0];
     int s = BitCount(diff);
     PutBits(dc.mask[static_cast<std::size_t>(s)], dc.code[static_cast<std::size_t>(s)]);
-    if (s > 0) PutBits(1u << (s - 1), diff < 0 ? diff - 1 : diff);
+    if (s > 0)
+        PutBits(1u << (s - 1), diff < 0 ? diff - 1 : diff);
     int zeros = 0;
     for (int k = 1; k < 64; ++k) {
         const int32_t v = block[k];
@@ -416,7 +441,8 @@ void cJPGWriter::EncodeBlock(const int16_t* block, int32_t& predictor, const Huf
         PutBits(1u << (s - 1), v < 0 ? v - 1 : v);
         zeros = 0;
     }
-    if (zeros != 0) PutBits(ac.mask[0], ac.code[0]);
+    if (zeros != 0)
+        PutBits(ac.mask[0], ac.code[0]);
 }
 
 // ---------------------------------------------------------------- segments
@@ -441,7 +467,8 @@ void cJPGWriter::EndSegment(std::size_t lengthAt) {
 
 void cJPGWriter::WriteJFIFHeader() {
     const std::size_t at = BeginSegment(0xE0);
-    for (char ch : {'J', 'F', 'I', 'F', '\0'}) Put8(static_cast<uint8_t>(ch));
+    for (char ch : {'J', 'F', 'I', 'F', '\0'})
+        Put8(static_cast<uint8_t>(ch));
     Put8(1);
     Put8(1);
     Put8(0);
@@ -455,7 +482,8 @@ void cJPGWriter::WriteJFIFHeader() {
 void cJPGWriter::WriteQuantTable(int slot) {
     const std::size_t at = BeginSegment(0xDB);
     Put8(static_cast<uint8_t>(slot));
-    for (uint16_t v : quant_[static_cast<std::size_t>(slot)].values) Put8(static_cast<uint8_t>(v));
+    for (uint16_t v : quant_[static_cast<std::size_t>(slot)].values)
+        Put8(static_cast<uint8_t>(v));
     EndSegment(at);
 }
 
@@ -474,11 +502,14 @@ void cJPGWriter::WriteFrameHeader() {
 }
 
 void cJPGWriter::WriteHuffmanTable(int slot, bool ac) {
-    const HuffTable& t = ac ? acTables_[static_cast<std::size_t>(slot)] : dcTables_[static_cast<std::size_t>(slot)];
+    const HuffTable& t =
+        ac ? acTables_[static_cast<std::size_t>(slot)] : dcTables_[static_cast<std::size_t>(slot)];
     const std::size_t at = BeginSegment(0xC4);
     Put8(static_cast<uint8_t>((ac ? 0x10 : 0x00) | slot));
-    for (int i = 1; i <= 16; ++i) Put8(t.bits[static_cast<std::size_t>(i)]);
-    for (uint8_t v : t.huffval) Put8(v);
+    for (int i = 1; i <= 16; ++i)
+        Put8(t.bits[static_cast<std::size_t>(i)]);
+    for (uint8_t v : t.huffval)
+        Put8(v);
     EndSegment(at);
 }
 
@@ -499,7 +530,8 @@ void cJPGWriter::WriteScanInterleaved() {
     for (std::size_t b = 0; b < blocks; ++b) {
         for (std::size_t i = 0; i < 3; ++i) {
             const Component& c = components_[i];
-            EncodeBlock(c.coefficients.data() + b * 64, predictors[i], dcTables_[static_cast<std::size_t>(c.dcSlot)],
+            EncodeBlock(c.coefficients.data() + b * 64, predictors[i],
+                        dcTables_[static_cast<std::size_t>(c.dcSlot)],
                         acTables_[static_cast<std::size_t>(c.acSlot)]);
         }
     }
@@ -511,18 +543,24 @@ void cJPGWriter::WriteScans() {
     WriteScanInterleaved();
 }
 
-bool cJPGWriter::SaveJPG(const std::u16string& FileName, std::vector<uint8_t>& outStream, const FormatImage& Image,
-                         int32_t Quality, int32_t TransparentFillColor) {
-    if (!Image.HasDIB()) return false;
+bool cJPGWriter::SaveJPG(const std::u16string& FileName, std::vector<uint8_t>& outStream,
+                         const FormatImage& Image, int32_t Quality, int32_t TransparentFillColor) {
+    if (!Image.HasDIB())
+        return false;
     bool result = false;
     try {
-        if (Image.Width() > 65535 || Image.Height() > 65535) return false;
-        if (!SetQuality(Quality & 0xFF)) return false;
-        if (!TransformImage(Image, TransparentFillColor)) return false;
-        for (std::size_t i = 0; i < 3; ++i) components_[i].dcSlot = components_[i].acSlot = i == 0 ? 0 : 1;
+        if (Image.Width() > 65535 || Image.Height() > 65535)
+            return false;
+        if (!SetQuality(Quality & 0xFF))
+            return false;
+        if (!TransformImage(Image, TransparentFillColor))
+            return false;
+        for (std::size_t i = 0; i < 3; ++i)
+            components_[i].dcSlot = components_[i].acSlot = i == 0 ? 0 : 1;
         const int64_t codedSize = BuildHuffmanTables();
         out_.clear();
-        out_.reserve(static_cast<std::size_t>(NearestEven(1.3 * static_cast<double>(codedSize) + 1000.0)) + 1);
+        out_.reserve(static_cast<std::size_t>(NearestEven(1.3 * static_cast<double>(codedSize) + 1000.0)) +
+                     1);
         WriteMarker(0xD8);
         WriteJFIFHeader();
         WriteQuantTable(0);

@@ -39,14 +39,14 @@ public:
 
 private:
     struct QuantTable {
-        std::array<uint16_t, 64> values{};     // zigzag order
-        std::array<float, 64> multipliers{};   // by zigzag position
+        std::array<uint16_t, 64> values{};   // zigzag order
+        std::array<float, 64> multipliers{}; // by zigzag position
     };
     struct HuffTable {
-        std::array<uint8_t, 17> bits{};        // bits[1..16]
+        std::array<uint8_t, 17> bits{}; // bits[1..16]
         std::vector<uint8_t> huffval;
-        std::array<uint32_t, 256> mask{};      // 2^(length - 1), 0 without a code
-        std::array<int32_t, 256> code{};       // -1 without a code
+        std::array<uint32_t, 256> mask{}; // 2^(length - 1), 0 without a code
+        std::array<int32_t, 256> code{};  // -1 without a code
         std::array<uint8_t, 256> length{};
     };
     struct Component {
@@ -96,7 +96,7 @@ private:
     std::array<uint16_t, 64> baseLuminance_{};
     std::array<uint16_t, 64> baseChrominance_{};
     std::array<double, 8> scale_{};
-    std::array<int32_t, 64> zigzag_{};   // natural index -> zigzag place
+    std::array<int32_t, 64> zigzag_{}; // natural index -> zigzag place
     int32_t precision_ = 8;
     int32_t height_ = 0;
     int32_t width_ = 0;
@@ -106,7 +106,7 @@ private:
     uint64_t bitBuffer_ = 0;
     int bitCount_ = 0;
     std::array<float, 64> work_{};
-    std::array<uint8_t, 64 * 3> blockPixels_{};   // 8 × 8 × (B, G, R)
+    std::array<uint8_t, 64 * 3> blockPixels_{}; // 8 × 8 × (B, G, R)
     std::array<QuantTable, 4> quant_{};
     std::array<HuffTable, 4> dcTables_{};
     std::array<HuffTable, 4> acTables_{};

@@ -8,28 +8,35 @@ namespace pixmora::formats {
 
 namespace {
 
-constexpr char kFooterText[] = "TRUEVISION-XFILE.";  // 17 characters
+constexpr char kFooterText[] = "TRUEVISION-XFILE."; // 17 characters
 constexpr std::size_t kFooterTextLength = 17;
 constexpr int32_t kExtensionSize = 495;
 
 int BytesForDepth(int depth) {
     switch (depth) {
-        case 8: return 1;
-        case 15:
-        case 16: return 2;
-        case 24: return 3;
-        case 32: return 4;
-        default: return 0;
+    case 8:
+        return 1;
+    case 15:
+    case 16:
+        return 2;
+    case 24:
+        return 3;
+    case 32:
+        return 4;
+    default:
+        return 0;
     }
 }
 
 // Position of the footer text within the last `tail` bytes of the file, at
 // least `minInto` bytes into them; npos when absent.
 std::size_t FindFooterText(std::span<const uint8_t> file, std::size_t tail, std::size_t minInto) {
-    if (file.size() < tail) tail = file.size();
+    if (file.size() < tail)
+        tail = file.size();
     const std::size_t base = file.size() - tail;
     for (std::size_t i = minInto; i + kFooterTextLength <= tail; ++i) {
-        if (std::memcmp(file.data() + base + i, kFooterText, kFooterTextLength) == 0) return base + i;
+        if (std::memcmp(file.data() + base + i, kFooterText, kFooterTextLength) == 0)
+            return base + i;
     }
     return std::string::npos;
 }
@@ -38,19 +45,24 @@ bool FooterPresent(std::span<const uint8_t> file) {
     return file.size() >= 24 && FindFooterText(file, 23, 0) != std::string::npos;
 }
 
-bool IsRLE(int imageType) { return imageType >= 9; }
+bool IsRLE(int imageType) {
+    return imageType >= 9;
+}
 
 } // namespace
 
 void cTGAparser::Build5BitTable() {
-    if (tableBuilt_) return;
-    for (int i = 0; i < 32; ++i) table5_[i] = static_cast<uint8_t>(8 * i + (i % 8));
+    if (tableBuilt_)
+        return;
+    for (int i = 0; i < 32; ++i)
+        table5_[i] = static_cast<uint8_t>(8 * i + (i % 8));
     tableBuilt_ = true;
 }
 
 bool cTGAparser::ValidateHeader(std::span<const uint8_t> file, bool& valid) {
     valid = false;
-    if (file.size() <= 18) return false;
+    if (file.size() <= 18)
+        return false;
     Header h;
     h.idLength = file[0];
     h.colorMapType = file[1];
@@ -63,66 +75,86 @@ bool cTGAparser::ValidateHeader(std::span<const uint8_t> file, bool& valid) {
     h.depth = file[16];
     h.descriptor = file[17];
     switch (h.imageType) {
-        case 1: case 2: case 3: case 9: case 10: case 11: break;
-        default: return false;
+    case 1:
+    case 2:
+    case 3:
+    case 9:
+    case 10:
+    case 11:
+        break;
+    default:
+        return false;
     }
-    if (h.width < 1 || h.height < 1) return false;
+    if (h.width < 1 || h.height < 1)
+        return false;
     const int bpp = BytesForDepth(h.depth);
-    if (bpp == 0) return false;
+    if (bpp == 0)
+        return false;
     const bool mapped = h.imageType == 1 || h.imageType == 9;
-    if (mapped && h.depth != 8) return false;
-    if (mapped && h.colorMapType != 1) return false;
+    if (mapped && h.depth != 8)
+        return false;
+    if (mapped && h.colorMapType != 1)
+        return false;
     if (h.colorMapType == 1) {
-        if (h.mapLength < 1 || h.firstIndex >= 32768) return false;
+        if (h.mapLength < 1 || h.firstIndex >= 32768)
+            return false;
         const int entryBytes = BytesForDepth(h.entrySize);
-        if (entryBytes == 0) return false;
+        if (entryBytes == 0)
+            return false;
         // The file stores map-length entries; the first of them has the index
         // firstIndex.
         h.mapBytes = static_cast<uint64_t>(h.mapLength) * static_cast<uint64_t>(entryBytes);
     }
     uint64_t needed = h.mapBytes;
-    if (!IsRLE(h.imageType)) needed += static_cast<uint64_t>(h.width) * h.height * static_cast<uint64_t>(bpp);
-    if (FooterPresent(file)) needed += 26;
-    if (file.size() < 18 + static_cast<uint64_t>(h.idLength) + needed) return false;
+    if (!IsRLE(h.imageType))
+        needed += static_cast<uint64_t>(h.width) * h.height * static_cast<uint64_t>(bpp);
+    if (FooterPresent(file))
+        needed += 26;
+    if (file.size() < 18 + static_cast<uint64_t>(h.idLength) + needed)
+        return false;
     header_ = h;
     valid = true;
     return true;
 }
 
 bool cTGAparser::AlphaIsUsable(std::span<const uint8_t> file) {
-    if (file.size() <= 43) return true;
+    if (file.size() <= 43)
+        return true;
     const std::size_t text = FindFooterText(file, 30, 8);
-    if (text == std::string::npos) return true;
+    if (text == std::string::npos)
+        return true;
     const uint32_t offset = Le32(file, text - 8);
-    if (offset == 0 || offset > 0x7FFFFFFF || !Fits(file, offset, kExtensionSize)) return true;
-    if (Le16(file, offset) != kExtensionSize) return true;
+    if (offset == 0 || offset > 0x7FFFFFFF || !Fits(file, offset, kExtensionSize))
+        return true;
+    if (Le16(file, offset) != kExtensionSize)
+        return true;
     const uint8_t attributes = file[offset + 494];
     return attributes == 3 || attributes == 4;
 }
 
 void cTGAparser::ConvertPixel(const uint8_t* src, int bytesPerPixel, bool alphaBit, uint8_t* dst) const {
     switch (bytesPerPixel) {
-        case 1:
-            dst[0] = dst[1] = dst[2] = src[0];
-            dst[3] = 0;
-            break;
-        case 2: {
-            const uint32_t v = static_cast<uint32_t>(src[0]) | (static_cast<uint32_t>(src[1]) << 8);
-            dst[0] = table5_[v & 31];
-            dst[1] = table5_[(v >> 5) & 31];
-            dst[2] = table5_[(v >> 10) & 31];
-            dst[3] = (alphaBit && (v & 0x8000) == 0) ? 255 : 0;
-            break;
-        }
-        case 3:
-            dst[0] = src[0];
-            dst[1] = src[1];
-            dst[2] = src[2];
-            dst[3] = 0;
-            break;
-        default:
-            std::memcpy(dst, src, 4);
-            break;
+    case 1:
+        dst[0] = dst[1] = dst[2] = src[0];
+        dst[3] = 0;
+        break;
+    case 2: {
+        const uint32_t v = static_cast<uint32_t>(src[0]) | (static_cast<uint32_t>(src[1]) << 8);
+        dst[0] = table5_[v & 31];
+        dst[1] = table5_[(v >> 5) & 31];
+        dst[2] = table5_[(v >> 10) & 31];
+        dst[3] = (alphaBit && (v & 0x8000) == 0) ? 255 : 0;
+        break;
+    }
+    case 3:
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+        dst[3] = 0;
+        break;
+    default:
+        std::memcpy(dst, src, 4);
+        break;
     }
 }
 
@@ -136,7 +168,8 @@ void cTGAparser::PlaceRow(FormatImage& Image, int32_t fileRow, const uint8_t* ro
         std::memcpy(dst, row, static_cast<std::size_t>(w) * 4);
         return;
     }
-    for (int32_t x = 0; x < w; ++x) std::memcpy(dst + static_cast<std::size_t>(w - 1 - x) * 4, row + x * 4, 4);
+    for (int32_t x = 0; x < w; ++x)
+        std::memcpy(dst + static_cast<std::size_t>(w - 1 - x) * 4, row + x * 4, 4);
 }
 
 bool cTGAparser::DecodeRLERow(std::span<const uint8_t> file, std::size_t& position, uint8_t* rowBuffer,
@@ -144,18 +177,23 @@ bool cTGAparser::DecodeRLERow(std::span<const uint8_t> file, std::size_t& positi
     int32_t produced = 0;
     const auto bpp = static_cast<std::size_t>(bytesPerPixel);
     while (produced < width) {
-        if (position >= file.size()) return false;
+        if (position >= file.size())
+            return false;
         const uint8_t packet = file[position++];
         const int32_t count = (packet & 0x7F) + 1;
-        if (produced + count > width) return false;
+        if (produced + count > width)
+            return false;
         if (packet & 0x80) {
-            if (!Fits(file, position, bpp)) return false;
+            if (!Fits(file, position, bpp))
+                return false;
             uint8_t pixel[4];
             ConvertPixel(file.data() + position, bytesPerPixel, alphaBit, pixel);
             position += bpp;
-            for (int32_t i = 0; i < count; ++i) std::memcpy(rowBuffer + (produced + i) * 4, pixel, 4);
+            for (int32_t i = 0; i < count; ++i)
+                std::memcpy(rowBuffer + (produced + i) * 4, pixel, 4);
         } else {
-            if (!Fits(file, position, bpp * static_cast<std::size_t>(count))) return false;
+            if (!Fits(file, position, bpp * static_cast<std::size_t>(count)))
+                return false;
             for (int32_t i = 0; i < count; ++i) {
                 ConvertPixel(file.data() + position, bytesPerPixel, alphaBit, rowBuffer + (produced + i) * 4);
                 position += bpp;
@@ -170,19 +208,24 @@ bool cTGAparser::DecodeRLEIndexRow(std::span<const uint8_t> file, std::size_t& p
                                    int32_t width, const std::vector<uint8_t>& colorMap) {
     int32_t produced = 0;
     while (produced < width) {
-        if (position >= file.size()) return false;
+        if (position >= file.size())
+            return false;
         const uint8_t packet = file[position++];
         const int32_t count = (packet & 0x7F) + 1;
-        if (produced + count > width) return false;
+        if (produced + count > width)
+            return false;
         if (packet & 0x80) {
-            if (position >= file.size()) return false;
+            if (position >= file.size())
+                return false;
             const uint8_t* entry = colorMap.data() + static_cast<std::size_t>(file[position++]) * 4;
-            for (int32_t i = 0; i < count; ++i) std::memcpy(rowBuffer + (produced + i) * 4, entry, 4);
+            for (int32_t i = 0; i < count; ++i)
+                std::memcpy(rowBuffer + (produced + i) * 4, entry, 4);
         } else {
-            if (!Fits(file, position, static_cast<std::size_t>(count))) return false;
+            if (!Fits(file, position, static_cast<std::size_t>(count)))
+                return false;
             for (int32_t i = 0; i < count; ++i) {
-                std::memcpy(rowBuffer + (produced + i) * 4, colorMap.data() + static_cast<std::size_t>(file[position++]) * 4,
-                            4);
+                std::memcpy(rowBuffer + (produced + i) * 4,
+                            colorMap.data() + static_cast<std::size_t>(file[position++]) * 4, 4);
             }
         }
         produced += count;
@@ -193,19 +236,22 @@ bool cTGAparser::DecodeRLEIndexRow(std::span<const uint8_t> file, std::size_t& p
 void cTGAparser::DecodeTrueColor(std::span<const uint8_t> file, FormatImage& Image) {
     const int bpp = BytesForDepth(header_.depth);
     const bool alphaBit = header_.depth == 16 && (header_.descriptor & 0x1F) != 0 && AlphaIsUsable(file);
-    std::size_t position = 18 + static_cast<std::size_t>(header_.idLength) + static_cast<std::size_t>(header_.mapBytes);
+    std::size_t position =
+        18 + static_cast<std::size_t>(header_.idLength) + static_cast<std::size_t>(header_.mapBytes);
     const int32_t w = header_.width;
     const int32_t h = header_.height;
     if (IsRLE(header_.imageType)) {
         // Each packet gives at most 128 pixels from at least 1 + bpp bytes: a
         // file too short for that cannot hold the rows.
-        const uint64_t leastBytes = static_cast<uint64_t>((w + 127) / 128) * static_cast<uint64_t>(1 + bpp) * h;
+        const uint64_t leastBytes =
+            static_cast<uint64_t>((w + 127) / 128) * static_cast<uint64_t>(1 + bpp) * h;
         if (!Fits(file, position, leastBytes)) {
             Image.DestroyDIB();
             return;
         }
     }
-    if (!Image.InitializeDIB(w, h)) return;
+    if (!Image.InitializeDIB(w, h))
+        return;
     std::vector<uint8_t> row(static_cast<std::size_t>(w) * 4);
     for (int32_t y = 0; y < h; ++y) {
         if (IsRLE(header_.imageType)) {
@@ -236,8 +282,10 @@ void cTGAparser::DecodeColorMapped(std::span<const uint8_t> file, FormatImage& I
     int entryBytes = BytesForDepth(header_.entrySize);
     bool alphaBit = false;
     bool alphaByte = false;
-    if (header_.entrySize == 16) alphaBit = AlphaIsUsable(file);
-    if (header_.entrySize == 32) alphaByte = AlphaIsUsable(file);
+    if (header_.entrySize == 16)
+        alphaBit = AlphaIsUsable(file);
+    if (header_.entrySize == 32)
+        alphaByte = AlphaIsUsable(file);
     const std::size_t mapStart = 18 + static_cast<std::size_t>(header_.idLength);
     std::size_t position = mapStart + static_cast<std::size_t>(header_.mapBytes);
     // Pixel value v selects stored entry v - firstIndex; values outside the
@@ -245,11 +293,14 @@ void cTGAparser::DecodeColorMapped(std::span<const uint8_t> file, FormatImage& I
     std::vector<uint8_t> colorMap(256 * 4, 0);
     for (int v = 0; v < 256; ++v) {
         const int stored = v - header_.firstIndex;
-        if (stored < 0 || stored >= header_.mapLength) continue;
+        if (stored < 0 || stored >= header_.mapLength)
+            continue;
         uint8_t* dst = colorMap.data() + v * 4;
-        ConvertPixel(file.data() + mapStart + static_cast<std::size_t>(stored) * static_cast<std::size_t>(entryBytes),
+        ConvertPixel(file.data() + mapStart +
+                         static_cast<std::size_t>(stored) * static_cast<std::size_t>(entryBytes),
                      entryBytes, alphaBit, dst);
-        if (entryBytes == 4 && !alphaByte) dst[3] = 0;
+        if (entryBytes == 4 && !alphaByte)
+            dst[3] = 0;
     }
     const int32_t w = header_.width;
     const int32_t h = header_.height;
@@ -260,7 +311,8 @@ void cTGAparser::DecodeColorMapped(std::span<const uint8_t> file, FormatImage& I
             return;
         }
     }
-    if (!Image.InitializeDIB(w, h)) return;
+    if (!Image.InitializeDIB(w, h))
+        return;
     std::vector<uint8_t> row(static_cast<std::size_t>(w) * 4);
     for (int32_t y = 0; y < h; ++y) {
         if (header_.imageType == 9) {
@@ -274,7 +326,8 @@ void cTGAparser::DecodeColorMapped(std::span<const uint8_t> file, FormatImage& I
                 return;
             }
             for (int32_t x = 0; x < w; ++x) {
-                std::memcpy(row.data() + x * 4, colorMap.data() + static_cast<std::size_t>(file[position++]) * 4, 4);
+                std::memcpy(row.data() + x * 4,
+                            colorMap.data() + static_cast<std::size_t>(file[position++]) * 4, 4);
             }
         }
         PlaceRow(Image, y, row.data());
@@ -290,7 +343,8 @@ bool cTGAparser::LoadStream(std::span<const uint8_t> inStream, FormatImage& Imag
                             int32_t streamLength) {
     const std::span<const uint8_t> file = StreamView(inStream, streamStart, streamLength);
     bool valid = false;
-    if (file.empty() || !ValidateHeader(file, valid) || !valid) return false;
+    if (file.empty() || !ValidateHeader(file, valid) || !valid)
+        return false;
     Build5BitTable();
     if (header_.imageType == 1 || header_.imageType == 9) {
         DecodeColorMapped(file, Image);
@@ -325,7 +379,8 @@ void cTGAparser::CopyPixelsForSave(std::vector<uint8_t>& out, const FormatImage&
             } else if (a == 0) {
                 std::memset(dst, 0, 4);
             } else {
-                for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(std::min<uint32_t>(255, p[c] * 255u / a));
+                for (int c = 0; c < 3; ++c)
+                    dst[c] = static_cast<uint8_t>(std::min<uint32_t>(255, p[c] * 255u / a));
                 dst[3] = static_cast<uint8_t>(a);
             }
             dst += 4;
@@ -342,21 +397,26 @@ bool cTGAparser::ReduceToPalette(std::vector<uint8_t>& colorMap, bool& grey, con
     grey = true;
     auto pixelValue = [](const uint8_t* p) {
         return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                    (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+                                    (static_cast<uint32_t>(p[2]) << 16) |
+                                    (static_cast<uint32_t>(p[3]) << 24));
     };
     int32_t previous = pixelValue(Image.MemRow(0)) ^ 0x00FFFFFF;
     for (int32_t r = 0; r < h; ++r) {
         const uint8_t* p = Image.MemRow(r);
         for (int32_t x = 0; x < w; ++x, p += 4) {
             const int32_t v = pixelValue(p);
-            if (v == previous) continue;
+            if (v == previous)
+                continue;
             previous = v;
             bool isNew = false;
             const int32_t pos = FindSortedLong(list, v, static_cast<int32_t>(list.size()), isNew);
-            if (!isNew) continue;
-            if (list.size() == 256) return false;
+            if (!isNew)
+                continue;
+            if (list.size() == 256)
+                return false;
             list.insert(list.begin() + (pos - 1), v);
-            if (p[0] != p[1] || p[1] != p[2]) grey = false;
+            if (p[0] != p[1] || p[1] != p[2])
+                grey = false;
         }
     }
     pixelBytes.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
@@ -390,14 +450,15 @@ bool cTGAparser::ReduceToPalette(std::vector<uint8_t>& colorMap, bool& grey, con
     return true;
 }
 
-int32_t cTGAparser::EncodeRLE(std::vector<uint8_t>& out, const std::vector<uint8_t>& pixelBytes, int bytesPerPixel,
-                              int32_t width, int32_t height) {
+int32_t cTGAparser::EncodeRLE(std::vector<uint8_t>& out, const std::vector<uint8_t>& pixelBytes,
+                              int bytesPerPixel, int32_t width, int32_t height) {
     out.clear();
     out.reserve(pixelBytes.size());
     const auto bpp = static_cast<std::size_t>(bytesPerPixel);
     enum class State { None, Run, Literal };
     for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* row = pixelBytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * bpp;
+        const uint8_t* row =
+            pixelBytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * bpp;
         auto pixel = [&](int32_t i) { return row + static_cast<std::size_t>(i) * bpp; };
         auto writeRun = [&](int32_t first, int32_t last) {
             out.push_back(static_cast<uint8_t>(0x80 | (last - first)));
@@ -413,7 +474,8 @@ int32_t cTGAparser::EncodeRLE(std::vector<uint8_t>& out, const std::vector<uint8
         for (int32_t p = 1; p < width; ++p) {
             const bool equal = std::memcmp(pixel(p), pixel(p - 1), bpp) == 0;
             if (equal && state == State::Literal) {
-                if (p - 2 >= e) writeLiteral(e, p - 2);
+                if (p - 2 >= e)
+                    writeLiteral(e, p - 2);
                 e = p - 1;
                 limit = e + 128;
                 state = State::Run;
@@ -426,7 +488,8 @@ int32_t cTGAparser::EncodeRLE(std::vector<uint8_t>& out, const std::vector<uint8
                 state = State::Literal;
                 continue;
             }
-            if (state == State::None) state = equal ? State::Run : State::Literal;
+            if (state == State::None)
+                state = equal ? State::Run : State::Literal;
             if (p == limit) {
                 if (state == State::Run) {
                     writeRun(e, p - 1);
@@ -459,7 +522,7 @@ int32_t cTGAparser::BuildExtensionArea(std::vector<uint8_t>& out, bool alphaFlag
     std::tm local{};
     localtime_r(&now, &local);
     const int stamp[6] = {local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
-                          local.tm_hour, local.tm_min, local.tm_sec};
+                          local.tm_hour,    local.tm_min,  local.tm_sec};
     for (int i = 0; i < 6; ++i) {
         out[367 + i * 2] = static_cast<uint8_t>(stamp[i] & 0xFF);
         out[368 + i * 2] = static_cast<uint8_t>((stamp[i] >> 8) & 0xFF);
@@ -473,12 +536,14 @@ int32_t cTGAparser::BuildExtensionArea(std::vector<uint8_t>& out, bool alphaFlag
     return kExtensionSize;
 }
 
-bool cTGAparser::EncodeTGA(std::vector<uint8_t>& outStream, const FormatImage& Image, bool AllowPreMultipliedPixels,
-                           bool Compress, bool ReduceBitDepth) {
+bool cTGAparser::EncodeTGA(std::vector<uint8_t>& outStream, const FormatImage& Image,
+                           bool AllowPreMultipliedPixels, bool Compress, bool ReduceBitDepth) {
     const int32_t w = Image.Width();
     const int32_t h = Image.Height();
-    if (w > 65535 || h > 65535) return false;
-    if (w < 3) Compress = false;
+    if (w > 65535 || h > 65535)
+        return false;
+    if (w < 3)
+        Compress = false;
     AlphaTypeEnum alphaClass = AlphaTypeEnum::AlphaNone;
     eImageFormat type = eImageFormat::imgBitmap;
     ClassifyAlpha(Image, alphaClass, type);
@@ -525,7 +590,8 @@ bool cTGAparser::EncodeTGA(std::vector<uint8_t>& outStream, const FormatImage& I
     }
     const uint8_t descriptor = alphaFlag != 0 ? 8 : 0;
     std::vector<uint8_t> extension;
-    if (premultiplied) BuildExtensionArea(extension, alphaFlag != 0, true);
+    if (premultiplied)
+        BuildExtensionArea(extension, alphaFlag != 0, true);
 
     std::vector<uint8_t>& out = outStream;
     out.clear();
@@ -556,12 +622,16 @@ bool cTGAparser::EncodeTGA(std::vector<uint8_t>& outStream, const FormatImage& I
     return true;
 }
 
-bool cTGAparser::SaveTGA(const std::u16string& FileName, std::vector<uint8_t>& outStream, const FormatImage& Image,
-                         bool AllowPreMultipliedPixels, bool Compress, bool ReduceBitDepth) {
-    if (!Image.HasDIB()) return false;
+bool cTGAparser::SaveTGA(const std::u16string& FileName, std::vector<uint8_t>& outStream,
+                         const FormatImage& Image, bool AllowPreMultipliedPixels, bool Compress,
+                         bool ReduceBitDepth) {
+    if (!Image.HasDIB())
+        return false;
     try {
-        if (!EncodeTGA(outStream, Image, AllowPreMultipliedPixels, Compress, ReduceBitDepth)) return false;
-        if (FileName.empty()) return true;
+        if (!EncodeTGA(outStream, Image, AllowPreMultipliedPixels, Compress, ReduceBitDepth))
+            return false;
+        if (FileName.empty())
+            return true;
         return WriteWholeFile(FileName, outStream);
     } catch (...) {
         return false;

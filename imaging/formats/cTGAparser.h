@@ -61,12 +61,13 @@ private:
     bool ValidateHeader(std::span<const uint8_t> file, bool& valid);
     void DecodeTrueColor(std::span<const uint8_t> file, FormatImage& Image);
     void DecodeColorMapped(std::span<const uint8_t> file, FormatImage& Image);
-    bool DecodeRLERow(std::span<const uint8_t> file, std::size_t& position, uint8_t* rowBuffer, int bytesPerPixel,
-                      int32_t width, bool alphaBit);
-    bool DecodeRLEIndexRow(std::span<const uint8_t> file, std::size_t& position, uint8_t* rowBuffer, int32_t width,
-                           const std::vector<uint8_t>& colorMap);
+    bool DecodeRLERow(std::span<const uint8_t> file, std::size_t& position, uint8_t* rowBuffer,
+                      int bytesPerPixel, int32_t width, bool alphaBit);
+    bool DecodeRLEIndexRow(std::span<const uint8_t> file, std::size_t& position, uint8_t* rowBuffer,
+                           int32_t width, const std::vector<uint8_t>& colorMap);
     void Build5BitTable();
-    void CopyPixelsForSave(std::vector<uint8_t>& out, const FormatImage& Image, int alphaFlag, bool premultiplied);
+    void CopyPixelsForSave(std::vector<uint8_t>& out, const FormatImage& Image, int alphaFlag,
+                           bool premultiplied);
     bool ReduceToPalette(std::vector<uint8_t>& colorMap, bool& grey, const FormatImage& Image,
                          std::vector<uint8_t>& pixelBytes);
     int32_t EncodeRLE(std::vector<uint8_t>& out, const std::vector<uint8_t>& pixelBytes, int bytesPerPixel,

@@ -155,9 +155,9 @@ TEST_F(ClipboardLoading, NoFileListGivesNothing) {
     EXPECT_FALSE(img.LoadPicture_ClipBoard());
     // A file name as text is not a file list.
     const std::u16string text = png + u'\0';
-    PutOnClipboard(CF_UNICODETEXT,
-                   BlockOf(std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
-                                                reinterpret_cast<const uint8_t*>(text.data() + text.size()))));
+    PutOnClipboard(CF_UNICODETEXT, BlockOf(std::vector<uint8_t>(
+                                       reinterpret_cast<const uint8_t*>(text.data()),
+                                       reinterpret_cast<const uint8_t*>(text.data() + text.size()))));
     EXPECT_EQ(img.GetPastedFileNames(list), 0);
     EXPECT_FALSE(img.LoadPicture_PastedFiles(1));
     EXPECT_FALSE(img.LoadPicture_ClipBoard());
@@ -217,7 +217,7 @@ std::vector<uint8_t> PackedDib() {
     h.biBitCount = 24;
     std::vector<uint8_t> dib(sizeof h);
     std::memcpy(dib.data(), &h, sizeof h);
-    const uint8_t rows[16] = {10, 20, 30, 40, 50, 60, 0, 0,   // bottom row
+    const uint8_t rows[16] = {10, 20, 30, 40,  50,  60,  0, 0,  // bottom row
                               70, 80, 90, 100, 110, 120, 0, 0}; // top row
     dib.insert(dib.end(), rows, rows + 16);
     return dib;

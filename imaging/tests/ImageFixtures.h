@@ -15,16 +15,18 @@
 
 namespace imgtest {
 
-using Quad = std::array<uint8_t, 4>;  // B, G, R, A as stored
+using Quad = std::array<uint8_t, 4>; // B, G, R, A as stored
 
 // An image from a top-down list of stored (premultiplied) pixels.
-inline std::unique_ptr<pixmora::cPixImageEx> MakeImage(int32_t w, int32_t h, const std::vector<Quad>& topDown,
-                                                       pixmora::AlphaTypeEnum alpha = pixmora::AlphaTypeEnum::AlphaComplex) {
+inline std::unique_ptr<pixmora::cPixImageEx>
+MakeImage(int32_t w, int32_t h, const std::vector<Quad>& topDown,
+          pixmora::AlphaTypeEnum alpha = pixmora::AlphaTypeEnum::AlphaComplex) {
     auto img = std::make_unique<pixmora::cPixImageEx>();
     EXPECT_TRUE(img->InitializeDIB(w, h));
     const pixmora::PixelSurface s = img->Surface();
     for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) std::memcpy(s.TopRow(y) + x * 4, topDown[y * w + x].data(), 4);
+        for (int32_t x = 0; x < w; ++x)
+            std::memcpy(s.TopRow(y) + x * 4, topDown[y * w + x].data(), 4);
     img->SetAlpha(alpha);
     return img;
 }
@@ -35,7 +37,8 @@ inline std::unique_ptr<pixmora::cPixImageEx> Filled(int32_t w, int32_t h, Quad q
 }
 
 // Random premultiplied pixels with a fixed seed; `opaque` makes alpha 255.
-inline std::unique_ptr<pixmora::cPixImageEx> RandomImage(int32_t w, int32_t h, unsigned seed, bool opaque = false) {
+inline std::unique_ptr<pixmora::cPixImageEx> RandomImage(int32_t w, int32_t h, unsigned seed,
+                                                         bool opaque = false) {
     std::mt19937 rng(seed);
     std::vector<Quad> px(static_cast<std::size_t>(w * h));
     for (Quad& q : px) {
@@ -43,7 +46,8 @@ inline std::unique_ptr<pixmora::cPixImageEx> RandomImage(int32_t w, int32_t h, u
         q = {static_cast<uint8_t>(rng() % (a + 1u)), static_cast<uint8_t>(rng() % (a + 1u)),
              static_cast<uint8_t>(rng() % (a + 1u)), a};
     }
-    return MakeImage(w, h, px, opaque ? pixmora::AlphaTypeEnum::AlphaNone : pixmora::AlphaTypeEnum::AlphaComplex);
+    return MakeImage(w, h, px,
+                     opaque ? pixmora::AlphaTypeEnum::AlphaNone : pixmora::AlphaTypeEnum::AlphaComplex);
 }
 
 inline Quad PixelOf(const pixmora::cPixImageEx& img, int32_t x, int32_t y) {
@@ -87,7 +91,8 @@ public:
     std::vector<Quad> All() const {
         std::vector<Quad> out;
         for (int32_t y = 0; y < h_; ++y)
-            for (int32_t x = 0; x < w_; ++x) out.push_back(At(x, y));
+            for (int32_t x = 0; x < w_; ++x)
+                out.push_back(At(x, y));
         return out;
     }
 
@@ -116,17 +121,19 @@ public:
     explicit FakeBridge(FakeBridgeLog& log) : log_(log) { ++log_.bridgesMade; }
     bool isGDIplusOk(pixmora::GdiplusToken& token, bool keep) override {
         token = static_cast<pixmora::GdiplusToken>(1000 + ++log_.sessionsStarted);
-        if (!keep) ManageToken(token, true);
+        if (!keep)
+            ManageToken(token, true);
         return true;
     }
     bool ManageToken(pixmora::GdiplusToken& token, bool shutDown) override {
-        if (!shutDown) return isGDIplusOk(token, true);
+        if (!shutDown)
+            return isGDIplusOk(token, true);
         ++log_.sessionsEnded;
         token = 0;
         return true;
     }
-    bool RenderImage(pixmora::cPixImageEx&, HDC, float angle, int32_t, int32_t, int32_t, int32_t destWidth, int32_t,
-                     int32_t, int32_t, int32_t, int32_t, bool, pixmora::eGrayScaleFormulas,
+    bool RenderImage(pixmora::cPixImageEx&, HDC, float angle, int32_t, int32_t, int32_t, int32_t destWidth,
+                     int32_t, int32_t, int32_t, int32_t, int32_t, bool, pixmora::eGrayScaleFormulas,
                      pixmora::GdiplusToken token, float) override {
         ++log_.renders;
         log_.lastAngle = angle;

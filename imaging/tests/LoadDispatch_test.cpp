@@ -283,7 +283,8 @@ std::vector<uint8_t> TwoDepthIcon() {
     EXPECT_TRUE(black->SaveToStream_PNG(second));
     std::vector<uint8_t> ico = {0, 0, 1, 0, 2, 0};
     auto put32 = [&](uint32_t v) {
-        for (int b = 0; b < 4; ++b) ico.push_back(static_cast<uint8_t>(v >> (8 * b)));
+        for (int b = 0; b < 4; ++b)
+            ico.push_back(static_cast<uint8_t>(v >> (8 * b)));
     };
     const auto n1 = static_cast<uint32_t>(first.size());
     const auto n2 = static_cast<uint32_t>(second.data.size());
@@ -326,7 +327,7 @@ TEST(LoadPictureObjects, BitmapHandleAndPicture) {
     cPixImageEx img;
     img.SetisGDIplusEnabled(false);
     HBITMAP bitmap = TwoByOneBitmap(24);
-    ASSERT_TRUE(img.LoadPicture_ByHandle(bitmap.value));  // a bare value
+    ASSERT_TRUE(img.LoadPicture_ByHandle(bitmap.value)); // a bare value
     EXPECT_EQ(img.Width(), 2);
     EXPECT_EQ(img.ImageType(), eImageFormat::imgBitmap);
     EXPECT_EQ(imgtest::PixelOf(img, 0, 0), (imgtest::Quad{0, 0, 255, 255}));

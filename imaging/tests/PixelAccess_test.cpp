@@ -18,7 +18,11 @@ using imgtest::Quad;
 // opaque, a partly transparent grey.
 std::unique_ptr<cPixImageEx> Sample() {
     return MakeImage(3, 2,
-                     {{10, 20, 30, 255}, {0, 0, 128, 128}, {0, 0, 0, 0}, {255, 0, 0, 255}, {1, 2, 3, 255},
+                     {{10, 20, 30, 255},
+                      {0, 0, 128, 128},
+                      {0, 0, 0, 0},
+                      {255, 0, 0, 255},
+                      {1, 2, 3, 255},
                       {50, 50, 50, 100}});
 }
 
@@ -29,7 +33,9 @@ struct LayoutCase {
     std::vector<int32_t> dims;
     std::vector<uint8_t> bytes;
 };
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GetDIBbitsLayout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -45,29 +51,49 @@ TEST_P(GetDIBbitsLayout, Bytes) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, GetDIBbitsLayout,
     ::testing::Values(
-        LayoutCase{"MemoryLayout", {}, 0, 0, 0, 0, {12, 2},
-                   {255, 0, 0, 255, 1, 2, 3, 255, 50, 50, 50, 100, 10, 20, 30, 255, 0, 0, 128, 128, 0, 0, 0, 0}},
-        LayoutCase{"StraightRgbTopDown32",
-                   {.as2dArray = false, .asBGRformat = false, .asBottomUp = false, .asPreMultiplied = false},
-                   0, 0, 0, 0, {24},
-                   {30, 20, 10, 255, 255, 0, 0, 128, 0, 0, 0, 0, 0, 0, 255, 255, 3, 2, 1, 255, 127, 127, 127, 100}},
-        LayoutCase{"Aligned24BottomUp", {.as32bpp = false}, 0, 0, 0, 0, {12, 2},
-                   {255, 0, 0, 1, 2, 3, 50, 50, 50, 0, 0, 0, 10, 20, 30, 0, 0, 128, 0, 0, 0, 0, 0, 0}},
+        LayoutCase{"MemoryLayout", {}, 0, 0, 0, 0, {12, 2}, {255, 0,  0,   255, 1,  2,  3,  255,
+                                                             50,  50, 50,  100, 10, 20, 30, 255,
+                                                             0,   0,  128, 128, 0,  0,  0,  0}},
+        LayoutCase{
+            "StraightRgbTopDown32",
+            {.as2dArray = false, .asBGRformat = false, .asBottomUp = false, .asPreMultiplied = false},
+            0,
+            0,
+            0,
+            0,
+            {24},
+            {30, 20, 10, 255, 255, 0, 0, 128, 0, 0, 0, 0, 0, 0, 255, 255, 3, 2, 1, 255, 127, 127, 127, 100}},
+        LayoutCase{"Aligned24BottomUp", {.as32bpp = false}, 0, 0, 0, 0, {12, 2}, {255, 0,  0,  1, 2, 3,
+                                                                                  50,  50, 50, 0, 0, 0,
+                                                                                  10,  20, 30, 0, 0, 128,
+                                                                                  0,   0,  0,  0, 0, 0}},
         LayoutCase{"Packed24StraightTopDown",
                    {.as32bpp = false, .asWordAligned = false, .asBottomUp = false, .asPreMultiplied = false},
-                   0, 0, 0, 0, {9, 2}, {10, 20, 30, 0, 0, 255, 0, 0, 0, 255, 0, 0, 1, 2, 3, 127, 127, 127}},
+                   0,
+                   0,
+                   0,
+                   0,
+                   {9, 2},
+                   {10, 20, 30, 0, 0, 255, 0, 0, 0, 255, 0, 0, 1, 2, 3, 127, 127, 127}},
         LayoutCase{"PartClippedAtTheRight", {}, 1, 0, 5, 1, {8, 1}, {0, 0, 128, 128, 0, 0, 0, 0}},
         LayoutCase{"BottomRowRgb24",
-                   {.asBGRformat = false, .as32bpp = false, .asWordAligned = false, .asBottomUp = false}, 0, 1,
-                   0, 0, {9, 1}, {0, 0, 255, 3, 2, 1, 50, 50, 50}}),
+                   {.asBGRformat = false, .as32bpp = false, .asWordAligned = false, .asBottomUp = false},
+                   0,
+                   1,
+                   0,
+                   0,
+                   {9, 1},
+                   {0, 0, 255, 3, 2, 1, 50, 50, 50}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RoundTripCase {
     const char* name;
     DIBLayout layout;
-    bool opaque;  // straight and 24-bit layouts are exact for opaque pixels only
+    bool opaque; // straight and 24-bit layouts are exact for opaque pixels only
 };
-void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SetDIBbitsLayout : public ::testing::TestWithParam<RoundTripCase> {};
 
@@ -88,12 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, SetDIBbitsLayout,
     ::testing::Values(
         RoundTripCase{"Premultiplied32", {}, false},
-        RoundTripCase{"Premultiplied32RgbTopDown1d", {.as2dArray = false, .asBGRformat = false, .asBottomUp = false},
+        RoundTripCase{"Premultiplied32RgbTopDown1d",
+                      {.as2dArray = false, .asBGRformat = false, .asBottomUp = false},
                       false},
         RoundTripCase{"Straight32", {.asPreMultiplied = false}, true},
         RoundTripCase{"Aligned24", {.as32bpp = false}, true},
         RoundTripCase{"Packed24RgbTopDown",
-                      {.asBGRformat = false, .as32bpp = false, .asWordAligned = false, .asBottomUp = false}, true}),
+                      {.asBGRformat = false, .as32bpp = false, .asWordAligned = false, .asBottomUp = false},
+                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GetDIBbits, RefusesOutsideAndEmpty) {
@@ -132,7 +160,7 @@ TEST(SinglePixels, SetAndGet) {
     EXPECT_EQ(img.SetPixel(0, 0, RGB(1, 2, 3), -1), nullptr);
     EXPECT_EQ(img.SetPixel(1, 0, RGB(1, 2, 3)), nullptr);
     EXPECT_NE(img.SetPixel(0, 0, RGB(1, 2, 3)), nullptr);
-    EXPECT_EQ(img.Alpha(), AlphaTypeEnum::AlphaNone);  // opaque writes leave it
+    EXPECT_EQ(img.Alpha(), AlphaTypeEnum::AlphaNone); // opaque writes leave it
     EXPECT_EQ(img.GetPixel(1, 0, &a), -1);
     EXPECT_EQ(a, 0);
 }
@@ -151,8 +179,9 @@ TEST(SetDIBbits, StraightBlockIsPremultiplied) {
 TEST(SetDIBbits, RgbRowsOntoABlankImageAreOpaque) {
     cPixImageEx img;
     ASSERT_TRUE(img.InitializeDIB(3, 2));
-    ByteArray in = ByteArray::TwoD(12, 2);  // bottom row first, padded
-    for (int i = 0; i < 9; ++i) in(i, 0) = static_cast<uint8_t>(10 + i), in(i, 1) = static_cast<uint8_t>(20 + i);
+    ByteArray in = ByteArray::TwoD(12, 2); // bottom row first, padded
+    for (int i = 0; i < 9; ++i)
+        in(i, 0) = static_cast<uint8_t>(10 + i), in(i, 1) = static_cast<uint8_t>(20 + i);
     ASSERT_TRUE(img.SetDIBbits(in, {.as32bpp = false}));
     EXPECT_EQ(img.Alpha(), AlphaTypeEnum::AlphaNone);
     EXPECT_EQ(PixelOf(img, 0, 1), (Quad{10, 11, 12, 255}));
@@ -162,8 +191,8 @@ TEST(SetDIBbits, RgbRowsOntoABlankImageAreOpaque) {
 TEST(SetDIBbits, PlacesAPartTopDownInRgbOrder) {
     auto img = imgtest::Filled(3, 3, {9, 9, 9, 255});
     // Two rows of two opaque pixels, top row first, red-green-blue order.
-    ByteArray in{{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255, 0, 0, 0, 0, 0, 0, 0, 0,
-                  0, 0, 0, 0, 0, 0, 0, 0},
+    ByteArray in{{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255,
+                  0, 0, 0, 0,   0, 0, 0, 0,   0, 0, 0, 0,   0,  0,  0,  0},
                  {32}};
     ASSERT_TRUE(img->SetDIBbits(in, {.asBGRformat = false, .asBottomUp = false}, 1, 1, 2, 2));
     EXPECT_EQ(PixelOf(*img, 1, 1), (Quad{3, 2, 1, 255}));
@@ -176,7 +205,7 @@ TEST(SetDIBbits, PlacesAPartTopDownInRgbOrder) {
 TEST(SetDIBbits, ShortArrayWritesNothing) {
     auto img = Sample();
     const std::vector<uint8_t> before(img->BitsPointer(), img->BitsPointer() + 24);
-    ByteArray in = ByteArray::OneD(2 * 4 - 1);  // image height × row length of a 1-pixel part, less one
+    ByteArray in = ByteArray::OneD(2 * 4 - 1); // image height × row length of a 1-pixel part, less one
     EXPECT_FALSE(img->SetDIBbits(in, {}, 0, 0, 1, 1));
     EXPECT_EQ(std::vector<uint8_t>(img->BitsPointer(), img->BitsPointer() + 24), before);
     EXPECT_FALSE(img->SetDIBbits(ByteArray{}, {}));
@@ -186,7 +215,7 @@ TEST(SetDIBbits, ShortArrayWritesNothing) {
 TEST(SetDIBbits, DoesNotPremultiplyOtherPixelsTwice) {
     // A premultiplied half-transparent pixel beside the written one.
     auto img = MakeImage(2, 1, {{0, 0, 100, 128}, {0, 0, 0, 0}});
-    ByteArray in{{200, 0, 0, 128, 0, 0, 0, 0}, {8}};  // straight: blue 200 above alpha 128
+    ByteArray in{{200, 0, 0, 128, 0, 0, 0, 0}, {8}}; // straight: blue 200 above alpha 128
     ASSERT_TRUE(img->SetDIBbits(in, {}, 1, 0, 1, 1));
     EXPECT_EQ(PixelOf(*img, 1, 0), (Quad{100, 0, 0, 128}));
     EXPECT_EQ(PixelOf(*img, 0, 0), (Quad{0, 0, 100, 128}));
@@ -194,13 +223,23 @@ TEST(SetDIBbits, DoesNotPremultiplyOtherPixelsTwice) {
 }
 
 TEST(GetAlphaMask, WordAlignedRowsBottomUp) {
-    auto img = MakeImage(5, 2, {{0, 0, 0, 1}, {0, 0, 0, 2}, {0, 0, 0, 3}, {0, 0, 0, 4}, {0, 0, 0, 5},
-                                {0, 0, 0, 6}, {0, 0, 0, 7}, {0, 0, 0, 8}, {0, 0, 0, 9}, {0, 0, 0, 10}});
+    auto img = MakeImage(5, 2,
+                         {{0, 0, 0, 1},
+                          {0, 0, 0, 2},
+                          {0, 0, 0, 3},
+                          {0, 0, 0, 4},
+                          {0, 0, 0, 5},
+                          {0, 0, 0, 6},
+                          {0, 0, 0, 7},
+                          {0, 0, 0, 8},
+                          {0, 0, 0, 9},
+                          {0, 0, 0, 10}});
     ByteArray mask;
     ASSERT_TRUE(img->GetAlphaMask(mask));
     EXPECT_EQ(mask.dims, (std::vector<int32_t>{8, 2}));
     EXPECT_EQ(mask.data, (std::vector<uint8_t>{6, 7, 8, 9, 10, 0, 0, 0, 1, 2, 3, 4, 5, 0, 0, 0}));
-    ASSERT_TRUE(img->GetAlphaMask(mask, {.as2dArray = false, .asWordAligned = false, .asBottomUp = false}, 3, 1));
+    ASSERT_TRUE(
+        img->GetAlphaMask(mask, {.as2dArray = false, .asWordAligned = false, .asBottomUp = false}, 3, 1));
     EXPECT_EQ(mask.dims, (std::vector<int32_t>{2}));
     EXPECT_EQ(mask.data, (std::vector<uint8_t>{9, 10}));
     EXPECT_FALSE(img->GetAlphaMask(mask, {}, 0, -1));
@@ -214,7 +253,10 @@ gdi::Region RegionOf(HRGN rgn) {
 TEST(CreateRegion, StylesOnAShapedImage) {
     const Quad on{0, 0, 0, 255}, off{0, 0, 0, 0}, half{0, 0, 0, 128};
     auto img = MakeImage(4, 3, {on, off, on, off, off, off, off, off, off, half, half, on});
-    struct Case { eRegionStyles style; std::vector<RECT> rects; } cases[] = {
+    struct Case {
+        eRegionStyles style;
+        std::vector<RECT> rects;
+    } cases[] = {
         {eRegionStyles::regionShaped, {{0, 0, 1, 1}, {2, 0, 3, 1}, {1, 2, 4, 3}}},
         {eRegionStyles::regionEnclosed, {{0, 0, 3, 1}, {1, 2, 4, 3}}},
         {eRegionStyles::regionBounds, {{0, 0, 4, 3}}},
@@ -231,7 +273,7 @@ TEST(CreateRegion, StylesOnAShapedImage) {
     DeleteObject(moved);
     EXPECT_FALSE(img->CreateRegion(static_cast<eRegionStyles>(3)));
 
-    img->SetAlpha(AlphaTypeEnum::AlphaNone);  // opaque: the whole rectangle whatever the pixels
+    img->SetAlpha(AlphaTypeEnum::AlphaNone); // opaque: the whole rectangle whatever the pixels
     for (const Case& c : cases) {
         HRGN rgn = img->CreateRegion(c.style);
         EXPECT_EQ(RegionOf(rgn), gdi::Region(gdi::Rect{0, 0, 4, 3}));
@@ -240,7 +282,8 @@ TEST(CreateRegion, StylesOnAShapedImage) {
 }
 
 TEST(CreateRegion, OnePixelAndNone) {
-    auto img = MakeImage(3, 2, {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
+    auto img =
+        MakeImage(3, 2, {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
     EXPECT_FALSE(img->CreateRegion(eRegionStyles::regionBounds));
     EXPECT_FALSE(img->CreateRegion(eRegionStyles::regionShaped));
     img->SetPixel(2, 1, RGB(1, 1, 1), 10);
@@ -252,13 +295,17 @@ TEST(CreateRegion, OnePixelAndNone) {
 }
 
 TEST(ScaleImage, FittingSizes) {
-    struct Case { int32_t w, h, dw, dh; eScaleOptions mode; int32_t nw, nh; } cases[] = {
+    struct Case {
+        int32_t w, h, dw, dh;
+        eScaleOptions mode;
+        int32_t nw, nh;
+    } cases[] = {
         {100, 50, 300, 300, eScaleOptions::scaleDownAsNeeded, 100, 50},
         {100, 50, 300, 300, eScaleOptions::ScaleToSize, 300, 150},
         {400, 200, 300, 300, eScaleOptions::scaleDownAsNeeded, 300, 150},
         {400, 200, 300, 300, eScaleOptions::ScaleStretch, 300, 300},
         {400, 200, 300, 300, static_cast<eScaleOptions>(7), 400, 200},
-        {3, 3, 1, 1, eScaleOptions::ScaleToSize, 1, 1},  // 1/3 held in single precision is above 1/3
+        {3, 3, 1, 1, eScaleOptions::ScaleToSize, 1, 1}, // 1/3 held in single precision is above 1/3
         {1, 1, 2147483647, 2147483647, eScaleOptions::ScaleToSize, 2147483647, 2147483647},
     };
     for (const Case& c : cases) {
@@ -299,8 +346,9 @@ TEST(CopyImageTo, NewTargetSameSizeMirroredAndScaled) {
     img->CopyImageTo(mirrored, -4, 0);
     ASSERT_TRUE(mirrored && mirrored->Width() == 4);
     for (int32_t y = 0; y < 3; ++y)
-        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(PixelOf(*mirrored, x, y), PixelOf(*img, 3 - x, y));
-    EXPECT_TRUE(img->isAlphaBlendFriendly());  // switched off only while copying
+        for (int32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(PixelOf(*mirrored, x, y), PixelOf(*img, 3 - x, y));
+    EXPECT_TRUE(img->isAlphaBlendFriendly()); // switched off only while copying
 
     // Into an existing object of another size: re-made at 8 × 6, nearest neighbour.
     std::shared_ptr<cPixImageEx> scaled = std::make_shared<cPixImageEx>();
@@ -309,14 +357,16 @@ TEST(CopyImageTo, NewTargetSameSizeMirroredAndScaled) {
     ASSERT_EQ(scaled->Width(), 8);
     ASSERT_EQ(scaled->Height(), 6);
     for (int32_t y = 0; y < 6; ++y)
-        for (int32_t x = 0; x < 8; ++x) EXPECT_EQ(PixelOf(*scaled, x, y), PixelOf(*img, x / 2, y / 2));
+        for (int32_t x = 0; x < 8; ++x)
+            EXPECT_EQ(PixelOf(*scaled, x, y), PixelOf(*img, x / 2, y / 2));
 
     // Mirrored and scaled at once.
     std::shared_ptr<cPixImageEx> both;
     img->CopyImageTo(both, -8, 6);
     ASSERT_TRUE(both);
     for (int32_t y = 0; y < 6; ++y)
-        for (int32_t x = 0; x < 8; ++x) EXPECT_EQ(PixelOf(*both, x, y), PixelOf(*img, 3 - x / 2, y / 2));
+        for (int32_t x = 0; x < 8; ++x)
+            EXPECT_EQ(PixelOf(*both, x, y), PixelOf(*img, 3 - x / 2, y / 2));
 }
 
 TEST(SwapDIBs, ExchangesPicturesAndKeepsSelection) {

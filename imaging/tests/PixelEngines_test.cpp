@@ -22,7 +22,8 @@ PixelBlock MakeBlock(int32_t w, int32_t h, const std::vector<Quad>& topDown) {
     b.Create(w, h);
     PixelSurface s = b.Surface();
     for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) std::memcpy(s.TopRow(y) + x * 4, topDown[y * w + x].data(), 4);
+        for (int32_t x = 0; x < w; ++x)
+            std::memcpy(s.TopRow(y) + x * 4, topDown[y * w + x].data(), 4);
     return b;
 }
 
@@ -52,7 +53,9 @@ struct BlendCase {
     Quad dest;
     Quad expected;
 };
-void PrintTo(const BlendCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BlendCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BlendTableTest : public ::testing::TestWithParam<BlendCase> {};
 
@@ -68,7 +71,7 @@ TEST_P(BlendTableTest, HostPixel) {
 TEST_P(BlendTableTest, CapturePixelHasNoAlpha) {
     const BlendCase& c = GetParam();
     PixelBlock src = MakeBlock(1, 1, {c.source});
-    std::array<uint8_t, 4> capture = {c.dest[0], c.dest[1], c.dest[2], 0x5A};  // 3 bytes + row padding
+    std::array<uint8_t, 4> capture = {c.dest[0], c.dest[1], c.dest[2], 0x5A}; // 3 bytes + row padding
     BlendSource bs{src.Surface(), 0, 0};
     BlendPixels(bs, BlendTarget{capture.data(), 1, 1, 4, 3}, 0, 0, 1, 1, static_cast<uint8_t>(c.K), c.gray);
     EXPECT_EQ(capture, (Quad{c.expected[0], c.expected[1], c.expected[2], 0x5A}));
@@ -84,14 +87,30 @@ INSTANTIATE_TEST_SUITE_P(
         BlendCase{"ConstantAndPixelAlpha", 127, kNone, {40, 50, 60, 100}, {10, 20, 30, 40}, {28, 41, 54, 82}},
         BlendCase{"TransparentLeavesDest", 255, kNone, {0, 0, 0, 0}, {1, 2, 3, 4}, {1, 2, 3, 4}},
         BlendCase{"TransparentLeavesDestAtLowK", 40, kNone, {0, 0, 0, 0}, {1, 2, 3, 4}, {1, 2, 3, 4}},
-        BlendCase{"GraySimpleAvgWhite", 255, eGrayScaleFormulas::gsclSimpleAvg, {255, 255, 255, 255},
-                  {9, 9, 9, 9}, {255, 255, 255, 255}},
-        BlendCase{"GrayOpaque", 255, eGrayScaleFormulas::gsclNTSCPAL, {100, 150, 200, 255}, {0, 0, 0, 0},
+        BlendCase{"GraySimpleAvgWhite",
+                  255,
+                  eGrayScaleFormulas::gsclSimpleAvg,
+                  {255, 255, 255, 255},
+                  {9, 9, 9, 9},
+                  {255, 255, 255, 255}},
+        BlendCase{"GrayOpaque",
+                  255,
+                  eGrayScaleFormulas::gsclNTSCPAL,
+                  {100, 150, 200, 255},
+                  {0, 0, 0, 0},
                   {159, 159, 159, 255}},
-        BlendCase{"GrayPerPixelAlpha", 255, eGrayScaleFormulas::gsclNTSCPAL, {0, 0, 128, 128},
-                  {200, 100, 50, 255}, {137, 87, 62, 255}},
-        BlendCase{"GrayConstantAlpha", 127, eGrayScaleFormulas::gsclNTSCPAL, {100, 150, 200, 255},
-                  {0, 0, 0, 255}, {79, 79, 79, 255}}),
+        BlendCase{"GrayPerPixelAlpha",
+                  255,
+                  eGrayScaleFormulas::gsclNTSCPAL,
+                  {0, 0, 128, 128},
+                  {200, 100, 50, 255},
+                  {137, 87, 62, 255}},
+        BlendCase{"GrayConstantAlpha",
+                  127,
+                  eGrayScaleFormulas::gsclNTSCPAL,
+                  {100, 150, 200, 255},
+                  {0, 0, 0, 255},
+                  {79, 79, 79, 255}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BlendToHost, ClipsAtTheHostEdgesAndANegativeX) {
@@ -125,7 +144,9 @@ struct MirrorCase {
     int32_t dstWidth;
     int32_t dstHeight;
 };
-void PrintTo(const MirrorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MirrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MirrorTest : public ::testing::TestWithParam<MirrorCase> {};
 
@@ -174,9 +195,10 @@ TEST(ResampleRect, BilinearOnAOnePixelColumnRepeatsIt) {
     // Row r (from the bottom) samples at r; an exact position takes the row below
     // it, and the bottom row has none.
     const Quad bottom{255, 0, 0, 255}, middle{0, 255, 0, 255};
-    const Quad expected[3] = {middle, bottom, bottom};  // top-down
+    const Quad expected[3] = {middle, bottom, bottom}; // top-down
     for (int32_t y = 0; y < 3; ++y)
-        for (int32_t x = 0; x < 5; ++x) EXPECT_EQ(At(out.Surface(), x, y), expected[y]) << x << "," << y;
+        for (int32_t x = 0; x < 5; ++x)
+            EXPECT_EQ(At(out.Surface(), x, y), expected[y]) << x << "," << y;
 }
 
 class ResampleClipTest : public ::testing::TestWithParam<bool> {};
@@ -186,9 +208,11 @@ TEST_P(ResampleClipTest, NegativeDestinationXKeepsThePicturePlace) {
     PixelBlock full, clipped, in;
     float light = 0;
     int32_t dw = 30, dh = 20;
-    ASSERT_TRUE(ResampleRect(image.Surface(), GetParam(), full, in, nullptr, 0, 0, 7, 5, 0, 0, dw, dh, light));
+    ASSERT_TRUE(
+        ResampleRect(image.Surface(), GetParam(), full, in, nullptr, 0, 0, 7, 5, 0, 0, dw, dh, light));
     dw = 30, dh = 20;
-    ASSERT_TRUE(ResampleRect(image.Surface(), GetParam(), clipped, in, nullptr, 0, 0, 7, 5, -10, -4, dw, dh, light));
+    ASSERT_TRUE(
+        ResampleRect(image.Surface(), GetParam(), clipped, in, nullptr, 0, 0, 7, 5, -10, -4, dw, dh, light));
     EXPECT_EQ(dw, 20);
     EXPECT_EQ(dh, 16);
     // The clipped block is the unclipped drawing from (10, 4) on.
@@ -196,14 +220,18 @@ TEST_P(ResampleClipTest, NegativeDestinationXKeepsThePicturePlace) {
         for (int32_t x = 0; x < 20; ++x)
             ASSERT_EQ(At(clipped.Surface(), x, y), At(full.Surface(), x + 10, y + 4)) << x << "," << y;
     dw = 30;
-    EXPECT_FALSE(ResampleRect(image.Surface(), GetParam(), clipped, in, nullptr, 0, 0, 7, 5, -30, 0, dw, dh, light));
+    EXPECT_FALSE(
+        ResampleRect(image.Surface(), GetParam(), clipped, in, nullptr, 0, 0, 7, 5, -30, 0, dw, dh, light));
 }
 
 INSTANTIATE_TEST_SUITE_P(Interpolation, ResampleClipTest, ::testing::Values(false, true));
 
 TEST(ApplyLightAdjustment, FullLightAndDarkKeepAlpha) {
     const std::vector<Quad> px = {{10, 20, 30, 200}, {0, 0, 0, 0}, {0, 0, 0, 255}, {5, 5, 5, 5}};
-    struct Case { float percent; std::vector<Quad> expected; } cases[] = {
+    struct Case {
+        float percent;
+        std::vector<Quad> expected;
+    } cases[] = {
         {100, {{200, 200, 200, 200}, {0, 0, 0, 0}, {255, 255, 255, 255}, {5, 5, 5, 5}}},
         {-100, {{0, 0, 0, 200}, {0, 0, 0, 0}, {0, 0, 0, 255}, {0, 0, 0, 5}}},
         // 255 × 127.5 = 32512.5 rounds to the even 32512, so δ = 127.
@@ -213,7 +241,8 @@ TEST(ApplyLightAdjustment, FullLightAndDarkKeepAlpha) {
         PixelBlock b = MakeBlock(4, 1, px);
         int32_t x = 0, y = 0;
         ApplyLightAdjustment(nullptr, c.percent, b, x, y, 4, 1);
-        for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(At(b.Surface(), i, 0), c.expected[i]) << c.percent << " " << i;
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(At(b.Surface(), i, 0), c.expected[i]) << c.percent << " " << i;
     }
     // From an image: the region becomes a new block starting at 0, 0.
     PixelBlock image = MakeBlock(4, 1, px), out;
@@ -229,7 +258,7 @@ TEST(ApplyLightAdjustment, FullLightAndDarkKeepAlpha) {
 TEST(RotateRect, CanvasSideAndHalfDegreeDrawsUnturnedInTheMiddle) {
     PixelBlock image = RandomBlock(4, 2, 11), canvas;
     ASSERT_TRUE(RotateRect(image.Surface(), false, 0, 0, 4, 2, 4, 2, 0.5f, canvas));
-    EXPECT_EQ(canvas.width, 4);  // √20 = 4.47
+    EXPECT_EQ(canvas.width, 4); // √20 = 4.47
     EXPECT_EQ(canvas.height, 4);
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 4; ++x) {
@@ -246,27 +275,29 @@ TEST(RotateRect, NinetyDegreesTurnsClockwise) {
     const Quad red{0, 0, 255, 255}, green{0, 255, 0, 255}, blue{255, 0, 0, 255}, white{255, 255, 255, 255};
     std::vector<Quad> px;
     for (int32_t y = 0; y < 8; ++y)
-        for (int32_t x = 0; x < 8; ++x) px.push_back(y < 4 ? (x < 4 ? red : green) : (x < 4 ? blue : white));
+        for (int32_t x = 0; x < 8; ++x)
+            px.push_back(y < 4 ? (x < 4 ? red : green) : (x < 4 ? blue : white));
     PixelBlock image = MakeBlock(8, 8, px), canvas;
     ASSERT_TRUE(RotateRect(image.Surface(), false, 0, 0, 8, 8, 8, 8, 90, canvas));
-    ASSERT_EQ(canvas.width, 11);  // √128 = 11.3
+    ASSERT_EQ(canvas.width, 11); // √128 = 11.3
     auto centre = [&](const Quad& colour) {
         double sx = 0, sy = 0;
         int n = 0;
         for (int32_t y = 0; y < 11; ++y)
             for (int32_t x = 0; x < 11; ++x)
-                if (At(canvas.Surface(), x, y) == colour) sx += x, sy += y, ++n;
+                if (At(canvas.Surface(), x, y) == colour)
+                    sx += x, sy += y, ++n;
         EXPECT_GT(n, 8);
         return std::pair<double, double>{sx / n - 5, sy / n - 5};
     };
     auto [rx, ry] = centre(red);
-    EXPECT_GT(rx, 0);  // top-left went to the top right
+    EXPECT_GT(rx, 0); // top-left went to the top right
     EXPECT_LT(ry, 0);
     auto [gx, gy] = centre(green);
-    EXPECT_GT(gx, 0);  // top-right went to the bottom right
+    EXPECT_GT(gx, 0); // top-right went to the bottom right
     EXPECT_GT(gy, 0);
     auto [bx, by] = centre(blue);
-    EXPECT_LT(bx, 0);  // bottom-left went to the top left
+    EXPECT_LT(bx, 0); // bottom-left went to the top left
     EXPECT_LT(by, 0);
 }
 

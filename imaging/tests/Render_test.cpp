@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <string>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "imaging/cPixImageEx.h"
@@ -38,7 +38,7 @@ TEST(Render, OpacityBelowOneAndMissingTargets) {
     cPixImageEx empty;
     EXPECT_FALSE(empty.Render(c.dc(), {.Opacity = 0}));
     EXPECT_FALSE(empty.Render(c.dc()));
-    EXPECT_FALSE(img->Render(c.dc(), {.SrcX = 4}));  // the source starts past the edge
+    EXPECT_FALSE(img->Render(c.dc(), {.SrcX = 4})); // the source starts past the edge
     // Extreme arguments draw nothing and never overflow.
     img->SetisAlphaBlendFriendly(false);
     EXPECT_FALSE(img->Render(c.dc(), {.destWidth = INT32_MIN}));
@@ -56,7 +56,9 @@ struct PathCase {
     bool alphaBlendFriendly;
     RecordOp op;
 };
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RenderPath : public ::testing::TestWithParam<PathCase> {};
 
@@ -72,7 +74,7 @@ TEST_P(RenderPath, Chosen) {
     const std::size_t objects = gdi::LiveGdiObjectCount(), dcs = gdi::LiveDCCount();
     ASSERT_TRUE(img->Render(rc.canvas.dc(), args));
     EXPECT_EQ(rc.recording->Ops(), std::vector<RecordOp>{c.op});
-    EXPECT_FALSE(img->OwnDC());  // the context made for the call is gone again
+    EXPECT_FALSE(img->OwnDC()); // the context made for the call is gone again
     EXPECT_EQ(gdi::LiveGdiObjectCount(), objects);
     EXPECT_EQ(gdi::LiveDCCount(), dcs);
 }
@@ -87,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"ScaledHighQuality", {.destWidth = 12, .destHeight = 8}, true, true, kOwn},
                       PathCase{"Mirrored", {.destWidth = -6}, false, true, kOwn},
                       PathCase{"MirrorsCancel", {.destWidth = -6, .srcWidth = -6}, false, true, kAB},
-                      PathCase{"GrayScale", {.grayScale = eGrayScaleFormulas::gsclNTSCPAL}, false, true, kOwn},
+                      PathCase{
+                          "GrayScale", {.grayScale = eGrayScaleFormulas::gsclNTSCPAL}, false, true, kOwn},
                       PathCase{"Lightened", {.LightAdjustment = 10}, false, true, kOwn},
                       PathCase{"LightOutOfRangeIgnored", {.LightAdjustment = 150}, false, true, kAB},
                       PathCase{"LightNotANumberIgnored", {.LightAdjustment = NAN}, false, true, kAB},
@@ -100,15 +103,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Render, AlphaBlendArguments) {
     auto img = imgtest::RandomImage(6, 4, 3);
     RecordedCanvas rc;
-    ASSERT_TRUE(img->Render(rc.canvas.dc(), {.destX = 20, .destY = 10, .destWidth = 101, .destHeight = 7,
-                                             .Opacity = 150, .CenterOnDestXY = true}));
+    ASSERT_TRUE(img->Render(rc.canvas.dc(), {.destX = 20,
+                                             .destY = 10,
+                                             .destWidth = 101,
+                                             .destHeight = 7,
+                                             .Opacity = 150,
+                                             .CenterOnDestXY = true}));
     ASSERT_EQ(rc.recording->Count(), 1u);
     const gdi::Record& r = rc.recording->Records()[0];
     EXPECT_EQ(r.rect, (RECT{20 - 50, 10 - 3, 20 - 50 + 101, 10 - 3 + 7}));
     EXPECT_EQ(r.srcRect, (RECT{0, 0, 6, 4}));
-    EXPECT_EQ(r.args, (std::vector<int32_t>{0, 0, 127, 1}));  // 150 % → 50 % → 127
+    EXPECT_EQ(r.args, (std::vector<int32_t>{0, 0, 127, 1})); // 150 % → 50 % → 127
     EXPECT_EQ(r.state.stretchMode, HALFTONE);
-    EXPECT_EQ(GetStretchBltMode(rc.canvas.dc()), BLACKONWHITE);  // restored
+    EXPECT_EQ(GetStretchBltMode(rc.canvas.dc()), BLACKONWHITE); // restored
 
     img->SetAlpha(AlphaTypeEnum::AlphaNone);
     rc.recording->Clear();
@@ -120,7 +127,9 @@ TEST(Render, AlphaBlendArguments) {
 TEST(Render, OpacityAboveHundredWrapsOnTheOwnPath) {
     auto img = imgtest::RandomImage(5, 5, 4);
     img->SetisAlphaBlendFriendly(false);
-    struct Case { int32_t given, same; } cases[] = {{150, 50}, {200, 100}, {130, 30}};
+    struct Case {
+        int32_t given, same;
+    } cases[] = {{150, 50}, {200, 100}, {130, 30}};
     for (const Case& c : cases) {
         auto a = imgtest::Filled(5, 5, {40, 80, 120, 255});
         auto b = imgtest::Filled(5, 5, {40, 80, 120, 255});
@@ -138,7 +147,9 @@ struct OpaqueCase {
     bool alphaBlendFriendly;
     float angle;
 };
-void PrintTo(const OpaqueCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OpaqueCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OpaqueImage : public ::testing::TestWithParam<OpaqueCase> {};
 
@@ -150,9 +161,11 @@ TEST_P(OpaqueImage, LeavesExactlyItsOwnPixels) {
     std::vector<Quad> result;
     if (c.toHost) {
         auto host = imgtest::Filled(8, 6, background);
-        ASSERT_TRUE(img->Render(HDC{}, {.destX = 2, .destY = 1, .destHostDIB = host.get(), .Angle = c.angle}));
+        ASSERT_TRUE(
+            img->Render(HDC{}, {.destX = 2, .destY = 1, .destHostDIB = host.get(), .Angle = c.angle}));
         for (int32_t y = 0; y < 6; ++y)
-            for (int32_t x = 0; x < 8; ++x) result.push_back(PixelOf(*host, x, y));
+            for (int32_t x = 0; x < 8; ++x)
+                result.push_back(PixelOf(*host, x, y));
         EXPECT_FALSE(host->OwnDC());
     } else {
         Canvas canvas(8, 6, RGB(50, 100, 200));
@@ -162,7 +175,8 @@ TEST_P(OpaqueImage, LeavesExactlyItsOwnPixels) {
     for (int32_t y = 0; y < 6; ++y)
         for (int32_t x = 0; x < 8; ++x) {
             const bool inside = x >= 2 && x < 6 && y >= 1 && y < 4;
-            EXPECT_EQ(result[static_cast<std::size_t>(y * 8 + x)], inside ? PixelOf(*img, x - 2, y - 1) : background)
+            EXPECT_EQ(result[static_cast<std::size_t>(y * 8 + x)],
+                      inside ? PixelOf(*img, x - 2, y - 1) : background)
                 << x << "," << y;
         }
 }
@@ -184,7 +198,8 @@ TEST(Render, AlphaBlendAndOwnBlenderAgree) {
         // A background with every channel varying.
         for (Canvas* c : {&viaSystem, &viaOwn})
             for (int32_t y = 0; y < 7; ++y)
-                for (int32_t x = 0; x < 9; ++x) ::SetPixel(c->dc(), x, y, RGB(x * 28, y * 36, 255 - x * y * 4));
+                for (int32_t x = 0; x < 9; ++x)
+                    ::SetPixel(c->dc(), x, y, RGB(x * 28, y * 36, 255 - x * y * 4));
         img->SetisAlphaBlendFriendly(true);
         ASSERT_TRUE(img->Render(viaSystem.dc(), {.destX = 1, .destY = 1, .Opacity = opacity}));
         img->SetisAlphaBlendFriendly(false);
@@ -201,7 +216,9 @@ struct OwnPathCase {
     RenderArgs args;
     bool highQuality;
 };
-void PrintTo(const OwnPathCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OwnPathCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OwnPathTargets : public ::testing::TestWithParam<OwnPathCase> {};
 
@@ -230,12 +247,20 @@ INSTANTIATE_TEST_SUITE_P(
     Effects, OwnPathTargets,
     ::testing::Values(
         OwnPathCase{"Plain", {.destX = 2, .destY = 3}, false},
-        OwnPathCase{"ScaledBilinearClipped", {.destX = -3, .destY = -2, .destWidth = 15, .destHeight = 11}, true},
-        OwnPathCase{"MirroredBothWays", {.destX = 1, .destY = 1, .destWidth = -7, .destHeight = -5, .Opacity = 70}, false},
-        OwnPathCase{"GrayAndLight", {.destX = 4, .Opacity = 45, .grayScale = eGrayScaleFormulas::gsclCCIR709,
-                                     .LightAdjustment = -35}, false},
-        OwnPathCase{"SourcePart", {.destX = 5, .destY = 5, .SrcX = 2, .SrcY = 1, .srcWidth = 4, .srcHeight = 3}, false},
-        OwnPathCase{"RotatedBilinear", {.destX = 8, .destY = 6, .Opacity = 80, .Angle = 33, .CenterOnDestXY = true},
+        OwnPathCase{
+            "ScaledBilinearClipped", {.destX = -3, .destY = -2, .destWidth = 15, .destHeight = 11}, true},
+        OwnPathCase{"MirroredBothWays",
+                    {.destX = 1, .destY = 1, .destWidth = -7, .destHeight = -5, .Opacity = 70},
+                    false},
+        OwnPathCase{
+            "GrayAndLight",
+            {.destX = 4, .Opacity = 45, .grayScale = eGrayScaleFormulas::gsclCCIR709, .LightAdjustment = -35},
+            false},
+        OwnPathCase{"SourcePart",
+                    {.destX = 5, .destY = 5, .SrcX = 2, .SrcY = 1, .srcWidth = 4, .srcHeight = 3},
+                    false},
+        OwnPathCase{"RotatedBilinear",
+                    {.destX = 8, .destY = 6, .Opacity = 80, .Angle = 33, .CenterOnDestXY = true},
                     true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -244,7 +269,8 @@ TEST(Render, MirroredIntoAHost) {
     auto host = imgtest::Filled(5, 3, {0, 0, 0, 0});
     ASSERT_TRUE(img->Render(HDC{}, {.destWidth = -5, .destHostDIB = host.get()}));
     for (int32_t y = 0; y < 3; ++y)
-        for (int32_t x = 0; x < 5; ++x) EXPECT_EQ(PixelOf(*host, x, y), PixelOf(*img, 4 - x, y));
+        for (int32_t x = 0; x < 5; ++x)
+            EXPECT_EQ(PixelOf(*host, x, y), PixelOf(*img, 4 - x, y));
 }
 
 class ScaledClip : public ::testing::TestWithParam<bool> {};
@@ -255,10 +281,13 @@ TEST_P(ScaledClip, NegativeDestXShowsTheSamePicturePart) {
     img->SetisAlphaBlendFriendly(false);
     auto full = imgtest::Filled(40, 20, {0, 0, 0, 255});
     auto clipped = imgtest::Filled(40, 20, {0, 0, 0, 255});
-    ASSERT_TRUE(img->Render(HDC{}, {.destX = 0, .destWidth = 30, .destHeight = 20, .destHostDIB = full.get()}));
-    ASSERT_TRUE(img->Render(HDC{}, {.destX = -10, .destWidth = 30, .destHeight = 20, .destHostDIB = clipped.get()}));
+    ASSERT_TRUE(
+        img->Render(HDC{}, {.destX = 0, .destWidth = 30, .destHeight = 20, .destHostDIB = full.get()}));
+    ASSERT_TRUE(
+        img->Render(HDC{}, {.destX = -10, .destWidth = 30, .destHeight = 20, .destHostDIB = clipped.get()}));
     for (int32_t y = 0; y < 20; ++y)
-        for (int32_t x = 0; x < 20; ++x) ASSERT_EQ(PixelOf(*clipped, x, y), PixelOf(*full, x + 10, y)) << x << "," << y;
+        for (int32_t x = 0; x < 20; ++x)
+            ASSERT_EQ(PixelOf(*clipped, x, y), PixelOf(*full, x + 10, y)) << x << "," << y;
     EXPECT_EQ(PixelOf(*clipped, 20, 0), (Quad{0, 0, 0, 255}));
 }
 
@@ -270,7 +299,7 @@ TEST(Render, OwnRotationDrawsTheCanvasCentredOnTheDestination) {
     ASSERT_TRUE(img->Render(rc.canvas.dc(), {.destX = 10, .destY = 10, .Angle = 90}));
     ASSERT_EQ(rc.recording->Count(), 1u);
     const gdi::Record& r = rc.recording->Records()[0];
-    const int32_t D = 7;  // √(36 + 16) = 7.2
+    const int32_t D = 7; // √(36 + 16) = 7.2
     EXPECT_EQ(r.rect, (RECT{10 + 3 - D / 2, 10 + 2 - D / 2, 10 + 3 - D / 2 + D, 10 + 2 - D / 2 + D}));
 }
 
@@ -294,7 +323,7 @@ TEST_F(RenderGdiPlus, PathAndHeldBridge) {
     ASSERT_TRUE(img->Render(rc.canvas.dc(), {.GDIplusBlend = true}));
     EXPECT_EQ(log.bridgesMade, made + 1);
     EXPECT_TRUE(img->HoldsGDIplus());
-    img->SetgdiToken(55);  // a new token releases the held bridge
+    img->SetgdiToken(55); // a new token releases the held bridge
     EXPECT_FALSE(img->HoldsGDIplus());
     ASSERT_TRUE(img->Render(rc.canvas.dc(), {.GDIplusBlend = true}));
     EXPECT_EQ(log.lastToken, 55u);
@@ -309,7 +338,7 @@ TEST_F(RenderGdiPlus, RotationAsksTheBridgeFirst) {
     EXPECT_EQ(log.renders, 1);
     EXPECT_EQ(log.lastAngle, 12.5f);
     EXPECT_EQ(rc.recording->Count(), 0u);
-    log.renderResult = false;  // the bridge fails: the own rotation draws
+    log.renderResult = false; // the bridge fails: the own rotation draws
     ASSERT_TRUE(img->Render(rc.canvas.dc(), {.Angle = 12.5f}));
     EXPECT_EQ(rc.recording->Ops(), std::vector<RecordOp>{RecordOp::SetDIBitsToDevice});
 }

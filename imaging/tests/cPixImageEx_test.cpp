@@ -23,14 +23,14 @@ void ExpectEmpty(const cPixImageEx& img) {
 TEST(ImageObject, ConstructionState) {
     cPixImageEx img;
     ExpectEmpty(img);
-    EXPECT_EQ(img.SystemFlags(), 73u);  // alpha-blend system and friendly, wide calls
+    EXPECT_EQ(img.SystemFlags(), 73u); // alpha-blend system and friendly, wide calls
     EXPECT_TRUE(img.isAlphaBlendFriendly());
     EXPECT_FALSE(img.isGDIplusEnabled());
     EXPECT_FALSE(img.HighQualityInterpolation());
     EXPECT_FALSE(img.ManageOwnDC());
     EXPECT_FALSE(img.OwnDC());
     EXPECT_EQ(img.gdiToken(), 0u);
-    EXPECT_TRUE(img.isZlibEnabled());  // zlib is a dependency of the platform
+    EXPECT_TRUE(img.isZlibEnabled()); // zlib is a dependency of the platform
 }
 
 TEST(ImageObject, InitializeDIBMakesABlankImage) {
@@ -47,11 +47,14 @@ TEST(ImageObject, InitializeDIBMakesABlankImage) {
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->Bits(), img.BitsPointer());
     EXPECT_EQ(bitmap->Order(), gdi::RowOrder::BottomUp);
-    for (int i = 0; i < 200; ++i) ASSERT_EQ(img.BitsPointer()[i], 0);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(img.BitsPointer()[i], 0);
 }
 
 TEST(ImageObject, FailedInitializeLeavesTheObjectEmpty) {
-    struct Case { int32_t w, h; } cases[] = {{-1, 5}, {5, 0}, {0, 5}, {40000, 40000}};
+    struct Case {
+        int32_t w, h;
+    } cases[] = {{-1, 5}, {5, 0}, {0, 5}, {40000, 40000}};
     const std::size_t objects = gdi::LiveGdiObjectCount();
     for (const Case& c : cases) {
         cPixImageEx img;
@@ -83,14 +86,14 @@ TEST(ImageObject, OwnDeviceContextStates) {
     const std::size_t dcs = gdi::LiveDCCount();
     for (bool manage : {false, true}) {
         cPixImageEx img;
-        EXPECT_FALSE(img.LoadDIBinDC(true));  // no image
+        EXPECT_FALSE(img.LoadDIBinDC(true)); // no image
         img.SetManageOwnDC(manage);
         ASSERT_TRUE(img.InitializeDIB(4, 4));
-        EXPECT_EQ(static_cast<bool>(img.OwnDC()), manage);  // made, not selected
+        EXPECT_EQ(static_cast<bool>(img.OwnDC()), manage); // made, not selected
         HDC dc = img.LoadDIBinDC(true);
         ASSERT_TRUE(dc);
         EXPECT_EQ(HBITMAP(GetCurrentObject(dc, OBJ_BITMAP)), img.Handle());
-        EXPECT_EQ(img.LoadDIBinDC(true), dc);  // already selected
+        EXPECT_EQ(img.LoadDIBinDC(true), dc); // already selected
         EXPECT_FALSE(img.LoadDIBinDC(false));
         EXPECT_EQ(static_cast<bool>(img.OwnDC()), manage);
         if (manage) {
@@ -128,9 +131,9 @@ TEST(ImageObject, SystemFlagSwitches) {
     EXPECT_FALSE(win98.isAlphaBlendFriendly());
 
     cPixImageEx img;
-    img.SetKeepGDIplusActive(true);  // GDI+ is disabled
+    img.SetKeepGDIplusActive(true); // GDI+ is disabled
     EXPECT_FALSE(img.KeepGDIplusActive());
-    img.SetisGDIplusEnabled(true);    // no GDI+ layer installed
+    img.SetisGDIplusEnabled(true); // no GDI+ layer installed
     EXPECT_FALSE(img.isGDIplusEnabled());
 }
 
@@ -140,7 +143,7 @@ TEST_F(ImageObjectGdiPlus, EnabledWhenTheBridgeStarts) {
     cPixImageEx img;
     EXPECT_TRUE(img.isGDIplusEnabled());
     EXPECT_TRUE(img.HighQualityInterpolation());
-    EXPECT_EQ(log.sessionsStarted, 1);  // the test session was shut down again
+    EXPECT_EQ(log.sessionsStarted, 1); // the test session was shut down again
     EXPECT_EQ(log.sessionsEnded, 1);
 
     cPixImageEx noGdiPlus(SystemVersion{2, 4, 0, 5});
@@ -156,7 +159,7 @@ TEST_F(ImageObjectGdiPlus, TokensBelongToTheCaller) {
     cPixImageEx img;
     const GdiplusToken token = img.CreateGDIplusToken();
     EXPECT_NE(token, 0u);
-    EXPECT_EQ(img.gdiToken(), 0u);  // not stored
+    EXPECT_EQ(img.gdiToken(), 0u); // not stored
     const int ended = log.sessionsEnded;
     EXPECT_FALSE(img.DestroyGDIplusToken(0));
     EXPECT_TRUE(img.DestroyGDIplusToken(token));
@@ -168,7 +171,7 @@ TEST(ImageObject, FactoryAndTag) {
     std::shared_ptr<cPixImageEx> a = root.cPixImageEx(), b = root.cPixImageEx();
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
-    a->SetTag(b);  // an object: kept by reference
+    a->SetTag(b); // an object: kept by reference
     b->SetAlpha(AlphaTypeEnum::AlphaComplex);
     EXPECT_EQ(std::any_cast<std::shared_ptr<cPixImageEx>>(a->Tag())->Alpha(), AlphaTypeEnum::AlphaComplex);
     a->SetTag(42);

@@ -9,10 +9,10 @@ namespace {
 
 // A 2 × 1 24-bit BMP file (bottom-up row: blue, then red).
 std::vector<uint8_t> TinyBmp() {
-    std::vector<uint8_t> b = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
-                              40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,
-                              8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                              255, 0, 0, 0, 0, 255, 0, 0};
+    std::vector<uint8_t> b = {'B', 'M', 62, 0, 0, 0, 0, 0, 0,   0, 54, 0, 0, 0, // file header
+                              40,  0,   0,  0, 2, 0, 0, 0, 1,   0, 0,  0, 1, 0,   24, 0,
+                              0,   0,   0,  0, 8, 0, 0, 0, 0,   0, 0,  0, 0, 0,   0,  0,
+                              0,   0,   0,  0, 0, 0, 0, 0, 255, 0, 0,  0, 0, 255, 0,  0};
     return b;
 }
 
@@ -24,8 +24,8 @@ TEST(BytesToPicture, ReadsASpanOrGivesNone) {
     ASSERT_TRUE(pic);
     EXPECT_EQ(pic->Type(), container::vbPicTypeBitmap);
     EXPECT_EQ(pic->PixelWidth(), 2);
-    EXPECT_FALSE(modParsers::BytesToPicture(bytes, 0, static_cast<int32_t>(bmp.size())));  // not a picture
-    EXPECT_FALSE(modParsers::BytesToPicture(bytes, 4, static_cast<int32_t>(bmp.size())));  // past the end
+    EXPECT_FALSE(modParsers::BytesToPicture(bytes, 0, static_cast<int32_t>(bmp.size()))); // not a picture
+    EXPECT_FALSE(modParsers::BytesToPicture(bytes, 4, static_cast<int32_t>(bmp.size()))); // past the end
     EXPECT_FALSE(modParsers::BytesToPicture(bytes, -1, 2));
 }
 
@@ -45,7 +45,7 @@ TEST(PictureFromHandle, OwnsTheBitmap) {
         ASSERT_TRUE(pic);
         EXPECT_EQ(pic->PixelHeight(), 2);
     }
-    EXPECT_EQ(GetObjectType(bitmap), 0u);  // deleted with the picture
+    EXPECT_EQ(GetObjectType(bitmap), 0u); // deleted with the picture
     EXPECT_FALSE(modParsers::PictureFromHandle(bitmap.value, PICTYPE_BITMAP));
     EXPECT_FALSE(modParsers::PictureFromHandle(0, PICTYPE_METAFILE));
 }

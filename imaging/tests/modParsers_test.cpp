@@ -19,7 +19,8 @@ using Quads = std::vector<std::vector<uint8_t>>;
 
 std::vector<uint8_t> Flat(const Quads& q) {
     std::vector<uint8_t> out;
-    for (const auto& p : q) out.insert(out.end(), p.begin(), p.end());
+    for (const auto& p : q)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
@@ -29,9 +30,11 @@ struct ClassifyCase {
     eImageFormat typeIn;
     eImageFormat type;
     AlphaTypeEnum alpha;
-    Quads premultiplied;  // the pixels after ClassifyAlpha with premultiply
+    Quads premultiplied; // the pixels after ClassifyAlpha with premultiply
 };
-void PrintTo(const ClassifyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClassifyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClassifyAlphaTest : public ::testing::TestWithParam<ClassifyCase> {};
 
@@ -47,23 +50,44 @@ TEST_P(ClassifyAlphaTest, ClassifiesAndPremultiplies) {
     EXPECT_EQ(bits, Flat(c.premultiplied));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ClassifyAlphaTest,
-    ::testing::Values(
-        ClassifyCase{"UnusedAlphaChannel", {{10, 20, 30, 0}, {40, 50, 60, 0}}, eImageFormat::imgNone,
-                     eImageFormat::imgBitmap, AlphaTypeEnum::AlphaNone, {{10, 20, 30, 255}, {40, 50, 60, 255}}},
-        ClassifyCase{"ColourAboveAlpha", {{200, 0, 0, 128}, {0, 0, 0, 255}}, eImageFormat::imgNone,
-                     eImageFormat::imgBmpARGB, AlphaTypeEnum::AlphaComplex, {{100, 0, 0, 128}, {0, 0, 0, 255}}},
-        ClassifyCase{"AlreadyPremultiplied", {{100, 50, 0, 128}, {1, 2, 3, 255}}, eImageFormat::imgNone,
-                     eImageFormat::imgBmpPARGB, AlphaTypeEnum::AlphaComplex, {{100, 50, 0, 128}, {1, 2, 3, 255}}},
-        ClassifyCase{"ColouredTransparentThenOpaque", {{9, 9, 9, 0}, {5, 6, 7, 255}}, eImageFormat::imgNone,
-                     eImageFormat::imgBmpARGB, AlphaTypeEnum::AlphaSimple, {{0, 0, 0, 0}, {5, 6, 7, 255}}},
-        ClassifyCase{"OpaqueThenStraightPartial", {{1, 1, 1, 255}, {2, 2, 2, 255}, {90, 10, 10, 60}},
-                     eImageFormat::imgNone, eImageFormat::imgBmpARGB, AlphaTypeEnum::AlphaComplex,
-                     {{1, 1, 1, 255}, {2, 2, 2, 255}, {21, 2, 2, 60}}},
-        ClassifyCase{"NoAlphaSourceSkipsTheScan", {{90, 10, 10, 60}, {0, 0, 0, 0}}, eImageFormat::imgError,
-                     eImageFormat::imgBitmap, AlphaTypeEnum::AlphaNone, {{90, 10, 10, 255}, {0, 0, 0, 255}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ClassifyAlphaTest,
+                         ::testing::Values(ClassifyCase{"UnusedAlphaChannel",
+                                                        {{10, 20, 30, 0}, {40, 50, 60, 0}},
+                                                        eImageFormat::imgNone,
+                                                        eImageFormat::imgBitmap,
+                                                        AlphaTypeEnum::AlphaNone,
+                                                        {{10, 20, 30, 255}, {40, 50, 60, 255}}},
+                                           ClassifyCase{"ColourAboveAlpha",
+                                                        {{200, 0, 0, 128}, {0, 0, 0, 255}},
+                                                        eImageFormat::imgNone,
+                                                        eImageFormat::imgBmpARGB,
+                                                        AlphaTypeEnum::AlphaComplex,
+                                                        {{100, 0, 0, 128}, {0, 0, 0, 255}}},
+                                           ClassifyCase{"AlreadyPremultiplied",
+                                                        {{100, 50, 0, 128}, {1, 2, 3, 255}},
+                                                        eImageFormat::imgNone,
+                                                        eImageFormat::imgBmpPARGB,
+                                                        AlphaTypeEnum::AlphaComplex,
+                                                        {{100, 50, 0, 128}, {1, 2, 3, 255}}},
+                                           ClassifyCase{"ColouredTransparentThenOpaque",
+                                                        {{9, 9, 9, 0}, {5, 6, 7, 255}},
+                                                        eImageFormat::imgNone,
+                                                        eImageFormat::imgBmpARGB,
+                                                        AlphaTypeEnum::AlphaSimple,
+                                                        {{0, 0, 0, 0}, {5, 6, 7, 255}}},
+                                           ClassifyCase{"OpaqueThenStraightPartial",
+                                                        {{1, 1, 1, 255}, {2, 2, 2, 255}, {90, 10, 10, 60}},
+                                                        eImageFormat::imgNone,
+                                                        eImageFormat::imgBmpARGB,
+                                                        AlphaTypeEnum::AlphaComplex,
+                                                        {{1, 1, 1, 255}, {2, 2, 2, 255}, {21, 2, 2, 60}}},
+                                           ClassifyCase{"NoAlphaSourceSkipsTheScan",
+                                                        {{90, 10, 10, 60}, {0, 0, 0, 0}},
+                                                        eImageFormat::imgError,
+                                                        eImageFormat::imgBitmap,
+                                                        AlphaTypeEnum::AlphaNone,
+                                                        {{90, 10, 10, 255}, {0, 0, 0, 255}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClassifyAlpha, WithoutPremultiplyLeavesStraightPixels) {
     std::vector<uint8_t> bits = {200, 0, 0, 128};
@@ -96,8 +120,11 @@ TEST(AlignedScanWidth, RoundsRowsUpToFourBytes) {
 
 TEST(FindSortedLong, FindsOrGivesTheInsertPosition) {
     const std::vector<int32_t> list = {10, 20, 30};
-    struct Case { int32_t value; int32_t position; bool isNew; } cases[] = {
-        {20, 2, false}, {25, 3, true}, {5, 1, true}, {35, 4, true}, {10, 1, false}, {30, 3, false}};
+    struct Case {
+        int32_t value;
+        int32_t position;
+        bool isNew;
+    } cases[] = {{20, 2, false}, {25, 3, true}, {5, 1, true}, {35, 4, true}, {10, 1, false}, {30, 3, false}};
     for (const Case& c : cases) {
         bool isNew = false;
         EXPECT_EQ(modParsers::FindSortedLong(list, c.value, 3, isNew), c.position) << c.value;
@@ -110,7 +137,8 @@ TEST(FindSortedLong, FindsOrGivesTheInsertPosition) {
 
 TEST(SwapLongBytes, ReversesTheBytesWithoutOverflow) {
     EXPECT_EQ(modParsers::SwapLongBytes(0x04030201), 0x01020304);
-    EXPECT_EQ(static_cast<uint32_t>(modParsers::SwapLongBytes(static_cast<int32_t>(0x80000001u))), 0x01000080u);
+    EXPECT_EQ(static_cast<uint32_t>(modParsers::SwapLongBytes(static_cast<int32_t>(0x80000001u))),
+              0x01000080u);
 }
 
 TEST(GrayScaleWeights, TableAndFallback) {

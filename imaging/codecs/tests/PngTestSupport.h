@@ -22,27 +22,33 @@ struct Source {
     bool Interlace = false;
     Bytes Samples;
     std::vector<png_color> Palette;
-    Bytes PaletteAlpha;       // tRNS of a palette image
-    bool HasKey = false;      // tRNS of a grey or RGB image
+    Bytes PaletteAlpha;  // tRNS of a palette image
+    bool HasKey = false; // tRNS of a grey or RGB image
     png_color_16 Key{};
 };
 
 inline int Channels(int colorType) {
     switch (colorType) {
-    case 2: return 3;
-    case 4: return 2;
-    case 6: return 4;
-    default: return 1;
+    case 2:
+        return 3;
+    case 4:
+        return 2;
+    case 6:
+        return 4;
+    default:
+        return 1;
     }
 }
 
 struct LibpngResult {
-    Bytes Rgba;  // straight RGBA, 8 bits a channel
+    Bytes Rgba; // straight RGBA, 8 bits a channel
     int Warnings = 0;
     bool Ok = false;
 };
 
-inline void CountWarning(png_structp png, png_const_charp) { ++*static_cast<int*>(png_get_error_ptr(png)); }
+inline void CountWarning(png_structp png, png_const_charp) {
+    ++*static_cast<int*>(png_get_error_ptr(png));
+}
 
 inline Bytes EncodeWithLibpng(const Source& s) {
     Bytes out;
@@ -63,10 +69,12 @@ inline Bytes EncodeWithLibpng(const Source& s) {
     png_set_IHDR(png, info, s.Width, s.Height, s.Depth, s.ColorType,
                  s.Interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!s.Palette.empty()) png_set_PLTE(png, info, s.Palette.data(), static_cast<int>(s.Palette.size()));
+    if (!s.Palette.empty())
+        png_set_PLTE(png, info, s.Palette.data(), static_cast<int>(s.Palette.size()));
     if (!s.PaletteAlpha.empty())
         png_set_tRNS(png, info, s.PaletteAlpha.data(), static_cast<int>(s.PaletteAlpha.size()), nullptr);
-    if (s.HasKey) png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16p>(&s.Key));
+    if (s.HasKey)
+        png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16p>(&s.Key));
     png_set_filter(png, 0, PNG_ALL_FILTERS);
     png_write_info(png, info);
     // Pack the samples into the file's rows.
@@ -86,11 +94,13 @@ inline Bytes EncodeWithLibpng(const Source& s) {
         }
     }
     std::vector<png_bytep> pointers;
-    for (auto& r : rows) pointers.push_back(r.data());
+    for (auto& r : rows)
+        pointers.push_back(r.data());
     png_write_image(png, pointers.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    if (warnings) throw std::runtime_error("libpng warned while writing");
+    if (warnings)
+        throw std::runtime_error("libpng warned while writing");
     return out;
 }
 
@@ -106,7 +116,8 @@ inline LibpngResult DecodeWithLibpng(const Bytes& file, int* width = nullptr, in
     } reader{&file, 0};
     png_set_read_fn(png, &reader, [](png_structp p, png_bytep data, png_size_t n) {
         auto* rd = static_cast<Reader*>(png_get_io_ptr(p));
-        if (rd->At + n > rd->Data->size()) png_error(p, "short file");
+        if (rd->At + n > rd->Data->size())
+            png_error(p, "short file");
         std::memcpy(data, rd->Data->data() + rd->At, n);
         rd->At += n;
     });
@@ -126,10 +137,13 @@ inline LibpngResult DecodeWithLibpng(const Bytes& file, int* width = nullptr, in
         png_read_update_info(png, info);
         const int w = static_cast<int>(png_get_image_width(png, info));
         const int h = static_cast<int>(png_get_image_height(png, info));
-        if (width) *width = w;
-        if (height) *height = h;
+        if (width)
+            *width = w;
+        if (height)
+            *height = h;
         r.Rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
-        for (int y = 0; y < h; ++y) rows.push_back(r.Rgba.data() + static_cast<std::size_t>(y) * w * 4);
+        for (int y = 0; y < h; ++y)
+            rows.push_back(r.Rgba.data() + static_cast<std::size_t>(y) * w * 4);
         png_read_image(png, rows.data());
         png_read_end(png, nullptr);
         r.Ok = true;
@@ -156,7 +170,8 @@ inline Bytes Premultiplied(const Bytes& rgba) {
 struct ChunkFile {
     Bytes Data{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
     static void Put32(Bytes& b, uint32_t v) {
-        for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<uint8_t>(v >> s));
+        for (int s = 24; s >= 0; s -= 8)
+            b.push_back(static_cast<uint8_t>(v >> s));
     }
     ChunkFile& Add(const char* type, const Bytes& body) {
         Put32(Data, static_cast<uint32_t>(body.size()));

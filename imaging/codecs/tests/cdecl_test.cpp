@@ -13,8 +13,8 @@
 #include "platform/base/ErrorInfo.h"
 
 namespace {
-using pixmora::cCDECL;
 using pixmora::CallResult;
+using pixmora::cCDECL;
 
 extern "C" int64_t SumOfSixteen(int64_t a, int64_t b, int64_t c, int64_t d, int64_t e, int64_t f, int64_t g,
                                 int64_t h, int64_t i, int64_t j, int64_t k, int64_t l, int64_t m, int64_t n,
@@ -22,11 +22,16 @@ extern "C" int64_t SumOfSixteen(int64_t a, int64_t b, int64_t c, int64_t d, int6
     // Weighted, so that the argument order shows in the result.
     const int64_t v[] = {a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p};
     int64_t s = 0;
-    for (int x = 0; x < 16; ++x) s += v[x] * (x + 1);
+    for (int x = 0; x < 16; ++x)
+        s += v[x] * (x + 1);
     return s;
 }
-extern "C" int32_t Difference(int32_t a, int32_t b) { return a - b; }
-extern "C" int32_t ReturnsMinusTwo() { return -2; }
+extern "C" int32_t Difference(int32_t a, int32_t b) {
+    return a - b;
+}
+extern "C" int32_t ReturnsMinusTwo() {
+    return -2;
+}
 
 void ExpectError(const std::function<void()>& f, uint32_t number, const std::u16string& source) {
     try {
@@ -53,14 +58,18 @@ TEST(cCDECL, CallsZlibByItsHistoricalNames) {
     EXPECT_EQ(c.CallFunc("zlib1.dll", pixmora::retLong, "crc32", args), r);
     ExpectError([&] { c.CallFunc("zlib.dll", pixmora::retLong, "no_such_function", args); }, 0x80040001u,
                 u"cCDECL.CallFunc");
-    ExpectError([&] { c.CallFunc("zlib.dll", pixmora::retLong, "#5", args); }, 0x80040001u, u"cCDECL.CallFunc");
+    ExpectError([&] { c.CallFunc("zlib.dll", pixmora::retLong, "#5", args); }, 0x80040001u,
+                u"cCDECL.CallFunc");
 }
 
 TEST(cCDECL, ResultKinds) {
     cCDECL c;
-    EXPECT_EQ(c.CallPointer(pixmora::retLong, reinterpret_cast<intptr_t>(&ReturnsMinusTwo)), CallResult(int32_t{-2}));
-    EXPECT_EQ(c.CallPointer(pixmora::retInteger, reinterpret_cast<intptr_t>(&ReturnsMinusTwo)), CallResult(int16_t{-2}));
-    EXPECT_EQ(c.CallPointer(pixmora::retByte, reinterpret_cast<intptr_t>(&ReturnsMinusTwo)), CallResult(uint8_t{254}));
+    EXPECT_EQ(c.CallPointer(pixmora::retLong, reinterpret_cast<intptr_t>(&ReturnsMinusTwo)),
+              CallResult(int32_t{-2}));
+    EXPECT_EQ(c.CallPointer(pixmora::retInteger, reinterpret_cast<intptr_t>(&ReturnsMinusTwo)),
+              CallResult(int16_t{-2}));
+    EXPECT_EQ(c.CallPointer(pixmora::retByte, reinterpret_cast<intptr_t>(&ReturnsMinusTwo)),
+              CallResult(uint8_t{254}));
     EXPECT_EQ(c.CallPointer(pixmora::retSub, reinterpret_cast<intptr_t>(&ReturnsMinusTwo)), CallResult());
     const CallResult v = c.CallFunc("libz.so.1", pixmora::retCurrency, "zlibCompileFlags");
     EXPECT_EQ(std::get<pixmora::Currency>(v).Scaled, static_cast<int64_t>(zlibCompileFlags()));
@@ -78,13 +87,15 @@ TEST(cCDECL, SixteenArgumentsInOrderSeventeenRefused) {
     std::vector<intptr_t> args(16);
     std::iota(args.begin(), args.end(), 1);
     args[15] = intptr_t{1} << 40; // pointer-sized values pass whole
-    const int64_t expected = SumOfSixteen(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, intptr_t{1} << 40);
+    const int64_t expected =
+        SumOfSixteen(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, intptr_t{1} << 40);
     const CallResult r = c.CallPointer(pixmora::retCurrency, reinterpret_cast<intptr_t>(&SumOfSixteen), args);
     EXPECT_EQ(std::get<pixmora::Currency>(r).Scaled, expected);
     args.push_back(17);
-    ExpectError([&] { c.CallPointer(pixmora::retLong, reinterpret_cast<intptr_t>(&SumOfSixteen), args); }, 0x80040003u,
-                u"cCDECL.CallPointer");
-    ExpectError([&] { c.CallFunc("zlib1.dll", pixmora::retLong, "crc32", args); }, 0x80040002u, u"cCDECL.CallFunc");
+    ExpectError([&] { c.CallPointer(pixmora::retLong, reinterpret_cast<intptr_t>(&SumOfSixteen), args); },
+                0x80040003u, u"cCDECL.CallPointer");
+    ExpectError([&] { c.CallFunc("zlib1.dll", pixmora::retLong, "crc32", args); }, 0x80040002u,
+                u"cCDECL.CallFunc");
 }
 
 TEST(cCDECL, LastErrorIsErrnoOfTheCall) {
@@ -93,7 +104,8 @@ TEST(cCDECL, LastErrorIsErrnoOfTheCall) {
     const std::vector<intptr_t> args{reinterpret_cast<intptr_t>(path), 0};
     EXPECT_EQ(c.CallFunc("libc.so.6", pixmora::retLong, "access", args), CallResult(int32_t{-1}));
     EXPECT_EQ(c.LastError(), static_cast<uint32_t>(ENOENT));
-    EXPECT_EQ(c.CallPointer(pixmora::retLong, reinterpret_cast<intptr_t>(&ReturnsMinusTwo)), CallResult(int32_t{-2}));
+    EXPECT_EQ(c.CallPointer(pixmora::retLong, reinterpret_cast<intptr_t>(&ReturnsMinusTwo)),
+              CallResult(int32_t{-2}));
     EXPECT_EQ(c.LastError(), 0u);
 }
 
@@ -103,7 +115,8 @@ TEST(cCDECL, FastCallIsKept) {
     c.SetFastCall(true);
     EXPECT_TRUE(c.FastCall());
     const std::vector<intptr_t> args{10, 3};
-    EXPECT_EQ(c.CallPointer(pixmora::retLong, reinterpret_cast<intptr_t>(&Difference), args), CallResult(int32_t{7}));
+    EXPECT_EQ(c.CallPointer(pixmora::retLong, reinterpret_cast<intptr_t>(&Difference), args),
+              CallResult(int32_t{7}));
 }
 
 struct Recorder : pixmora::ICallbackObject {

@@ -30,19 +30,23 @@ Bytes Deflate(const Bytes& data, int level, int strategy) {
 // Text-like data with repeats, so that every kind of block has matches.
 Bytes SampleData(std::size_t n, unsigned seed) {
     std::mt19937 rng(seed);
-    const std::string words[] = {"rail ", "sleeper ", "ballast ", "price ", "adjust ", "steel ", "\n", "0.125 "};
+    const std::string words[] = {"rail ",   "sleeper ", "ballast ", "price ",
+                                 "adjust ", "steel ",   "\n",       "0.125 "};
     Bytes out;
     while (out.size() < n) {
         const std::string& w = words[rng() % 8];
         out.insert(out.end(), w.begin(), w.end());
-        if (rng() % 7 == 0) out.push_back(static_cast<uint8_t>(rng()));
+        if (rng() % 7 == 0)
+            out.push_back(static_cast<uint8_t>(rng()));
     }
     out.resize(n);
     return out;
 }
 
 // Block type of the first block (bits 1-2 after the two header bytes).
-int FirstBlockType(const Bytes& z) { return (z[2] >> 1) & 3; }
+int FirstBlockType(const Bytes& z) {
+    return (z[2] >> 1) & 3;
+}
 
 bool Inflate(Bytes& out, const Bytes& in, int32_t expected) {
     out.assign(static_cast<std::size_t>(expected), 0);
@@ -83,7 +87,8 @@ TEST(Inflate, RandomBytesAtEveryLevel) {
     std::mt19937 rng(11);
     for (int level = 0; level <= 9; ++level) {
         Bytes data(20000 + level * 999);
-        for (auto& b : data) b = static_cast<uint8_t>(rng() % (level + 2)); // small alphabets give long matches
+        for (auto& b : data)
+            b = static_cast<uint8_t>(rng() % (level + 2)); // small alphabets give long matches
         const Bytes z = Deflate(data, level, Z_DEFAULT_STRATEGY);
         Bytes out;
         ASSERT_TRUE(Inflate(out, z, static_cast<int32_t>(data.size()))) << "level " << level;
@@ -167,7 +172,8 @@ struct BitWriter {
         }
     }
     void Code(uint32_t code, int n) {
-        for (int i = n - 1; i >= 0; --i) Bits((code >> i) & 1, 1);
+        for (int i = n - 1; i >= 0; --i)
+            Bits((code >> i) & 1, 1);
     }
     Bytes Finish() {
         Bytes d = Data;
@@ -182,9 +188,9 @@ TEST(Inflate, DistanceBeforeTheFirstByteFails) {
     w.Bits(1, 1);
     w.Bits(1, 2);
     w.Code(0x30 + 'A', 8);
-    w.Code(1, 7);  // length symbol 257: 3
-    w.Code(1, 5);  // distance symbol 1: 2
-    w.Code(0, 7);  // end of block
+    w.Code(1, 7); // length symbol 257: 3
+    w.Code(1, 5); // distance symbol 1: 2
+    w.Code(0, 7); // end of block
     Bytes out;
     EXPECT_FALSE(Inflate(out, w.Finish(), 16));
 
@@ -227,12 +233,14 @@ TEST(Inflate, DynamicBlockWithIncompleteDistanceCodeFails) {
     w.Bits(14, 4);
     // Code-length code over {0, 1, 18}: lengths 2, 2, 1 -> 18:'0', 0:'10', 1:'11'.
     const int order[] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1};
-    for (int sym : order) w.Bits(sym == 18 ? 1 : (sym == 0 || sym == 1) ? 2 : 0, 3);
+    for (int sym : order)
+        w.Bits(sym == 18 ? 1 : (sym == 0 || sym == 1) ? 2 : 0, 3);
     auto zeros = [&](int n) {
         while (n > 0) {
             const int k = std::min(n, 138);
             if (k < 11) {
-                for (int i = 0; i < k; ++i) w.Code(2, 2);
+                for (int i = 0; i < k; ++i)
+                    w.Code(2, 2);
             } else {
                 w.Code(0, 1);
                 w.Bits(static_cast<uint32_t>(k - 11), 7);

@@ -1,8 +1,8 @@
 // The PNG reader: every colour type, depth and interlace against libpng, the
 // rules of its own conversions, and damaged files.
 #include <fcntl.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -33,8 +33,9 @@ struct MatrixCase {
 
 std::string CaseName(const ::testing::TestParamInfo<MatrixCase>& info) {
     const MatrixCase& c = info.param;
-    return "Type" + std::to_string(c.ColorType) + "Depth" + std::to_string(c.Depth) + (c.Interlace ? "Adam7" : "Plain") +
-           (c.Trns ? "Trns" : "") + (c.Zlib == ZlibUse::Bind ? "Zlib" : "OwnInflate");
+    return "Type" + std::to_string(c.ColorType) + "Depth" + std::to_string(c.Depth) +
+           (c.Interlace ? "Adam7" : "Plain") + (c.Trns ? "Trns" : "") +
+           (c.Zlib == ZlibUse::Bind ? "Zlib" : "OwnInflate");
 }
 
 // A random picture of the case's kind; with tRNS some pixels carry the key.
@@ -53,12 +54,15 @@ pngtest::Source MakeSource(const MatrixCase& c, int width, int height) {
         // byte exactly when it matches by its whole value.
         const auto v = static_cast<uint8_t>(rng() % (maxSample + 1));
         s.Samples.push_back(v);
-        if (c.Depth == 16) s.Samples.push_back(c.Trns ? v : static_cast<uint8_t>(rng()));
+        if (c.Depth == 16)
+            s.Samples.push_back(c.Trns ? v : static_cast<uint8_t>(rng()));
     }
     if (c.ColorType == 3) {
         for (int i = 0; i <= maxSample; ++i)
-            s.Palette.push_back({static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng())});
-        if (c.Trns) s.PaletteAlpha = {0, 128, 255, 7};
+            s.Palette.push_back(
+                {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng())});
+        if (c.Trns)
+            s.PaletteAlpha = {0, 128, 255, 7};
         s.PaletteAlpha.resize(c.Trns ? std::min<std::size_t>(4, s.Palette.size()) : 0);
     } else if (c.Trns) {
         s.HasKey = true;
@@ -114,8 +118,10 @@ std::vector<MatrixCase> AllCases() {
         for (int depth : depths)
             for (bool interlace : {false, true})
                 for (bool trns : {false, true}) {
-                    if (trns && (type == 4 || type == 6)) continue;
-                    for (ZlibUse z : {ZlibUse::Bind, ZlibUse::Never}) out.push_back({type, depth, interlace, trns, z});
+                    if (trns && (type == 4 || type == 6))
+                        continue;
+                    for (ZlibUse z : {ZlibUse::Bind, ZlibUse::Never})
+                        out.push_back({type, depth, interlace, trns, z});
                 }
     return out;
 }
@@ -124,8 +130,9 @@ INSTANTIATE_TEST_SUITE_P(Every, PngMatrix, ::testing::ValuesIn(AllCases()), Case
 
 TEST(PngReader, LargePicturesDecodeLikeLibpng) {
     // Several hundred kilobytes of rows: zlib's output arrives in many pieces.
-    for (const MatrixCase& c : {MatrixCase{6, 8, false, false, ZlibUse::Bind}, MatrixCase{2, 16, true, true, ZlibUse::Bind},
-                                MatrixCase{3, 4, false, true, ZlibUse::Bind}}) {
+    for (const MatrixCase& c :
+         {MatrixCase{6, 8, false, false, ZlibUse::Bind}, MatrixCase{2, 16, true, true, ZlibUse::Bind},
+          MatrixCase{3, 4, false, true, ZlibUse::Bind}}) {
         const Bytes file = pngtest::EncodeWithLibpng(MakeSource(c, 700, 260));
         const pngtest::LibpngResult expected = pngtest::DecodeWithLibpng(file);
         ASSERT_TRUE(expected.Ok);
@@ -146,7 +153,8 @@ Bytes GreyRows(uint32_t w, uint32_t h) {
     Bytes rows;
     for (uint32_t y = 0; y < h; ++y) {
         rows.push_back(0);
-        for (uint32_t x = 0; x < w; ++x) rows.push_back(static_cast<uint8_t>(x * 7 + y));
+        for (uint32_t x = 0; x < w; ++x)
+            rows.push_back(static_cast<uint8_t>(x * 7 + y));
     }
     return rows;
 }
@@ -179,7 +187,8 @@ TEST(PngReader, StreamCorruptHalfwayLeavesNoPixels) {
     ASSERT_EQ(compress2(z.data(), &n, rows.data(), rows.size(), 0), Z_OK);
     z.resize(n);
     std::size_t block = 2; // each stored block: a header byte, LEN, NLEN, data
-    for (int i = 0; i < 3; ++i) block += 5 + (z[block + 1] | (z[block + 2] << 8));
+    for (int i = 0; i < 3; ++i)
+        block += 5 + (z[block + 1] | (z[block + 2] << 8));
     ASSERT_LT(block + 4, z.size());
     z[block + 3] ^= 0x01; // NLEN of the fourth block
     PngPixelBuffer image;
@@ -190,7 +199,8 @@ TEST(PngReader, StreamCorruptHalfwayLeavesNoPixels) {
 TEST(PngReader, FileAndStreamGiveTheSamePixels) {
     const pngtest::Source src = MakeSource({6, 8, true, false, ZlibUse::Bind}, 40, 33);
     const Bytes file = pngtest::EncodeWithLibpng(src);
-    const auto path = std::filesystem::temp_directory_path() / ("codecs_reader_" + std::to_string(getpid()) + ".png");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("codecs_reader_" + std::to_string(getpid()) + ".png");
     {
         FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -210,10 +220,12 @@ TEST(PngReader, FileAndStreamGiveTheSamePixels) {
 }
 
 TEST(PngReader, SmallOrForeignFilesAreRefused) {
-    const auto path = std::filesystem::temp_directory_path() / ("codecs_small_" + std::to_string(getpid()) + ".png");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("codecs_small_" + std::to_string(getpid()) + ".png");
     for (std::size_t size : {std::size_t{50}, std::size_t{200}}) {
         Bytes bytes(size, 0x42);
-        if (size == 50) std::copy_n(pngtest::ChunkFile().Data.begin(), 8, bytes.begin()); // a signature alone
+        if (size == 50)
+            std::copy_n(pngtest::ChunkFile().Data.begin(), 8, bytes.begin()); // a signature alone
         {
             FILE* f = std::fopen(path.c_str(), "wb");
             ASSERT_NE(f, nullptr);
@@ -243,7 +255,8 @@ TEST(PngReader, StreamAtAnOffsetOfALargerArray) {
     ASSERT_TRUE(Load(file, b));
     EXPECT_EQ(a.Pixels(), b.Pixels());
     PngPixelBuffer c;
-    EXPECT_FALSE(cPNGparser().LoadStream(big, c, 100, static_cast<int32_t>(big.size()), 0)); // range past the end
+    EXPECT_FALSE(
+        cPNGparser().LoadStream(big, c, 100, static_cast<int32_t>(big.size()), 0)); // range past the end
 }
 
 TEST(PngReader, RgbaPixelIsPremultiplied) {
@@ -277,7 +290,8 @@ TEST(PngReader, SixteenBitPixelsUseTheHighBytes) {
     pngtest::ChunkFile f;
     f.Header(3, 1, 16, 2)
         .Add("tRNS", {0x10, 0x99, 0x20, 0x99, 0x30, 0x99})
-        .ImageData({0, 0x10, 0x01, 0x20, 0x02, 0x30, 0x03, 0x10, 0xF1, 0x20, 0xF2, 0x30, 0xF3, 0x11, 0, 0x20, 0, 0x30, 0})
+        .ImageData({0, 0x10, 0x01, 0x20, 0x02, 0x30, 0x03, 0x10, 0xF1, 0x20, 0xF2, 0x30, 0xF3, 0x11, 0, 0x20,
+                    0, 0x30, 0})
         .End();
     PngPixelBuffer image;
     ASSERT_TRUE(Load(f.Data, image));
@@ -319,7 +333,8 @@ Bytes GoodFile() {
 std::size_t FindChunk(const Bytes& f, const char* type) {
     for (std::size_t i = 8; i + 8 <= f.size();) {
         const uint32_t len = (uint32_t{f[i]} << 24) | (f[i + 1] << 16) | (f[i + 2] << 8) | f[i + 3];
-        if (std::memcmp(&f[i + 4], type, 4) == 0) return i;
+        if (std::memcmp(&f[i + 4], type, 4) == 0)
+            return i;
         i += len + 12;
     }
     return 0;

@@ -33,7 +33,9 @@ struct Picture {
     }
     codecs::PngSourceImage Source() const { return {Px.data(), W, H, Alpha, codecs::RowOrder::TopDown}; }
 };
-Picture Blank(int w, int h, AlphaTypeEnum alpha) { return {w, h, Bytes(static_cast<std::size_t>(w) * h * 4, 0), alpha}; }
+Picture Blank(int w, int h, AlphaTypeEnum alpha) {
+    return {w, h, Bytes(static_cast<std::size_t>(w) * h * 4, 0), alpha};
+}
 
 struct ParsedChunk {
     std::string Type;
@@ -43,19 +45,22 @@ std::vector<ParsedChunk> Chunks(const Bytes& f) {
     std::vector<ParsedChunk> out;
     for (std::size_t i = 8; i + 12 <= f.size();) {
         const uint32_t len = (uint32_t{f[i]} << 24) | (f[i + 1] << 16) | (f[i + 2] << 8) | f[i + 3];
-        out.push_back({std::string(f.begin() + i + 4, f.begin() + i + 8), Bytes(f.begin() + i + 8, f.begin() + i + 8 + len)});
+        out.push_back({std::string(f.begin() + i + 4, f.begin() + i + 8),
+                       Bytes(f.begin() + i + 8, f.begin() + i + 8 + len)});
         i += len + 12;
     }
     return out;
 }
 const ParsedChunk* Find(const std::vector<ParsedChunk>& c, const std::string& type) {
     for (const auto& k : c)
-        if (k.Type == type) return &k;
+        if (k.Type == type)
+            return &k;
     return nullptr;
 }
 std::string Layout(const std::vector<ParsedChunk>& c) {
     std::string s;
-    for (const auto& k : c) s += (s.empty() ? "" : " ") + k.Type;
+    for (const auto& k : c)
+        s += (s.empty() ? "" : " ") + k.Type;
     return s;
 }
 
@@ -70,13 +75,16 @@ Bytes ExpectedAfterRoundTrip(const Picture& p, bool keepsAlpha) {
     Bytes e = p.Px;
     for (std::size_t i = 0; i < e.size(); i += 4) {
         const int a = keepsAlpha ? e[i + 3] : 255;
-        if (!keepsAlpha) e[i + 3] = 255;
+        if (!keepsAlpha)
+            e[i + 3] = 255;
         if (!keepsAlpha && e[i + 3] != 0 && p.Px[i + 3] != 255) { // stored straight, read back opaque
-            for (int c = 0; c < 3; ++c) e[i + c] = static_cast<uint8_t>(std::min(255, e[i + c] * 255 / p.Px[i + 3]));
+            for (int c = 0; c < 3; ++c)
+                e[i + c] = static_cast<uint8_t>(std::min(255, e[i + c] * 255 / p.Px[i + 3]));
         } else if (a == 0) {
             e[i] = e[i + 1] = e[i + 2] = 0;
         } else if (a != 255) {
-            for (int c = 0; c < 3; ++c) e[i + c] = static_cast<uint8_t>(std::min(255, e[i + c] * 255 / a) * a / 255);
+            for (int c = 0; c < 3; ++c)
+                e[i + c] = static_cast<uint8_t>(std::min(255, e[i + c] * 255 / a) * a / 255);
         }
     }
     return e;
@@ -91,7 +99,8 @@ struct Case {
 
 Picture Colours(int count, AlphaTypeEnum alpha) {
     Picture p = Blank(count, 1, alpha);
-    for (int i = 0; i < count; ++i) p.Set(i, 0, i & 0xFF, (i * 7) & 0xFF, i >> 8, 255);
+    for (int i = 0; i < count; ++i)
+        p.Set(i, 0, i & 0xFF, (i * 7) & 0xFF, i >> 8, 255);
     return p;
 }
 
@@ -101,74 +110,87 @@ const Case Cases[] = {
     {"OpaqueBlackWhiteIsGrey",
      [] {
          Picture p = Blank(2, 2, AlphaTypeEnum::AlphaNone);
-         p.Set(0, 0, 0, 0, 0, 255), p.Set(1, 0, 255, 255, 255, 255), p.Set(0, 1, 255, 255, 255, 255), p.Set(1, 1, 0, 0, 0, 255);
+         p.Set(0, 0, 0, 0, 0, 255), p.Set(1, 0, 255, 255, 255, 255), p.Set(0, 1, 255, 255, 255, 255),
+             p.Set(1, 1, 0, 0, 0, 255);
          return p;
      },
-     0, {}},
+     0,
+     {}},
     {"BlackWhiteWithSimpleAlphaKeysLevelOne",
      [] {
          Picture p = Blank(2, 1, AlphaTypeEnum::AlphaSimple);
          p.Set(0, 0, 0, 0, 0, 255), p.Set(1, 0, 255, 255, 255, 255);
          return p;
      },
-     0, {0, 1}},
+     0,
+     {0, 1}},
     {"GreyKeyIsLowestUnusedLevel",
      [] {
          Picture p = Blank(4, 1, AlphaTypeEnum::AlphaSimple);
-         p.Set(0, 0, 0, 0, 0, 255), p.Set(1, 0, 1, 1, 1, 255), p.Set(2, 0, 3, 3, 3, 255), p.Set(3, 0, 0, 0, 0, 0);
+         p.Set(0, 0, 0, 0, 0, 255), p.Set(1, 0, 1, 1, 1, 255), p.Set(2, 0, 3, 3, 3, 255),
+             p.Set(3, 0, 0, 0, 0, 0);
          return p;
      },
-     0, {0, 2}},
+     0,
+     {0, 2}},
     {"PartlyTransparentGreyKeepsItsAlpha", // palette form, not a grey key
      [] {
          Picture p = Blank(3, 1, AlphaTypeEnum::AlphaComplex);
          p.Set(0, 0, 0, 0, 0, 255), p.Set(1, 0, 200, 200, 200, 128), p.Set(2, 0, 90, 90, 90, 255);
          return p;
      },
-     3, {128}},
+     3,
+     {128}},
     {"PaletteNonOpaqueFirst",
      [] {
          Picture p = Blank(5, 1, AlphaTypeEnum::AlphaComplex);
-         p.Set(0, 0, 255, 0, 0, 255), p.Set(1, 0, 0, 255, 0, 64), p.Set(2, 0, 0, 0, 255, 255), p.Set(3, 0, 9, 9, 9, 0);
+         p.Set(0, 0, 255, 0, 0, 255), p.Set(1, 0, 0, 255, 0, 64), p.Set(2, 0, 0, 0, 255, 255),
+             p.Set(3, 0, 9, 9, 9, 0);
          p.Set(4, 0, 10, 200, 30, 200);
          return p;
      },
-     3, {200, 0, 64}}, // ascending as signed values: 0xC8.., 0x00.., 0x40..
+     3,
+     {200, 0, 64}}, // ascending as signed values: 0xC8.., 0x00.., 0x40..
     {"ManyColoursOnOffAlphaIsRgbKey",
      [] {
          Picture p = Colours(300, AlphaTypeEnum::AlphaSimple);
          p.Set(5, 0, 0, 0, 0, 0);
          return p;
      },
-     2, {0, 2, 0, 2, 0, 2}}, // blue uses 0 and 1: the key is the lowest unused blue
+     2,
+     {0, 2, 0, 2, 0, 2}}, // blue uses 0 and 1: the key is the lowest unused blue
     {"OnePartlyTransparentPixelMakesRgba",
      [] {
          Picture p = Colours(300, AlphaTypeEnum::AlphaComplex);
          p.Set(5, 0, 20, 40, 60, 100);
          return p;
      },
-     6, {}},
+     6,
+     {}},
     {"NoAlphaIsNeverRgba",
      [] {
          Picture p = Colours(300, AlphaTypeEnum::AlphaNone);
          p.Set(5, 0, 20, 40, 60, 100);
          return p;
      },
-     2, {}},
+     2,
+     {}},
     {"OnePixelIsOneEntryPalette",
      [] {
          Picture p = Blank(1, 1, AlphaTypeEnum::AlphaNone);
          p.Set(0, 0, 1, 2, 3, 255);
          return p;
      },
-     3, {}},
+     3,
+     {}},
     {"OneGreyPixelIsGrey",
      [] {
          Picture p = Blank(1, 1, AlphaTypeEnum::AlphaNone);
          p.Set(0, 0, 7, 7, 7, 255);
          return p;
      },
-     0, {}},
+     0,
+     {}},
 };
 
 class WriterColourType : public ::testing::TestWithParam<Case> {};
@@ -183,7 +205,8 @@ TEST_P(WriterColourType, ChoosesTypeAndRoundTrips) {
     EXPECT_EQ(Find(chunks, "IHDR")->Data[9], c.ColorType);
     EXPECT_EQ(Find(chunks, "IHDR")->Data[8], 8);
     const ParsedChunk* trns = Find(chunks, "tRNS");
-    if (c.Trns.empty()) EXPECT_EQ(trns, nullptr) << Layout(chunks);
+    if (c.Trns.empty())
+        EXPECT_EQ(trns, nullptr) << Layout(chunks);
     else {
         ASSERT_NE(trns, nullptr) << Layout(chunks);
         EXPECT_EQ(trns->Data, c.Trns);
@@ -216,7 +239,8 @@ TEST(PngWriter, OnePixelFileLayout) {
 TEST(PngWriter, ChannelWithAllValuesPassesTheKeySearchOn) {
     // Blue uses all 256 values among opaque pixels, green leaves 0 free.
     Picture p = Blank(256, 2, AlphaTypeEnum::AlphaSimple);
-    for (int i = 0; i < 256; ++i) p.Set(i, 0, 5, 1 + i % 200, i, 255), p.Set(i, 1, 9, 3, i, 255);
+    for (int i = 0; i < 256; ++i)
+        p.Set(i, 0, 5, 1 + i % 200, i, 255), p.Set(i, 1, 9, 3, i, 255);
     p.Set(3, 1, 0, 0, 0, 0);
     cPNGwriter w;
     const auto chunks = Chunks(Save(w, p));
@@ -231,12 +255,14 @@ TEST(PngWriter, RandomPicturesRoundTrip) {
         Picture p = Blank(31 + round, 17, round % 2 ? AlphaTypeEnum::AlphaComplex : AlphaTypeEnum::AlphaNone);
         for (int y = 0; y < p.H; ++y)
             for (int x = 0; x < p.W; ++x)
-                p.Set(x, y, rng() % 256, rng() % 256, rng() % 256, round % 2 ? (rng() % 3 ? 255 : rng() % 256) : 255);
+                p.Set(x, y, rng() % 256, rng() % 256, rng() % 256,
+                      round % 2 ? (rng() % 3 ? 255 : rng() % 256) : 255);
         cPNGwriter w;
         w.SetProperty(pngProp_FilterMethod, round);
         const Bytes file = Save(w, p);
         PngPixelBuffer back;
-        ASSERT_TRUE(cPNGparser(codecs::ZlibUse::Never).LoadStream(file, back, 0, static_cast<int32_t>(file.size()), 0));
+        ASSERT_TRUE(cPNGparser(codecs::ZlibUse::Never)
+                        .LoadStream(file, back, 0, static_cast<int32_t>(file.size()), 0));
         EXPECT_EQ(back.Pixels(), ExpectedAfterRoundTrip(p, round % 2)) << round;
         EXPECT_EQ(pngtest::DecodeWithLibpng(file).Warnings, 0);
     }
@@ -246,13 +272,16 @@ TEST(PngWriter, BottomUpRowsGiveTheSameFile) {
     Picture p = Colours(300, AlphaTypeEnum::AlphaNone);
     Picture tall = Blank(3, 4, AlphaTypeEnum::AlphaNone);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 3; ++x) tall.Set(x, y, x * 80, y * 60, 7, 255);
+        for (int x = 0; x < 3; ++x)
+            tall.Set(x, y, x * 80, y * 60, 7, 255);
     Bytes flipped;
-    for (int y = 3; y >= 0; --y) flipped.insert(flipped.end(), tall.Px.begin() + y * 12, tall.Px.begin() + y * 12 + 12);
+    for (int y = 3; y >= 0; --y)
+        flipped.insert(flipped.end(), tall.Px.begin() + y * 12, tall.Px.begin() + y * 12 + 12);
     cPNGwriter w;
     Bytes a, b;
     ASSERT_TRUE(w.SaveAsPNG(tall.Source(), u"", a));
-    ASSERT_TRUE(w.SaveAsPNG({flipped.data(), 3, 4, AlphaTypeEnum::AlphaNone, codecs::RowOrder::BottomUp}, u"", b));
+    ASSERT_TRUE(
+        w.SaveAsPNG({flipped.data(), 3, 4, AlphaTypeEnum::AlphaNone, codecs::RowOrder::BottomUp}, u"", b));
     EXPECT_EQ(a, b);
 }
 
@@ -276,7 +305,8 @@ TEST_F(TempFolder, FileAndArrayHoldTheSameBytes) {
     ASSERT_TRUE(w.SetProperty(pngProp_Title, std::u16string(u"Bridge")));
     ASSERT_TRUE(w.SetProperty(pngProp_Miscellaneous, std::u16string(2000, u'x'), u"Long note"));
     ASSERT_TRUE(w.SetProperty(pngProp_Miscellaneous, std::u16string(u"short"), u"Short note"));
-    ASSERT_TRUE(w.SetProperty(pngProp_DateTimeModified, codecs::PngDate{base::ToAutomationDate({2024, 3, 9, 13, 5, 59})}));
+    ASSERT_TRUE(w.SetProperty(pngProp_DateTimeModified,
+                              codecs::PngDate{base::ToAutomationDate({2024, 3, 9, 13, 5, 59})}));
     ASSERT_TRUE(w.SetProperty(pngProp_DefaultBkgColor, int32_t{0x00332211}));
     const auto path = dir_ / "out.png";
     Bytes sentinel{1, 2, 3};
@@ -374,7 +404,8 @@ std::vector<int> RowFilters(const Bytes& file, int rowBytes, int rows) {
     uLongf n = raw.size();
     EXPECT_EQ(uncompress(raw.data(), &n, z.data(), z.size()), Z_OK);
     std::vector<int> f;
-    for (int r = 0; r < rows; ++r) f.push_back(raw[static_cast<std::size_t>(r) * (rowBytes + 1)]);
+    for (int r = 0; r < rows; ++r)
+        f.push_back(raw[static_cast<std::size_t>(r) * (rowBytes + 1)]);
     return f;
 }
 
@@ -382,21 +413,25 @@ TEST(PngWriter, FilterChoice) {
     Picture rgb = Colours(300, AlphaTypeEnum::AlphaNone);
     Picture tall = Blank(300, 6, AlphaTypeEnum::AlphaNone);
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 300; ++x) tall.Set(x, y, x % 256, (x * y) % 256, y * 40, 255);
+        for (int x = 0; x < 300; ++x)
+            tall.Set(x, y, x % 256, (x * y) % 256, y * 40, 255);
     struct FilterCase {
         codecs::PngValue Method;
         int Expected; // -1: adaptive
     };
-    for (const FilterCase& c : {FilterCase{int32_t{7}, 4}, FilterCase{int32_t{-1}, 4}, FilterCase{int32_t{0}, 4},
-                                FilterCase{int32_t{2}, 1}, FilterCase{int32_t{4}, 3}, FilterCase{int32_t{6}, -1}}) {
+    for (const FilterCase& c :
+         {FilterCase{int32_t{7}, 4}, FilterCase{int32_t{-1}, 4}, FilterCase{int32_t{0}, 4},
+          FilterCase{int32_t{2}, 1}, FilterCase{int32_t{4}, 3}, FilterCase{int32_t{6}, -1}}) {
         cPNGwriter w;
         ASSERT_TRUE(w.SetProperty(pngProp_FilterMethod, c.Method));
         const std::vector<int> f = RowFilters(Save(w, tall), 900, 6);
         if (c.Expected >= 0) {
-            for (int v : f) EXPECT_EQ(v, c.Expected);
+            for (int v : f)
+                EXPECT_EQ(v, c.Expected);
         } else {
             EXPECT_LE(f[0], 1); // the top row only tries None and Sub
-            for (int v : f) EXPECT_LE(v, 4);
+            for (int v : f)
+                EXPECT_LE(v, 4);
         }
     }
     // Palette images default to None.

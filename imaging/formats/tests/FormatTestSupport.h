@@ -17,7 +17,8 @@ FormatImage MakeImage(int32_t w, int32_t h, F f) {
     FormatImage img;
     img.InitializeDIB(w, h);
     for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) img.SetPixel(x, y, f(x, y));
+        for (int32_t x = 0; x < w; ++x)
+            img.SetPixel(x, y, f(x, y));
     return img;
 }
 
@@ -31,7 +32,8 @@ inline std::string Hex(uint32_t v) {
 inline std::vector<uint32_t> PixelsOf(const FormatImage& img) {
     std::vector<uint32_t> out;
     for (int32_t y = 0; y < img.Height(); ++y)
-        for (int32_t x = 0; x < img.Width(); ++x) out.push_back(img.Pixel(x, y));
+        for (int32_t x = 0; x < img.Width(); ++x)
+            out.push_back(img.Pixel(x, y));
     return out;
 }
 

@@ -27,10 +27,12 @@ public:
         for (int32_t y = 0; y < target.Height(); ++y)
             for (int32_t x = 0; x < target.Width(); ++x) {
                 const std::size_t i = static_cast<std::size_t>(y * target.Width() + x);
-                if (!drawn_.empty() && !drawn_[i]) continue;
+                if (!drawn_.empty() && !drawn_[i])
+                    continue;
                 uint32_t p = pixels_.Pixel(x, y);
                 // Metafile drawing clears the fourth byte of what it draws.
-                if (kind_ == PictureKind::Metafile || kind_ == PictureKind::EnhancedMetafile) p &= 0x00FFFFFF;
+                if (kind_ == PictureKind::Metafile || kind_ == PictureKind::EnhancedMetafile)
+                    p &= 0x00FFFFFF;
                 target.SetPixel(x, y, p);
             }
     }
@@ -47,11 +49,13 @@ public:
     int calls = 0;
     std::unique_ptr<IPictureSource> BytesToPicture(std::span<const uint8_t> b) override {
         ++calls;
-        if (b.size() < 54 || b[0] != 'B' || b[28] != 24) return nullptr;
+        if (b.size() < 54 || b[0] != 'B' || b[28] != 24)
+            return nullptr;
         const int w = static_cast<int>(Le32(b, 18));
         const int h = static_cast<int>(Le32(b, 22));
         const auto row = static_cast<std::size_t>(AlignedScanWidth(24, w));
-        if (b.size() < 54 + row * static_cast<std::size_t>(h)) return nullptr;
+        if (b.size() < 54 + row * static_cast<std::size_t>(h))
+            return nullptr;
         FormatImage img = MakeImage(w, h, [&](int32_t x, int32_t y) {
             const uint8_t* p = b.data() + 54 + row * static_cast<std::size_t>(h - 1 - y) + x * 3;
             return 0x00000000u | p[0] | (p[1] << 8) | (p[2] << 16);
@@ -73,12 +77,14 @@ std::vector<uint8_t> Bmp32(int w, int h, const std::vector<uint32_t>& fileRows) 
     Append32(v, 0);
     Append32(v, static_cast<uint32_t>(fileRows.size() * 4));
     v.insert(v.end(), 16, 0);
-    for (uint32_t p : fileRows) Append32(v, p);
+    for (uint32_t p : fileRows)
+        Append32(v, p);
     return v;
 }
 
 TEST(BmpWriter, OpaqueThreeByOneIs66Bytes) {
-    const FormatImage img = MakeImage(3, 1, [](int32_t x, int32_t) { return 0xFF000000u | static_cast<uint32_t>(0x102030 * (x + 1)); });
+    const FormatImage img = MakeImage(
+        3, 1, [](int32_t x, int32_t) { return 0xFF000000u | static_cast<uint32_t>(0x102030 * (x + 1)); });
     for (bool keep : {false, true}) {
         cBMPparser p;
         std::vector<uint8_t> out;
@@ -128,12 +134,14 @@ TEST(BmpWriter, PremultipliedPixelsKeptOrFlattened) {
 
 struct ReadCase {
     const char* name;
-    std::vector<uint32_t> fileRows;   // two pixels, file order (bottom row first)
-    std::vector<uint32_t> expected;   // image, top row first
+    std::vector<uint32_t> fileRows; // two pixels, file order (bottom row first)
+    std::vector<uint32_t> expected; // image, top row first
     eImageFormat type;
     AlphaTypeEnum alpha;
 };
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BmpDirect : public ::testing::TestWithParam<ReadCase> {};
 
@@ -149,13 +157,23 @@ TEST_P(BmpDirect, ThirtyTwoBitRows) {
     EXPECT_EQ(img.Alpha(), c.alpha);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BmpDirect,
-    ::testing::Values(
-        ReadCase{"UnusedAlpha", {0x00102030, 0x00405060}, {0xFF405060, 0xFF102030}, eImageFormat::imgBitmap, AlphaTypeEnum::AlphaNone},
-        ReadCase{"StraightAlpha", {0x80C8C8C8, 0xFF010203}, {0xFF010203, 0x80646464}, eImageFormat::imgBmpARGB, AlphaTypeEnum::AlphaComplex},
-        ReadCase{"Premultiplied", {0x80646432, 0x00000000}, {0x00000000, 0x80646432}, eImageFormat::imgBmpPARGB, AlphaTypeEnum::AlphaComplex}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BmpDirect,
+                         ::testing::Values(ReadCase{"UnusedAlpha",
+                                                    {0x00102030, 0x00405060},
+                                                    {0xFF405060, 0xFF102030},
+                                                    eImageFormat::imgBitmap,
+                                                    AlphaTypeEnum::AlphaNone},
+                                           ReadCase{"StraightAlpha",
+                                                    {0x80C8C8C8, 0xFF010203},
+                                                    {0xFF010203, 0x80646464},
+                                                    eImageFormat::imgBmpARGB,
+                                                    AlphaTypeEnum::AlphaComplex},
+                                           ReadCase{"Premultiplied",
+                                                    {0x80646432, 0x00000000},
+                                                    {0x00000000, 0x80646432},
+                                                    eImageFormat::imgBmpPARGB,
+                                                    AlphaTypeEnum::AlphaComplex}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BmpReader, TopDownInsideALargerArray) {
     auto bottomUp = Bmp32(1, 2, {0xFF000001, 0xFF000002});
@@ -191,7 +209,7 @@ TEST(BmpReader, RowsPastTheSpanGoToThePictureLoader) {
     const int32_t big = 0x7FFFFFFF;
     std::memcpy(huge.data() + 22, &big, 4);
     EXPECT_FALSE(p.LoadStream(huge, img, 0, static_cast<int32_t>(huge.size()), loader));
-    std::memcpy(huge.data() + 18, &big, 4);  // and a huge width: rows × row length past 2^64
+    std::memcpy(huge.data() + 18, &big, 4); // and a huge width: rows × row length past 2^64
     EXPECT_FALSE(p.LoadStream(huge, img, 0, static_cast<int32_t>(huge.size()), loader));
     EXPECT_FALSE(img.HasDIB());
 }
@@ -223,8 +241,9 @@ TEST(BmpConverter, BitmapHandles) {
             return true;
         }
         bool Copy32(FormatImage& t) const override {
-            if (!dib) return false;
-            t.SetPixel(0, 0, 0x80C80000u);  // straight alpha
+            if (!dib)
+                return false;
+            t.SetPixel(0, 0, 0x80C80000u); // straight alpha
             t.SetPixel(1, 0, 0xFF000000u);
             return true;
         }
@@ -247,7 +266,8 @@ TEST(BmpConverter, BitmapHandles) {
 }
 
 TEST(BmpWriter, WritesTheFileAndRefusesAnEmptyImage) {
-    const FormatImage img = MakeImage(5, 3, [](int32_t x, int32_t y) { return 0xFF000000u | static_cast<uint32_t>(x * 50 + y); });
+    const FormatImage img =
+        MakeImage(5, 3, [](int32_t x, int32_t y) { return 0xFF000000u | static_cast<uint32_t>(x * 50 + y); });
     const auto path = std::filesystem::temp_directory_path() / "formats_bmp_test.bmp";
     cBMPparser p;
     std::vector<uint8_t> unused;

@@ -15,49 +15,56 @@ using testing::PixelsOf;
 // The parts of a GIF that the tests look at.
 struct GifFile {
     int width = 0, height = 0;
-    int bits = 0;                    // global table size exponent
-    std::vector<uint32_t> table;     // 0x00RRGGBB
+    int bits = 0;                // global table size exponent
+    std::vector<uint32_t> table; // 0x00RRGGBB
     int transparentIndex = -1;
     int left = 0, top = 0, frameWidth = 0, frameHeight = 0;
     int minCodeSize = 0;
-    std::vector<uint8_t> data;       // the sub-blocks' bytes joined
+    std::vector<uint8_t> data; // the sub-blocks' bytes joined
     std::vector<int> blockSizes;
-    std::vector<uint8_t> indices;    // decoded, top row first
+    std::vector<uint8_t> indices; // decoded, top row first
     int clearCodes = 0;
 };
 
 // A plain GIF decoder for one frame with a global or local table.
 bool ParseGif(std::span<const uint8_t> g, GifFile& f) {
-    if (g.size() < 13) return false;
+    if (g.size() < 13)
+        return false;
     f.width = g[6] | (g[7] << 8);
     f.height = g[8] | (g[9] << 8);
     std::size_t pos = 13;
     auto readTable = [&](int n) {
         f.table.clear();
-        for (int i = 0; i < n; ++i, pos += 3) f.table.push_back((g[pos] << 16) | (g[pos + 1] << 8) | g[pos + 2]);
+        for (int i = 0; i < n; ++i, pos += 3)
+            f.table.push_back((g[pos] << 16) | (g[pos + 1] << 8) | g[pos + 2]);
     };
     if (g[10] & 0x80) {
         f.bits = (g[10] & 7) + 1;
         readTable(1 << f.bits);
     }
     while (pos < g.size() && g[pos] == 0x21) {
-        if (g[pos + 1] == 0xF9 && (g[pos + 3] & 1)) f.transparentIndex = g[pos + 6];
+        if (g[pos + 1] == 0xF9 && (g[pos + 3] & 1))
+            f.transparentIndex = g[pos + 6];
         pos += 2;
-        while (g[pos] != 0) pos += 1 + g[pos];
+        while (g[pos] != 0)
+            pos += 1 + g[pos];
         ++pos;
     }
-    if (pos >= g.size() || g[pos] != 0x2C) return false;
+    if (pos >= g.size() || g[pos] != 0x2C)
+        return false;
     f.left = g[pos + 1] | (g[pos + 2] << 8);
     f.top = g[pos + 3] | (g[pos + 4] << 8);
     f.frameWidth = g[pos + 5] | (g[pos + 6] << 8);
     f.frameHeight = g[pos + 7] | (g[pos + 8] << 8);
     const uint8_t flags = g[pos + 9];
     pos += 10;
-    if (flags & 0x80) readTable(1 << ((flags & 7) + 1));
+    if (flags & 0x80)
+        readTable(1 << ((flags & 7) + 1));
     f.minCodeSize = g[pos++];
     while (g[pos] != 0) {
         f.blockSizes.push_back(g[pos]);
-        f.data.insert(f.data.end(), g.begin() + static_cast<long>(pos) + 1, g.begin() + static_cast<long>(pos) + 1 + g[pos]);
+        f.data.insert(f.data.end(), g.begin() + static_cast<long>(pos) + 1,
+                      g.begin() + static_cast<long>(pos) + 1 + g[pos]);
         pos += 1 + g[pos];
     }
     // LZW
@@ -67,7 +74,8 @@ bool ParseGif(std::span<const uint8_t> g, GifFile& f) {
     int prev = -1;
     std::vector<int> prefix(4096, -1);
     std::vector<uint8_t> suffix(4096, 0);
-    for (int i = 0; i < clear; ++i) suffix[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i);
+    for (int i = 0; i < clear; ++i)
+        suffix[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i);
     std::size_t bitPos = 0;
     auto expand = [&](int code) {
         std::vector<uint8_t> s;
@@ -78,7 +86,8 @@ bool ParseGif(std::span<const uint8_t> g, GifFile& f) {
         return std::vector<uint8_t>(s.rbegin(), s.rend());
     };
     for (;;) {
-        if (bitPos + static_cast<std::size_t>(codeSize) > f.data.size() * 8) return false;
+        if (bitPos + static_cast<std::size_t>(codeSize) > f.data.size() * 8)
+            return false;
         int code = 0;
         for (int b = 0; b < codeSize; ++b, ++bitPos)
             code |= ((f.data[bitPos / 8] >> (bitPos % 8)) & 1) << b;
@@ -89,7 +98,8 @@ bool ParseGif(std::span<const uint8_t> g, GifFile& f) {
             prev = -1;
             continue;
         }
-        if (code == clear + 1) break;
+        if (code == clear + 1)
+            break;
         std::vector<uint8_t> s;
         if (prev < 0) {
             s = expand(code);
@@ -111,11 +121,13 @@ bool ParseGif(std::span<const uint8_t> g, GifFile& f) {
         } else {
             return false;
         }
-        if (next == (1 << codeSize) && codeSize < 12) ++codeSize;
+        if (next == (1 << codeSize) && codeSize < 12)
+            ++codeSize;
         f.indices.insert(f.indices.end(), s.begin(), s.end());
         prev = code;
     }
-    return f.indices.size() == static_cast<std::size_t>(f.frameWidth) * static_cast<std::size_t>(f.frameHeight);
+    return f.indices.size() ==
+           static_cast<std::size_t>(f.frameWidth) * static_cast<std::size_t>(f.frameHeight);
 }
 
 // The picture loader as the reader needs it: decodes the one-frame GIF into
@@ -129,19 +141,23 @@ public:
     bool LoadPicture(std::span<const uint8_t> gif, GifFramePicture& picture) override {
         ++calls;
         last = GifFile{};
-        if (!ParseGif(gif, last)) return false;
-        if (last.left != 0 || last.top != 0 || last.width != last.frameWidth || last.height != last.frameHeight)
+        if (!ParseGif(gif, last))
+            return false;
+        if (last.left != 0 || last.top != 0 || last.width != last.frameWidth ||
+            last.height != last.frameHeight)
             return false;
         picture.Width = last.frameWidth;
         picture.Height = last.frameHeight;
         picture.BitsPerPixel = bitsPerPixel;
         const std::size_t rowBytes = static_cast<std::size_t>(AlignedScanWidth(bitsPerPixel, picture.Width));
         picture.Bits.assign(rowBytes * static_cast<std::size_t>(picture.Height), 0);
-        picture.Rendered.assign(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height) * 4, 0);
+        picture.Rendered.assign(
+            static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height) * 4, 0);
         for (int y = 0; y < picture.Height; ++y) {
             for (int x = 0; x < picture.Width; ++x) {
                 const uint8_t idx = last.indices[static_cast<std::size_t>(y * picture.Width + x)];
-                uint8_t* row = picture.Bits.data() + rowBytes * static_cast<std::size_t>(picture.Height - 1 - y);
+                uint8_t* row =
+                    picture.Bits.data() + rowBytes * static_cast<std::size_t>(picture.Height - 1 - y);
                 const int bit = x * bitsPerPixel;
                 row[bit / 8] = static_cast<uint8_t>(row[bit / 8] | (idx << (8 - bitsPerPixel - bit % 8)));
                 const uint32_t c = idx < last.table.size() ? last.table[idx] : 0;
@@ -149,7 +165,7 @@ public:
                 px[0] = static_cast<uint8_t>(c);
                 px[1] = static_cast<uint8_t>(c >> 8);
                 px[2] = static_cast<uint8_t>(c >> 16);
-                px[3] = 0;  // drawing leaves the fourth byte as it was
+                px[3] = 0; // drawing leaves the fourth byte as it was
             }
         }
         return true;
@@ -194,7 +210,8 @@ TEST(GifWriter, ExactPaletteRoundTrip) {
 TEST(GifWriter, TransparentIndexRoundTrip) {
     // White opaque pixels must keep their own entry, not the reserved one.
     const FormatImage img = MakeImage(9, 7, [](int32_t x, int32_t y) {
-        if ((x + y) % 4 == 0) return 0x00000000u;
+        if ((x + y) % 4 == 0)
+            return 0x00000000u;
         return x < 3 ? 0xFFFFFFFFu : x < 6 ? 0xFF336699u : 0xFF000000u;
     });
     const auto gif = Save(img);
@@ -220,7 +237,8 @@ TEST(GifWriter, TransparentIndexRoundTrip) {
 }
 
 TEST(GifWriter, TwoColoursUseTwoBitCodes) {
-    const FormatImage img = MakeImage(5, 5, [](int32_t x, int32_t) { return x % 2 ? 0xFF112233u : 0xFF445566u; });
+    const FormatImage img =
+        MakeImage(5, 5, [](int32_t x, int32_t) { return x % 2 ? 0xFF112233u : 0xFF445566u; });
     const auto gif = Save(img);
     GifFile f;
     ASSERT_TRUE(ParseGif(gif, f));
@@ -245,7 +263,7 @@ TEST(GifWriter, ColourCountPicksThePalette) {
     EXPECT_EQ(f.table[216], 0x080808u);
     EXPECT_EQ(f.table[246], 0xF8F8F8u);
     EXPECT_EQ(f.table[247], 0x000000u);
-    EXPECT_EQ(f.table[248], 0x000000u);  // padding
+    EXPECT_EQ(f.table[248], 0x000000u); // padding
     // Every pixel took its nearest fixed colour.
     auto distance = [](uint32_t p, uint32_t q) {
         int d = 0;
@@ -258,7 +276,8 @@ TEST(GifWriter, ColourCountPicksThePalette) {
     for (std::size_t i = 0; i < f.indices.size(); i += 7) {
         const uint32_t p = img.Pixel(static_cast<int32_t>(i % 32), static_cast<int32_t>(i / 32)) & 0xFFFFFF;
         int best = 1 << 30;
-        for (int k = 0; k < 248; ++k) best = std::min(best, distance(p, f.table[static_cast<std::size_t>(k)]));
+        for (int k = 0; k < 248; ++k)
+            best = std::min(best, distance(p, f.table[static_cast<std::size_t>(k)]));
         EXPECT_EQ(distance(p, f.table[f.indices[i]]), best) << i;
     }
 
@@ -275,7 +294,7 @@ TEST(GifWriter, ColourCountPicksThePalette) {
             for (int s : {0, 8, 16})
                 worst = std::max(worst, std::abs(static_cast<int>((img.Pixel(x, y) >> s) & 255) -
                                                  static_cast<int>((back.Pixel(x, y) >> s) & 255)));
-    EXPECT_LE(worst, 16);  // leaves of the depth-6 tree are at most 8 wide
+    EXPECT_LE(worst, 16); // leaves of the depth-6 tree are at most 8 wide
 }
 
 TEST(GifWriter, FullStringTableWritesAClearCode) {
@@ -287,14 +306,15 @@ TEST(GifWriter, FullStringTableWritesAClearCode) {
     const auto gif = Save(img);
     GifFile f;
     ASSERT_TRUE(ParseGif(gif, f));
-    EXPECT_GE(f.clearCodes, 3);  // the first, then one each time the table fills
+    EXPECT_GE(f.clearCodes, 3); // the first, then one each time the table fills
     FakePictureLoader loader;
     FormatImage back;
     ASSERT_TRUE(Load(gif, back, loader));
     EXPECT_EQ(PixelsOf(back), PixelsOf(img));
     // Every sub-block but the last carries 254 bytes.
     ASSERT_GT(f.blockSizes.size(), 2u);
-    for (std::size_t i = 0; i + 1 < f.blockSizes.size(); ++i) EXPECT_EQ(f.blockSizes[i], 254) << i;
+    for (std::size_t i = 0; i + 1 < f.blockSizes.size(); ++i)
+        EXPECT_EQ(f.blockSizes[i], 254) << i;
     EXPECT_LE(f.blockSizes.back(), 254);
 }
 
@@ -304,7 +324,9 @@ struct ToleranceCase {
     uint8_t alpha;
     bool transparent;
 };
-void PrintTo(const ToleranceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ToleranceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GifTolerance : public ::testing::TestWithParam<ToleranceCase> {};
 
@@ -345,17 +367,19 @@ std::vector<uint8_t> WithExtensions(std::vector<uint8_t> gif) {
     GifFile f;
     ParseGif(gif, f);
     const std::size_t header = 13 + 3 * (std::size_t{1} << f.bits);
-    const std::vector<uint8_t> extra = {
-        0x21, 0xFE, 3, 'a', 'b', 'c', 0,                                   // comment
-        0,    0,                                                            // stray zeros
-        0x21, 0x01, 12, 0, 0, 0, 0, 8, 0, 8, 0, 8, 8, 1, 0, 2, 'h', 'i', 0, // plain text
-        0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
+    const std::vector<uint8_t> extra = {0x21, 0xFE, 3,   'a', 'b', 'c', 0, // comment
+                                        0,    0,                           // stray zeros
+                                        0x21, 0x01, 12,  0,   0,   0,   0,   8,   0,   8,
+                                        0,    8,    8,   1,   0,   2,   'h', 'i', 0, // plain text
+                                        0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                                        'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
     gif.insert(gif.begin() + static_cast<long>(header), extra.begin(), extra.end());
     return gif;
 }
 
 TEST(GifReader, SignaturesAndExtensions) {
-    const FormatImage img = MakeImage(6, 4, [](int32_t x, int32_t y) { return x > y ? 0xFF0000FFu : 0xFF00FF00u; });
+    const FormatImage img =
+        MakeImage(6, 4, [](int32_t x, int32_t y) { return x > y ? 0xFF0000FFu : 0xFF00FF00u; });
     auto gif = WithExtensions(Save(img));
     FakePictureLoader loader;
     FormatImage back;
@@ -370,7 +394,8 @@ TEST(GifReader, SignaturesAndExtensions) {
 }
 
 TEST(GifReader, FirstFrameOfAnAnimationAtItsOwnSize) {
-    const FormatImage first = MakeImage(4, 3, [](int32_t x, int32_t) { return x < 2 ? 0xFF0000FFu : 0xFFFF0000u; });
+    const FormatImage first =
+        MakeImage(4, 3, [](int32_t x, int32_t) { return x < 2 ? 0xFF0000FFu : 0xFFFF0000u; });
     auto gif = Save(first);
     GifFile f;
     ASSERT_TRUE(ParseGif(gif, f));
@@ -391,7 +416,8 @@ TEST(GifReader, FirstFrameOfAnAnimationAtItsOwnSize) {
 }
 
 TEST(GifReader, RefusedAndDamagedStreams) {
-    const FormatImage img = MakeImage(6, 4, [](int32_t x, int32_t) { return x % 3 ? 0xFF0000FFu : 0xFF00FF00u; });
+    const FormatImage img =
+        MakeImage(6, 4, [](int32_t x, int32_t) { return x % 3 ? 0xFF0000FFu : 0xFF00FF00u; });
     const auto gif = Save(img);
     FakePictureLoader loader;
 

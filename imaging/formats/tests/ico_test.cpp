@@ -15,10 +15,10 @@ using testing::PixelsOf;
 
 struct IconEntry {
     int w, h, bpp;
-    uint32_t color;                                 // 0xAARRGGBB of every pixel
-    uint32_t colorsUsed = 0;                        // palette entries written (0: all)
-    std::function<bool(int x, int y)> masked = {};  // AND-mask bit of pixel (x, y from the top)
-    std::vector<uint8_t> png = {};                  // a PNG entry's whole data
+    uint32_t color;                                // 0xAARRGGBB of every pixel
+    uint32_t colorsUsed = 0;                       // palette entries written (0: all)
+    std::function<bool(int x, int y)> masked = {}; // AND-mask bit of pixel (x, y from the top)
+    std::vector<uint8_t> png = {};                 // a PNG entry's whole data
 };
 
 // A bitmap entry: info header, palette, colour rows, AND mask.
@@ -47,13 +47,16 @@ std::vector<uint8_t> BitmapData(const IconEntry& s) {
         std::vector<uint8_t> row(rowBytes, 0);
         for (int x = 0; x < s.w; ++x) {
             if (s.bpp == 32) {
-                for (int b = 0; b < 4; ++b) row[static_cast<std::size_t>(x * 4 + b)] = static_cast<uint8_t>(s.color >> (8 * b));
+                for (int b = 0; b < 4; ++b)
+                    row[static_cast<std::size_t>(x * 4 + b)] = static_cast<uint8_t>(s.color >> (8 * b));
             } else if (s.bpp == 24) {
-                for (int b = 0; b < 3; ++b) row[static_cast<std::size_t>(x * 3 + b)] = static_cast<uint8_t>(s.color >> (8 * b));
+                for (int b = 0; b < 3; ++b)
+                    row[static_cast<std::size_t>(x * 3 + b)] = static_cast<uint8_t>(s.color >> (8 * b));
             } else {
                 const uint32_t n = s.colorsUsed ? s.colorsUsed : (1u << s.bpp);
                 const int bit = x * s.bpp;
-                row[static_cast<std::size_t>(bit / 8)] |= static_cast<uint8_t>((n - 1) << (8 - s.bpp - bit % 8));
+                row[static_cast<std::size_t>(bit / 8)] |=
+                    static_cast<uint8_t>((n - 1) << (8 - s.bpp - bit % 8));
             }
         }
         v.insert(v.end(), row.begin(), row.end());
@@ -62,7 +65,8 @@ std::vector<uint8_t> BitmapData(const IconEntry& s) {
     for (int r = 0; r < s.h; ++r) {
         std::vector<uint8_t> row(maskRow, 0);
         for (int x = 0; x < s.w; ++x)
-            if (s.masked && s.masked(x, s.h - 1 - r)) row[static_cast<std::size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            if (s.masked && s.masked(x, s.h - 1 - r))
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
         v.insert(v.end(), row.begin(), row.end());
     }
     return v;
@@ -70,7 +74,8 @@ std::vector<uint8_t> BitmapData(const IconEntry& s) {
 
 std::vector<uint8_t> IconFile(const std::vector<IconEntry>& entries, uint16_t type = 1) {
     std::vector<std::vector<uint8_t>> datas;
-    for (const auto& s : entries) datas.push_back(s.png.empty() ? BitmapData(s) : s.png);
+    for (const auto& s : entries)
+        datas.push_back(s.png.empty() ? BitmapData(s) : s.png);
     std::vector<uint8_t> v;
     Append16(v, 0);
     Append16(v, type);
@@ -87,11 +92,13 @@ std::vector<uint8_t> IconFile(const std::vector<IconEntry>& entries, uint16_t ty
         Append32(v, offset);
         offset += static_cast<uint32_t>(datas[i].size());
     }
-    for (const auto& d : datas) v.insert(v.end(), d.begin(), d.end());
+    for (const auto& d : datas)
+        v.insert(v.end(), d.begin(), d.end());
     return v;
 }
 
-bool Load(const std::vector<uint8_t>& file, FormatImage& img, int cx, int cy, int depth, IIconPngReader* png = nullptr) {
+bool Load(const std::vector<uint8_t>& file, FormatImage& img, int cx, int cy, int depth,
+          IIconPngReader* png = nullptr) {
     cICOparser p(png);
     int32_t length = static_cast<int32_t>(file.size());
     return p.LoadStream(file, cx, cy, &img, 0, length, depth, 0);
@@ -102,10 +109,12 @@ bool Load(const std::vector<uint8_t>& file, FormatImage& img, int cx, int cy, in
 struct ChoiceCase {
     const char* name;
     int cx, cy, depth;
-    std::vector<std::array<int, 3>> entries;  // w, h, bpp
-    int chosen;                               // 1-based
+    std::vector<std::array<int, 3>> entries; // w, h, bpp
+    int chosen;                              // 1-based
 };
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IcoChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
@@ -114,7 +123,8 @@ TEST_P(IcoChoice, SelectBestEntry) {
     std::vector<IconEntry> entries;
     for (std::size_t i = 0; i < c.entries.size(); ++i) {
         // Each entry's pixels tell which entry was loaded.
-        entries.push_back({c.entries[i][0], c.entries[i][1], c.entries[i][2], 0xFF000010u + static_cast<uint32_t>(i)});
+        entries.push_back(
+            {c.entries[i][0], c.entries[i][1], c.entries[i][2], 0xFF000010u + static_cast<uint32_t>(i)});
     }
     const auto file = IconFile(entries);
     FormatImage img;
@@ -126,14 +136,15 @@ TEST_P(IcoChoice, SelectBestEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, IcoChoice,
-    ::testing::Values(ChoiceCase{"ExactMatchAtOnce", 32, 32, 32, {{16, 16, 32}, {32, 32, 8}, {32, 32, 32}}, 3},
-                      ChoiceCase{"OnlyPositiveScore", 32, 32, 32, {{16, 16, 32}, {48, 48, 8}}, 2},
-                      ChoiceCase{"SmallestPositive", 32, 32, 32, {{48, 48, 32}, {64, 64, 32}, {32, 32, 8}}, 3},
-                      ChoiceCase{"SecondPass", 64, 64, 32, {{16, 16, 8}, {32, 32, 32}}, 2},
-                      ChoiceCase{"EqualPositiveEarlierWins", 32, 32, 32, {{48, 48, 32}, {48, 48, 32}}, 1},
-                      ChoiceCase{"EqualSecondPassLaterWins", 64, 64, 32, {{16, 16, 32}, {16, 16, 32}}, 2},
-                      ChoiceCase{"NonPositiveSizeAsks32", 0, -5, 32, {{16, 16, 32}, {32, 32, 32}, {48, 48, 32}}, 2},
-                      ChoiceCase{"SingleEntryWhateverItsSize", 16, 16, 8, {{48, 48, 32}}, 1}),
+    ::testing::Values(
+        ChoiceCase{"ExactMatchAtOnce", 32, 32, 32, {{16, 16, 32}, {32, 32, 8}, {32, 32, 32}}, 3},
+        ChoiceCase{"OnlyPositiveScore", 32, 32, 32, {{16, 16, 32}, {48, 48, 8}}, 2},
+        ChoiceCase{"SmallestPositive", 32, 32, 32, {{48, 48, 32}, {64, 64, 32}, {32, 32, 8}}, 3},
+        ChoiceCase{"SecondPass", 64, 64, 32, {{16, 16, 8}, {32, 32, 32}}, 2},
+        ChoiceCase{"EqualPositiveEarlierWins", 32, 32, 32, {{48, 48, 32}, {48, 48, 32}}, 1},
+        ChoiceCase{"EqualSecondPassLaterWins", 64, 64, 32, {{16, 16, 32}, {16, 16, 32}}, 2},
+        ChoiceCase{"NonPositiveSizeAsks32", 0, -5, 32, {{16, 16, 32}, {32, 32, 32}, {48, 48, 32}}, 2},
+        ChoiceCase{"SingleEntryWhateverItsSize", 16, 16, 8, {{48, 48, 32}}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ transparency
@@ -188,10 +199,12 @@ class FakePng : public IIconPngReader {
 public:
     int32_t start = -1;
     int32_t length = -1;
-    bool LoadStream(std::span<const uint8_t> bytes, FormatImage& image, int32_t s, int32_t l, int32_t) override {
+    bool LoadStream(std::span<const uint8_t> bytes, FormatImage& image, int32_t s, int32_t l,
+                    int32_t) override {
         start = s;
         length = l;
-        if (!Fits(bytes, static_cast<uint64_t>(s), static_cast<uint64_t>(l))) return false;
+        if (!Fits(bytes, static_cast<uint64_t>(s), static_cast<uint64_t>(l)))
+            return false;
         image.InitializeDIB(3, 2);
         image.SetPixel(0, 0, 0x80402010u);
         return true;
@@ -199,9 +212,11 @@ public:
 };
 
 std::vector<uint8_t> PngHeader(uint32_t w, uint32_t h, uint8_t depth, uint8_t colorType) {
-    std::vector<uint8_t> v = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::vector<uint8_t> v = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A,
+                              0,    0,    0,    13,   'I',  'H',  'D',  'R'};
     for (uint32_t x : {w, h}) {
-        for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<uint8_t>(x >> s));
+        for (int s = 24; s >= 0; s -= 8)
+            v.push_back(static_cast<uint8_t>(x >> s));
     }
     v.insert(v.end(), {depth, colorType, 0, 0, 0, 0, 0, 0, 0});
     return v;
@@ -216,7 +231,7 @@ TEST(IcoReader, PngEntryGoesToThePngReader) {
     big.insert(big.end(), file.begin(), file.end());
     FakePng reader;
     cICOparser p(&reader);
-    int32_t length = 0;  // up to the end of the array
+    int32_t length = 0; // up to the end of the array
     FormatImage img;
     ASSERT_TRUE(p.LoadStream(big, 256, 256, &img, 40, length, 32, 0));
     EXPECT_EQ(length, static_cast<int32_t>(file.size()));
@@ -257,7 +272,8 @@ TEST(IcoReader, DirectoryChecks) {
     // Data sizes that add up past the file, each entry fitting on its own.
     auto overlapping = good;
     const uint32_t both = Le32(good, 6 + 8) + Le32(good, 6 + 16 + 8);
-    for (int b = 0; b < 4; ++b) overlapping[static_cast<std::size_t>(6 + 8 + b)] = static_cast<uint8_t>(both >> (8 * b));
+    for (int b = 0; b < 4; ++b)
+        overlapping[static_cast<std::size_t>(6 + 8 + b)] = static_cast<uint8_t>(both >> (8 * b));
     EXPECT_FALSE(Load(overlapping, img, 4, 4, 32));
 
     auto badType = good;
@@ -295,7 +311,8 @@ TEST(IcoConverter, IconHandles) {
         }
         bool ReadColor32(FormatImage& t) const override {
             for (int y = 0; y < 2; ++y)
-                for (int x = 0; x < 2; ++x) t.SetPixel(x, y, alpha ? 0x80FF0000u : 0x0000FF00u);
+                for (int x = 0; x < 2; ++x)
+                    t.SetPixel(x, y, alpha ? 0x80FF0000u : 0x0000FF00u);
             return true;
         }
         bool MaskSize(int32_t& w, int32_t& h) const override {
@@ -306,12 +323,14 @@ TEST(IcoConverter, IconHandles) {
         bool ReadMask(std::vector<uint8_t>& rows) const override {
             // Bottom row first; the top-left pixel (memory row 1) is masked.
             rows = {0x00, 0, 0, 0, 0x80, 0, 0, 0};
-            if (!color) rows.insert(rows.begin(), {0xC0, 0, 0, 0, 0xC0, 0, 0, 0});  // the XOR half
+            if (!color)
+                rows.insert(rows.begin(), {0xC0, 0, 0, 0, 0xC0, 0, 0, 0}); // the XOR half
             return true;
         }
         void DrawIcon(FormatImage& t) const override {
             for (int y = 0; y < t.Height(); ++y)
-                for (int x = 0; x < t.Width(); ++x) t.SetPixel(x, y, 0x000000FFu);
+                for (int x = 0; x < t.Width(); ++x)
+                    t.SetPixel(x, y, 0x000000FFu);
         }
     };
     cICOparser p;

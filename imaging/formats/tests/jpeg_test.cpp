@@ -30,7 +30,9 @@ bool DecodeWithLibjpeg(const std::vector<uint8_t>& bytes, Decoded& out) {
     jpeg_decompress_struct info{};
     ErrorManager err{};
     info.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<ErrorManager*>(c->err)->jump, 1); };
+    err.pub.error_exit = [](j_common_ptr c) {
+        std::longjmp(reinterpret_cast<ErrorManager*>(c->err)->jump, 1);
+    };
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -44,7 +46,8 @@ bool DecodeWithLibjpeg(const std::vector<uint8_t>& bytes, Decoded& out) {
     out.height = static_cast<int>(info.output_height);
     out.rgb.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3, 0);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.rgb.data() + static_cast<std::size_t>(info.output_scanline) * static_cast<std::size_t>(out.width) * 3;
+        JSAMPROW row = out.rgb.data() + static_cast<std::size_t>(info.output_scanline) *
+                                            static_cast<std::size_t>(out.width) * 3;
         jpeg_read_scanlines(&info, &row, 1);
     }
     const bool warnings = err.pub.num_warnings != 0;
@@ -61,7 +64,8 @@ FormatImage PhotoLike(int32_t w, int32_t h) {
         double r = 120 + 90 * std::sin(fx * 6.0) * std::cos(fy * 4.0);
         double g = 100 + 80 * fy + 30 * std::sin((x + y) * 0.3);
         double b = 60 + 150 * fx * fy;
-        if ((x / 16 + y / 12) % 5 == 0) r = 240 - r / 4;  // hard edges
+        if ((x / 16 + y / 12) % 5 == 0)
+            r = 240 - r / 4; // hard edges
         auto c = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0)); };
         return 0xFF000000u | (c(r) << 16) | (c(g) << 8) | c(b);
     });
@@ -72,10 +76,12 @@ double Psnr(const FormatImage& src, const Decoded& d) {
     for (int32_t y = 0; y < src.Height(); ++y) {
         for (int32_t x = 0; x < src.Width(); ++x) {
             const uint32_t p = src.Pixel(x, y);
-            const uint8_t* q = d.rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) + x) * 3;
-            const int diffs[3] = {static_cast<int>((p >> 16) & 255) - q[0], static_cast<int>((p >> 8) & 255) - q[1],
-                                  static_cast<int>(p & 255) - q[2]};
-            for (int v : diffs) sum += v * v;
+            const uint8_t* q =
+                d.rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) + x) * 3;
+            const int diffs[3] = {static_cast<int>((p >> 16) & 255) - q[0],
+                                  static_cast<int>((p >> 8) & 255) - q[1], static_cast<int>(p & 255) - q[2]};
+            for (int v : diffs)
+                sum += v * v;
         }
     }
     const double mse = sum / (3.0 * src.Width() * src.Height());
@@ -85,11 +91,15 @@ double Psnr(const FormatImage& src, const Decoded& d) {
 // The 64 values of the DQT segment of a slot, zigzag order.
 std::vector<int> QuantTableOf(const std::vector<uint8_t>& jpg, int slot) {
     for (std::size_t i = 2; i + 4 < jpg.size();) {
-        if (jpg[i] != 0xFF) break;
+        if (jpg[i] != 0xFF)
+            break;
         const int marker = jpg[i + 1];
         const std::size_t len = (jpg[i + 2] << 8) | jpg[i + 3];
-        if (marker == 0xDB && jpg[i + 4] == slot) return std::vector<int>(jpg.begin() + static_cast<long>(i) + 5, jpg.begin() + static_cast<long>(i) + 69);
-        if (marker == 0xDA) break;
+        if (marker == 0xDB && jpg[i + 4] == slot)
+            return std::vector<int>(jpg.begin() + static_cast<long>(i) + 5,
+                                    jpg.begin() + static_cast<long>(i) + 69);
+        if (marker == 0xDA)
+            break;
         i += 2 + len;
     }
     return {};
@@ -107,10 +117,12 @@ std::vector<uint8_t> Encode(const FormatImage& img, int32_t quality, int32_t fil
 struct QualityCase {
     const char* name;
     int32_t quality;
-    std::vector<int> luminanceStart;  // the first values in zigzag order; one value: all 64
+    std::vector<int> luminanceStart; // the first values in zigzag order; one value: all 64
     std::vector<int> chrominanceStart;
 };
-void PrintTo(const QualityCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const QualityCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JpegQuality : public ::testing::TestWithParam<QualityCase> {};
 
@@ -124,21 +136,29 @@ TEST_P(JpegQuality, ScaledTables) {
         if (want.size() == 1) {
             EXPECT_EQ(table, std::vector<int>(64, want[0])) << "slot " << slot;
         } else {
-            EXPECT_EQ(std::vector<int>(table.begin(), table.begin() + static_cast<long>(want.size())), want) << "slot " << slot;
+            EXPECT_EQ(std::vector<int>(table.begin(), table.begin() + static_cast<long>(want.size())), want)
+                << "slot " << slot;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, JpegQuality,
-    ::testing::Values(
-        QualityCase{"Q50", 50, {16, 12, 12, 14, 12, 10, 16, 14, 14, 14, 18, 18, 16, 20, 24, 40}, {18, 18, 18, 24, 22, 24, 48, 26, 26, 48}},
-        QualityCase{"Q75", 75, {8, 6, 6, 8, 6, 6, 8, 8, 7, 8, 10, 9, 8, 10, 12, 20}, {9, 10, 10, 12, 11, 12, 24, 14, 14, 24}},
-        QualityCase{"Q1", 1, {255}, {255}},
-        QualityCase{"Q100", 100, {1}, {1}},
-        QualityCase{"Q200ActsAs100", 200, {1}, {1}},
-        // 300 has the low byte 44: scale 5000 / 44 = 113.6, rounded 114.
-        QualityCase{"Q300ActsAs44", 300, {19, 13, 14, 16, 14, 12, 19, 16, 15, 16, 21, 20, 19, 22, 28, 46}, {20, 21, 21, 28, 24, 28, 54, 30, 30, 54}}),
+    ::testing::Values(QualityCase{"Q50",
+                                  50,
+                                  {16, 12, 12, 14, 12, 10, 16, 14, 14, 14, 18, 18, 16, 20, 24, 40},
+                                  {18, 18, 18, 24, 22, 24, 48, 26, 26, 48}},
+                      QualityCase{"Q75",
+                                  75,
+                                  {8, 6, 6, 8, 6, 6, 8, 8, 7, 8, 10, 9, 8, 10, 12, 20},
+                                  {9, 10, 10, 12, 11, 12, 24, 14, 14, 24}},
+                      QualityCase{"Q1", 1, {255}, {255}}, QualityCase{"Q100", 100, {1}, {1}},
+                      QualityCase{"Q200ActsAs100", 200, {1}, {1}},
+                      // 300 has the low byte 44: scale 5000 / 44 = 113.6, rounded 114.
+                      QualityCase{"Q300ActsAs44",
+                                  300,
+                                  {19, 13, 14, 16, 14, 12, 19, 16, 15, 16, 21, 20, 19, 22, 28, 46},
+                                  {20, 21, 21, 28, 24, 28, 54, 30, 30, 54}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JpegWriter, QualityByteZeroAndEmptyImagesFail) {
@@ -161,10 +181,11 @@ TEST(JpegWriter, PsnrByQualityAgainstTheSource) {
     const FormatImage src = PhotoLike(203, 117);
     struct Row {
         int32_t quality;
-        double leastPsnr;  // dB
+        double leastPsnr; // dB
     };
     // Full-resolution chroma: the error is the quantisation's alone.
-    const Row rows[] = {{100, 49.0}, {95, 44.5}, {90, 42.0}, {75, 37.5}, {50, 33.0}, {25, 30.0}, {10, 25.0}, {1, 20.0}};
+    const Row rows[] = {{100, 49.0}, {95, 44.5}, {90, 42.0}, {75, 37.5},
+                        {50, 33.0},  {25, 30.0}, {10, 25.0}, {1, 20.0}};
     double previous = 100;
     std::size_t previousSize = SIZE_MAX;
     for (const Row& r : rows) {
@@ -191,7 +212,8 @@ TEST(JpegWriter, FileLayoutAndByteStuffing) {
     const auto jpg = Encode(src, 100);
     ASSERT_GT(jpg.size(), 200u);
     const std::vector<uint8_t> head(jpg.begin(), jpg.begin() + 20);
-    EXPECT_EQ(head, (std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0}));
+    EXPECT_EQ(head, (std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F',
+                                          0,    1,    1,    0,    0, 1,  0,   1,   0,   0}));
     EXPECT_EQ(jpg[jpg.size() - 2], 0xFF);
     EXPECT_EQ(jpg[jpg.size() - 1], 0xD9);
     std::size_t i = 2;
@@ -225,11 +247,14 @@ TEST(JpegWriter, FileLayoutAndByteStuffing) {
 TEST(JpegWriter, TransparencyOnTheFillColour) {
     // Left half alpha 128 with premultiplied 64 (191 on white), right half
     // fully transparent (the fill colour).
-    const FormatImage src = MakeImage(16, 8, [](int32_t x, int32_t) { return x < 8 ? 0x80404040u : 0x00000000u; });
-    const auto jpg = Encode(src, 100, 0x0000FF);  // red fill: 255, 0, 0
+    const FormatImage src =
+        MakeImage(16, 8, [](int32_t x, int32_t) { return x < 8 ? 0x80404040u : 0x00000000u; });
+    const auto jpg = Encode(src, 100, 0x0000FF); // red fill: 255, 0, 0
     Decoded d;
     ASSERT_TRUE(DecodeWithLibjpeg(jpg, d));
-    auto at = [&](int x, int y, int c) { return static_cast<int>(d.rgb[(static_cast<std::size_t>(y) * 16 + x) * 3 + c]); };
+    auto at = [&](int x, int y, int c) {
+        return static_cast<int>(d.rgb[(static_cast<std::size_t>(y) * 16 + x) * 3 + c]);
+    };
     // The red fill: 64 + 255 × 127 / 255 = 191 in red, 64 in green and blue.
     EXPECT_NEAR(at(3, 3, 0), 191, 2);
     EXPECT_NEAR(at(3, 3, 1), 64, 2);

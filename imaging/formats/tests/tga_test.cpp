@@ -15,8 +15,9 @@ using testing::MakeImage;
 using testing::PixelsOf;
 
 // An 18-byte header followed by nothing.
-std::vector<uint8_t> Header(uint8_t type, int w, int h, uint8_t depth, uint8_t descriptor, uint8_t mapType = 0,
-                            uint16_t firstIndex = 0, uint16_t mapLength = 0, uint8_t entrySize = 0) {
+std::vector<uint8_t> Header(uint8_t type, int w, int h, uint8_t depth, uint8_t descriptor,
+                            uint8_t mapType = 0, uint16_t firstIndex = 0, uint16_t mapLength = 0,
+                            uint8_t entrySize = 0) {
     std::vector<uint8_t> v{0, mapType, type};
     Append16(v, firstIndex);
     Append16(v, mapLength);
@@ -47,12 +48,16 @@ bool Load(const std::vector<uint8_t>& file, FormatImage& img) {
 
 struct RleCase {
     const char* name;
-    std::string pixels;    // one letter a pixel
-    std::string expected;  // packet bytes as lower-case hex pairs, capitals standing for a pixel's 3 bytes
+    std::string pixels;   // one letter a pixel
+    std::string expected; // packet bytes as lower-case hex pairs, capitals standing for a pixel's 3 bytes
 };
-void PrintTo(const RleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-uint32_t LetterColor(char c) { return 0xFF000000u | (static_cast<uint32_t>(c) << 16) | 0x0102u; }
+uint32_t LetterColor(char c) {
+    return 0xFF000000u | (static_cast<uint32_t>(c) << 16) | 0x0102u;
+}
 
 class TgaRle : public ::testing::TestWithParam<RleCase> {};
 
@@ -84,7 +89,8 @@ TEST_P(TgaRle, PacketsOfOneRow) {
         }
     }
     ASSERT_GE(out.size(), 18 + expected.size());
-    EXPECT_EQ(std::vector<uint8_t>(out.begin() + 18, out.begin() + 18 + static_cast<long>(expected.size())), expected);
+    EXPECT_EQ(std::vector<uint8_t>(out.begin() + 18, out.begin() + 18 + static_cast<long>(expected.size())),
+              expected);
 
     FormatImage back;
     ASSERT_TRUE(Load(out, back));
@@ -96,16 +102,20 @@ INSTANTIATE_TEST_SUITE_P(Packets, TgaRle,
                                            RleCase{"RunThenLiteral", "AAB", "81A 00B"},
                                            RleCase{"LiteralThenRun", "ABB", "00A 81B"},
                                            RleCase{"Literal", "ABC", "02ABC"},
-                                           RleCase{"LongLiteral", [] {
+                                           RleCase{"LongLiteral",
+                                                   [] {
                                                        std::string s;
-                                                       for (int i = 0; i < 130; ++i) s += static_cast<char>('A' + i % 2);
+                                                       for (int i = 0; i < 130; ++i)
+                                                           s += static_cast<char>('A' + i % 2);
                                                        return s;
                                                    }(),
-                                                   "7f" + [] {
-                                                       std::string s;
-                                                       for (int i = 0; i < 128; ++i) s += static_cast<char>('A' + i % 2);
-                                                       return s + " 01AB";
-                                                   }()}),
+                                                   "7f" +
+                                                       [] {
+                                                           std::string s;
+                                                           for (int i = 0; i < 128; ++i)
+                                                               s += static_cast<char>('A' + i % 2);
+                                                           return s + " 01AB";
+                                                       }()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ origin and order
@@ -116,19 +126,23 @@ struct OrderCase {
     // Where file pixels 0..3 (file rows of 2) land, as top-down indices.
     int place[4];
 };
-void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TgaOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(TgaOrder, PixelsLandWhereTheBitsSay) {
     const OrderCase& c = GetParam();
     auto file = Header(2, 2, 2, 24, c.descriptor);
-    for (int i = 0; i < 4; ++i) file.insert(file.end(), {static_cast<uint8_t>(10 * (i + 1)), 0, 0});
+    for (int i = 0; i < 4; ++i)
+        file.insert(file.end(), {static_cast<uint8_t>(10 * (i + 1)), 0, 0});
     FormatImage img;
     ASSERT_TRUE(Load(file, img));
     for (int i = 0; i < 4; ++i) {
         const int at = c.place[i];
-        EXPECT_EQ(img.Pixel(at % 2, at / 2), 0xFF000000u | static_cast<uint32_t>(10 * (i + 1))) << "file pixel " << i;
+        EXPECT_EQ(img.Pixel(at % 2, at / 2), 0xFF000000u | static_cast<uint32_t>(10 * (i + 1)))
+            << "file pixel " << i;
     }
     EXPECT_EQ(img.ImageType(), eImageFormat::imgTGA);
     EXPECT_EQ(img.Alpha(), AlphaTypeEnum::AlphaNone);
@@ -146,19 +160,21 @@ INSTANTIATE_TEST_SUITE_P(Bits, TgaOrder,
 struct AlphaBitCase {
     const char* name;
     uint8_t descriptor;
-    int attributesType;  // -1: no extension area
+    int attributesType; // -1: no extension area
     uint32_t clearBitPixel;
     uint32_t setBitPixel;
 };
-void PrintTo(const AlphaBitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AlphaBitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TgaAlphaBit : public ::testing::TestWithParam<AlphaBitCase> {};
 
 TEST_P(TgaAlphaBit, SixteenBitPixels) {
     const AlphaBitCase& c = GetParam();
     auto file = Header(2, 2, 1, 16, c.descriptor | 0x20);
-    Append16(file, 0x7C00);           // red 31, bit 15 clear
-    Append16(file, 0x8000 | 0x001F);  // blue 31, bit 15 set
+    Append16(file, 0x7C00);          // red 31, bit 15 clear
+    Append16(file, 0x8000 | 0x001F); // blue 31, bit 15 set
     uint32_t extensionOffset = 0;
     if (c.attributesType >= 0) {
         extensionOffset = static_cast<uint32_t>(file.size());
@@ -194,19 +210,21 @@ TEST(TgaWriter, PartialAlphaStraightOrPremultiplied) {
         EXPECT_EQ(out[2], 2);
         EXPECT_EQ(out[16], 32);
         EXPECT_EQ(out[17], 8);
-        EXPECT_EQ(out[18], premultiplied ? 64 : 127);  // 64 × 255 \ 128
+        EXPECT_EQ(out[18], premultiplied ? 64 : 127); // 64 × 255 \ 128
         EXPECT_EQ(out[21], 128);
         const uint32_t ext = out[out.size() - 26] | (out[out.size() - 25] << 8);
         if (premultiplied) {
             ASSERT_EQ(ext, 18u + 8u);
             EXPECT_EQ(out[ext] | (out[ext + 1] << 8), 495);
             EXPECT_EQ(out[ext + 494], 4);
-            EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data() + ext + 426)), "Pixmora image library");
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data() + ext + 426)),
+                      "Pixmora image library");
         } else {
             EXPECT_EQ(ext, 0u);
             EXPECT_EQ(out.size(), 18u + 8u + 26u);
         }
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data() + out.size() - 18)), "TRUEVISION-XFILE.");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data() + out.size() - 18)),
+                  "TRUEVISION-XFILE.");
         FormatImage back;
         ASSERT_TRUE(Load(out, back));
         EXPECT_EQ(back.Alpha(), AlphaTypeEnum::AlphaComplex);
@@ -224,7 +242,9 @@ struct ReduceCase {
     uint8_t type, mapType, depth;
     uint16_t mapLength;
 };
-void PrintTo(const ReduceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReduceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TgaReduce : public ::testing::TestWithParam<ReduceCase> {};
 
@@ -232,7 +252,8 @@ TEST_P(TgaReduce, BitDepthReduction) {
     const ReduceCase& c = GetParam();
     FormatImage img = MakeImage(32, 9, [&](int32_t x, int32_t y) {
         const uint32_t i = static_cast<uint32_t>((y * 32 + x) % c.colours);
-        if (c.grey) return 0xFF000000u | (i * 0x010101u);
+        if (c.grey)
+            return 0xFF000000u | (i * 0x010101u);
         return 0xFF000000u | (i << 8) | (i >> 8) | 0x400000u;
     });
     cTGAparser p;
@@ -255,7 +276,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TgaReduce,
 
 TEST(TgaWriter, NarrowImagesAndNoiseStayUncompressed) {
     FormatImage narrow = MakeImage(2, 2, [](int32_t, int32_t) { return 0xFF112233u; });
-    FormatImage noise = MakeImage(16, 4, [](int32_t x, int32_t y) { return 0xFF000000u | ((x * 7919u + y * 104729u) * 2654435761u >> 8); });
+    FormatImage noise = MakeImage(16, 4, [](int32_t x, int32_t y) {
+        return 0xFF000000u | ((x * 7919u + y * 104729u) * 2654435761u >> 8);
+    });
     for (const FormatImage* img : {&narrow, &noise}) {
         cTGAparser p;
         std::vector<uint8_t> out;
@@ -266,7 +289,8 @@ TEST(TgaWriter, NarrowImagesAndNoiseStayUncompressed) {
 }
 
 TEST(TgaWriter, WritesTheFile) {
-    FormatImage img = MakeImage(3, 2, [](int32_t x, int32_t y) { return 0xFF000000u | static_cast<uint32_t>(x + 10 * y); });
+    FormatImage img =
+        MakeImage(3, 2, [](int32_t x, int32_t y) { return 0xFF000000u | static_cast<uint32_t>(x + 10 * y); });
     const auto path = std::filesystem::temp_directory_path() / "formats_tga_test.tga";
     cTGAparser p;
     std::vector<uint8_t> out;
@@ -300,16 +324,17 @@ TEST(TgaReader, RunEndingAtTheRowEndDecodesOneCrossingItFails) {
 TEST(TgaReader, InvalidHeadersLeaveTheImageAlone) {
     FormatImage img = MakeImage(1, 1, [](int32_t, int32_t) { return 0xFF010203u; });
     const std::vector<std::vector<uint8_t>> files = {
-        Header(2, 2, 2, 24, 0),                 // pixel data missing
-        Header(4, 1, 1, 24, 0),                 // unknown type
-        Header(2, 0, 1, 24, 0),                 // no width
-        Header(1, 1, 1, 8, 0),                  // colour-mapped without a map
-        Header(2, 1, 1, 12, 0),                 // unknown depth
-        std::vector<uint8_t>(18, 0),            // only 18 bytes
+        Header(2, 2, 2, 24, 0),      // pixel data missing
+        Header(4, 1, 1, 24, 0),      // unknown type
+        Header(2, 0, 1, 24, 0),      // no width
+        Header(1, 1, 1, 8, 0),       // colour-mapped without a map
+        Header(2, 1, 1, 12, 0),      // unknown depth
+        std::vector<uint8_t>(18, 0), // only 18 bytes
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
         auto f = files[i];
-        if (i == 2 || i == 3 || i == 4) f.insert(f.end(), 8, 0);
+        if (i == 2 || i == 3 || i == 4)
+            f.insert(f.end(), 8, 0);
         EXPECT_FALSE(Load(f, img)) << i;
         EXPECT_EQ(img.Pixel(0, 0), 0xFF010203u) << i;
     }
@@ -329,7 +354,8 @@ TEST(TgaReader, ColourMapWithFirstIndex) {
 }
 
 TEST(TgaReader, FileInsideALargerArray) {
-    FormatImage img = MakeImage(4, 3, [](int32_t x, int32_t y) { return 0xFF000000u | static_cast<uint32_t>(x * 40 + y); });
+    FormatImage img =
+        MakeImage(4, 3, [](int32_t x, int32_t y) { return 0xFF000000u | static_cast<uint32_t>(x * 40 + y); });
     cTGAparser p;
     std::vector<uint8_t> out;
     ASSERT_TRUE(p.SaveTGA(u"", out, img, false, true, true));
@@ -339,7 +365,7 @@ TEST(TgaReader, FileInsideALargerArray) {
     FormatImage back;
     ASSERT_TRUE(p.LoadStream(big, back, 100, static_cast<int32_t>(out.size())));
     EXPECT_EQ(PixelsOf(back), PixelsOf(img));
-    EXPECT_FALSE(p.LoadStream(big, back, 100, static_cast<int32_t>(big.size())));  // past the array
+    EXPECT_FALSE(p.LoadStream(big, back, 100, static_cast<int32_t>(big.size()))); // past the array
 }
 
 } // namespace
