@@ -274,12 +274,16 @@ struct DtLine {
     std::u16string text;
     std::vector<int32_t> adv;
     int underline = -1; // unit index marked by "&"
+    std::size_t start = 0;   // where the line begins in the prefix-free text
+    std::size_t paraEnd = 0; // where its paragraph ends there
     int32_t Width() const { return Sum(adv); }
 };
 
 struct DtLayout {
     std::vector<DtLine> lines;
     int32_t lineHeight = 0;
+    std::u16string text;       // the text with the "&" prefixes taken out
+    std::vector<bool> marked;  // the unit underlined by a prefix
 };
 
 // Advances with tabs expanded from the line start.
@@ -399,8 +403,11 @@ DtLayout Layout(FontInstance& font, std::u16string_view input, const RECT& r, UI
     }
     const int32_t limit = r.right - r.left;
     const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    std::size_t paraEnd = 0;
     auto makeLine = [&](std::size_t a, std::size_t b) {
         DtLine line;
+        line.start = a;
+        line.paraEnd = paraEnd;
         line.text = text.substr(a, b - a);
         line.adv = LineAdvances(font, line.text, format, extra, tab);
         for (std::size_t k = a; k < b; ++k) {
@@ -412,6 +419,7 @@ DtLayout Layout(FontInstance& font, std::u16string_view input, const RECT& r, UI
         return line;
     };
     for (auto [a, b] : paras) {
+        paraEnd = b;
         if (!wrap) {
             out.lines.push_back(makeLine(a, b));
             continue;
@@ -479,7 +487,33 @@ DtLayout Layout(FontInstance& font, std::u16string_view input, const RECT& r, UI
         else if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))
             EndEllipsis(line, font, limit, (format & DT_WORD_ELLIPSIS) != 0, format, extra, tab);
     }
+    out.text = std::move(text);
+    out.marked = std::move(marked);
     return out;
+}
+
+// The last line shown of a wrapped paragraph that goes on below the rectangle
+// takes the rest of the paragraph and ends in "..." where it is cut.
+void EllipsizeLastShownLine(DtLayout& layout, std::size_t index, FontInstance& font, int32_t limit, UINT format,
+                            int32_t extra, int tab) {
+    if (index + 1 >= layout.lines.size())
+        return;
+    DtLine& line = layout.lines[index];
+    if (layout.lines[index + 1].paraEnd != line.paraEnd || line.paraEnd <= line.start)
+        return;
+    DtLine rest;
+    rest.start = line.start;
+    rest.paraEnd = line.paraEnd;
+    rest.text = layout.text.substr(line.start, line.paraEnd - line.start);
+    rest.adv = LineAdvances(font, rest.text, format, extra, tab);
+    for (std::size_t k = line.start; k < line.paraEnd; ++k) {
+        if (layout.marked[k]) {
+            rest.underline = static_cast<int>(k - line.start);
+            break;
+        }
+    }
+    EndEllipsis(rest, font, limit, false, format, extra, tab);
+    line = std::move(rest);
 }
 
 int DrawTextImpl(DcObject& d, std::u16string_view text, RECT* r, UINT format, int tabLength) {
@@ -517,6 +551,17 @@ int DrawTextImpl(DcObject& d, std::u16string_view text, RECT* r, UINT format, in
             y = r->bottom - lh;
         if (format & (DT_VCENTER | DT_BOTTOM))
             result = y - r->top + lh;
+    }
+    if ((format & DT_END_ELLIPSIS) && (format & DT_WORDBREAK) && !(format & (DT_SINGLELINE | DT_PATH_ELLIPSIS))) {
+        std::size_t lastShown = 0;
+        for (std::size_t i = 1; i < layout.lines.size(); ++i) {
+            int32_t ly = y + lh * static_cast<int32_t>(i);
+            bool shown = (format & DT_EDITCONTROL) ? ly + lh <= r->bottom : ly < r->bottom;
+            if (!shown && !(format & DT_NOCLIP))
+                break;
+            lastShown = i;
+        }
+        EllipsizeLastShownLine(layout, lastShown, font, r->right - r->left, format, d.state.charExtra, tab);
     }
     PaintText(d, [&](Painter& p) {
         if (!(format & DT_NOCLIP)) {

@@ -379,3 +379,32 @@ TEST(FixedMetricFonts, ExactWidthsForTests) {
 }
 
 } // namespace
+
+namespace {
+
+// A wrapped text cut off at the bottom ends its last shown line in "...".
+TEST(FixedMetricFonts, WrappedEndEllipsisMarksTheLastShownLine) {
+    gdi::FixedMetricFontScope fixed;
+    const std::u16string s = u"工程材料价差调整";
+    struct Case {
+        int height;
+        std::vector<std::u16string> shown;
+    } cases[] = {
+        {30, {u"工程材", u"料..."}},          // the third line would be partial
+        {36, {u"工程材", u"料价差", u"调整"}}, // everything fits: no dots
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.height);
+        TextCanvas c(60, 40, Font(u"宋体", -12)), e(60, 40, Font(u"宋体", -12));
+        RECT r{0, 0, 36, k.height};
+        RECT calc = r;
+        EXPECT_EQ(DrawTextW(c.dc, s.c_str(), -1, &calc, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS),
+                  36);
+        DrawTextW(c.dc, s.c_str(), -1, &r, DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_NOPREFIX);
+        for (std::size_t i = 0; i < k.shown.size(); ++i)
+            TextOutW(e.dc, 0, 12 * static_cast<int>(i), k.shown[i].c_str(), static_cast<int>(k.shown[i].size()));
+        EXPECT_TRUE(testsupport::ImagesMatch(c.Pixels(), e.Pixels(), 0, "wrapped_end_ellipsis"));
+    }
+}
+
+} // namespace
