@@ -226,7 +226,7 @@ bool ConvertInput(const RawInput& in, MSG& out) {
         out.message = WM_MOUSEWHEEL;
         out.wParam = MAKEWPARAM(static_cast<int>(MouseKeyFlags()), in.delta);
         out.lParam = MAKELPARAM(pt.x, pt.y);
-        return true;
+        return !RunHooksFor(out, true);
     }
     if (captured) {
         target = s.capture;
@@ -272,43 +272,8 @@ bool ConvertInput(const RawInput& in, MSG& out) {
             msg = msg - WM_LBUTTONDOWN + WM_NCLBUTTONDOWN;
         }
     }
-    if (!captured) {
-        Send(target, WM_SETCURSOR, HwndParam(target),
-             MAKELPARAM(static_cast<int>(hit), static_cast<int>(msg)));
-        if (!s.FindLive(target)) {
-            return false;
-        }
-    }
+    UINT press = msg; // the ...DOWN message, also for a double click
     if (in.kind == K::Button && in.down) {
-        HWND top = TopLevelOf(target);
-        Window* tw = s.FindLive(top);
-        Window* target_w = s.FindLive(target);
-        if (tw && target_w && !(tw->exStyle & WS_EX_NOACTIVATE) && (s.active != top || target_w->IsChild())) {
-            LRESULT ma = Send(target, WM_MOUSEACTIVATE, HwndParam(top),
-                              MAKELPARAM(static_cast<int>(hit), static_cast<int>(msg)));
-            if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) && s.active != top &&
-                s.FindLive(top)) {
-                ActivateTopLevel(top, WA_CLICKACTIVE);
-            }
-            if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT || !s.FindLive(target)) {
-                return false;
-            }
-        }
-        // Parents hear of presses on their children, up to a child that asks not to tell.
-        if (client && msg != WM_MOUSEMOVE) {
-            HWND c = target;
-            for (Window* cw = s.FindLive(c); cw && cw->IsChild() && !(cw->exStyle & WS_EX_NOPARENTNOTIFY);
-                 cw = s.FindLive(c)) {
-                HWND parent = cw->parent;
-                POINT pp = pt;
-                ScreenToClient(parent, &pp);
-                Send(parent, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<int>(msg), 0), MAKELPARAM(pp.x, pp.y));
-                c = parent;
-            }
-            if (!s.FindLive(target)) {
-                return false;
-            }
-        }
         // The double-click rule: same button and window, within the time and
         // the distance of the first press; a third press starts afresh.
         UINT base = ButtonMessage(in.button, true);
@@ -330,6 +295,57 @@ bool ConvertInput(const RawInput& in, MSG& out) {
         s.lastDownPt = pt;
         s.lastDownTime = now;
     }
+    // The mouse hooks come first: a message they swallow neither activates
+    // nor sets the cursor nor tells the parents.
+    {
+        MSG hm;
+        hm.hwnd = target;
+        hm.message = msg;
+        hm.wParam = client ? MouseKeyFlags() : static_cast<WPARAM>(hit);
+        hm.pt = in.pt;
+        hm.time = in.time;
+        if (RunHooksFor(hm, true) || !s.FindLive(target)) {
+            return false;
+        }
+    }
+    if (!captured) {
+        Send(target, WM_SETCURSOR, HwndParam(target),
+             MAKELPARAM(static_cast<int>(hit), static_cast<int>(press)));
+        if (!s.FindLive(target)) {
+            return false;
+        }
+    }
+    if (in.kind == K::Button && in.down) {
+        HWND top = TopLevelOf(target);
+        Window* tw = s.FindLive(top);
+        Window* target_w = s.FindLive(target);
+        if (tw && target_w && !(tw->exStyle & WS_EX_NOACTIVATE) && (s.active != top || target_w->IsChild())) {
+            LRESULT ma = Send(target, WM_MOUSEACTIVATE, HwndParam(top),
+                              MAKELPARAM(static_cast<int>(hit), static_cast<int>(press)));
+            if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) && s.active != top &&
+                s.FindLive(top)) {
+                ActivateTopLevel(top, WA_CLICKACTIVE);
+            }
+            if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT || !s.FindLive(target)) {
+                return false;
+            }
+        }
+        // Parents hear of presses on their children, up to a child that asks not to tell.
+        if (client && msg != WM_MOUSEMOVE) {
+            HWND c = target;
+            for (Window* cw = s.FindLive(c); cw && cw->IsChild() && !(cw->exStyle & WS_EX_NOPARENTNOTIFY);
+                 cw = s.FindLive(c)) {
+                HWND parent = cw->parent;
+                POINT pp = pt;
+                ScreenToClient(parent, &pp);
+                Send(parent, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<int>(press), 0), MAKELPARAM(pp.x, pp.y));
+                c = parent;
+            }
+            if (!s.FindLive(target)) {
+                return false;
+            }
+        }
+    }
     out.hwnd = target;
     out.message = msg;
     if (client) {
@@ -344,10 +360,14 @@ bool ConvertInput(const RawInput& in, MSG& out) {
     return true;
 }
 
+bool IsMouseMessage(UINT message) {
+    return (message >= WM_MOUSEFIRST && message <= WM_MOUSEWHEEL) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
+}
+
 bool RunHooksFor(const MSG& m, bool remove) {
     int code = remove ? HC_ACTION : HC_NOREMOVE;
-    bool mouse = (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSEWHEEL) ||
-                 (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK);
+    bool mouse = IsMouseMessage(m.message);
     if (mouse) {
         MOUSEHOOKSTRUCT info;
         info.pt = m.pt;

@@ -174,6 +174,8 @@ struct State {
 
     std::vector<Timer> timers;
     UINT_PTR nextTimerId = 0x7FF0;
+    // Every callback ever given to SetTimer: only these are called for a WM_TIMER.
+    std::vector<TIMERPROC> timerProcs;
     std::vector<std::shared_ptr<Hook>> hooks; // oldest first
     uint64_t nextHook = 1;
     std::vector<HookFrame> hookFrames;
@@ -270,6 +272,7 @@ bool MatchesFilter(const MSG& m, HWND filter, UINT lo, UINT hi);
 // Input (Input.cpp).
 bool ConvertInput(const RawInput& in, MSG& out); // false: nothing to deliver
 bool RunHooksFor(const MSG& m, bool remove);     // true: swallowed
+bool IsMouseMessage(UINT message);
 void ApplyKeyMessage(const MSG& m);
 void UpdateTrackingOnMove(POINT screen);
 void CheckHover(uint64_t now);

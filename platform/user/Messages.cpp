@@ -137,7 +137,8 @@ bool Retrieve(MSG* out, HWND filter, UINT lo, UINT hi, bool remove, bool wait) {
                     if (ConvertInput(in, m)) {
                         QueueEntry e;
                         e.msg = m;
-                        e.fromInput = true;
+                        // Mouse hooks ran while the input was converted.
+                        e.fromInput = !IsMouseMessage(m.message);
                         s.input.push_front(e);
                     }
                     rescan = true;
@@ -158,12 +159,15 @@ bool Retrieve(MSG* out, HWND filter, UINT lo, UINT hi, bool remove, bool wait) {
                     return true;
                 }
                 q->erase(q->begin() + static_cast<std::ptrdiff_t>(i));
-                if (input && RunHooksFor(m, true)) {
-                    rescan = true;
-                    break;
-                }
+                bool swallowed = input && RunHooksFor(m, true);
+                // A key taken from the queue changes the key state even when a
+                // hook swallows it; else a swallowed release leaves the key down.
                 if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
                     ApplyKeyMessage(m);
+                }
+                if (swallowed) {
+                    rescan = true;
+                    break;
                 }
                 s.last = m;
                 *out = m;
@@ -446,6 +450,11 @@ LRESULT DispatchMessageW(const MSG* msg) {
             return 0;
         }
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        // A posted WM_TIMER can carry any address: call only a callback the
+        // program gave to SetTimer, and drop the message otherwise.
+        if (std::find(s.timerProcs.begin(), s.timerProcs.end(), proc) == s.timerProcs.end()) {
+            return 0;
+        }
         if (msg->hwnd) {
             DepthGuard depth(msg->hwnd);
             proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(s.Now()));

@@ -64,6 +64,9 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
         return 0;
     }
     elapse = std::clamp<UINT>(elapse, 10, 0x7FFFFFFF);
+    if (proc && std::find(s.timerProcs.begin(), s.timerProcs.end(), proc) == s.timerProcs.end()) {
+        s.timerProcs.push_back(proc);
+    }
     if (hwnd) {
         for (Timer& t : s.timers) {
             if (t.hwnd == hwnd && t.id == id) {

@@ -1126,6 +1126,11 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         Send(hwnd, WM_SHOWWINDOW, FALSE, 0);
         SetWindowPos(hwnd, HWND{}, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        // Keys must not go on into a hidden window: the focus falls back to the parent.
+        if ((w = s.FindLive(hwnd)) != nullptr && w->IsChild() && s.FindLive(s.focus) &&
+            (s.focus == hwnd || IsChild(hwnd, s.focus))) {
+            SetFocus(w->parent);
+        }
         break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:

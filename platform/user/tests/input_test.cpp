@@ -185,6 +185,34 @@ TEST_F(Input, AMouseHookSeesEveryMouseMessageFirstAndCanSwallowAButtonDown) {
     EXPECT_EQ(LogOf(child, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}).size(), 1u);
 }
 
+TEST_F(Input, APressSwallowedByAMouseHookNeitherActivatesNorTellsTheParent) {
+    HWND other = Top(400, 100, 100, 100);
+    HWND field = Child(other, 10, 10, 20, 20);
+    SetFocus(field);
+    headless.Pump();
+    Log().clear();
+    SwallowHook() = SetWindowsHookExW(
+        WH_MOUSE,
+        [](int code, WPARAM w, LPARAM l) -> LRESULT {
+            if (code == HC_ACTION && (w == WM_LBUTTONDOWN || w == WM_MOUSEWHEEL)) {
+                return 1;
+            }
+            return CallNextHookEx(SwallowHook(), code, w, l);
+        },
+        HINSTANCE{}, 0);
+    headless.Click(child, 5, 5);
+    headless.Pump();
+    EXPECT_EQ(GetActiveWindow(), other);
+    EXPECT_EQ(GetFocus(), field);
+    EXPECT_TRUE(LogOf(child, {WM_MOUSEACTIVATE, WM_LBUTTONDOWN}).empty());
+    EXPECT_TRUE(LogOf(top, {WM_PARENTNOTIFY, WM_ACTIVATE}).empty());
+    EXPECT_EQ(LogOf(child, {WM_LBUTTONUP}).size(), 1u);
+    headless.Wheel(child, 5, 5, 120);
+    headless.Pump();
+    EXPECT_TRUE(LogOf(field, {WM_MOUSEWHEEL}).empty()) << "the wheel passes the hooks too";
+    UnhookWindowsHookEx(SwallowHook());
+}
+
 std::vector<std::string>& HookTrace() {
     static std::vector<std::string> t;
     return t;
@@ -220,6 +248,29 @@ TEST_F(Input, AHookThatRemovesItselfWhileRunningStillReachesTheNextOne) {
     headless.Pump();
     EXPECT_EQ(HookTrace(), (std::vector<std::string>{"newer", "older", "older"}));
     EXPECT_EQ(LogOf(child, {WM_KEYDOWN, WM_KEYUP}).size(), 2u);
+    UnhookWindowsHookEx(OlderHook());
+}
+
+TEST_F(Input, AKeySwallowedByAHookStillChangesTheKeyState) {
+    // The hook takes the release of the arrow keys, as a forwarding hook may.
+    OlderHook() = SetWindowsHookExW(
+        WH_KEYBOARD,
+        [](int code, WPARAM w, LPARAM l) -> LRESULT {
+            if (code == HC_ACTION && w == VK_DOWN && (l & (LPARAM{1} << 31))) {
+                return 1;
+            }
+            return CallNextHookEx(OlderHook(), code, w, l);
+        },
+        HINSTANCE{}, 0);
+    SetFocus(child);
+    Log().clear();
+    headless.PressKey(VK_DOWN);
+    headless.PressKey(VK_DOWN);
+    headless.Pump();
+    auto keys = LogOf(child, {WM_KEYDOWN, WM_KEYUP});
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[1].lParam & (LPARAM{1} << 30), 0) << "the second press is no repeat";
+    EXPECT_GE(GetKeyState(VK_DOWN), 0);
     UnhookWindowsHookEx(OlderHook());
 }
 

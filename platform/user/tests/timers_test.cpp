@@ -72,6 +72,21 @@ TEST_F(Timers, AMissedPeriodIsNotMadeUp) {
     EXPECT_EQ(LogOf(top, {WM_TIMER}).size(), 1u);
 }
 
+TEST_F(Timers, APostedTimerMessageRunsOnlyACallbackGivenToSetTimer) {
+    Fired().clear();
+    TIMERPROC known = [](HWND, UINT, UINT_PTR id, DWORD) { Fired().push_back({id, 0}); };
+    SetTimer(top, 3, 1000, known);
+    // A forged address in lParam must never be called, nor reach the window as a timer.
+    PostMessageW(top, WM_TIMER, 4, static_cast<LPARAM>(0x1234));
+    PostMessageW(top, WM_TIMER, 5, reinterpret_cast<LPARAM>(known));
+    PostMessageW(top, WM_TIMER, 6, 0);
+    headless.Pump();
+    EXPECT_EQ(Fired(), (std::vector<std::pair<UINT_PTR, uint64_t>>{{5, 0}}));
+    auto plain = LogOf(top, {WM_TIMER});
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0].wParam, 6u);
+}
+
 class Hover : public Timers {
 protected:
     void Arm(DWORD flags) {

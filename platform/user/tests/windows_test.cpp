@@ -30,6 +30,22 @@ TEST_F(Windows, StaleHandleStaysDeadWhenItsSlotIsReused) {
     EXPECT_FALSE(SetPropW(first, u"x", HANDLE{1}));
 }
 
+TEST_F(Windows, HidingAChildThatHoldsTheFocusGivesTheFocusToItsParent) {
+    HWND top = Top(0, 0, 100, 100);
+    HWND panel = Child(top, 0, 0, 80, 80);
+    HWND field = Child(panel, 5, 5, 20, 20);
+    SetFocus(field);
+    headless.Pump();
+    Log().clear();
+    EXPECT_TRUE(ShowWindow(panel, SW_HIDE));
+    EXPECT_EQ(GetFocus(), top) << "the parent of the hidden window";
+    EXPECT_EQ(LogOf(field, {WM_KILLFOCUS}),
+              (std::vector<Msg>{{field, WM_KILLFOCUS, static_cast<WPARAM>(top.value), 0}}));
+    headless.PressKey('A');
+    headless.Pump();
+    EXPECT_TRUE(LogOf(field, {WM_KEYDOWN}).empty()) << "no keys for a hidden window";
+}
+
 TEST_F(Windows, DestroyingATreeSendsDestroyTopDownAndNcDestroyBottomUp) {
     HWND top = Top(0, 0, 100, 100);
     HWND a = Child(top, 0, 0, 10, 10);
