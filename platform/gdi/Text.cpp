@@ -273,7 +273,7 @@ bool IsWide(char32_t c) {
 struct DtLine {
     std::u16string text;
     std::vector<int32_t> adv;
-    int underline = -1; // unit index marked by "&"
+    int underline = -1;      // unit index marked by "&"
     std::size_t start = 0;   // where the line begins in the prefix-free text
     std::size_t paraEnd = 0; // where its paragraph ends there
     int32_t Width() const { return Sum(adv); }
@@ -282,8 +282,8 @@ struct DtLine {
 struct DtLayout {
     std::vector<DtLine> lines;
     int32_t lineHeight = 0;
-    std::u16string text;       // the text with the "&" prefixes taken out
-    std::vector<bool> marked;  // the unit underlined by a prefix
+    std::u16string text;      // the text with the "&" prefixes taken out
+    std::vector<bool> marked; // the unit underlined by a prefix
 };
 
 // Advances with tabs expanded from the line start.
@@ -494,8 +494,8 @@ DtLayout Layout(FontInstance& font, std::u16string_view input, const RECT& r, UI
 
 // The last line shown of a wrapped paragraph that goes on below the rectangle
 // takes the rest of the paragraph and ends in "..." where it is cut.
-void EllipsizeLastShownLine(DtLayout& layout, std::size_t index, FontInstance& font, int32_t limit, UINT format,
-                            int32_t extra, int tab) {
+void EllipsizeLastShownLine(DtLayout& layout, std::size_t index, FontInstance& font, int32_t limit,
+                            UINT format, int32_t extra, int tab) {
     if (index + 1 >= layout.lines.size())
         return;
     DtLine& line = layout.lines[index];
@@ -552,7 +552,8 @@ int DrawTextImpl(DcObject& d, std::u16string_view text, RECT* r, UINT format, in
         if (format & (DT_VCENTER | DT_BOTTOM))
             result = y - r->top + lh;
     }
-    if ((format & DT_END_ELLIPSIS) && (format & DT_WORDBREAK) && !(format & (DT_SINGLELINE | DT_PATH_ELLIPSIS))) {
+    if ((format & DT_END_ELLIPSIS) && (format & DT_WORDBREAK) &&
+        !(format & (DT_SINGLELINE | DT_PATH_ELLIPSIS))) {
         std::size_t lastShown = 0;
         for (std::size_t i = 1; i < layout.lines.size(); ++i) {
             int32_t ly = y + lh * static_cast<int32_t>(i);

@@ -390,7 +390,7 @@ TEST(FixedMetricFonts, WrappedEndEllipsisMarksTheLastShownLine) {
         int height;
         std::vector<std::u16string> shown;
     } cases[] = {
-        {30, {u"工程材", u"料..."}},          // the third line would be partial
+        {30, {u"工程材", u"料..."}},           // the third line would be partial
         {36, {u"工程材", u"料价差", u"调整"}}, // everything fits: no dots
     };
     for (const Case& k : cases) {
@@ -398,11 +398,13 @@ TEST(FixedMetricFonts, WrappedEndEllipsisMarksTheLastShownLine) {
         TextCanvas c(60, 40, Font(u"宋体", -12)), e(60, 40, Font(u"宋体", -12));
         RECT r{0, 0, 36, k.height};
         RECT calc = r;
-        EXPECT_EQ(DrawTextW(c.dc, s.c_str(), -1, &calc, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS),
+        EXPECT_EQ(DrawTextW(c.dc, s.c_str(), -1, &calc,
+                            DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS),
                   36);
         DrawTextW(c.dc, s.c_str(), -1, &r, DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_NOPREFIX);
         for (std::size_t i = 0; i < k.shown.size(); ++i)
-            TextOutW(e.dc, 0, 12 * static_cast<int>(i), k.shown[i].c_str(), static_cast<int>(k.shown[i].size()));
+            TextOutW(e.dc, 0, 12 * static_cast<int>(i), k.shown[i].c_str(),
+                     static_cast<int>(k.shown[i].size()));
         EXPECT_TRUE(testsupport::ImagesMatch(c.Pixels(), e.Pixels(), 0, "wrapped_end_ellipsis"));
     }
 }
