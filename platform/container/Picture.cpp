@@ -245,8 +245,18 @@ HRESULT Picture::Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, LONG xSrc, LON
         return E_FAIL;
     HBITMAP source = HBITMAP(handle_);
     HBITMAP copy;
-    HGDIOBJ old = SelectObject(memory, source);
-    if (!old) {
+    HGDIOBJ old;
+    const gdi::Bitmap* mono = gdi::BitmapFromHandle(source);
+    if (mono && mono->IsMonochrome()) {
+        // A blit would give a one-bit source the DC's text and back colours;
+        // the picture draws in its own table's colours, so from a colour copy.
+        std::unique_ptr<gdi::Bitmap> colour = mono->CopyAs32(mono->Bounds());
+        copy = colour ? gdi::CreateBitmapHandle(std::move(colour)) : HBITMAP();
+        old = copy ? SelectObject(memory, copy) : HGDIOBJ();
+    } else {
+        old = SelectObject(memory, source);
+    }
+    if (!old && !copy) {
         // The bitmap is selected into another DC (the caller's own): draw from a copy.
         const gdi::Bitmap* pixels = gdi::BitmapFromHandle(source);
         copy = pixels ? gdi::CreateBitmapHandle(pixels->Clone()) : HBITMAP();

@@ -139,6 +139,23 @@ TEST(Picture, RenderRefusesZeroExtentsAndEmptyPictures) {
     EXPECT_EQ(empty.Render(canvas.dc(), 0, 0, 4, 4, 0, 0, 1, 1), E_FAIL);
 }
 
+// A one-bit picture draws in the colours of its own table, whatever text and
+// back colours the destination DC has.
+TEST(Picture, OneBitPictureDrawsInItsOwnColours) {
+    DibSpec s;
+    s.width = 2;
+    s.height = 1;
+    s.bpp = 1;
+    s.palette = {0xFF0000, 0x0000FF}; // red, blue
+    StdPicture p = container::LoadPictureFromBytes(MakeBmp(s, [](int x, int) { return uint32_t(x); }));
+    Canvas canvas(4, 2);
+    SetTextColor(canvas.dc(), RGB(0, 255, 0));
+    SetBkColor(canvas.dc(), RGB(255, 255, 0));
+    ASSERT_EQ(p->Render(canvas.dc(), 0, 0, 4, 2, 0, p->Height(), p->Width(), -p->Height()), S_OK);
+    EXPECT_EQ(testsupport::Probe(canvas.dc(), 1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(testsupport::Probe(canvas.dc(), 2, 0), RGB(0, 0, 255));
+}
+
 Bytes TwoIconSizes() {
     auto image = [](int size) {
         IconImage im;
