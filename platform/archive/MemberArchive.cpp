@@ -115,6 +115,11 @@ std::vector<uint8_t> Expand(std::span<const uint8_t> bytes, std::u16string_view 
     // The archive owns the source now; ours must not free it.
     source.release();
 
+    // A stored region is an archive of exactly one member; another member would
+    // leave open which of them is the region.
+    if (zip_get_num_entries(za.get(), 0) != 1) {
+        Fail(ExpandFailed, "the archive does not hold exactly one member");
+    }
     zip_int64_t index = zip_name_locate(za.get(), name.c_str(), ZIP_FL_NODIR | ZIP_FL_ENC_GUESS);
     if (index < 0) {
         Fail(ExpandFailed, ("no member named " + name).c_str());

@@ -4,8 +4,9 @@
 // region file, under a bare name. `Compress` builds such an archive from bytes
 // and `Expand` gives the member's bytes back; both run in process through libzip
 // on memory buffers, with no work file and no outside program. An archive that
-// is damaged, is not a ZIP archive, lacks the member, or declares a member
-// larger than the limit raises ErrorInfo; nothing is guessed.
+// is damaged, is not a ZIP archive, holds more than the one member, lacks the
+// member, or declares a member larger than the limit raises ErrorInfo; nothing
+// is guessed.
 #pragma once
 
 #include <cstddef>

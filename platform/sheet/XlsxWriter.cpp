@@ -5,6 +5,7 @@
 #include "platform/base/Text.h"
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -200,11 +201,19 @@ void WriteColumns(lxw_worksheet* ws, const SheetModel& m, Formats& formats) {
     }
 }
 
+// A print area of several areas whose formula is longer than libxlsxwriter's
+// defined names hold; it is put into the written workbook afterwards.
+struct LongPrintArea {
+    std::size_t SheetIndex;
+    std::string Formula; // without the leading "="
+};
+
 // One print area goes through the worksheet; several need the defined name,
 // which libxlsxwriter cannot make for some sheet names ("a!b"): those print
-// the block that holds all the areas.
-void WritePrintAreas(lxw_workbook* wb, lxw_worksheet* ws, const std::u16string& name,
-                     const std::vector<Area>& areas) {
+// the block that holds all the areas. A list too long for libxlsxwriter goes
+// to `tooLong`.
+void WritePrintAreas(lxw_workbook* wb, lxw_worksheet* ws, std::size_t sheetIndex, const std::u16string& name,
+                     const std::vector<Area>& areas, std::vector<LongPrintArea>& tooLong) {
     if (areas.empty()) {
         return;
     }
@@ -224,6 +233,11 @@ void WritePrintAreas(lxw_workbook* wb, lxw_worksheet* ws, const std::u16string& 
                        base::Utf8ToUtf16(std::to_string(a.Row1)) + u":$" + ColumnLetters(a.Col2) + u"$" +
                        base::Utf8ToUtf16(std::to_string(a.Row2));
         }
+        const std::string text = Utf8(formula.substr(1));
+        if (text.size() >= LXW_DEFINED_NAME_LENGTH) {
+            tooLong.push_back(LongPrintArea{sheetIndex, text});
+            return;
+        }
         // The name part takes the sheet name as it is, between apostrophes.
         if (workbook_define_name(wb, Utf8(u"'" + name + u"'!_xlnm.Print_Area").c_str(),
                                  Utf8(formula).c_str()) == LXW_NO_ERROR) {
@@ -235,7 +249,8 @@ void WritePrintAreas(lxw_workbook* wb, lxw_worksheet* ws, const std::u16string& 
           u"The print area could not be written");
 }
 
-void WriteSheet(lxw_workbook* wb, lxw_worksheet* ws, const XlsxWorksheet& sheet, Formats& formats) {
+void WriteSheet(lxw_workbook* wb, lxw_worksheet* ws, std::size_t sheetIndex, const XlsxWorksheet& sheet,
+                Formats& formats, std::vector<LongPrintArea>& tooLong) {
     const SheetModel& m = sheet.Model();
     WriteColumns(ws, m, formats);
     if (m.DefaultRowHeight()) {
@@ -295,7 +310,7 @@ void WriteSheet(lxw_workbook* wb, lxw_worksheet* ws, const XlsxWorksheet& sheet,
         worksheet_set_paper(ws, uint8_t(p.PaperSize));
     if (p.Orientation == xlLandscape)
         worksheet_set_landscape(ws);
-    WritePrintAreas(wb, ws, sheet.Name(), p.PrintAreas);
+    WritePrintAreas(wb, ws, sheetIndex, sheet.Name(), p.PrintAreas, tooLong);
     // Selection and frozen panes.
     Area sel = m.Selection();
     if (!sel.WholeRows() && !sel.WholeColumns()) {
@@ -305,6 +320,89 @@ void WriteSheet(lxw_workbook* wb, lxw_worksheet* ws, const XlsxWorksheet& sheet,
     if (auto frozen = m.Frozen()) {
         worksheet_freeze_panes(ws, lxw_row_t(frozen->first), lxw_col_t(frozen->second));
     }
+}
+
+std::string EscapeXml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Adds the long print areas to the defined names of the written workbook.
+void AddLongPrintAreas(const std::string& file, const std::vector<LongPrintArea>& areas) {
+    const std::u16string failed = u"The print areas could not be written";
+    auto fail = [&](const char* detail) {
+        throw base::ErrorInfo(base::Err::PathFileAccessError, failed + u": " + base::Utf8ToUtf16(detail),
+                              ErrSource);
+    };
+    int error = 0;
+    struct Discard {
+        zip_t* z;
+        ~Discard() {
+            if (z) {
+                zip_discard(z);
+            }
+        }
+    } za{zip_open(file.c_str(), 0, &error)};
+    if (!za.z) {
+        fail("the workbook could not be opened");
+    }
+    const char* member = "xl/workbook.xml";
+    zip_stat_t st;
+    zip_stat_init(&st);
+    zip_int64_t index = zip_name_locate(za.z, member, 0);
+    if (index < 0 || zip_stat_index(za.z, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+        fail(zip_strerror(za.z));
+    }
+    std::string xml(std::size_t(st.size), '\0');
+    zip_file_t* f = zip_fopen_index(za.z, zip_uint64_t(index), 0);
+    if (!f) {
+        fail(zip_strerror(za.z));
+    }
+    zip_int64_t got = xml.empty() ? 0 : zip_fread(f, xml.data(), xml.size());
+    zip_fclose(f);
+    if (got < 0 || zip_uint64_t(got) != st.size) {
+        fail("the workbook could not be read");
+    }
+    std::string names;
+    for (const LongPrintArea& a : areas) {
+        names += "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"" + std::to_string(a.SheetIndex) +
+                 "\">" + EscapeXml(a.Formula) + "</definedName>";
+    }
+    if (std::size_t end = xml.find("</definedNames>"); end != std::string::npos) {
+        xml.insert(end, names);
+    } else if (std::size_t calc = xml.find("<calcPr"); calc != std::string::npos) {
+        xml.insert(calc, "<definedNames>" + names + "</definedNames>");
+    } else {
+        fail("the workbook has no place for defined names");
+    }
+    // The buffer is read at zip_close and outlives it.
+    zip_source_t* source = zip_source_buffer(za.z, xml.data(), xml.size(), 0);
+    if (!source) {
+        fail(zip_strerror(za.z));
+    }
+    if (zip_file_replace(za.z, zip_uint64_t(index), source, 0) != 0) {
+        zip_source_free(source);
+        fail(zip_strerror(za.z));
+    }
+    if (zip_close(za.z) != 0) {
+        fail(zip_strerror(za.z));
+    }
+    za.z = nullptr;
 }
 
 struct WorkbookCloser {
@@ -342,13 +440,15 @@ void WriteXlsx(const XlsxWorkbook& book, const std::filesystem::path& target) {
         Fail(u"The workbook could not be written", LXW_ERROR_CREATING_XLSX_FILE);
     }
     Formats formats(closer.wb);
+    std::vector<LongPrintArea> longPrintAreas;
+    std::size_t sheetIndex = 0;
     for (const auto& sheet : book.Sheets()) {
         lxw_worksheet* ws = workbook_add_worksheet(closer.wb, Utf8(sheet->Name()).c_str());
         if (!ws) {
             Fail(u"The worksheet " + sheet->Name() + u" could not be written",
                  LXW_ERROR_SHEETNAME_ALREADY_USED);
         }
-        WriteSheet(closer.wb, ws, *sheet, formats);
+        WriteSheet(closer.wb, ws, sheetIndex++, *sheet, formats, longPrintAreas);
         if (sheet.get() == book.ActiveSheet()) {
             worksheet_activate(ws);
         }
@@ -356,6 +456,9 @@ void WriteXlsx(const XlsxWorkbook& book, const std::filesystem::path& target) {
     lxw_error closed = workbook_close(closer.wb);
     closer.wb = nullptr;
     Check(closed, u"The workbook could not be written");
+    if (!longPrintAreas.empty()) {
+        AddLongPrintAreas(temp, longPrintAreas);
+    }
     std::error_code ec;
     std::filesystem::rename(temp, target, ec);
     if (ec) {

@@ -86,6 +86,37 @@ const BadCase kBad[] = {
          return z;
      }},
     {"OtherMember", [] { return archive::Compress(RandomBytes(10, 1), u"other.txt"); }},
+    {"TwoMembers",
+     [] {
+         // The one member followed by a copy of it named "BillFile.old".
+         auto z = archive::Compress(RandomBytes(10, 1));
+         auto u32 = [&](std::size_t at) {
+             return std::size_t(z[at]) | std::size_t(z[at + 1]) << 8 | std::size_t(z[at + 2]) << 16 |
+                    std::size_t(z[at + 3]) << 24;
+         };
+         auto put32 = [](std::vector<uint8_t>& v, std::size_t at, std::size_t x) {
+             for (int k = 0; k < 4; ++k) {
+                 v[at + std::size_t(k)] = uint8_t(x >> (8 * k));
+             }
+         };
+         const std::size_t end = z.size() - 22, dir = u32(end + 16);
+         std::vector<uint8_t> local(z.begin(), z.begin() + std::ptrdiff_t(dir));
+         std::vector<uint8_t> entry(z.begin() + std::ptrdiff_t(dir), z.begin() + std::ptrdiff_t(end));
+         std::vector<uint8_t> record(z.begin() + std::ptrdiff_t(end), z.end());
+         std::vector<uint8_t> local2 = local, entry2 = entry;
+         std::memcpy(&local2[30 + 9], "old", 3);
+         std::memcpy(&entry2[46 + 9], "old", 3);
+         put32(entry2, 42, dir);
+         std::vector<uint8_t> out = local;
+         out.insert(out.end(), local2.begin(), local2.end());
+         out.insert(out.end(), entry.begin(), entry.end());
+         out.insert(out.end(), entry2.begin(), entry2.end());
+         record[8] = record[10] = 2; // entries on this disk and in all
+         put32(record, 12, entry.size() * 2);
+         put32(record, 16, dir * 2);
+         out.insert(out.end(), record.begin(), record.end());
+         return out;
+     }},
 };
 
 class Corrupt : public testing::TestWithParam<BadCase> {};

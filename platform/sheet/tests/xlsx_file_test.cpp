@@ -219,6 +219,27 @@ TEST_F(XlsxFile, PrintAreasOfAnySheetNameAndZeroMarginsReachTheFile) {
     EXPECT_THAT(Member(opened_[0], "xl/worksheets/sheet1.xml"), HasSubstr("header=\"0\" footer=\"0\""));
 }
 
+TEST_F(XlsxFile, ManyPrintAreasOfOneSheetAllReachTheFile) {
+    // One area per exported page: the list soon outgrows a short defined name.
+    sheet::XlsxApplication app(Options(true));
+    sheet::Worksheet& ws = app.Workbooks().Add().Worksheets().Item(1);
+    ws.SetName(u"调差核算表");
+    ws.Cells(1, 1).SetValue(u"x");
+    std::u16string areas;
+    std::string expected;
+    for (int page = 0; page < 8; ++page) {
+        const std::string a = "$A$" + std::to_string(page * 31 + 1) + ":$H$" + std::to_string(page * 31 + 30);
+        areas += (page ? u"," : u"") + base::Utf8ToUtf16(a);
+        expected += (page ? "," : "") + std::string("'调差核算表'!") + a;
+    }
+    ws.PageSetup().SetPrintArea(areas);
+    app.SetVisible(true);
+    ASSERT_EQ(opened_.size(), 1u);
+    const std::string workbook = Member(opened_[0], "xl/workbook.xml");
+    EXPECT_THAT(workbook, HasSubstr("<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">" + expected +
+                                    "</definedName>"));
+}
+
 TEST_F(XlsxFile, WithoutAProgramToShowItTheUserLearnsWhereTheFileIs) {
     sheet::XlsxOptions o = Options(true);
     o.Open = nullptr; // the desktop's program, which an empty PATH cannot find
