@@ -53,8 +53,7 @@ std::shared_ptr<BrushObject> BrushArg(HBRUSH brush) {
 } // namespace
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
-    x = Coord(x);
-    y = Coord(y);
+    ClampCoords(x, y);
 
     DcObject* d = LookupDc(dc);
     if (!d)
@@ -81,8 +80,7 @@ BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) {
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
-    x = Coord(x);
-    y = Coord(y);
+    ClampCoords(x, y);
 
     DcObject* d = LookupDc(dc);
     if (!d)
@@ -97,8 +95,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
 }
 
 BOOL LineTo(HDC dc, int x, int y) {
-    x = Coord(x);
-    y = Coord(y);
+    ClampCoords(x, y);
 
     DcObject* d = LookupDc(dc);
     if (!d)
@@ -177,10 +174,7 @@ BOOL PolyPolygon(HDC dc, const POINT* points, const int* counts, int polygons) {
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-    left = Coord(left);
-    top = Coord(top);
-    right = Coord(right);
-    bottom = Coord(bottom);
+    ClampCoords(left, top, right, bottom);
 
     DcObject* d = LookupDc(dc);
     if (!d)
@@ -192,12 +186,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 }
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ew, int eh) {
-    left = Coord(left);
-    top = Coord(top);
-    right = Coord(right);
-    bottom = Coord(bottom);
-    ew = Coord(ew);
-    eh = Coord(eh);
+    ClampCoords(left, top, right, bottom, ew, eh);
 
     DcObject* d = LookupDc(dc);
     if (!d)
@@ -211,10 +200,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ew, int eh)
 }
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
-    left = Coord(left);
-    top = Coord(top);
-    right = Coord(right);
-    bottom = Coord(bottom);
+    ClampCoords(left, top, right, bottom);
 
     DcObject* d = LookupDc(dc);
     if (!d)
@@ -418,10 +404,7 @@ BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state) {
 }
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
-    x = Coord(x);
-    y = Coord(y);
-    width = Coord(width);
-    height = Coord(height);
+    ClampCoords(x, y, width, height);
 
     DcObject* d = LookupDc(dc);
     if (!d)
@@ -526,12 +509,7 @@ std::shared_ptr<const Bitmap> ImageOf(const Bitmap* b, Rect part) {
 } // namespace
 
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
-    x = Coord(x);
-    y = Coord(y);
-    width = Coord(width);
-    height = Coord(height);
-    xSrc = Coord(xSrc);
-    ySrc = Coord(ySrc);
+    ClampCoords(x, y, width, height, xSrc, ySrc);
 
     DcObject* d = LookupDc(dst);
     if (!d)
@@ -569,14 +547,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int
 
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
                 int srcHeight, DWORD rop) {
-    x = Coord(x);
-    y = Coord(y);
-    width = Coord(width);
-    height = Coord(height);
-    xSrc = Coord(xSrc);
-    ySrc = Coord(ySrc);
-    srcWidth = Coord(srcWidth);
-    srcHeight = Coord(srcHeight);
+    ClampCoords(x, y, width, height, xSrc, ySrc, srcWidth, srcHeight);
 
     DcObject* d = LookupDc(dst);
     if (!d)
@@ -606,14 +577,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
 
 BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
                 int srcHeight, BLENDFUNCTION blend) {
-    x = Coord(x);
-    y = Coord(y);
-    width = Coord(width);
-    height = Coord(height);
-    xSrc = Coord(xSrc);
-    ySrc = Coord(ySrc);
-    srcWidth = Coord(srcWidth);
-    srcHeight = Coord(srcHeight);
+    ClampCoords(x, y, width, height, xSrc, ySrc, srcWidth, srcHeight);
 
     DcObject* d = LookupDc(dst);
     Source s = SourceOf(src);
@@ -655,14 +619,7 @@ BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
 
 BOOL TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
                     int srcHeight, UINT transparent) {
-    x = Coord(x);
-    y = Coord(y);
-    width = Coord(width);
-    height = Coord(height);
-    xSrc = Coord(xSrc);
-    ySrc = Coord(ySrc);
-    srcWidth = Coord(srcWidth);
-    srcHeight = Coord(srcHeight);
+    ClampCoords(x, y, width, height, xSrc, ySrc, srcWidth, srcHeight);
 
     DcObject* d = LookupDc(dst);
     Source s = SourceOf(src);
@@ -731,10 +688,7 @@ BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const vo
 
 int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc,
                       UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info, UINT) {
-    xDest = Coord(xDest);
-    yDest = Coord(yDest);
-    xSrc = Coord(xSrc);
-    ySrc = Coord(ySrc);
+    ClampCoords(xDest, yDest, xSrc, ySrc);
 
     DcObject* d = LookupDc(dc);
     if (!d || !bits || !info)
@@ -761,14 +715,7 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
 
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                   int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT, DWORD rop) {
-    xDest = Coord(xDest);
-    yDest = Coord(yDest);
-    destWidth = Coord(destWidth);
-    destHeight = Coord(destHeight);
-    xSrc = Coord(xSrc);
-    ySrc = Coord(ySrc);
-    srcWidth = Coord(srcWidth);
-    srcHeight = Coord(srcHeight);
+    ClampCoords(xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight);
 
     DcObject* d = LookupDc(dc);
     if (!d || !bits || !info)

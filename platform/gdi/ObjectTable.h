@@ -25,6 +25,11 @@ namespace gdi::detail {
 inline int32_t Coord(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, -MaxCoordinate, MaxCoordinate));
 }
+// Clamps each of a call's coordinate arguments in place.
+template <class... Ints>
+void ClampCoords(Ints&... values) {
+    ((values = Coord(values)), ...);
+}
 inline Rect CoordRect(const Rect& r) {
     return {Coord(r.left), Coord(r.top), Coord(r.right), Coord(r.bottom)};
 }
