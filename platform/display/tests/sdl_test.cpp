@@ -1,152 +1,22 @@
 // The SDL backend end to end: a real X server (Xvfb), a real window, input
 // from xdotool. Skipped only where no X server can be started.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define FERLAN_LSAN_OFF() __lsan_disable()
-#define FERLAN_LSAN_ON() __lsan_enable()
-#else
-#define FERLAN_LSAN_OFF() ((void)0)
-#define FERLAN_LSAN_ON() ((void)0)
-#endif
-
 #include "platform/display/SdlBackend.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowManager.h"
-
-extern char** environ;
-
-// X, SDL and the drivers they load keep allocations for the life of the
-// process, some in libraries unloaded before the leak check: what is
-// allocated while the desktop tests run is not counted (the headless tests
-// check this layer's own memory).
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libX11\nleak:libxcb\nleak:libSDL2\nleak:libdbus\nleak:libLLVM\nleak:libGLX\nleak:libEGL\n";
-}
+#include "testing/Desktop.h"
 
 namespace {
 
-std::string FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string all = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= all.size()) {
-        std::size_t end = all.find(':', start);
-        std::string dir = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    return {};
-}
-
-pid_t Spawn(const std::vector<std::string>& argv, bool quiet) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) {
-        args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (quiet) {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    }
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-// An X server of our own, stopped at the end. The server picks a free display
-// number itself and tells it through a pipe, so that parallel tests never race
-// for one.
-class XServer {
-public:
-    bool Start() {
-        std::string xvfb = FindProgram("Xvfb");
-        if (xvfb.empty()) {
-            why_ = "Xvfb is not installed";
-            return false;
-        }
-        int fds[2];
-        if (pipe(fds) != 0) {
-            why_ = "no pipe for Xvfb";
-            return false;
-        }
-        pid_ = Spawn(
-            {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-            true);
-        close(fds[1]);
-        if (pid_ <= 0) {
-            close(fds[0]);
-            why_ = "Xvfb could not be started";
-            return false;
-        }
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end && number.find('\n') == std::string::npos) {
-            if (poll(&p, 1, 200) > 0) {
-                char buf[16];
-                ssize_t n = read(fds[0], buf, sizeof buf);
-                if (n <= 0) {
-                    break;
-                }
-                number.append(buf, static_cast<std::size_t>(n));
-            }
-        }
-        close(fds[0]);
-        while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) {
-            number.pop_back();
-        }
-        if (number.empty()) {
-            Stop();
-            why_ = "Xvfb started but gave no display number";
-            return false;
-        }
-        display_ = ":" + number;
-        return true;
-    }
-    void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-            pid_ = -1;
-        }
-    }
-    ~XServer() { Stop(); }
-    const std::string& Display() const { return display_; }
-    const std::string& Why() const { return why_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-    std::string why_;
-};
+using namespace std::chrono_literals;
 
 struct Seen {
     std::vector<LPARAM> downs;
@@ -179,37 +49,15 @@ LRESULT TestProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 class SdlDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
-        FERLAN_LSAN_OFF();
-        lsanOff_ = true;
-        const char* old = std::getenv("DISPLAY");
-        oldDisplay_ = old ? std::optional<std::string>(old) : std::nullopt;
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        oldDriver_ = driver ? std::optional<std::string>(driver) : std::nullopt;
-        if (!server_.Start()) {
-            GTEST_SKIP() << "No X server for the SDL backend test: " << server_.Why();
+        if (!desk_.Start()) {
+            GTEST_SKIP() << "No desktop for the SDL backend test: " << desk_.Why();
         }
-        setenv("DISPLAY", server_.Display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
     }
     void TearDown() override {
-        user::WindowManager::Reset();
-        if (oldDisplay_) {
-            setenv("DISPLAY", oldDisplay_->c_str(), 1);
-        } else {
-            unsetenv("DISPLAY");
-        }
-        if (oldDriver_) {
-            setenv("SDL_VIDEODRIVER", oldDriver_->c_str(), 1);
-        } else {
-            unsetenv("SDL_VIDEODRIVER");
-        }
         unsetenv("FERLAN_SCREENSHOT_WINDOW");
         unsetenv("FERLAN_SCREENSHOT_PNG");
         unsetenv("FERLAN_SCREENSHOT_DELAY");
-        server_.Stop();
-        if (lsanOff_) {
-            FERLAN_LSAN_ON();
-        }
+        desk_.Stop();
     }
     HWND MakeWindow(const char16_t* title) {
         WNDCLASSEXW c;
@@ -219,51 +67,23 @@ protected:
         return CreateWindowExW(0, u"SdlTest", title, WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, HWND{},
                                HMENU{}, HINSTANCE{}, nullptr);
     }
-    // Runs the message loop for up to `ms` real milliseconds or until `done`.
-    template <class Done>
-    bool RunFor(int ms, Done done) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            MSG m;
-            while (PeekMessageW(&m, HWND{}, 0, 0, PM_REMOVE)) {
-                if (m.message == WM_QUIT) {
-                    return done();
-                }
-                TranslateMessage(&m);
-                DispatchMessageW(&m);
-            }
-            if (done()) {
-                return true;
-            }
-            user::WindowManager::Instance().GetBackend().Wait(20);
-        }
-        return done();
-    }
-    XServer server_;
-    std::optional<std::string> oldDisplay_, oldDriver_;
-    bool lsanOff_ = false;
+    testsupport::DesktopSession desk_;
 };
 
 TEST_F(SdlDesktop, XdotoolClicksAndTypesIntoARealWindow) {
-    auto backend = display::SdlBackend::Create();
-    ASSERT_TRUE(backend) << "the X server runs but SDL could not use it";
-    user::WindowManager::Reset(std::move(backend));
     Received() = {};
     HWND h = MakeWindow(u"Ferlan xdotool");
     ASSERT_TRUE(h);
-    RunFor(500, [] { return false; });
-    std::string xdotool = FindProgram("xdotool");
-    ASSERT_FALSE(xdotool.empty()) << "xdotool is not installed";
-    pid_t pid = Spawn({xdotool, "mousemove", "150", "130", "sleep", "0.2", "click", "1", "sleep", "0.3",
-                       "type", "--delay", "60", "ab1"},
-                      false);
-    ASSERT_GT(pid, 0);
-    RunFor(8000, [] { return Received().chars.size() >= 3; });
-    int status = 0;
-    waitpid(pid, &status, 0);
+    desk_.PumpUntilIdle();
+    ASSERT_TRUE(desk_.Xdotool({"mousemove", "150", "130", "click", "1", "type", "--delay", "60", "ab1"}));
+    desk_.PumpUntil([] { return Received().chars.size() >= 3; }, 8000ms);
     ASSERT_FALSE(Received().downs.empty());
     EXPECT_EQ(Received().downs.front(), MAKELPARAM(50, 30));
     EXPECT_EQ(Received().chars, u"ab1");
+    // The real screen shows what the window painted.
+    std::unique_ptr<gdi::Bitmap> shot = desk_.CaptureScreen();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->GetPixel(150, 130) & 0xFFFFFF, gdi::MakePixel(0, 30, 120, 200));
 
     // Text copied here reaches the desktop's clipboard.
     std::u16string text = u"价格 1.5";
@@ -278,17 +98,14 @@ TEST_F(SdlDesktop, XdotoolClicksAndTypesIntoARealWindow) {
               std::optional<std::u16string>(text));
 
     // A window region limits the window on the desktop too: a click beside
-    // the ellipse reaches nothing, one inside comes to the window.
+    // the ellipse reaches nothing, the one inside after it comes to the
+    // window (X delivers them in order, so the first to arrive tells).
     SetWindowRgn(h, CreateEllipticRgn(0, 0, 300, 200), TRUE);
-    RunFor(300, [] { return false; });
+    desk_.PumpUntilIdle();
     Received().downs.clear();
-    pid = Spawn({xdotool, "mousemove", "102", "102", "click", "1", "sleep", "0.2", "mousemove", "250", "200",
-                 "click", "1"},
-                false);
-    ASSERT_GT(pid, 0);
-    RunFor(5000, [] { return !Received().downs.empty(); });
-    waitpid(pid, &status, 0);
-    RunFor(200, [] { return false; });
+    ASSERT_TRUE(
+        desk_.Xdotool({"mousemove", "102", "102", "click", "1", "mousemove", "250", "200", "click", "1"}));
+    desk_.PumpUntil([] { return !Received().downs.empty(); }, 5000ms);
     EXPECT_EQ(Received().downs, (std::vector<LPARAM>{MAKELPARAM(150, 100)}));
 }
 
@@ -298,6 +115,8 @@ TEST_F(SdlDesktop, TheScreenshotSettingWritesTheNamedWindowAndQuits) {
     setenv("FERLAN_SCREENSHOT_WINDOW", "Ferlan shot", 1);
     setenv("FERLAN_SCREENSHOT_PNG", path.c_str(), 1);
     setenv("FERLAN_SCREENSHOT_DELAY", "300", 1);
+    // The setting is read when a backend starts: the session's goes first.
+    user::WindowManager::Reset();
     auto backend = display::SdlBackend::Create();
     ASSERT_TRUE(backend);
     user::WindowManager::Reset(std::move(backend));
@@ -318,3 +137,27 @@ TEST_F(SdlDesktop, TheScreenshotSettingWritesTheNamedWindowAndQuits) {
 }
 
 } // namespace
+
+TEST(SdlDesktopWithWindowManager, AWindowShowsUnderOpenbox) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start({.windowManager = true})) {
+        GTEST_SKIP() << "No desktop with a window manager: " << desk.Why();
+    }
+    WNDCLASSEXW c;
+    c.lpfnWndProc = TestProc;
+    c.lpszClassName = u"SdlTest";
+    RegisterClassExW(&c);
+    HWND h = CreateWindowExW(0, u"SdlTest", u"Ferlan openbox", WS_POPUP | WS_VISIBLE, 200, 150, 300, 200,
+                             HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+    ASSERT_TRUE(h);
+    std::unique_ptr<gdi::Bitmap> shot;
+    desk.PumpUntil(
+        [&] {
+            shot = desk.CaptureScreen();
+            return shot && (shot->GetPixel(350, 250) & 0xFFFFFF) == gdi::MakePixel(0, 30, 120, 200);
+        },
+        5000ms);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->GetPixel(350, 250) & 0xFFFFFF, gdi::MakePixel(0, 30, 120, 200));
+    EXPECT_TRUE(desk.SaveScreenshot("sdl_openbox.png"));
+}

@@ -1,0 +1,411 @@
+#include "testing/Desktop.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "platform/display/SdlBackend.h"
+#include "platform/gdi/PngDump.h"
+#include "platform/user/User.h"
+#include "platform/user/WindowManager.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define FERLAN_LSAN_OFF() __lsan_disable()
+#define FERLAN_LSAN_ON() __lsan_enable()
+#else
+#define FERLAN_LSAN_OFF() ((void)0)
+#define FERLAN_LSAN_ON() ((void)0)
+#endif
+
+extern char** environ;
+
+// X, SDL and the drivers they load keep allocations for the life of the
+// process, some in libraries unloaded before the leak check: what is
+// allocated while a desktop session runs is not counted (the headless tests
+// check the project's own memory).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libX11\nleak:libxcb\nleak:libSDL2\nleak:libdbus\nleak:libLLVM\nleak:libGLX\nleak:libEGL\n";
+}
+
+namespace testsupport {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::optional<std::string> GetEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+}
+
+void PutEnv(const char* name, const std::optional<std::string>& value) {
+    if (value) {
+        setenv(name, value->c_str(), 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+// Reads the display number Xvfb writes to its -displayfd pipe.
+std::string ReadDisplayNumber(int fd, std::chrono::milliseconds timeout) {
+    std::string number;
+    pollfd p{fd, POLLIN, 0};
+    auto end = Clock::now() + timeout;
+    while (Clock::now() < end && number.find('\n') == std::string::npos) {
+        if (poll(&p, 1, 100) > 0) {
+            char buf[16];
+            ssize_t n = read(fd, buf, sizeof buf);
+            if (n <= 0) {
+                break;
+            }
+            number.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) {
+        number.pop_back();
+    }
+    return number;
+}
+
+// True once a window manager that follows the desktop conventions runs on
+// the display (it names its check window on the root).
+bool WindowManagerRuns(::Display* x) {
+    Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                    &count, &after, &data) == Success &&
+                 type == XA_WINDOW && count == 1;
+    if (data) {
+        XFree(data);
+    }
+    return found;
+}
+
+} // namespace
+
+std::string FindProgram(const std::string& name) {
+    std::string all = GetEnv("PATH").value_or("/usr/bin:/bin");
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        std::size_t end = all.find(':', start);
+        std::string dir = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+bool ChildProcess::Start(const std::vector<std::string>& argv, bool quiet) {
+    Stop();
+    status_.reset();
+    std::vector<char*> args;
+    for (const std::string& a : argv) {
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (quiet) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    pid_ = rc == 0 ? pid : -1;
+    return pid_ > 0;
+}
+
+std::optional<int> ChildProcess::Poll() {
+    if (pid_ > 0) {
+        int status = 0;
+        pid_t r = waitpid(pid_, &status, WNOHANG);
+        if (r == pid_) {
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            pid_ = -1;
+        } else if (r < 0) {
+            status_ = -1;
+            pid_ = -1;
+        }
+    }
+    return status_;
+}
+
+bool ChildProcess::Running() {
+    return pid_ > 0 && !Poll();
+}
+
+std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {
+    auto end = Clock::now() + timeout;
+    while (Running() && Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return Poll();
+}
+
+void ChildProcess::Stop() {
+    if (pid_ <= 0) {
+        return;
+    }
+    kill(pid_, SIGTERM);
+    if (!Wait(std::chrono::milliseconds(3000))) {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        status_ = 128 + SIGKILL;
+        pid_ = -1;
+    }
+}
+
+DesktopSession::DesktopSession() = default;
+
+DesktopSession::~DesktopSession() {
+    Stop();
+}
+
+bool DesktopSession::StartServer(const DesktopOptions& options) {
+    std::string xvfb = FindProgram("Xvfb");
+    if (xvfb.empty()) {
+        why_ = "Xvfb is not installed";
+        return false;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) {
+        why_ = "no pipe for Xvfb";
+        return false;
+    }
+    std::string screen = std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+    bool started = server_.Start(
+        {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"}, true);
+    close(fds[1]);
+    std::string number = started ? ReadDisplayNumber(fds[0], std::chrono::seconds(10)) : std::string();
+    close(fds[0]);
+    if (number.empty()) {
+        server_.Stop();
+        why_ = started ? "Xvfb started but gave no display number" : "Xvfb could not be started";
+        return false;
+    }
+    display_ = ":" + number;
+    return true;
+}
+
+bool DesktopSession::StartWindowManager() {
+    std::string openbox = FindProgram("openbox");
+    if (openbox.empty()) {
+        why_ = "openbox is not installed";
+        return false;
+    }
+    if (!windowManager_.Start({openbox, "--sm-disable"}, true)) {
+        why_ = "openbox could not be started";
+        return false;
+    }
+    ::Display* x = XOpenDisplay(display_.c_str());
+    if (!x) {
+        why_ = "the X server does not answer";
+        return false;
+    }
+    auto end = Clock::now() + std::chrono::seconds(10);
+    bool ready = false;
+    while (!(ready = WindowManagerRuns(x)) && windowManager_.Running() && Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XCloseDisplay(x);
+    if (!ready) {
+        why_ = "openbox did not take the screen";
+    }
+    return ready;
+}
+
+bool DesktopSession::Start(DesktopOptions options) {
+    Stop();
+    why_.clear();
+    FERLAN_LSAN_OFF();
+    lsanOff_ = true;
+    oldDisplay_ = GetEnv("DISPLAY");
+    oldDriver_ = GetEnv("SDL_VIDEODRIVER");
+    oldRender_ = GetEnv("SDL_RENDER_DRIVER");
+    started_ = true;
+    if (!StartServer(options)) {
+        return false;
+    }
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // SDL's software renderer: the GL one starts the software GL driver's
+    // worker threads, which the leak check at exit trips over.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    if (options.windowManager && !StartWindowManager()) {
+        return false;
+    }
+    auto backend = display::SdlBackend::Create();
+    if (!backend) {
+        why_ = "the X server runs but SDL could not use it";
+        return false;
+    }
+    user::WindowManager::Reset(std::move(backend));
+    return true;
+}
+
+void DesktopSession::Stop() {
+    if (!started_) {
+        return;
+    }
+    started_ = false;
+    // The backend goes before the server it talks to.
+    user::WindowManager::Reset();
+    windowManager_.Stop();
+    server_.Stop();
+    PutEnv("DISPLAY", oldDisplay_);
+    PutEnv("SDL_VIDEODRIVER", oldDriver_);
+    PutEnv("SDL_RENDER_DRIVER", oldRender_);
+    display_.clear();
+    if (lsanOff_) {
+        lsanOff_ = false;
+        FERLAN_LSAN_ON();
+    }
+}
+
+bool DesktopSession::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    auto end = Clock::now() + timeout;
+    while (true) {
+        MSG m;
+        while (PeekMessageW(&m, HWND{}, 0, 0, PM_REMOVE)) {
+            if (m.message != WM_QUIT) {
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+            }
+            if (done()) {
+                return true;
+            }
+            if (Clock::now() >= end) {
+                return done();
+            }
+        }
+        if (done()) {
+            return true;
+        }
+        auto now = Clock::now();
+        if (now >= end) {
+            return false;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+        user::WindowManager::Instance().GetBackend().Wait(
+            static_cast<uint64_t>(std::min<long long>(left, 20)));
+    }
+}
+
+bool DesktopSession::PumpUntilIdle(std::chrono::milliseconds timeout, std::size_t* messages) {
+    // Settled: nothing dispatched for this long while the backend was waited on.
+    constexpr auto settle = std::chrono::milliseconds(150);
+    auto end = Clock::now() + timeout;
+    auto quietSince = Clock::now();
+    std::size_t count = 0;
+    bool settled = false;
+    while (Clock::now() < end) {
+        MSG m;
+        bool any = false;
+        while (PeekMessageW(&m, HWND{}, 0, 0, PM_REMOVE) && Clock::now() < end) {
+            any = true;
+            ++count;
+            if (m.message != WM_QUIT) {
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+            }
+        }
+        auto now = Clock::now();
+        if (any) {
+            quietSince = now;
+        } else if (now - quietSince >= settle) {
+            settled = true;
+            break;
+        }
+        user::WindowManager::Instance().GetBackend().Wait(10);
+    }
+    if (messages) {
+        *messages = count;
+    }
+    return settled;
+}
+
+bool DesktopSession::Xdotool(const std::vector<std::string>& args, std::chrono::milliseconds timeout) {
+    std::string xdotool = FindProgram("xdotool");
+    if (xdotool.empty()) {
+        why_ = "xdotool is not installed";
+        return false;
+    }
+    std::vector<std::string> argv{xdotool};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ChildProcess child;
+    if (!child.Start(argv, false)) {
+        return false;
+    }
+    PumpUntil([&] { return !child.Running(); }, timeout);
+    std::optional<int> status = child.Poll();
+    if (!status) {
+        child.Stop();
+        return false;
+    }
+    return *status == 0;
+}
+
+std::unique_ptr<gdi::Bitmap> DesktopSession::CaptureScreen() {
+    if (display_.empty()) {
+        return nullptr;
+    }
+    // Let what the program drew reach the server first.
+    PumpUntilIdle(std::chrono::milliseconds(1000));
+    ::Display* x = XOpenDisplay(display_.c_str());
+    if (!x) {
+        return nullptr;
+    }
+    Window root = DefaultRootWindow(x);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x, root, &attributes);
+    XImage* image = XGetImage(x, root, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    std::unique_ptr<gdi::Bitmap> shot;
+    if (image) {
+        shot = gdi::Bitmap::Create(attributes.width, attributes.height, 32);
+        for (int y = 0; shot && y < attributes.height; ++y) {
+            gdi::Pixel* row = shot->Row32(y);
+            for (int xx = 0; xx < attributes.width; ++xx) {
+                unsigned long p = XGetPixel(image, xx, y);
+                row[xx] = gdi::MakePixel(255, static_cast<uint8_t>((p & image->red_mask) >> 16),
+                                         static_cast<uint8_t>((p & image->green_mask) >> 8),
+                                         static_cast<uint8_t>(p & image->blue_mask));
+            }
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(x);
+    return shot;
+}
+
+bool DesktopSession::SaveScreenshot(const std::string& path) {
+    std::unique_ptr<gdi::Bitmap> shot = CaptureScreen();
+    return shot && gdi::WritePng(*shot, path, gdi::PngAlpha::Opaque);
+}
+
+} // namespace testsupport

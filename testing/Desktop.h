@@ -1,0 +1,118 @@
+// Desktop tests: a real X server (Xvfb), optionally a window manager on it,
+// the SDL backend installed in the window manager, input from xdotool and
+// screenshots of the real screen.
+//
+// Everything a session starts ends with it, whatever happens: child processes
+// are stopped (SIGTERM, then SIGKILL after a bound) by their destructors, the
+// window manager is reset and the environment put back. Nothing here sleeps a
+// fixed time; waits are for a condition, with a bound.
+//
+//     testsupport::DesktopSession desk;
+//     if (!desk.Start()) GTEST_SKIP() << desk.Why();
+//     HWND h = CreateWindowExW(...);
+//     desk.PumpUntil([&] { return IsWindowVisible(h); });
+//     ASSERT_TRUE(desk.Xdotool({"mousemove", "150", "130", "click", "1"}));
+//     desk.PumpUntil([&] { return clicked; });
+//     desk.SaveScreenshot("my_test.png");   // beside the test, to look at
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/Bitmap.h"
+
+namespace testsupport {
+
+// The full path of a program found on PATH, empty when there is none.
+std::string FindProgram(const std::string& name);
+
+// A child process that ends when the object does.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess() { Stop(); }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts argv[0] (a full path) with the current environment; `quiet`
+    // sends its output to /dev/null.
+    bool Start(const std::vector<std::string>& argv, bool quiet);
+    bool Running();
+    // The exit status once the child has ended (nullopt while it runs).
+    std::optional<int> Poll();
+    // Waits up to `timeout` for the child to end.
+    std::optional<int> Wait(std::chrono::milliseconds timeout);
+    // Ends the child: SIGTERM, and SIGKILL when it has not ended within a bound.
+    void Stop();
+    pid_t Pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+struct DesktopOptions {
+    int width = 1024;
+    int height = 768;
+    // Start openbox on the server (skips the session when it is not installed).
+    bool windowManager = false;
+};
+
+class DesktopSession {
+public:
+    DesktopSession();
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // Starts the X server (and window manager), points DISPLAY at it and
+    // installs a fresh SDL backend in the window manager. False, with Why(),
+    // when the desktop cannot be had here; a test skips then.
+    bool Start(DesktopOptions options = {});
+    const std::string& Why() const { return why_; }
+    const std::string& Display() const { return display_; }
+
+    // Runs the message loop until `done` is true or `timeout` passes; the
+    // result is `done()` at the end.
+    bool PumpUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    // Runs the message loop until the queue is empty and stays empty for a
+    // short settling span (bounded by `timeout`); false when it never settled.
+    // `messages` receives the count of messages dispatched meanwhile.
+    bool PumpUntilIdle(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000),
+                       std::size_t* messages = nullptr);
+
+    // Runs xdotool with these arguments, pumping messages while it runs, and
+    // waits for it to end; true when it ended with status 0 within `timeout`.
+    bool Xdotool(const std::vector<std::string>& args,
+                 std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
+
+    // The real screen's pixels (the X root window, window manager included).
+    std::unique_ptr<gdi::Bitmap> CaptureScreen();
+    // Writes CaptureScreen() as a PNG; false when it could not.
+    bool SaveScreenshot(const std::string& path);
+
+    // Ends the window manager, the backend and the X server (the destructor
+    // calls it).
+    void Stop();
+
+private:
+    bool StartServer(const DesktopOptions& options);
+    bool StartWindowManager();
+
+    ChildProcess server_;
+    ChildProcess windowManager_;
+    std::string display_;
+    std::string why_;
+    std::optional<std::string> oldDisplay_, oldDriver_, oldRender_;
+    bool started_ = false;
+    bool lsanOff_ = false;
+};
+
+} // namespace testsupport
