@@ -15,21 +15,7 @@ namespace pixmora {
 
 namespace {
 
-// The clipboard, open for the time of one call.
-class OpenedClipboard {
-public:
-    OpenedClipboard() : open_(OpenClipboard(HWND{}) != FALSE) {}
-    ~OpenedClipboard() {
-        if (open_)
-            CloseClipboard();
-    }
-    OpenedClipboard(const OpenedClipboard&) = delete;
-    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
-    bool IsOpen() const { return open_; }
-
-private:
-    bool open_;
-};
+using user::OpenedClipboard;
 
 // A global memory block locked for reading.
 class LockedBlock {

@@ -7,26 +7,7 @@
 
 namespace tavorin {
 
-namespace {
-
-// The clipboard, open for the length of one call.
-class OpenedClipboard {
-public:
-    OpenedClipboard() : open_(OpenClipboard(HWND{}) != FALSE) {}
-    ~OpenedClipboard() {
-        if (open_) {
-            CloseClipboard();
-        }
-    }
-    OpenedClipboard(const OpenedClipboard&) = delete;
-    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
-    bool IsOpen() const { return open_; }
-
-private:
-    bool open_;
-};
-
-} // namespace
+using user::OpenedClipboard;
 
 void PlatformClipboard::Clear() {
     OpenedClipboard clipboard;

@@ -68,6 +68,16 @@ int16_t ImeLetter(WPARAM w, LPARAM l) {
     return letter == '?' ? int16_t{0} : static_cast<int16_t>(letter);
 }
 
+// KeyCode is the key's low byte, lower-cased unless Caps Lock is on.
+void RaiseKey(const container::Event<int16_t&, int16_t&>& event, WPARAM w) {
+    auto keyCode = static_cast<int16_t>(w & 0xFF);
+    if (!CapsLockOn()) {
+        keyCode = LowerCaseCode(keyCode);
+    }
+    int16_t shift = KeyboardShift();
+    event.Raise(keyCode, shift);
+}
+
 class PaintScope {
 public:
     explicit PaintScope(HWND hwnd) : hwnd_(hwnd) { BeginPaint(hwnd_, &ps_); }
@@ -292,12 +302,7 @@ void cHookClass::Dispatch(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
             }
             break;
         }
-        auto keyCode = static_cast<int16_t>(w & 0xFF);
-        if (!CapsLockOn()) {
-            keyCode = LowerCaseCode(keyCode);
-        }
-        int16_t shift = KeyboardShift();
-        KeyDown.Raise(keyCode, shift);
+        RaiseKey(KeyDown, w);
         break;
     }
     case WM_KEYUP: {
@@ -305,12 +310,7 @@ void cHookClass::Dispatch(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
             ImmReleaseContext(hwnd, context);
             break;
         }
-        auto keyCode = static_cast<int16_t>(w & 0xFF);
-        if (!CapsLockOn()) {
-            keyCode = LowerCaseCode(keyCode);
-        }
-        int16_t shift = KeyboardShift();
-        KeyUp.Raise(keyCode, shift);
+        RaiseKey(KeyUp, w);
         break;
     }
     default:

@@ -762,6 +762,23 @@ private:
     uint64_t token_ = 0;
 };
 
+// The clipboard, open (without an owner) for the length of one scope.
+class OpenedClipboard {
+public:
+    OpenedClipboard() : open_(OpenClipboard(HWND{}) != FALSE) {}
+    ~OpenedClipboard() {
+        if (open_) {
+            CloseClipboard();
+        }
+    }
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+    bool IsOpen() const { return open_; }
+
+private:
+    bool open_;
+};
+
 // Typed per-window slots, kept with the window and dropped at destroy. A slot
 // holds a value (often a weak handle of the object that owns the window).
 bool SetWindowSlot(HWND hwnd, std::string_view key, std::any value);
