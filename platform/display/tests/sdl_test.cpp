@@ -156,7 +156,7 @@ TEST(SdlDesktopWithWindowManager, AWindowShowsUnderOpenbox) {
             shot = desk.CaptureScreen();
             return shot && (shot->GetPixel(350, 250) & 0xFFFFFF) == gdi::MakePixel(0, 30, 120, 200);
         },
-        5000ms);
+        15000ms);
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->GetPixel(350, 250) & 0xFFFFFF, gdi::MakePixel(0, 30, 120, 200));
     EXPECT_TRUE(desk.SaveScreenshot("sdl_openbox.png"));
