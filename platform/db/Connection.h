@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/db/Callbacks.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Value.h"
 
@@ -71,6 +72,8 @@ public:
     // The first column of the first row, NULL when there is no row.
     Value ExecuteScalar(std::u16string_view sql, const Params& params = {});
     int64_t LastInsertRowID() const;
+    // Prepares exactly one statement to be bound and run many times.
+    PreparedStatement PrepareStatement(std::u16string_view sql);
 
     // Schema helpers for names that come from data.
     bool TableExists(std::u16string_view table);
