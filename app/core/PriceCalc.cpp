@@ -1,23 +1,21 @@
 #include "app/core/PriceCalc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Numbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/db/Recordset.h"
 
 namespace ferlan {
 
-namespace {
-
-// Two decimals, halves to even; a negative zero is stored as 0.
-double Round2(double value) {
+double RoundMoney(double value) {
     return base::RoundHalfEven(value, 2) + 0.0;
 }
-
-} // namespace
 
 PriceResults ComputePriceRow(const PriceInputs& row, double band) {
     const double Q = row.Quantities;
@@ -34,14 +32,14 @@ PriceResults ComputePriceRow(const PriceInputs& row, double band) {
             r.Outside = true;
         }
     } else {
-        r.Percent = Round2(((C - B) / B) * 100);
+        r.Percent = RoundMoney(((C - B) / B) * 100);
         r.Outside = std::fabs(K) < std::fabs(r.Percent);
     }
-    r.CalcDelta = Round2((C - B) * Q);
+    r.CalcDelta = RoundMoney((C - B) * Q);
     if (r.Outside) {
         const double s = C > B ? 1.0 : -1.0;
-        r.CtrlDelta = Round2(((B * K) * s / 100) * Q);
-        r.BillDelta = Round2(r.CalcDelta - r.CtrlDelta);
+        r.CtrlDelta = RoundMoney(((B * K) * s / 100) * Q);
+        r.BillDelta = RoundMoney(r.CalcDelta - r.CtrlDelta);
     } else {
         r.CtrlDelta = 0;
         r.BillDelta = 0;
@@ -54,14 +52,9 @@ PriceResults ComputePriceRow(const PriceInputs& row, double band) {
     return r;
 }
 
-namespace {
-
-// The value as the general number form would write it (15 significant digits).
-double AsStored(double value) {
+double AsStoredNumber(double value) {
     return base::CDbl(base::CStr(value));
 }
-
-} // namespace
 
 void CalcPriceRow(db::Connection& conn, std::u16string_view RecordKey, double band) {
     db::Recordset rs = conn.OpenRecordset(
@@ -73,8 +66,8 @@ void CalcPriceRow(db::Connection& conn, std::u16string_view RecordKey, double ba
                          rs.Item(3).Value().AsDouble()};
     const PriceResults r = ComputePriceRow(in, band);
     conn.Execute(u"UPDATE CCPrices SET Percent=?, CalcDelta=?, CtrlDelta=?, BillDelta=? WHERE rowid=?",
-                 {AsStored(r.Percent), AsStored(r.CalcDelta), AsStored(r.CtrlDelta), AsStored(r.BillDelta),
-                  rs.Item(0).Value()});
+                 {AsStoredNumber(r.Percent), AsStoredNumber(r.CalcDelta), AsStoredNumber(r.CtrlDelta),
+                  AsStoredNumber(r.BillDelta), rs.Item(0).Value()});
 }
 
 PriceFields::PriceFields(const db::Recordset& rs)
@@ -95,6 +88,42 @@ void CalcPriceRecord(db::Recordset& rs, double band, const PriceFields& f) {
     rs.Item(f.CalcDelta).SetValue(r.CalcDelta);
     rs.Item(f.CtrlDelta).SetValue(r.CtrlDelta);
     rs.Item(f.BillDelta).SetValue(r.BillDelta);
+}
+
+int32_t CalcUnitPrices(db::Connection& conn, std::u16string_view CCKey, double band) {
+    struct Computed {
+        int64_t rowid;
+        PriceResults results;
+    };
+    // Every row is computed before anything is written, so a row that fails
+    // leaves the unit as it was.
+    std::vector<Computed> rows;
+    {
+        db::PreparedStatement read = conn.PrepareStatement(
+            u"SELECT rowid, Quantities, BudgetPrice, CurrentPrice FROM CCPrices WHERE CCKey=?");
+        read.Bind(1, db::Value(CCKey));
+        while (read.Step()) {
+            const PriceInputs in{read.Column(1).AsDouble(), read.Column(2).AsDouble(),
+                                 read.Column(3).AsDouble()};
+            rows.push_back({read.Column(0).AsLong(), ComputePriceRow(in, band)});
+        }
+    }
+    // In table order the updates walk the table's pages one after the other.
+    std::sort(rows.begin(), rows.end(),
+              [](const Computed& a, const Computed& b) { return a.rowid < b.rowid; });
+    db::Transaction transaction(conn);
+    db::PreparedStatement write = conn.PrepareStatement(
+        u"UPDATE CCPrices SET Percent=?, CalcDelta=?, CtrlDelta=?, BillDelta=? WHERE rowid=?");
+    for (const Computed& row : rows) {
+        write.Bind(1, row.results.Percent);
+        write.Bind(2, row.results.CalcDelta);
+        write.Bind(3, row.results.CtrlDelta);
+        write.Bind(4, row.results.BillDelta);
+        write.Bind(5, static_cast<long long>(row.rowid));
+        write.Execute();
+    }
+    transaction.Commit();
+    return static_cast<int32_t>(rows.size());
 }
 
 } // namespace ferlan

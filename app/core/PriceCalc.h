@@ -8,9 +8,11 @@
 //
 // `CalcPriceRow` and `CalcPriceRecord` are the two ways the program stores
 // those results: by row key on a connection, or into the current record of an
-// open `CCPrices` record set.
+// open `CCPrices` record set. `CalcUnitPrices` stores them for every row of a
+// unit at once, with the same results as `CalcPriceRecord` over the unit.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,14 @@ struct PriceResults {
     bool Outside = false; // the percentage lies beyond the band
 };
 
+// A money value rounded to two decimals, halves to even, as every stored
+// result and total is; a negative zero becomes 0.
+double RoundMoney(double value);
+
+// The number a stored value reads back as when it is written in the general
+// number form (15 significant digits), as the program writes its results.
+double AsStoredNumber(double value);
+
 // The pure computation; `band` is the unit's `CCPercent`. ErrorInfo(Overflow)
 // when a result would not be a finite number.
 PriceResults ComputePriceRow(const PriceInputs& row, double band);
@@ -63,5 +73,12 @@ struct PriceFields {
     int Quantities, BudgetPrice, CurrentPrice, Percent, CalcDelta, CtrlDelta, BillDelta;
 };
 void CalcPriceRecord(db::Recordset& rs, double band, const PriceFields& fields);
+
+// Computes every `CCPrices` row of the unit and stores the four results of
+// each, bit for bit what `CalcPriceRecord` over the unit's record set and its
+// `Update` store, in one transaction through one prepared statement. When a
+// row cannot be computed nothing is written and the call raises. Returns the
+// number of rows.
+int32_t CalcUnitPrices(db::Connection& conn, std::u16string_view CCKey, double band);
 
 } // namespace ferlan

@@ -1,13 +1,16 @@
 #include "app/core/PriceCalc.h"
 
+#include <bit>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
+#include <random>
 
 #include "app/core/ProjectStore.h"
 #include "app/core/tests/CoreFixture.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/Numbers.h"
 
 namespace ferlan {
 namespace {
@@ -167,6 +170,62 @@ TEST_F(PriceStoreTest, CalcPriceRecordSetsTheFieldsForTheCallerToWrite) {
     EXPECT_EQ(Results(u"A"), (std::vector<double>{12, 120, 50, 70}));
     EXPECT_EQ(Results(u"B"), (std::vector<double>{4, 40, 0, 0}));
     EXPECT_EQ(Results(u"C"), (std::vector<double>{88888888, 6, 0, 6}));
+}
+
+// The whole unit at once stores what the record set walk and its Update
+// store, bit for bit, and leaves the other units alone.
+TEST_F(PriceStoreTest, CalcUnitPricesStoresWhatTheRecordSetStores) {
+    std::mt19937 random(20240501);
+    auto money = [&](int scale) { return static_cast<double>(random() % 200000) / scale - 300; };
+    for (int i = 0; i < 400; ++i) {
+        const std::u16string key = u"R" + base::CStr(static_cast<int64_t>(i));
+        db::Value q = money(1000), b = money(100), c = money(100);
+        if (i % 17 == 0)
+            b = 0.0; // an infinite percentage, or none
+        if (i % 23 == 0)
+            q = db::Value(); // no quantity counts 0
+        if (i % 29 == 0)
+            c = u"12.5"; // numeric text from elsewhere
+        if (i % 31 == 0)
+            q = 0.125; // halves
+        AddRow(key, q, b, c);
+    }
+    conn().Execute(u"INSERT INTO CCPrices (CCKey, RecordKey, Quantities, BudgetPrice, CurrentPrice) "
+                   u"VALUES ('other', 'O', 1, 1, 2)");
+    db::Connection viaRecordset = conn().CopyDatabase(u":memory:", u"");
+    db::Connection viaUnit = conn().CopyDatabase(u":memory:", u"");
+    const double band = 7.5;
+    {
+        db::Recordset rs = viaRecordset.OpenRecordset(
+            u"SELECT * FROM CCPrices WHERE CCKey=? ORDER BY SortedNo, OrderNo", {unit_});
+        for (; !rs.Eof(); rs.MoveNext())
+            CalcPriceRecord(rs, band);
+        rs.Update();
+    }
+    EXPECT_EQ(CalcUnitPrices(viaUnit, unit_, band), 400);
+
+    auto results = [](db::Connection& c) {
+        std::vector<std::pair<std::u16string, uint64_t>> out;
+        db::Recordset rs =
+            c.OpenRecordset(u"SELECT RecordKey, typeof(Percent), Percent, CalcDelta, CtrlDelta, "
+                            u"BillDelta FROM CCPrices ORDER BY rowid");
+        for (; !rs.Eof(); rs.MoveNext())
+            for (int i = 2; i < 6; ++i)
+                out.emplace_back(rs.Item(0).Value().AsText() + rs.Item(1).Value().AsText(),
+                                 std::bit_cast<uint64_t>(rs.Item(i).Value().AsDouble()));
+        return out;
+    };
+    const auto expected = results(viaRecordset);
+    EXPECT_EQ(results(viaUnit), expected);
+    EXPECT_EQ(viaUnit.ExecuteScalar(u"SELECT BillDelta FROM CCPrices WHERE RecordKey='O'").AsDouble(), 0);
+    EXPECT_EQ(viaUnit.TransactionDepth(), 0);
+
+    // A row that cannot be computed fails the call before anything is written.
+    viaUnit.Execute(
+        u"UPDATE CCPrices SET Quantities=1, BudgetPrice=100, CurrentPrice=200 WHERE RecordKey='R1'");
+    viaUnit.Execute(u"UPDATE CCPrices SET Quantities='abc' WHERE RecordKey='R2'");
+    EXPECT_THROW(CalcUnitPrices(viaUnit, unit_, band), base::ErrorInfo);
+    EXPECT_NE(viaUnit.ExecuteScalar(u"SELECT Percent FROM CCPrices WHERE RecordKey='R1'").AsDouble(), 100);
 }
 
 } // namespace
