@@ -27,13 +27,6 @@ constexpr TableModel ProjectTables[] = {
     {u"Model_CCInfos", u"CCInfos"}, {u"Model_CCReports", u"CCReports"},
 };
 
-std::u16string NewKey() {
-    std::u16string key = mdlFunction::NewGuidKey();
-    if (key.empty())
-        throw base::ErrorInfo(base::Err::OutOfMemory, u"No new key can be made", Source);
-    return key;
-}
-
 void AddInfosRow(db::Connection& work, const std::u16string& unitKey) {
     work.Execute(u"INSERT INTO CCInfos (ProjectName, CurrentCCKey) VALUES (?, ?)", {u"", unitKey});
 }
@@ -50,7 +43,7 @@ void ProjectStore::CreateNew() {
     for (const auto& t : ProjectTables)
         mdlFunction::CreateTableFromModel(model_, t.model, work, t.table);
     mdlMain::CopyReportsFromBase(model_, work);
-    const std::u16string key = NewKey();
+    const std::u16string key = mdlFunction::NewRecordKey();
     work.Execute(u"INSERT INTO CCMain (CCKey, CCName) VALUES (?, ?)", {key, NewUnitName});
     AddInfosRow(work, key);
     data_ = std::move(work);
@@ -84,7 +77,7 @@ void ProjectStore::OpenFile(const std::u16string& path, bool& upgraded) {
 }
 
 void ProjectStore::Upgrade(db::Connection& work) {
-    const std::u16string k = NewKey();
+    const std::u16string k = mdlFunction::NewRecordKey();
     work.Execute(u"ALTER TABLE CCMain ADD COLUMN CCName text not null default ''");
     work.Execute(u"UPDATE CCMain SET CCKey=?, CCName=?, SortedNo=1, Version=2", {k, NewUnitName});
     work.Execute(u"UPDATE CCPrices SET CCKey=?", {k});

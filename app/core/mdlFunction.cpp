@@ -40,6 +40,13 @@ std::u16string NewGuidKey() {
     return base::NewGuidKey();
 }
 
+std::u16string NewRecordKey() {
+    std::u16string key = NewGuidKey();
+    if (key.empty())
+        throw base::ErrorInfo(base::Err::OutOfMemory, u"No new key can be made", u"mdlFunction");
+    return key;
+}
+
 std::u16string FormatFixed(double number, int16_t n) {
     // "0.######" for n < 0: up to six decimals, trailing zeros dropped.
     return base::Format(number, DecimalsPattern(n, u'0'));
@@ -75,13 +82,7 @@ int32_t ToLong(std::u16string_view text) {
 }
 
 double ToDouble(std::u16string_view text) {
-    if (!base::IsNumeric(text))
-        return 0;
-    try {
-        return base::CDbl(text);
-    } catch (const base::ErrorInfo&) {
-        return 0;
-    }
+    return base::ParseNumber(text).value_or(0);
 }
 
 std::u16string StripPunctuation(std::u16string_view text, bool all) {

@@ -17,6 +17,8 @@ namespace ferlan::mdlFunction {
 
 // 32 upper-case hexadecimal digits; empty when no key can be made.
 std::u16string NewGuidKey();
+// A new key for a unit or a row; ErrorInfo when none can be made.
+std::u16string NewRecordKey();
 
 // Exactly n decimals ("0.000"); n < 0: up to six, trailing zeros dropped.
 // Halves round away from zero at the last shown decimal; a final "." goes.

@@ -1,0 +1,731 @@
+#include "app/core/ProjectSession.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <new>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/core/PriceCalc.h"
+#include "app/core/ProjectStore.h"
+#include "app/core/mdlFunction.h"
+#include "app/core/mdlMain.h"
+#include "gridlib/nodes/SuperNodes.h"
+#include "platform/base/ErrorInfo.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/PreparedStatement.h"
+
+namespace ferlan {
+
+namespace {
+
+using tavorin::SuperNodes;
+
+constexpr const char16_t* Source = u"ProjectSession";
+constexpr const char16_t* Ready = u"就绪";
+constexpr const char16_t* NoticeTitle = u"提示消息";
+
+// Runs a command procedure and shows its failure in the error box with the
+// procedure's label; false when it failed.
+template <class F>
+bool Trapped(MessageService& messages, std::u16string_view label, F&& command) {
+    try {
+        command();
+        return true;
+    } catch (const base::ErrorInfo& e) {
+        messages.ShowError(e, label);
+    } catch (const std::bad_alloc&) {
+        messages.ShowError(base::Err::OutOfMemory, u"Out of memory", Source, label);
+    } catch (const std::exception& e) {
+        messages.ShowError(base::Err::InvalidProcedureCall, base::Utf8ToUtf16(e.what()), Source, label);
+    }
+    return false;
+}
+
+bool IsComputedColumn(std::u16string_view key) {
+    for (const char16_t* computed : {u"Percent", u"CalcDelta", u"CtrlDelta", u"BillDelta"})
+        if (base::EqualsNoCase(key, computed))
+            return true;
+    return false;
+}
+
+// A plain signed decimal number with an optional exponent: what the column's
+// numeric type takes as a number when the text is stored as typed.
+bool IsPlainNumber(std::u16string_view text) {
+    for (char16_t c : text)
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'+' || c == u'-' || c == u'e' || c == u'E'))
+            return false;
+    return base::IsNumeric(text);
+}
+
+// The number a stored value holds: numbers, and text that reads as one.
+std::optional<double> NumberOf(const db::Value& v) {
+    switch (v.Type()) {
+    case db::ValueType::Integer:
+    case db::ValueType::Real:
+        return v.AsDouble();
+    case db::ValueType::Text:
+        return base::ParseNumber(v.TextView());
+    default:
+        return std::nullopt;
+    }
+}
+
+// A numeric cell: up to six decimals, empty for 0 and for no value; text that
+// is no number is shown as it is stored.
+std::u16string NumberCellText(const db::Value& v) {
+    if (const std::optional<double> n = NumberOf(v))
+        return mdlFunction::FormatFixedOrEmpty(*n, -1);
+    return v.Type() == db::ValueType::Text ? v.AsText() : std::u16string();
+}
+
+// How each grid column is filled from a CCPrices record, worked out once for
+// a store and a record set and then used for every row.
+class PriceRowFiller {
+public:
+    PriceRowFiller(const SuperNodes& nodes, const db::Recordset& rs)
+        : recordKey_(rs.Item(u"RecordKey").Index()), title_(rs.Item(u"Title").Index()),
+          sortedNo_(rs.Item(u"SortedNo").Index()), backColor_(rs.Item(u"BackcolorBK").Index()),
+          currentInfoPrice_(rs.Item(u"CurrentInfoPrice").Index()) {
+        for (int32_t i = 1; i <= nodes.Cols(); ++i) {
+            const std::u16string key = base::UCase(nodes.HeaderCol_Key(i));
+            Kind kind;
+            if (key == u"DH")
+                kind = Kind::Code;
+            else if (key == u"UNIT" || key == u"DHCLASS" || key == u"PROVIDEMETHOD")
+                kind = Kind::Text;
+            else if (key == u"CURRENTPRICE")
+                kind = Kind::CurrentPrice;
+            else if (key == u"PERCENT")
+                kind = Kind::Percent;
+            else if (key == u"ALLQUANTITIES" || key == u"QUANTITIES" || key == u"BUDGETPRICE" ||
+                     key == u"CURRENTINFOPRICE" || key == u"CALCDELTA" || key == u"CTRLDELTA" ||
+                     key == u"BILLDELTA")
+                kind = Kind::Number;
+            else
+                continue; // any other column is not set
+            cells_.push_back({i, kind, rs.Item(nodes.HeaderCol_Key(i)).Index()});
+        }
+    }
+
+    void Fill(const db::Recordset& rs, SuperNodes& nodes, int32_t index, double band) const {
+        nodes.SetNode_Key(index, rs.Item(recordKey_).Value().AsText());
+        nodes.SetNode_Text(index, rs.Item(title_).Value().AsText());
+        nodes.SetNode_OrderNo(index, ToInt(NumberOf(rs.Item(sortedNo_).Value()).value_or(0)));
+        const double back = NumberOf(rs.Item(backColor_).Value()).value_or(-1);
+        nodes.SetNode_DrawRibbon(index, back >= 0);
+        nodes.SetNode_RibbonBackColor(index, back >= 0 ? ToInt(back) : -1);
+
+        const int32_t alert = mdlMain::Theme().AlertForeColor;
+        for (const Cell& cell : cells_) {
+            const db::Value v = rs.Item(cell.field).Value();
+            switch (cell.kind) {
+            case Kind::Code:
+                nodes.SetSubItem_Text(index, cell.col, NumberOf(v) == NoCodeDH ? u"-" : NumberCellText(v));
+                break;
+            case Kind::Text:
+                nodes.SetSubItem_Text(index, cell.col, v.AsText());
+                break;
+            case Kind::CurrentPrice: {
+                nodes.SetSubItem_Text(index, cell.col, NumberCellText(v));
+                const double info = NumberOf(rs.Item(currentInfoPrice_).Value()).value_or(0);
+                nodes.SetSubItem_AlertMark(index, cell.col, NumberOf(v).value_or(0) != info);
+                break;
+            }
+            case Kind::Percent: {
+                std::u16string text;
+                bool outside = false;
+                if (const std::optional<double> p = NumberOf(v)) {
+                    if (*p == PercentMinusInfinity) {
+                        text = u"-∞";
+                        outside = true;
+                    } else if (*p == PercentPlusInfinity) {
+                        text = u"+∞";
+                        outside = true;
+                    } else if (*p != 0) {
+                        text = mdlFunction::FormatWithSign(*p);
+                        outside = std::fabs(*p) > std::fabs(band);
+                    }
+                } else {
+                    text = v.AsText();
+                }
+                nodes.SetSubItem_Text(index, cell.col, text);
+                // The difference beside the percentage takes its colour.
+                nodes.SetSubItem_ForeColor(index, cell.col, outside ? alert : -1);
+                nodes.SetSubItem_ForeColor(index, cell.col + 1, outside ? alert : -1);
+                break;
+            }
+            case Kind::Number:
+                nodes.SetSubItem_Text(index, cell.col, NumberCellText(v));
+                break;
+            }
+        }
+    }
+
+private:
+    enum class Kind { Code, Text, CurrentPrice, Percent, Number };
+    struct Cell {
+        int32_t col;
+        Kind kind;
+        int field;
+    };
+    static int32_t ToInt(double v) {
+        return std::isfinite(v) && std::fabs(v) < 2147483647.0 ? base::CLng(v) : 0;
+    }
+
+    int recordKey_, title_, sortedNo_, backColor_, currentInfoPrice_;
+    std::vector<Cell> cells_;
+};
+
+db::Recordset OpenUnitRows(db::Connection& conn, std::u16string_view CCKey) {
+    return conn.OpenRecordset(u"SELECT * FROM CCPrices WHERE CCKey=? ORDER BY SortedNo, OrderNo",
+                              {db::Value(CCKey)});
+}
+
+int32_t ToLongOrZero(const db::Value& v) {
+    const double d = NumberOf(v).value_or(0);
+    return std::isfinite(d) && std::fabs(d) < 2147483647.0 ? base::CLng(d) : 0;
+}
+
+} // namespace
+
+ProjectSession::ProjectSession(ProjectStore& store, MainGrid& grid, UnitTabs& tabs, MessageService& messages)
+    : store_(store), grid_(grid), tabs_(tabs), messages_(messages) {}
+
+db::Connection& ProjectSession::DataConn() {
+    return store_.DataConn();
+}
+
+// ---------------------------------------------------------------- support procedures
+
+std::u16string ProjectSession::CheckedColumn(std::u16string_view table, std::u16string_view column) {
+    for (const std::u16string& name : DataConn().TableColumns(table))
+        if (base::EqualsNoCase(name, column))
+            return db::QuoteIdentifier(name);
+    throw base::ErrorInfo(db::Err::UnknownField,
+                          u"The table " + std::u16string(table) + u" has no column " + std::u16string(column),
+                          Source);
+}
+
+std::u16string ProjectSession::GetCurrentCCKey() {
+    return tabs_.SelectedTabKey();
+}
+
+void ProjectSession::SaveCurrentCCKey(std::u16string_view CCKey) {
+    DataConn().Execute(u"UPDATE CCInfos SET CurrentCCKey=?", {db::Value(CCKey)});
+}
+
+db::Value ProjectSession::GetCCValue(std::u16string_view CCKey, std::u16string_view column) {
+    return DataConn().ExecuteScalar(u"SELECT " + CheckedColumn(u"CCMain", column) +
+                                        u" FROM CCMain WHERE CCKey=? ORDER BY rowid LIMIT 1",
+                                    {db::Value(CCKey)});
+}
+
+namespace {
+db::Value AsStoredValue(const db::Value& value) {
+    return value.Type() == db::ValueType::Real ? db::Value(AsStoredNumber(value.AsDouble())) : value;
+}
+} // namespace
+
+void ProjectSession::SetCCValue(std::u16string_view CCKey, std::u16string_view column,
+                                const db::Value& value) {
+    DataConn().Execute(u"UPDATE CCMain SET " + CheckedColumn(u"CCMain", column) + u"=? WHERE CCKey=?",
+                       {AsStoredValue(value), db::Value(CCKey)});
+}
+
+void ProjectSession::SetPriceValue(std::u16string_view RecordKey, std::u16string_view column,
+                                   const db::Value& value) {
+    DataConn().Execute(u"UPDATE CCPrices SET " + CheckedColumn(u"CCPrices", column) + u"=? WHERE RecordKey=?",
+                       {AsStoredValue(value), db::Value(RecordKey)});
+}
+
+StatusValues ProjectSession::StatusValuesFor(const db::Recordset& unitRow) {
+    auto value = [&](std::u16string_view column) {
+        return unitRow.Eof() ? db::Value() : unitRow.Item(column).Value();
+    };
+    auto number = [&](std::u16string_view column) { return NumberOf(value(column)).value_or(0); };
+    StatusValues s;
+    s.Tax = u"税金(" + base::CStr(number(u"CCTaxRate")) + u"%)：" +
+            mdlFunction::FormatFixed(number(u"CCTax0") + number(u"CCTax1"), -1) + u"元";
+    s.Value = u"调差总价：" + base::CStr(number(u"BillTotal0") + number(u"BillTotal1")) + u"元";
+    s.Percent = u"控制涨幅：±" + base::CStr(number(u"CCPercent")) + u"%";
+    const std::u16string period = value(u"CCInfoPricePeriod").AsText();
+    s.InfoPrice = period.empty() ? std::u16string(u"信息价：<未设置>")
+                                 : u"信息价：" + period + u"," + value(u"CCInfoPriceArea").AsText();
+    return s;
+}
+
+void ProjectSession::SetValueProc() {
+    const db::Recordset row = DataConn().OpenRecordset(
+        u"SELECT * FROM CCMain WHERE CCKey=? ORDER BY rowid LIMIT 1", {GetCurrentCCKey()});
+    messages_.ShowStatusValues(StatusValuesFor(row));
+}
+
+// ---------------------------------------------------------------- unit layouts
+
+int32_t ProjectSession::LayoutWidth(std::u16string_view CCKey, std::u16string_view ColKey) {
+    const db::Value own = DataConn().ExecuteScalar(
+        u"SELECT Width FROM CCLayouts WHERE CCKey=? AND ColKey=? ORDER BY rowid LIMIT 1",
+        {db::Value(CCKey), db::Value(ColKey)});
+    if (NumberOf(own).value_or(0) > 0)
+        return ToLongOrZero(own);
+    return ToLongOrZero(store_.ModelConnection().ExecuteScalar(
+        u"SELECT Width FROM base_Layouts WHERE Key=? ORDER BY OrderNo LIMIT 1", {db::Value(ColKey)}));
+}
+
+int32_t ProjectSession::LayoutBackColorBK(std::u16string_view CCKey, std::u16string_view ColKey) {
+    const db::Value own = DataConn().ExecuteScalar(
+        u"SELECT BackColorBK FROM CCLayouts WHERE CCKey=? AND ColKey=? ORDER BY rowid LIMIT 1",
+        {db::Value(CCKey), db::Value(ColKey)});
+    return own.IsNull() ? -1 : ToLongOrZero(own);
+}
+
+// ---------------------------------------------------------------- tabs, columns and rows
+
+void ProjectSession::LoadCCTabs() {
+    db::Connection& conn = DataConn();
+    const db::Recordset infos = conn.OpenRecordset(u"SELECT AllTabsLength, CurrentCCKey FROM CCInfos");
+    std::u16string current;
+    if (!infos.Eof()) {
+        tabs_.SetTabsAreaLength(ToLongOrZero(infos.Item(0).Value()));
+        current = infos.Item(1).Value().AsText();
+    }
+    tabs_.DeleteAllTabs();
+    bool found = false;
+    db::Recordset units =
+        conn.OpenRecordset(u"SELECT CCKey, CCName FROM CCMain WHERE Hidden=0 ORDER BY SortedNo");
+    for (; !units.Eof(); units.MoveNext()) {
+        const std::u16string key = units.Item(0).Value().AsText();
+        tabs_.AddTab(key, units.Item(1).Value().AsText());
+        if (!current.empty() && base::EqualsNoCase(key, current))
+            found = true;
+    }
+    if (found)
+        tabs_.SetSelectedTabKey(current);
+    else
+        tabs_.SetSelectedTabIndex(1);
+    tabs_.EnsureTabVisible(tabs_.SelectedTabIndex());
+    tabs_.RecalcMainScrollBarLayout();
+}
+
+void ProjectSession::BuildMainGridColumns(std::u16string_view CCKey) {
+    SuperNodes& nodes = grid_.MainNodes();
+    nodes.SetMultiSelected(true);
+    nodes.SetManualMoveNodeSupport(true);
+    nodes.SetDrawHeaderFocusRect(false);
+    nodes.SetDrawMainNodeFocusRect(true);
+    nodes.SetDrawSubItemsFocusRect(true);
+    nodes.SetMainNodeEditStyle(2); // xCtlEditStyleDblClick
+    nodes.SetSubItemsEditStyle(2);
+    nodes.SetAutoFillOrderNosAtFixedCol(1);
+    nodes.SetSplittedCols(1);
+    nodes.SetFixedColWidth(480);
+    nodes.SetFixedColTitle(u"序号");
+    nodes.SetTreeMinWidth(1980);
+    nodes.SetTreeTitle(u"名称");
+
+    db::Connection& model = store_.ModelConnection();
+    const int32_t cols = ToLongOrZero(model.ExecuteScalar(u"SELECT MAX(ColIndex) FROM base_Layouts"));
+    if (!nodes.Initialize(168, cols, 10))
+        throw base::ErrorInfo(base::Err::OutOfMemory, u"The grid's rows cannot be made", Source);
+
+    struct Group {
+        std::u16string text;
+        int32_t first, last;
+    };
+    std::vector<Group> groups;
+    std::vector<bool> grouped(static_cast<std::size_t>(cols) + 1, false);
+    int32_t i = 0;
+    db::Recordset layout = model.OpenRecordset(u"SELECT * FROM base_Layouts ORDER BY OrderNo");
+    for (; !layout.Eof(); layout.MoveNext()) {
+        auto value = [&](std::u16string_view name) { return layout.Item(name).Value(); };
+        const std::u16string key = value(u"Key").AsText();
+        const int32_t colIndex = ToLongOrZero(value(u"ColIndex"));
+        if (colIndex == -1) {
+            nodes.SetFixedColTitle(value(u"Text").AsText());
+            nodes.SetFixedColWidth(LayoutWidth(CCKey, key));
+            continue;
+        }
+        if (colIndex == 0) {
+            nodes.SetTreeTitle(value(u"Text").AsText());
+            nodes.SetTreeWidth(LayoutWidth(CCKey, key));
+            nodes.SetTreeMinWidth(ToLongOrZero(value(u"MinWidth")));
+            continue;
+        }
+        if (++i > cols)
+            break; // more data rows than the largest ColIndex: the grid has no room for them
+        nodes.SetCol(i, key, value(u"Text").AsText(), LayoutWidth(CCKey, key),
+                     ToLongOrZero(value(u"MinWidth")), ToLongOrZero(value(u"ColType")),
+                     ToLongOrZero(value(u"Alignment")), ToLongOrZero(value(u"EditType")),
+                     ToLongOrZero(value(u"ShowButton")) != 0, ToLongOrZero(value(u"Visible")) != 0, 0, -1,
+                     ToLongOrZero(value(u"FocusRectCornerDraggingRefused")) != 0, false, -1);
+        const int32_t color = LayoutBackColorBK(CCKey, key);
+        nodes.SetHeaderCol_DrawRibbon(i, color >= 0);
+        nodes.SetHeaderCol_RibbonBackColor(i, color >= 0 ? color : -1);
+        const std::u16string flag = value(u"MergeFlag").AsText();
+        if (!flag.empty()) {
+            grouped[static_cast<std::size_t>(i)] = true;
+            auto it =
+                std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.text == flag; });
+            if (it == groups.end())
+                groups.push_back({flag, i, i});
+            else {
+                it->first = std::min(it->first, i);
+                it->last = std::max(it->last, i);
+            }
+        }
+    }
+    if (!groups.empty()) {
+        nodes.AddHeaderRow(false);
+        for (int32_t c = 1; c <= nodes.Cols(); ++c)
+            if (!grouped[static_cast<std::size_t>(c)])
+                nodes.MergeThroughHeaderRow(c);
+        for (const Group& g : groups)
+            nodes.MergeHeader(1, g.first, 1, g.last, g.text, false, -1);
+    }
+    grid_.SetMainNodesFlexibleColWidth();
+}
+
+void ProjectSession::FillPriceNode(const db::Recordset& record, SuperNodes& nodes, int32_t index,
+                                   double band) {
+    PriceRowFiller(nodes, record).Fill(record, nodes, index, band);
+}
+
+double ProjectSession::CurrentBand(std::u16string_view CCKey) {
+    return NumberOf(GetCCValue(CCKey, u"CCPercent")).value_or(0);
+}
+
+void ProjectSession::LoadPriceRows() {
+    const std::u16string key = GetCurrentCCKey();
+    const double band = CurrentBand(key);
+    SuperNodes& nodes = grid_.MainNodes();
+    nodes.Clear();
+    db::Recordset rows = OpenUnitRows(DataConn(), key);
+    const PriceRowFiller filler(nodes, rows);
+    for (; !rows.Eof(); rows.MoveNext())
+        filler.Fill(rows, nodes, nodes.Add(tavorin::xRelationLast, 0, u"", u""), band);
+    grid_.Refresh();
+}
+
+void ProjectSession::RefillPriceNode(SuperNodes& nodes, int32_t index, std::u16string_view RecordKey,
+                                     double band) {
+    const db::Recordset row = DataConn().OpenRecordset(
+        u"SELECT * FROM CCPrices WHERE RecordKey=? ORDER BY rowid LIMIT 1", {db::Value(RecordKey)});
+    if (!row.Eof())
+        FillPriceNode(row, nodes, index, band);
+}
+
+int32_t ProjectSession::MaxPriceSortedNo() {
+    return ToLongOrZero(
+        DataConn().ExecuteScalar(u"SELECT MAX(SortedNo) FROM CCPrices WHERE CCKey=?", {GetCurrentCCKey()}));
+}
+
+void ProjectSession::AddRowsProc() {
+    double value = 0;
+    if (!messages_.AskNumber(u"行数", 50, value) || !(value >= 1))
+        return;
+    messages_.SetMousePointer(MousePointer::Busy);
+    const bool done = Trapped(messages_, u"frmMain AddRowsProc", [&] {
+        const int32_t n = base::CLng(value);
+        const std::u16string unit = GetCurrentCCKey();
+        SuperNodes& nodes = grid_.MainNodes();
+        int32_t a = MaxPriceSortedNo();
+        int32_t first = 0;
+        db::Transaction transaction(DataConn());
+        db::PreparedStatement insert = DataConn().PrepareStatement(
+            u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo) VALUES (?, ?, ?)");
+        for (int32_t k = 1; k <= n; ++k) {
+            const std::u16string key = mdlFunction::NewRecordKey();
+            ++a;
+            insert.Execute({unit, key, a});
+            const int32_t index = nodes.Add(tavorin::xRelationLast, 0, key, u"");
+            nodes.SetNode_OrderNo(index, a);
+            if (first == 0)
+                first = index;
+        }
+        nodes.EnsureNodeVisible(first, false);
+        nodes.SetNode_Selected(first, true);
+        transaction.Commit();
+        isDirty_ = true;
+        grid_.Refresh();
+        messages_.SetMousePointer(MousePointer::Normal);
+    });
+    if (!done)
+        ReloadCurrentUnit();
+}
+
+void ProjectSession::TabSelect(int32_t lTabIndex) {
+    messages_.SetMousePointer(MousePointer::Busy);
+    Trapped(messages_, u"frmMain xSg_TabSelect", [&] {
+        const std::u16string key = tabs_.TabKey(lTabIndex);
+        SaveCurrentCCKey(key);
+        BuildMainGridColumns(key);
+        LoadPriceRows();
+        SetValueProc();
+        messages_.SetMousePointer(MousePointer::Normal);
+    });
+}
+
+void ProjectSession::ReloadCurrentUnit() noexcept {
+    Trapped(messages_, u"frmMain LoadPriceRows", [&] {
+        LoadCCTabs();
+        BuildMainGridColumns(GetCurrentCCKey());
+        LoadPriceRows();
+        SetValueProc();
+    });
+}
+
+// ---------------------------------------------------------------- computation
+
+void ProjectSession::CalcPriceRow(std::u16string_view RecordKey, double band) {
+    ferlan::CalcPriceRow(DataConn(), RecordKey, band);
+}
+
+void ProjectSession::CalcCCTotals() {
+    const SuperNodes& nodes = grid_.MainNodes();
+    const int32_t p = nodes.GetColIndexByColKey(u"ProvideMethod", 1);
+    const int32_t c = nodes.Cols();
+    const int32_t n = nodes.Count();
+    double calc[2] = {0, 0}, lump[2] = {0, 0}, bill[2] = {0, 0};
+    for (int32_t r = 1; r <= n; ++r) {
+        const std::u16string method = nodes.SubItem_Text(r, p);
+        const int g = !method.empty() && !base::EqualsNoCase(method, u"自购") ? 1 : 0;
+        calc[g] = RoundMoney(calc[g] + mdlFunction::ToDouble(nodes.SubItem_Text(r, c - 2)));
+        lump[g] = RoundMoney(lump[g] + mdlFunction::ToDouble(nodes.SubItem_Text(r, c - 1)));
+        bill[g] = RoundMoney(bill[g] + mdlFunction::ToDouble(nodes.SubItem_Text(r, c)));
+    }
+    const std::u16string key = GetCurrentCCKey();
+    SetCCValue(key, u"CalcTotal0", calc[0]);
+    SetCCValue(key, u"LumpTotal0", lump[0]);
+    SetCCValue(key, u"BillTotal0", bill[0]);
+    SetCCValue(key, u"CalcTotal1", calc[1]);
+    SetCCValue(key, u"LumpTotal1", lump[1]);
+    SetCCValue(key, u"BillTotal1", bill[1]);
+    const double rate = NumberOf(GetCCValue(key, u"CCTaxRate")).value_or(0);
+    SetCCValue(key, u"CCTax0", RoundMoney(rate * bill[0] / 100));
+    SetCCValue(key, u"CCTax1", RoundMoney(rate * bill[1] / 100));
+    SetValueProc();
+}
+
+void ProjectSession::RefreshProc(bool DontCalcCC) {
+    const std::u16string key = GetCurrentCCKey();
+    const double band = CurrentBand(key);
+    if (!DontCalcCC)
+        CalcUnitPrices(DataConn(), key, band);
+    SuperNodes& nodes = grid_.MainNodes();
+    db::Recordset rows = OpenUnitRows(DataConn(), key);
+    const PriceRowFiller filler(nodes, rows);
+    const int recordKey = rows.Item(u"RecordKey").Index();
+    for (; !rows.Eof(); rows.MoveNext()) {
+        const int32_t index = nodes.GetNodeIndexByNodeKey(rows.Item(recordKey).Value().AsText(), 1, true);
+        if (index > 0)
+            filler.Fill(rows, nodes, index, band);
+    }
+    grid_.Refresh();
+}
+
+// ---------------------------------------------------------------- grid events
+
+CellEdit ProjectSession::MapCellText(std::u16string_view ColKey, std::u16string_view cleanedText) {
+    std::u16string text(cleanedText);
+    if (base::EqualsNoCase(ColKey, u"DH")) {
+        if (text == u"-" || text == u"－")
+            text = u"-666666";
+        return {!IsPlainNumber(text), text};
+    }
+    if (base::EqualsNoCase(ColKey, u"Unit"))
+        return {false, text};
+    if (base::EqualsNoCase(ColKey, u"DHClass")) {
+        if (!text.empty() && text != u"设备" && text != u"材料")
+            text = u"运杂费";
+        return {false, text};
+    }
+    if (base::EqualsNoCase(ColKey, u"ProvideMethod")) {
+        if (!text.empty() && text != u"甲供")
+            text = u"自购";
+        return {false, text};
+    }
+    if (IsComputedColumn(ColKey))
+        return {true, text};
+    if (text.empty())
+        text = u"0";
+    return {!IsPlainNumber(text), text};
+}
+
+void ProjectSession::BeforeSubItemEditted(SuperNodes&, int32_t, std::u16string_view ColKey, int32_t,
+                                          bool& Cancel, std::u16string&) {
+    if (IsComputedColumn(ColKey))
+        Cancel = true;
+}
+
+void ProjectSession::SubItemTextChange(SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
+                                       int32_t ColIndex, std::u16string& sText, bool& Cancel) {
+    Trapped(messages_, u"frmMain xSg_SubItemTextChange", [&] {
+        const std::u16string unit = GetCurrentCCKey();
+        sText = mdlFunction::StripPunctuation(sText, false);
+        const CellEdit edit = MapCellText(ColKey, sText);
+        const std::u16string recordKey = NodesRegion.Node_Key(Node);
+        if (!edit.Refused) {
+            SetPriceValue(recordKey, ColKey, edit.Text);
+            const bool number = !base::EqualsNoCase(ColKey, u"DH") && !base::EqualsNoCase(ColKey, u"Unit") &&
+                                !base::EqualsNoCase(ColKey, u"DHClass") &&
+                                !base::EqualsNoCase(ColKey, u"ProvideMethod");
+            NodesRegion.SetSubItem_Text(
+                Node, ColIndex,
+                number ? mdlFunction::FormatFixedOrEmpty(mdlFunction::ToDouble(edit.Text), -1) : edit.Text);
+        }
+        const double band = CurrentBand(unit);
+        CalcPriceRow(recordKey, band);
+        RefillPriceNode(NodesRegion, Node, recordKey, band);
+        CalcCCTotals();
+    });
+    // The grid keeps the cells as they were refilled, never the typed text.
+    Cancel = true;
+    isDirty_ = true;
+}
+
+void ProjectSession::NodeTextChange(SuperNodes& NodesRegion, int32_t Node, std::u16string& sText, bool&) {
+    Trapped(messages_, u"frmMain xSg_NodeTextChange", [&] {
+        sText = mdlFunction::StripPunctuation(sText, false);
+        SetPriceValue(NodesRegion.Node_Key(Node), u"Title", sText);
+        isDirty_ = true;
+    });
+}
+
+void ProjectSession::KeyDown(int16_t& KeyCode, int16_t Shift) {
+    if (KeyCode == 86 && (Shift & 7) == 2) {
+        KeyCode = 0;
+        PasteProc();
+    }
+}
+
+void ProjectSession::MouseUp(SuperNodes&, int16_t Button, int16_t, float, float, int32_t, int32_t) {
+    if (Button == 2 && !grid_.SelectedNodes().empty())
+        messages_.ShowContextMenu(ContextMenu::RowEdit);
+}
+
+void ProjectSession::BeforeManualMoveMultiNodes(SuperNodes&, int32_t, int32_t, int32_t Direction,
+                                                bool& Cancel) {
+    if (Direction == xMoveLeftward || Direction == xMoveRightward)
+        Cancel = true;
+}
+
+void ProjectSession::AfterManualMoveMultiNodes(SuperNodes&, int32_t, int32_t, int32_t, int32_t,
+                                               int32_t Direction) {
+    if (Direction != xMoveUpward && Direction != xMoveDownward)
+        return;
+    messages_.SetMousePointer(MousePointer::Busy);
+    RenumberRowsProc();
+    messages_.SetMousePointer(MousePointer::Normal);
+}
+
+// ---------------------------------------------------------------- row commands
+
+void ProjectSession::PasteProc() {
+    if (grid_.SelectedNodes().empty() || grid_.ActiveColIndex() < 0)
+        return;
+    Trapped(messages_, u"frmMain PasteProc", [&] {
+        if (grid_.ClipboardText().empty()) {
+            messages_.ShowMessage(u"未发现可粘贴内容！", IconStyle::Information, ButtonStyle::Ok,
+                                  NoticeTitle);
+            return;
+        }
+        messages_.SetMousePointer(MousePointer::Busy);
+        messages_.status(u"正在粘贴并进行计算, 请耐心等候...");
+        db::Transaction transaction(DataConn());
+        try {
+            grid_.Paste();
+        } catch (...) {
+            // What the cells wrote before the failure stays.
+            transaction.Commit();
+            isDirty_ = true;
+            messages_.status(Ready);
+            throw;
+        }
+        transaction.Commit();
+        grid_.Refresh();
+        messages_.status(Ready);
+        messages_.SetMousePointer(MousePointer::Normal);
+        isDirty_ = true;
+    });
+}
+
+void ProjectSession::RenumberRows() {
+    SuperNodes& nodes = grid_.MainNodes();
+    db::Transaction transaction(DataConn());
+    db::PreparedStatement update =
+        DataConn().PrepareStatement(u"UPDATE CCPrices SET SortedNo=? WHERE RecordKey=?");
+    for (int32_t i = 1; i <= nodes.Count(); ++i) {
+        update.Execute({i, nodes.Node_Key(i)});
+        nodes.SetNode_OrderNo(i, i);
+    }
+    transaction.Commit();
+    isDirty_ = true;
+}
+
+void ProjectSession::RenumberRowsProc() {
+    if (!Trapped(messages_, u"frmMain RenumberRowsProc", [&] { RenumberRows(); }))
+        ReloadCurrentUnit();
+}
+
+void ProjectSession::InsertRowsProc() {
+    const std::vector<int32_t> selected = grid_.SelectedNodes();
+    if (selected.empty())
+        return;
+    messages_.SetMousePointer(MousePointer::Busy);
+    const bool done = Trapped(messages_, u"frmMain InsertRowsProc", [&] {
+        const std::u16string unit = GetCurrentCCKey();
+        SuperNodes& nodes = grid_.MainNodes();
+        const int32_t p = selected.front();
+        {
+            db::Transaction transaction(DataConn());
+            db::PreparedStatement insert =
+                DataConn().PrepareStatement(u"INSERT INTO CCPrices (CCKey, RecordKey) VALUES (?, ?)");
+            for (std::size_t k = 0; k < selected.size(); ++k) {
+                const std::u16string key = mdlFunction::NewRecordKey();
+                insert.Execute({unit, key});
+                nodes.Add(tavorin::xRelationPrevious, p, key, u"");
+            }
+            transaction.Commit();
+        }
+        RenumberRows();
+        grid_.Refresh();
+        messages_.SetMousePointer(MousePointer::Normal);
+    });
+    if (!done)
+        ReloadCurrentUnit();
+}
+
+void ProjectSession::DeleteRowsProc() {
+    const std::vector<int32_t> selected = grid_.SelectedNodes();
+    if (selected.empty())
+        return;
+    if (messages_.ShowMessage(u"是否确定要删除？", IconStyle::Question, ButtonStyle::YesNo, NoticeTitle) !=
+        MessageResult::First)
+        return;
+    messages_.SetMousePointer(MousePointer::Busy);
+    const bool done = Trapped(messages_, u"frmMain DeleteRowsProc", [&] {
+        SuperNodes& nodes = grid_.MainNodes();
+        {
+            db::Transaction transaction(DataConn());
+            db::PreparedStatement remove =
+                DataConn().PrepareStatement(u"DELETE FROM CCPrices WHERE RecordKey=?");
+            for (int32_t index : selected)
+                remove.Execute({nodes.Node_Key(index)});
+            transaction.Commit();
+        }
+        grid_.RemoveSelectedNodes();
+        grid_.Refresh();
+        isDirty_ = true;
+        CalcCCTotals(); // shows the status values again
+        messages_.SetMousePointer(MousePointer::Normal);
+    });
+    if (!done)
+        ReloadCurrentUnit();
+}
+
+} // namespace ferlan

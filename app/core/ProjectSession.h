@@ -1,0 +1,175 @@
+// The application logic of one open project, without a window.
+//
+// A session joins what a main window works with: the project store (the
+// working database), the grid's main node store and the few grid methods the
+// commands call (MainGrid), the unit tabs (UnitTabs), the window's messages
+// and status bar (MessageService), and the `IsDirty` flag. The main window
+// owns one session, hands it the grid's events and routes its commands to it;
+// tests drive a session directly through stand-ins of the three interfaces.
+//
+// The grid shows one unit at a time: its sheet tabs are the visible units, its
+// columns come from the model's layout list with the unit's own widths and
+// header colours, its rows are the unit's price rows in their order. Every
+// edit recomputes its row and the unit's totals and taxes, which the status
+// bar shows. Every text value reaches the database as a bound value; column
+// names come from the program's lists and the layout list and are checked
+// against the table before they enter a statement.
+//
+// Commands that trap their failures show the error box labelled with the
+// command's name. A command's writes form one transaction: committed when the
+// command completes, rolled back on a failure, after which the tabs and the
+// rows of the current unit are read again so that the grid shows what is
+// stored. A paste keeps (commits) what it wrote before a failure.
+//
+// Sections: state; support procedures; unit layouts; tabs, columns and rows;
+// computation; grid events; row commands.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/core/MainGrid.h"
+#include "app/core/MessageService.h"
+#include "app/core/UnitTabs.h"
+#include "platform/db/Connection.h"
+
+namespace tavorin {
+class SuperNodes;
+}
+
+namespace ferlan {
+
+class ProjectStore;
+
+// `xNodeMoveDirectionConstants` of the grid's row moves.
+enum xNodeMoveDirectionConstants : int32_t {
+    xMoveLeftward = 0,
+    xMoveRightward = 1,
+    xMoveUpward = 2,
+    xMoveDownward = 3
+};
+
+// How a typed or pasted cell text is taken: the text to store, or refused.
+struct CellEdit {
+    bool Refused = false;
+    std::u16string Text;
+};
+
+class ProjectSession {
+public:
+    ProjectSession(ProjectStore& store, MainGrid& grid, UnitTabs& tabs, MessageService& messages);
+
+    // --- state ---------------------------------------------------------------
+    db::Connection& DataConn();
+    ProjectStore& Store() { return store_; }
+    tavorin::SuperNodes& MainNodes() { return grid_.MainNodes(); }
+    // The project has changes that were not saved.
+    bool IsDirty() const { return isDirty_; }
+    void SetIsDirty(bool value) { isDirty_ = value; }
+
+    // --- support procedures ----------------------------------------------------
+    // The current unit: the key of the selected tab.
+    std::u16string GetCurrentCCKey();
+    // Remembers the current unit in the project (CCInfos.CurrentCCKey).
+    void SaveCurrentCCKey(std::u16string_view CCKey);
+    // The named column of the unit's CCMain row; NULL when there is no row.
+    db::Value GetCCValue(std::u16string_view CCKey, std::u16string_view column);
+    // Sets the named column of the unit's CCMain row; a number is written as
+    // its general number form reads back.
+    void SetCCValue(std::u16string_view CCKey, std::u16string_view column, const db::Value& value);
+    // The same for the CCPrices row with that RecordKey.
+    void SetPriceValue(std::u16string_view RecordKey, std::u16string_view column, const db::Value& value);
+    // Shows the current unit's four status values again.
+    void SetValueProc();
+    // The status values of a unit from its CCMain row (all columns).
+    static StatusValues StatusValuesFor(const db::Recordset& unitRow);
+
+    // --- unit layouts ------------------------------------------------------------
+    // The unit's stored width of the column when above 0, else the layout
+    // list's default width.
+    int32_t LayoutWidth(std::u16string_view CCKey, std::u16string_view ColKey);
+    // The unit's stored header colour of the column, -1 for none.
+    int32_t LayoutBackColorBK(std::u16string_view CCKey, std::u16string_view ColKey);
+
+    // --- tabs, columns and rows ----------------------------------------------------
+    // Rebuilds the tabs from the visible units and selects the stored current
+    // unit (the first tab when it is hidden or gone).
+    void LoadCCTabs();
+    // Sets up the main store and its columns for the unit.
+    void BuildMainGridColumns(std::u16string_view CCKey);
+    // Refills every row of the current unit.
+    void LoadPriceRows();
+    // Sets node `index` and its cells from the current record of a CCPrices
+    // record set; `band` is the unit's CCPercent.
+    static void FillPriceNode(const db::Recordset& record, tavorin::SuperNodes& nodes, int32_t index,
+                              double band);
+    // The largest SortedNo of the current unit's rows; 0 without rows.
+    int32_t MaxPriceSortedNo();
+    // "Add": appends the number of empty rows the user asks for.
+    void AddRowsProc();
+    // The user selected a tab: it becomes the current unit and is shown.
+    void TabSelect(int32_t lTabIndex);
+
+    // --- computation -----------------------------------------------------------------
+    void CalcPriceRow(std::u16string_view RecordKey, double band);
+    // Recomputes and stores the current unit's totals and taxes from the
+    // grid's texts, then shows the status values.
+    void CalcCCTotals();
+    // Recomputes every row of the current unit (unless DontCalcCC) and
+    // refills the grid rows from the stored rows. Totals and IsDirty are the
+    // caller's.
+    void RefreshProc(bool DontCalcCC = false);
+
+    // --- grid events --------------------------------------------------------------------
+    // How a cleaned cell text of the column is taken (the column key compared
+    // without regard to case).
+    static CellEdit MapCellText(std::u16string_view ColKey, std::u16string_view cleanedText);
+    // The four computed columns refuse editing.
+    void BeforeSubItemEditted(tavorin::SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
+                              int32_t ColIndex, bool& Cancel, std::u16string& retInitTextBoxPrefix);
+    // A committed or pasted cell: cleaned, mapped, written, the row and the
+    // unit recomputed; always ends with Cancel set.
+    void SubItemTextChange(tavorin::SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
+                           int32_t ColIndex, std::u16string& sText, bool& Cancel);
+    // A row title: cleaned and written.
+    void NodeTextChange(tavorin::SuperNodes& NodesRegion, int32_t Node, std::u16string& sText, bool& Cancel);
+    // Ctrl+V alone pastes through PasteProc (KeyCode becomes 0).
+    void KeyDown(int16_t& KeyCode, int16_t Shift);
+    // The right button over the grid with a selected row shows the row menu.
+    void MouseUp(tavorin::SuperNodes& NodesRegion, int16_t Button, int16_t Shift, float X, float Y,
+                 int32_t curNodeIndex, int32_t curColIndex);
+    // Rows may move up and down, never change level.
+    void BeforeManualMoveMultiNodes(tavorin::SuperNodes& NodesRegion, int32_t FromNodeIndex,
+                                    int32_t ToNodeIndex, int32_t Direction, bool& Cancel);
+    void AfterManualMoveMultiNodes(tavorin::SuperNodes& NodesRegion, int32_t SourFromNodeIndex,
+                                   int32_t SourToNodeIndex, int32_t DestFromNodeIndex,
+                                   int32_t DestToNodeIndex, int32_t Direction);
+
+    // --- row commands ------------------------------------------------------------------
+    void PasteProc();
+    // Inserts as many empty rows as are selected above the first selected one.
+    void InsertRowsProc();
+    // Deletes the selected rows after the user confirmed.
+    void DeleteRowsProc();
+    // Numbers the unit's rows 1 .. n in display order.
+    void RenumberRowsProc();
+
+private:
+    // The column's name as the table declares it; raises when it has none.
+    std::u16string CheckedColumn(std::u16string_view table, std::u16string_view column);
+    double CurrentBand(std::u16string_view CCKey);
+    void RefillPriceNode(tavorin::SuperNodes& nodes, int32_t index, std::u16string_view RecordKey,
+                         double band);
+    // After a failed command: the tabs and the current unit as stored.
+    void ReloadCurrentUnit() noexcept;
+    void RenumberRows();
+
+    ProjectStore& store_;
+    MainGrid& grid_;
+    UnitTabs& tabs_;
+    MessageService& messages_;
+    bool isDirty_ = false;
+};
+
+} // namespace ferlan

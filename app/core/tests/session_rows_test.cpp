@@ -1,0 +1,276 @@
+// The unit tabs, the grid's columns and rows, the status values and the
+// row-adding command of a project session.
+#include <gmock/gmock.h>
+
+#include "app/core/PriceCalc.h"
+#include "app/core/mdlMain.h"
+#include "app/core/tests/SessionFixture.h"
+#include "platform/base/ErrorInfo.h"
+
+namespace ferlan {
+namespace {
+
+using test::PriceRow;
+using ::testing::ElementsAre;
+
+class SessionRowsTest : public test::SessionTest {
+protected:
+    // A second and a third unit; the third one hidden.
+    void AddUnits() {
+        Conn().Execute(u"UPDATE CCMain SET SortedNo=2");
+        Conn().Execute(u"INSERT INTO CCMain (CCKey, CCName, SortedNo) VALUES ('U1', '一标', 1)");
+        Conn().Execute(u"INSERT INTO CCMain (CCKey, CCName, SortedNo, Hidden) VALUES ('U3', '隐藏', 3, 1)");
+    }
+    std::vector<std::u16string> TabKeys() {
+        std::vector<std::u16string> keys;
+        for (const auto& t : window_.tabs)
+            keys.push_back(t.key);
+        return keys;
+    }
+};
+
+TEST_F(SessionRowsTest, TabsAreTheVisibleUnitsWithTheStoredCurrentOneSelected) {
+    AddUnits();
+    Conn().Execute(u"UPDATE CCInfos SET AllTabsLength=4321, CurrentCCKey=?", {base::LCase(unit_)});
+    Session().LoadCCTabs();
+    EXPECT_THAT(TabKeys(), ElementsAre(u"U1", unit_));
+    EXPECT_EQ(window_.tabs[0].title, u"一标");
+    EXPECT_EQ(window_.tabsAreaLength, 4321);
+    EXPECT_EQ(Session().GetCurrentCCKey(), unit_); // the stored key matches without regard to case
+
+    // A stored current unit that is hidden or gone opens on the first visible one.
+    for (const char16_t* stored : {u"U3", u"gone"}) {
+        Conn().Execute(u"UPDATE CCInfos SET CurrentCCKey=?", {stored});
+        Session().LoadCCTabs();
+        EXPECT_EQ(window_.selectedTab, 1);
+        EXPECT_EQ(Session().GetCurrentCCKey(), u"U1");
+    }
+}
+
+TEST_F(SessionRowsTest, ColumnsComeFromTheLayoutListWithTheUnitsWidthsAndColours) {
+    Conn().Execute(u"INSERT INTO CCLayouts (CCKey, ColKey, Width, BackColorBK) VALUES (?, 'Unit', 1500, 255)",
+                   {unit_});
+    Conn().Execute(u"INSERT INTO CCLayouts (CCKey, ColKey, Width) VALUES (?, 'DH', 0)", {unit_});
+    Conn().Execute(u"INSERT INTO CCLayouts (CCKey, ColKey, Width) VALUES (?, 'Title', 4000)", {unit_});
+    Conn().Execute(u"INSERT INTO CCLayouts (CCKey, ColKey, Width) VALUES ('other', 'BudgetPrice', 9999)");
+    Show();
+    tavorin::SuperNodes& n = Nodes();
+    ASSERT_EQ(n.Cols(), 14);
+    EXPECT_EQ(n.HeaderCol_Key(1), u"DH");
+    EXPECT_EQ(n.HeaderCol_Key(14), u"BillDelta");
+    EXPECT_EQ(n.FixedColTitle(), u"序号");
+    EXPECT_EQ(n.TreeTitle(), u"名称");
+    EXPECT_EQ(n.TreeWidth(), 4000);                          // the unit's own width
+    EXPECT_EQ(n.HeaderCol_Width(Col(u"DH")), 1000);          // a stored 0 is the default
+    EXPECT_EQ(n.HeaderCol_Width(Col(u"Unit")), 1500);        // a stored width wins
+    EXPECT_EQ(n.HeaderCol_Width(Col(u"BudgetPrice")), 1100); // another unit's width is not this one's
+    EXPECT_TRUE(n.HeaderCol_DrawRibbon(Col(u"Unit")));
+    EXPECT_EQ(n.HeaderCol_RibbonBackColor(Col(u"Unit")), 255);
+    EXPECT_FALSE(n.HeaderCol_DrawRibbon(Col(u"DH")));
+    EXPECT_EQ(n.HeaderCol_RibbonBackColor(Col(u"DH")), -1);
+    EXPECT_FALSE(n.HeaderCol_Visible(Col(u"StdInfoPrice"))); // visibility from the layout list alone
+    EXPECT_EQ(window_.flexibleWidths, 1);
+
+    // The grouped columns stand under their group's title in the upper header
+    // row; every other column's title spans both rows.
+    ASSERT_EQ(n.HeaderRowsCount(), 2);
+    struct Range {
+        std::u16string text;
+        int32_t beginRow, beginCol, endRow, endCol;
+        bool operator==(const Range&) const = default;
+    };
+    std::vector<Range> ranges;
+    for (int32_t i = 1; i <= n.HeaderRangesCount(); ++i)
+        ranges.push_back({n.HeaderRange_Text(i), n.HeaderRange_BeginRow(i), n.HeaderRange_BeginCol(i),
+                          n.HeaderRange_EndRow(i), n.HeaderRange_EndCol(i)});
+    const std::vector<Range> expected = {
+        {u"代号", 1, 1, 2, 1},      {u"类别", 1, 2, 2, 2},        {u"单位", 1, 3, 2, 3},
+        {u"供应方式", 1, 4, 2, 4},  {u"涨跌幅(%)", 1, 11, 2, 11}, {u"数量", 1, 5, 1, 6},
+        {u"单价(元)", 1, 7, 1, 10}, {u"价差(元)", 1, 12, 1, 14},
+    };
+    EXPECT_EQ(ranges, expected);
+    EXPECT_EQ(n.HeaderCell_Text(2, 7), u"预算价");
+}
+
+// What each cell of a row shows, with the unit's band 5.
+struct FillCase {
+    const char* name;
+    const char16_t* column;
+    db::Value value;
+    const char16_t* text;
+    int32_t foreColor; // of the cell and of the cell right of it; 0 when not looked at
+};
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const int32_t Red = mdlMain::Rgb(255, 0, 0);
+const FillCase kFillCases[] = {
+    {"no_code", u"DH", NoCodeDH, u"-", 0},
+    {"code", u"DH", 1001, u"1001", 0},
+    {"code_missing_is_empty", u"DH", db::Value(), u"", 0},
+    {"tiny_quantity_is_empty", u"Quantities", 0.0000000049, u"", 0},
+    {"trailing_zeros_drop", u"Quantities", 2.5000000, u"2.5", 0},
+    {"six_decimals_at_most", u"BudgetPrice", 1.23456789, u"1.234568", 0},
+    {"zero_price_is_empty", u"BudgetPrice", 0.0, u"", 0},
+    {"text_of_the_unit", u"Unit", u"t", u"t", 0},
+    {"plus_infinity_red", u"Percent", PercentPlusInfinity, u"+∞", Red},
+    {"minus_infinity_red", u"Percent", PercentMinusInfinity, u"-∞", Red},
+    {"zero_percent_empty", u"Percent", 0.0, u"", -1},
+    {"at_band_default_colour", u"Percent", 5.0, u"+5", -1},
+    {"above_band_red", u"Percent", 5.01, u"+5.01", Red},
+    {"below_band_red", u"Percent", -7.5, u"-7.5", Red},
+    {"inside_band_negative", u"Percent", -4.0, u"-4", -1},
+    {"numeric_text_is_a_number", u"CalcDelta", u"12.50", u"12.5", 0},
+    {"text_that_is_no_number_shows", u"BillDelta", u"n/a", u"n/a", 0},
+};
+
+class FillPriceNodeTest : public SessionRowsTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillPriceNodeTest, ShowsTheStoredValue) {
+    const FillCase& c = GetParam();
+    Conn().Execute(u"UPDATE CCMain SET CCPercent=5");
+    AddRows({{u"R", 1.0, 1.0, 1.0, u""}});
+    Conn().Execute(u"UPDATE CCPrices SET " + std::u16string(c.column) + u"=?", {c.value});
+    Show();
+    EXPECT_EQ(Cell(1, c.column), c.text);
+    if (c.foreColor != 0) {
+        EXPECT_EQ(Nodes().SubItem_ForeColor(1, Col(c.column)), c.foreColor);
+        EXPECT_EQ(Nodes().SubItem_ForeColor(1, Col(c.column) + 1), c.foreColor);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, FillPriceNodeTest, ::testing::ValuesIn(kFillCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionRowsTest, RowsComeInTheirOrderWithKeyTitleOrderAndRibbon) {
+    AddRows({{u"B", 1.0, 1.0, 1.0, u"", 7, u"第二"}, {u"A", 1.0, 1.0, 1.0, u"", 8, u"第一"}});
+    Conn().Execute(u"UPDATE CCPrices SET SortedNo=5, OrderNo=2, BackcolorBK=65280 WHERE RecordKey='B'");
+    Conn().Execute(u"UPDATE CCPrices SET SortedNo=5, OrderNo=1, CurrentInfoPrice=1 WHERE RecordKey='A'");
+    AddRows({{u"other", 1.0, 1.0, 1.0, u""}}, u"another unit");
+    Show();
+    ASSERT_EQ(Nodes().Count(), 2);
+    EXPECT_EQ(Nodes().Node_Key(1), u"A");
+    EXPECT_EQ(Nodes().Node_Text(1), u"第一");
+    EXPECT_EQ(Nodes().Node_OrderNo(1), 5);
+    EXPECT_FALSE(Nodes().Node_DrawRibbon(1));
+    EXPECT_EQ(Nodes().Node_RibbonBackColor(1), -1);
+    EXPECT_TRUE(Nodes().Node_DrawRibbon(2));
+    EXPECT_EQ(Nodes().Node_RibbonBackColor(2), 65280);
+    // The alert mark follows a current price that differs from the information price.
+    EXPECT_FALSE(Nodes().SubItem_AlertMark(1, Col(u"CurrentPrice")));
+    EXPECT_TRUE(Nodes().SubItem_AlertMark(2, Col(u"CurrentPrice")));
+}
+
+TEST_F(SessionRowsTest, SelectingATabShowsThatUnitWithoutMarkingTheProject) {
+    AddUnits();
+    AddRows({{u"A", 1.0, 1.0, 1.0, u""}});
+    AddRows({{u"U1a", 1.0, 1.0, 1.0, u""}, {u"U1b", 1.0, 1.0, 1.0, u""}}, u"U1");
+    Conn().Execute(u"UPDATE CCMain SET CCPercent=3 WHERE CCKey='U1'");
+    Conn().Execute(u"UPDATE CCInfos SET CurrentCCKey='U1'");
+    Show();
+    ASSERT_EQ(Session().GetCurrentCCKey(), u"U1");
+    EXPECT_EQ(Nodes().Count(), 2);
+    window_.ClickTab(2);
+    EXPECT_EQ(Nodes().Count(), 1);
+    EXPECT_EQ(Nodes().Node_Key(1), u"A");
+    EXPECT_EQ(Conn().ExecuteScalar(u"SELECT CurrentCCKey FROM CCInfos").AsText(), unit_);
+    EXPECT_EQ(window_.values.Percent, u"控制涨幅：±0%");
+    window_.ClickTab(1);
+    EXPECT_EQ(window_.values.Percent, u"控制涨幅：±3%");
+    EXPECT_FALSE(Session().IsDirty());
+    EXPECT_EQ(window_.pointer, MousePointer::Normal);
+}
+
+TEST_F(SessionRowsTest, StatusValuesShowTheUnitsTotals) {
+    Conn().Execute(
+        u"UPDATE CCMain SET CCTaxRate=9, CCTax0=12.3, CCTax1=0.2, BillTotal0=1000, BillTotal1=234.5, "
+        u"CCPercent=5");
+    Show();
+    EXPECT_EQ(window_.values, (StatusValues{u"税金(9%)：12.5元", u"调差总价：1234.5元", u"控制涨幅：±5%",
+                                            u"信息价：<未设置>"}));
+    Conn().Execute(
+        u"UPDATE CCMain SET CCTaxRate=12.5, CCInfoPricePeriod='2024年3月', CCInfoPriceArea='北京'");
+    Session().SetValueProc();
+    EXPECT_EQ(window_.values.Tax, u"税金(12.5%)：12.5元");
+    EXPECT_EQ(window_.values.InfoPrice, u"信息价：2024年3月,北京");
+}
+
+TEST_F(SessionRowsTest, AddingRowsAppendsNumberedEmptyRowsInOneStep) {
+    AddRows({{u"A", 1.0, 1.0, 1.0, u""}});
+    Conn().Execute(u"UPDATE CCPrices SET SortedNo=10");
+    Show();
+    window_.number = 2.5; // halves to even: 2 rows
+    Session().AddRowsProc();
+    window_.number = 1.0;
+    Session().AddRowsProc();
+    ASSERT_EQ(Nodes().Count(), 4);
+    EXPECT_EQ(Nodes().Node_OrderNo(2), 11);
+    EXPECT_EQ(Nodes().Node_OrderNo(4), 13);
+    EXPECT_EQ(Nodes().GetSelectedNodeIndex(), 4); // the first row of the last batch
+    db::Recordset rows = Conn().OpenRecordset(u"SELECT RecordKey, SortedNo, BudgetPrice FROM CCPrices "
+                                              u"WHERE CCKey=? ORDER BY SortedNo",
+                                              {unit_});
+    for (int32_t i = 1; i <= 4; ++i, rows.MoveNext()) {
+        ASSERT_FALSE(rows.Eof());
+        EXPECT_EQ(rows.Item(0).Value().AsText(), Nodes().Node_Key(i));
+        EXPECT_EQ(rows.Item(1).Value().AsLong(), Nodes().Node_OrderNo(i));
+    }
+    EXPECT_EQ(Nodes().Node_Key(2).size(), 32u);
+    EXPECT_TRUE(Session().IsDirty());
+
+    // Cancelling the dialog or answering 0 adds nothing.
+    Session().SetIsDirty(false);
+    for (std::optional<double> answer : {std::optional<double>(), std::optional<double>(0.0)}) {
+        window_.number = answer;
+        Session().AddRowsProc();
+    }
+    EXPECT_EQ(Nodes().Count(), 4);
+    EXPECT_FALSE(Session().IsDirty());
+}
+
+// A failing insert rolls the batch back and shows the stored rows again.
+TEST_F(SessionRowsTest, AFailedBatchLeavesNoRowsBehind) {
+    AddRows({{u"A", 1.0, 1.0, 1.0, u""}});
+    Show();
+    Conn().Execute(u"CREATE TRIGGER full BEFORE INSERT ON CCPrices WHEN (SELECT COUNT(*) FROM CCPrices) >= 3 "
+                   u"BEGIN SELECT RAISE(ABORT, 'no room'); END");
+    window_.number = 5;
+    Session().AddRowsProc();
+    EXPECT_THAT(window_.ErrorTitles(), ElementsAre(u"Error[frmMain AddRowsProc]"));
+    EXPECT_EQ(Conn().ExecuteScalar(u"SELECT COUNT(*) FROM CCPrices").AsLong(), 1);
+    EXPECT_EQ(Nodes().Count(), 1);
+    EXPECT_EQ(Conn().TransactionDepth(), 0);
+    EXPECT_EQ(window_.pointer, MousePointer::Normal);
+}
+
+TEST_F(SessionRowsTest, RefreshRecomputesEveryRowOrOnlyRefillsTheGrid) {
+    Conn().Execute(u"UPDATE CCMain SET CCPercent=5");
+    AddRows({{u"A", 10.0, 100.0, 112.0, u""}, {u"B", 2.0, 0.0, 3.0, u""}});
+    Show();
+    EXPECT_EQ(Cell(1, u"Percent"), u"");
+    Conn().Execute(u"UPDATE CCPrices SET Unit='kg'");
+    Session().RefreshProc(true);
+    EXPECT_EQ(Cell(1, u"Unit"), u"kg");
+    EXPECT_EQ(Stored(u"A", u"BillDelta").AsDouble(), 0); // nothing written
+    Session().RefreshProc();
+    EXPECT_EQ(Cell(1, u"Percent"), u"+12");
+    EXPECT_EQ(Cell(1, u"BillDelta"), u"70");
+    EXPECT_EQ(Cell(2, u"Percent"), u"+∞");
+    EXPECT_EQ(Stored(u"B", u"BillDelta").AsDouble(), 6);
+}
+
+TEST(MessageServiceTest, TheErrorBoxNamesNumberDescriptionAndModule) {
+    test::FakeWindow w;
+    w.pointer = MousePointer::Busy;
+    w.ShowError(base::ErrorInfo(-2147221504, u"坏了", u"db.Connection"), u"frmMain SaveProc");
+    ASSERT_EQ(w.shown.size(), 1u);
+    EXPECT_EQ(w.shown[0].title, u"Error[frmMain SaveProc]");
+    EXPECT_EQ(w.shown[0].prompt, u"代码： -2147221504\r\n描述： 坏了\r\n模块： db.Connection");
+    EXPECT_EQ(w.shown[0].icon, IconStyle::Alert);
+    EXPECT_EQ(w.shown[0].buttons, ButtonStyle::Ok);
+    EXPECT_EQ(w.pointer, MousePointer::Normal);
+}
+
+} // namespace
+} // namespace ferlan
