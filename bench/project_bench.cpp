@@ -1,36 +1,93 @@
-// A project with one unit of 100,000 price rows:
+// A project with units of 1,000, 10,000 and 100,000 price rows:
 // - opening (file -> memory) and saving (memory -> file) through the project
 //   store, beside the engine's raw sqlcipher_export of the same database;
-// - recomputing every row of the unit through the record set, beside one SQL
-//   UPDATE computing the same columns.
+// - recomputing every row of a unit, through the record set and through the
+//   unit recomputation, beside one SQL UPDATE computing the same columns;
+// - editing one price in the unit of 100,000 rows through the session (the
+//   row and the unit's totals recomputed), beside the single-row update and
+//   one aggregate query.
+// The pairs run interleaved, each iteration timing both sides in turn, and
+// report the median of each side and their ratio (project / reference).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 #include "app/core/PriceCalc.h"
+#include "app/core/ProjectSession.h"
 #include "app/core/ProjectStore.h"
+#include "gridlib/nodes/SuperNodes.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Factory.h"
+#include "platform/db/PreparedStatement.h"
 
 namespace {
 
-constexpr int Rows = 100000;
 constexpr const char16_t* Key = u"qaph5827";
 constexpr double Band = 5;
+constexpr int UnitSizes[] = {1000, 10000, 100000};
+constexpr int LargeUnit = 100000;
+
+std::u16string UnitKey(int rows) {
+    return u"UNIT" + base::CStr(static_cast<int64_t>(rows));
+}
+
+// The main window as far as the session needs one: a grid store, tabs that
+// show one unit, and no messages.
+class BenchWindow : public ferlan::MainGrid, public ferlan::UnitTabs, public ferlan::MessageService {
+public:
+    tavorin::SuperNodes nodes;
+    std::u16string unit;
+
+    tavorin::SuperNodes& MainNodes() override { return nodes; }
+    void Refresh() override {}
+    std::vector<int32_t> SelectedNodes() override { return {}; }
+    int32_t ActiveColIndex() override { return -1; }
+    std::u16string ClipboardText() override { return {}; }
+    bool Paste() override { return false; }
+    void RemoveSelectedNodes() override {}
+    void SetMainNodesFlexibleColWidth() override {}
+
+    int32_t TabsCount() override { return 1; }
+    int32_t AddTab(std::u16string_view, std::u16string_view) override { return 1; }
+    void DeleteAllTabs() override {}
+    std::u16string TabKey(int32_t) override { return unit; }
+    int32_t SelectedTabIndex() override { return 1; }
+    void SetSelectedTabIndex(int32_t) override {}
+    std::u16string SelectedTabKey() override { return unit; }
+    void SetSelectedTabKey(std::u16string_view) override {}
+    void SetTabsAreaLength(int32_t) override {}
+    void EnsureTabVisible(int32_t) override {}
+    void RecalcMainScrollBarLayout() override {}
+
+    int16_t ShowMessage(std::u16string_view, ferlan::IconStyle, ferlan::ButtonStyle,
+                        std::u16string_view) override {
+        return ferlan::MessageResult::Cancel;
+    }
+    bool AskNumber(std::u16string_view, double, double&) override { return false; }
+    void SetMousePointer(ferlan::MousePointer) override {}
+    void status(std::u16string_view) override {}
+    void ShowStatusValues(const ferlan::StatusValues&) override {}
+    void ShowContextMenu(ferlan::ContextMenu) override {}
+};
 
 struct Fixture {
     std::filesystem::path folder;
     db::Connection model;
     std::unique_ptr<ferlan::ProjectStore> store;
-    std::u16string unit;
     std::u16string file; // the saved project
+    BenchWindow window;
+    std::unique_ptr<ferlan::ProjectSession> session; // showing the large unit
 
     Fixture() {
         folder = std::filesystem::temp_directory_path() / ("project_bench_" + std::to_string(::getpid()));
@@ -48,21 +105,31 @@ struct Fixture {
         store = std::make_unique<ferlan::ProjectStore>(model, Key);
         store->CreateNew();
         db::Connection& c = store->DataConn();
-        unit = c.ExecuteScalar(u"SELECT CCKey FROM CCMain").AsText();
         db::Transaction t(c);
-        for (int i = 1; i <= Rows; ++i) {
-            const double budget = 50 + (i % 997) * 3.25;
-            const double price = budget * (0.85 + (i % 31) * 0.01);
-            c.Execute(
+        for (int rows : UnitSizes) {
+            c.Execute(u"INSERT INTO CCMain (CCKey, CCName, SortedNo, CCPercent) VALUES (?, ?, 2, ?)",
+                      {UnitKey(rows), UnitKey(rows), Band});
+            db::PreparedStatement insert = c.PrepareStatement(
                 u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, DH, DHClass, Title, Unit, ProvideMethod, "
-                u"AllQuantities, Quantities, BudgetPrice, CurrentPrice) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
-                {unit, u"K" + base::CStr(static_cast<int64_t>(i)), i, 1000000 + i % 4000, u"材料",
-                 u"螺纹钢 Ⅲ型", u"t", i % 3 == 0 ? u"甲供" : u"自购", 12.5 + i % 7, 10.0 + i % 7, budget,
-                 price});
+                u"AllQuantities, Quantities, BudgetPrice, CurrentPrice) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+            for (int i = 1; i <= rows; ++i) {
+                const double budget = 50 + (i % 997) * 3.25;
+                const double price = budget * (0.85 + (i % 31) * 0.01);
+                insert.Execute({UnitKey(rows), UnitKey(rows) + u"K" + base::CStr(static_cast<int64_t>(i)), i,
+                                1000000 + i % 4000, u"材料", u"螺纹钢 Ⅲ型", u"t",
+                                i % 3 == 0 ? u"甲供" : u"自购", 12.5 + i % 7, 10.0 + i % 7, budget, price});
+            }
         }
         t.Commit();
         file = base::FromPath(folder / "bench.tc");
         store->Save(file);
+
+        window.unit = UnitKey(LargeUnit);
+        session = std::make_unique<ferlan::ProjectSession>(*store, window, window, window);
+        session->BuildMainGridColumns(window.unit);
+        session->RefreshProc(); // computed rows, so that the grid shows their results
+        session->LoadPriceRows();
+        session->CalcCCTotals();
     }
     ~Fixture() {
         std::error_code ec;
@@ -74,6 +141,61 @@ Fixture& F() {
     static Fixture fixture;
     return fixture;
 }
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+double MillisecondsOf(const std::function<void()>& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Times the project's side and the reference in turn every iteration (which
+// one goes first alternates), reports the project's time as the iteration
+// time and the medians and their ratio as counters.
+void RunPair(benchmark::State& state, const std::function<void()>& project,
+             const std::function<void()>& reference) {
+    std::vector<double> mine, theirs;
+    bool projectFirst = true;
+    for (auto _ : state) {
+        double p = 0, r = 0;
+        if (projectFirst) {
+            p = MillisecondsOf(project);
+            r = MillisecondsOf(reference);
+        } else {
+            r = MillisecondsOf(reference);
+            p = MillisecondsOf(project);
+        }
+        projectFirst = !projectFirst;
+        mine.push_back(p);
+        theirs.push_back(r);
+        state.SetIterationTime(p / 1000);
+    }
+    const double pm = Median(mine), rm = Median(theirs);
+    state.counters["project_ms"] = pm;
+    state.counters["reference_ms"] = rm;
+    state.counters["ratio"] = rm > 0 ? pm / rm : 0;
+}
+
+// One statement computing the same four columns (rounding halves away from
+// zero, which only the speed comparison needs).
+const std::u16string RecalcSql =
+    u"UPDATE CCPrices SET "
+    u"Percent = CASE WHEN BudgetPrice=0 THEN (CASE WHEN CurrentPrice=0 THEN 0 WHEN CurrentPrice>0 THEN "
+    u"88888888 ELSE -88888888 END) ELSE ROUND((CurrentPrice-BudgetPrice)/BudgetPrice*100, 2) END, "
+    u"CalcDelta = ROUND((CurrentPrice-BudgetPrice)*Quantities, 2), "
+    u"CtrlDelta = CASE WHEN (BudgetPrice=0 AND CurrentPrice<>0) OR (BudgetPrice<>0 AND "
+    u"ABS(ROUND((CurrentPrice-BudgetPrice)/BudgetPrice*100, 2))>ABS(?1)) THEN ROUND(BudgetPrice*?1*"
+    u"(CASE WHEN CurrentPrice>BudgetPrice THEN 1 ELSE -1 END)/100*Quantities, 2) ELSE 0 END, "
+    u"BillDelta = CASE WHEN (BudgetPrice=0 AND CurrentPrice<>0) OR (BudgetPrice<>0 AND "
+    u"ABS(ROUND((CurrentPrice-BudgetPrice)/BudgetPrice*100, 2))>ABS(?1)) THEN ROUND(ROUND((CurrentPrice-"
+    u"BudgetPrice)*Quantities, 2)-ROUND(BudgetPrice*?1*(CASE WHEN CurrentPrice>BudgetPrice THEN 1 ELSE "
+    u"-1 END)/100*Quantities, 2), 2) ELSE 0 END "
+    u"WHERE CCKey=?2";
 
 void BM_OpenFile(benchmark::State& state) {
     Fixture& f = F();
@@ -131,12 +253,14 @@ void BM_SaveReference(benchmark::State& state) {
     }
 }
 
+// Every row of a unit through its record set: read all columns, compute, Update.
 void BM_RecalcRecords(benchmark::State& state) {
     Fixture& f = F();
     db::Connection& c = f.store->DataConn();
+    const std::u16string unit = UnitKey(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         db::Recordset rs =
-            c.OpenRecordset(u"SELECT * FROM CCPrices WHERE CCKey=? ORDER BY SortedNo, OrderNo", {f.unit});
+            c.OpenRecordset(u"SELECT * FROM CCPrices WHERE CCKey=? ORDER BY SortedNo, OrderNo", {unit});
         const ferlan::PriceFields fields(rs);
         for (; !rs.Eof(); rs.MoveNext())
             ferlan::CalcPriceRecord(rs, Band, fields);
@@ -144,28 +268,50 @@ void BM_RecalcRecords(benchmark::State& state) {
     }
 }
 
-// One statement computing the same four columns (rounding halves away from
-// zero, which only the speed comparison needs).
-void BM_RecalcSql(benchmark::State& state) {
+// The unit recomputation against the one SQL UPDATE, interleaved.
+void BM_RecalcUnitPair(benchmark::State& state) {
     Fixture& f = F();
     db::Connection& c = f.store->DataConn();
-    const std::u16string sql =
-        u"UPDATE CCPrices SET "
-        u"Percent = CASE WHEN BudgetPrice=0 THEN (CASE WHEN CurrentPrice=0 THEN 0 WHEN CurrentPrice>0 THEN "
-        u"88888888 "
-        u"ELSE -88888888 END) ELSE ROUND((CurrentPrice-BudgetPrice)/BudgetPrice*100, 2) END, "
-        u"CalcDelta = ROUND((CurrentPrice-BudgetPrice)*Quantities, 2), "
-        u"CtrlDelta = CASE WHEN (BudgetPrice=0 AND CurrentPrice<>0) OR (BudgetPrice<>0 AND "
-        u"ABS(ROUND((CurrentPrice-BudgetPrice)/BudgetPrice*100, 2))>ABS(?1)) THEN ROUND(BudgetPrice*?1*"
-        u"(CASE WHEN CurrentPrice>BudgetPrice THEN 1 ELSE -1 END)/100*Quantities, 2) ELSE 0 END, "
-        u"BillDelta = CASE WHEN (BudgetPrice=0 AND CurrentPrice<>0) OR (BudgetPrice<>0 AND "
-        u"ABS(ROUND((CurrentPrice-BudgetPrice)/BudgetPrice*100, 2))>ABS(?1)) THEN ROUND(ROUND((CurrentPrice-"
-        u"BudgetPrice)*Quantities, 2)-ROUND(BudgetPrice*?1*(CASE WHEN CurrentPrice>BudgetPrice THEN 1 ELSE "
-        u"-1 END)"
-        u"/100*Quantities, 2), 2) ELSE 0 END "
-        u"WHERE CCKey=?2";
-    for (auto _ : state)
-        c.Execute(sql, {Band, f.unit});
+    const std::u16string unit = UnitKey(static_cast<int>(state.range(0)));
+    RunPair(
+        state, [&] { ferlan::CalcUnitPrices(c, unit, Band); },
+        [&] {
+            c.Execute(RecalcSql, {Band, unit});
+        });
+}
+
+// One price typed into the unit of 100,000 rows: written, the row recomputed
+// and refilled, the totals recomputed from the grid and stored. The reference
+// is that row's update and recomputation alone plus one aggregate query.
+void BM_EditOnePricePair(benchmark::State& state) {
+    Fixture& f = F();
+    ferlan::ProjectSession& session = *f.session;
+    tavorin::SuperNodes& nodes = f.window.nodes;
+    db::Connection& c = f.store->DataConn();
+    const int32_t row = LargeUnit / 2;
+    const std::u16string key = nodes.Node_Key(row);
+    const int32_t col = nodes.GetColIndexByColKey(u"CurrentPrice", 1);
+    const double budget =
+        c.ExecuteScalar(u"SELECT BudgetPrice FROM CCPrices WHERE RecordKey=?", {key}).AsDouble();
+    int n = 0;
+    auto price = [&] { return base::CStr(budget * (n % 2 ? 1.2 : 0.9)); };
+    RunPair(
+        state,
+        [&] {
+            std::u16string text = price();
+            bool cancel = false;
+            session.SubItemTextChange(nodes, row, u"CurrentPrice", col, text, cancel);
+        },
+        [&] {
+            c.Execute(u"UPDATE CCPrices SET CurrentPrice=? WHERE RecordKey=?", {price(), key});
+            ferlan::CalcPriceRow(c, key, Band);
+            db::Recordset totals = c.OpenRecordset(
+                u"SELECT (IFNULL(ProvideMethod,'')<>'' AND ProvideMethod<>'自购') AS g, SUM(CalcDelta), "
+                u"SUM(CtrlDelta), SUM(BillDelta) FROM CCPrices WHERE CCKey=? GROUP BY g",
+                {f.window.unit});
+            benchmark::DoNotOptimize(totals.RecordCount());
+            ++n;
+        });
 }
 
 BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond);
@@ -173,7 +319,14 @@ BENCHMARK(BM_OpenReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveNewFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveOverExisting)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveReference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecalcRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecalcSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcRecords)->Arg(LargeUnit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcUnitPair)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditOnePricePair)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -553,7 +553,7 @@ CellEdit ProjectSession::MapCellText(std::u16string_view ColKey, std::u16string_
         return {true, text};
     if (text.empty())
         text = u"0";
-    return {!IsPlainNumber(text), text};
+    return {!IsPlainNumber(text), text, true};
 }
 
 void ProjectSession::BeforeSubItemEditted(SuperNodes&, int32_t, std::u16string_view ColKey, int32_t,
@@ -571,12 +571,10 @@ void ProjectSession::SubItemTextChange(SuperNodes& NodesRegion, int32_t Node, st
         const std::u16string recordKey = NodesRegion.Node_Key(Node);
         if (!edit.Refused) {
             SetPriceValue(recordKey, ColKey, edit.Text);
-            const bool number = !base::EqualsNoCase(ColKey, u"DH") && !base::EqualsNoCase(ColKey, u"Unit") &&
-                                !base::EqualsNoCase(ColKey, u"DHClass") &&
-                                !base::EqualsNoCase(ColKey, u"ProvideMethod");
             NodesRegion.SetSubItem_Text(
                 Node, ColIndex,
-                number ? mdlFunction::FormatFixedOrEmpty(mdlFunction::ToDouble(edit.Text), -1) : edit.Text);
+                edit.Numeric ? mdlFunction::FormatFixedOrEmpty(mdlFunction::ToDouble(edit.Text), -1)
+                             : edit.Text);
         }
         const double band = CurrentBand(unit);
         CalcPriceRow(recordKey, band);

@@ -54,6 +54,7 @@ enum xNodeMoveDirectionConstants : int32_t {
 struct CellEdit {
     bool Refused = false;
     std::u16string Text;
+    bool Numeric = false; // a number column: the cell shows the number's short form
 };
 
 class ProjectSession {
