@@ -1,5 +1,7 @@
 #include "platform/base/Files.h"
 
+#include "platform/base/ErrorInfo.h"
+#include "platform/base/ReplaceFile.h"
 #include "platform/base/Text.h"
 
 #include <cerrno>
@@ -185,50 +187,12 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path) {
 }
 
 bool WriteFileBytes(const fs::path& path, const void* data, std::size_t size) {
-    fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
+    try {
+        ReplaceFile(path, [&](ReplacementFile& file) { file.Write(data, size); });
+    } catch (const ErrorInfo&) {
         return false;
     }
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
-    struct stat old {};
-    mode_t mode = 0666;
-    if (::stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    ::fchmod(fd, mode);
-    const auto* p = static_cast<const uint8_t*>(data);
-    std::size_t left = size;
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(pattern.c_str(), path.c_str()) == 0) {
-        int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-        return true;
-    }
-    ::unlink(pattern.c_str());
-    return false;
+    return true;
 }
 
 } // namespace base

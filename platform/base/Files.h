@@ -45,8 +45,8 @@ std::filesystem::path ConfigFolder();
 std::filesystem::path DataFolder();
 std::filesystem::path SystemTempFolder();
 
-// Whole-file reads and writes; a write goes to a temporary file beside the
-// target, is synced and renamed over it, so a failure keeps the old file.
+// Whole-file reads and writes; a write replaces the file through ReplaceFile
+// (ReplaceFile.h), so a failure keeps the old file.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path);
 bool WriteFileBytes(const std::filesystem::path& path, const void* data, std::size_t size);
 

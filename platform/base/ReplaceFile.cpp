@@ -1,0 +1,215 @@
+#include "platform/base/ReplaceFile.h"
+
+#include "platform/base/ErrorInfo.h"
+#include "platform/base/Files.h"
+#include "platform/base/Text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace base {
+
+namespace {
+
+constexpr char16_t Source[] = u"ReplaceFile";
+constexpr std::size_t RandomPart = 6; // the XXXXXX of mkstemp
+
+struct FaultState {
+    std::mutex mutex;
+    std::optional<FileFault> fault;
+    std::string pathPart;
+};
+
+FaultState& Faults() {
+    static FaultState state;
+    return state;
+}
+
+bool FaultHits(FileFault fault, const fs::path& target) {
+    FaultState& s = Faults();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.fault == fault && target.string().find(s.pathPart) != std::string::npos;
+}
+
+int32_t NumberOf(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return Err::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Err::PermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return Err::PathNotFound;
+    default:
+        return Err::PathFileAccessError;
+    }
+}
+
+[[noreturn]] void Fail(const fs::path& target, int error) {
+    throw ErrorInfo(NumberOf(error),
+                    u"Cannot write the file " + FromPath(target) + u": " +
+                        Utf8ToUtf16(std::error_code(error, std::generic_category()).message()),
+                    Source);
+}
+
+fs::path FolderOf(const fs::path& target) {
+    return target.parent_path().empty() ? fs::path(".") : target.parent_path();
+}
+
+std::string TempPrefix(const fs::path& target) {
+    return "." + target.filename().string() + ".";
+}
+
+// Our own temporary files of `target`: the prefix, the six characters of
+// mkstemp, and nothing or a suffix the database engine adds ("-journal").
+bool IsTempOf(const std::string& name, const std::string& prefix) {
+    if (name.size() < prefix.size() + RandomPart || name.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    for (std::size_t i = prefix.size(); i < prefix.size() + RandomPart; ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+            return false;
+        }
+    }
+    return name.size() == prefix.size() + RandomPart || name[prefix.size() + RandomPart] == '-';
+}
+
+void RemoveLeftovers(const fs::path& target) {
+    const std::string prefix = TempPrefix(target);
+    std::error_code ec;
+    for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (IsTempOf(name, prefix) && it->is_regular_file(ec)) {
+            fs::remove(it->path(), ec);
+        }
+    }
+}
+
+bool SyncPath(const fs::path& path, bool folder, uint32_t mode) {
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = folder || ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+    ok = ::fsync(fd) == 0 && ok;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
+}
+
+// Removes the temporary file (and a journal the engine left beside it) unless
+// the save went through.
+struct TempGuard {
+    fs::path path;
+    int fd = -1;
+    bool committed = false;
+    ~TempGuard() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (!committed) {
+            std::error_code ec;
+            fs::remove(path, ec);
+            fs::remove(fs::path(path.string() + "-journal"), ec);
+        }
+    }
+};
+
+} // namespace
+
+uint32_t NormalFileMode() {
+    static std::mutex m;
+    std::lock_guard<std::mutex> lock(m);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666u & ~static_cast<uint32_t>(mask);
+}
+
+void ReplacementFile::Write(std::span<const uint8_t> bytes) {
+    if (FaultHits(FileFault::DiskFull, target_)) {
+        Fail(target_, ENOSPC);
+    }
+    const uint8_t* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, p, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            Fail(target_, n < 0 ? errno : ENOSPC);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+void ReplaceFile(const fs::path& target, const ReplaceWriter& writer) {
+    if (target.empty() || target.filename().empty()) {
+        Fail(target, ENOENT);
+    }
+    const fs::path folder = FolderOf(target);
+    std::string pattern = (folder / (TempPrefix(target) + "XXXXXX")).string();
+    TempGuard guard;
+    guard.fd = ::mkstemp(pattern.data());
+    if (guard.fd < 0) {
+        Fail(target, errno);
+    }
+    guard.path = pattern;
+    const uint32_t mode = NormalFileMode();
+    ::fchmod(guard.fd, static_cast<mode_t>(mode));
+
+    ReplacementFile file(guard.path, guard.fd, target);
+    writer(file);
+
+    // The writer may have written the file by its name; sync what is there now.
+    const int fd = guard.fd;
+    guard.fd = -1;
+    if (::close(fd) != 0) {
+        Fail(target, errno);
+    }
+    if (FaultHits(FileFault::DiskFull, target)) {
+        Fail(target, ENOSPC);
+    }
+    if (!SyncPath(guard.path, false, mode)) {
+        Fail(target, errno);
+    }
+    if (FaultHits(FileFault::RenameFails, target)) {
+        Fail(target, EACCES);
+    }
+    if (::rename(guard.path.c_str(), target.c_str()) != 0) {
+        Fail(target, errno);
+    }
+    guard.committed = true;
+    SyncPath(folder, true, 0);
+    RemoveLeftovers(target);
+}
+
+ScopedFileFault::ScopedFileFault(FileFault fault, std::string pathPart) {
+    FaultState& s = Faults();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.fault = fault;
+    s.pathPart = std::move(pathPart);
+}
+
+ScopedFileFault::~ScopedFileFault() {
+    FaultState& s = Faults();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.fault.reset();
+    s.pathPart.clear();
+}
+
+} // namespace base

@@ -1,0 +1,190 @@
+#include "platform/base/ReplaceFile.h"
+
+#include "platform/base/ErrorInfo.h"
+#include "platform/base/Files.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace base;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Setup { NewFile, ExistingFile, ReadOnlyTarget, ReadOnlyFolder, LeftoversOfKilledSave };
+
+struct Case {
+    const char* name;
+    Setup setup;
+    std::optional<FileFault> fault;
+    bool writerThrows;
+    int32_t error; // 0: the save succeeds
+};
+
+// Runs ReplaceFile(target, writer) as a user who may not write in `folder`:
+// the folder is made read-only, and a process running as root (whom folder
+// rights do not stop) drops to an unprivileged user in a child first. The
+// error number, or 0 on success.
+int32_t ReplaceWithoutFolderRights(const fs::path& folder, const fs::path& target,
+                                   const ReplaceWriter& writer) {
+    ::chmod(folder.c_str(), 0555);
+    auto attempt = [&]() -> int32_t {
+        try {
+            ReplaceFile(target, writer);
+            return 0;
+        } catch (const ErrorInfo& e) {
+            return e.Number();
+        }
+    };
+    int32_t result = 0;
+    if (::geteuid() != 0) {
+        result = attempt();
+    } else {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(255);
+            ::_exit(static_cast<int>(attempt()));
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ::chmod(folder.c_str(), 0755);
+    return result;
+}
+
+std::string Content(const fs::path& p) {
+    auto bytes = ReadFileBytes(p);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+}
+
+class ReplaceFileTest : public testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("replace_file_" + std::to_string(::getpid()) + "_" +
+                                            std::to_string(reinterpret_cast<uintptr_t>(this)));
+        fs::create_directories(dir_);
+        ::chmod(dir_.c_str(), 0755);
+        oldMask_ = ::umask(027); // a umask of the user's choosing, not the default
+    }
+    void TearDown() override {
+        ::umask(oldMask_);
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+    fs::path dir_;
+    mode_t oldMask_ = 022;
+};
+
+TEST_P(ReplaceFileTest, ReplacesWholeOrLeavesTheTargetAsItWas) {
+    const Case& c = GetParam();
+    const fs::path target = dir_ / "工程.tc";
+    const bool existed = c.setup != Setup::NewFile;
+    if (existed) {
+        ASSERT_TRUE(WriteFileBytes(target, "old", 3));
+        ::chmod(target.c_str(), c.setup == Setup::ReadOnlyTarget ? 0444 : 0600);
+    }
+    if (c.setup == Setup::LeftoversOfKilledSave) {
+        for (const char* name : {".工程.tc.a1B2c3", ".工程.tc.Zz9Yy8-journal"})
+            ASSERT_TRUE(WriteFileBytes(dir_ / name, "x", 1));
+        ASSERT_TRUE(WriteFileBytes(dir_ / ".other.tc.a1B2c3", "x", 1)); // another file's: kept
+    }
+    const ReplaceWriter writer = [&](ReplacementFile& file) {
+        EXPECT_EQ(file.Path().parent_path(), dir_);
+        EXPECT_EQ(file.Target(), target);
+        file.Write("new ", 4);
+        if (c.writerThrows)
+            throw ErrorInfo(1234, u"the encoder gave up");
+        file.Write("content", 7);
+    };
+
+    std::optional<ScopedFileFault> fault;
+    if (c.fault)
+        fault.emplace(*c.fault, "工程");
+    int32_t error = 0;
+    if (c.setup == Setup::ReadOnlyFolder) {
+        error = ReplaceWithoutFolderRights(dir_, target, writer);
+    } else {
+        try {
+            ReplaceFile(target, writer);
+        } catch (const ErrorInfo& e) {
+            error = e.Number();
+            if (!c.writerThrows) {
+                EXPECT_NE(e.Description().find(u"工程.tc"), std::u16string::npos)
+                    << "the message names the file";
+            }
+        }
+    }
+    fault.reset();
+
+    EXPECT_EQ(error, c.error);
+    if (c.error == 0) {
+        EXPECT_EQ(Content(target), "new content");
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u) << "a normal file under the user's umask";
+    } else {
+        EXPECT_EQ(Content(target), existed ? "old" : "<none>");
+    }
+    // No temporary file is left, neither of this save nor of killed ones.
+    std::vector<std::string> expected;
+    if (existed || c.error == 0)
+        expected.push_back("工程.tc");
+    if (c.setup == Setup::LeftoversOfKilledSave)
+        expected.push_back(".other.tc.a1B2c3");
+    std::vector<std::string> entries = Entries();
+    std::sort(entries.begin(), entries.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceFileTest,
+    testing::Values(Case{"NewFile", Setup::NewFile, std::nullopt, false, 0},
+                    Case{"OverAnExistingFile", Setup::ExistingFile, std::nullopt, false, 0},
+                    Case{"OverAReadOnlyTarget", Setup::ReadOnlyTarget, std::nullopt, false, 0},
+                    Case{"WriterFails", Setup::ExistingFile, std::nullopt, true, 1234},
+                    Case{"WriterFailsOnANewFile", Setup::NewFile, std::nullopt, true, 1234},
+                    Case{"DiskFull", Setup::ExistingFile, FileFault::DiskFull, false, Err::DiskFull},
+                    Case{"RenameFails", Setup::ExistingFile, FileFault::RenameFails, false,
+                         Err::PermissionDenied},
+                    Case{"FolderReadOnly", Setup::ReadOnlyFolder, std::nullopt, false, Err::PermissionDenied},
+                    Case{"KilledSavesLeftovers", Setup::LeftoversOfKilledSave, std::nullopt, false, 0}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(ReplaceFile, AMissingFolderIsPathNotFound) {
+    try {
+        ReplaceFile(fs::temp_directory_path() / "no_such_folder_here" / "f.bin", [](ReplacementFile&) {});
+        FAIL() << "no error";
+    } catch (const ErrorInfo& e) {
+        EXPECT_EQ(e.Number(), Err::PathNotFound);
+    }
+}
+
+TEST(ReplaceFile, AWriterMayWriteByName) {
+    // Libraries that open files by name (the database engine, the workbook
+    // writer) write the temporary file through its path.
+    const fs::path target = fs::temp_directory_path() / ("by_name_" + std::to_string(::getpid()) + ".bin");
+    ReplaceFile(target, [](ReplacementFile& file) {
+        FILE* f = std::fopen(file.Path().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("written by name", f);
+        std::fclose(f);
+    });
+    EXPECT_EQ(Content(target), "written by name");
+    fs::remove(target);
+}
+
+} // namespace
