@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "imaging/cPixImageEx.h"
+#include "platform/base/PixelBuffer.h"
 #include "platform/container/Picture.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/DragDrop.h"
@@ -93,7 +94,7 @@ HBITMAP BitmapOfDib(HGLOBAL dib) {
     const uint64_t colours = h.biClrUsed != 0 ? h.biClrUsed : bits <= 8 ? (uint64_t{1} << bits) : 0;
     if (colours > 256)
         return HBITMAP{};
-    const uint64_t stride = (static_cast<uint64_t>(h.biWidth) * bits + 31) / 32 * 4;
+    const auto stride = static_cast<uint64_t>(base::DibStride(h.biWidth, bits));
     const uint64_t rows =
         static_cast<uint64_t>(h.biHeight < 0 ? -static_cast<int64_t>(h.biHeight) : h.biHeight);
     const uint64_t tableBytes = colours * sizeof(RGBQUAD);

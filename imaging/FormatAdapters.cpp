@@ -146,7 +146,7 @@ bool ContainerGifLoader::LoadPicture(std::span<const uint8_t> gif, formats::GifF
             return false;
         const int32_t w = b->Width();
         const int32_t h = b->Height();
-        const auto rowBytes = static_cast<std::size_t>(formats::AlignedScanWidth(8, w));
+        const auto rowBytes = static_cast<std::size_t>(base::DibStride(w, 8));
         picture.Width = w;
         picture.Height = h;
         picture.BitsPerPixel = 8;
@@ -257,7 +257,7 @@ bool IconHandleSource::ReadMask(std::vector<uint8_t>& rows) const {
         return false;
     const int32_t w = b->Width();
     const int32_t h = b->Height();
-    const auto rowBytes = static_cast<std::size_t>(formats::AlignedScanWidth(1, w));
+    const auto rowBytes = static_cast<std::size_t>(base::DibStride(w, 1));
     rows.assign(rowBytes * static_cast<std::size_t>(h), 0);
     for (int32_t r = 0; r < h; ++r) {
         uint8_t* row = rows.data() + rowBytes * static_cast<std::size_t>(r);

@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/base/PixelBuffer.h"
+
 namespace pixmora {
 
 // Transparency class of the pixels.
-enum class AlphaTypeEnum : int32_t { AlphaNone = 0, AlphaSimple = 1, AlphaComplex = 2 };
+using base::AlphaTypeEnum;
 
 // The kind of source the pixels came from.
 enum class eImageFormat : int32_t {

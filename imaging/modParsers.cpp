@@ -1,5 +1,7 @@
 #include "imaging/modParsers.h"
 
+#include "platform/base/PixelBuffer.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -122,8 +124,7 @@ void FlattenOntoColor(const PixelSurface& image, COLORREF fillColor, ByteArray& 
 }
 
 int32_t AlignedScanWidth(int32_t bits, int32_t width) {
-    const int64_t total = static_cast<int64_t>(bits) * width + 31;
-    return static_cast<int32_t>((total & ~int64_t{31}) / 8);
+    return static_cast<int32_t>(base::DibStride(width, bits));
 }
 
 void GetGrayScaleWeights(eGrayScaleFormulas formula, float& red, float& green, float& blue) {

@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/PixelBuffer.h"
+
 namespace pixmora::codecs {
 
 // Transparency class of a decoded picture (the image object's `Alpha`).
-enum class AlphaTypeEnum : int32_t { AlphaNone = 0, AlphaSimple = 1, AlphaComplex = 2 };
+using base::AlphaTypeEnum;
 
 class IPngTarget {
 public:
@@ -42,31 +44,29 @@ public:
     }
 };
 
-// A picture as a plain buffer: Width x Height pixels, top row first, 4 bytes
-// (B, G, R, A premultiplied) a pixel, no padding.
+// A picture as a plain buffer (base::PixelBuffer): Width x Height pixels,
+// top row first, 4 bytes (B, G, R, A premultiplied) a pixel, no padding.
 class PngPixelBuffer : public IPngTarget {
 public:
     bool InitializeDIB(int32_t Width, int32_t Height) override;
     void DestroyDIB() override;
-    uint8_t* TopRow(int32_t y) override;
+    uint8_t* TopRow(int32_t y) override { return pixels_.TopRow(y); }
     void SetAlpha(AlphaTypeEnum Alpha) override { alpha_ = Alpha; }
     void SetImageTypePNG() override { isPng_ = true; }
 
-    bool HasDIB() const { return width_ > 0; }
-    int32_t Width() const { return width_; }
-    int32_t Height() const { return height_; }
+    bool HasDIB() const { return pixels_.HasPixels(); }
+    int32_t Width() const { return pixels_.Width(); }
+    int32_t Height() const { return pixels_.Height(); }
     AlphaTypeEnum Alpha() const { return alpha_; }
     bool IsPNG() const { return isPng_; }
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    const std::vector<uint8_t>& Pixels() const { return pixels_.Pixels(); }
     // The pixel at column x of row y as 0xAARRGGBB.
-    uint32_t Pixel(int32_t x, int32_t y) const;
+    uint32_t Pixel(int32_t x, int32_t y) const { return pixels_.Pixel(x, y); }
 
 private:
-    int32_t width_ = 0;
-    int32_t height_ = 0;
+    base::PixelBuffer pixels_;
     AlphaTypeEnum alpha_ = AlphaTypeEnum::AlphaNone;
     bool isPng_ = false;
-    std::vector<uint8_t> pixels_;
 };
 
 } // namespace pixmora::codecs

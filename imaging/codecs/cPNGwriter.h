@@ -66,7 +66,7 @@ struct PngDate {
 };
 using PngValue = std::variant<std::monostate, PngNull, PngObject, std::u16string, int32_t, double, PngDate>;
 
-enum class RowOrder { TopDown, BottomUp };
+using base::RowOrder;
 
 // The pixels to save: Width x Height pixels of 4 bytes (B, G, R, A,
 // premultiplied), rows of 4 x Width bytes in the given order, and the image's

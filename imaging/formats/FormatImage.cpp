@@ -1,48 +1,10 @@
 #include "imaging/formats/FormatImage.h"
 
 #include <cmath>
-#include <new>
 
 #include "platform/base/Files.h"
 
 namespace pixmora::formats {
-
-bool FormatImage::InitializeDIB(int32_t width, int32_t height) {
-    DestroyDIB();
-    if (width < 1 || height < 1)
-        return false;
-    if (static_cast<int64_t>(width) * height > kMaxPixels)
-        return false;
-    try {
-        pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    } catch (const std::bad_alloc&) {
-        pixels_.clear();
-        return false;
-    }
-    width_ = width;
-    height_ = height;
-    return true;
-}
-
-void FormatImage::DestroyDIB() {
-    pixels_.clear();
-    pixels_.shrink_to_fit();
-    width_ = height_ = 0;
-}
-
-uint32_t FormatImage::Pixel(int32_t x, int32_t y) const {
-    const uint8_t* p = TopRow(y) + static_cast<std::size_t>(x) * 4;
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void FormatImage::SetPixel(int32_t x, int32_t y, uint32_t argb) {
-    uint8_t* p = TopRow(y) + static_cast<std::size_t>(x) * 4;
-    p[0] = static_cast<uint8_t>(argb);
-    p[1] = static_cast<uint8_t>(argb >> 8);
-    p[2] = static_cast<uint8_t>(argb >> 16);
-    p[3] = static_cast<uint8_t>(argb >> 24);
-}
 
 namespace {
 
@@ -129,10 +91,6 @@ void ClassifyAlpha(FormatImage& image, bool premultiply, AlphaTypeEnum& alphaCla
     alphaClass = ClassOf(anyPartial);
 }
 
-int64_t AlignedScanWidth(int32_t bits, int64_t width) {
-    return ((static_cast<int64_t>(bits) * width + 31) & ~int64_t{31}) / 8;
-}
-
 int32_t FindSortedLong(std::span<const int32_t> list, int32_t value, int32_t count, bool& isNew) {
     if (count <= 0) {
         isNew = true;
@@ -165,7 +123,7 @@ int64_t NearestEven(double value) {
 std::span<const uint8_t> StreamView(std::span<const uint8_t> bytes, int64_t start, int64_t length) {
     if (start < 0 || length <= 0)
         return {};
-    if (!Fits(bytes, static_cast<uint64_t>(start), static_cast<uint64_t>(length)))
+    if (!base::ByteReader(bytes).Has(static_cast<uint64_t>(start), static_cast<uint64_t>(length)))
         return {};
     return bytes.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
 }
@@ -173,11 +131,7 @@ std::span<const uint8_t> StreamView(std::span<const uint8_t> bytes, int64_t star
 bool WriteWholeFile(const std::u16string& fileName, std::span<const uint8_t> bytes) {
     if (fileName.empty())
         return false;
-    try {
-        return base::WriteFileBytes(base::ToPath(fileName), bytes.data(), bytes.size());
-    } catch (...) {
-        return false;
-    }
+    return base::WriteFileBytes(base::ToPath(fileName), bytes.data(), bytes.size());
 }
 
 } // namespace pixmora::formats

@@ -2,7 +2,7 @@
 // helpers they share.
 //
 // The readers and writers of BMP, ICO/CUR, GIF, TGA and JPEG work on a plain
-// pixel buffer rather than on the image object: 32-bit pixels, blue, green,
+// pixel buffer (base::PixelBuffer) rather than on the image object: 32-bit pixels, blue, green,
 // red, alpha with the colours premultiplied by alpha, rows stored top row
 // first without padding. The image object keeps its rows bottom-up; the
 // formats' algorithms speak of "memory rows" in that order, which `MemRow`
@@ -10,9 +10,10 @@
 // image object copies the buffer in or out.
 //
 // The helpers: the alpha classifier that brings read pixels into the
-// premultiplied form and tells their transparency class, the DIB row length,
-// the sorted search used for palettes, bounds-checked little-endian reads, and
-// whole-file writes that never leave a partial target behind.
+// premultiplied form and tells their transparency class, the sorted search
+// used for palettes, little-endian writes, and whole-file writes that never
+// leave a partial target behind. Reads of the files go through
+// base::ByteReader; row lengths are base::DibStride.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,8 @@
 #include <vector>
 
 #include "imaging/PixTypes.h"
+#include "platform/base/ByteReader.h"
+#include "platform/base/PixelBuffer.h"
 
 namespace pixmora::formats {
 
@@ -30,31 +33,27 @@ namespace pixmora::formats {
 using pixmora::AlphaTypeEnum;
 using pixmora::eImageFormat;
 
-// The largest picture a reader makes (pixels); larger ones fail to load like
-// any picture whose memory cannot be had.
-inline constexpr int64_t kMaxPixels = int64_t{1} << 26;
-
 class FormatImage {
 public:
     // Zeroed (transparent black) pixels; false, and empty, when a side is
-    // below 1 or the picture is larger than kMaxPixels.
-    bool InitializeDIB(int32_t width, int32_t height);
-    void DestroyDIB();
-    bool HasDIB() const { return width_ > 0; }
+    // below 1 or the picture is larger than base::MaxPixels.
+    bool InitializeDIB(int32_t width, int32_t height) { return pixels_.Allocate(width, height); }
+    void DestroyDIB() { pixels_.Release(); }
+    bool HasDIB() const { return pixels_.HasPixels(); }
 
-    int32_t Width() const { return width_; }
-    int32_t Height() const { return height_; }
+    int32_t Width() const { return pixels_.Width(); }
+    int32_t Height() const { return pixels_.Height(); }
     // Row y counted from the top, 4 × Width bytes.
-    uint8_t* TopRow(int32_t y) { return pixels_.data() + RowOffset(y); }
-    const uint8_t* TopRow(int32_t y) const { return pixels_.data() + RowOffset(y); }
+    uint8_t* TopRow(int32_t y) { return pixels_.TopRow(y); }
+    const uint8_t* TopRow(int32_t y) const { return pixels_.TopRow(y); }
     // Memory row r of a bottom-up DIB (0 = bottom row of the picture).
-    uint8_t* MemRow(int32_t r) { return TopRow(height_ - 1 - r); }
-    const uint8_t* MemRow(int32_t r) const { return TopRow(height_ - 1 - r); }
-    std::vector<uint8_t>& Pixels() { return pixels_; }
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    uint8_t* MemRow(int32_t r) { return TopRow(Height() - 1 - r); }
+    const uint8_t* MemRow(int32_t r) const { return TopRow(Height() - 1 - r); }
+    std::vector<uint8_t>& Pixels() { return pixels_.Pixels(); }
+    const std::vector<uint8_t>& Pixels() const { return pixels_.Pixels(); }
     // The pixel at column x of row y (from the top) as 0xAARRGGBB.
-    uint32_t Pixel(int32_t x, int32_t y) const;
-    void SetPixel(int32_t x, int32_t y, uint32_t argb);
+    uint32_t Pixel(int32_t x, int32_t y) const { return pixels_.Pixel(x, y); }
+    void SetPixel(int32_t x, int32_t y, uint32_t argb) { pixels_.SetPixel(x, y, argb); }
 
     AlphaTypeEnum Alpha() const { return alpha_; }
     void SetAlpha(AlphaTypeEnum alpha) { alpha_ = alpha; }
@@ -62,13 +61,7 @@ public:
     void SetImageType(eImageFormat type) { imageType_ = type; }
 
 private:
-    std::size_t RowOffset(int32_t y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4;
-    }
-
-    int32_t width_ = 0;
-    int32_t height_ = 0;
-    std::vector<uint8_t> pixels_;
+    base::PixelBuffer pixels_;
     AlphaTypeEnum alpha_ = AlphaTypeEnum::AlphaNone;
     eImageFormat imageType_ = eImageFormat::imgNone;
 };
@@ -83,10 +76,6 @@ void ClassifyAlpha(FormatImage& image, bool premultiply, AlphaTypeEnum& alphaCla
 // The same classification without changing the pixels.
 void ClassifyAlpha(const FormatImage& image, AlphaTypeEnum& alphaClass, eImageFormat& imageType);
 
-// Bytes of one DIB row of `width` pixels at `bits` bits per pixel, padded to
-// a multiple of 4.
-int64_t AlignedScanWidth(int32_t bits, int64_t width);
-
 // Binary search in `count` ascending values held at positions 1 .. count
 // (`list[0]` is position 1). The position of `value`, or with `isNew` the
 // position at which it would be inserted.
@@ -95,22 +84,13 @@ int32_t FindSortedLong(std::span<const int32_t> list, int32_t value, int32_t cou
 // Rounds to the nearest integer, halves to the even neighbour.
 int64_t NearestEven(double value);
 
-// True when `length` bytes from `offset` lie inside `data` (no overflow).
-inline bool Fits(std::span<const uint8_t> data, uint64_t offset, uint64_t length) {
-    return offset <= data.size() && length <= data.size() - offset;
+// The bounded reader of a file's bytes: In(file).U32At(10) refuses to read
+// outside `file` (base::RefusedInput, Truncated).
+inline base::ByteReader In(std::span<const uint8_t> bytes) {
+    return base::ByteReader(bytes);
 }
-// Little-endian reads; the caller has checked the bounds with Fits.
-inline uint16_t Le16(std::span<const uint8_t> d, std::size_t o) {
-    return static_cast<uint16_t>(d[o] | (d[o + 1] << 8));
-}
-inline uint32_t Le32(std::span<const uint8_t> d, std::size_t o) {
-    return static_cast<uint32_t>(d[o]) | (static_cast<uint32_t>(d[o + 1]) << 8) |
-           (static_cast<uint32_t>(d[o + 2]) << 16) | (static_cast<uint32_t>(d[o + 3]) << 24);
-}
-inline uint32_t Be32(std::span<const uint8_t> d, std::size_t o) {
-    return (static_cast<uint32_t>(d[o]) << 24) | (static_cast<uint32_t>(d[o + 1]) << 16) |
-           (static_cast<uint32_t>(d[o + 2]) << 8) | static_cast<uint32_t>(d[o + 3]);
-}
+
+// Little-endian writes.
 inline void PutLe16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));

@@ -22,20 +22,20 @@ bool cBMPparser::LoadStream(std::span<const uint8_t> bytes, FormatImage& image, 
     int32_t bitsPerPixel = 0;
     try {
         if (file.size() >= 34 && file[0] == 'B' && file[1] == 'M') {
-            const uint32_t pixelOffset = Le32(file, 10);
-            const auto width = static_cast<int32_t>(Le32(file, 18));
-            const auto height = static_cast<int32_t>(Le32(file, 22));
-            bitsPerPixel = Le16(file, 28);
-            const uint32_t compression = Le32(file, 30);
+            const uint32_t pixelOffset = In(file).U32At(10);
+            const auto width = static_cast<int32_t>(In(file).U32At(18));
+            const auto height = static_cast<int32_t>(In(file).U32At(22));
+            bitsPerPixel = In(file).U16At(28);
+            const uint32_t compression = In(file).U32At(30);
             if (width < 1 || height == 0)
                 return false;
             const int64_t rows = std::abs(static_cast<int64_t>(height));
-            const int64_t rowLength = AlignedScanWidth(32, width);
+            const int64_t rowLength = base::DibStride(width, 32);
             // rows × rowLength is formed only once it is known to be below
             // the span's size, so it cannot overflow.
             if (bitsPerPixel == 32 && compression == 0 && rows <= INT32_MAX &&
                 static_cast<uint64_t>(rows) <= file.size() / static_cast<uint64_t>(rowLength) &&
-                Fits(file, pixelOffset, static_cast<uint64_t>(rows) * static_cast<uint64_t>(rowLength)) &&
+                In(file).Has(pixelOffset, static_cast<uint64_t>(rows) * static_cast<uint64_t>(rowLength)) &&
                 image.InitializeDIB(width, static_cast<int32_t>(rows))) {
                 const auto h = static_cast<int32_t>(rows);
                 for (int32_t k = 0; k < h; ++k) {
@@ -144,7 +144,7 @@ bool cBMPparser::SaveAsBMP(const FormatImage& image, const std::u16string& fileN
         const int32_t w = image.Width();
         const int32_t h = image.Height();
         const int bits = keep32 ? 32 : 24;
-        const auto rowLength = static_cast<std::size_t>(AlignedScanWidth(bits, w));
+        const auto rowLength = static_cast<std::size_t>(base::DibStride(w, bits));
         const std::size_t imageSize = rowLength * static_cast<std::size_t>(h);
         if (imageSize > 0xFFFFFFFFu - 54)
             return false;

@@ -137,7 +137,7 @@ bool cGIFparser::LoadStream(std::span<const uint8_t> inStream, FormatImage& Imag
             const int bpp = picture.BitsPerPixel;
             if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8)
                 return false;
-            const auto rowBytes = static_cast<std::size_t>(AlignedScanWidth(bpp, w));
+            const auto rowBytes = static_cast<std::size_t>(base::DibStride(w, bpp));
             if (picture.Bits.size() < rowBytes * static_cast<std::size_t>(h))
                 return false;
             if (!Image.InitializeDIB(w, h))

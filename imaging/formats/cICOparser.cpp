@@ -46,11 +46,11 @@ int32_t cICOparser::bitDepth(int32_t index) const {
 }
 
 int64_t cICOparser::ColorBitsSize(int32_t index) const {
-    return AlignedScanWidth(bitDepth(index), Width(index)) * Height(index);
+    return base::DibStride(Width(index), bitDepth(index)) * Height(index);
 }
 
 int64_t cICOparser::MaskSize(int32_t index) const {
-    return AlignedScanWidth(1, Width(index)) * Height(index);
+    return base::DibStride(Width(index), 1) * Height(index);
 }
 
 int64_t cICOparser::MaskByteOffset(int32_t index) const {
@@ -88,7 +88,7 @@ int64_t cICOparser::ColorByteOffset(int32_t index) const {
 bool cICOparser::CheckPNGEntry(int32_t index) {
     Entry& e = At(index);
     e.planes = kPngMarker;
-    if (e.bytesInRes < 26 || !Fits(file_, e.imageOffset, 26)) {
+    if (e.bytesInRes < 26 || !In(file_).Has(e.imageOffset, 26)) {
         e.bitCount = 0;
         return false;
     }
@@ -105,8 +105,8 @@ bool cICOparser::CheckPNGEntry(int32_t index) {
             e.bitCount = 0;
         }
     };
-    sizeByte(Be32(file_, e.imageOffset + 16), e.width);
-    sizeByte(Be32(file_, e.imageOffset + 20), e.height);
+    sizeByte(In(file_).U32BEAt(e.imageOffset + 16), e.width);
+    sizeByte(In(file_).U32BEAt(e.imageOffset + 20), e.height);
     if (e.bitCount == 0) {
         const uint8_t depth = d[24];
         const uint8_t colorType = d[25];
@@ -174,9 +174,9 @@ bool cICOparser::LoadStream(std::span<const uint8_t> inStream, int32_t iconCx, i
     } detach{file_};
     if (file_.size() <= 5)
         return false;
-    reserved_ = Le16(file_, 0);
-    type_ = Le16(file_, 2);
-    count_ = Le16(file_, 4);
+    reserved_ = In(file_).U16At(0);
+    type_ = In(file_).U16At(2);
+    count_ = In(file_).U16At(4);
     if (count_ < 1 || reserved_ != 0 || (type_ != 1 && type_ != 2))
         return false;
     if (file_.size() < 6 + 16 * static_cast<std::size_t>(count_))
@@ -190,34 +190,34 @@ bool cICOparser::LoadStream(std::span<const uint8_t> inStream, int32_t iconCx, i
         e.height = file_[o + 1];
         e.colorCount = file_[o + 2];
         e.reserved = file_[o + 3];
-        e.planes = Le16(file_, o + 4);
-        e.bitCount = Le16(file_, o + 6);
-        e.bytesInRes = Le32(file_, o + 8);
-        e.imageOffset = Le32(file_, o + 12);
+        e.planes = In(file_).U16At(o + 4);
+        e.bitCount = In(file_).U16At(o + 6);
+        e.bytesInRes = In(file_).U32At(o + 8);
+        e.imageOffset = In(file_).U32At(o + 12);
         total += e.bytesInRes;
     }
     if (file_.size() < total)
         return false;
     for (const Entry& e : entries_) {
-        if (!Fits(file_, e.imageOffset, e.bytesInRes))
+        if (!In(file_).Has(e.imageOffset, e.bytesInRes))
             return false;
     }
     bool verdict = true;
     for (int32_t i = 1; i <= IconCount(); ++i) {
         Entry& e = At(i);
         e.planes = 1;
-        if (!Fits(file_, static_cast<uint64_t>(e.imageOffset) + 14, 2)) {
+        if (!In(file_).Has(static_cast<uint64_t>(e.imageOffset) + 14, 2)) {
             verdict = false;
             e.bitCount = 0;
             continue;
         }
-        const uint16_t headerBits = Le16(file_, e.imageOffset + 14);
+        const uint16_t headerBits = In(file_).U16At(e.imageOffset + 14);
         e.firstByte = file_[e.imageOffset];
-        e.headerSize = Le32(file_, e.imageOffset);
-        if (Fits(file_, static_cast<uint64_t>(e.imageOffset) + 16, 4))
-            e.compression = Le32(file_, e.imageOffset + 16);
-        if (Fits(file_, static_cast<uint64_t>(e.imageOffset) + 32, 4))
-            e.colorsUsed = Le32(file_, e.imageOffset + 32);
+        e.headerSize = In(file_).U32At(e.imageOffset);
+        if (In(file_).Has(static_cast<uint64_t>(e.imageOffset) + 16, 4))
+            e.compression = In(file_).U32At(e.imageOffset + 16);
+        if (In(file_).Has(static_cast<uint64_t>(e.imageOffset) + 32, 4))
+            e.colorsUsed = In(file_).U32At(e.imageOffset + 32);
         if (headerBits == 0x5244) {
             verdict = CheckPNGEntry(i);
         } else if (headerBits != 0) {
@@ -259,7 +259,7 @@ bool cICOparser::DecodeBitmapEntry(int32_t index, FormatImage& Image) {
     const int32_t h = Height(index);
     const int32_t depth = bitDepth(index);
     const uint64_t entryEnd = static_cast<uint64_t>(e.imageOffset) + e.bytesInRes;
-    if (!Fits(file_, e.imageOffset, 40) || e.bytesInRes < 40)
+    if (!In(file_).Has(e.imageOffset, 40) || e.bytesInRes < 40)
         return false;
     const uint32_t headerSize = e.headerSize;
     const uint32_t compression = e.compression;
@@ -269,7 +269,7 @@ bool cICOparser::DecodeBitmapEntry(int32_t index, FormatImage& Image) {
     if (!palette && depth != 16 && depth != 24 && depth != 32)
         return false;
     const int64_t colorAt = ColorByteOffset(index);
-    const int64_t rowBytes = AlignedScanWidth(depth, w);
+    const int64_t rowBytes = base::DibStride(w, depth);
     if (colorAt < 0 || static_cast<uint64_t>(colorAt) + static_cast<uint64_t>(rowBytes * h) > entryEnd)
         return false;
     if (depth != 32) {
@@ -286,9 +286,9 @@ bool cICOparser::DecodeBitmapEntry(int32_t index, FormatImage& Image) {
     const bool bitFields = compression == 3 && depth == 16;
     if (bitFields) {
         const std::size_t m = e.imageOffset + 40;
-        masks[0] = Le32(file_, m);
-        masks[1] = Le32(file_, m + 4);
-        masks[2] = Le32(file_, m + 8);
+        masks[0] = In(file_).U32At(m);
+        masks[1] = In(file_).U32At(m + 4);
+        masks[2] = In(file_).U32At(m + 8);
     }
     for (int32_t r = 0; r < h; ++r) {
         const uint8_t* src = file_.data() + colorAt + rowBytes * r;
@@ -327,7 +327,7 @@ void cICOparser::ApplyTransparency(int32_t index, FormatImage& Image) {
     const bool icon = type_ == 1;
     if (bitDepth(index) == 32) {
         const int64_t colorAt = ColorByteOffset(index);
-        if (colorAt >= 0 && Fits(file_, static_cast<uint64_t>(colorAt), static_cast<uint64_t>(w) * h * 4)) {
+        if (colorAt >= 0 && In(file_).Has(static_cast<uint64_t>(colorAt), static_cast<uint64_t>(w) * h * 4)) {
             for (int32_t r = 0; r < h; ++r) {
                 const uint8_t* src = file_.data() + colorAt + static_cast<int64_t>(w) * 4 * r;
                 uint8_t* dst = Image.MemRow(r);
@@ -348,9 +348,9 @@ void cICOparser::ApplyTransparency(int32_t index, FormatImage& Image) {
         Image.SetImageType(icon ? eImageFormat::imgIconARGB : eImageFormat::imgCursorARGB);
     } else {
         const int64_t maskAt = MaskByteOffset(index);
-        const int64_t rowBytes = AlignedScanWidth(1, w);
+        const int64_t rowBytes = base::DibStride(w, 1);
         const bool haveMask =
-            maskAt >= 0 && Fits(file_, static_cast<uint64_t>(maskAt), static_cast<uint64_t>(rowBytes * h));
+            maskAt >= 0 && In(file_).Has(static_cast<uint64_t>(maskAt), static_cast<uint64_t>(rowBytes * h));
         for (int32_t r = 0; r < h; ++r) {
             uint8_t* dst = Image.MemRow(r);
             const uint8_t* mask = haveMask ? file_.data() + maskAt + rowBytes * r : nullptr;

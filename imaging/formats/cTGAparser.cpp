@@ -67,11 +67,11 @@ bool cTGAparser::ValidateHeader(std::span<const uint8_t> file, bool& valid) {
     h.idLength = file[0];
     h.colorMapType = file[1];
     h.imageType = file[2];
-    h.firstIndex = Le16(file, 3);
-    h.mapLength = Le16(file, 5);
+    h.firstIndex = In(file).U16At(3);
+    h.mapLength = In(file).U16At(5);
     h.entrySize = file[7];
-    h.width = Le16(file, 12);
-    h.height = Le16(file, 14);
+    h.width = In(file).U16At(12);
+    h.height = In(file).U16At(14);
     h.depth = file[16];
     h.descriptor = file[17];
     switch (h.imageType) {
@@ -123,10 +123,10 @@ bool cTGAparser::AlphaIsUsable(std::span<const uint8_t> file) {
     const std::size_t text = FindFooterText(file, 30, 8);
     if (text == std::string::npos)
         return true;
-    const uint32_t offset = Le32(file, text - 8);
-    if (offset == 0 || offset > 0x7FFFFFFF || !Fits(file, offset, kExtensionSize))
+    const uint32_t offset = In(file).U32At(text - 8);
+    if (offset == 0 || offset > 0x7FFFFFFF || !In(file).Has(offset, kExtensionSize))
         return true;
-    if (Le16(file, offset) != kExtensionSize)
+    if (In(file).U16At(offset) != kExtensionSize)
         return true;
     const uint8_t attributes = file[offset + 494];
     return attributes == 3 || attributes == 4;
@@ -184,7 +184,7 @@ bool cTGAparser::DecodeRLERow(std::span<const uint8_t> file, std::size_t& positi
         if (produced + count > width)
             return false;
         if (packet & 0x80) {
-            if (!Fits(file, position, bpp))
+            if (!In(file).Has(position, bpp))
                 return false;
             uint8_t pixel[4];
             ConvertPixel(file.data() + position, bytesPerPixel, alphaBit, pixel);
@@ -192,7 +192,7 @@ bool cTGAparser::DecodeRLERow(std::span<const uint8_t> file, std::size_t& positi
             for (int32_t i = 0; i < count; ++i)
                 std::memcpy(rowBuffer + (produced + i) * 4, pixel, 4);
         } else {
-            if (!Fits(file, position, bpp * static_cast<std::size_t>(count)))
+            if (!In(file).Has(position, bpp * static_cast<std::size_t>(count)))
                 return false;
             for (int32_t i = 0; i < count; ++i) {
                 ConvertPixel(file.data() + position, bytesPerPixel, alphaBit, rowBuffer + (produced + i) * 4);
@@ -221,7 +221,7 @@ bool cTGAparser::DecodeRLEIndexRow(std::span<const uint8_t> file, std::size_t& p
             for (int32_t i = 0; i < count; ++i)
                 std::memcpy(rowBuffer + (produced + i) * 4, entry, 4);
         } else {
-            if (!Fits(file, position, static_cast<std::size_t>(count)))
+            if (!In(file).Has(position, static_cast<std::size_t>(count)))
                 return false;
             for (int32_t i = 0; i < count; ++i) {
                 std::memcpy(rowBuffer + (produced + i) * 4,
@@ -245,7 +245,7 @@ void cTGAparser::DecodeTrueColor(std::span<const uint8_t> file, FormatImage& Ima
         // file too short for that cannot hold the rows.
         const uint64_t leastBytes =
             static_cast<uint64_t>((w + 127) / 128) * static_cast<uint64_t>(1 + bpp) * h;
-        if (!Fits(file, position, leastBytes)) {
+        if (!In(file).Has(position, leastBytes)) {
             Image.DestroyDIB();
             return;
         }
@@ -260,7 +260,7 @@ void cTGAparser::DecodeTrueColor(std::span<const uint8_t> file, FormatImage& Ima
                 return;
             }
         } else {
-            if (!Fits(file, position, static_cast<uint64_t>(w) * static_cast<uint64_t>(bpp))) {
+            if (!In(file).Has(position, static_cast<uint64_t>(w) * static_cast<uint64_t>(bpp))) {
                 Image.DestroyDIB();
                 return;
             }
@@ -306,7 +306,7 @@ void cTGAparser::DecodeColorMapped(std::span<const uint8_t> file, FormatImage& I
     const int32_t h = header_.height;
     if (header_.imageType == 9) {
         const uint64_t leastBytes = static_cast<uint64_t>((w + 127) / 128) * 2u * h;
-        if (!Fits(file, position, leastBytes)) {
+        if (!In(file).Has(position, leastBytes)) {
             Image.DestroyDIB();
             return;
         }
@@ -321,7 +321,7 @@ void cTGAparser::DecodeColorMapped(std::span<const uint8_t> file, FormatImage& I
                 return;
             }
         } else {
-            if (!Fits(file, position, static_cast<uint64_t>(w))) {
+            if (!In(file).Has(position, static_cast<uint64_t>(w))) {
                 Image.DestroyDIB();
                 return;
             }

@@ -67,7 +67,7 @@ namespace detail {
 } // namespace detail
 
 // Refuses with `reason` unless `condition` holds.
-inline void Require(bool condition, Refusal reason = Refusal::Malformed, Refuser refuser = Refuse) {
+inline void RefuseUnless(bool condition, Refusal reason = Refusal::Malformed, Refuser refuser = Refuse) {
     if (!condition) {
         detail::RefuseWith(refuser, reason);
     }

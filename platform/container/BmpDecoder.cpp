@@ -42,11 +42,6 @@ uint8_t Scale(uint32_t value, const Channel& c) {
 
 } // namespace
 
-std::size_t DibRowBytes(int32_t width, int bitCount) {
-    std::size_t bits = CheckedMul(static_cast<std::size_t>(width), static_cast<std::size_t>(bitCount));
-    return CheckedAdd(bits, 31) / 32 * 4;
-}
-
 DibHeader ReadDibHeader(std::span<const uint8_t> dib, int rowsDivisor, const LoaderLimits& limits) {
     ByteReader r(dib);
     DibHeader h;
@@ -90,7 +85,7 @@ DibHeader ReadDibHeader(std::span<const uint8_t> dib, int rowsDivisor, const Loa
         Require(h.bitCount == 16 || h.bitCount == 32);
         break;
     default:
-        ThrowInvalidPicture(); // JPEG, PNG and unknown codes
+        ThrowInvalidPicture(base::Refusal::Unsupported); // JPEG, PNG and unknown codes
     }
     if (height < 0) {
         Require(h.compression == BiRgb || h.compression == BiBitfields || h.compression == BiAlphaBitfields);
@@ -141,19 +136,20 @@ DibHeader ReadDibHeader(std::span<const uint8_t> dib, int rowsDivisor, const Loa
 }
 
 std::unique_ptr<gdi::Bitmap> DecodeDibRows(const DibHeader& h, std::span<const uint8_t> pixels) {
-    std::size_t rowBytes = DibRowBytes(h.width, h.bitCount);
+    std::size_t rowBytes = static_cast<std::size_t>(base::DibStride(h.width, h.bitCount));
     std::size_t used =
         CheckedAdd(CheckedMul(static_cast<std::size_t>(h.width), static_cast<std::size_t>(h.bitCount)), 7) /
         8;
     // The last row may lack its padding.
-    Require(pixels.size() >= CheckedAdd(CheckedMul(rowBytes, static_cast<std::size_t>(h.height - 1)), used));
+    Require(pixels.size() >= CheckedAdd(CheckedMul(rowBytes, static_cast<std::size_t>(h.height - 1)), used),
+            base::Refusal::Truncated);
 
     bool keepDepth = IndexedDepth(h.bitCount) || (h.bitCount == 24 && h.compression == BiRgb) ||
                      (h.bitCount == 32 && h.compression == BiRgb);
     int outBpp = keepDepth ? h.bitCount : 24;
     std::unique_ptr<gdi::Bitmap> out =
         gdi::Bitmap::Create(h.width, h.height, outBpp, gdi::RowOrder::BottomUp, h.palette);
-    Require(out != nullptr);
+    Require(out != nullptr, base::Refusal::OutOfMemory);
 
     Channel red = ChannelOf(h.masks[0]), green = ChannelOf(h.masks[1]), blue = ChannelOf(h.masks[2]);
     for (int32_t k = 0; k < h.height; ++k) {
@@ -199,7 +195,7 @@ void PutIndex(gdi::Bitmap& b, int bpp, int32_t x, int32_t y, uint8_t index) {
 std::unique_ptr<gdi::Bitmap> DecodeRle(const DibHeader& h, std::span<const uint8_t> data) {
     std::unique_ptr<gdi::Bitmap> out =
         gdi::Bitmap::Create(h.width, h.height, h.bitCount, gdi::RowOrder::BottomUp, h.palette);
-    Require(out != nullptr);
+    Require(out != nullptr, base::Refusal::OutOfMemory);
     const int bpp = h.bitCount;
     ByteReader r(data);
     int64_t x = 0;
@@ -251,10 +247,10 @@ std::unique_ptr<gdi::Bitmap> DecodeRle(const DibHeader& h, std::span<const uint8
 
 std::unique_ptr<gdi::Bitmap> DecodeBmp(std::span<const uint8_t> bytes, const LoaderLimits& limits) {
     using namespace detail;
-    Require(bytes.size() <= limits.maxInputBytes);
+    Require(bytes.size() <= limits.maxInputBytes, base::Refusal::TooLarge);
     ByteReader r(bytes);
-    Require(r.U16() == 0x4D42); // "BM"
-    r.Skip(8);                  // file size, reserved
+    Require(r.U16() == 0x4D42, base::Refusal::NotThisFormat); // "BM"
+    r.Skip(8);                                                // file size, reserved
     uint32_t pixelOffset = r.U32();
     std::span<const uint8_t> dib = bytes.subspan(14);
     DibHeader h = ReadDibHeader(dib, 1, limits);
@@ -263,7 +259,7 @@ std::unique_ptr<gdi::Bitmap> DecodeBmp(std::span<const uint8_t> bytes, const Loa
     std::size_t start = 14 + h.end;
     if (pixelOffset >= start && pixelOffset < bytes.size())
         start = pixelOffset;
-    Require(start <= bytes.size());
+    Require(start <= bytes.size(), base::Refusal::Truncated);
     std::span<const uint8_t> pixels = bytes.subspan(start);
     if (h.compression == BiRle4 || h.compression == BiRle8) {
         CheckCompressedSize(h.width, h.height, pixels.size(), limits);

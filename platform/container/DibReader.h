@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/base/PixelBuffer.h"
 #include "platform/container/Checked.h"
 #include "platform/container/PictureDecoders.h"
 
@@ -33,9 +34,6 @@ struct DibHeader {
 // Parses the header at the start of `dib`. `rowsDivisor` is 2 for icon
 // images, whose height counts the XOR and AND rows together.
 DibHeader ReadDibHeader(std::span<const uint8_t> dib, int rowsDivisor, const LoaderLimits& limits);
-
-// Bytes of one row of `bitCount` bits per pixel, padded to 4 bytes.
-std::size_t DibRowBytes(int32_t width, int bitCount);
 
 // Decodes uncompressed or bit-field rows starting at `pixels` into a bitmap:
 // indexed depths stay indexed, 24 bits stay 24, 32 bits without bit fields

@@ -89,8 +89,8 @@ int32_t InterlacedRow(int32_t n, int32_t height) {
 } // namespace
 
 DecodedGif DecodeGif(std::span<const uint8_t> bytes, const LoaderLimits& limits) {
-    Require(bytes.size() <= limits.maxInputBytes);
-    Require(DetectPictureFormat(bytes) == PictureFormat::Gif);
+    Require(bytes.size() <= limits.maxInputBytes, base::Refusal::TooLarge);
+    Require(DetectPictureFormat(bytes) == PictureFormat::Gif, base::Refusal::NotThisFormat);
     ByteReader r(bytes, 6);
     int32_t screenW = r.U16();
     int32_t screenH = r.U16();
@@ -143,7 +143,7 @@ DecodedGif DecodeGif(std::span<const uint8_t> bytes, const LoaderLimits& limits)
     DecodedGif out;
     out.transparentIndex = transparent;
     out.bitmap = gdi::Bitmap::Create(canvasW, canvasH, 8, gdi::RowOrder::BottomUp, table);
-    Require(out.bitmap != nullptr);
+    Require(out.bitmap != nullptr, base::Refusal::OutOfMemory);
     uint8_t fill = static_cast<uint8_t>(transparent >= 0 ? transparent : (global.empty() ? 0 : background));
     if (fill != 0) {
         for (int32_t y = 0; y < canvasH; ++y)

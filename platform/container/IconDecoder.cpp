@@ -60,7 +60,7 @@ DecodedIcon DecodePngImage(std::span<const uint8_t> data, const LoaderLimits& li
     icon.color = gdi::Bitmap::Create(w, h, 32, gdi::RowOrder::BottomUp);
     const uint32_t table[2] = {0, 0xFFFFFF};
     icon.mask = gdi::Bitmap::Create(w, h, 1, gdi::RowOrder::BottomUp, table);
-    Require(icon.color && icon.mask);
+    Require(icon.color && icon.mask, base::Refusal::OutOfMemory);
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* s = rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
         gdi::Pixel* d = icon.color->Row32(y);
@@ -82,14 +82,14 @@ uint32_t BigEndian32(std::span<const uint8_t> d, std::size_t at) {
 
 DecodedIcon DecodeIcon(std::span<const uint8_t> bytes, int32_t cx, int32_t cy, const LoaderLimits& limits) {
     using namespace detail;
-    Require(bytes.size() <= limits.maxInputBytes);
+    Require(bytes.size() <= limits.maxInputBytes, base::Refusal::TooLarge);
     ByteReader r(bytes);
-    Require(r.U16() == 0);
+    Require(r.U16() == 0, base::Refusal::NotThisFormat);
     uint16_t type = r.U16();
-    Require(type == 1 || type == 2);
+    Require(type == 1 || type == 2, base::Refusal::NotThisFormat);
     uint16_t count = r.U16();
     Require(count >= 1);
-    Require(bytes.size() >= CheckedAdd(6, CheckedMul(count, 16)));
+    Require(bytes.size() >= CheckedAdd(6, CheckedMul(count, 16)), base::Refusal::Truncated);
     if (cx <= 0)
         cx = 32;
     if (cy <= 0)
@@ -154,12 +154,13 @@ DecodedIcon DecodeIcon(std::span<const uint8_t> bytes, int32_t cx, int32_t cy, c
         return icon;
     }
     DibHeader h = ReadDibHeader(best->data, 2, limits);
-    Require(h.compression == BiRgb && !h.topDown);
+    Require(h.compression == BiRgb && !h.topDown, base::Refusal::Unsupported);
     std::span<const uint8_t> rest = best->data.subspan(h.end);
-    std::size_t xorBytes = CheckedMul(DibRowBytes(h.width, h.bitCount), static_cast<std::size_t>(h.height));
-    std::size_t andRow = DibRowBytes(h.width, 1);
+    std::size_t xorBytes = CheckedMul(static_cast<std::size_t>(base::DibStride(h.width, h.bitCount)),
+                                      static_cast<std::size_t>(h.height));
+    std::size_t andRow = static_cast<std::size_t>(base::DibStride(h.width, 1));
     std::size_t andBytes = CheckedMul(andRow, static_cast<std::size_t>(h.height));
-    Require(rest.size() >= xorBytes);
+    Require(rest.size() >= xorBytes, base::Refusal::Truncated);
     // 32-bit images may come without their AND mask; every other image needs it.
     bool hasMask = rest.size() >= CheckedAdd(xorBytes, andBytes);
     Require(hasMask || h.bitCount == 32);
@@ -175,7 +176,7 @@ DecodedIcon DecodeIcon(std::span<const uint8_t> bytes, int32_t cx, int32_t cy, c
     const uint32_t white = 0xFFFFFF;
     const uint32_t table[2] = {0, white};
     icon.mask = gdi::Bitmap::Create(h.width, h.height, 1, gdi::RowOrder::BottomUp, table);
-    Require(icon.color && icon.mask);
+    Require(icon.color && icon.mask, base::Refusal::OutOfMemory);
 
     bool anyAlpha = false;
     if (h.bitCount == 32) {

@@ -124,7 +124,7 @@ std::unique_ptr<gdi::Bitmap> DecodeJpeg(std::span<const uint8_t> bytes, const Lo
     std::unique_ptr<gdi::Bitmap> out =
         gdi::Bitmap::Create(static_cast<int32_t>(d.cinfo.image_width),
                             static_cast<int32_t>(d.cinfo.image_height), 24, gdi::RowOrder::BottomUp);
-    Require(out != nullptr);
+    Require(out != nullptr, base::Refusal::OutOfMemory);
     std::vector<uint8_t> cmykRow(static_cast<std::size_t>(out->Width()) * 4);
     ok = ReadRows(&d, out.get(), cmykRow.data());
     Require(ok);

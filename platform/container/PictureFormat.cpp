@@ -7,16 +7,20 @@
 
 namespace container {
 
-void ThrowInvalidPicture() {
-    throw base::ErrorInfo(ErrInvalidPicture, u"Invalid picture");
+InvalidPicture::InvalidPicture(base::Refusal reason)
+    : base::ErrorInfo(ErrInvalidPicture, u"Invalid picture"), reason_(reason) {}
+
+void ThrowInvalidPicture(base::Refusal reason) {
+    throw InvalidPicture(reason);
 }
 
 namespace detail {
 
 void CheckImageSize(int64_t width, int64_t height, const LoaderLimits& limits) {
     Require(width >= 1 && height >= 1);
-    Require(width <= limits.maxSide && height <= limits.maxSide);
-    Require(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= limits.maxPixels);
+    Require(width <= limits.maxSide && height <= limits.maxSide, base::Refusal::TooLarge);
+    Require(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= limits.maxPixels,
+            base::Refusal::TooLarge);
 }
 
 void CheckCompressedSize(int64_t width, int64_t height, std::size_t dataBytes, const LoaderLimits& limits) {
@@ -26,7 +30,7 @@ void CheckCompressedSize(int64_t width, int64_t height, std::size_t dataBytes, c
     if (dataBytes > 0 && limits.pixelsPerByte > (UINT64_MAX - budget) / dataBytes)
         return; // no bound left
     budget += limits.pixelsPerByte * dataBytes;
-    Require(pixels <= budget);
+    Require(pixels <= budget, base::Refusal::TooLarge);
 }
 
 } // namespace detail

@@ -6,14 +6,6 @@
 
 namespace gdi {
 
-int32_t DibStride(int32_t width, int bitsPerPixel) {
-    if (bitsPerPixel == 32) {
-        return width * 4;
-    }
-    int64_t bits = static_cast<int64_t>(width) * bitsPerPixel;
-    return static_cast<int32_t>(((bits + 31) / 32) * 4);
-}
-
 namespace {
 
 bool ValidDepth(int bpp) {
@@ -21,10 +13,11 @@ bool ValidDepth(int bpp) {
 }
 
 bool SizeOk(int32_t width, int32_t height, int bpp) {
-    if (width <= 0 || height <= 0 || width > MaxBitmapSide || height > MaxBitmapSide || !ValidDepth(bpp)) {
+    if (width <= 0 || height <= 0 || !ValidDepth(bpp)) {
         return false;
     }
-    uint64_t bytes = static_cast<uint64_t>(DibStride(width, bpp)) * static_cast<uint64_t>(height);
+    // The memory decides, not the sides: a 40,000 × 2 picture is a small one.
+    uint64_t bytes = static_cast<uint64_t>(base::DibStride(width, bpp)) * static_cast<uint64_t>(height);
     return bytes <= MaxBitmapBytes;
 }
 

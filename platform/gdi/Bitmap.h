@@ -9,7 +9,8 @@
 // bitmap's whole life (a window's backing store, a buffer of another layer).
 //
 // Sizes are checked: a zero or negative size, a bit depth outside the list, or
-// more than MaxBitmapBytes of pixels is refused (Create returns nullptr).
+// more than MaxBitmapBytes of pixels is refused (Create returns nullptr); the
+// sides themselves are not limited.
 #pragma once
 
 #include <cstddef>
@@ -18,14 +19,14 @@
 #include <span>
 #include <vector>
 
+#include "platform/base/PixelBuffer.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/Geometry.h"
 
 namespace gdi {
 
-enum class RowOrder { TopDown, BottomUp };
+using base::RowOrder;
 
-inline constexpr int32_t MaxBitmapSide = 32767;
 inline constexpr std::size_t MaxBitmapBytes = std::size_t{512} << 20;
 
 class Bitmap {
@@ -95,7 +96,9 @@ private:
     std::vector<uint32_t> table_;
 };
 
-// Bytes of one DIB row: 32-bit rows are 4 × width, the others padded to 4 bytes.
-int32_t DibStride(int32_t width, int bitsPerPixel);
+// Bytes of one DIB row (base::DibStride) of a bitmap within MaxBitmapBytes.
+inline int32_t DibStride(int32_t width, int bitsPerPixel) {
+    return static_cast<int32_t>(base::DibStride(width, bitsPerPixel));
+}
 
 } // namespace gdi

@@ -41,8 +41,7 @@ std::vector<uint32_t> TableOf(const BITMAPINFO* info) {
 
 bool HeaderOk(const BITMAPINFOHEADER& h) {
     return h.biSize >= 40 && h.biWidth > 0 && h.biHeight != 0 && h.biPlanes == 1 &&
-           ValidDepth(h.biBitCount) && h.biCompression == BI_RGB && h.biWidth <= MaxBitmapSide &&
-           h.biHeight <= MaxBitmapSide && h.biHeight >= -MaxBitmapSide;
+           ValidDepth(h.biBitCount) && h.biCompression == BI_RGB && h.biHeight != INT32_MIN;
 }
 
 // Builds a bitmap (DIB layout) from DIB rows; lines outside startScan .. + lines stay zero.

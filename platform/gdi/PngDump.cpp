@@ -91,8 +91,8 @@ std::unique_ptr<Bitmap> ReadPng(const std::string& path) {
     png_init_io(png, f.get());
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    if (w == 0 || h == 0 || w > static_cast<png_uint_32>(MaxBitmapSide) ||
-        h > static_cast<png_uint_32>(MaxBitmapSide)) {
+    if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX ||
+        static_cast<uint64_t>(w) * h > MaxBitmapBytes / 4) {
         png_destroy_read_struct(&png, &info, nullptr);
         return nullptr;
     }

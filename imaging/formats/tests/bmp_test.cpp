@@ -51,9 +51,9 @@ public:
         ++calls;
         if (b.size() < 54 || b[0] != 'B' || b[28] != 24)
             return nullptr;
-        const int w = static_cast<int>(Le32(b, 18));
-        const int h = static_cast<int>(Le32(b, 22));
-        const auto row = static_cast<std::size_t>(AlignedScanWidth(24, w));
+        const int w = static_cast<int>(In(b).U32At(18));
+        const int h = static_cast<int>(In(b).U32At(22));
+        const auto row = static_cast<std::size_t>(base::DibStride(w, 24));
         if (b.size() < 54 + row * static_cast<std::size_t>(h))
             return nullptr;
         FormatImage img = MakeImage(w, h, [&](int32_t x, int32_t y) {
@@ -91,10 +91,10 @@ TEST(BmpWriter, OpaqueThreeByOneIs66Bytes) {
         ASSERT_TRUE(p.SaveAsBMP(img, u"", out, keep, 0xFFFFFF));
         ASSERT_EQ(out.size(), 66u);
         EXPECT_EQ(out[28], 24);
-        EXPECT_EQ(Le32(out, 2), 66u);
-        EXPECT_EQ(Le32(out, 34), 12u);
-        EXPECT_EQ(Le32(out, 10), 54u);
-        EXPECT_EQ(Le32(out, 14), 40u);
+        EXPECT_EQ(In(out).U32At(2), 66u);
+        EXPECT_EQ(In(out).U32At(34), 12u);
+        EXPECT_EQ(In(out).U32At(10), 54u);
+        EXPECT_EQ(In(out).U32At(14), 40u);
         EXPECT_EQ(out[26], 1);
         EXPECT_EQ(std::vector<uint8_t>(out.begin() + 54, out.end()),
                   (std::vector<uint8_t>{0x30, 0x20, 0x10, 0x60, 0x40, 0x20, 0x90, 0x60, 0x30, 0, 0, 0}));

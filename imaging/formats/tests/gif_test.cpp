@@ -149,7 +149,7 @@ public:
         picture.Width = last.frameWidth;
         picture.Height = last.frameHeight;
         picture.BitsPerPixel = bitsPerPixel;
-        const std::size_t rowBytes = static_cast<std::size_t>(AlignedScanWidth(bitsPerPixel, picture.Width));
+        const std::size_t rowBytes = static_cast<std::size_t>(base::DibStride(picture.Width, bitsPerPixel));
         picture.Bits.assign(rowBytes * static_cast<std::size_t>(picture.Height), 0);
         picture.Rendered.assign(
             static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height) * 4, 0);

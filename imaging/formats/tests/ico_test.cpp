@@ -42,7 +42,7 @@ std::vector<uint8_t> BitmapData(const IconEntry& s) {
             Append32(v, i == n - 1 ? (s.color & 0xFFFFFF) : 0);
         }
     }
-    const auto rowBytes = static_cast<std::size_t>(AlignedScanWidth(s.bpp, s.w));
+    const auto rowBytes = static_cast<std::size_t>(base::DibStride(s.w, s.bpp));
     for (int r = 0; r < s.h; ++r) {
         std::vector<uint8_t> row(rowBytes, 0);
         for (int x = 0; x < s.w; ++x) {
@@ -61,7 +61,7 @@ std::vector<uint8_t> BitmapData(const IconEntry& s) {
         }
         v.insert(v.end(), row.begin(), row.end());
     }
-    const auto maskRow = static_cast<std::size_t>(AlignedScanWidth(1, s.w));
+    const auto maskRow = static_cast<std::size_t>(base::DibStride(s.w, 1));
     for (int r = 0; r < s.h; ++r) {
         std::vector<uint8_t> row(maskRow, 0);
         for (int x = 0; x < s.w; ++x)
@@ -203,7 +203,7 @@ public:
                     int32_t) override {
         start = s;
         length = l;
-        if (!Fits(bytes, static_cast<uint64_t>(s), static_cast<uint64_t>(l)))
+        if (!In(bytes).Has(static_cast<uint64_t>(s), static_cast<uint64_t>(l)))
             return false;
         image.InitializeDIB(3, 2);
         image.SetPixel(0, 0, 0x80402010u);
@@ -271,7 +271,7 @@ TEST(IcoReader, DirectoryChecks) {
 
     // Data sizes that add up past the file, each entry fitting on its own.
     auto overlapping = good;
-    const uint32_t both = Le32(good, 6 + 8) + Le32(good, 6 + 16 + 8);
+    const uint32_t both = In(good).U32At(6 + 8) + In(good).U32At(6 + 16 + 8);
     for (int b = 0; b < 4; ++b)
         overlapping[static_cast<std::size_t>(6 + 8 + b)] = static_cast<uint8_t>(both >> (8 * b));
     EXPECT_FALSE(Load(overlapping, img, 4, 4, 32));

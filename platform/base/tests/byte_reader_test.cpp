@@ -52,7 +52,7 @@ TEST(CheckedArithmetic, OverflowIsTooLarge) {
     EXPECT_EQ(CheckedMul(1u << 20, 1u << 20), std::size_t{1} << 40);
     EXPECT_EQ(RefusalOf([] { CheckedMul(SIZE_MAX / 2, 3); }), Refusal::TooLarge);
     EXPECT_EQ(RefusalOf([] { CheckedAdd(SIZE_MAX, 1); }), Refusal::TooLarge);
-    EXPECT_EQ(RefusalOf([] { Require(false, Refusal::Unsupported); }), Refusal::Unsupported);
+    EXPECT_EQ(RefusalOf([] { RefuseUnless(false, Refusal::Unsupported); }), Refusal::Unsupported);
 }
 
 struct OwnError {
