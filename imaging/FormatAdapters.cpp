@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "imaging/codecs/cPNGparser.h"
+#include "platform/container/Checked.h"
 #include "platform/container/PictureDecoders.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -128,17 +130,26 @@ void PictureSourceOver::Render(formats::FormatImage& target) const {
 
 std::unique_ptr<formats::IPictureSource>
 ContainerPictureLoader::BytesToPicture(std::span<const uint8_t> bytes) {
+    ClearRefusal();
     try {
         container::StdPicture picture = container::LoadPictureFromBytes(bytes);
-        if (!picture || picture->Type() == container::vbPicTypeNone)
+        if (!picture || picture->Type() == container::vbPicTypeNone) {
+            Refused(base::Refusal::NotThisFormat);
             return nullptr;
+        }
         return std::make_unique<PictureSourceOver>(std::move(picture));
-    } catch (...) {
-        return nullptr;
+    } catch (const container::InvalidPicture& e) {
+        Refused(e.Reason());
+    } catch (const base::ErrorInfo&) {
+        Refused(base::Refusal::Malformed);
+    } catch (const std::bad_alloc&) {
+        Refused(base::Refusal::OutOfMemory);
     }
+    return nullptr;
 }
 
 bool ContainerGifLoader::LoadPicture(std::span<const uint8_t> gif, formats::GifFramePicture& picture) {
+    ClearRefusal();
     try {
         container::DecodedGif decoded = container::DecodeGif(gif);
         const gdi::Bitmap* b = decoded.bitmap.get();
@@ -169,8 +180,12 @@ bool ContainerGifLoader::LoadPicture(std::span<const uint8_t> gif, formats::GifF
             }
         }
         return true;
-    } catch (...) {
-        return false;
+    } catch (const container::InvalidPicture& e) {
+        return Refused(e.Reason());
+    } catch (const base::ErrorInfo&) {
+        return Refused(base::Refusal::Malformed);
+    } catch (const std::bad_alloc&) {
+        return Refused(base::Refusal::OutOfMemory);
     }
 }
 

@@ -40,10 +40,6 @@ constexpr std::array<PassGeometry, 8> PassTable = {{
 }};
 constexpr int WholeImage = 7;
 
-uint32_t BigEndian32(const uint8_t* p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-
 bool IsPNGSignature(const uint8_t* p, std::size_t n) {
     return n >= 8 && std::memcmp(p, Signature.data(), 8) == 0;
 }
@@ -225,6 +221,7 @@ void cPNGparser::BindZlib() {
 bool cPNGparser::ParsePNG(std::span<const uint8_t> view, int fileHandle, bool fileMode,
                           const std::u16string& fileName, int32_t globalToken) {
     TransparentKey = -1;
+    ClearRefusal();
     bool result = false;
     int64_t size = 0;
     if (fileMode) {
@@ -236,17 +233,17 @@ bool cPNGparser::ParsePNG(std::span<const uint8_t> view, int fileHandle, bool fi
             std::array<uint8_t, 58> head{};
             if (::lseek(fileHandle, 0, SEEK_SET) != 0 || !ReadExact(fileHandle, head.data(), head.size()) ||
                 !IsPNGSignature(head.data(), head.size()))
-                return false;
+                return Refused(base::Refusal::NotThisFormat);
             result = true;
         }
         if (Image->LoadFileWithPictureService(fileName, globalToken))
             return true;
         if (!result)
-            return false; // a small file that the picture service did not take
+            return Refused(base::Refusal::NotThisFormat); // a small file that the picture service did not take
     } else {
         size = static_cast<int64_t>(view.size());
         if (!IsPNGSignature(view.data(), view.size()))
-            return false;
+            return Refused(base::Refusal::NotThisFormat);
         result = true;
         if (Image->LoadWithPictureService(view, globalToken))
             return true;
@@ -260,7 +257,8 @@ bool cPNGparser::ParsePNG(std::span<const uint8_t> view, int fileHandle, bool fi
         BindZlib();
         std::vector<uint8_t> chunkData;
         if (fileMode && ::lseek(fileHandle, 8, SEEK_SET) != 8)
-            return result;
+            return Refused(base::Refusal::Truncated, result);
+        const base::ByteReader in(view);
         int64_t end = 8;
         int64_t at = 8;
         bool walked = false;
@@ -270,13 +268,15 @@ bool cPNGparser::ParsePNG(std::span<const uint8_t> view, int fileHandle, bool fi
                 if (!ReadExact(fileHandle, lengthBytes, 4))
                     break;
             } else {
-                if (at + 4 > size)
+                if (!in.Has(static_cast<uint64_t>(at), 4))
                     break;
-                std::memcpy(lengthBytes, view.data() + at, 4);
+                std::memcpy(lengthBytes, in.Span(static_cast<uint64_t>(at), 4).data(), 4);
             }
-            const uint32_t length = BigEndian32(lengthBytes);
-            if (length >= 0x80000000u)
+            const uint32_t length = base::ByteReader(lengthBytes).U32BE();
+            if (length >= 0x80000000u) {
+                Refused(base::Refusal::Malformed);
                 break;
+            }
             end += int64_t{length} + 12;
             if (end > size)
                 break;
@@ -290,11 +290,11 @@ bool cPNGparser::ParsePNG(std::span<const uint8_t> view, int fileHandle, bool fi
                     break;
                 chunk.Type = chunkData.data();
             } else {
-                chunk.Type = view.data() + at + 4;
-                std::memcpy(crcBytes, view.data() + at + 8 + length, 4);
+                chunk.Type = in.Span(static_cast<uint64_t>(at) + 4, std::size_t{length} + 4).data();
+                std::memcpy(crcBytes, in.Span(static_cast<uint64_t>(at) + 8 + length, 4).data(), 4);
             }
             chunk.Data = chunk.Type + 4;
-            chunk.StoredCRC = BigEndian32(crcBytes);
+            chunk.StoredCRC = base::ByteReader(crcBytes).U32BE();
             at = end;
             const ChunkResult r = HandleChunk(chunk);
             if (r == ChunkResult::Fail)
@@ -306,12 +306,18 @@ bool cPNGparser::ParsePNG(std::span<const uint8_t> view, int fileHandle, bool fi
         }
         chunkData = {};
         if (!walked || idat_.empty() || !haveHeader_) {
+            // The walk ended early: a chunk that failed says why, else the
+            // data ran out before the image end.
+            if (RefusalReason() == base::Refusal::None)
+                Refused(walked ? base::Refusal::Malformed : base::Refusal::Truncated);
             idat_ = {};
             return result;
         }
         DecodeImage();
-    } catch (...) {
-        // Errors inside the reader are absorbed; the image shows the outcome.
+    } catch (const base::RefusedInput& e) {
+        Refused(e.Reason());
+    } catch (const std::bad_alloc&) {
+        Refused(base::Refusal::OutOfMemory);
     }
     idat_ = {};
     return result;
@@ -331,8 +337,10 @@ cPNGparser::ChunkResult cPNGparser::HandleChunk(const Chunk& chunk) {
         return ChunkResult::Continue;
     }
     if (IsType(chunk.Type, "IDAT")) {
-        if (ChecksCRC(chunk) && !CheckCRC(chunk))
+        if (ChecksCRC(chunk) && !CheckCRC(chunk)) {
+            Refused(base::Refusal::BadChecksum);
             return ChunkResult::Fail;
+        }
         idat_.insert(idat_.end(), chunk.Data, chunk.Data + chunk.Length);
     }
     return ChunkResult::Continue;
@@ -347,30 +355,31 @@ bool cPNGparser::CheckCRC(const Chunk& chunk) const {
 
 bool cPNGparser::ReadIHDR(const Chunk& chunk) {
     if (ChecksCRC(chunk) && !CheckCRC(chunk))
-        return false;
+        return Refused(base::Refusal::BadChecksum);
     if (chunk.Length < 13)
-        return false;
-    const auto width = static_cast<int32_t>(BigEndian32(chunk.Data));
-    const auto height = static_cast<int32_t>(BigEndian32(chunk.Data + 4));
+        return Refused(base::Refusal::Malformed);
+    const base::ByteReader ihdr({chunk.Data, chunk.Length});
+    const auto width = static_cast<int32_t>(ihdr.U32BEAt(0));
+    const auto height = static_cast<int32_t>(ihdr.U32BEAt(4));
     if (width < 1 || height < 1)
-        return false;
-    if (chunk.Data[10] != 0 || chunk.Data[11] != 0)
-        return false;
-    const uint8_t depth = chunk.Data[8];
+        return Refused(base::Refusal::Malformed);
+    if (ihdr.U8At(10) != 0 || ihdr.U8At(11) != 0)
+        return Refused(base::Refusal::Unsupported); // compression and filter methods
+    const uint8_t depth = ihdr.U8At(8);
     if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16)
-        return false;
-    const uint8_t type = chunk.Data[9];
+        return Refused(base::Refusal::Malformed);
+    const uint8_t type = ihdr.U8At(9);
     if (type != 0 && type != 2 && type != 3 && type != 4 && type != 6)
-        return false;
-    if (chunk.Data[12] > 1)
-        return false;
+        return Refused(base::Refusal::Malformed);
+    if (ihdr.U8At(12) > 1)
+        return Refused(base::Refusal::Unsupported); // interlace methods
     if (int64_t{width} * 32 * height > std::numeric_limits<int32_t>::max())
-        return false;
+        return Refused(base::Refusal::TooLarge);
     ImageWidth = width;
     ImageHeight = height;
     BitDepth = depth;
     ColorType = type;
-    Interlaced = chunk.Data[12];
+    Interlaced = ihdr.U8At(12);
     haveHeader_ = true;
     // The decompressed size: every pass's rows, each with its filter byte.
     expectedSize_ = 0;
@@ -390,9 +399,9 @@ bool cPNGparser::ReadPLTE(const Chunk& chunk) {
     if (ColorType == 0 || ColorType == 4)
         return true;
     if (ChecksCRC(chunk) && !CheckCRC(chunk))
-        return false;
+        return Refused(base::Refusal::BadChecksum);
     if (chunk.Length % 3 != 0)
-        return false;
+        return Refused(base::Refusal::Malformed);
     Palette.assign(chunk.Data, chunk.Data + chunk.Length);
     return true;
 }
@@ -541,10 +550,20 @@ private:
 void cPNGparser::DecodeImage() {
     // Combinations the PNG standard forbids (truecolour or grey-with-alpha
     // below 8 bits, palette with 16 bits) are not decoded.
-    if ((ColorType == 2 || ColorType == 4 || ColorType == 6) && BitDepth < 8)
+    if ((ColorType == 2 || ColorType == 4 || ColorType == 6) && BitDepth < 8) {
+        Refused(base::Refusal::Unsupported);
         return;
-    if (ColorType == 3 && BitDepth == 16)
+    }
+    if (ColorType == 3 && BitDepth == 16) {
+        Refused(base::Refusal::Unsupported);
         return;
+    }
+    // Deflate gives at most about 1032 bytes a byte: a picture larger than
+    // its compressed data can give is refused before its pixels exist.
+    if (static_cast<uint64_t>(expectedSize_) > base::DeflateLimit(idat_.size())) {
+        Refused(base::Refusal::TooLarge);
+        return;
+    }
     BuildDefaultPalette();
     BuildIndexedTable();
 
@@ -554,28 +573,37 @@ void cPNGparser::DecodeImage() {
     if (zlib_.IsBound() && zlib_.HasInflateStream()) {
         codecs::ZlibLibrary::InflateStream stream(zlib_);
         if (stream.Begin(idat_.data(), idat_.size())) {
-            if (!Image->InitializeDIB(ImageWidth, ImageHeight))
+            if (!Image->InitializeDIB(ImageWidth, ImageHeight)) {
+                Refused(base::Refusal::TooLarge);
                 return;
+            }
             StreamRows rows(stream, static_cast<std::size_t>(expectedSize_));
             if (DecodeAllRows(rows)) {
                 idat_ = {};
                 return Finish();
             }
             Image->DestroyDIB();
-            if (!rows.Failed())
-                return; // a filter or conversion failure
+            if (!rows.Failed()) {
+                Refused(base::Refusal::Malformed); // a filter or conversion failure
+                return;
+            }
         }
     }
     std::vector<uint8_t> data(static_cast<std::size_t>(expectedSize_));
     const bool decoded = codecs::InflateZlib(data, idat_, static_cast<int32_t>(expectedSize_), false);
     idat_ = {};
-    if (!decoded)
+    if (!decoded) {
+        Refused(base::Refusal::Malformed);
         return;
-    if (!Image->InitializeDIB(ImageWidth, ImageHeight))
+    }
+    if (!Image->InitializeDIB(ImageWidth, ImageHeight)) {
+        Refused(base::Refusal::TooLarge);
         return;
+    }
     BufferRows rows(data);
     if (!DecodeAllRows(rows)) {
         Image->DestroyDIB();
+        Refused(base::Refusal::Malformed);
         return;
     }
     Finish();

@@ -10,8 +10,10 @@
 //
 // The result says whether the data was taken as PNG (the signature was found),
 // not whether it decoded: a damaged PNG gives true and leaves the target
-// without pixels. CRCs are checked only when zlib is bound and the stored CRC
-// is not 0.
+// without pixels; RefusalReason() then tells why (truncated, too large, bad
+// checksum, unsupported ...). CRCs are checked only when zlib is bound and the
+// stored CRC is not 0. An image larger than its compressed data can give is
+// refused before its pixels are allocated.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +23,14 @@
 
 #include "imaging/codecs/PngTarget.h"
 #include "imaging/codecs/ZlibLibrary.h"
+#include "platform/base/ByteReader.h"
 
 namespace pixmora {
 namespace codecs {
 class PngRowReader;
 }
 
-class cPNGparser {
+class cPNGparser : public base::RefusalRecord {
 public:
     explicit cPNGparser(codecs::ZlibUse zlibUse = codecs::ZlibUse::Bind);
 

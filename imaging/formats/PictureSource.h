@@ -34,7 +34,7 @@ public:
 };
 
 // The system's picture loader over bytes held in memory.
-class IPictureLoader {
+class IPictureLoader : public base::RefusalRecord {
 public:
     virtual ~IPictureLoader() = default;
     // The picture in `bytes`, or none when the loader cannot read it.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "platform/base/Numbers.h"
 
@@ -17,8 +18,9 @@ int32_t cBMPparser::HimetricToPixels(int32_t value, bool /*horizontal*/) {
 bool cBMPparser::LoadStream(std::span<const uint8_t> bytes, FormatImage& image, int32_t streamStart,
                             int32_t streamLength, IPictureLoader& loader) {
     const std::span<const uint8_t> file = StreamView(bytes, streamStart, streamLength);
+    ClearRefusal();
     if (file.empty())
-        return false;
+        return Refused(base::Refusal::Truncated);
     int32_t bitsPerPixel = 0;
     try {
         if (file.size() >= 34 && file[0] == 'B' && file[1] == 'M') {
@@ -55,11 +57,16 @@ bool cBMPparser::LoadStream(std::span<const uint8_t> bytes, FormatImage& image, 
             }
         }
         std::unique_ptr<IPictureSource> picture = loader.BytesToPicture(file);
-        if (!picture)
-            return false;
-        return ConvertstdPicTo32bpp(picture.get(), nullptr, image, bitsPerPixel);
-    } catch (...) {
-        return false;
+        if (!picture) {
+            const base::Refusal why = loader.RefusalReason();
+            return Refused(why == base::Refusal::None ? base::Refusal::NotThisFormat : why);
+        }
+        return ConvertstdPicTo32bpp(picture.get(), nullptr, image, bitsPerPixel) ||
+               Refused(base::Refusal::TooLarge);
+    } catch (const base::RefusedInput& e) {
+        return Refused(e.Reason());
+    } catch (const std::bad_alloc&) {
+        return Refused(base::Refusal::OutOfMemory);
     }
 }
 
@@ -192,7 +199,7 @@ bool cBMPparser::SaveAsBMP(const FormatImage& image, const std::u16string& fileN
             return true;
         }
         return WriteWholeFile(fileName, out);
-    } catch (...) {
+    } catch (const std::exception&) {
         return false;
     }
 }

@@ -23,7 +23,7 @@
 
 namespace pixmora::formats {
 
-class cBMPparser {
+class cBMPparser : public base::RefusalRecord {
 public:
     // The bitmap (or any picture the loader takes) at index streamStart.
     bool LoadStream(std::span<const uint8_t> bytes, FormatImage& image, int32_t streamStart,

@@ -3,32 +3,22 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 namespace pixmora::formats {
 
 namespace {
 
-// Raised when a read would leave the stream.
-struct Truncated {};
-
-struct Reader {
-    std::span<const uint8_t> data;
-    uint8_t At(std::size_t i) const {
-        if (i >= data.size())
-            throw Truncated{};
-        return data[i];
+// Skips data sub-blocks from `pos`, past their terminator.
+std::size_t SkipSubBlocks(const base::ByteReader& in, std::size_t pos) {
+    for (;;) {
+        const uint8_t size = in.U8At(pos);
+        pos += 1 + static_cast<std::size_t>(size);
+        if (size == 0)
+            return pos;
     }
-    // Skips data sub-blocks from `pos`, past their terminator.
-    std::size_t SkipSubBlocks(std::size_t pos) const {
-        for (;;) {
-            const uint8_t size = At(pos);
-            pos += 1 + static_cast<std::size_t>(size);
-            if (size == 0)
-                return pos;
-        }
-    }
-};
+}
 
 constexpr int kHashSize = 5003;
 
@@ -38,20 +28,21 @@ constexpr int kHashSize = 5003;
 
 bool cGIFparser::LoadStream(std::span<const uint8_t> inStream, FormatImage& Image, int32_t streamStart,
                             int32_t streamLength, IGifPictureLoader& loader) {
+    ClearRefusal();
     const std::span<const uint8_t> view = StreamView(inStream, streamStart, streamLength);
     if (view.size() < 6)
-        return false;
+        return Refused(base::Refusal::NotThisFormat);
     char signature[7] = {};
     for (int i = 0; i < 6; ++i)
         signature[i] = static_cast<char>(std::tolower(view[static_cast<std::size_t>(i)]));
     if (std::strcmp(signature, "gif89a") != 0 && std::strcmp(signature, "gif87a") != 0)
-        return false;
-    const Reader in{view};
+        return Refused(base::Refusal::NotThisFormat);
+    const base::ByteReader in(view);
     try {
         std::size_t headerLength = 13;
         std::size_t colorCount = 0;
         std::size_t tableAt = 0;
-        const uint8_t screenFlags = in.At(10);
+        const uint8_t screenFlags = in.U8At(10);
         if (screenFlags & 0x80) {
             colorCount = std::size_t{1} << ((screenFlags & 7) + 1);
             tableAt = 13;
@@ -63,44 +54,44 @@ bool cGIFparser::LoadStream(std::span<const uint8_t> inStream, FormatImage& Imag
         bool hasControl = false;
         std::size_t pos = headerLength;
         for (;;) {
-            const uint8_t b = in.At(pos);
+            const uint8_t b = in.U8At(pos);
             if (b == 0) {
                 ++pos;
             } else if (b == 0x21) {
-                const uint8_t label = in.At(pos + 1);
+                const uint8_t label = in.U8At(pos + 1);
                 if (label == 0xF9) {
-                    in.At(pos + 7); // the whole extension is copied
-                    transparent = (in.At(pos + 3) & 1) != 0;
+                    in.U8At(pos + 7); // the whole extension is copied
+                    transparent = (in.U8At(pos + 3) & 1) != 0;
                     if (transparent)
-                        transparentIndex = in.At(pos + 6);
+                        transparentIndex = in.U8At(pos + 6);
                     controlAt = pos;
                     hasControl = true;
                     pos += 8;
                 } else if (label == 0xFF) {
-                    pos = in.SkipSubBlocks(pos + 3 + in.At(pos + 2));
+                    pos = SkipSubBlocks(in, pos + 3 + in.U8At(pos + 2));
                 } else {
-                    pos = in.SkipSubBlocks(pos + 2);
+                    pos = SkipSubBlocks(in, pos + 2);
                 }
             } else if (b == 0x2C) {
                 break;
             } else {
-                return false;
+                return Refused(base::Refusal::Malformed);
             }
         }
         const std::size_t descriptorAt = pos;
-        const uint8_t imageFlags = in.At(descriptorAt + 9);
+        const uint8_t imageFlags = in.U8At(descriptorAt + 9);
         std::size_t afterTable = descriptorAt + 10;
         if (imageFlags & 0x80) {
             colorCount = std::size_t{1} << ((imageFlags & 7) + 1);
             tableAt = descriptorAt + 10;
             afterTable = tableAt + 3 * colorCount;
         }
-        in.At(afterTable); // LZW minimum code size
-        const std::size_t end = in.SkipSubBlocks(afterTable + 1);
+        in.U8At(afterTable); // LZW minimum code size
+        const std::size_t end = SkipSubBlocks(in, afterTable + 1);
         if (end > view.size())
-            throw Truncated{};
+            in.Fail(base::Refusal::Truncated);
         if (end - (descriptorAt + 1) <= 2 || colorCount == 0)
-            return false;
+            return Refused(base::Refusal::Malformed);
 
         WorkBytes.clear();
         WorkBytes.insert(WorkBytes.end(), view.begin(), view.begin() + static_cast<long>(headerLength));
@@ -127,21 +118,23 @@ bool cGIFparser::LoadStream(std::span<const uint8_t> inStream, FormatImage& Imag
         GifFramePicture picture;
         const bool loaded = loader.LoadPicture(WorkBytes, picture);
         WorkBytes.clear();
-        if (!loaded || picture.Bits.empty())
-            return false;
+        if (!loaded || picture.Bits.empty()) {
+            const base::Refusal why = loader.RefusalReason();
+            return Refused(why == base::Refusal::None ? base::Refusal::Malformed : why);
+        }
         const int32_t w = picture.Width;
         const int32_t h = picture.Height;
         if (w < 1 || h < 1)
-            return false;
+            return Refused(base::Refusal::Malformed);
         if (transparent) {
             const int bpp = picture.BitsPerPixel;
             if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8)
-                return false;
+                return Refused(base::Refusal::Unsupported);
             const auto rowBytes = static_cast<std::size_t>(base::DibStride(w, bpp));
             if (picture.Bits.size() < rowBytes * static_cast<std::size_t>(h))
-                return false;
+                return Refused(base::Refusal::Malformed);
             if (!Image.InitializeDIB(w, h))
-                return true;
+                return Refused(base::Refusal::TooLarge, true);
             const uint8_t* table = view.data() + tableAt;
             for (int32_t r = 0; r < h; ++r) {
                 const uint8_t* src = picture.Bits.data() + rowBytes * static_cast<std::size_t>(r);
@@ -162,9 +155,9 @@ bool cGIFparser::LoadStream(std::span<const uint8_t> inStream, FormatImage& Imag
             Image.SetAlpha(AlphaTypeEnum::AlphaSimple);
         } else {
             if (picture.Rendered.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
-                return false;
+                return Refused(base::Refusal::Malformed);
             if (!Image.InitializeDIB(w, h))
-                return true;
+                return Refused(base::Refusal::TooLarge, true);
             std::memcpy(Image.Pixels().data(), picture.Rendered.data(), Image.Pixels().size());
             AlphaTypeEnum alpha = AlphaTypeEnum::AlphaNone;
             eImageFormat type = eImageFormat::imgError;
@@ -173,10 +166,14 @@ bool cGIFparser::LoadStream(std::span<const uint8_t> inStream, FormatImage& Imag
         }
         Image.SetImageType(eImageFormat::imgGIF);
         return true;
-    } catch (...) {
+    } catch (const base::RefusedInput& e) {
         WorkBytes.clear();
         Image.DestroyDIB();
-        return true;
+        return Refused(e.Reason(), true);
+    } catch (const std::bad_alloc&) {
+        WorkBytes.clear();
+        Image.DestroyDIB();
+        return Refused(base::Refusal::OutOfMemory, true);
     }
 }
 
@@ -588,7 +585,7 @@ bool cGIFparser::SaveAsGIF(const FormatImage& Image, const std::u16string& FileN
         Palette.clear();
         LookupPalette.clear();
         return result;
-    } catch (...) {
+    } catch (const std::exception&) {
         WorkBytes.clear();
         ColorMatrix.clear();
         return false;

@@ -49,14 +49,14 @@ struct GifFramePicture {
 };
 
 // What the reader needs of the system's picture loader.
-class IGifPictureLoader {
+class IGifPictureLoader : public base::RefusalRecord {
 public:
     virtual ~IGifPictureLoader() = default;
     // Decodes the one-frame GIF in `gif`; false when no picture results.
     virtual bool LoadPicture(std::span<const uint8_t> gif, GifFramePicture& picture) = 0;
 };
 
-class cGIFparser {
+class cGIFparser : public base::RefusalRecord {
 public:
     // True when the stream was handled as a GIF: with the image loaded
     // (AlphaNone or AlphaSimple, imgGIF), or emptied when the frame could not

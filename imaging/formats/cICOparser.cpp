@@ -163,8 +163,9 @@ bool cICOparser::LoadStream(std::span<const uint8_t> inStream, int32_t iconCx, i
                             FormatImage* Image, int32_t streamStart, int32_t& streamLength,
                             int32_t iconBitDepth, int32_t gdiToken) {
     entries_.clear();
+    ClearRefusal();
     if (streamStart < 0 || static_cast<std::size_t>(streamStart) > inStream.size())
-        return false;
+        return Refused(base::Refusal::Truncated);
     if (streamLength == 0)
         streamLength = static_cast<int32_t>(inStream.size() - static_cast<std::size_t>(streamStart));
     file_ = StreamView(inStream, streamStart, streamLength);
@@ -173,14 +174,14 @@ bool cICOparser::LoadStream(std::span<const uint8_t> inStream, int32_t iconCx, i
         ~Detach() { view = {}; }
     } detach{file_};
     if (file_.size() <= 5)
-        return false;
+        return Refused(base::Refusal::NotThisFormat);
     reserved_ = In(file_).U16At(0);
     type_ = In(file_).U16At(2);
     count_ = In(file_).U16At(4);
     if (count_ < 1 || reserved_ != 0 || (type_ != 1 && type_ != 2))
-        return false;
+        return Refused(base::Refusal::NotThisFormat);
     if (file_.size() < 6 + 16 * static_cast<std::size_t>(count_))
-        return false;
+        return Refused(base::Refusal::Truncated);
     uint64_t total = 6 + 16 * static_cast<uint64_t>(count_);
     entries_.resize(count_);
     for (std::size_t i = 0; i < count_; ++i) {
@@ -197,10 +198,10 @@ bool cICOparser::LoadStream(std::span<const uint8_t> inStream, int32_t iconCx, i
         total += e.bytesInRes;
     }
     if (file_.size() < total)
-        return false;
+        return Refused(base::Refusal::Truncated);
     for (const Entry& e : entries_) {
         if (!In(file_).Has(e.imageOffset, e.bytesInRes))
-            return false;
+            return Refused(base::Refusal::Truncated);
     }
     bool verdict = true;
     for (int32_t i = 1; i <= IconCount(); ++i) {
@@ -227,7 +228,7 @@ bool cICOparser::LoadStream(std::span<const uint8_t> inStream, int32_t iconCx, i
         }
     }
     if (!verdict)
-        return false;
+        return Refused(base::Refusal::Malformed);
     if (Image == nullptr)
         return true;
     if (iconCx < 1)
@@ -240,7 +241,7 @@ bool cICOparser::LoadStream(std::span<const uint8_t> inStream, int32_t iconCx, i
     const Entry& e = At(index);
     if (IsIconPNG(index)) {
         if (pngReader_ == nullptr)
-            return false;
+            return Refused(base::Refusal::Unsupported);
         const bool result =
             pngReader_->LoadStream(inStream, *Image, streamStart + static_cast<int32_t>(e.imageOffset),
                                    static_cast<int32_t>(e.bytesInRes), gdiToken);
@@ -248,8 +249,10 @@ bool cICOparser::LoadStream(std::span<const uint8_t> inStream, int32_t iconCx, i
             Image->SetImageType(eImageFormat::imgPNGicon);
         return result;
     }
-    if (!DecodeBitmapEntry(index, *Image))
+    if (!DecodeBitmapEntry(index, *Image)) {
         Image->DestroyDIB();
+        Refused(base::Refusal::Malformed);
+    }
     return true;
 }
 

@@ -50,7 +50,7 @@ public:
     virtual void DrawIcon(FormatImage& target) const = 0;
 };
 
-class cICOparser {
+class cICOparser : public base::RefusalRecord {
 public:
     explicit cICOparser(IIconPngReader* pngReader = nullptr) : pngReader_(pngReader) {}
 

@@ -111,7 +111,7 @@ bool cTGAparser::ValidateHeader(std::span<const uint8_t> file, bool& valid) {
     if (FooterPresent(file))
         needed += 26;
     if (file.size() < 18 + static_cast<uint64_t>(h.idLength) + needed)
-        return false;
+        return Refused(base::Refusal::Truncated);
     header_ = h;
     valid = true;
     return true;
@@ -343,15 +343,16 @@ bool cTGAparser::LoadStream(std::span<const uint8_t> inStream, FormatImage& Imag
                             int32_t streamLength) {
     const std::span<const uint8_t> file = StreamView(inStream, streamStart, streamLength);
     bool valid = false;
+    ClearRefusal();
     if (file.empty() || !ValidateHeader(file, valid) || !valid)
-        return false;
+        return Refused(RefusalReason() == base::Refusal::None ? base::Refusal::NotThisFormat : RefusalReason());
     Build5BitTable();
     if (header_.imageType == 1 || header_.imageType == 9) {
         DecodeColorMapped(file, Image);
     } else {
         DecodeTrueColor(file, Image);
     }
-    return Image.HasDIB();
+    return Image.HasDIB() || Refused(base::Refusal::Malformed);
 }
 
 // ---------------------------------------------------------------- writing
@@ -633,7 +634,7 @@ bool cTGAparser::SaveTGA(const std::u16string& FileName, std::vector<uint8_t>& o
         if (FileName.empty())
             return true;
         return WriteWholeFile(FileName, outStream);
-    } catch (...) {
+    } catch (const std::exception&) {
         return false;
     }
 }

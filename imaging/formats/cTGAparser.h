@@ -28,7 +28,7 @@
 
 namespace pixmora::formats {
 
-class cTGAparser {
+class cTGAparser : public base::RefusalRecord {
 public:
     // The Targa file of streamLength bytes at index streamStart of inStream.
     // True when the image has a bitmap afterwards; an invalid header leaves

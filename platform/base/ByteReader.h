@@ -66,6 +66,25 @@ namespace detail {
 }
 } // namespace detail
 
+// Keeps the reason of a reader's latest refusal beside its boolean result; a
+// reader class derives from it and answers RefusalReason().
+class RefusalRecord {
+public:
+    // Why the latest call did not take its input (None when it did).
+    Refusal RefusalReason() const { return refusal_; }
+
+protected:
+    void ClearRefusal() { refusal_ = Refusal::None; }
+    // Records `reason` and gives `result` (false, or the reader's own answer).
+    bool Refused(Refusal reason, bool result = false) {
+        refusal_ = reason;
+        return result;
+    }
+
+private:
+    Refusal refusal_ = Refusal::None;
+};
+
 // Refuses with `reason` unless `condition` holds.
 inline void RefuseUnless(bool condition, Refusal reason = Refusal::Malformed, Refuser refuser = Refuse) {
     if (!condition) {
