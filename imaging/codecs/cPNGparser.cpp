@@ -239,7 +239,8 @@ bool cPNGparser::ParsePNG(std::span<const uint8_t> view, int fileHandle, bool fi
         if (Image->LoadFileWithPictureService(fileName, globalToken))
             return true;
         if (!result)
-            return Refused(base::Refusal::NotThisFormat); // a small file that the picture service did not take
+            return Refused(
+                base::Refusal::NotThisFormat); // a small file that the picture service did not take
     } else {
         size = static_cast<int64_t>(view.size());
         if (!IsPNGSignature(view.data(), view.size()))

@@ -345,7 +345,8 @@ bool cTGAparser::LoadStream(std::span<const uint8_t> inStream, FormatImage& Imag
     bool valid = false;
     ClearRefusal();
     if (file.empty() || !ValidateHeader(file, valid) || !valid)
-        return Refused(RefusalReason() == base::Refusal::None ? base::Refusal::NotThisFormat : RefusalReason());
+        return Refused(RefusalReason() == base::Refusal::None ? base::Refusal::NotThisFormat
+                                                              : RefusalReason());
     Build5BitTable();
     if (header_.imageType == 1 || header_.imageType == 9) {
         DecodeColorMapped(file, Image);

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 
@@ -30,7 +31,9 @@
 namespace container {
 
 struct LoaderLimits {
-    int32_t maxSide = 16384;                // pixels, each direction
+    // Pixels each direction; the sides are limited only by maxPixels and by
+    // what the arithmetic can hold.
+    int32_t maxSide = std::numeric_limits<int32_t>::max();
     uint64_t maxPixels = uint64_t{1} << 26; // width × height
     std::size_t maxInputBytes = std::size_t{256} << 20;
     // Compressed data (GIF, JPEG, RLE) must be able to hold its picture: at

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
+#include "platform/base/ByteReader.h"
+#include "platform/base/ErrorInfo.h"
 #include "platform/container/PictureDecoders.h"
 #include "platform/gdiplus/Internal.h"
 
@@ -15,6 +18,17 @@ namespace gdiplus::detail {
 
 namespace {
 
+// The fewest bytes of decompressed rows the file's header asks for: the
+// pixels' bits without filter bytes, so an interlaced file asks at least this.
+uint64_t LeastImageData(std::span<const uint8_t> bytes) {
+    static constexpr int Channels[7] = {1, 0, 3, 1, 2, 0, 4};
+    const base::ByteReader in(bytes);
+    const uint64_t width = in.U32BEAt(16), height = in.U32BEAt(20);
+    const uint8_t depth = in.U8At(24), type = in.U8At(25);
+    const uint64_t bits = uint64_t{depth} * (type < 7 ? Channels[type] : 1);
+    return (width * height * bits + 7) / 8; // width × height is within MaxPixels here
+}
+
 Status DecodePng(std::span<const uint8_t> bytes, std::unique_ptr<ImageObject>& image) {
     png_image png;
     std::memset(&png, 0, sizeof png);
@@ -23,10 +37,19 @@ Status DecodePng(std::span<const uint8_t> bytes, std::unique_ptr<ImageObject>& i
         png_image_free(&png);
         return GenericError;
     }
+    // A picture larger than the file's compressed data can give is refused
+    // before its pixels are allocated.
+    if (uint64_t{png.width} * png.height > MaxPixels) {
+        png_image_free(&png);
+        return OutOfMemory;
+    }
+    if (LeastImageData(bytes) > base::DeflateLimit(bytes.size())) {
+        png_image_free(&png);
+        return GenericError;
+    }
     const bool alpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     std::unique_ptr<ImageObject> object =
-        NewOwnedImage(static_cast<int32_t>(std::min<png_uint_32>(png.width, MaxSide + 1u)),
-                      static_cast<int32_t>(std::min<png_uint_32>(png.height, MaxSide + 1u)),
+        NewOwnedImage(static_cast<int32_t>(png.width), static_cast<int32_t>(png.height),
                       alpha ? PixelFormat32bppARGB : PixelFormat24bppRGB);
     if (!object) {
         png_image_free(&png);
@@ -95,7 +118,6 @@ Status DecodePicture(std::span<const uint8_t> bytes, std::unique_ptr<ImageObject
         return OutOfMemory;
     try {
         container::LoaderLimits limits;
-        limits.maxSide = MaxSide;
         limits.maxPixels = MaxPixels;
         limits.maxInputBytes = MaxInputBytes;
         switch (container::DetectPictureFormat(bytes)) {
@@ -125,9 +147,15 @@ Status DecodePicture(std::span<const uint8_t> bytes, std::unique_ptr<ImageObject
         default:
             return UnknownImageFormat;
         }
-    } catch (...) {
+    } catch (const base::ErrorInfo&) { // the picture loader's error, or a refused read
         image.reset();
         return GenericError;
+    } catch (const base::RefusedInput&) {
+        image.reset();
+        return GenericError;
+    } catch (const std::bad_alloc&) {
+        image.reset();
+        return OutOfMemory;
     }
     return image ? Ok : OutOfMemory;
 }

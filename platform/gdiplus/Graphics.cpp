@@ -322,7 +322,6 @@ Status GdipDrawImageRectRectI(GpGraphics graphics, GpImage image, INT dstx, INT 
     if (right <= left || bottom <= top)
         return Ok;
     if (left < INT32_MIN || right > INT32_MAX || top < INT32_MIN || bottom > INT32_MAX ||
-        right - left > detail::MaxSide || bottom - top > detail::MaxSide ||
         (right - left) * (bottom - top) > double(detail::MaxPixels)) {
         return ValueOverflow;
     }

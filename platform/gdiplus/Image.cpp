@@ -52,8 +52,7 @@ void WritePixel(PixelFormat format, uint8_t* p, gdi::Pixel v) {
 }
 
 bool SizeAllowed(int64_t width, int64_t height) {
-    return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide &&
-           static_cast<uint64_t>(width * height) <= MaxPixels;
+    return width > 0 && height > 0 && static_cast<uint64_t>(width * height) <= MaxPixels;
 }
 
 ImageObject* FindImage(GpImage image) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/HandleTable.h"
+#include "platform/base/PixelBuffer.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdiplus/GdiPlus.h"
 
@@ -84,9 +85,8 @@ inline bool Running() {
     return State().sessions.Count() > 0;
 }
 
-// Largest picture side and pixel count the layer makes.
-inline constexpr int32_t MaxSide = 32767;
-inline constexpr uint64_t MaxPixels = uint64_t{1} << 26;
+// Largest picture the layer makes (pixels); the sides are limited only by it.
+inline constexpr uint64_t MaxPixels = base::MaxPixels;
 // Largest picture file or stream read.
 inline constexpr std::size_t MaxInputBytes = std::size_t{256} << 20;
 

@@ -10,6 +10,7 @@
 
 #include "imaging/codecs/cPNGparser.h"
 #include "imaging/codecs/tests/PngTestSupport.h"
+#include "testing/LargestAllocation.h"
 
 namespace {
 using pixmora::cPNGparser;
@@ -324,7 +325,8 @@ TEST(PngReader, NotAPngIsRefused) {
 struct Damage {
     const char* Name;
     Bytes (*Make)();
-    bool DecodesWithoutZlib; // the own decoder does not check CRCs
+    bool DecodesWithoutZlib;                         // the own decoder does not check CRCs
+    base::Refusal Reason = base::Refusal::Malformed; // with zlib bound
 };
 
 Bytes GoodFile() {
@@ -349,40 +351,40 @@ const Damage Damages[] = {
          f[at + 8 + len] ^= 0x55;
          return f;
      },
-     true},
+     true, base::Refusal::BadChecksum},
     {"IhdrCrc",
      [] {
          Bytes f = GoodFile();
          f[8 + 8 + 13] ^= 0x01;
          return f;
      },
-     true},
+     true, base::Refusal::BadChecksum},
     {"TruncatedIdat",
      [] {
          Bytes f = GoodFile();
          f.resize(FindChunk(f, "IDAT") + 20);
          return f;
      },
-     false},
+     false, base::Refusal::Truncated},
     {"NoIend",
      [] {
          Bytes f = GoodFile();
          f.resize(f.size() - 12);
          return f;
      },
-     false},
+     false, base::Refusal::Truncated},
     {"HugeHeader",
      [] {
          pngtest::ChunkFile c;
          return c.Header(8192, 8192, 8, 6).ImageData(Bytes(100, 0)).End().Data;
      },
-     false},
+     false, base::Refusal::TooLarge},
     {"NegativeWidth",
      [] {
          pngtest::ChunkFile c;
          return c.Header(0x80000000u, 4, 8, 0).ImageData(Bytes(100, 0)).End().Data;
      },
-     false},
+     false, base::Refusal::Malformed},
     {"ChunkLengthPastTheEnd",
      [] {
          Bytes f = GoodFile();
@@ -390,19 +392,39 @@ const Damage Damages[] = {
          f[at] = 0x7F;
          return f;
      },
-     false},
+     false, base::Refusal::Truncated},
     {"GarbageImageData",
      [] {
          pngtest::ChunkFile c;
          return c.Header(4, 4, 8, 0).Add("IDAT", {0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF}).End().Data;
      },
-     false},
+     false, base::Refusal::Malformed},
     {"BadDepth",
      [] {
          pngtest::ChunkFile c;
          return c.Header(4, 4, 3, 0).ImageData(Bytes(8, 0)).End().Data;
      },
-     false},
+     false, base::Refusal::Malformed},
+    // A 68-byte file declaring 8192 x 8191 pixels: its few bytes of image
+    // data cannot give them, so nothing is allocated for them.
+    {"ImageLargerThanItsData",
+     [] {
+         pngtest::ChunkFile c;
+         return c.Header(8192, 8191, 8, 6).ImageData(Bytes(8, 0)).End().Data;
+     },
+     false, base::Refusal::TooLarge},
+    {"InterlaceMethodTwo",
+     [] {
+         pngtest::ChunkFile c;
+         return c.Header(4, 4, 8, 0, 2).ImageData(Bytes(20, 0)).End().Data;
+     },
+     false, base::Refusal::Unsupported},
+    {"SixteenBitPalette",
+     [] {
+         pngtest::ChunkFile c;
+         return c.Header(2, 2, 16, 3).Add("PLTE", {1, 2, 3}).ImageData(Bytes(10, 0)).End().Data;
+     },
+     false, base::Refusal::Unsupported},
 };
 
 class PngDamage : public ::testing::TestWithParam<Damage> {};
@@ -417,8 +439,43 @@ TEST_P(PngDamage, TakenAsPngWithoutPixels) {
     EXPECT_EQ(own.HasDIB(), GetParam().DecodesWithoutZlib);
 }
 
+TEST_P(PngDamage, TellsWhyItRefused) {
+    PngPixelBuffer image;
+    cPNGparser parser(ZlibUse::Bind);
+    const Bytes file = GetParam().Make();
+    ASSERT_TRUE(parser.LoadStream(file, image, 0, static_cast<int32_t>(file.size()), 0));
+    EXPECT_EQ(base::RefusalName(parser.RefusalReason()), base::RefusalName(GetParam().Reason));
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, PngDamage, ::testing::ValuesIn(Damages),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(PngReader, AGoodFileLeavesNoReason) {
+    PngPixelBuffer image;
+    cPNGparser parser;
+    const Bytes file = GoodFile();
+    ASSERT_TRUE(parser.LoadStream(file, image, 0, static_cast<int32_t>(file.size()), 0));
+    EXPECT_TRUE(image.HasDIB());
+    EXPECT_EQ(parser.RefusalReason(), base::Refusal::None);
+    EXPECT_FALSE(parser.LoadStream(Bytes(80, 'x'), image, 0, 80, 0));
+    EXPECT_EQ(parser.RefusalReason(), base::Refusal::NotThisFormat);
+}
+
+TEST(PngReader, ASmallFileDeclaringAHugeImageAllocatesNothingLarge) {
+    if (!testing_support::LargestAllocation::Available())
+        GTEST_SKIP() << "needs the sanitizer build's allocation hooks";
+    pngtest::ChunkFile c;
+    const Bytes file = c.Header(8192, 8191, 8, 6).ImageData(Bytes(8, 0)).End().Data;
+    ASSERT_EQ(file.size(), 68u);
+    for (ZlibUse zlib : {ZlibUse::Bind, ZlibUse::Never}) {
+        PngPixelBuffer image;
+        testing_support::LargestAllocation probe;
+        cPNGparser parser(zlib);
+        EXPECT_TRUE(parser.LoadStream(file, image, 0, static_cast<int32_t>(file.size()), 0));
+        EXPECT_FALSE(image.HasDIB());
+        EXPECT_LT(probe.Bytes(), std::size_t{1} << 20) << "the 268 MB of pixels were allocated";
+    }
+}
 
 TEST(PngReader, HeaderSizeLimit) {
     // 8192 x 8191 pixels pass the header check (with no image data nothing is
