@@ -1,10 +1,12 @@
 #include "platform/archive/MemberArchive.h"
 
+#include "platform/base/ByteReader.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Text.h"
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace archive {
@@ -132,13 +134,27 @@ std::vector<uint8_t> Expand(std::span<const uint8_t> bytes, std::u16string_view 
     if (st.size > limits.MaxMemberBytes) {
         Fail(ExpandFailed, "the member is larger than the limit");
     }
+    // The declared size must be one the member's data can give: its stored
+    // bytes, or what deflate can make of them.
+    if (!(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD) ||
+        st.comp_size > bytes.size()) {
+        Fail(ExpandFailed, "the member's compressed size is missing or past the archive");
+    }
+    if ((st.comp_method == ZIP_CM_STORE && st.size != st.comp_size) ||
+        (st.comp_method == ZIP_CM_DEFLATE && st.size > base::DeflateLimit(st.comp_size))) {
+        Fail(ExpandFailed, "the member's size is more than its data can hold");
+    }
     File file(zip_fopen_index(za.get(), zip_uint64_t(index), 0));
     if (!file) {
         Fail(ExpandFailed, zip_strerror(za.get()));
     }
-    std::vector<uint8_t> out(std::size_t(st.size));
+    // The output grows with the bytes actually read, never ahead of them.
+    constexpr std::size_t Piece = 64 * 1024;
+    std::vector<uint8_t> out;
+    const std::size_t declared = std::size_t(st.size);
     std::size_t have = 0;
-    while (have < out.size()) {
+    while (have < declared) {
+        out.resize(std::min(declared, have + std::max(Piece, have)));
         zip_int64_t n = zip_fread(file.get(), out.data() + have, out.size() - have);
         if (n < 0) {
             Fail(ExpandFailed, zip_file_strerror(file.get()));
@@ -148,13 +164,15 @@ std::vector<uint8_t> Expand(std::span<const uint8_t> bytes, std::u16string_view 
         }
         have += std::size_t(n);
     }
+    const bool complete = have == declared;
+    out.resize(have);
     // Nothing may follow the declared size; reading to the end checks the CRC.
     uint8_t extra = 0;
     zip_int64_t more = zip_fread(file.get(), &extra, 1);
     if (more < 0) {
         Fail(ExpandFailed, zip_file_strerror(file.get()));
     }
-    if (have != out.size() || more != 0) {
+    if (!complete || more != 0) {
         Fail(ExpandFailed, "the member's size does not match its entry");
     }
     return out;

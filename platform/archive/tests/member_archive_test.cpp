@@ -1,6 +1,7 @@
 #include "platform/archive/MemberArchive.h"
 
 #include "platform/base/ErrorInfo.h"
+#include "testing/LargestAllocation.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,26 @@ TEST(MemberArchive, RefusesADeclaredSizeThatTheDataDoesNotHave) {
     ASSERT_NE(it, zip.end());
     bump32(std::size_t(it - zip.begin()) + 24);
     EXPECT_THROW(archive::Expand(zip), base::ErrorInfo);
+}
+
+TEST(MemberArchive, ASmallArchiveDeclaringAHugeMemberAllocatesNothingLarge) {
+    if (!testing_support::LargestAllocation::Available())
+        GTEST_SKIP() << "needs the sanitizer build's allocation hooks";
+    // 133 bytes whose one member declares 200 MB in both headers.
+    std::vector<uint8_t> zip = archive::Compress(RandomBytes(9, 3));
+    ASSERT_EQ(zip.size(), 133u);
+    auto set32 = [&](std::size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            zip[at + k] = uint8_t(v >> (8 * k));
+    };
+    set32(22, 200u << 20);
+    const std::string_view sig("PK\x01\x02", 4);
+    auto it = std::search(zip.begin(), zip.end(), sig.begin(), sig.end());
+    ASSERT_NE(it, zip.end());
+    set32(std::size_t(it - zip.begin()) + 24, 200u << 20);
+    testing_support::LargestAllocation probe;
+    EXPECT_THROW(archive::Expand(zip), base::ErrorInfo);
+    EXPECT_LT(probe.Bytes(), std::size_t{1} << 20);
 }
 
 TEST(MemberArchive, DamagedBytesNeverGiveOtherData) {
