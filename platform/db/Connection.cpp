@@ -1,9 +1,5 @@
 #include "platform/db/Connection.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +7,7 @@
 
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/ReplaceFile.h"
 #include "platform/base/Text.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/EngineInternal.h"
@@ -269,46 +266,6 @@ void Detach(sqlite3* db, const std::string& schema) {
     throw e;
 }
 
-bool SyncFile(const fs::path& p, bool directory) {
-    int fd = ::open(p.c_str(), directory ? O_RDONLY | O_DIRECTORY : O_RDWR);
-    if (fd < 0)
-        return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// A new, empty file with a unique name in `folder`.
-fs::path MakeTempBeside(const fs::path& target) {
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    int fd = ::mkstemp(buf.data());
-    if (fd < 0) {
-        std::error_code ec(errno, std::generic_category());
-        throw base::ErrorInfo(errno == ENOENT ? base::Err::PathNotFound : base::Err::PermissionDenied,
-                              u"Cannot write in the folder " + base::FromPath(folder) + u": " +
-                                  base::Utf8ToUtf16(ec.message()),
-                              u"db.Connection");
-    }
-    // The copy gets the rights of the file it replaces, or those of a new file.
-    struct stat st {};
-    mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 0777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-    ::close(fd);
-    return fs::path(buf.data());
-}
-
 } // namespace
 
 std::u16string QuoteIdentifier(std::u16string_view name) {
@@ -488,13 +445,18 @@ Connection Connection::CopyDatabase(const std::u16string& target, const std::u16
         return result;
     }
 
-    const fs::path targetPath = base::ToPath(target);
-    const fs::path temp = MakeTempBeside(targetPath);
-    std::string keyUtf8 = Utf8(key);
-    bool attached = false;
-    try {
-        Attach(data_->db, temp.string(), "ferlan_copy", keyUtf8);
-        attached = true;
+    // A temporary file in the target's folder, renamed over the target once
+    // the engine has written and synced it; any failure keeps the target.
+    const std::string keyUtf8 = Utf8(key);
+    base::ReplaceFile(base::ToPath(target), [&](base::ReplacementFile& temp) {
+        Attach(data_->db, temp.Path().string(), "ferlan_copy", keyUtf8);
+        struct Detacher {
+            sqlite3* db;
+            ~Detacher() {
+                if (db)
+                    Detach(db, "ferlan_copy");
+            }
+        } attached{data_->db};
         int64_t version = 0;
         {
             Statement st = Prepare(data_->db, "PRAGMA main.user_version");
@@ -507,26 +469,9 @@ Connection Connection::CopyDatabase(const std::u16string& target, const std::u16
             RethrowExportError(e);
         }
         ExecPlain(data_->db, "PRAGMA ferlan_copy.user_version = " + std::to_string(version));
+        attached.db = nullptr;
         Detach(data_->db, "ferlan_copy");
-        attached = false;
-        if (!SyncFile(temp, false)) {
-            ThrowLayer(Err::IoError, u"Cannot write the file " + target);
-        }
-        std::error_code ec;
-        fs::rename(temp, targetPath, ec);
-        if (ec) {
-            ThrowLayer(base::Err::PermissionDenied,
-                       u"Cannot replace the file " + target + u": " + base::Utf8ToUtf16(ec.message()));
-        }
-        SyncFile(targetPath.parent_path().empty() ? fs::path(".") : targetPath.parent_path(), true);
-    } catch (...) {
-        if (attached)
-            Detach(data_->db, "ferlan_copy");
-        std::error_code ec;
-        fs::remove(temp, ec);
-        fs::remove(fs::path(temp.string() + "-journal"), ec);
-        throw;
-    }
+    });
     // Just written with this key: the first use reads it, not the copy.
     result.data_ = OpenHandle(target, key, false, Check::Skip);
     return result;

@@ -2,16 +2,15 @@
 #include "platform/sheet/XlsxApplication.h"
 
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/ReplaceFile.h"
 #include "platform/base/Text.h"
 
 #include <xlsxwriter.h>
 #include <zip.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace sheet {
@@ -417,56 +416,35 @@ struct WorkbookCloser {
 } // namespace
 
 void WriteXlsx(const XlsxWorkbook& book, const std::filesystem::path& target) {
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        throw base::ErrorInfo(base::Err::PathFileAccessError,
-                              u"The workbook could not be written to " + base::Utf8ToUtf16(target.string()),
-                              ErrSource);
-    }
-    ::close(fd);
-    struct Remove {
-        std::string path;
-        bool keep = false;
-        ~Remove() {
-            if (!keep) {
-                std::remove(path.c_str());
+    // Written into a temporary file beside the target, which replaces the
+    // target only when the workbook is whole.
+    base::ReplaceFile(target, [&](base::ReplacementFile& file) {
+        const std::string temp = file.Path().string();
+        WorkbookCloser closer{workbook_new(temp.c_str())};
+        if (!closer.wb) {
+            Fail(u"The workbook could not be written", LXW_ERROR_CREATING_XLSX_FILE);
+        }
+        Formats formats(closer.wb);
+        std::vector<LongPrintArea> longPrintAreas;
+        std::size_t sheetIndex = 0;
+        for (const auto& sheet : book.Sheets()) {
+            lxw_worksheet* ws = workbook_add_worksheet(closer.wb, Utf8(sheet->Name()).c_str());
+            if (!ws) {
+                Fail(u"The worksheet " + sheet->Name() + u" could not be written",
+                     LXW_ERROR_SHEETNAME_ALREADY_USED);
+            }
+            WriteSheet(closer.wb, ws, sheetIndex++, *sheet, formats, longPrintAreas);
+            if (sheet.get() == book.ActiveSheet()) {
+                worksheet_activate(ws);
             }
         }
-    } cleanup{temp};
-
-    WorkbookCloser closer{workbook_new(temp.c_str())};
-    if (!closer.wb) {
-        Fail(u"The workbook could not be written", LXW_ERROR_CREATING_XLSX_FILE);
-    }
-    Formats formats(closer.wb);
-    std::vector<LongPrintArea> longPrintAreas;
-    std::size_t sheetIndex = 0;
-    for (const auto& sheet : book.Sheets()) {
-        lxw_worksheet* ws = workbook_add_worksheet(closer.wb, Utf8(sheet->Name()).c_str());
-        if (!ws) {
-            Fail(u"The worksheet " + sheet->Name() + u" could not be written",
-                 LXW_ERROR_SHEETNAME_ALREADY_USED);
+        lxw_error closed = workbook_close(closer.wb);
+        closer.wb = nullptr;
+        Check(closed, u"The workbook could not be written");
+        if (!longPrintAreas.empty()) {
+            AddLongPrintAreas(temp, longPrintAreas);
         }
-        WriteSheet(closer.wb, ws, sheetIndex++, *sheet, formats, longPrintAreas);
-        if (sheet.get() == book.ActiveSheet()) {
-            worksheet_activate(ws);
-        }
-    }
-    lxw_error closed = workbook_close(closer.wb);
-    closer.wb = nullptr;
-    Check(closed, u"The workbook could not be written");
-    if (!longPrintAreas.empty()) {
-        AddLongPrintAreas(temp, longPrintAreas);
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        throw base::ErrorInfo(base::Err::PathFileAccessError,
-                              u"The workbook could not be written to " + base::Utf8ToUtf16(target.string()),
-                              ErrSource);
-    }
-    cleanup.keep = true;
+    });
 }
 
 } // namespace sheet

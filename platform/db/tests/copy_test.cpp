@@ -152,6 +152,23 @@ TEST_F(CopyTest, FailedCopyLeavesTheTargetAsItWas) {
     EXPECT_EQ(content, "previous content");
 }
 
+TEST_F(CopyTest, CopyOverAReadOnlyFileGivesANormalWritableFile) {
+    const std::u16string file = Path("p.tc");
+    Connection work;
+    work.CreateDatabase(u":memory:", u"");
+    Fill(work);
+    work.CopyDatabase(file, kKey);
+    std::filesystem::permissions(dir_ / "p.tc", std::filesystem::perms::owner_read);
+    work.Execute(u"INSERT INTO log VALUES ('again')");
+    work.CopyDatabase(file, kKey);
+    const auto perms = std::filesystem::status(dir_ / "p.tc").permissions();
+    EXPECT_NE(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none);
+    Connection check;
+    check.OpenDatabase(file, kKey);
+    EXPECT_EQ(check.ExecuteScalar(u"SELECT count(*) FROM log WHERE what = 'again'").AsLong(), 1);
+    EXPECT_EQ(FileCount(), 1) << "no temporary file is left";
+}
+
 TEST_F(CopyTest, CopyIntoAMissingFolderFailsAndCreatesNothing) {
     Connection work;
     work.CreateDatabase(u":memory:", u"");

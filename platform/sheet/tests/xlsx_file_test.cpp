@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -238,6 +239,27 @@ TEST_F(XlsxFile, ManyPrintAreasOfOneSheetAllReachTheFile) {
     const std::string workbook = Member(opened_[0], "xl/workbook.xml");
     EXPECT_THAT(workbook, HasSubstr("<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">" + expected +
                                     "</definedName>"));
+}
+
+TEST_F(XlsxFile, TheWorkbookIsANormalFileUnderTheUsersUmaskAndNoTemporaryFileStays) {
+    const mode_t old = ::umask(022);
+    for (bool longPrintAreas : {false, true}) {
+        opened_.clear();
+        sheet::XlsxApplication app(Options(true));
+        sheet::Worksheet& ws = app.Workbooks().Add().Worksheets().Item(1);
+        ws.Cells(1, 1).SetValue(u"x");
+        if (longPrintAreas) // rewritten once more after the workbook writer closed it
+            ws.PageSetup().SetPrintArea(u"$A$1:$H$30,$A$32:$H$61,$A$63:$H$92,$A$94:$H$123,$A$125:$H$154");
+        app.SetVisible(true);
+        ASSERT_EQ(opened_.size(), 1u);
+        struct stat st {};
+        ASSERT_EQ(::stat(opened_[0].c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644u) << "long print areas: " << longPrintAreas;
+        for (const auto& e : fs::directory_iterator(folder_))
+            EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+        fs::remove(opened_[0]);
+    }
+    ::umask(old);
 }
 
 TEST_F(XlsxFile, WithoutAProgramToShowItTheUserLearnsWhereTheFileIs) {
