@@ -3,6 +3,7 @@
 // clipboard or in a drop's data object, which load as files do.
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <limits>
 
 #include "imaging/cPixImageEx.h"
@@ -134,7 +135,7 @@ bool cPixImageEx::LoadPicture_ClipBoard() {
         }
         // Converted while the clipboard is open, so its bitmap stays alive.
         return picture && LoadPicture_StdPicture(picture);
-    } catch (...) {
+    } catch (const std::exception&) {
         return false;
     }
 }

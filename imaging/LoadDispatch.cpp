@@ -218,7 +218,7 @@ bool cPixImageEx::LoadPicture_File(std::u16string_view FileName, int32_t iconCx,
         if (file.fd() < 0 || file.Size() <= kSmallestFile)
             return false;
         return TryParsers(file.fd(), FileName, {}, iconCx, iconCy, 0, 0, SaveFormat, iconBitDepth);
-    } catch (...) {
+    } catch (const std::exception&) {
         return false;
     }
 }
@@ -243,7 +243,7 @@ bool cPixImageEx::LoadPicture_Stream(const ByteArray& inStream, int32_t iconCx, 
         return TryParsers(-1, {}, std::span<const uint8_t>(inStream.data.data(), size), iconCx, iconCy,
                           static_cast<int32_t>(start), static_cast<int32_t>(length), SaveFormat,
                           iconBitDepth);
-    } catch (...) {
+    } catch (const std::exception&) {
         DestroyDIB();
         return false;
     }
@@ -295,7 +295,7 @@ bool cPixImageEx::LoadPicture_StdPicture(const std::shared_ptr<container::Pictur
         }
         if (picture.HasDIB())
             FromFormatImage(picture, *this);
-    } catch (...) {
+    } catch (const std::exception&) {
         DestroyDIB();
     }
     return static_cast<bool>(handle_);
@@ -311,7 +311,7 @@ bool cPixImageEx::LoadPicture_ByHandle(HBITMAP Handle) {
         formats::cBMPparser converter;
         return converter.ConvertstdPicTo32bpp(nullptr, &bitmap, picture, 0) &&
                FromFormatImage(picture, *this);
-    } catch (...) {
+    } catch (const std::exception&) {
         DestroyDIB();
         return false;
     }
@@ -331,7 +331,7 @@ bool cPixImageEx::LoadPicture_ByHandle(HICON Handle) {
         formats::FormatImage picture;
         formats::cICOparser converter;
         return converter.ConvertstdPicTo32bpp(icon, picture) && FromFormatImage(picture, *this);
-    } catch (...) {
+    } catch (const std::exception&) {
         DestroyDIB();
         return false;
     }
@@ -369,7 +369,7 @@ bool cPixImageEx::LoadPicture_Resource(const ResId& ResIndex, const ResId& ResSe
             return LoadPicture_StdPicture(
                 container::LoadResPicture(module, nameOf(ResIndex), static_cast<int16_t>(kind)));
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         // A missing resource or one of the wrong kind.
         return false;
     }

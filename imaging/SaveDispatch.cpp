@@ -6,6 +6,7 @@
 // result through a temporary file beside the target that replaces it in one
 // step. So an existing file is never deleted before a writer has succeeded,
 // and a writer that fails leaves it as it was.
+#include <exception>
 #include <utility>
 
 #include "imaging/FormatAdapters.h"
@@ -47,7 +48,7 @@ bool cPixImageEx::ConfirmOverwrite(std::u16string_view fileName, bool PromptOver
             return false;
         // The existing file stays until a writer has produced the new one.
         return true;
-    } catch (...) {
+    } catch (const std::exception&) {
         return false;
     }
 }
@@ -142,7 +143,7 @@ bool cPixImageEx::SaveToStream_Bitmap(ByteArray& outStream, bool KeepPreMultipli
             Replace(outStream, std::move(bytes));
             return true;
         }
-    } catch (...) {
+    } catch (const std::exception&) {
     }
     outStream.Erase();
     return false;
@@ -152,7 +153,7 @@ bool cPixImageEx::SaveToStream_PNG(ByteArray& outStream) {
     try {
         if (handle_ && SavePNG(outStream))
             return true;
-    } catch (...) {
+    } catch (const std::exception&) {
     }
     outStream.Erase();
     return false;
@@ -190,7 +191,7 @@ bool cPixImageEx::EncodeJPG(ByteArray& outStream, int32_t Quality, int32_t fill)
             Replace(outStream, std::move(bytes));
             return true;
         }
-    } catch (...) {
+    } catch (const std::exception&) {
     }
     outStream.Erase();
     return false;
@@ -208,7 +209,7 @@ bool cPixImageEx::SaveToStream_GIF(ByteArray& outStream, bool UseAdaptivePalette
             Replace(outStream, std::move(bytes));
             return true;
         }
-    } catch (...) {
+    } catch (const std::exception&) {
     }
     outStream.Erase();
     return false;
@@ -226,7 +227,7 @@ bool cPixImageEx::SaveToStream_TGA(ByteArray& outStream, bool Compress, bool Red
             Replace(outStream, std::move(bytes));
             return true;
         }
-    } catch (...) {
+    } catch (const std::exception&) {
     }
     outStream.Erase();
     return false;

@@ -1,6 +1,7 @@
 #include "imaging/modParsersPicture.h"
 
 #include <cstdint>
+#include <exception>
 #include <span>
 
 namespace modParsers {
@@ -13,7 +14,7 @@ container::StdPicture BytesToPicture(const std::vector<uint8_t>& bytes, int32_t 
     try {
         return container::LoadPictureFromBytes(std::span<const uint8_t>(bytes).subspan(
             static_cast<std::size_t>(start), static_cast<std::size_t>(length)));
-    } catch (...) {
+    } catch (const std::exception&) {
         return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <vector>
 
 #include "imaging/cPixImageEx.h"
@@ -83,7 +84,7 @@ private:
 GdiPlusBridge::~GdiPlusBridge() {
     try {
         ManageToken(ownToken_, true);
-    } catch (...) {
+    } catch (const std::exception&) {
         // Nothing may leave a destructor.
     }
 }
@@ -106,7 +107,7 @@ bool GdiPlusBridge::ManageToken(GdiplusToken& token, bool shutDown) {
             gp::GdiplusShutdown(token);
         token = 0;
         return ended;
-    } catch (...) {
+    } catch (const std::exception&) {
         return false;
     }
 }
@@ -281,7 +282,7 @@ bool GdiPlusBridge::RenderImage(cPixImageEx& image, HDC destinationDC, float ang
             }
         }
         return drawn == gp::Ok;
-    } catch (...) {
+    } catch (const std::exception&) {
         return false;
     }
 }
@@ -347,7 +348,7 @@ bool GdiPlusBridge::LoadImage(std::u16string_view FileName, std::span<const uint
         image.SetAlpha(alpha);
         image.SetImageType(eImageFormat::imgPNG);
         return true;
-    } catch (...) {
+    } catch (const std::exception&) {
         if (picture)
             gp::GdipDisposeImage(picture);
         image.DestroyDIB();
@@ -391,7 +392,7 @@ std::unique_ptr<IStream> GdiPlusBridge::ArrayToStream(std::span<const uint8_t> b
         if (start < 0 || static_cast<std::size_t>(start) >= bytes.size())
             return nullptr;
         return std::make_unique<IStream>(bytes.subspan(static_cast<std::size_t>(start)));
-    } catch (...) {
+    } catch (const std::exception&) {
         return nullptr;
     }
 }
@@ -443,7 +444,7 @@ bool GdiPlusBridge::SaveToPNG(std::u16string_view FileName, ByteArray& outStream
         if (GetEncoderClsid(u"image/png", encoder) == -1)
             return false;
         return Encode(FileName, outStream, encoder, nullptr);
-    } catch (...) {
+    } catch (const std::exception&) {
         if (FileName.empty())
             outStream.Erase();
         return false;
@@ -519,7 +520,7 @@ bool GdiPlusBridge::SaveToJPG(std::u16string_view FileName, ByteArray& outStream
         }
         restore();
         return result;
-    } catch (...) {
+    } catch (const std::exception&) {
         restore();
         if (FileName.empty())
             outStream.Erase();

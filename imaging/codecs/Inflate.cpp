@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 namespace pixmora::codecs {
@@ -386,7 +387,7 @@ bool InflateZlib(std::span<uint8_t> Output, std::span<const uint8_t> Input, int3
     try {
         Decoder d(Output, Input, limit, Deflate64);
         return d.Run();
-    } catch (...) {
+    } catch (const std::exception&) {
         return false;
     }
 }

@@ -721,7 +721,7 @@ bool cPNGwriter::SaveAsPNG(const codecs::PngSourceImage& image, const std::u16st
         }
         enc.Chunk(file, "IEND", {});
         ok = true;
-    } catch (...) {
+    } catch (const std::exception&) {
         ok = false;
     }
     if (!FileName.empty()) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 namespace pixmora::formats {
 
@@ -578,7 +579,7 @@ bool cJPGWriter::SaveJPG(const std::u16string& FileName, std::vector<uint8_t>& o
         } else {
             result = WriteWholeFile(FileName, out_);
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         result = false;
     }
     out_.clear();
