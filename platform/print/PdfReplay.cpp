@@ -6,6 +6,8 @@
 // page is scaled by 72/600 and moved by the physical offset. Text is written as
 // text. Raster-only operations that have no meaning on paper (inverting, focus
 // rectangles) are left out.
+#include "platform/base/ErrorInfo.h"
+#include "platform/base/ReplaceFile.h"
 #include "platform/base/Text.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/print/Printer.h"
@@ -749,42 +751,43 @@ bool WritePdf(const std::filesystem::path& file, const std::vector<PrintedPage>&
     double pointsPerDot = 72.0 / caps.logPixelsX;
     double widthPt = caps.physicalWidth * pointsPerDot;
     double heightPt = caps.physicalHeight * pointsPerDot;
-    // Written beside the target and renamed, so a failed job keeps an older file.
-    std::filesystem::path temp = file;
-    temp += ".part";
-    cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), widthPt, heightPt);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    // Written into a temporary file beside the target that replaces it only
+    // when complete, so a failed job keeps an older file.
+    try {
+        base::ReplaceFile(file, [&](base::ReplacementFile& temp) {
+            cairo_surface_t* surface = cairo_pdf_surface_create(temp.Path().c_str(), widthPt, heightPt);
+            struct Destroy {
+                cairo_surface_t* s;
+                ~Destroy() { cairo_surface_destroy(s); }
+            } destroy{surface};
+            if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+                throw base::ErrorInfo(base::Err::PathFileAccessError, u"The PDF file could not be made");
+            }
+            FaceCache faces;
+            cairo_t* cr = cairo_create(surface);
+            for (const PrintedPage& page : pages) {
+                cairo_save(cr);
+                cairo_scale(cr, pointsPerDot, pointsPerDot);
+                cairo_translate(cr, caps.physicalOffsetX, caps.physicalOffsetY);
+                PageReplayer replayer(cr, faces);
+                if (page.recording) {
+                    for (const gdi::Record& record : page.recording->Records()) {
+                        replayer.Draw(record);
+                    }
+                }
+                cairo_restore(cr);
+                cairo_show_page(cr);
+            }
+            cairo_destroy(cr);
+            cairo_surface_finish(surface);
+            if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+                throw base::ErrorInfo(base::Err::PathFileAccessError, u"The PDF file could not be written");
+            }
+        });
+    } catch (const base::ErrorInfo&) {
         return false;
     }
-    FaceCache faces;
-    cairo_t* cr = cairo_create(surface);
-    for (const PrintedPage& page : pages) {
-        cairo_save(cr);
-        cairo_scale(cr, pointsPerDot, pointsPerDot);
-        cairo_translate(cr, caps.physicalOffsetX, caps.physicalOffsetY);
-        PageReplayer replayer(cr, faces);
-        if (page.recording) {
-            for (const gdi::Record& record : page.recording->Records()) {
-                replayer.Draw(record);
-            }
-        }
-        cairo_restore(cr);
-        cairo_show_page(cr);
-    }
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(temp, file, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
-    }
-    return ok;
+    return true;
 }
 
 } // namespace print
