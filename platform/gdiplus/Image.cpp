@@ -223,7 +223,8 @@ Status GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat 
             return OutOfMemory;
         if (format != PixelFormat32bppPARGB) {
             // Owned rows keep the asked format, so that the bitmap reads back as made.
-            int32_t rowBytes = (width * detail::BytesPerPixel(format) + 3) & ~3;
+            const auto rowBytes =
+                static_cast<int32_t>(base::DibStride(width, detail::BytesPerPixel(format) * 8));
             object->stride = rowBytes;
             object->owned.assign(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height), 0);
             object->scan0 = object->owned.data();
@@ -265,7 +266,7 @@ Status GdipBitmapLockBits(GpBitmap bitmap, const GpRect* rect, UINT flags, Pixel
             return InvalidParameter;
         object->lockBuffer.clear();
     } else {
-        stride = (r.Width * bpp + 3) & ~3;
+        stride = static_cast<int32_t>(base::DibStride(r.Width, bpp * 8));
         object->lockBuffer.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(r.Height), 0);
         scan0 = object->lockBuffer.data();
     }
