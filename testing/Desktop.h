@@ -32,7 +32,8 @@ namespace testsupport {
 // The full path of a program found on PATH, empty when there is none.
 std::string FindProgram(const std::string& name);
 
-// A child process that ends when the object does.
+// A child process that ends when the object does, and with the test
+// process if that is killed first.
 class ChildProcess {
 public:
     ChildProcess() = default;
