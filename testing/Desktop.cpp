@@ -341,34 +341,35 @@ bool DesktopSession::PumpUntil(const std::function<bool()>& done, std::chrono::m
 }
 
 bool DesktopSession::PumpUntilIdle(std::chrono::milliseconds timeout, std::size_t* messages) {
-    // Settled: nothing dispatched for this long while the backend was waited on.
+    // Settled: nothing delivered for this long while the backend was waited on.
     constexpr auto settle = std::chrono::milliseconds(150);
+    user::WindowManager& wm = user::WindowManager::Instance();
+    const uint64_t first = wm.MessagesDelivered();
+    uint64_t seen = first;
     auto end = Clock::now() + timeout;
     auto quietSince = Clock::now();
-    std::size_t count = 0;
     bool settled = false;
     while (Clock::now() < end) {
         MSG m;
-        bool any = false;
         while (PeekMessageW(&m, HWND{}, 0, 0, PM_REMOVE) && Clock::now() < end) {
-            any = true;
-            ++count;
             if (m.message != WM_QUIT) {
                 TranslateMessage(&m);
                 DispatchMessageW(&m);
             }
         }
         auto now = Clock::now();
-        if (any) {
+        uint64_t delivered = wm.MessagesDelivered();
+        if (delivered != seen) {
+            seen = delivered;
             quietSince = now;
         } else if (now - quietSince >= settle) {
             settled = true;
             break;
         }
-        user::WindowManager::Instance().GetBackend().Wait(10);
+        wm.GetBackend().Wait(10);
     }
     if (messages) {
-        *messages = count;
+        *messages = static_cast<std::size_t>(wm.MessagesDelivered() - first);
     }
     return settled;
 }
@@ -392,6 +393,27 @@ bool DesktopSession::Xdotool(const std::vector<std::string>& args, std::chrono::
         return false;
     }
     return *status == 0;
+}
+
+std::string DesktopSession::FocusedWindowTitle() {
+    if (display_.empty()) {
+        return {};
+    }
+    ::Display* x = XOpenDisplay(display_.c_str());
+    if (!x) {
+        return {};
+    }
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    std::string title;
+    char* name = nullptr;
+    if (focus != None && focus != PointerRoot && XFetchName(x, focus, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    XCloseDisplay(x);
+    return title;
 }
 
 std::unique_ptr<gdi::Bitmap> DesktopSession::CaptureScreen() {

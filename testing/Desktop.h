@@ -83,9 +83,11 @@ public:
     // result is `done()` at the end.
     bool PumpUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
-    // Runs the message loop until the queue is empty and stays empty for a
-    // short settling span (bounded by `timeout`); false when it never settled.
-    // `messages` receives the count of messages dispatched meanwhile.
+    // Runs the message loop until the queue is empty and no message is
+    // delivered for a short settling span (bounded by `timeout`); false when
+    // it never settled. `messages` receives the count of messages delivered
+    // meanwhile, dispatched or sent (a backend feeding activation or focus
+    // changes back and forth shows here even though nothing is queued).
     bool PumpUntilIdle(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000),
                        std::size_t* messages = nullptr);
 
@@ -93,6 +95,11 @@ public:
     // waits for it to end; true when it ended with status 0 within `timeout`.
     bool Xdotool(const std::vector<std::string>& args,
                  std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
+
+    // The title of the X window that has the keyboard focus (a window of the
+    // SDL backend has its caption as title); empty when no window has it or
+    // it has no title.
+    std::string FocusedWindowTitle();
 
     // The real screen's pixels (the X root window, window manager included).
     std::unique_ptr<gdi::Bitmap> CaptureScreen();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/user/Backend.h"
 
@@ -28,6 +29,7 @@ public:
     void SetClipboardText(const std::u16string& text) override { desktopClipboard_ = text; }
     void Present(HWND, gdi::Rect) override { ++presents_; }
     void SetCursor(HCURSOR cursor) override { cursor_ = cursor; }
+    void WindowActivated(HWND hwnd) override { activationRequests_.push_back(hwnd); }
 
     // Moves the virtual clock forward (no messages are pumped).
     void AdvanceClock(uint64_t ms) { now_ += ms; }
@@ -38,6 +40,8 @@ public:
     void SetDesktopClipboard(std::optional<std::u16string> text) { desktopClipboard_ = std::move(text); }
     int PresentCount() const { return presents_; }
     HCURSOR CurrentCursor() const { return cursor_; }
+    // Every activation the window manager asked the desktop for, in order.
+    std::vector<HWND>& ActivationRequests() { return activationRequests_; }
 
 private:
     gdi::Size screen_;
@@ -46,6 +50,7 @@ private:
     std::optional<std::u16string> desktopClipboard_;
     int presents_ = 0;
     HCURSOR cursor_;
+    std::vector<HWND> activationRequests_;
 };
 
 } // namespace display

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/base/Text.h"
+#include "platform/display/X11Desktop.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/PngDump.h"
 #include "platform/user/WindowManager.h"
@@ -14,7 +16,33 @@ namespace display {
 
 namespace {
 
+using user::NativeShow;
 using user::WindowManager;
+
+// How long the desktop's focus events count as answers to a focus request.
+constexpr uint64_t kRequestAnswerMs = 1000;
+// A focus loss that no gain of one of our windows follows within this time
+// deactivates the program.
+constexpr uint64_t kDeactivateAfterMs = 100;
+
+// A window that no window manager manages or focuses: popups that never
+// activate, and captionless popups first shown without activation.
+bool IsPopupWindow(HWND hwnd, NativeShow how) {
+    auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+    auto ex = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+    if (ex & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) {
+        return true;
+    }
+    return how == NativeShow::ShowNoActivate && (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+}
+
+// The SDL events waiting in the queue, in order (at most `max`).
+std::vector<SDL_Event> Waiting(int max) {
+    std::vector<SDL_Event> events(static_cast<std::size_t>(max));
+    int n = SDL_PeepEvents(events.data(), max, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    events.resize(static_cast<std::size_t>(std::max(0, n)));
+    return events;
+}
 
 int VkOf(SDL_Keycode k, bool& extended) {
     extended = false;
@@ -215,7 +243,11 @@ void SdlBackend::Poll() {
     // a loss that no gain follows soon deactivates the program.
     if (deactivateAt_ && Now() >= *deactivateAt_) {
         deactivateAt_.reset();
-        WindowManager::Instance().InjectActivate(HWND{});
+        if (!SDL_GetKeyboardFocus()) {
+            ReleaseHeldKeys({});
+            requested_ = HWND{};
+            WindowManager::Instance().InjectActivate(HWND{});
+        }
     }
     if (shotAt_ && Now() >= *shotAt_) {
         Screenshot();
@@ -240,7 +272,7 @@ bool SdlBackend::Wait(std::optional<uint64_t> timeoutMs) {
     return true;
 }
 
-SdlBackend::Native* SdlBackend::Ensure(HWND hwnd) {
+SdlBackend::Native* SdlBackend::Ensure(HWND hwnd, NativeShow how) {
     auto it = natives_.find(hwnd);
     if (it != natives_.end()) {
         return &it->second;
@@ -251,7 +283,7 @@ SdlBackend::Native* SdlBackend::Ensure(HWND hwnd) {
     }
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
-    if (ex & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) {
+    if (IsPopupWindow(hwnd, how)) {
         flags |= SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU;
     }
     if (ex & WS_EX_TOPMOST) {
@@ -284,6 +316,15 @@ void SdlBackend::Drop(Native& n) {
     n = Native{};
 }
 
+HWND SdlBackend::FromWindow(SDL_Window* window) const {
+    for (auto& [h, n] : natives_) {
+        if (window && n.window == window) {
+            return h;
+        }
+    }
+    return HWND{};
+}
+
 HWND SdlBackend::FromWindowId(uint32_t id) const {
     for (auto& [h, n] : natives_) {
         if (n.window && SDL_GetWindowID(n.window) == id) {
@@ -293,21 +334,47 @@ HWND SdlBackend::FromWindowId(uint32_t id) const {
     return HWND{};
 }
 
-void SdlBackend::WindowShown(HWND hwnd, bool visible) {
-    if (!visible) {
+void SdlBackend::WindowShown(HWND hwnd, NativeShow how) {
+    if (how == NativeShow::Hide) {
         auto it = natives_.find(hwnd);
-        if (it != natives_.end()) {
+        if (it != natives_.end() && it->second.shown) {
             SDL_HideWindow(it->second.window);
+            it->second.shown = false;
+            stack_.erase(std::remove(stack_.begin(), stack_.end(), hwnd), stack_.end());
         }
         return;
     }
-    Native* n = Ensure(hwnd);
+    Native* n = Ensure(hwnd, how);
     if (!n) {
         return;
     }
     std::string title = base::Utf16ToUtf8(GetWindowTextOf(hwnd));
     SDL_SetWindowTitle(n->window, title.c_str());
-    SDL_ShowWindow(n->window);
+    auto owner = natives_.find(GetWindow(hwnd, GW_OWNER));
+    x11::SetOwner(n->window, owner != natives_.end() ? owner->second.window : nullptr);
+    bool quiet = how == NativeShow::ShowNoActivate;
+    if (quiet != n->noFocusOnMap) {
+        x11::SetFocusOnMap(n->window, !quiet);
+        n->noFocusOnMap = quiet;
+    }
+    if (!n->shown) {
+        SDL_ShowWindow(n->window);
+        n->shown = true;
+        stack_.insert(stack_.begin(), hwnd);
+    }
+    if (quiet && x11::HasInputFocus(n->window)) {
+        // Without a window manager SDL gives every window it maps the
+        // keyboard focus: it goes back to the active window, and the events
+        // of this detour are ours.
+        HWND active = GetActiveWindow();
+        auto back = natives_.find(active);
+        if (back != natives_.end() && back->second.shown && active != hwnd) {
+            RequestFocus(active, true);
+        } else {
+            requested_ = hwnd;
+            requestUntil_ = Now() + kRequestAnswerMs;
+        }
+    }
     Repaint(hwnd);
 }
 
@@ -338,13 +405,130 @@ void SdlBackend::WindowDestroyed(HWND hwnd) {
         Drop(it->second);
         natives_.erase(it);
     }
+    stack_.erase(std::remove(stack_.begin(), stack_.end(), hwnd), stack_.end());
+    if (requested_ == hwnd) {
+        requested_ = HWND{};
+    }
 }
 
 void SdlBackend::WindowActivated(HWND hwnd) {
+    if (hwnd) {
+        RequestFocus(hwnd, false);
+    }
+}
+
+void SdlBackend::RequestFocus(HWND hwnd, bool force) {
     auto it = natives_.find(hwnd);
-    if (it != natives_.end() && it->second.window) {
-        SDL_RaiseWindow(it->second.window);
-        SDL_SetWindowInputFocus(it->second.window);
+    if (it == natives_.end() || !it->second.window || !it->second.shown) {
+        return;
+    }
+    SDL_Window* w = it->second.window;
+    uint64_t now = Now();
+    bool pending = requested_ && now < requestUntil_;
+    if (!force && !pending && SDL_GetKeyboardFocus() == w) {
+        return; // the desktop shows it so already
+    }
+    requested_ = hwnd;
+    requestUntil_ = now + kRequestAnswerMs;
+    if (x11::IsX11(w)) {
+        // The X focus goes straight to the window, with or without a window
+        // manager; the stacking is WindowsStacked's.
+        SDL_SetWindowInputFocus(w);
+    } else {
+        SDL_RaiseWindow(w);
+    }
+}
+
+void SdlBackend::WindowsStacked(const std::vector<HWND>& frontmostFirst) {
+    std::vector<HWND> wanted;
+    for (HWND h : frontmostFirst) {
+        auto it = natives_.find(h);
+        if (it != natives_.end() && it->second.shown) {
+            wanted.push_back(h);
+        }
+    }
+    // The windows behind that are in their place already stay untouched; the
+    // ones in front of them are raised, the backmost first.
+    std::size_t same = 0;
+    while (same < wanted.size() && same < stack_.size() &&
+           wanted[wanted.size() - 1 - same] == stack_[stack_.size() - 1 - same]) {
+        ++same;
+    }
+    std::vector<SDL_Window*> raise;
+    for (std::size_t i = 0; i + same < wanted.size(); ++i) {
+        raise.push_back(natives_[wanted[i]].window);
+    }
+    if (!raise.empty()) {
+        x11::RaiseInOrder(raise);
+    }
+    stack_ = wanted;
+}
+
+void SdlBackend::FocusGained(HWND hwnd) {
+    if (requested_) {
+        if (hwnd == requested_) {
+            requested_ = HWND{};
+            return;
+        }
+        if (Now() < requestUntil_) {
+            return; // the desktop still carrying out an earlier request of ours
+        }
+        requested_ = HWND{};
+    }
+    if (hwnd != GetActiveWindow()) {
+        WindowManager::Instance().InjectActivate(hwnd);
+    }
+}
+
+void SdlBackend::KeyEvent(const SDL_Event& e) {
+    bool extended = false;
+    int vk = VkOf(e.key.keysym.sym, extended);
+    if (!vk) {
+        return;
+    }
+    int scan = static_cast<int>(e.key.keysym.scancode);
+    WindowManager& wm = WindowManager::Instance();
+    if (e.type == SDL_KEYDOWN) {
+        if (!e.key.repeat && down_.count(scan)) {
+            return; // SDL pressing again a key held while the focus moved
+        }
+        down_[scan] = Key{vk, extended};
+        bool ctrlOrAlt = (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+        bool translate = !MakesText(vk) || ctrlOrAlt;
+        wm.InjectKey(vk, 0, true, extended, translate);
+        return;
+    }
+    // SDL releases every held key before it reports a focus loss: such a
+    // release waits until it is known where the focus went.
+    for (const SDL_Event& next : Waiting(64)) {
+        if (next.type == SDL_KEYUP) {
+            continue;
+        }
+        if (next.type == SDL_WINDOWEVENT && next.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+            down_.count(scan)) {
+            heldUps_.push_back(scan);
+            return;
+        }
+        break;
+    }
+    down_.erase(scan);
+    wm.InjectKey(vk, 0, false, extended, true);
+}
+
+void SdlBackend::ReleaseHeldKeys(const std::vector<int>& stillDown) {
+    std::vector<int> ups;
+    ups.swap(heldUps_);
+    for (int scan : ups) {
+        if (std::find(stillDown.begin(), stillDown.end(), scan) != stillDown.end()) {
+            continue;
+        }
+        auto it = down_.find(scan);
+        if (it == down_.end()) {
+            continue;
+        }
+        Key k = it->second;
+        down_.erase(it);
+        WindowManager::Instance().InjectKey(k.vk, 0, false, k.extended, true);
     }
 }
 
@@ -405,17 +589,9 @@ void SdlBackend::Handle(const SDL_Event& e) {
         break;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        bool extended = false;
-        int vk = VkOf(e.key.keysym.sym, extended);
-        if (!vk) {
-            break;
-        }
-        bool ctrlOrAlt = (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
-        bool translate = !MakesText(vk) || ctrlOrAlt;
-        wm.InjectKey(vk, 0, e.type == SDL_KEYDOWN, extended, translate);
+    case SDL_KEYUP:
+        KeyEvent(e);
         break;
-    }
     case SDL_TEXTINPUT: {
         composing_ = false;
         for (char16_t c : base::Utf8ToUtf16(e.text.text)) {
@@ -449,14 +625,24 @@ void SdlBackend::Handle(const SDL_Event& e) {
             wm.SetToggleKey(VK_CAPITAL, (mod & KMOD_CAPS) != 0);
             wm.SetToggleKey(VK_NUMLOCK, (mod & KMOD_NUM) != 0);
             deactivateAt_.reset();
-            if (h && GetActiveWindow() != h) {
-                wm.InjectActivate(h);
+            // SDL presses again, right after the gain, every key still held:
+            // a release held back for one of them was made up.
+            std::vector<int> stillDown;
+            for (const SDL_Event& next : Waiting(64)) {
+                if (next.type != SDL_KEYDOWN) {
+                    break;
+                }
+                stillDown.push_back(static_cast<int>(next.key.keysym.scancode));
+            }
+            ReleaseHeldKeys(stillDown);
+            if (h) {
+                FocusGained(h);
             }
             break;
         }
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (h && h == GetActiveWindow()) {
-                deactivateAt_ = Now() + 100;
+            if (h) {
+                deactivateAt_ = Now() + kDeactivateAfterMs;
             }
             break;
         case SDL_WINDOWEVENT_LEAVE:

@@ -3,6 +3,18 @@
 // window manager's input (text input as characters, the input method's start
 // as WM_IME_STARTCOMPOSITION), and text goes to and from the desktop clipboard.
 //
+// Activation: the window manager decides; the backend asks the desktop for
+// the keyboard focus of the window it activated, once, and takes the focus
+// events that answer that request for what they are. Only a focus change the
+// desktop made by itself goes back to the window manager. Windows that never
+// activate (WS_EX_NOACTIVATE, tool windows, captionless popups shown without
+// activation: drop-down lists, menus, tips) are popup-menu windows that no
+// window manager focuses; a window shown without activation is mapped so that
+// the desktop leaves the focus where it is, and where the X server hands it the
+// focus all the same (no window manager) the focus is given back. Key releases
+// and presses that SDL makes up when the focus moves between our own windows
+// are not passed on, so a key held across the change stays down once.
+//
 // The screenshot setting: with FERLAN_SCREENSHOT_WINDOW (a top-level window's
 // caption text) and FERLAN_SCREENSHOT_PNG (a path) set, the backend writes that
 // window's pixels to the PNG FERLAN_SCREENSHOT_DELAY milliseconds (default
@@ -14,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/user/Backend.h"
 
@@ -35,10 +48,11 @@ public:
     void Poll() override;
     bool Wait(std::optional<uint64_t> timeoutMs) override;
     void WindowCreated(HWND) override {}
-    void WindowShown(HWND hwnd, bool visible) override;
+    void WindowShown(HWND hwnd, user::NativeShow how) override;
     void WindowMoved(HWND hwnd, gdi::Rect screen) override;
     void WindowDestroyed(HWND hwnd) override;
     void WindowActivated(HWND hwnd) override;
+    void WindowsStacked(const std::vector<HWND>& frontmostFirst) override;
     void Present(HWND hwnd, gdi::Rect dirty) override;
     void SetCursor(HCURSOR cursor) override;
     void SetCursorPos(POINT p) override;
@@ -56,18 +70,40 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        bool shown = false;
+        bool noFocusOnMap = false; // the window manager was told not to focus it when mapped
     };
-    Native* Ensure(HWND hwnd);
+    // A key as it was passed on to the window manager.
+    struct Key {
+        int vk = 0;
+        bool extended = false;
+    };
+    Native* Ensure(HWND hwnd, user::NativeShow how);
     void Drop(Native& n);
     HWND FromWindowId(uint32_t id) const;
+    HWND FromWindow(SDL_Window* window) const;
     void Handle(const SDL_Event& e);
     void Screenshot();
     void Repaint(HWND hwnd);
+    // Asks the desktop for the keyboard focus of `hwnd` (once; `force` also
+    // when SDL believes the window has it already).
+    void RequestFocus(HWND hwnd, bool force);
+    void FocusGained(HWND hwnd);
+    void KeyEvent(const SDL_Event& e);
+    // Passes on the releases held back when the focus left our windows.
+    void ReleaseHeldKeys(const std::vector<int>& stillDown);
 
     std::map<HWND, Native> natives_;
     std::map<uint64_t, SDL_Cursor*> cursors_;
     bool composing_ = false;
     std::optional<uint64_t> deactivateAt_; // the desktop took the focus away
+    // The focus this backend asked the desktop for, and until when the
+    // desktop's focus events count as answers to that request.
+    HWND requested_;
+    uint64_t requestUntil_ = 0;
+    std::vector<HWND> stack_;  // shown windows as last stacked, frontmost first
+    std::map<int, Key> down_;  // SDL scan code: keys passed on as held down
+    std::vector<int> heldUps_; // releases SDL made up as the focus left a window
     uint64_t start_ = 0;
     std::optional<uint64_t> shotAt_;
     std::string shotWindow_, shotPath_;

@@ -6,16 +6,32 @@
 // desktop clipboard. platform/display holds the headless and SDL backends; with
 // none installed the window manager uses a quiet one (NullBackend) that has no
 // input and a steady clock.
+//
+// Activation belongs to the window manager: it decides which top-level window
+// is active and which window has the focus, and tells the backend
+// (WindowActivated), which asks the desktop to follow. What the desktop does by
+// itself comes back through WindowManager::InjectActivate. A backend never
+// reports the desktop's answer to one of its own requests as a new activation,
+// and never asks again when the desktop refuses or is slow, so that the two
+// sides cannot keep handing the activation back and forth.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/Geometry.h"
 #include "platform/user/User.h"
 
 namespace user {
+
+// How a top-level window goes onto the screen or off it.
+enum class NativeShow {
+    Hide,
+    Show,           // the window manager activates it next
+    ShowNoActivate, // the active window keeps the activation and the keyboard
+};
 
 class Backend {
 public:
@@ -32,10 +48,15 @@ public:
 
     // Top-level windows: created, shown or hidden, moved or resized, destroyed.
     virtual void WindowCreated(HWND) {}
-    virtual void WindowShown(HWND, bool /*visible*/) {}
+    virtual void WindowShown(HWND, NativeShow) {}
     virtual void WindowMoved(HWND, gdi::Rect /*screen*/) {}
     virtual void WindowDestroyed(HWND) {}
+    // The window manager made this top-level window the active one (null: the
+    // program gave the activation up); the desktop is asked once to follow.
     virtual void WindowActivated(HWND) {}
+    // The stacking of the top-level windows changed (every top-level window,
+    // shown or not, frontmost first).
+    virtual void WindowsStacked(const std::vector<HWND>& /*frontmostFirst*/) {}
     // Pixels of a top-level window changed inside `dirty` (window coordinates).
     virtual void Present(HWND, gdi::Rect /*dirty*/) {}
 

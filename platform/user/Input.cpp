@@ -79,6 +79,24 @@ LRESULT CallHooks(int kind, int code, WPARAM w, LPARAM l) {
     }
 }
 
+// A press on a disabled top-level window whose dialog is open brings the
+// window and its dialog to the front and activates the dialog.
+void BringDialogForward(HWND top) {
+    State& s = S();
+    Window* w = s.FindLive(top);
+    if (!w || !(w->style & WS_DISABLED)) {
+        return;
+    }
+    HWND popup = EnabledPopupOf(top);
+    if (!popup) {
+        return;
+    }
+    SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (s.active != popup && CanActivate(popup)) {
+        ActivateTopLevel(popup, WA_CLICKACTIVE);
+    }
+}
+
 } // namespace
 
 WPARAM MouseKeyFlags() {
@@ -238,6 +256,7 @@ bool ConvertInput(const RawInput& in, MSG& out) {
         if (!IsEnabledChain(target)) {
             if (in.kind == K::Button && in.down) {
                 MessageBeep(0);
+                BringDialogForward(TopLevelOf(target));
             }
             return false;
         }
@@ -407,7 +426,63 @@ void FocusLost(HWND) {
     }
 }
 
-void ActivateTopLevel(HWND top, WPARAM how) {
+bool CanActivate(HWND top) {
+    State& s = S();
+    Window* w = s.FindUsable(top);
+    return w && IsTopLevel(*w) && (w->style & WS_VISIBLE) && !(w->style & (WS_DISABLED | WS_MINIMIZE)) &&
+           !(w->exStyle & WS_EX_NOACTIVATE);
+}
+
+namespace {
+bool OwnedBy(HWND h, HWND owner) {
+    State& s = S();
+    int guard = 0;
+    for (Window* w = s.Find(h); w && w->owner && guard < 64; w = s.Find(w->owner), ++guard) {
+        if (w->owner == owner) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+HWND EnabledPopupOf(HWND top) {
+    State& s = S();
+    Window* d = s.Find(s.desktop);
+    if (!d || !top) {
+        return HWND{};
+    }
+    for (HWND t : d->children) {
+        if (t != top && CanActivate(t) && OwnedBy(t, top)) {
+            return t;
+        }
+    }
+    return HWND{};
+}
+
+HWND NextActiveAfter(HWND leaving) {
+    State& s = S();
+    Window* me = s.Find(leaving);
+    HWND owner = me ? me->owner : HWND{};
+    Window* ow = s.FindUsable(owner);
+    if (ow && (ow->style & WS_VISIBLE) && !(ow->style & WS_MINIMIZE)) {
+        // A modal dialog's owner is still disabled while the dialog goes: it
+        // takes the activation all the same, unless another dialog is open
+        // over it.
+        HWND popup = (ow->style & WS_DISABLED) ? EnabledPopupOf(owner) : HWND{};
+        return popup && popup != leaving ? popup : owner;
+    }
+    if (Window* d = s.Find(s.desktop)) {
+        for (HWND t : d->children) {
+            if (t != leaving && CanActivate(t)) {
+                return t;
+            }
+        }
+    }
+    return HWND{};
+}
+
+void ActivateTopLevel(HWND top, WPARAM how, ActivationSource source) {
     State& s = S();
     HWND old = s.active;
     if (top == old) {
@@ -416,9 +491,13 @@ void ActivateTopLevel(HWND top, WPARAM how) {
     if (top && !s.FindUsable(top)) {
         return;
     }
+    bool ask = source == ActivationSource::Program;
     if (old && s.FindLive(old)) {
         if (Window* ow = s.Find(old)) {
-            ow->lastFocus = InTree(old, s.focus) ? s.focus : HWND{};
+            // A window disabled with the focus inside keeps the focus it had.
+            if (InTree(old, s.focus) || !(ow->style & WS_DISABLED)) {
+                ow->lastFocus = InTree(old, s.focus) ? s.focus : HWND{};
+            }
             ow->ncDirty = true;
         }
     }
@@ -440,7 +519,9 @@ void ActivateTopLevel(HWND top, WPARAM how) {
         if (s.focus) {
             FocusLost(HWND{});
         }
-        s.backend->WindowActivated(HWND{});
+        if (ask && s.active == top) {
+            s.backend->WindowActivated(HWND{});
+        }
         return;
     }
     if (!s.appActive) {
@@ -457,8 +538,13 @@ void ActivateTopLevel(HWND top, WPARAM how) {
     Window* d = s.Find(s.desktop);
     if (!d->children.empty() && d->children.front() != top) {
         SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (s.active != top || !s.FindLive(top)) {
+            return;
+        }
     }
-    s.backend->WindowActivated(top);
+    if (ask) {
+        s.backend->WindowActivated(top);
+    }
     Send(top, WM_NCACTIVATE, TRUE, HwndParam(old));
     if (s.active != top) {
         return;
@@ -492,6 +578,11 @@ HWND SetFocus(HWND hwnd) {
     }
     HWND top = TopLevelOf(hwnd);
     if (top != s.active) {
+        // The focus would activate a disabled window: while its dialog is
+        // open the dialog keeps the activation.
+        if (Window* tw = s.FindLive(top); tw && (tw->style & WS_DISABLED)) {
+            return HWND{};
+        }
         ActivateTopLevel(top, WA_ACTIVE);
         if (!s.FindLive(hwnd)) {
             return HWND{};

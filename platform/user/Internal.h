@@ -182,6 +182,7 @@ struct State {
     std::vector<SubclassFrame> subclassFrames;
     uint64_t nextLink = 1;
     std::vector<HWND> pendingDestroy;
+    uint64_t delivered = 0; // messages that reached a window procedure or a timer callback
 
     HWND focus, active, capture;
     bool appActive = false;
@@ -243,6 +244,9 @@ bool IsEnabledChain(HWND h);
 void DestroyNow(HWND h);
 void RetryPendingDestroys();
 HWND HitTestPoint(POINT screen); // deepest visible, enabled window
+// Puts every top-level window in front of the windows that own it (keeping
+// the order otherwise) and tells the backend the stacking.
+void StackChanged();
 
 // Non-client (NonClient.cpp).
 struct FrameInsets {
@@ -278,7 +282,21 @@ void UpdateTrackingOnMove(POINT screen);
 void CheckHover(uint64_t now);
 void FocusLost(HWND dying);
 WPARAM MouseKeyFlags();
-void ActivateTopLevel(HWND top, WPARAM how);
+// Who wants an activation: the program (the backend is asked to make the
+// desktop follow) or the desktop, which shows it already.
+enum class ActivationSource { Program, Desktop };
+void ActivateTopLevel(HWND top, WPARAM how, ActivationSource source = ActivationSource::Program);
+// Can become the active window: a visible, enabled top-level window that does
+// not refuse the activation.
+bool CanActivate(HWND top);
+// What takes the activation meant for a disabled top-level window: the
+// frontmost window it owns (directly or through others) that can be
+// activated, as a modal dialog over it; null when there is none.
+HWND EnabledPopupOf(HWND top);
+// The window that becomes active when the active `leaving` is hidden or
+// destroyed: its owner (or the owner's dialog) when shown, else the frontmost
+// window that can be activated; null when none is left.
+HWND NextActiveAfter(HWND leaving);
 
 // Timers (Timers.cpp).
 bool TakeDueTimer(HWND filter, MSG& out, bool remove);

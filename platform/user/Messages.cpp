@@ -85,6 +85,7 @@ LRESULT Send(HWND h, UINT msg, WPARAM w, LPARAM l) {
     if (!win) {
         return 0;
     }
+    ++s.delivered;
     DepthGuard depth(h);
     SubclassFrame frame;
     frame.hwnd = h;
@@ -455,6 +456,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
         if (std::find(s.timerProcs.begin(), s.timerProcs.end(), proc) == s.timerProcs.end()) {
             return 0;
         }
+        ++s.delivered;
         if (msg->hwnd) {
             DepthGuard depth(msg->hwnd);
             proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(s.Now()));

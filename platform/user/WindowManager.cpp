@@ -243,12 +243,47 @@ void WindowManager::InjectDropFiles(const std::vector<std::u16string>& files, PO
 }
 
 void WindowManager::InjectActivate(HWND topLevel) {
+    State& s = *state_;
     if (!topLevel) {
-        ActivateTopLevel(HWND{}, WA_INACTIVE);
+        if (s.active) {
+            ActivateTopLevel(HWND{}, WA_INACTIVE, ActivationSource::Desktop);
+        }
         return;
     }
-    if (state_->active != topLevel) {
-        ActivateTopLevel(topLevel, WA_ACTIVE);
+    Window* w = s.FindUsable(topLevel);
+    if (!w || !IsTopLevel(*w) || !(w->style & WS_VISIBLE)) {
+        return; // gone or hidden meanwhile
+    }
+    if (CanActivate(topLevel)) {
+        if (s.active != topLevel) {
+            ActivateTopLevel(topLevel, WA_ACTIVE, ActivationSource::Desktop);
+        }
+        return;
+    }
+    // The desktop chose a window that does not take the activation: a popup
+    // that never activates, or a window disabled under its dialog. The
+    // activation goes (or stays) where it belongs, and the desktop is asked,
+    // once, to follow.
+    HWND target = (w->style & WS_DISABLED) ? EnabledPopupOf(topLevel) : HWND{};
+    if (!target && s.FindLive(s.active) && IsWindowVisible(s.active)) {
+        target = s.active;
+    }
+    if (!target) {
+        if (w->style & WS_DISABLED) {
+            return;
+        }
+        target = w->owner && CanActivate(w->owner) ? w->owner : HWND{};
+    }
+    if (!target) {
+        return;
+    }
+    if (w->style & WS_DISABLED) {
+        SetWindowPos(topLevel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    if (s.active != target) {
+        ActivateTopLevel(target, WA_ACTIVE, ActivationSource::Program);
+    } else {
+        s.backend->WindowActivated(target);
     }
 }
 
@@ -290,6 +325,10 @@ bool WindowManager::HasPending() {
     State& s = *state_;
     HWND found;
     return !s.posted.empty() || !s.input.empty() || s.quit || FindPaintWindow(HWND{}, found);
+}
+
+uint64_t WindowManager::MessagesDelivered() const {
+    return state_->delivered;
 }
 
 HBITMAP WindowManager::BackingBitmap(HWND topLevel) {

@@ -52,8 +52,12 @@ public:
     // Files dropped at a screen point (WM_DROPFILES to the window under it, if
     // it accepts files).
     void InjectDropFiles(const std::vector<std::u16string>& files, POINT screen);
-    // The desktop activated or deactivated one of our top-level windows
-    // (null: the program lost the activation).
+    // The desktop activated or deactivated one of our top-level windows by
+    // itself (null: the program lost the activation). The window manager
+    // reconciles it with its own state: a window that never activates, or a
+    // disabled one whose dialog is open, does not take the activation, and the
+    // backend is asked once to give it back. Backends never report the desktop
+    // carrying out one of their own requests.
     void InjectActivate(HWND topLevel);
     // A system setting changed (wParam 47: the work area): WM_SETTINGCHANGE
     // goes to every top-level window.
@@ -67,6 +71,9 @@ public:
     std::optional<uint64_t> NextDueIn();
     // Messages, input or paints are waiting.
     bool HasPending();
+    // Messages delivered so far, sent or dispatched (tests watch it to see a
+    // program settle: sent messages do not pass the queue).
+    uint64_t MessagesDelivered() const;
 
     // The pixels of a top-level window (frame included), null for others.
     HBITMAP BackingBitmap(HWND topLevel);

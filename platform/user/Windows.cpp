@@ -84,6 +84,35 @@ void RemoveChild(Window& parent, HWND child) {
     list.erase(std::remove(list.begin(), list.end(), child), list.end());
 }
 
+// Every top-level window in front of its owner: a window that an owner
+// further front owns moves to just before that owner (before the windows it
+// owns itself), the order staying as it was otherwise.
+void KeepOwnedAbove(Window& desktop) {
+    State& s = S();
+    const std::vector<HWND> list = desktop.children;
+    std::vector<HWND> out;
+    out.reserve(list.size());
+    std::vector<HWND> placed;
+    auto isPlaced = [&](HWND h) { return std::find(placed.begin(), placed.end(), h) != placed.end(); };
+    auto place = [&](auto&& self, HWND h) -> void {
+        if (isPlaced(h)) {
+            return;
+        }
+        placed.push_back(h);
+        for (HWND c : list) {
+            Window* cw = s.Find(c);
+            if (cw && cw->owner == h) {
+                self(self, c);
+            }
+        }
+        out.push_back(h);
+    };
+    for (HWND h : list) {
+        place(place, h);
+    }
+    desktop.children = std::move(out);
+}
+
 HWND ChildAt(HWND parent, POINT screen) {
     State& s = S();
     Window* p = s.FindLive(parent);
@@ -112,6 +141,16 @@ HWND ChildAt(HWND parent, POINT screen) {
 } // namespace
 
 // --- tree helpers ---------------------------------------------------------------
+
+void StackChanged() {
+    State& s = S();
+    Window* d = s.Find(s.desktop);
+    if (!d) {
+        return;
+    }
+    KeepOwnedAbove(*d);
+    s.backend->WindowsStacked(d->children);
+}
 
 bool IsTopLevel(const Window& w) {
     return w.parent == S().desktop && w.handle != S().desktop;
@@ -260,7 +299,7 @@ void DestroyNow(HWND h) {
         if (child) {
             InvalidateWindowRegion(parent, gdi::Region(r), true, true);
         } else {
-            s.backend->WindowShown(h, false);
+            s.backend->WindowShown(h, NativeShow::Hide);
         }
     }
     if (s.capture && InSubtree(h, s.capture)) {
@@ -272,21 +311,7 @@ void DestroyNow(HWND h) {
         FocusLost(h);
     }
     if (s.active == h) {
-        Window* me = s.Find(h);
-        HWND next = me ? me->owner : HWND{};
-        if (!next || !IsWindowVisible(next)) {
-            next = HWND{};
-            if (Window* d = s.Find(s.desktop)) {
-                for (HWND t : d->children) {
-                    Window* tw = s.FindLive(t);
-                    if (tw && t != h && (tw->style & WS_VISIBLE) && !(tw->exStyle & WS_EX_NOACTIVATE)) {
-                        next = t;
-                        break;
-                    }
-                }
-            }
-        }
-        ActivateTopLevel(next, WA_ACTIVE);
+        ActivateTopLevel(NextActiveAfter(h), WA_ACTIVE);
         if (s.active == h) {
             s.active = HWND{};
         }
@@ -647,7 +672,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
     bool wasTop = IsTopLevel(*w);
     if (w->style & WS_VISIBLE) {
         if (wasTop) {
-            s.backend->WindowShown(hwnd, false);
+            s.backend->WindowShown(hwnd, NativeShow::Hide);
         } else {
             InvalidateWindowRegion(old, gdi::Region(w->rect), true, true);
         }
@@ -671,7 +696,8 @@ HWND SetParent(HWND hwnd, HWND newParent) {
     }
     if (w->style & WS_VISIBLE) {
         if (nowTop) {
-            s.backend->WindowShown(hwnd, true);
+            s.backend->WindowShown(hwnd, NativeShow::ShowNoActivate);
+            StackChanged();
         }
         InvalidateAll(hwnd, true);
     }
@@ -865,6 +891,7 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     case GWLP_HWNDPARENT:
         if (!w->IsChild()) {
             w->owner = TopLevelOf(HwndFromParam(value));
+            StackChanged();
         }
         break;
     case GWLP_ID:
@@ -1033,6 +1060,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                 p->children.insert(it + 1, hwnd);
             }
         }
+        if (top) {
+            KeepOwnedAbove(*p);
+        }
         zorder = before != p->children;
     }
     w->rect = next;
@@ -1056,18 +1086,20 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (moved || sized) {
             s.backend->WindowMoved(hwnd, next);
         }
+        bool activate = show && !(flags & SWP_NOACTIVATE) && !(w->exStyle & WS_EX_NOACTIVATE);
         if (show) {
-            s.backend->WindowShown(hwnd, true);
+            s.backend->WindowShown(hwnd, activate ? NativeShow::Show : NativeShow::ShowNoActivate);
         }
         if (hide) {
-            s.backend->WindowShown(hwnd, false);
-            if (s.active == hwnd) {
-                Window* me = s.Find(hwnd);
-                ActivateTopLevel(me && me->owner && IsWindowVisible(me->owner) ? me->owner : HWND{},
-                                 WA_ACTIVE);
-            }
+            s.backend->WindowShown(hwnd, NativeShow::Hide);
         }
-        if (show && !(flags & SWP_NOACTIVATE) && !(w->exStyle & WS_EX_NOACTIVATE)) {
+        if (zorder || show) {
+            StackChanged();
+        }
+        if (hide && s.active == hwnd) {
+            ActivateTopLevel(NextActiveAfter(hwnd), WA_ACTIVE);
+        }
+        if (activate && s.FindLive(hwnd)) {
             ActivateTopLevel(hwnd, WA_ACTIVE);
         }
     } else if (!(flags & SWP_NOREDRAW) &&
@@ -1140,7 +1172,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
             w->style |= WS_MINIMIZE;
             w->show = ShowState::Minimized;
             if (top) {
-                s.backend->WindowShown(hwnd, false);
+                s.backend->WindowShown(hwnd, NativeShow::Hide);
             }
             if (s.active == hwnd && cmd != SW_SHOWMINNOACTIVE) {
                 ActivateTopLevel(HWND{}, WA_INACTIVE);
@@ -1156,7 +1188,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         if (w->style & WS_MINIMIZE) {
             w->style &= ~WS_MINIMIZE;
             if (top) {
-                s.backend->WindowShown(hwnd, true);
+                s.backend->WindowShown(hwnd, NativeShow::Show);
+                StackChanged();
             }
         }
         if (!(w->style & WS_MAXIMIZE)) {
@@ -1181,7 +1214,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
             w->style &= ~WS_MINIMIZE;
             w->show = (w->style & WS_MAXIMIZE) ? ShowState::Maximized : ShowState::Normal;
             if (top) {
-                s.backend->WindowShown(hwnd, true);
+                s.backend->WindowShown(hwnd, NativeShow::Show);
+                StackChanged();
                 InvalidateAll(hwnd, true);
                 ActivateTopLevel(hwnd, WA_ACTIVE);
             }
@@ -1218,6 +1252,11 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     } else {
         w->style |= WS_DISABLED;
         if (s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus))) {
+            // A window disabled under a dialog gets its focus back when the
+            // dialog has gone and it is active again.
+            if (IsTopLevel(*w)) {
+                w->lastFocus = s.focus;
+            }
             SetFocus(HWND{});
         }
         if (s.capture == hwnd) {

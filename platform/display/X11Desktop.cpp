@@ -1,0 +1,90 @@
+#include "platform/display/X11Desktop.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+namespace display::x11 {
+
+namespace {
+
+struct Native {
+    ::Display* display = nullptr;
+    ::Window window = 0;
+};
+
+bool Get(SDL_Window* w, Native& out) {
+    if (!w) {
+        return false;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    out.display = info.info.x11.display;
+    out.window = info.info.x11.window;
+    return out.display && out.window;
+}
+
+} // namespace
+
+bool IsX11(SDL_Window* window) {
+    Native n;
+    return Get(window, n);
+}
+
+bool HasInputFocus(SDL_Window* window) {
+    Native n;
+    if (!Get(window, n)) {
+        return false;
+    }
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(n.display, &focus, &revert);
+    return focus == n.window;
+}
+
+void SetFocusOnMap(SDL_Window* window, bool focus) {
+    Native n;
+    if (!Get(window, n)) {
+        return;
+    }
+    Atom userTime = XInternAtom(n.display, "_NET_WM_USER_TIME", False);
+    if (focus) {
+        XDeleteProperty(n.display, n.window, userTime);
+    } else {
+        long zero = 0;
+        XChangeProperty(n.display, n.window, userTime, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&zero), 1);
+    }
+    XFlush(n.display);
+}
+
+void RaiseInOrder(const std::vector<SDL_Window*>& frontmostFirst) {
+    ::Display* display = nullptr;
+    for (auto it = frontmostFirst.rbegin(); it != frontmostFirst.rend(); ++it) {
+        Native n;
+        if (Get(*it, n)) {
+            XRaiseWindow(n.display, n.window);
+            display = n.display;
+        }
+    }
+    if (display) {
+        XFlush(display);
+    }
+}
+
+void SetOwner(SDL_Window* window, SDL_Window* owner) {
+    Native n, o;
+    if (!Get(window, n)) {
+        return;
+    }
+    if (owner && Get(owner, o)) {
+        XSetTransientForHint(n.display, n.window, o.window);
+    } else {
+        XDeleteProperty(n.display, n.window, XA_WM_TRANSIENT_FOR);
+    }
+    XFlush(n.display);
+}
+
+} // namespace display::x11

@@ -1,0 +1,28 @@
+// What the SDL backend asks of an X display directly, where SDL has no call
+// for it: where the keyboard focus is, keeping a window manager from focusing
+// a window when it is mapped, raising windows without activating them, and
+// the owner of a window (so that a window manager keeps it above its owner).
+//
+// Every call does nothing, or answers false, for a window that is not an X
+// window (SDL running on another video driver).
+#pragma once
+
+#include <vector>
+
+struct SDL_Window;
+
+namespace display::x11 {
+
+bool IsX11(SDL_Window* window);
+// The X keyboard focus is on this window.
+bool HasInputFocus(SDL_Window* window);
+// On: a window manager does not focus the window when it is mapped
+// (_NET_WM_USER_TIME 0); off takes the hint away again.
+void SetFocusOnMap(SDL_Window* window, bool focus);
+// Raises the windows so that they end in this order, frontmost first, above
+// the others; nothing takes the focus.
+void RaiseInOrder(const std::vector<SDL_Window*>& frontmostFirst);
+// The window belongs to `owner` (null: to nobody), for the window manager.
+void SetOwner(SDL_Window* window, SDL_Window* owner);
+
+} // namespace display::x11
