@@ -221,8 +221,12 @@ bool DesktopSession::StartServer(const DesktopOptions& options) {
         return false;
     }
     std::string screen = std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+    // -noreset: the server would otherwise start over when its last client
+    // leaves, refusing connections meanwhile, as a test that puts in a new
+    // backend briefly has none.
     bool started = server_.Start(
-        {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"}, true);
+        {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+        true);
     close(fds[1]);
     std::string number = started ? ReadDisplayNumber(fds[0], std::chrono::seconds(10)) : std::string();
     close(fds[0]);
