@@ -338,6 +338,14 @@ void SdlBackend::WindowShown(HWND hwnd, NativeShow how) {
     if (how == NativeShow::Hide) {
         auto it = natives_.find(hwnd);
         if (it != natives_.end() && it->second.shown) {
+            // Without a window manager the X focus of a window taken off the
+            // screen goes nowhere: when it is not the active window (whose
+            // successor the window manager activates next), the focus goes
+            // back to the active one first.
+            HWND active = GetActiveWindow();
+            if (active != hwnd && x11::HasInputFocus(it->second.window)) {
+                RequestFocus(active, true);
+            }
             SDL_HideWindow(it->second.window);
             it->second.shown = false;
             stack_.erase(std::remove(stack_.begin(), stack_.end(), hwnd), stack_.end());

@@ -542,6 +542,17 @@ HWND WindowFromDC(HDC dc);
 
 // --- input --------------------------------------------------------------------------------
 
+// Activation: one top-level window is active (it, or a window in it, has the
+// focus). Showing a window activates it unless it is shown with SW_SHOWNA,
+// SW_SHOWNOACTIVATE, SWP_NOACTIVATE or has WS_EX_NOACTIVATE; a press activates
+// the window under the pointer (WM_MOUSEACTIVATE) unless it has
+// WS_EX_NOACTIVATE. Owned windows stay in front of their owner. While a
+// window is disabled under a dialog it owns, the dialog keeps the activation:
+// a press on the window brings both forward and activates the dialog, and
+// the focus cannot be set into the window. When the active window is hidden
+// or destroyed its owner (or the owner's open dialog) becomes active, and a
+// window that gets the activation back gives the focus back to the control
+// that had it.
 HWND SetFocus(HWND hwnd); // the previous focus; null and no change on failure
 HWND GetFocus();
 HWND SetActiveWindow(HWND hwnd);

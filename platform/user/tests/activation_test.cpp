@@ -140,6 +140,16 @@ TEST_P(ActivationCase, GivesExactlyTheseMessagesAndThenNothing) {
 
 constexpr WPARAM kOff = FALSE, kOn = TRUE;
 
+// A dialog shown modally over A and closed again: the edit loses the focus as
+// A is disabled, the dialog has the activation, and A gets both back.
+const std::vector<Row> kModalRoundTrip = {
+    {W::E, WM_KILLFOCUS, 0, W::None},       {W::A, WM_NCACTIVATE, kOff, W::D},
+    {W::A, WM_ACTIVATE, WA_INACTIVE, W::D}, {W::D, WM_NCACTIVATE, kOn, W::A},
+    {W::D, WM_ACTIVATE, WA_ACTIVE, W::A},   {W::D, WM_SETFOCUS, 0, W::None},
+    {W::D, WM_KILLFOCUS, 0, W::None},       {W::D, WM_NCACTIVATE, kOff, W::A},
+    {W::D, WM_ACTIVATE, WA_INACTIVE, W::A}, {W::A, WM_NCACTIVATE, kOn, W::D},
+    {W::A, WM_ACTIVATE, WA_ACTIVE, W::D},   {W::E, WM_SETFOCUS, 0, W::None}};
+
 const Case kCases[] = {
     {"ASecondWindowShownTakesTheActivationAndTheFocus",
      nullptr,
@@ -172,18 +182,7 @@ const Case kCases[] = {
          EnableWindow(s.a, TRUE);
          DestroyWindow(s.d);
      },
-     {{W::E, WM_KILLFOCUS, 0, W::None},
-      {W::A, WM_NCACTIVATE, kOff, W::D},
-      {W::A, WM_ACTIVATE, WA_INACTIVE, W::D},
-      {W::D, WM_NCACTIVATE, kOn, W::A},
-      {W::D, WM_ACTIVATE, WA_ACTIVE, W::A},
-      {W::D, WM_SETFOCUS, 0, W::None},
-      {W::D, WM_KILLFOCUS, 0, W::None},
-      {W::D, WM_NCACTIVATE, kOff, W::A},
-      {W::D, WM_ACTIVATE, WA_INACTIVE, W::A},
-      {W::A, WM_NCACTIVATE, kOn, W::D},
-      {W::A, WM_ACTIVATE, WA_ACTIVE, W::D},
-      {W::E, WM_SETFOCUS, 0, W::None}},
+     kModalRoundTrip,
      {W::D, W::A},
      W::A,
      W::E,
@@ -195,18 +194,7 @@ const Case kCases[] = {
          DestroyWindow(s.d);
          EnableWindow(s.a, TRUE);
      },
-     {{W::E, WM_KILLFOCUS, 0, W::None},
-      {W::A, WM_NCACTIVATE, kOff, W::D},
-      {W::A, WM_ACTIVATE, WA_INACTIVE, W::D},
-      {W::D, WM_NCACTIVATE, kOn, W::A},
-      {W::D, WM_ACTIVATE, WA_ACTIVE, W::A},
-      {W::D, WM_SETFOCUS, 0, W::None},
-      {W::D, WM_KILLFOCUS, 0, W::None},
-      {W::D, WM_NCACTIVATE, kOff, W::A},
-      {W::D, WM_ACTIVATE, WA_INACTIVE, W::A},
-      {W::A, WM_NCACTIVATE, kOn, W::D},
-      {W::A, WM_ACTIVATE, WA_ACTIVE, W::D},
-      {W::E, WM_SETFOCUS, 0, W::None}},
+     kModalRoundTrip,
      {W::D, W::A},
      W::A,
      W::E,
