@@ -17,17 +17,17 @@ SuperNodes::SuperNodes() : anchor_(std::make_shared<SuperNodes* const>(this)) {
     columns_.resize(1);
     fixedColRanges_.resize(1);
     bottomCells_.resize(1);
-    nodes_.resize(1);
+    nodes_.Reset(1, 0);
     standing_.resize(1);
 }
 
 SuperNodes::~SuperNodes() = default;
 
 const NodeRecord* SuperNodes::NodeAt(int32_t i) const {
-    return i >= 0 && i < static_cast<int32_t>(nodes_.size()) ? &nodes_[i] : nullptr;
+    return i >= 0 && i < nodes_.Size() ? &nodes_[i] : nullptr;
 }
 NodeRecord* SuperNodes::NodeAt(int32_t i) {
-    return i >= 0 && i < static_cast<int32_t>(nodes_.size()) ? &nodes_[i] : nullptr;
+    return i >= 0 && i < nodes_.Size() ? &nodes_[i] : nullptr;
 }
 const ColumnRecord* SuperNodes::ColumnAt(int32_t c) const {
     return c >= 0 && c < static_cast<int32_t>(columns_.size()) ? &columns_[c] : nullptr;
@@ -74,12 +74,9 @@ bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDis
         rows_ = 0;
         selectedNodeIndex_ = 0;
         standingRows_ = 0;
-        StructureChanged();
+        KeysRewritten();
 
-        nodes_.clear();
-        nodes_.shrink_to_fit();
-        nodes_.resize(static_cast<std::size_t>(chunk) + 1);
-        cells_.Reset(chunk + 1, lCols + 1);
+        nodes_.Reset(chunk + 1, lCols + 1);
         standing_.clear();
         standing_.shrink_to_fit();
         standing_.resize(static_cast<std::size_t>(chunk) + 1);
@@ -117,8 +114,7 @@ bool SuperNodes::EnlargePredefinedRows(int32_t n) {
     if (n <= preDefinedRowsCount_ || n <= rows_ || n <= standingRows_)
         return false;
     try {
-        nodes_.resize(static_cast<std::size_t>(n) + 1);
-        cells_.ResizeRows(n + 1);
+        nodes_.Resize(n + 1);
         standing_.resize(static_cast<std::size_t>(n) + 1);
     } catch (const std::bad_alloc&) {
         return false;
@@ -138,13 +134,10 @@ void SuperNodes::Clear() {
     standingRows_ = 0;
     extraNodeChunks_ = 0;
     extraStandingChunks_ = 0;
-    StructureChanged();
+    KeysRewritten();
     int32_t chunk = preDefinedRowsCount_ < 0 ? 0 : preDefinedRowsCount_;
     int32_t schunk = standingChunkSize_ < 0 ? 0 : standingChunkSize_;
-    nodes_.clear();
-    nodes_.shrink_to_fit();
-    nodes_.resize(static_cast<std::size_t>(chunk) + 1);
-    cells_.Reset(chunk + 1, cols_ + 1);
+    nodes_.Reset(chunk + 1, cols_ + 1);
     standing_.clear();
     standing_.shrink_to_fit();
     standing_.resize(static_cast<std::size_t>(schunk) + 1);
@@ -182,13 +175,8 @@ void SuperNodes::GrowNodes(int32_t r) {
             ++extraNodeChunks_;
         capacity = (extraNodeChunks_ + 1) * preDefinedRowsCount_;
     }
-    if (capacity > NodeCapacity()) {
-        std::size_t need = static_cast<std::size_t>(capacity) + 1;
-        if (need > nodes_.capacity())
-            nodes_.reserve(std::max(need, nodes_.capacity() * 2));
-        nodes_.resize(need);
-        cells_.ResizeRows(capacity + 1);
-    }
+    if (capacity > NodeCapacity())
+        nodes_.Resize(capacity + 1);
 }
 
 void SuperNodes::GrowStanding(int32_t s) {
@@ -241,7 +229,7 @@ std::shared_ptr<SuperNode> SuperNodes::Nodes(int32_t lIndex) const {
 std::shared_ptr<SubItem> SuperNodes::SubItems(int32_t lRow, int32_t lCol) const {
     if (lRow < 1 || lRow > rows_ || lCol < 1 || lCol > cols_)
         return nullptr;
-    const CellRecord* c = cells_.At(lRow, lCol);
+    const CellRecord* c = nodes_.CellAt(lRow, lCol);
     if (!c)
         return nullptr;
     return std::make_shared<SubItem>(*c, Ref(), lRow, lCol);

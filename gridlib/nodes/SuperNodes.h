@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "gridlib/nodes/GridControlLink.h"
+#include "gridlib/nodes/NodeTable.h"
 #include "gridlib/nodes/NodeWrappers.h"
 #include "gridlib/nodes/Records.h"
 #include "gridlib/nodes/ScrollBarState.h"
@@ -96,7 +97,7 @@ public:
     std::weak_ptr<GridControlLink> ParentTreePtr() const { return control_; }
     void SetParentTreePtr(std::weak_ptr<GridControlLink> control) { control_ = std::move(control); }
     // Node capacity: records 0 .. NodeCapacity() exist.
-    int32_t NodeCapacity() const { return static_cast<int32_t>(nodes_.size()) - 1; }
+    int32_t NodeCapacity() const { return nodes_.Size() - 1; }
     int32_t StandingCapacity() const { return static_cast<int32_t>(standing_.size()) - 1; }
     // The link that wrapper objects keep to this store.
     StoreRef Ref() const { return StoreRef(anchor_); }
@@ -178,11 +179,11 @@ public:
     // --- cell properties ---------------------------------------------------------------
 #define CELL_ACCESSORS(name)                                                                                 \
     decltype(CellRecord::name) SubItem_##name(int32_t lRow, int32_t lCol) const {                            \
-        const CellRecord* c = cells_.At(lRow, lCol);                                                         \
+        const CellRecord* c = nodes_.CellAt(lRow, lCol);                                                     \
         return c ? c->name : decltype(CellRecord::name){};                                                   \
     }                                                                                                        \
     void SetSubItem_##name(int32_t lRow, int32_t lCol, decltype(CellRecord::name) value) {                   \
-        if (CellRecord* c = cells_.At(lRow, lCol))                                                           \
+        if (CellRecord* c = nodes_.CellAt(lRow, lCol))                                                       \
             c->name = std::move(value);                                                                      \
     }
 #define CELL_RW(name) CELL_ACCESSORS(name)
@@ -762,15 +763,15 @@ private:
             LetSubNodesVisible(lIndex, value);
         } else if (NodeRecord* r = NodeAt(lIndex)) {
             r->*Field = std::move(value);
-            NodeFieldWritten(Field);
+            NodeFieldWritten(Field, lIndex);
         }
     }
     void LetSubNodesVisible(int32_t n, bool value);
     template <class T>
-    void NodeFieldWritten(T NodeRecord::*field) {
+    void NodeFieldWritten(T NodeRecord::*field, int32_t n) {
         if constexpr (std::is_same_v<T, Str>) {
             if (field == &NodeRecord::Key)
-                keyIndexValid_ = false;
+                KeyWritten(n);
         }
     }
     std::shared_ptr<GridControlLink> Control() const {
@@ -782,17 +783,20 @@ private:
     std::shared_ptr<SuperNode> MakeNodeObject(int32_t n) const;
     void GrowNodes(int32_t r);
     void GrowStanding(int32_t s);
-    void StructureChanged() {
-        keyIndexValid_ = false;
-    }
+    // The key lookup follows the records: KeyWritten after the key of node n
+    // (or the whole record) was written, KeysRewritten after records were
+    // written wholesale.
+    void KeyWritten(int32_t n);
+    void KeysRewritten();
+    bool KeyListsUsable() const;
+    void ListKey(int32_t n) const;
+    void BuildKeyLists() const;
     void SetNodeBlank(int32_t p);
-    void MoveNode(int32_t from, int32_t to);
     void RemoveNestedRegions(GridControlLink& control, int32_t from, int32_t to, bool& selectionLost);
     void SelectAfterRemoval(int32_t newSelected);
     void ApplyActiveCell(GridControlLink& control, int32_t n);
     int32_t FindNodeLinear(int32_t lBeginIndex, bool up,
                            const std::function<bool(const NodeRecord&)>& match) const;
-    void BuildKeyIndex() const;
     HeaderCellRecord* HeaderCellAt(int32_t r, int32_t c) {
         return headerCells_.At(r, c);
     }
@@ -830,8 +834,8 @@ private:
                                    bool onlyVisible, bool onlyBottom);
 
     // tables
-    std::vector<NodeRecord> nodes_;
-    Table2D<CellRecord> cells_;
+    // The node records with the cells of their rows.
+    NodeTable nodes_;
     std::vector<ColumnRecord> columns_;
     std::vector<HeaderRowRecord> headerRows_;
     Table2D<HeaderCellRecord> headerCells_;
@@ -879,11 +883,21 @@ private:
     ScrollRect horzRect_;
     Str formattedRemarksRects_;
 
-    // A lookup index by upper-cased key, rebuilt on demand after the tree or a
-    // key changed. Every operation that moves, inserts or removes node records
-    // calls StructureChanged(); Key is written only through SetNode_Key.
-    mutable bool keyIndexValid_ = false;
-    mutable std::unordered_map<Str, std::vector<int32_t>> keyIndex_;
+    // The key lookup: the node blocks listed under each upper-cased key, made
+    // at the first lookup and kept up to date from then on. Blocks keep their
+    // address when nodes move, so only key writes change the lists; a block's
+    // index is settled when a lookup needs it. A list may still name blocks
+    // that no longer stand among the nodes or no longer carry its key (stale
+    // entries); a lookup passes over them, and the lists are made anew once
+    // the stale entries outnumber the nodes.
+    struct KeyLists {
+        bool Built = false;
+        uint64_t Generation = 0; // of the node table when built
+        uint64_t Round = 0;      // counts the builds
+        int64_t Stale = 0;
+        std::unordered_map<Str, std::vector<NodeRow*>> Lists;
+    };
+    mutable KeyLists keys_;
 
 #define SETTING(type, name, def) type setting_##name##_ = def;
 #include "gridlib/nodes/StoreSettings.inc"

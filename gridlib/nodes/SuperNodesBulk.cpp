@@ -23,7 +23,6 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
     if (Relationship >= xRelationPrevious && !IsNode(R))
         return -1;
     try {
-        StructureChanged();
         const int32_t oldRows = rows_;
         NodeRecord S = Relationship >= xRelationPrevious ? nodes_[R] : NodeRecord{};
         int32_t P = 0;
@@ -63,19 +62,15 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
                         blocks->UpdateByAddOperation(P, n);
             ShiftNodeLinks(P + 1, n);
         }
-        const int32_t oldCapacity = NodeCapacity();
         rows_ += n;
         GrowNodes(rows_);
-        for (int32_t i = oldRows; i > P; --i)
-            MoveNode(i, i + n);
+        // Nodes P + 1 .. oldRows move n indexes up; unused blocks come to P + 1 .. P + n.
+        nodes_.Rotate(P + 1, oldRows + 1, rows_ + 1);
         for (int32_t i = 1; i <= n; ++i) {
             NodeRecord& node = nodes_[P + i];
-            // Records that the growth just made are blank already.
-            if (P + i <= oldCapacity) {
-                node = NodeRecord{};
-                for (int32_t c = 1; c <= cols_; ++c)
-                    cells_(P + i, c) = CellRecord{};
-            }
+            node = NodeRecord{};
+            for (int32_t c = 1; c <= cols_; ++c)
+                nodes_.Cell(P + i, c) = CellRecord{};
             node.LevelBase1 = At(a.LevelBase1, i);
             node.ParentIndex = At(a.ParentIndex, i);
             node.PreviousIndex = At(a.PreviousIndex, i);
@@ -85,6 +80,7 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
             node.MaxLength = At(a.maxLength, i);
             node.Visible = At(a.Visible, i) != 0;
             node.Expanded = At(a.Expanded, i) != 0;
+            KeyWritten(P + i);
         }
         std::vector<StandingRow> entries;
         for (std::size_t k = 1; k < a.StandingNodeIndex.size(); ++k)
@@ -307,8 +303,9 @@ void SuperNodes::AddNodes(int32_t r, int32_t R, const SuperNodes& T) {
         // The copy names none of the source's nested regions.
         nodes_[o + j].SubNodesKeyIndex = 0;
         nodes_[o + j].SubNodesVisible = false;
+        KeyWritten(o + j);
         for (int32_t k = 1; k <= cols; ++k)
-            mdlGrid::ReadCellRecord(T, j, k, cells_(o + j, k));
+            mdlGrid::ReadCellRecord(T, j, k, nodes_.Cell(o + j, k));
     }
     // The new top-level nodes of a child block count as R's children.
     if (r == xRelationChild || ((r == xRelationPrevious || r == xRelationNext) && outerParent > 0)) {
@@ -320,7 +317,6 @@ void SuperNodes::AddNodes(int32_t r, int32_t R, const SuperNodes& T) {
         if (IsNode(parent))
             nodes_[parent].Children += added;
     }
-    StructureChanged();
 }
 
 SuperNodes* SuperNodes::AddSubNodes(int32_t lParentNodeIndex, int32_t lPreDefinedRows, int32_t lCols,

@@ -227,7 +227,7 @@ int32_t SuperNodes::SetColFitableWidth(SuperNodes* /*sNodes*/, int32_t ColIndex,
     std::vector<Str> texts;
     std::vector<int32_t> offsets;
     for (int32_t i = 1; i <= rows_; ++i) {
-        const CellRecord& c = cells_(i, ColIndex);
+        const CellRecord& c = nodes_.Cell(i, ColIndex);
         texts.push_back(c.Note + c.Text + c.PostNote);
         offsets.push_back(0);
     }
@@ -283,54 +283,58 @@ T FieldOr(const CellRecord* c, T CellRecord::*field) {
 } // namespace
 
 Str SuperNodes::SubItemTextEx(int32_t r, const Str& k) const {
-    return r >= 1 && r <= rows_ ? FieldOr(cells_.At(r, GetColIndexByColKey(k)), &CellRecord::Text) : Str{};
+    return r >= 1 && r <= rows_ ? FieldOr(nodes_.CellAt(r, GetColIndexByColKey(k)), &CellRecord::Text)
+                                : Str{};
 }
 void SuperNodes::SetSubItemTextEx(int32_t r, const Str& k, const Str& v) {
     if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_)
-        cells_(r, c).Text = v;
+        nodes_.Cell(r, c).Text = v;
 }
 Str SuperNodes::SubItemTagString(int32_t r, const Str& k) const {
-    return r >= 1 && r <= rows_ ? FieldOr(cells_.At(r, GetColIndexByColKey(k)), &CellRecord::TagString)
+    return r >= 1 && r <= rows_ ? FieldOr(nodes_.CellAt(r, GetColIndexByColKey(k)), &CellRecord::TagString)
                                 : Str{};
 }
 void SuperNodes::SetSubItemTagString(int32_t r, const Str& k, const Str& v) {
     if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_)
-        cells_(r, c).TagString = v;
+        nodes_.Cell(r, c).TagString = v;
 }
 Str SuperNodes::SubItemFormula(int32_t r, const Str& k) const {
-    return r >= 1 && r <= rows_ ? FieldOr(cells_.At(r, GetColIndexByColKey(k)), &CellRecord::Formula) : Str{};
+    return r >= 1 && r <= rows_ ? FieldOr(nodes_.CellAt(r, GetColIndexByColKey(k)), &CellRecord::Formula)
+                                : Str{};
 }
 void SuperNodes::SetSubItemFormula(int32_t r, const Str& k, const Str& v) {
     if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_)
-        cells_(r, c).Formula = v;
+        nodes_.Cell(r, c).Formula = v;
 }
 bool SuperNodes::SubItemChecked(int32_t r, const Str& k) const {
-    return r >= 1 && r <= rows_ && FieldOr(cells_.At(r, GetColIndexByColKey(k)), &CellRecord::Checked);
+    return r >= 1 && r <= rows_ && FieldOr(nodes_.CellAt(r, GetColIndexByColKey(k)), &CellRecord::Checked);
 }
 void SuperNodes::SetSubItemChecked(int32_t r, const Str& k, bool v) {
     if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_)
-        cells_(r, c).Checked = v;
+        nodes_.Cell(r, c).Checked = v;
 }
 Str SuperNodes::SubItemText2(int32_t r, const Str& k, const Str& t) const {
-    return r >= 1 && r <= rows_ ? FieldOr(cells_.At(r, GetColIndex2(k, t)), &CellRecord::Text) : Str{};
+    return r >= 1 && r <= rows_ ? FieldOr(nodes_.CellAt(r, GetColIndex2(k, t)), &CellRecord::Text) : Str{};
 }
 void SuperNodes::SetSubItemText2(int32_t r, const Str& k, const Str& t, const Str& v) {
     if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= rows_)
-        cells_(r, c).Text = v;
+        nodes_.Cell(r, c).Text = v;
 }
 Str SuperNodes::SubItemTagString2(int32_t r, const Str& k, const Str& t) const {
-    return r >= 1 && r <= rows_ ? FieldOr(cells_.At(r, GetColIndex2(k, t)), &CellRecord::TagString) : Str{};
+    return r >= 1 && r <= rows_ ? FieldOr(nodes_.CellAt(r, GetColIndex2(k, t)), &CellRecord::TagString)
+                                : Str{};
 }
 void SuperNodes::SetSubItemTagString2(int32_t r, const Str& k, const Str& t, const Str& v) {
     if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= rows_)
-        cells_(r, c).TagString = v;
+        nodes_.Cell(r, c).TagString = v;
 }
 Str SuperNodes::SubItemParameter2(int32_t r, const Str& k, const Str& t) const {
-    return r >= 1 && r <= rows_ ? FieldOr(cells_.At(r, GetColIndex2(k, t)), &CellRecord::Parameter) : Str{};
+    return r >= 1 && r <= rows_ ? FieldOr(nodes_.CellAt(r, GetColIndex2(k, t)), &CellRecord::Parameter)
+                                : Str{};
 }
 void SuperNodes::SetSubItemParameter2(int32_t r, const Str& k, const Str& t, const Str& v) {
     if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= rows_)
-        cells_(r, c).Parameter = v;
+        nodes_.Cell(r, c).Parameter = v;
 }
 
 // --- display-order helpers -------------------------------------------------------------
@@ -410,31 +414,29 @@ void SuperNodes::SetColLeft(int32_t c, int32_t v) {
 void SuperNodes::RebuildColumns(int32_t newCols, const std::function<int32_t(int32_t)>& oldColOf) {
     std::vector<ColumnRecord> columns(static_cast<std::size_t>(newCols) + 1);
     columns[0] = columns_[0];
-    Table2D<CellRecord> cells;
-    cells.Reset(cells_.RowCount(), newCols + 1);
     Table2D<HeaderCellRecord> header;
     header.Reset(headerCells_.RowCount(), newCols + 1);
     for (int32_t c = 1; c <= newCols; ++c) {
         int32_t old = oldColOf(c);
         if (old >= 1 && old <= cols_) {
             columns[c] = std::move(columns_[old]);
-            for (int32_t r = 1; r <= rows_ && r < cells.RowCount(); ++r)
-                if (CellRecord* src = cells_.At(r, old))
-                    cells(r, c) = std::move(*src);
             for (int32_t r = 1; r < header.RowCount(); ++r)
                 if (HeaderCellRecord* src = headerCells_.At(r, old))
                     header(r, c) = std::move(*src);
-        } else {
-            for (int32_t r = 1; r <= rows_ && r < cells.RowCount(); ++r)
-                cells(r, c) = BlankCellRecord();
         }
     }
     // Column 0 of the cells (the tree column) stays in its place.
-    for (int32_t r = 0; r < cells.RowCount(); ++r)
-        if (CellRecord* src = cells_.At(r, 0))
-            cells(r, 0) = std::move(*src);
+    const int32_t oldCols = cols_;
+    nodes_.RebuildCells(
+        newCols + 1,
+        [&](int32_t c) {
+            if (c == 0)
+                return 0;
+            int32_t old = oldColOf(c);
+            return old >= 1 && old <= oldCols ? old : -1;
+        },
+        rows_, BlankCellRecord());
     columns_ = std::move(columns);
-    cells_ = std::move(cells);
     headerCells_ = std::move(header);
     cols_ = newCols;
 }

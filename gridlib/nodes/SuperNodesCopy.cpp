@@ -29,22 +29,21 @@ void SuperNodes::PutNodeRecord(const NodeRecord& record, int32_t n) {
     r->SubNodesCoordinateX = saved.SubNodesCoordinateX;
     r->FormattedRemarksText = std::move(saved.FormattedRemarksText);
     r->FormattedRemarksRects = std::move(saved.FormattedRemarksRects);
-    if (r->Key != saved.Key)
-        StructureChanged();
+    KeyWritten(n);
 }
 
 void SuperNodes::GetCellRecord(int32_t row, int32_t col, CellRecord& record) const {
-    if (const CellRecord* c = cells_.At(row, col))
+    if (const CellRecord* c = nodes_.CellAt(row, col))
         record = *c;
 }
 
 void SuperNodes::PutCellRecord(const CellRecord& record, int32_t row, int32_t col) {
-    if (CellRecord* c = cells_.At(row, col))
+    if (CellRecord* c = nodes_.CellAt(row, col))
         *c = record;
 }
 
 void SuperNodes::GetNodeRecords(std::vector<NodeRecord>& table, int32_t m) const {
-    table.assign(nodes_.size(), NodeRecord{});
+    table.assign(static_cast<std::size_t>(nodes_.Size()), NodeRecord{});
     int32_t limit = std::min(NodeCapacity(), m);
     for (int32_t i = 1; i <= limit; ++i) {
         table[i] = nodes_[i];
@@ -53,27 +52,29 @@ void SuperNodes::GetNodeRecords(std::vector<NodeRecord>& table, int32_t m) const
 }
 
 void SuperNodes::PutNodeRecords(const std::vector<NodeRecord>& table, int32_t m) {
-    StructureChanged();
-    nodes_.assign(std::max<std::size_t>(table.size(), 1), NodeRecord{});
+    KeysRewritten();
+    nodes_.Reset(std::max(static_cast<int32_t>(table.size()), 1), nodes_.CellCols());
     int32_t limit = std::min(static_cast<int32_t>(table.size()) - 1, m);
     for (int32_t i = 1; i <= limit; ++i)
         nodes_[i] = table[i];
 }
 
 void SuperNodes::GetCellRecords(Table2D<CellRecord>& table, int32_t m) const {
-    table.Reset(cells_.RowCount(), cells_.ColCount());
-    int32_t limit = std::min(cells_.RowCount() - 1, m);
+    table.Reset(nodes_.Size(), nodes_.CellCols());
+    int32_t limit = std::min(nodes_.Size() - 1, m);
     for (int32_t r = 1; r <= limit; ++r)
-        for (int32_t c = 1; c < cells_.ColCount(); ++c)
-            table(r, c) = cells_(r, c);
+        for (int32_t c = 1; c < nodes_.CellCols(); ++c)
+            table(r, c) = nodes_.Cell(r, c);
 }
 
 void SuperNodes::PutCellRecords(const Table2D<CellRecord>& table, int32_t m) {
-    cells_.Reset(table.RowCount(), table.ColCount());
-    int32_t limit = std::min(table.RowCount() - 1, m);
+    // The cells of every row are made anew with the table's columns.
+    nodes_.RebuildCells(
+        table.ColCount(), [](int32_t) { return -1; }, 0, CellRecord{});
+    int32_t limit = std::min({table.RowCount() - 1, nodes_.Size() - 1, m});
     for (int32_t r = 1; r <= limit; ++r)
         for (int32_t c = 1; c < table.ColCount(); ++c)
-            cells_(r, c) = table(r, c);
+            nodes_.Cell(r, c) = table(r, c);
 }
 
 void SuperNodes::GetHeaderCellRecords(Table2D<HeaderCellRecord>& table) const {
@@ -125,7 +126,7 @@ void SuperNodes::PutStandingRows(const std::vector<StandingRow>& table, int32_t 
 void SuperNodes::PutCounters(int32_t rows, int32_t standingRows, int32_t preDefinedRows,
                              int16_t extraNodeChunks, int32_t standingChunkSize,
                              int16_t extraStandingChunks) {
-    StructureChanged();
+    KeysRewritten();
     rows_ = std::clamp(rows, 0, NodeCapacity());
     standingRows_ = std::clamp(standingRows, 0, StandingCapacity());
     preDefinedRowsCount_ = preDefinedRows;
@@ -134,13 +135,10 @@ void SuperNodes::PutCounters(int32_t rows, int32_t standingRows, int32_t preDefi
     extraStandingChunks_ = extraStandingChunks;
     cols_ = std::max(static_cast<int32_t>(columns_.size()) - 1, 0);
     // The cell and header-cell tables hold every column of the copied column table.
-    if (cells_.ColCount() != cols_ + 1 || cells_.RowCount() != NodeCapacity() + 1) {
-        Table2D<CellRecord> cells;
-        cells.Reset(NodeCapacity() + 1, cols_ + 1);
-        for (int32_t r = 1; r < std::min(cells.RowCount(), cells_.RowCount()); ++r)
-            for (int32_t c = 1; c < std::min(cells.ColCount(), cells_.ColCount()); ++c)
-                cells(r, c) = cells_(r, c);
-        cells_ = std::move(cells);
+    if (nodes_.CellCols() != cols_ + 1) {
+        const int32_t had = nodes_.CellCols();
+        nodes_.RebuildCells(
+            cols_ + 1, [had](int32_t c) { return c >= 1 && c < had ? c : -1; }, 0, CellRecord{});
     }
     headerRowsCount_ = std::max(static_cast<int32_t>(headerRows_.size()) - 1, 0);
     if (headerCells_.RowCount() != headerRowsCount_ + 1 || headerCells_.ColCount() != cols_ + 1) {
@@ -241,15 +239,16 @@ void CopySuperNodes(const SuperNodes& source, SuperNodes& dest) {
 #define COPY(name) dest.Set##name(source.name());
     COPY(FixedColWidth)
     COPY(FixedColTitle)
-    COPY(FixedColAlignment) COPY(DrawFixedColIcon) COPY(SplittedCols) COPY(TreeWidth) COPY(TreeTitle) COPY(
-        TreeTitleAlign) COPY(ScrollX) COPY(ScrollMaxX) COPY(ScrollVisibleX) COPY(ScrollY) COPY(ScrollMaxY)
-        COPY(ScrollVisibleY) COPY(MainNodeEditStyle) COPY(MainNodeAlignment) COPY(SubItemsEditStyle) COPY(
-            MultiSelected) COPY(MultiSelectedOnlyColumns) COPY(CheckBoxStyle) COPY(DrawTreeLines)
-            COPY(RootIndentOut) COPY(DrawMainNodeButton) COPY(DrawMainNodeFocusRect) COPY(
-                BottomAreaDescriptionText) COPY(BottomRowsCount) COPY(TopGapDescriptionText)
-                COPY(AutoFillOrderNosAtFixedCol) COPY(BottomAreaStyle) COPY(CalcMethod) COPY(UnitNo) COPY(
-                    DrawColsBackColorRibbon) COPY(DrawDefindedSelNodeBack) COPY(DrawFixedColBackColor)
-                    COPY(DrawNodeLockMark) COPY(DrawNodesBackColorRibbon) COPY(DrawNodeSelectedState) COPY(
+    COPY(FixedColAlignment)
+    COPY(DrawFixedColIcon) COPY(SplittedCols) COPY(TreeWidth) COPY(TreeTitle) COPY(TreeTitleAlign) COPY(
+        ScrollX) COPY(ScrollMaxX) COPY(ScrollVisibleX) COPY(ScrollY) COPY(ScrollMaxY) COPY(ScrollVisibleY)
+        COPY(MainNodeEditStyle) COPY(MainNodeAlignment) COPY(SubItemsEditStyle) COPY(MultiSelected) COPY(
+            MultiSelectedOnlyColumns) COPY(CheckBoxStyle) COPY(DrawTreeLines) COPY(RootIndentOut)
+            COPY(DrawMainNodeButton) COPY(DrawMainNodeFocusRect) COPY(BottomAreaDescriptionText) COPY(
+                BottomRowsCount) COPY(TopGapDescriptionText) COPY(AutoFillOrderNosAtFixedCol)
+                COPY(BottomAreaStyle) COPY(CalcMethod) COPY(UnitNo) COPY(DrawColsBackColorRibbon) COPY(
+                    DrawDefindedSelNodeBack) COPY(DrawFixedColBackColor) COPY(DrawNodeLockMark)
+                    COPY(DrawNodesBackColorRibbon) COPY(DrawNodeSelectedState) COPY(
                         DrawPlusMarkWhenFirstLevelIndent) COPY(DrawSepNodeUpDnIcon)
                         COPY(DrawSubItemButtonWhenDisable) COPY(DrawSubItemButtonWhenNodeLocked) COPY(
                             DrawSubItemCheckOrOptionBoxWhenDisable) COPY(DrawSubItemsFocusRect)

@@ -18,41 +18,29 @@ namespace tavorin {
 void SuperNodes::ApplyNodeOrder(const std::vector<int32_t>& order, const std::vector<int32_t>& parentOf) {
     // order[k] is the old index of the record that goes to k (k = 1 .. rows_);
     // parentOf[old] the old index of that record's parent (0 for the top level).
-    StructureChanged();
     const int32_t n = rows_;
     std::vector<int32_t> newOf(static_cast<std::size_t>(n) + 1, 0);
     for (int32_t k = 1; k <= n; ++k)
         newOf[order[k]] = k;
 
-    std::vector<NodeRecord> nodes(static_cast<std::size_t>(n) + 1);
-    std::vector<CellRecord> cells(static_cast<std::size_t>(n + 1) * (cols_ + 1));
-    for (int32_t k = 1; k <= n; ++k) {
-        int32_t old = order[k];
-        nodes[k] = std::move(nodes_[old]);
-        for (int32_t c = 1; c <= cols_; ++c)
-            cells[static_cast<std::size_t>(k) * (cols_ + 1) + c] = std::move(cells_(old, c));
-    }
+    // The records travel with their cells as whole blocks.
+    nodes_.Permute(std::vector<int32_t>(order.begin(), order.begin() + n + 1));
     std::vector<int32_t> lastChild(static_cast<std::size_t>(n) + 1, 0);
     int32_t lastTop = 0;
     for (int32_t k = 1; k <= n; ++k) {
-        NodeRecord& node = nodes[k];
+        NodeRecord& node = nodes_[k];
         int32_t parent = parentOf[order[k]] > 0 ? newOf[parentOf[order[k]]] : 0;
         node.ParentIndex = parent;
-        node.LevelBase1 = parent > 0 ? static_cast<int16_t>(nodes[parent].LevelBase1 + 1) : int16_t{1};
+        node.LevelBase1 = parent > 0 ? static_cast<int16_t>(nodes_[parent].LevelBase1 + 1) : int16_t{1};
         node.Children = 0;
         node.NextIndex = 0;
         int32_t& prev = parent > 0 ? lastChild[parent] : lastTop;
         node.PreviousIndex = prev;
         if (prev > 0)
-            nodes[prev].NextIndex = k;
+            nodes_[prev].NextIndex = k;
         prev = k;
         if (parent > 0)
-            ++nodes[parent].Children;
-    }
-    for (int32_t k = 1; k <= n; ++k) {
-        nodes_[k] = std::move(nodes[k]);
-        for (int32_t c = 1; c <= cols_; ++c)
-            cells_(k, c) = std::move(cells[static_cast<std::size_t>(k) * (cols_ + 1) + c]);
+            ++nodes_[parent].Children;
     }
 
     if (IsNode(selectedNodeIndex_)) {

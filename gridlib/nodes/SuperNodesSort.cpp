@@ -94,13 +94,13 @@ void SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
         r.Node = n;
         int32_t type = col > 0 && col <= cols_ ? columns_[col].ColType : xColTextStreamString;
         if (col > 0 && col <= cols_ && (type == xColCheckBox || type == xColOption)) {
-            r.Key.Value = cells_(n, col).Checked ? -1 : 0;
+            r.Key.Value = nodes_.Cell(n, col).Checked ? -1 : 0;
         } else if (col > 0 && col <= cols_ && type == xColProgress) {
-            r.Key.Value = cells_(n, col).ProgressValueByPercent;
+            r.Key.Value = nodes_.Cell(n, col).ProgressValueByPercent;
         } else {
             Str t;
             if (col > 0 && col <= cols_) {
-                const CellRecord& cell = cells_(n, col);
+                const CellRecord& cell = nodes_.Cell(n, col);
                 t = notes ? cell.Note + cell.Text + cell.PostNote : cell.Text;
             } else {
                 t = notes ? nodes_[n].Note + nodes_[n].Text + nodes_[n].PostNote : nodes_[n].Text;

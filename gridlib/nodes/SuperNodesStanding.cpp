@@ -178,29 +178,82 @@ int32_t SuperNodes::FindNodeLinear(int32_t lBeginIndex, bool up,
     return 0;
 }
 
-void SuperNodes::BuildKeyIndex() const {
-    keyIndex_.clear();
+// --- the key lookup -------------------------------------------------------------------
+
+bool SuperNodes::KeyListsUsable() const {
+    if (keys_.Built && keys_.Generation != nodes_.Generation()) {
+        // Blocks were freed: the lists must not be read any more.
+        keys_.Lists.clear();
+        keys_.Built = false;
+    }
+    return keys_.Built;
+}
+
+void SuperNodes::KeysRewritten() {
+    keys_.Lists.clear();
+    keys_.Built = false;
+}
+
+// Lists node n's block under its present key (once per key) and notes its index.
+void SuperNodes::ListKey(int32_t n) const {
+    NodeRow& row = const_cast<NodeTable&>(nodes_).Row(n);
+    row.Position = n;
+    Str folded = base::UCase(row.Node.Key);
+    if (row.ListedRound == keys_.Round && row.ListedKey == folded)
+        return;
+    if (row.ListedRound == keys_.Round)
+        ++keys_.Stale; // the entry under its former key stays behind
+    keys_.Lists[folded].push_back(&row);
+    row.ListedRound = keys_.Round;
+    row.ListedKey = std::move(folded);
+}
+
+void SuperNodes::BuildKeyLists() const {
+    keys_.Lists.clear();
+    keys_.Stale = 0;
+    ++keys_.Round;
+    keys_.Generation = nodes_.Generation();
+    keys_.Built = true;
     for (int32_t i = 1; i <= rows_; ++i)
-        keyIndex_[base::UCase(nodes_[i].Key)].push_back(i);
-    keyIndexValid_ = true;
+        ListKey(i);
+    nodes_.Settled(rows_);
+}
+
+void SuperNodes::KeyWritten(int32_t n) {
+    if (!KeyListsUsable() || !IsNode(n))
+        return;
+    ListKey(n);
+    if (keys_.Stale > 2 * static_cast<int64_t>(rows_) + 64)
+        KeysRewritten();
 }
 
 int32_t SuperNodes::GetNodeIndexByNodeKey(const Str& sNodeKey, int32_t lBeginIndex, bool up) const {
-    if (!keyIndexValid_)
-        BuildKeyIndex();
-    auto it = keyIndex_.find(base::UCase(sNodeKey));
-    if (it == keyIndex_.end())
-        return 0;
-    const std::vector<int32_t>& at = it->second; // ascending node indexes
-    if (up) {
-        auto p = std::lower_bound(at.begin(), at.end(), std::max(lBeginIndex, 1));
-        return p != at.end() && *p <= rows_ ? *p : 0;
+    if (!KeyListsUsable()) {
+        BuildKeyLists();
+    } else if (nodes_.UnsettledFrom() <= rows_) {
+        // Blocks that moved since the last lookup learn their index.
+        for (int32_t i = std::max(nodes_.UnsettledFrom(), 1); i <= rows_; ++i)
+            if (const NodeRow* row = nodes_.Block(i))
+                const_cast<NodeRow*>(row)->Position = i;
+        nodes_.Settled(rows_);
     }
-    int32_t from = std::min(lBeginIndex, rows_);
-    if (from < 1)
+    const Str want = base::UCase(sNodeKey);
+    auto it = keys_.Lists.find(want);
+    if (it == keys_.Lists.end())
         return 0;
-    auto p = std::upper_bound(at.begin(), at.end(), from);
-    return p == at.begin() ? 0 : *(p - 1);
+    const int32_t from = up ? std::max(lBeginIndex, 1) : std::min(lBeginIndex, rows_);
+    int32_t best = 0;
+    for (const NodeRow* row : it->second) {
+        const int32_t i = row->Position;
+        // Entries of blocks that left the nodes, moved to another key or were
+        // listed twice are passed over.
+        if (i < 1 || i > rows_ || nodes_.Block(i) != row || row->ListedKey != want)
+            continue;
+        if (up ? (i >= from && (best == 0 || i < best)) : (i <= from && i > best))
+            if (base::UCase(row->Node.Key) == want)
+                best = i;
+    }
+    return best;
 }
 
 int32_t SuperNodes::GetNodeIndexByNodeParameter(const Str& s, int32_t lBeginIndex, bool up) const {

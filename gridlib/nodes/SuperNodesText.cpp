@@ -49,7 +49,7 @@ void SuperNodes::SetTextArray(int32_t n, const Str& value) {
     if (value.empty()) {
         nodes_[n].Text.clear();
         for (int32_t c = 1; c <= cols_; ++c) {
-            CellRecord& cell = cells_(n, c);
+            CellRecord& cell = nodes_.Cell(n, c);
             int32_t type = columns_[c].ColType;
             if (type == xColTextStreamString || type == xColTextStreamNumeric)
                 cell.Text.clear();
@@ -62,7 +62,7 @@ void SuperNodes::SetTextArray(int32_t n, const Str& value) {
     nodes_[n].Text = fields[0];
     int32_t last = std::min(static_cast<int32_t>(fields.size()) - 1, cols_);
     for (int32_t k = 1; k <= last; ++k) {
-        CellRecord& cell = cells_(n, k);
+        CellRecord& cell = nodes_.Cell(n, k);
         int32_t type = columns_[k].ColType;
         if (type == xColTextStreamString || type == xColTextStreamNumeric)
             cell.Text = fields[k];
@@ -83,7 +83,7 @@ void SuperNodes::SetTextArrayEx(int32_t n, int32_t begin, const Str& value) {
         } else if (col == 0) {
             nodes_[n].Text = field ? *field : Str{};
         } else {
-            CellRecord& cell = cells_(n, col);
+            CellRecord& cell = nodes_.Cell(n, col);
             switch (columns_[col].ColType) {
             case xColTextStreamString:
             case xColTextStreamNumeric:
@@ -191,9 +191,9 @@ bool SuperNodes::IsRowExported(int32_t n, bool onlyVisible, bool onlyBottom) con
 }
 
 Str SuperNodes::CellValueText(GridControlLink& control, int32_t n, int32_t j, bool formulaFirst) {
-    if (!IsNode(n) || !cells_.At(n, j) || static_cast<std::size_t>(j) >= columns_.size())
+    if (!IsNode(n) || !nodes_.CellAt(n, j) || static_cast<std::size_t>(j) >= columns_.size())
         return {};
-    const CellRecord& cell = cells_(n, j);
+    const CellRecord& cell = nodes_.Cell(n, j);
     switch (columns_[j].ColType) {
     case xColTextStreamString:
     case xColTextStreamNumeric: {
@@ -327,7 +327,7 @@ void SuperNodes::AddSubitemFormattedRemark(int32_t lRow, int32_t lCol, const Str
                                            const Str& RemarkFlag, int16_t Enabled) {
     if (!IsNode(lRow) || lCol < 1 || lCol > cols_)
         return;
-    CellRecord& cell = cells_(lRow, lCol);
+    CellRecord& cell = nodes_.Cell(lRow, lCol);
     Str entry = Remark + u"^" + RemarkFlag + u"^" + base::CStr(static_cast<int64_t>(Enabled));
     if (!cell.FormattedRemarksText.empty())
         cell.FormattedRemarksText += u"|";
@@ -380,28 +380,28 @@ void SuperNodes::SetNodeForeColor(int32_t n, int32_t crColor) {
         return;
     nodes_[n].ForeColor = crColor;
     for (int32_t c = 1; c <= cols_; ++c)
-        cells_(n, c).ForeColor = crColor;
+        nodes_.Cell(n, c).ForeColor = crColor;
 }
 void SuperNodes::SetNodeBold(int32_t n, bool bBold) {
     if (!IsNode(n))
         return;
     nodes_[n].Bold = bBold;
     for (int32_t c = 1; c <= cols_; ++c)
-        cells_(n, c).Bold = bBold;
+        nodes_.Cell(n, c).Bold = bBold;
 }
 void SuperNodes::SetNodeItalic(int32_t n, bool bItalic) {
     if (!IsNode(n))
         return;
     nodes_[n].Italic = bItalic;
     for (int32_t c = 1; c <= cols_; ++c)
-        cells_(n, c).Italic = bItalic;
+        nodes_.Cell(n, c).Italic = bItalic;
 }
 void SuperNodes::SetNodeUnderline(int32_t n, bool bUnderline) {
     if (!IsNode(n))
         return;
     nodes_[n].Underline = bUnderline;
     for (int32_t c = 1; c <= cols_; ++c)
-        cells_(n, c).Underline = bUnderline;
+        nodes_.Cell(n, c).Underline = bUnderline;
 }
 
 } // namespace tavorin

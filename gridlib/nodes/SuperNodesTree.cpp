@@ -13,18 +13,8 @@ namespace tavorin {
 void SuperNodes::SetNodeBlank(int32_t p) {
     nodes_[p] = BlankNodeRecord();
     for (int32_t c = 1; c <= cols_; ++c)
-        if (CellRecord* cell = cells_.At(p, c))
+        if (CellRecord* cell = nodes_.CellAt(p, c))
             *cell = BlankCellRecord();
-}
-
-void SuperNodes::MoveNode(int32_t from, int32_t to) {
-    nodes_[to] = std::move(nodes_[from]);
-    for (int32_t c = 1; c <= cols_; ++c) {
-        CellRecord* src = cells_.At(from, c);
-        CellRecord* dst = cells_.At(to, c);
-        if (src && dst)
-            *dst = std::move(*src);
-    }
 }
 
 void SuperNodes::ShiftNodeLinks(int32_t P, int32_t d) {
@@ -58,8 +48,8 @@ void SuperNodes::MakeRoom(int32_t P, const Str& key, const Str& text, const Vari
     ShiftNodeLinks(P, 1);
     ++rows_;
     GrowNodes(rows_);
-    for (int32_t i = rows_; i > P; --i)
-        MoveNode(i - 1, i);
+    // Nodes P .. Rows - 1 move one index up; the unused block after them comes to P.
+    nodes_.Rotate(P, rows_, rows_ + 1);
     SetNodeBlank(P);
     nodes_[P].Key = key;
     nodes_[P].Text = text;
@@ -95,7 +85,6 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
     if (Relationship >= xRelationPrevious && (R < 1 || R > rows_))
         return 0;
     try {
-        StructureChanged();
         int32_t P = 0;
         switch (Relationship) {
         case xRelationLast: {
@@ -238,6 +227,7 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
         }
         if (CheckBoxStyle() > 0 && (Relationship == xRelationPrevious || Relationship == xRelationNext))
             PropagateCheckStatus(P, nodes_[P].CheckStatus, true);
+        KeyWritten(P);
         return P;
     } catch (const std::bad_alloc&) {
         return -1;
@@ -260,8 +250,9 @@ void SuperNodes::RemoveNestedRegions(GridControlLink& control, int32_t from, int
     }
 }
 
-// Renumbers the nodes after `last` and copies them down by `count` (the nodes
-// n + 1 .. last, or n .. last, are gone).
+// Renumbers the nodes after `last` and moves them down by `count` (the nodes
+// n + 1 .. last, or n .. last, are gone); the blocks of the removed nodes go
+// behind the new last node, unused.
 void SuperNodes::CompactAfter(int32_t n, int32_t last, int32_t count, GridControlLink* control) {
     for (int32_t i = last + 1; i <= rows_; ++i) {
         NodeRecord& node = nodes_[i];
@@ -278,15 +269,14 @@ void SuperNodes::CompactAfter(int32_t n, int32_t last, int32_t count, GridContro
             if (SuperNodes* nested = control->SubNodesRegion(node.SubNodesKeyIndex))
                 nested->SetParentNodeIndex(nested->ParentNodeIndex() - count);
         }
-        MoveNode(i, i - count);
     }
+    nodes_.Rotate(last - count + 1, last + 1, rows_ + 1);
     rows_ -= count;
 }
 
 int32_t SuperNodes::Remove(int32_t n) {
     if (n < 1 || n > rows_)
         return 0;
-    StructureChanged();
     int32_t next = nodes_[n].NextIndex;
     int32_t prev = nodes_[n].PreviousIndex;
     int32_t parent = nodes_[n].ParentIndex;
@@ -358,7 +348,6 @@ int32_t SuperNodes::RemoveChildren(int32_t n) {
     int32_t c = GetFirstChildIndex(n);
     if (c == 0)
         return 0;
-    StructureChanged();
     nodes_[n].Children = 0;
     int32_t last = GetYoungestDescendantIndex(n);
     int32_t count = last - c + 1;
