@@ -1,10 +1,15 @@
 // Node store: adding many nodes, finding a node by key and by position,
-// expanding and collapsing a node with many children, and inserting a block of
-// 100,000 children with one QuickAddNodes against 100,000 single Add calls.
+// expanding and collapsing a node with many children, inserting a block of
+// 100,000 children with one QuickAddNodes against 100,000 single Add calls,
+// loading a 100,000-node tree with and without a parent-key lookup per node,
+// sorting 10,000 and 100,000 flat numeric nodes, and adding and removing
+// 10,000 nodes one by one at the front against the same at the end.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "gridlib/nodes/SuperNodes.h"
 #include "platform/base/Text.h"
@@ -139,5 +144,136 @@ void BM_QuickAddNodesChildren(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBlock);
 }
 BENCHMARK(BM_QuickAddNodesChildren)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// --- a tree load ----------------------------------------------------------------------
+
+// 100,000 records in pre-order, each with its key and its parent's record
+// number (0 for a top-level node): 1,000 units of 9 parts of 10 items each.
+struct TreeRecord {
+    std::u16string Key;
+    int32_t Parent = 0;
+};
+
+const std::vector<TreeRecord>& TreeRecords() {
+    static const std::vector<TreeRecord> records = [] {
+        std::vector<TreeRecord> out;
+        out.reserve(100000);
+        for (int unit = 0; unit < 1000; ++unit) {
+            out.push_back({KeyOf(static_cast<int>(out.size())), 0});
+            const int32_t u = static_cast<int32_t>(out.size());
+            for (int part = 0; part < 9; ++part) {
+                out.push_back({KeyOf(static_cast<int>(out.size())), u});
+                const int32_t p = static_cast<int32_t>(out.size());
+                for (int item = 0; item < 10; ++item)
+                    out.push_back({KeyOf(static_cast<int>(out.size())), p});
+            }
+        }
+        return out;
+    }();
+    return records;
+}
+
+// Arg 1: the parent of each node is found by its key, as a loader that reads
+// (key, parent key) pairs does; arg 0: the same load with the parent's index
+// known (in pre-order each new node is the last one, so it is its record number).
+void BM_TreeLoad(benchmark::State& state) {
+    const bool lookUp = state.range(0) != 0;
+    const std::vector<TreeRecord>& records = TreeRecords();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<SuperNodes>();
+        s->Initialize(1000, 2);
+        state.ResumeTiming();
+        for (const TreeRecord& r : records) {
+            if (r.Parent == 0) {
+                s->Add(tavorin::xRelationLast, 0, r.Key);
+                continue;
+            }
+            const int32_t parent =
+                lookUp ? s->GetNodeIndexByNodeKey(records[static_cast<std::size_t>(r.Parent - 1)].Key)
+                       : r.Parent;
+            s->Add(tavorin::xRelationChild, parent, r.Key);
+        }
+        benchmark::DoNotOptimize(s->Rows());
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
+}
+BENCHMARK(BM_TreeLoad)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// --- sorting ------------------------------------------------------------------------------
+
+// Arg: the number of flat nodes, whose texts are numbers with repeats.
+void BM_SortFlatNumeric(benchmark::State& state) {
+    const int32_t count = static_cast<int32_t>(state.range(0));
+    std::mt19937 rng(8128);
+    std::vector<std::u16string> texts;
+    texts.reserve(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        texts.push_back(base::Utf8ToUtf16(std::to_string(rng() % static_cast<uint32_t>(count))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<SuperNodes>();
+        s->Initialize(count, 2);
+        for (const auto& t : texts)
+            s->Add(tavorin::xRelationLast, 0, {}, t);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(s->Sort(0, false, tavorin::xSortByNumeric, false));
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SortFlatNumeric)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// --- adding and removing one by one at the front and at the end -----------------------------
+
+constexpr int32_t kOneByOne = 10000;
+
+void BM_AddOneByOne(benchmark::State& state) {
+    const int32_t relation = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<SuperNodes>();
+        s->Initialize(1000, 2);
+        state.ResumeTiming();
+        for (int32_t i = 0; i < kOneByOne; ++i)
+            s->Add(relation, 0, KeyOf(i));
+        benchmark::DoNotOptimize(s->Rows());
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kOneByOne);
+}
+BENCHMARK(BM_AddOneByOne)
+    ->ArgName("relation")
+    ->Arg(tavorin::xRelationLast)
+    ->Arg(tavorin::xRelationFirst)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// Arg 1: Remove(1) until the store is empty; arg 0: Remove(Rows).
+void BM_RemoveOneByOne(benchmark::State& state) {
+    const bool front = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<SuperNodes>();
+        s->Initialize(1000, 2);
+        for (int32_t i = 0; i < kOneByOne; ++i)
+            s->Add(tavorin::xRelationLast, 0, KeyOf(i));
+        state.ResumeTiming();
+        while (s->Rows() > 0)
+            s->Remove(front ? 1 : s->Rows());
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kOneByOne);
+}
+BENCHMARK(BM_RemoveOneByOne)->ArgName("front")->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -42,6 +42,9 @@ public:
     virtual SuperNodes* MainNodes() = 0;
     // The nested store with that key index in the control's SubNodesRegions, or nullptr.
     virtual SuperNodes* SubNodesRegion(int32_t keyIndex) = 0;
+    // How many nested stores SubNodesRegions holds; -1 when the control does not say.
+    // A store that learns there are none skips looking for them node by node.
+    virtual int32_t SubNodesRegionsCount() { return -1; }
     virtual void RemoveSubNodesRegion(int32_t keyIndex) = 0;
     // Creates the nested region of main node `parentNodeIndex` (nothing when it has one).
     virtual SuperNodes* AddSubNodes(int32_t parentNodeIndex, int32_t preDefinedRows, int32_t cols,

@@ -7,16 +7,21 @@
 // written read as blank records (all zero, empty and False); the block of a
 // row is made when the row is first reached for writing.
 //
-// The table counts where blocks changed places (UnsettledFrom) so that a
-// reader that remembers each block's index, as the key lookup does, can bring
-// those indexes up to date lazily; Generation changes whenever blocks are
+// Nodes inserted or removed at the front cost no more than at the end: the
+// row pointers have room on both sides, and when every node index moves by
+// the same amount (ShiftAllLinks) the tree links of the records are brought
+// up to date as each record is next reached, not all at once.
+//
+// The table also keeps, for the store's key lookup, each block's index
+// (PositionOf): shifts at the front carry over to it at once, and after any
+// other reordering the indexes from UnsettledFrom() on are settled again by
+// the reader (SetPosition, Settled). Generation changes whenever blocks are
 // freed.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "gridlib/nodes/Records.h"
@@ -26,76 +31,82 @@ namespace tavorin {
 struct NodeRow {
     NodeRecord Node;
     std::vector<CellRecord> Cells; // columns 0 .. CellCols() - 1 of the table
-    // Kept by the store's key lookup: the index the block stood at when the
-    // indexes were last settled, the lookup's round in which it was listed
-    // and the folded key it is listed under.
+    // The table's link shift when the record's links were last brought up to date.
+    uint32_t LinkStamp = 0;
+    // Kept for the store's key lookup: the block's index with the table's
+    // position shift when it was noted, the lookup's round in which the block
+    // was listed, the folded key it is listed under and the key it was folded from.
     int32_t Position = 0;
+    uint32_t PositionStamp = 0;
     uint64_t ListedRound = 0;
     Str ListedKey;
+    Str ListedFrom;
 };
 
 class NodeTable {
 public:
     // Rows 0 .. Size() - 1; cell columns 0 .. CellCols() - 1 in every row.
-    int32_t Size() const { return static_cast<int32_t>(slots_.size()); }
+    int32_t Size() const { return size_; }
     int32_t CellCols() const { return cellCols_; }
 
     // Made anew: `size` blank rows of `cellCols` cells.
     void Reset(int32_t size, int32_t cellCols) {
-        slots_.clear();
-        slots_.shrink_to_fit();
+        buf_.clear();
+        buf_.shrink_to_fit();
         owned_.clear();
         owned_.shrink_to_fit();
+        spare_.clear();
         cellCols_ = std::max(cellCols, 0);
-        slots_.resize(static_cast<std::size_t>(std::max(size, 0)), nullptr);
+        size_ = std::max(size, 0);
+        head_ = 0;
+        buf_.assign(static_cast<std::size_t>(size_), nullptr);
         unsettledFrom_ = 0;
         ++generation_;
     }
 
-    // Grows or shrinks the rows; the rows that stay keep their records and cells.
+    // Grows or shrinks the rows at the end; the rows that stay keep their
+    // records and cells.
     void Resize(int32_t size) {
-        std::size_t need = static_cast<std::size_t>(std::max(size, 0));
-        if (need < slots_.size()) {
-            std::unordered_set<const NodeRow*> cut(slots_.begin() + static_cast<std::ptrdiff_t>(need),
-                                                   slots_.end());
-            std::erase_if(owned_, [&cut](const auto& block) { return cut.count(block.get()) > 0; });
-            ++generation_;
-        } else if (need > slots_.capacity()) {
-            slots_.reserve(std::max(need, slots_.capacity() * 2));
+        size = std::max(size, 0);
+        for (int32_t i = size; i < size_; ++i)
+            Drop(i);
+        std::size_t need = head_ + static_cast<std::size_t>(size);
+        if (need > buf_.size()) {
+            if (need > buf_.capacity())
+                buf_.reserve(std::max(need, buf_.capacity() * 2));
+            buf_.resize(need, nullptr);
         }
-        slots_.resize(need, nullptr);
-        unsettledFrom_ = std::min(unsettledFrom_, static_cast<int32_t>(need));
+        size_ = size;
+        unsettledFrom_ = std::min(unsettledFrom_, size_);
     }
 
-    // The record of row i; i must lie in 0 .. Size() - 1.
-    NodeRecord& operator[](int32_t i) { return Row(i).Node; }
+    // The record of row i, its links up to date; i must lie in 0 .. Size() - 1.
+    NodeRecord& operator[](int32_t i) { return Links(Row(i)); }
     const NodeRecord& operator[](int32_t i) const {
-        const NodeRow* r = slots_[static_cast<std::size_t>(i)];
-        return r ? r->Node : BlankRow().Node;
+        NodeRow* r = Slot(i);
+        return r ? Links(*r) : BlankRow().Node;
     }
 
     // The block of row i, made when the row was never written.
     NodeRow& Row(int32_t i) {
-        NodeRow*& slot = slots_[static_cast<std::size_t>(i)];
+        NodeRow*& slot = Slot(i);
         if (!slot)
-            slot = MakeBlock();
+            slot = MakeBlock(i);
         return *slot;
     }
-    // The block of row i, or nullptr while the row was never written.
-    const NodeRow* Block(int32_t i) const {
-        return i >= 0 && i < Size() ? slots_[static_cast<std::size_t>(i)] : nullptr;
-    }
+    // The block of row i, or nullptr outside the table or while the row was never written.
+    const NodeRow* Block(int32_t i) const { return i >= 0 && i < size_ ? Slot(i) : nullptr; }
 
     // The cell of row r, column c; nullptr outside the table.
     CellRecord* CellAt(int32_t r, int32_t c) {
-        if (r < 0 || c < 0 || r >= Size() || c >= cellCols_)
+        if (r < 0 || c < 0 || r >= size_ || c >= cellCols_)
             return nullptr;
         return &Row(r).Cells[static_cast<std::size_t>(c)];
     }
     const CellRecord* CellAt(int32_t r, int32_t c) const {
-        if (r < 0 || c < 0 || r >= Size() || c >= cellCols_)
+        if (r < 0 || c < 0 || r >= size_ || c >= cellCols_)
             return nullptr;
-        const NodeRow* row = slots_[static_cast<std::size_t>(r)];
+        const NodeRow* row = Slot(r);
         return row ? &row->Cells[static_cast<std::size_t>(c)] : &BlankCell();
     }
     // Unchecked access for loops that stay inside the table.
@@ -107,9 +118,59 @@ public:
     void Rotate(int32_t first, int32_t middle, int32_t last) {
         if (first >= middle || middle >= last)
             return;
-        std::rotate(slots_.begin() + first, slots_.begin() + middle, slots_.begin() + last);
+        auto at = [this](int32_t i) { return buf_.begin() + static_cast<std::ptrdiff_t>(head_ + i); };
+        if (last - middle == 1) {
+            // One block to the front of the range: a block move of the others.
+            NodeRow* moved = *at(middle);
+            std::move_backward(at(first), at(middle), at(last));
+            *at(first) = moved;
+        } else {
+            std::rotate(at(first), at(middle), at(last));
+        }
         Unsettle(first);
     }
+
+    // `count` blank rows come in at index 1 and every row from 1 on moves
+    // `count` places up; as many rows drop off the end (their blocks are kept
+    // for later rows). Costs no more than the count.
+    void InsertFront(int32_t count) {
+        if (count <= 0 || count >= size_)
+            return Rotate(1, std::max(size_ - std::max(count, 0), 1), size_);
+        for (int32_t i = size_ - count; i < size_; ++i)
+            Drop(i);
+        if (head_ < static_cast<std::size_t>(count))
+            Recenter(static_cast<std::size_t>(count), 0);
+        NodeRow* zero = Slot(0);
+        head_ -= static_cast<std::size_t>(count);
+        Slot(0) = zero;
+        for (int32_t i = 1; i <= count; ++i)
+            Slot(i) = nullptr;
+        positionShift_ += static_cast<uint32_t>(count);
+        unsettledFrom_ = std::min(unsettledFrom_ + count, size_);
+    }
+
+    // Rows 1 .. count leave (their blocks are kept for later rows), every row
+    // after them moves `count` places down and as many blank rows come in at
+    // the end. Costs no more than the count.
+    void RemoveFront(int32_t count) {
+        if (count <= 0 || count >= size_ - 1)
+            return Rotate(1, std::min(std::max(count, 0) + 1, size_), size_);
+        for (int32_t i = 1; i <= count; ++i)
+            Drop(i);
+        if (head_ + static_cast<std::size_t>(size_ + count) > buf_.size())
+            Recenter(0, static_cast<std::size_t>(count));
+        NodeRow* zero = Slot(0);
+        head_ += static_cast<std::size_t>(count);
+        Slot(0) = zero;
+        for (int32_t i = size_ - count; i < size_; ++i)
+            Slot(i) = nullptr;
+        positionShift_ -= static_cast<uint32_t>(count);
+        unsettledFrom_ = std::max(unsettledFrom_ - count, 1);
+    }
+
+    // Every link (ParentIndex, PreviousIndex, NextIndex) above 0 of every
+    // record moves by d; each record takes it over when it is next reached.
+    void ShiftAllLinks(int32_t d) { linkShift_ += static_cast<uint32_t>(d); }
 
     // Row k takes the block of row order[k], for k = 1 .. order.size() - 1;
     // order is a permutation of those rows. The rows after them stay.
@@ -117,12 +178,12 @@ public:
         std::vector<NodeRow*> moved(order.size(), nullptr);
         int32_t firstChanged = static_cast<int32_t>(order.size());
         for (std::size_t k = 1; k < order.size(); ++k) {
-            moved[k] = slots_[static_cast<std::size_t>(order[k])];
+            moved[k] = Slot(order[k]);
             if (order[k] != static_cast<int32_t>(k))
                 firstChanged = std::min(firstChanged, static_cast<int32_t>(k));
         }
         for (std::size_t k = 1; k < order.size(); ++k)
-            slots_[k] = moved[k];
+            Slot(static_cast<int32_t>(k)) = moved[k];
         Unsettle(firstChanged);
     }
 
@@ -131,8 +192,8 @@ public:
     template <class OldColOf>
     void RebuildCells(int32_t cellCols, OldColOf oldColOf, int32_t rows, const CellRecord& blank) {
         cellCols = std::max(cellCols, 0);
-        for (std::size_t r = 0; r < slots_.size(); ++r) {
-            NodeRow* row = slots_[r];
+        for (int32_t r = 0; r < size_; ++r) {
+            NodeRow* row = Slot(r);
             if (!row)
                 continue;
             std::vector<CellRecord> cells(static_cast<std::size_t>(cellCols));
@@ -140,17 +201,27 @@ public:
                 int32_t old = oldColOf(c);
                 if (old >= 0 && old < cellCols_)
                     cells[static_cast<std::size_t>(c)] = std::move(row->Cells[static_cast<std::size_t>(old)]);
-                else if (r >= 1 && static_cast<int32_t>(r) <= rows)
+                else if (r >= 1 && r <= rows)
                     cells[static_cast<std::size_t>(c)] = blank;
             }
             row->Cells = std::move(cells);
         }
+        for (NodeRow* row : spare_)
+            row->Cells.assign(static_cast<std::size_t>(cellCols), CellRecord{});
         cellCols_ = cellCols;
     }
 
-    // Blocks at rows from UnsettledFrom() on may stand at other indexes than
-    // when Settled(last) was called, which says that the Position of the blocks
-    // of rows 1 .. last is up to date.
+    // The index of a block as last noted, carried over the front shifts since;
+    // valid for the blocks of rows below UnsettledFrom().
+    int32_t PositionOf(const NodeRow& row) const {
+        return row.Position + static_cast<int32_t>(positionShift_ - row.PositionStamp);
+    }
+    void SetPosition(NodeRow& row, int32_t i) const {
+        row.Position = i;
+        row.PositionStamp = positionShift_;
+    }
+    // Rows from UnsettledFrom() on may hold blocks whose noted index is not
+    // theirs; Settled(last) says that the rows up to `last` are noted.
     int32_t UnsettledFrom() const { return unsettledFrom_; }
     void Settled(int32_t last) const { unsettledFrom_ = std::max(last + 1, 1); }
     // Changes whenever blocks are freed: pointers to blocks taken before are void.
@@ -165,19 +236,73 @@ private:
         static const CellRecord blank;
         return blank;
     }
-    NodeRow* MakeBlock() {
-        auto block = std::make_unique<NodeRow>();
-        block->Cells.resize(static_cast<std::size_t>(cellCols_));
-        owned_.push_back(std::move(block));
-        return owned_.back().get();
+    NodeRow*& Slot(int32_t i) const { return buf_[head_ + static_cast<std::size_t>(i)]; }
+
+    // The record with the front shifts since it was last reached.
+    NodeRecord& Links(NodeRow& row) const {
+        if (row.LinkStamp != linkShift_) {
+            const int32_t d = static_cast<int32_t>(linkShift_ - row.LinkStamp);
+            NodeRecord& n = row.Node;
+            if (n.ParentIndex > 0)
+                n.ParentIndex += d;
+            if (n.PreviousIndex > 0)
+                n.PreviousIndex += d;
+            if (n.NextIndex > 0)
+                n.NextIndex += d;
+            row.LinkStamp = linkShift_;
+        }
+        return row.Node;
+    }
+
+    NodeRow* MakeBlock(int32_t i) {
+        NodeRow* row;
+        if (!spare_.empty()) {
+            row = spare_.back();
+            spare_.pop_back();
+            row->Node = NodeRecord{};
+            row->Cells.assign(static_cast<std::size_t>(cellCols_), CellRecord{});
+        } else {
+            auto block = std::make_unique<NodeRow>();
+            block->Cells.resize(static_cast<std::size_t>(cellCols_));
+            row = block.get();
+            owned_.push_back(std::move(block));
+        }
+        row->LinkStamp = linkShift_;
+        SetPosition(*row, i);
+        return row;
+    }
+    // Row i gives its block back for later rows.
+    void Drop(int32_t i) {
+        NodeRow*& slot = Slot(i);
+        if (slot)
+            spare_.push_back(slot);
+        slot = nullptr;
+    }
+    // Room for `front` more rows before row 0 and `back` more after the last.
+    void Recenter(std::size_t front, std::size_t back) {
+        const std::size_t slack = std::max<std::size_t>(16, static_cast<std::size_t>(size_) / 2);
+        std::vector<NodeRow*> buf(
+            std::max(front, slack) + static_cast<std::size_t>(size_) + std::max(back, slack), nullptr);
+        const std::size_t head = std::max(front, slack);
+        std::copy(buf_.begin() + static_cast<std::ptrdiff_t>(head_),
+                  buf_.begin() + static_cast<std::ptrdiff_t>(head_ + static_cast<std::size_t>(size_)),
+                  buf.begin() + static_cast<std::ptrdiff_t>(head));
+        buf_ = std::move(buf);
+        head_ = head;
     }
     void Unsettle(int32_t from) { unsettledFrom_ = std::min(unsettledFrom_, from); }
 
-    // The rows hold plain pointers so that moving rows is a block move of
-    // pointers; owned_ holds the blocks themselves, in no particular order.
-    std::vector<NodeRow*> slots_;
+    // Rows 0 .. size_ - 1 are buf_[head_] onward: plain pointers, so that
+    // moving rows moves pointers; owned_ holds the blocks themselves, in no
+    // particular order, and spare_ the blocks no row holds.
+    mutable std::vector<NodeRow*> buf_;
+    std::size_t head_ = 0;
+    int32_t size_ = 0;
     std::vector<std::unique_ptr<NodeRow>> owned_;
+    std::vector<NodeRow*> spare_;
     int32_t cellCols_ = 0;
+    uint32_t linkShift_ = 0;
+    uint32_t positionShift_ = 0;
     mutable int32_t unsettledFrom_ = 0;
     uint64_t generation_ = 0;
 };

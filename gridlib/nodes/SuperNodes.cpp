@@ -18,7 +18,7 @@ SuperNodes::SuperNodes() : anchor_(std::make_shared<SuperNodes* const>(this)) {
     fixedColRanges_.resize(1);
     bottomCells_.resize(1);
     nodes_.Reset(1, 0);
-    standing_.resize(1);
+    standing_.Reset(1);
 }
 
 SuperNodes::~SuperNodes() = default;
@@ -77,9 +77,7 @@ bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDis
         KeysRewritten();
 
         nodes_.Reset(chunk + 1, lCols + 1);
-        standing_.clear();
-        standing_.shrink_to_fit();
-        standing_.resize(static_cast<std::size_t>(chunk) + 1);
+        standing_.Reset(chunk + 1);
 
         if (selectedNode_) {
             if (auto control = Control()) {
@@ -115,7 +113,7 @@ bool SuperNodes::EnlargePredefinedRows(int32_t n) {
         return false;
     try {
         nodes_.Resize(n + 1);
-        standing_.resize(static_cast<std::size_t>(n) + 1);
+        standing_.Resize(n + 1);
     } catch (const std::bad_alloc&) {
         return false;
     } catch (const std::length_error&) {
@@ -138,9 +136,7 @@ void SuperNodes::Clear() {
     int32_t chunk = preDefinedRowsCount_ < 0 ? 0 : preDefinedRowsCount_;
     int32_t schunk = standingChunkSize_ < 0 ? 0 : standingChunkSize_;
     nodes_.Reset(chunk + 1, cols_ + 1);
-    standing_.clear();
-    standing_.shrink_to_fit();
-    standing_.resize(static_cast<std::size_t>(schunk) + 1);
+    standing_.Reset(schunk + 1);
     for (auto& c : columns_)
         c.Sorted = 0;
 
@@ -190,12 +186,8 @@ void SuperNodes::GrowStanding(int32_t s) {
             ++extraStandingChunks_;
         capacity = (extraStandingChunks_ + 1) * standingChunkSize_;
     }
-    if (capacity > StandingCapacity()) {
-        std::size_t need = static_cast<std::size_t>(capacity) + 1;
-        if (need > standing_.capacity())
-            standing_.reserve(std::max(need, standing_.capacity() * 2));
-        standing_.resize(need);
-    }
+    if (capacity > StandingCapacity())
+        standing_.Resize(capacity + 1);
 }
 
 std::shared_ptr<SuperNode> SuperNodes::MakeNodeObject(int32_t n) const {

@@ -36,6 +36,7 @@
 #include "gridlib/nodes/NodeWrappers.h"
 #include "gridlib/nodes/Records.h"
 #include "gridlib/nodes/ScrollBarState.h"
+#include "gridlib/nodes/StandingList.h"
 #include "gridlib/nodes/StoreRef.h"
 #include "gridlib/nodes/Table2D.h"
 #include "gridlib/nodes/Variant.h"
@@ -98,7 +99,7 @@ public:
     void SetParentTreePtr(std::weak_ptr<GridControlLink> control) { control_ = std::move(control); }
     // Node capacity: records 0 .. NodeCapacity() exist.
     int32_t NodeCapacity() const { return nodes_.Size() - 1; }
-    int32_t StandingCapacity() const { return static_cast<int32_t>(standing_.size()) - 1; }
+    int32_t StandingCapacity() const { return standing_.Size() - 1; }
     // The link that wrapper objects keep to this store.
     StoreRef Ref() const { return StoreRef(anchor_); }
     // Nested-region geometry (twips).
@@ -746,6 +747,12 @@ private:
     template <class F>
     void ForEachStandingRef(int32_t from, int32_t to, F&& f);
     void CompactAfter(int32_t n, int32_t last, int32_t count, GridControlLink* control);
+    // The node references of the visible-row entries from .. StandingRows move by d.
+    void ShiftStandingRefsFrom(int32_t from, int32_t d);
+    // True unless the control says that it holds no nested stores.
+    static bool MayHaveNestedStores(GridControlLink* control) {
+        return control && control->SubNodesRegionsCount() != 0;
+    }
     void MakeRoom(int32_t P, const Str& key, const Str& text, const Variant& image);
     void VisibleRowsAfterNextOrChild(int32_t P, int32_t sBefore);
     SuperNodes* SubNodesStore(int32_t n) const;
@@ -842,7 +849,7 @@ private:
     std::vector<HeaderRangeRecord> headerRanges_;
     std::vector<FixedColRangeRecord> fixedColRanges_;
     std::vector<BottomCellRecord> bottomCells_;
-    std::vector<StandingRow> standing_;
+    StandingList standing_;
 
     // counters and state
     int32_t rows_ = 0;

@@ -65,7 +65,10 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
         rows_ += n;
         GrowNodes(rows_);
         // Nodes P + 1 .. oldRows move n indexes up; unused blocks come to P + 1 .. P + n.
-        nodes_.Rotate(P + 1, oldRows + 1, rows_ + 1);
+        if (P == 0)
+            nodes_.InsertFront(n);
+        else
+            nodes_.Rotate(P + 1, oldRows + 1, rows_ + 1);
         for (int32_t i = 1; i <= n; ++i) {
             NodeRecord& node = nodes_[P + i];
             node = NodeRecord{};
@@ -100,7 +103,7 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
             });
         };
         auto insertBefore = [&](int32_t s) {
-            ForEachStandingRef(s, standingRows_, [n](int32_t& ref) { ref += n; });
+            ShiftStandingRefsFrom(s, n);
             InsertStandingRows(entries, s - 1);
         };
         auto linkAsNext = [&](int32_t rel, int32_t Y) {
@@ -141,7 +144,7 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
                     break;
                 }
             }
-            ForEachStandingRef(1, standingRows_, [n](int32_t& ref) { ref += n; });
+            ShiftStandingRefsFrom(1, n);
             InsertStandingRows(entries, 0);
             result = 1;
             break;

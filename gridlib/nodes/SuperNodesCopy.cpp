@@ -111,13 +111,13 @@ void SuperNodes::PutFixedColRangeRecords(const std::vector<FixedColRangeRecord>&
     fixedColRanges_ = table.empty() ? std::vector<FixedColRangeRecord>(1) : table;
 }
 void SuperNodes::GetStandingRows(std::vector<StandingRow>& table, int32_t m) const {
-    table.assign(standing_.size(), StandingRow{});
+    table.assign(static_cast<std::size_t>(standing_.Size()), StandingRow{});
     int32_t limit = std::min(StandingCapacity(), m);
     for (int32_t i = 1; i <= limit; ++i)
         table[i] = standing_[i];
 }
 void SuperNodes::PutStandingRows(const std::vector<StandingRow>& table, int32_t m) {
-    standing_.assign(std::max<std::size_t>(table.size(), 1), StandingRow{});
+    standing_.Reset(std::max(static_cast<int32_t>(table.size()), 1));
     int32_t limit = std::min(static_cast<int32_t>(table.size()) - 1, m);
     for (int32_t i = 1; i <= limit; ++i)
         standing_[i] = table[i];
@@ -240,20 +240,20 @@ void CopySuperNodes(const SuperNodes& source, SuperNodes& dest) {
     COPY(FixedColWidth)
     COPY(FixedColTitle)
     COPY(FixedColAlignment)
-    COPY(DrawFixedColIcon) COPY(SplittedCols) COPY(TreeWidth) COPY(TreeTitle) COPY(TreeTitleAlign) COPY(
-        ScrollX) COPY(ScrollMaxX) COPY(ScrollVisibleX) COPY(ScrollY) COPY(ScrollMaxY) COPY(ScrollVisibleY)
-        COPY(MainNodeEditStyle) COPY(MainNodeAlignment) COPY(SubItemsEditStyle) COPY(MultiSelected) COPY(
-            MultiSelectedOnlyColumns) COPY(CheckBoxStyle) COPY(DrawTreeLines) COPY(RootIndentOut)
-            COPY(DrawMainNodeButton) COPY(DrawMainNodeFocusRect) COPY(BottomAreaDescriptionText) COPY(
-                BottomRowsCount) COPY(TopGapDescriptionText) COPY(AutoFillOrderNosAtFixedCol)
-                COPY(BottomAreaStyle) COPY(CalcMethod) COPY(UnitNo) COPY(DrawColsBackColorRibbon) COPY(
-                    DrawDefindedSelNodeBack) COPY(DrawFixedColBackColor) COPY(DrawNodeLockMark)
-                    COPY(DrawNodesBackColorRibbon) COPY(DrawNodeSelectedState) COPY(
-                        DrawPlusMarkWhenFirstLevelIndent) COPY(DrawSepNodeUpDnIcon)
-                        COPY(DrawSubItemButtonWhenDisable) COPY(DrawSubItemButtonWhenNodeLocked) COPY(
-                            DrawSubItemCheckOrOptionBoxWhenDisable) COPY(DrawSubItemsFocusRect)
-                            COPY(FlexibleColIndex) COPY(Key) COPY(MainNodeEditType) COPY(
-                                MainNodeSubTexts) COPY(MainNodeSubTextsDividerSymbol)
+    COPY(DrawFixedColIcon)
+    COPY(SplittedCols) COPY(TreeWidth) COPY(TreeTitle) COPY(TreeTitleAlign) COPY(ScrollX) COPY(ScrollMaxX)
+        COPY(ScrollVisibleX) COPY(ScrollY) COPY(ScrollMaxY) COPY(ScrollVisibleY) COPY(MainNodeEditStyle) COPY(
+            MainNodeAlignment) COPY(SubItemsEditStyle) COPY(MultiSelected) COPY(MultiSelectedOnlyColumns)
+            COPY(CheckBoxStyle) COPY(DrawTreeLines) COPY(RootIndentOut) COPY(DrawMainNodeButton) COPY(
+                DrawMainNodeFocusRect) COPY(BottomAreaDescriptionText) COPY(BottomRowsCount)
+                COPY(TopGapDescriptionText) COPY(AutoFillOrderNosAtFixedCol) COPY(BottomAreaStyle) COPY(
+                    CalcMethod) COPY(UnitNo) COPY(DrawColsBackColorRibbon) COPY(DrawDefindedSelNodeBack)
+                    COPY(DrawFixedColBackColor) COPY(DrawNodeLockMark) COPY(DrawNodesBackColorRibbon) COPY(
+                        DrawNodeSelectedState) COPY(DrawPlusMarkWhenFirstLevelIndent)
+                        COPY(DrawSepNodeUpDnIcon) COPY(DrawSubItemButtonWhenDisable) COPY(
+                            DrawSubItemButtonWhenNodeLocked) COPY(DrawSubItemCheckOrOptionBoxWhenDisable)
+                            COPY(DrawSubItemsFocusRect) COPY(FlexibleColIndex) COPY(Key) COPY(
+                                MainNodeEditType) COPY(MainNodeSubTexts) COPY(MainNodeSubTextsDividerSymbol)
                                 COPY(ManualMoveNodeSupport) COPY(Tag) COPY(TagLong) COPY(TagString) COPY(
                                     TreeMinWidth) COPY(FixedColVisible) COPY(TreeVisible)
                                     COPY(DrawHeaderBackColor) COPY(OmitNodesRelativeCheckStatusVerifying) COPY(

@@ -172,7 +172,7 @@ bool SuperNodes::Sort(int32_t ColIndex, bool IncludingNotes, int32_t xSortStyle,
 void SuperNodes::RebuildStandingRows() {
     standingRows_ = 0;
     extraStandingChunks_ = 0;
-    standing_.assign(static_cast<std::size_t>(std::max(standingChunkSize_, 0)) + 1, StandingRow{});
+    standing_.Reset(std::max(standingChunkSize_, 0) + 1);
     for (int32_t i = 1; i <= rows_; ++i) {
         if (!nodes_[i].Visible)
             continue;

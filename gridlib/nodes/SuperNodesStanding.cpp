@@ -57,10 +57,15 @@ void SuperNodes::InsertStandingRows(const std::vector<StandingRow>& rows, int32_
         return;
     GrowStanding(standingRows_ + c);
     // Entries a+1 .. StandingRows move c places down.
-    std::move_backward(standing_.begin() + a + 1, standing_.begin() + standingRows_ + 1,
-                       standing_.begin() + standingRows_ + 1 + c);
-    std::copy(rows.begin(), rows.end(), standing_.begin() + a + 1);
+    standing_.Insert(a, rows, standingRows_);
     standingRows_ += c;
+}
+
+void SuperNodes::ShiftStandingRefsFrom(int32_t from, int32_t d) {
+    if (from <= 1)
+        standing_.ShiftAllRefs(d); // every entry: each takes it over when next reached
+    else
+        ForEachStandingRef(from, standingRows_, [d](int32_t& ref) { ref += d; });
 }
 
 void SuperNodes::InsertStandingRow(const StandingRow& row, int32_t a) {
@@ -72,7 +77,7 @@ void SuperNodes::RemoveStandingRows(int32_t a, int32_t b) {
         return;
     if (a + b - 1 > standingRows_)
         b = standingRows_ - a + 1;
-    std::move(standing_.begin() + a + b, standing_.begin() + standingRows_ + 1, standing_.begin() + a);
+    standing_.Erase(a, b, standingRows_);
     standingRows_ -= b;
 }
 
@@ -197,15 +202,20 @@ void SuperNodes::KeysRewritten() {
 // Lists node n's block under its present key (once per key) and notes its index.
 void SuperNodes::ListKey(int32_t n) const {
     NodeRow& row = const_cast<NodeTable&>(nodes_).Row(n);
-    row.Position = n;
-    Str folded = base::UCase(row.Node.Key);
-    if (row.ListedRound == keys_.Round && row.ListedKey == folded)
+    nodes_.SetPosition(row, n);
+    if (row.ListedRound == keys_.Round && row.ListedFrom == row.Node.Key)
         return;
-    if (row.ListedRound == keys_.Round)
+    Str folded = base::UCase(row.Node.Key);
+    if (row.ListedRound == keys_.Round) {
+        row.ListedFrom = row.Node.Key;
+        if (row.ListedKey == folded)
+            return;
         ++keys_.Stale; // the entry under its former key stays behind
+    }
     keys_.Lists[folded].push_back(&row);
     row.ListedRound = keys_.Round;
     row.ListedKey = std::move(folded);
+    row.ListedFrom = row.Node.Key;
 }
 
 void SuperNodes::BuildKeyLists() const {
@@ -234,7 +244,7 @@ int32_t SuperNodes::GetNodeIndexByNodeKey(const Str& sNodeKey, int32_t lBeginInd
         // Blocks that moved since the last lookup learn their index.
         for (int32_t i = std::max(nodes_.UnsettledFrom(), 1); i <= rows_; ++i)
             if (const NodeRow* row = nodes_.Block(i))
-                const_cast<NodeRow*>(row)->Position = i;
+                nodes_.SetPosition(*const_cast<NodeRow*>(row), i);
         nodes_.Settled(rows_);
     }
     const Str want = base::UCase(sNodeKey);
@@ -244,14 +254,16 @@ int32_t SuperNodes::GetNodeIndexByNodeKey(const Str& sNodeKey, int32_t lBeginInd
     const int32_t from = up ? std::max(lBeginIndex, 1) : std::min(lBeginIndex, rows_);
     int32_t best = 0;
     for (const NodeRow* row : it->second) {
-        const int32_t i = row->Position;
+        const int32_t i = nodes_.PositionOf(*row);
         // Entries of blocks that left the nodes, moved to another key or were
         // listed twice are passed over.
         if (i < 1 || i > rows_ || nodes_.Block(i) != row || row->ListedKey != want)
             continue;
+        // A key written without the lists hearing of it is not taken for the one listed.
+        if (row->Node.Key != row->ListedFrom)
+            continue;
         if (up ? (i >= from && (best == 0 || i < best)) : (i <= from && i > best))
-            if (base::UCase(row->Node.Key) == want)
-                best = i;
+            best = i;
     }
     return best;
 }

@@ -26,6 +26,16 @@ void SuperNodes::ShiftNodeLinks(int32_t P, int32_t d) {
             selectedNode_->SetIndex(selectedNode_->Index() + d);
     }
     auto control = Control();
+    GridControlLink* nestedIn = MayHaveNestedStores(control.get()) ? control.get() : nullptr;
+    if (P == 1) {
+        // Every link moves by d: each record takes that over when it is next reached.
+        nodes_.ShiftAllLinks(d);
+        for (int32_t r = 1; nestedIn && r <= rows_; ++r)
+            if (nodes_[r].SubNodesKeyIndex > 0)
+                if (SuperNodes* nested = nestedIn->SubNodesRegion(nodes_[r].SubNodesKeyIndex))
+                    nested->SetParentNodeIndex(nested->ParentNodeIndex() + d);
+        return;
+    }
     for (int32_t r = P; r <= rows_; ++r) {
         NodeRecord& node = nodes_[r];
         if (node.ParentIndex >= P)
@@ -37,8 +47,8 @@ void SuperNodes::ShiftNodeLinks(int32_t P, int32_t d) {
         } else if (IsNode(node.PreviousIndex)) {
             nodes_[node.PreviousIndex].NextIndex += d;
         }
-        if (control && node.SubNodesKeyIndex > 0) {
-            if (SuperNodes* nested = control->SubNodesRegion(node.SubNodesKeyIndex))
+        if (nestedIn && node.SubNodesKeyIndex > 0) {
+            if (SuperNodes* nested = nestedIn->SubNodesRegion(node.SubNodesKeyIndex))
                 nested->SetParentNodeIndex(nested->ParentNodeIndex() + d);
         }
     }
@@ -48,8 +58,11 @@ void SuperNodes::MakeRoom(int32_t P, const Str& key, const Str& text, const Vari
     ShiftNodeLinks(P, 1);
     ++rows_;
     GrowNodes(rows_);
-    // Nodes P .. Rows - 1 move one index up; the unused block after them comes to P.
-    nodes_.Rotate(P, rows_, rows_ + 1);
+    // Nodes P .. Rows - 1 move one index up; an unused block comes to P.
+    if (P == 1)
+        nodes_.InsertFront(1);
+    else
+        nodes_.Rotate(P, rows_, rows_ + 1);
     SetNodeBlank(P);
     nodes_[P].Key = key;
     nodes_[P].Text = text;
@@ -73,7 +86,7 @@ void SuperNodes::VisibleRowsAfterNextOrChild(int32_t P, int32_t sBefore) {
     } else if (sBefore < 1) {
         ForEachStandingRef(1, standingRows_, shift);
     } else {
-        ForEachStandingRef(sBefore, standingRows_, [](int32_t& ref) { ++ref; });
+        ShiftStandingRefsFrom(sBefore, 1);
         InsertStandingRow(StandingRow{0, P, 0}, sBefore - 1);
     }
 }
@@ -123,7 +136,7 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
                     break;
                 }
             }
-            ForEachStandingRef(1, standingRows_, [](int32_t& ref) { ++ref; });
+            ShiftStandingRefsFrom(1, 1);
             InsertStandingRow(StandingRow{0, 1, 0}, 0);
             break;
         }
@@ -148,7 +161,7 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
             }
             if (node.Visible) {
                 if (s > 0) {
-                    ForEachStandingRef(s, standingRows_, [](int32_t& ref) { ++ref; });
+                    ShiftStandingRefsFrom(s, 1);
                     InsertStandingRow(StandingRow{0, R, 0}, s - 1);
                 }
             } else {
@@ -254,6 +267,19 @@ void SuperNodes::RemoveNestedRegions(GridControlLink& control, int32_t from, int
 // n + 1 .. last, or n .. last, are gone); the blocks of the removed nodes go
 // behind the new last node, unused.
 void SuperNodes::CompactAfter(int32_t n, int32_t last, int32_t count, GridControlLink* control) {
+    GridControlLink* nestedIn = MayHaveNestedStores(control) ? control : nullptr;
+    if (last - count + 1 == 1) {
+        // The nodes from 1 on are gone: every link left moves down by count,
+        // which each record takes over when it is next reached.
+        nodes_.ShiftAllLinks(-count);
+        for (int32_t i = last + 1; nestedIn && i <= rows_; ++i)
+            if (nodes_[i].SubNodesKeyIndex > 0)
+                if (SuperNodes* nested = nestedIn->SubNodesRegion(nodes_[i].SubNodesKeyIndex))
+                    nested->SetParentNodeIndex(nested->ParentNodeIndex() - count);
+        nodes_.RemoveFront(count);
+        rows_ -= count;
+        return;
+    }
     for (int32_t i = last + 1; i <= rows_; ++i) {
         NodeRecord& node = nodes_[i];
         if (node.NextIndex > n)
@@ -265,8 +291,8 @@ void SuperNodes::CompactAfter(int32_t n, int32_t last, int32_t count, GridContro
         }
         if (node.ParentIndex > n)
             node.ParentIndex -= count;
-        if (control && node.SubNodesKeyIndex > 0) {
-            if (SuperNodes* nested = control->SubNodesRegion(node.SubNodesKeyIndex))
+        if (nestedIn && node.SubNodesKeyIndex > 0) {
+            if (SuperNodes* nested = nestedIn->SubNodesRegion(node.SubNodesKeyIndex))
                 nested->SetParentNodeIndex(nested->ParentNodeIndex() - count);
         }
     }
@@ -288,7 +314,7 @@ int32_t SuperNodes::Remove(int32_t n) {
     GetSubtreeStandingRange(n, first, lastRow);
     if (first > 0 && lastRow > 0) {
         RemoveStandingRows(first, lastRow - first + 1);
-        ForEachStandingRef(first, standingRows_, [count](int32_t& ref) { ref -= count; });
+        ShiftStandingRefsFrom(first, -count);
     } else {
         ForEachStandingRef(1, standingRows_, [last, count](int32_t& ref) {
             if (ref > last)

@@ -78,6 +78,7 @@ public:
     // GridControlLink
     SuperNodes* MainNodes() override { return main_.get(); }
     SuperNodes* SubNodesRegion(int32_t keyIndex) override;
+    int32_t SubNodesRegionsCount() override { return regions_.Count(); }
     void RemoveSubNodesRegion(int32_t keyIndex) override;
     SuperNodes* AddSubNodes(int32_t parentNodeIndex, int32_t preDefinedRows, int32_t cols,
                             int32_t displayedRowsCount) override {
