@@ -3,6 +3,11 @@
 // siblings, and levels below the sixteenth keep their order.
 #include "gridlib/nodes/SuperNodes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <numeric>
+
 #include "platform/base/Dates.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
@@ -34,10 +39,9 @@ struct SortRecord {
 
 // Binary insertion, then the exact reverse when descending. Equal keys do
 // not keep their input order (an equal key goes before the earlier ones it
-// meets in the search).
-void SortKeyRecords(std::vector<SortRecord>& list, bool descending) {
-    if (list.size() < 2)
-        return;
+// meets in the search). Moves records n^2 / 4 times: only for keys that have
+// no order among themselves (a progress value that is not a number).
+void InsertionSortKeyRecords(std::vector<SortRecord>& list, bool descending) {
     std::vector<SortRecord> out;
     out.reserve(list.size());
     out.push_back(list[0]);
@@ -60,6 +64,58 @@ void SortKeyRecords(std::vector<SortRecord>& list, bool descending) {
             at = b;
         }
         out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), list[j]);
+    }
+    if (descending)
+        std::reverse(out.begin(), out.end());
+    list = std::move(out);
+}
+
+// The order the binary insertion above gives, in n log n. The insertion keeps
+// its output in key order, so only where each record goes among the records
+// of equal key has to be worked out. When record j comes, its equal-key
+// group in the output either
+// - is empty: it starts the group;
+// - has smaller keys before it (one of them came before j): the search ends
+//   at the group's first record, and j goes in front of the group;
+// - stands at the very front: the search ends right after the output's first
+//   record, so j goes second in the group, except that the second record of
+//   all (j = 1) goes in front of the first.
+void SortKeyRecords(std::vector<SortRecord>& list, bool descending) {
+    const std::size_t n = list.size();
+    if (n < 2)
+        return;
+    for (const SortRecord& r : list)
+        if (!r.Key.IsText && std::isnan(r.Key.Value))
+            return InsertionSortKeyRecords(list, descending);
+    std::vector<std::size_t> byKey(n);
+    std::iota(byKey.begin(), byKey.end(), std::size_t{0});
+    std::stable_sort(byKey.begin(), byKey.end(), [&list](std::size_t a, std::size_t b) {
+        return CompareKeys(list[a].Key, list[b].Key) < 0;
+    });
+    std::vector<SortRecord> out;
+    out.reserve(n);
+    std::size_t firstSmaller = n; // the earliest input place of any smaller key so far
+    std::deque<std::size_t> group;
+    for (std::size_t g = 0; g < n;) {
+        std::size_t end = g + 1;
+        while (end < n && CompareKeys(list[byKey[g]].Key, list[byKey[end]].Key) == 0)
+            ++end;
+        group.clear();
+        for (std::size_t k = g; k < end; ++k) {
+            const std::size_t j = byKey[k]; // input places rise within the group
+            if (k == g || firstSmaller < j || j == 1) {
+                group.push_front(j);
+            } else {
+                const std::size_t front = group.front();
+                group.pop_front();
+                group.push_front(j);
+                group.push_front(front);
+            }
+        }
+        for (std::size_t j : group)
+            out.push_back(std::move(list[j]));
+        firstSmaller = std::min(firstSmaller, byKey[g]);
+        g = end;
     }
     if (descending)
         std::reverse(out.begin(), out.end());
@@ -120,12 +176,17 @@ void SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
         sorted.push_back(std::move(r));
     }
     SortKeyRecords(sorted, down);
+    // The fixed nodes go back to their places, the sorted ones fill the rest in order.
     std::vector<int32_t> placed;
     placed.reserve(level.size());
-    for (const SortRecord& r : sorted)
-        placed.push_back(r.Node);
-    for (auto [k, n] : fixed)
-        placed.insert(placed.begin() + static_cast<std::ptrdiff_t>(std::min(k, placed.size())), n);
+    std::size_t nextSorted = 0, nextFixed = 0;
+    while (nextSorted < sorted.size() || nextFixed < fixed.size()) {
+        if (nextFixed < fixed.size() &&
+            (fixed[nextFixed].first <= placed.size() || nextSorted == sorted.size()))
+            placed.push_back(fixed[nextFixed++].second);
+        else
+            placed.push_back(sorted[nextSorted++].Node);
+    }
 
     for (int32_t n : placed) {
         order.push_back(n);

@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "gridlib/nodes/SuperNodes.h"
 #include "gridlib/nodes/tests/RecordingControl.h"
 #include "gridlib/nodes/tests/StoreInvariants.h"
@@ -127,6 +132,114 @@ TEST(Sort, NodesBelowLevelSixteenKeepTheirOrder) {
     EXPECT_EQ(s.Node_Text(18), u"y");
     EXPECT_EQ(s.GetDescentants(1), 17);
     EXPECT_TRUE(CheckStore(s));
+}
+
+// The level order by the binary insertion itself, one record at a time: the
+// reference for where records with equal keys end up. Keys here are numbers
+// (texts that read as one) before texts, texts compared ignoring ASCII case.
+struct RefKey {
+    bool isText;
+    double value;
+    std::u16string text;
+};
+int RefCompare(const RefKey& a, const RefKey& b) {
+    if (a.isText != b.isText)
+        return a.isText ? 1 : -1;
+    if (!a.isText)
+        return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
+    auto low = [](std::u16string t) {
+        for (auto& c : t)
+            if (c >= u'A' && c <= u'Z')
+                c = static_cast<char16_t>(c - u'A' + u'a');
+        return t;
+    };
+    std::u16string x = low(a.text), y = low(b.text);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+std::vector<int> ReferenceOrder(const std::vector<RefKey>& keys, bool down) {
+    std::vector<int> out{0};
+    for (int j = 1; j < static_cast<int>(keys.size()); ++j) {
+        const RefKey& x = keys[j];
+        std::size_t at;
+        if (RefCompare(x, keys[out.front()]) < 0) {
+            at = 0;
+        } else if (RefCompare(x, keys[out.back()]) > 0) {
+            at = out.size();
+        } else {
+            std::size_t a = 0, b = out.size() - 1;
+            while (b > a + 1) {
+                std::size_t m = (a + b) / 2;
+                if (RefCompare(x, keys[out[m]]) > 0)
+                    a = m;
+                else
+                    b = m;
+            }
+            at = b;
+        }
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), j);
+    }
+    if (down)
+        std::reverse(out.begin(), out.end());
+    return out;
+}
+
+TEST(Sort, EqualKeysLandWhereTheBinaryInsertionPutsThem) {
+    // Few distinct keys, so that long runs of equal keys meet at the front, in
+    // the middle and at the end, in both directions and with fixed nodes.
+    const char16_t* pool[] = {u"7", u"3", u"x", u"X", u"", u"3.0", u"b", u"12", u"B"};
+    std::mt19937 rng(5150);
+    for (int round = 0; round < 60; ++round) {
+        const int n = 2 + static_cast<int>(rng() % 60);
+        const bool down = round % 2 == 1, numeric = round % 3 != 0;
+        std::vector<std::u16string> texts;
+        for (int i = 0; i < n; ++i)
+            texts.push_back(pool[rng() % (round < 20 ? 3 : std::size(pool))]);
+        SuperNodes s;
+        s.Initialize(8, 0);
+        for (int i = 0; i < n; ++i)
+            s.Add(xRelationLast, 0,
+                  u"k" + std::u16string(1, static_cast<char16_t>(u'0' + i % 40)) +
+                      std::u16string(1, static_cast<char16_t>(u'A' + i / 40)),
+                  texts[i]);
+        std::vector<int> fixedAt;
+        if (round % 4 == 3)
+            for (int i = 0; i < n; i += 5)
+                fixedAt.push_back(i);
+        for (int i : fixedAt)
+            s.SetNode_SortFixed(i + 1, true);
+        std::vector<std::u16string> keysBefore;
+        for (int i = 1; i <= n; ++i)
+            keysBefore.push_back(s.Node_Key(i));
+
+        std::vector<RefKey> keys;
+        std::vector<int> movable;
+        for (int i = 0; i < n; ++i) {
+            if (std::find(fixedAt.begin(), fixedAt.end(), i) != fixedAt.end())
+                continue;
+            movable.push_back(i);
+            const std::u16string& t = texts[i];
+            if (numeric && t.empty())
+                keys.push_back({false, 0, {}});
+            else if (numeric && (t == u"7" || t == u"3" || t == u"3.0" || t == u"12"))
+                keys.push_back({false, t == u"7" ? 7.0 : (t == u"12" ? 12.0 : 3.0), {}});
+            else
+                keys.push_back({true, 0, t});
+        }
+        std::vector<int> want(n, -1);
+        for (int i : fixedAt)
+            want[i] = i;
+        std::vector<int> order = keys.empty() ? std::vector<int>{} : ReferenceOrder(keys, down);
+        std::size_t next = 0;
+        for (int i = 0; i < n; ++i)
+            if (want[i] < 0)
+                want[i] = movable[static_cast<std::size_t>(order[next++])];
+
+        const bool sorted = s.Sort(0, false, numeric ? xSortByNumeric : xSortByTextString, down);
+        ASSERT_EQ(sorted, !movable.empty()) << "round " << round;
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(s.Node_Key(i + 1), keysBefore[want[i]]) << "round " << round << " place " << i;
+        ASSERT_TRUE(CheckStore(s)) << "round " << round;
+    }
 }
 
 } // namespace
