@@ -828,6 +828,8 @@ private:
     int32_t IndentTwips(GridControlLink& control) const;
     void ShiftNestedRegions(GridControlLink& control, int32_t from, int32_t to, int32_t dx);
     void ReselectAfterRunMove(int32_t oldSelected, int32_t from, int32_t to);
+    void TakeVisibilityFromPlace(int32_t from, int32_t to);
+    int32_t FirstStandingAtOrAfter(int32_t node) const;
     void SortLevel(int32_t parent, int32_t col, bool notes, int32_t style, bool down,
                    std::vector<int32_t>& order);
 

@@ -114,6 +114,65 @@ void SwapBlocks(std::vector<int32_t>& order, int32_t first1, int32_t last1, int3
 
 } // namespace
 
+// The first entry of the visible-row list that belongs to `node` or a later node.
+int32_t SuperNodes::FirstStandingAtOrAfter(int32_t node) const {
+    int32_t lo = 1, hi = standingRows_ + 1;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const StandingRow& e = standing_[mid];
+        if ((e.RegionKey == 0 ? e.Row : e.OwnerNodeIndex) < node)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// The moved nodes from .. to (whole subtrees) take their display state from
+// their new place: each is shown exactly when its parent is shown and
+// expanded. Rows come and go accordingly; a node that goes out of view takes
+// the rows of its nested region with it.
+void SuperNodes::TakeVisibilityFromPlace(int32_t from, int32_t to) {
+    from = std::max(from, 1);
+    to = std::min(to, rows_);
+    bool changed = false;
+    for (int32_t d = from; d <= to && !changed; ++d) {
+        const int32_t p = nodes_[d].ParentIndex;
+        const bool want = p <= 0 || (nodes_[p].Visible && nodes_[p].Expanded);
+        changed = want != nodes_[d].Visible;
+    }
+    if (!changed)
+        return;
+    const int32_t s1 = FirstStandingAtOrAfter(from), s2 = FirstStandingAtOrAfter(to + 1);
+    std::vector<StandingRow> rows;
+    rows.reserve(static_cast<std::size_t>(std::max(s2 - s1, 0) + (to - from) + 1));
+    int32_t e = s1;
+    for (int32_t d = from; d <= to; ++d) {
+        // The entries the node has now: its own row and the run of its nested region.
+        const int32_t begin = e;
+        while (e < s2) {
+            const StandingRow& r = standing_[e];
+            if ((r.RegionKey == 0 ? r.Row : r.OwnerNodeIndex) != d)
+                break;
+            ++e;
+        }
+        NodeRecord& node = nodes_[d];
+        const int32_t p = node.ParentIndex;
+        node.Visible = p <= 0 || (nodes_[p].Visible && nodes_[p].Expanded);
+        if (!node.Visible) {
+            if (node.SubNodesKeyIndex > 0)
+                node.SubNodesVisible = false;
+            continue;
+        }
+        rows.push_back(StandingRow{0, d, 0});
+        for (int32_t k = begin; k < e; ++k)
+            if (standing_[k].RegionKey != 0)
+                rows.push_back(standing_[k]);
+    }
+    RemoveStandingRows(s1, s2 - s1);
+    InsertStandingRows(rows, s1 - 1);
+}
+
 int32_t SuperNodes::IndentTwips(GridControlLink& control) const {
     float fx = control.GetFactorX();
     return fx != 0 ? RoundHalfEvenToInt(18.0 / fx) : 0;
@@ -184,6 +243,7 @@ int32_t SuperNodes::MoveNodeLeft(int32_t n) {
     if (yn < yq)
         SwapBlocks(order, n, yn, yq);
     ApplyNodeOrder(order, parentOf);
+    TakeVisibilityFromPlace(d, d + (yn - n));
     ShiftNestedRegions(*control, d, d + (yn - n), -IndentTwips(*control));
     if (selected >= n && selected <= yq)
         SetNode_Selected(selectedNodeIndex_, true);
@@ -211,6 +271,7 @@ int32_t SuperNodes::MoveNodeRight(int32_t n) {
     PresentOrder(*this, order, parentOf);
     parentOf[n] = p;
     ApplyNodeOrder(order, parentOf);
+    TakeVisibilityFromPlace(n, yn);
     ShiftNestedRegions(*control, n, yn, IndentTwips(*control));
     if (selectedNodeIndex_ >= n && selectedNodeIndex_ <= yn)
         SetNode_Selected(selectedNodeIndex_, true);
@@ -297,6 +358,7 @@ void SuperNodes::MoveNodesRight(int32_t a, int32_t e) {
         if (parentOf[i] == oldParent)
             parentOf[i] = p;
     ApplyNodeOrder(order, parentOf);
+    TakeVisibilityFromPlace(a, ye);
     if (control)
         ShiftNestedRegions(*control, a, ye, IndentTwips(*control));
 }
@@ -320,6 +382,7 @@ int32_t SuperNodes::MoveNodesLeft(int32_t a, int32_t e) {
     if (ye < yq)
         SwapBlocks(order, a, ye, yq);
     ApplyNodeOrder(order, parentOf);
+    TakeVisibilityFromPlace(a + diff, ye + diff);
     ShiftNestedRegions(*control, a + diff, ye + diff, -IndentTwips(*control));
     if (selected >= a && selected <= yq)
         SetSelectedNodeIndex(selectedNodeIndex_);

@@ -3,6 +3,8 @@
 // propagation of check states through the tree.
 #include "gridlib/nodes/SuperNodes.h"
 
+#include <algorithm>
+
 namespace tavorin {
 
 SuperNodes* SuperNodes::SubNodesStore(int32_t n) const {
@@ -27,14 +29,20 @@ void SuperNodes::SetNode_Expanded(int32_t n, bool value) {
         int32_t c = GetFirstChildIndex(n);
         if (c == 0)
             return;
+        // The children are shown, and so are the children of each shown child
+        // that is expanded itself, and so on down: a node shows exactly when
+        // its parent is shown and expanded.
         std::vector<StandingRow> rows;
-        for (int32_t ch = c; ch > 0 && ch <= rows_;) {
-            nodes_[ch].Visible = true;
-            rows.push_back(StandingRow{0, ch, 0});
-            int32_t next = nodes_[ch].NextIndex;
-            if (next <= ch)
-                break;
-            ch = next;
+        const int32_t last = GetYoungestDescendantIndex(n);
+        for (int32_t d = c; d > n && d <= last;) {
+            const int32_t p = nodes_[d].ParentIndex;
+            if (p >= n && p < d && nodes_[p].Visible && nodes_[p].Expanded) {
+                nodes_[d].Visible = true;
+                rows.push_back(StandingRow{0, d, 0});
+                ++d;
+            } else {
+                d = std::max(GetYoungestDescendantIndex(d), d) + 1; // its subtree stays hidden
+            }
         }
         int32_t at = a;
         if (showsRegion)

@@ -64,16 +64,20 @@ private:
                        << ", want " << prev << "/" << next;
         }
     }
-    // Visibility: top-level nodes are shown; a shown node's parent is shown and expanded.
+    // Visibility: a node is shown exactly when it is a top-level node or its
+    // parent is shown and expanded.
     for (int32_t i = 1; i <= rows; ++i) {
         const NodeRecord& n = *s.NodeRecordAt(i);
         if (n.ParentIndex == 0 && !n.Visible)
             return ::testing::AssertionFailure() << "top-level " << i << " hidden";
-        if (n.ParentIndex > 0 && n.Visible) {
+        if (n.ParentIndex > 0) {
             const NodeRecord& p = *s.NodeRecordAt(n.ParentIndex);
-            if (!p.Visible || !p.Expanded)
+            if (n.Visible && (!p.Visible || !p.Expanded))
                 return ::testing::AssertionFailure()
                        << "node " << i << " shown below hidden or collapsed parent";
+            if (!n.Visible && p.Visible && p.Expanded)
+                return ::testing::AssertionFailure()
+                       << "node " << i << " hidden below shown, expanded parent " << n.ParentIndex;
         }
     }
     // The visible-row list.

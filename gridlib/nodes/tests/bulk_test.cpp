@@ -122,7 +122,7 @@ TEST(AddNodes, UnderACollapsedParentTheCopiesStayHidden) {
     EXPECT_FALSE(s.Node_Visible(3));
     EXPECT_TRUE(CheckStore(s, control.get()));
     s.SetNode_Expanded(1, true);
-    EXPECT_EQ(s.StandingRows(), 5); // R, a, x, x1 (x is expanded), y
+    EXPECT_EQ(s.StandingRows(), 6); // R, a, x, x1 (x is expanded), y, S
     EXPECT_TRUE(CheckStore(s, control.get()));
 }
 

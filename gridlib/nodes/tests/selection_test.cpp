@@ -31,13 +31,13 @@ std::vector<int32_t> OwnRows(const SuperNodes& s) {
     return rows;
 }
 
-TEST(Expand, ShowsChildrenOnlyAndCollapseHidesTheSubtree) {
+TEST(Expand, ShowsChildrenWithTheirExpandedSubtreesAndCollapseHidesTheSubtree) {
     SuperNodes s;
     BuildTree(s);
     s.SetNode_Expanded(2, true); // hidden: only the flag changes
     EXPECT_THAT(OwnRows(s), ElementsAre(1, 6));
     s.SetNode_Expanded(1, true);
-    EXPECT_THAT(OwnRows(s), ElementsAre(1, 2, 5, 6)); // a's rows stay hidden although it is expanded
+    EXPECT_THAT(OwnRows(s), ElementsAre(1, 2, 3, 4, 5, 6)); // a is expanded: its children show with it
     EXPECT_TRUE(s.Node_Expanded(2));
     EXPECT_TRUE(CheckStore(s));
     s.SetNode_Expanded(2, false);
