@@ -6,6 +6,8 @@
 
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
+#include "platform/gdi/Fonts.h"
+#include "platform/gdi/Gdi.h"
 
 namespace tavorin {
 
@@ -16,6 +18,50 @@ ControlFont UiFont9() {
 }
 constexpr int32_t kFirstTabLeft = 120;
 constexpr int32_t kTabGap = 60;
+
+// Text measured the way the library does it without a control: on a memory
+// device context compatible with the screen, with the font selected into it
+// for the measurer's life.
+class ScreenTextMeasurer {
+public:
+    explicit ScreenTextMeasurer(const ControlFont& font) : dc_(CreateCompatibleDC(HDC{})) {
+        LOGFONTW lf{};
+        lf.lfHeight = font.Height;
+        lf.lfWeight = font.Weight;
+        lf.lfItalic = font.Italic ? 1 : 0;
+        lf.lfUnderline = font.Underline ? 1 : 0;
+        lf.lfStrikeOut = font.StrikeOut ? 1 : 0;
+        gdi::SetFaceName(lf, font.FaceName);
+        font_ = CreateFontIndirectW(&lf);
+        old_ = SelectObject(dc_, font_);
+    }
+    ~ScreenTextMeasurer() {
+        SelectObject(dc_, old_);
+        DeleteObject(font_);
+        DeleteDC(dc_);
+    }
+    ScreenTextMeasurer(const ScreenTextMeasurer&) = delete;
+    ScreenTextMeasurer& operator=(const ScreenTextMeasurer&) = delete;
+
+    int32_t Width(const Str& text) const {
+        SIZE size{};
+        if (text.empty() || !GetTextExtentPoint32W(dc_, text.data(), static_cast<int>(text.size()), &size))
+            return 0;
+        return size.cx;
+    }
+    // The height of the text laid out with word breaks, as an edit control
+    // does, into a rectangle of that size.
+    int32_t WrappedHeight(const Str& text, int32_t width, int32_t height) const {
+        RECT r{0, 0, width, height};
+        return DrawTextW(dc_, text.data(), static_cast<int>(text.size()), &r,
+                         DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL);
+    }
+
+private:
+    HDC dc_;
+    HFONT font_{};
+    HGDIOBJ old_{};
+};
 } // namespace
 
 BottomCellRecord* SuperNodes::BottomCellAt(int32_t i) {
@@ -56,10 +102,14 @@ int32_t SuperNodes::AddBottomCell(int32_t Left, int32_t Top, int32_t Width, int3
 // Text width (widest line) plus the margin, in twips, halves to even.
 int32_t SuperNodes::TabWidthTwips(const Str& text, int32_t extraPixels) const {
     int32_t textPixels = 0;
+    const ControlFont font = UiFont9();
     if (auto control = Control()) {
-        ControlFont font = UiFont9();
         for (const Str& line : base::Split(text, u"\r\n"))
             textPixels = std::max(textPixels, control->MeasureTextWidth(font, line));
+    } else {
+        ScreenTextMeasurer measurer(font);
+        for (const Str& line : base::Split(text, u"\r\n"))
+            textPixels = std::max(textPixels, measurer.Width(line));
     }
     return RoundHalfEvenToInt(base::PixelsToTwips(textPixels + extraPixels));
 }
@@ -184,12 +234,11 @@ void SuperNodes::AutoFitBottomText() {
         int64_t w = static_cast<int64_t>(AllColsWidthAfterSplit()) + AllColsWidthBeforeSplit() +
                     GetVisibleTreeWidth() + GetVisibleFixedColWidth();
         int32_t t;
+        const int32_t width = RoundHalfEvenToInt(static_cast<double>(fx) * static_cast<double>(w) + 14);
         if (auto control = Control()) {
-            int32_t width = RoundHalfEvenToInt(static_cast<double>(fx) * static_cast<double>(w) + 14);
             t = control->MeasureWrappedTextHeight(UiFont9(), BottomAreaDescriptionText(), width);
         } else {
-            // No control to lay text out on: one row height per line of the text.
-            t = static_cast<int32_t>(base::Split(BottomAreaDescriptionText(), u"\r\n").size()) * h;
+            t = ScreenTextMeasurer(UiFont9()).WrappedHeight(BottomAreaDescriptionText(), width, h - 6);
         }
         rows = h > 0 ? static_cast<int32_t>(std::floor((t + 5.0) / h)) + 1 : 1;
     }

@@ -49,13 +49,10 @@ bool SuperNodes::HideSubNodesRegion(int32_t n) {
 void SuperNodes::LetSubNodesVisible(int32_t n, bool value) {
     if (!IsNode(n))
         return;
+    // Only the main store of a control shows regions; elsewhere (a free
+    // store too) not even the flag changes.
     auto control = Control();
-    if (!control) {
-        // A free store has no regions to show: it keeps the flag alone.
-        nodes_[n].SubNodesVisible = value;
-        return;
-    }
-    if (KeyIndex() != 0)
+    if (!control || KeyIndex() != 0)
         return;
     if (nodes_[n].SubNodesKeyIndex <= 0 || nodes_[n].SubNodesVisible == value)
         return;

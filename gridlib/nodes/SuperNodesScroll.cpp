@@ -20,12 +20,18 @@ void DrawBar(GridControlLink* control, uint64_t hDC, ScrollBarState& bar, const 
         control->DrawScrollBar(hDC, bar, 0, hideThumb);
 }
 
-// Halves to the even neighbour; a bar without pixels per unit answers 0.
-int32_t UnitsFrom(double pixels, float perUnit) {
-    if (perUnit == 0)
-        return 0;
-    double r = std::nearbyint(pixels / perUnit);
+int32_t RoundToInt(double v) {
+    // The default floating-point rounding mode takes halves to the even neighbour.
+    double r = std::nearbyint(v);
     return r >= -2147483648.0 && r <= 2147483647.0 ? static_cast<int32_t>(r) : 0;
+}
+
+// The scroll value at `pixels` past the first arrow. A bar whose layout leaves
+// no pixels per unit (a track too short for its thumb) keeps its present value.
+int32_t UnitsFrom(double pixels, const ScrollBarState& bar) {
+    if (!(bar.PixelsPerUnit > 0))
+        return RoundToInt(bar.Value);
+    return RoundToInt(pixels / bar.PixelsPerUnit);
 }
 
 } // namespace
@@ -48,18 +54,16 @@ int32_t SuperNodes::HitTestHorzScrollBar(int16_t Button, int32_t x, int32_t y) c
 }
 
 int32_t SuperNodes::GetVertScrollValueByThumb() const {
-    return UnitsFrom(static_cast<double>(vertBar_.Thumb.Top) - vertBar_.FirstArrow.Bottom,
-                     vertBar_.PixelsPerUnit);
+    return UnitsFrom(static_cast<double>(vertBar_.Thumb.Top) - vertBar_.FirstArrow.Bottom, vertBar_);
 }
 int32_t SuperNodes::GetVertScrollValueByPos(int32_t y) const {
-    return UnitsFrom(static_cast<double>(y) - vertBar_.FirstArrow.Bottom, vertBar_.PixelsPerUnit);
+    return UnitsFrom(static_cast<double>(y) - vertBar_.FirstArrow.Bottom, vertBar_);
 }
 int32_t SuperNodes::GetHorzScrollValueByThumb() const {
-    return UnitsFrom(static_cast<double>(horzBar_.Thumb.Left) - horzBar_.FirstArrow.Right,
-                     horzBar_.PixelsPerUnit);
+    return UnitsFrom(static_cast<double>(horzBar_.Thumb.Left) - horzBar_.FirstArrow.Right, horzBar_);
 }
 int32_t SuperNodes::GetHorzScrollValueByPos(int32_t x) const {
-    return UnitsFrom(static_cast<double>(x) - horzBar_.FirstArrow.Right, horzBar_.PixelsPerUnit);
+    return UnitsFrom(static_cast<double>(x) - horzBar_.FirstArrow.Right, horzBar_);
 }
 
 } // namespace tavorin

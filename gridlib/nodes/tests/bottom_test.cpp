@@ -139,5 +139,34 @@ TEST(BottomCells, AutoFitBottomTextRows) {
     EXPECT_EQ(s.BottomRowsCount(), 1);
 }
 
+TEST(BottomCells, AutoFitBottomTextWithoutAControlWrapsTheText) {
+    SuperNodes s; // 15 twips a pixel and rows of 18 pixels
+    s.Initialize(2, 0);
+    s.SetTreeWidth(3000); // 200 + 14 pixels wide
+    s.SetBottomAreaDescriptionText(u"short");
+    s.AutoFitBottomText();
+    EXPECT_EQ(s.BottomRowsCount(), 2); // one line of a 9-point font
+    std::u16string one;                // one long line of words, no line breaks
+    for (int i = 0; i < 40; ++i)
+        one += u"price adjustment ";
+    s.SetBottomAreaDescriptionText(one);
+    s.AutoFitBottomText();
+    const int32_t rows = s.BottomRowsCount();
+    EXPECT_GE(rows, 8); // many wrapped lines, not one
+    s.SetBottomAreaDescriptionText(one + one);
+    s.AutoFitBottomText();
+    EXPECT_GT(s.BottomRowsCount(), rows);
+}
+
+TEST(BottomCells, TabsOfAStoreWithoutAControlAreMeasuredFromTheirText) {
+    SuperNodes s;
+    s.Initialize(2, 0);
+    s.AddBottomCellEx(u"a", xBottomCellTab, u"p1", false, 0);
+    s.AddBottomCellEx(u"a much longer tab text", xBottomCellTab, u"p2", false, 0);
+    EXPECT_GT(s.BottomCell_Width(1), Twips(11));
+    EXPECT_GT(s.BottomCell_Width(2), s.BottomCell_Width(1) + Twips(50));
+    EXPECT_EQ(s.BottomCell_Left(2), 120 + s.BottomCell_Width(1) + 60);
+}
+
 } // namespace
 } // namespace tavorin::testing

@@ -102,6 +102,15 @@ TEST_F(Regions, ANodeWithoutARowOrOutsideTheMainStoreShowsNothing) {
     bottom.SetNode_SubNodesVisible(1, true);
     EXPECT_FALSE(bottom.Node_SubNodesVisible(1));
     EXPECT_TRUE(CheckStore(s, control.get()));
+
+    SuperNodes free; // no control
+    free.Initialize(2, 0);
+    free.Add();
+    free.SetNode_SubNodesKeyIndex(1, 1);
+    free.SetNode_SubNodesVisible(1, true);
+    EXPECT_FALSE(free.Node_SubNodesVisible(1));
+    free.Nodes(1)->SetSubNodesVisible(true); // through the node object as well
+    EXPECT_FALSE(free.Node_SubNodesVisible(1));
 }
 
 TEST_F(Regions, TheSimplifiedModeOnlyStoresTheFlag) {

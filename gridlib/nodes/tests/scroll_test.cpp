@@ -108,5 +108,28 @@ TEST_F(ScrollState, ValuesFromTheThumbRoundHalvesToEven) {
     EXPECT_EQ(s.HitTestHorzScrollBar(1, 5, 8), ScrollHitFirstArrow);
 }
 
+TEST_F(ScrollState, ABarWithoutPixelsPerUnitKeepsItsValue) {
+    // A track of 12 pixels or less leaves the thumb no room to move.
+    s.SetVertScrollBarRectRight(17);
+    s.SetVertScrollBarRectBottom(17 + 17 + 10);
+    s.SetScrollMaxY(50);
+    s.SetScrollY(7);
+    s.DrawVertScrollBar(7, false, false);
+    ASSERT_LE(s.VertScrollBar().PixelsPerUnit, 0.0f);
+    EXPECT_EQ(s.GetVertScrollValueByThumb(), 7);
+    EXPECT_EQ(s.GetVertScrollValueByPos(30), 7);
+
+    s.SetHorzScrollBarRectRight(40);
+    s.SetHorzScrollBarRectBottom(17);
+    s.SetScrollMaxX(90);
+    s.SetScrollX(12);
+    s.DrawHorzScrollBar(7, false, false);
+    ASSERT_LE(s.HorzScrollBar().PixelsPerUnit, 0.0f);
+    EXPECT_EQ(s.GetHorzScrollValueByThumb(), 12);
+    EXPECT_EQ(s.GetHorzScrollValueByPos(25), 12);
+    s.HorzScrollBar().PixelsPerUnit = -0.5f; // a layout that went below 0
+    EXPECT_EQ(s.GetHorzScrollValueByPos(25), 12);
+}
+
 } // namespace
 } // namespace tavorin::testing
