@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "gridlib/nodes/SuperNodes.h"
 #include "gridlib/nodes/tests/RecordingControl.h"
@@ -148,6 +149,11 @@ protected:
         NodeRecord before = *s_.NodeRecordAt(1);
         NodeRecord neighbour = *s_.NodeRecordAt(2);
         (s_.*set)(1, Sample<T>());
+        if (std::string_view(name) == "SubNodesVisible") {
+            // Only a control's main store shows nested regions: here not even the flag changes.
+            EXPECT_TRUE(*s_.NodeRecordAt(1) == before) << "Node_" << name << " changed in a free store";
+            return;
+        }
         EXPECT_EQ((s_.*get)(1), Sample<T>()) << "Node_" << name;
         before.*field = Sample<T>();
         EXPECT_TRUE(*s_.NodeRecordAt(1) == before) << "Node_" << name << " changed another field";
