@@ -843,7 +843,10 @@ private:
                                    bool onlyVisible, bool onlyBottom);
 
     // tables
-    // The node records with the cells of their rows.
+    // The node records with the cells of their rows. Reach a record through
+    // nodes_[i] after an insertion or removal at the front, not through a
+    // reference taken before it: the record takes the links' shift over when
+    // it is next reached.
     NodeTable nodes_;
     std::vector<ColumnRecord> columns_;
     std::vector<HeaderRowRecord> headerRows_;
