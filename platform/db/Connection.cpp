@@ -252,6 +252,21 @@ void Detach(sqlite3* db, const std::string& schema) {
     sqlite3_exec(db, ("DETACH DATABASE \"" + schema + "\"").c_str(), nullptr, nullptr, nullptr);
 }
 
+// True when the engine's quick structural check of the main database finds
+// nothing wrong (its one row "ok"); a check that cannot run counts as failed.
+bool PassesQuickCheck(sqlite3* db) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.quick_check(1)", -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return false;
+    }
+    Statement st(raw);
+    if (sqlite3_step(st.get()) != SQLITE_ROW)
+        return false;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+    return text && std::string_view(text) == "ok" && sqlite3_step(st.get()) == SQLITE_DONE;
+}
+
 // The export function reports every failure as a plain SQL error with the
 // engine's message; give it back the number of the failure it names.
 [[noreturn]] void RethrowExportError(const base::ErrorInfo& e) {
@@ -432,15 +447,23 @@ Connection Connection::CopyDatabase(const std::u16string& target, const std::u16
             if (rc == SQLITE_DONE)
                 rc = finish == SQLITE_OK ? SQLITE_DONE : finish;
         }
+        const auto damaged = [&] {
+            return base::ErrorInfo(Err::Corrupt,
+                                   u"The file " + data_->name + u" is damaged and cannot be copied",
+                                   u"db.Connection");
+        };
         if (rc == SQLITE_ERROR && !data_->memory) {
             // The page copy reports a page that fails its check as a plain
             // error; the file opened with its key, so a page of it is damaged.
-            throw base::ErrorInfo(Err::Corrupt,
-                                  u"The file " + data_->name + u" is damaged and cannot be copied",
-                                  u"db.Connection");
+            throw damaged();
         }
         if (rc != SQLITE_DONE)
             ThrowEngine(copy->db, rc);
+        // The engine reads a page cut short, or one that decrypts to nothing,
+        // as a page of zeros, and copies it without complaint: the copy of a
+        // file is checked whole, so that a damaged file never passes as read.
+        if (!data_->memory && !PassesQuickCheck(copy->db))
+            throw damaged();
         result.data_ = std::move(copy);
         return result;
     }

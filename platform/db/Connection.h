@@ -86,8 +86,10 @@ public:
     // file `target`, encrypted with `key` (plain for an empty key), or to a new
     // ":memory:" database, and returns a new connection on the copy. A file
     // target is written to a temporary file in its folder, synced and renamed
-    // over the target, so a failure leaves an existing target as it was. The
-    // source must not be inside a transaction.
+    // over the target, so a failure leaves an existing target as it was, and
+    // any failure names the target. A copy of a file into memory is checked
+    // whole afterwards; a damaged file fails with Err::Corrupt. The source must
+    // not be inside a transaction.
     Connection CopyDatabase(const std::u16string& target, const std::u16string& key);
 
     // --- transactions ---

@@ -2,11 +2,15 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "app/core/mdlFile.h"
 #include "app/core/tests/CoreFixture.h"
 #include "platform/base/Dates.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/ReplaceFile.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/FaultSeam.h"
 
@@ -206,6 +210,57 @@ TEST_F(ProjectStoreTest, SqlcipherShellReadsTheFileWithTheKey) {
     EXPECT_NE(run(u"PRAGMA key='wrong000';"), 0);
     EXPECT_EQ(Bytes(out), "");
 }
+
+// A file damaged in its last page - cut short, or one byte of the page's data,
+// IV or checksum changed (its last 12 bytes are padding that nothing reads) -
+// is refused when it is opened, with the damaged-file error: the caller keeps
+// its project, and no project is shown that can never be saved.
+struct Damage {
+    const char* name;
+    int cut;         // bytes cut off the end of the file
+    int flipFromEnd; // when > 0: the byte this far before the end is changed
+};
+
+class DamagedFileTest : public ProjectStoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFileTest, IsRefusedAtOpenAndTheCallerKeepsItsProject) {
+    const Damage& d = GetParam();
+    ProjectStore saved = NewProject();
+    for (int i = 0; i < 200; ++i) // several pages of rows
+        saved.DataConn().Execute(u"INSERT INTO CCPrices (CCKey, RecordKey, Title) VALUES (?, ?, ?)",
+                                 {UnitKey(saved.DataConn()), u"R" + base::CStr(static_cast<int64_t>(i)),
+                                  std::u16string(60, u'钢')});
+    const std::u16string path = Project(u"damaged.tc");
+    saved.Save(path);
+    std::string bytes = Bytes(path);
+    ASSERT_GT(bytes.size(), 3u * 4096u);
+    if (d.cut > 0)
+        bytes.resize(bytes.size() - static_cast<std::size_t>(d.cut));
+    if (d.flipFromEnd > 0)
+        bytes[bytes.size() - static_cast<std::size_t>(d.flipFromEnd)] ^= 0x5A;
+    std::ofstream(base::ToPath(path), std::ios::binary | std::ios::trunc) << bytes;
+
+    ProjectStore store = NewStore();
+    store.CreateNew();
+    const std::u16string unit = UnitKey(store.DataConn());
+    bool upgraded = false;
+    std::u16string description;
+    EXPECT_EQ(ErrorOf([&] { store.OpenFile(path, upgraded); }, &description), db::Err::Corrupt)
+        << base::Utf16ToUtf8(description);
+    EXPECT_THAT(base::Utf16ToUtf8(description), HasSubstr("damaged.tc"));
+    EXPECT_EQ(UnitKey(store.DataConn()), unit);
+    EXPECT_TRUE(store.FileName().empty());
+    EXPECT_FALSE(upgraded);
+    // The project it kept still saves.
+    store.Save(Project(u"kept.tc"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LastPage, DamagedFileTest,
+                         ::testing::Values(Damage{"cut13", 13, 0}, Damage{"cut500", 500, 0},
+                                           Damage{"cut1023", 1023, 0}, Damage{"byte13FromEnd", 0, 13},
+                                           Damage{"byte100FromEnd", 0, 100}, Damage{"byte700FromEnd", 0, 700},
+                                           Damage{"byte1024FromEnd", 0, 1024}),
+                         [](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
 class UpgradeTest : public ProjectStoreTest {
 protected:
@@ -413,6 +468,113 @@ TEST_F(ProjectStoreTest, FailedWriteLeavesTheOldFileIntact) {
     again.OpenFile(path, upgraded);
     EXPECT_EQ(Count(again.DataConn(), u"SELECT COUNT(*) FROM CCPrices"), 0);
 }
+
+// A read-only project file is replaced as any other: the save goes through,
+// the new file is a normal writable one, and its backup (read-only like the
+// file it copies) is replaced by a second save in the same second.
+TEST_F(ProjectStoreTest, SaveOverAReadOnlyFileGivesANormalWritableFile) {
+    ProjectStore store = NewProject();
+    const std::u16string path = Project(u"只读.tc");
+    const std::filesystem::path file = base::ToPath(path);
+    FixClock(2026, 5, 6, 7, 8, 9);
+    store.Save(path);
+    const std::string first = Bytes(path);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    store.DataConn().Execute(u"DELETE FROM CCPrices WHERE RecordKey='1'");
+    store.Save(path);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    store.DataConn().Execute(u"DELETE FROM CCPrices");
+    store.Save(path);
+
+    const auto perms = std::filesystem::status(file).permissions();
+    EXPECT_NE(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none);
+    EXPECT_NE(perms & std::filesystem::perms::owner_read, std::filesystem::perms::none);
+    ProjectStore again = NewStore();
+    bool upgraded = false;
+    again.OpenFile(path, upgraded);
+    EXPECT_EQ(Count(again.DataConn(), u"SELECT COUNT(*) FROM CCPrices"), 0);
+    // The backup holds the one-row file of the second save.
+    ProjectStore old = NewStore();
+    old.OpenFile(base::FromPath(Backup(u"只读 20260506 070809.tc")), upgraded);
+    EXPECT_EQ(Count(old.DataConn(), u"SELECT COUNT(*) FROM CCPrices"), 1);
+    EXPECT_NE(Bytes(path), first);
+}
+
+// Temporary files that killed saves of the same file left in its folder go
+// with the next successful save; those of other files stay.
+TEST_F(ProjectStoreTest, SaveRemovesWhatKilledSavesOfTheFileLeft) {
+    ProjectStore store = NewProject();
+    const std::u16string path = Project(u"p.tc");
+    store.Save(path);
+    const std::filesystem::path folder = root_ / "projects";
+    for (const char* name : {".p.tc.a1B2c3", ".p.tc.Zz9Yy8-journal", ".q.tc.a1B2c3"})
+        std::ofstream(folder / name) << "left by a killed save";
+    store.Save(path);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_THAT(names, ElementsAre(".q.tc.a1B2c3", "p.tc"));
+}
+
+// Whatever makes a save fail, its message names the file that was not saved,
+// and the file stays as it was.
+struct SaveFailure {
+    const char* name;
+    enum Kind { EngineDiskFull, SyncDiskFull, RenameFails, BackupFails, MissingFolder } kind;
+    int32_t error;
+};
+
+class FailedSaveTest : public ProjectStoreTest, public ::testing::WithParamInterface<SaveFailure> {};
+
+TEST_P(FailedSaveTest, NamesTheFile) {
+    const SaveFailure& c = GetParam();
+    ProjectStore store = NewProject();
+    const std::u16string path =
+        c.kind == SaveFailure::MissingFolder ? Project(u"nowhere/一标.tc") : Project(u"一标.tc");
+    if (c.kind != SaveFailure::MissingFolder)
+        store.Save(path);
+    const std::string before = c.kind == SaveFailure::MissingFolder ? std::string() : Bytes(path);
+    store.DataConn().Execute(u"DELETE FROM CCPrices");
+    std::optional<db::ScopedFault> engineFault;
+    std::optional<base::ScopedFileFault> fileFault;
+    switch (c.kind) {
+    case SaveFailure::EngineDiskFull:
+        engineFault.emplace(db::FaultPlan{db::FaultKind::Full, u"/projects/", 0});
+        break;
+    case SaveFailure::SyncDiskFull:
+        fileFault.emplace(base::FileFault::DiskFull, "/projects/");
+        break;
+    case SaveFailure::RenameFails:
+        fileFault.emplace(base::FileFault::RenameFails, "/projects/");
+        break;
+    case SaveFailure::BackupFails:
+        std::ofstream(root_ / "app" / "Backup") << "a file where the backup folder should be";
+        break;
+    case SaveFailure::MissingFolder:
+        break;
+    }
+    std::u16string description;
+    EXPECT_EQ(ErrorOf([&] { store.Save(path); }, &description), c.error);
+    EXPECT_THAT(base::Utf16ToUtf8(description), HasSubstr(base::Utf16ToUtf8(path)));
+    EXPECT_EQ(description.find(Key), std::u16string::npos);
+    engineFault.reset();
+    fileFault.reset();
+    if (c.kind != SaveFailure::MissingFolder) {
+        EXPECT_EQ(Bytes(path), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, FailedSaveTest,
+    ::testing::Values(SaveFailure{"EngineDiskFull", SaveFailure::EngineDiskFull, db::Err::Full},
+                      SaveFailure{"SyncDiskFull", SaveFailure::SyncDiskFull, base::Err::DiskFull},
+                      SaveFailure{"RenameFails", SaveFailure::RenameFails, base::Err::PermissionDenied},
+                      SaveFailure{"BackupFails", SaveFailure::BackupFails, ProjectErr::BackupFailed},
+                      SaveFailure{"MissingFolder", SaveFailure::MissingFolder, base::Err::PathNotFound}),
+    [](const ::testing::TestParamInfo<SaveFailure>& info) { return info.param.name; });
 
 // The backup comes first: when it cannot be made, the target is not touched.
 TEST_F(ProjectStoreTest, FailedBackupStopsTheSave) {

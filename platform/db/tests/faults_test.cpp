@@ -49,6 +49,7 @@ TEST_F(FaultsTest, FullDiskDuringASaveKeepsThePreviousFile) {
             << base::Utf16ToUtf8(text);
         EXPECT_GT(full.Hits(), 0);
         EXPECT_EQ(text.find(kKey), std::u16string::npos);
+        EXPECT_NE(text.find(file), std::u16string::npos) << "the message names the file";
     }
     EXPECT_EQ(Bytes(dir_ / "p.tc"), before);
     EXPECT_EQ(FileCount(), 1) << "the temporary file is removed";
@@ -135,6 +136,29 @@ TEST_F(FaultsTest, DamagedFileGivesAClearErrorAndKeepsTheOtherConnection) {
     std::u16string text;
     EXPECT_EQ(ErrorNumberOf([&] { reader.CopyDatabase(u":memory:", kKey); }, &text), Err::Corrupt);
     EXPECT_NE(text.find(u"damaged"), std::u16string::npos);
+}
+
+// The engine reads a last page that is cut short, or whose bytes no longer
+// decrypt, as zeros; the copy into memory is checked whole, so such a file is
+// refused as damaged instead of giving a copy that fails later.
+TEST_F(FaultsTest, DamagedLastPageIsFoundByTheCopy) {
+    Connection work = Work();
+    const std::u16string file = Path("last.tc");
+    work.CopyDatabase(file, kKey);
+    const std::string whole = Bytes(dir_ / "last.tc");
+    for (const auto& [cut, flipFromEnd] : {std::pair{13, 0}, std::pair{900, 0}, std::pair{0, 40}}) {
+        SCOPED_TRACE(std::to_string(cut) + " cut, byte " + std::to_string(flipFromEnd) +
+                     " from the end changed");
+        std::string bytes = whole.substr(0, whole.size() - static_cast<std::size_t>(cut));
+        if (flipFromEnd > 0)
+            bytes[bytes.size() - static_cast<std::size_t>(flipFromEnd)] ^= 0x01;
+        std::ofstream(dir_ / "last.tc", std::ios::binary | std::ios::trunc) << bytes;
+        Connection reader;
+        reader.OpenDatabase(file, kKey);
+        std::u16string text;
+        EXPECT_EQ(ErrorNumberOf([&] { reader.CopyDatabase(u":memory:", kKey); }, &text), Err::Corrupt);
+        EXPECT_NE(text.find(u"last.tc"), std::u16string::npos);
+    }
 }
 
 } // namespace
