@@ -128,19 +128,22 @@ void ProjectStore::Save(const std::u16string& target) {
     const std::filesystem::path targetPath = base::ToPath(target);
     if (mdlFile::FileExistsAsFile(targetPath)) {
         // The previous content must be safe in the backup before anything else happens.
+        const auto backupFailed = [&](const std::u16string& why) {
+            return base::ErrorInfo(ProjectErr::BackupFailed,
+                                   u"The file " + target + u" cannot be saved: " + why, Source);
+        };
         const std::filesystem::path folder = BackupFolder();
         if (!base::CreateFolder(folder))
-            throw base::ErrorInfo(ProjectErr::BackupFailed,
-                                  u"The backup folder cannot be made: " + base::FromPath(folder), Source);
+            throw backupFailed(u"the backup folder cannot be made: " + base::FromPath(folder));
         const std::filesystem::path backup = BackupPathFor(target, base::Now());
         if (mdlFile::FileExistsAsFile(backup) && !mdlFile::DeleteFileSafe(backup))
-            throw base::ErrorInfo(ProjectErr::BackupFailed,
-                                  u"The old backup cannot be replaced: " + base::FromPath(backup), Source);
+            throw backupFailed(u"the old backup cannot be replaced: " + base::FromPath(backup));
         if (!mdlFile::CopyFileTo(targetPath, backup, false))
-            throw base::ErrorInfo(ProjectErr::BackupFailed,
-                                  u"The backup copy cannot be made: " + base::FromPath(backup), Source);
+            throw backupFailed(u"the backup copy cannot be made: " + base::FromPath(backup));
     }
-    // Written to a temporary file in the target's folder, synced and renamed over the target.
+    // Written to a temporary file in the target's folder with normal
+    // permissions, synced and renamed over the target (a read-only target
+    // too); the next successful save removes what killed saves left there.
     data_.CopyDatabase(target, key_);
     fileName_ = target;
 }

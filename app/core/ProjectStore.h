@@ -7,8 +7,10 @@
 // copies it back as a whole. A save first copies the existing target to the
 // backup folder and stops when that fails; the new content goes to a temporary
 // file in the target's folder, is synced and renamed over the target, so any
-// failure leaves the previous file as it was and raises. A failed open leaves
-// the store's database and file name as they were.
+// failure leaves the previous file as it was and raises an error that names
+// the file. A read-only target is replaced by a normal writable file. Opening
+// checks the copy whole and refuses a damaged file (db::Err::Corrupt); a
+// failed open leaves the store's database and file name as they were.
 //
 // The main window owns one store. The database key is never shown or logged.
 #pragma once

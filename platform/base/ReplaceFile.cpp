@@ -173,7 +173,17 @@ void ReplaceFile(const fs::path& target, const ReplaceWriter& writer) {
     ::fchmod(guard.fd, static_cast<mode_t>(mode));
 
     ReplacementFile file(guard.path, guard.fd, target);
-    writer(file);
+    try {
+        writer(file);
+    } catch (const ErrorInfo& e) {
+        // The writer's own message (an encoder's, the engine's) says why;
+        // the user also needs to know which file was not saved.
+        if (e.Description().find(FromPath(target)) != std::u16string::npos) {
+            throw;
+        }
+        throw ErrorInfo(e.Number(), u"Cannot write the file " + FromPath(target) + u": " + e.Description(),
+                        e.Source());
+    }
 
     // The writer may have written the file by its name; sync what is there now.
     const int fd = guard.fd;

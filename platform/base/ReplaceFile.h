@@ -52,7 +52,8 @@ using ReplaceWriter = std::function<void(ReplacementFile&)>;
 
 // Replaces `target` with what `writer` writes (see above). Throws ErrorInfo
 // with DiskFull, PermissionDenied, PathNotFound or PathFileAccessError; an
-// exception of the writer is passed on after the temporary file is removed.
+// exception of the writer is passed on after the temporary file is removed,
+// an ErrorInfo with its number and the file named in its description.
 void ReplaceFile(const std::filesystem::path& target, const ReplaceWriter& writer);
 
 // The mode a new file gets: 0666 less the process's umask.

@@ -121,9 +121,10 @@ TEST_P(ReplaceFileTest, ReplacesWholeOrLeavesTheTargetAsItWas) {
             ReplaceFile(target, writer);
         } catch (const ErrorInfo& e) {
             error = e.Number();
-            if (!c.writerThrows) {
-                EXPECT_NE(e.Description().find(u"工程.tc"), std::u16string::npos)
-                    << "the message names the file";
+            EXPECT_NE(e.Description().find(u"工程.tc"), std::u16string::npos) << "the message names the file";
+            if (c.writerThrows) {
+                EXPECT_NE(e.Description().find(u"the encoder gave up"), std::u16string::npos)
+                    << "and keeps the writer's reason";
             }
         }
     }
