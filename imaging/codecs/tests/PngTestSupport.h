@@ -4,11 +4,14 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pngtest {
@@ -25,6 +28,7 @@ struct Source {
     Bytes PaletteAlpha;  // tRNS of a palette image
     bool HasKey = false; // tRNS of a grey or RGB image
     png_color_16 Key{};
+    double Gamma = 0; // > 0: a gAMA chunk with this file gamma
 };
 
 inline int Channels(int colorType) {
@@ -75,6 +79,8 @@ inline Bytes EncodeWithLibpng(const Source& s) {
         png_set_tRNS(png, info, s.PaletteAlpha.data(), static_cast<int>(s.PaletteAlpha.size()), nullptr);
     if (s.HasKey)
         png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16p>(&s.Key));
+    if (s.Gamma > 0)
+        png_set_gAMA(png, info, s.Gamma);
     png_set_filter(png, 0, PNG_ALL_FILTERS);
     png_write_info(png, info);
     // Pack the samples into the file's rows.
@@ -164,6 +170,86 @@ inline Bytes Premultiplied(const Bytes& rgba) {
         out[i + 3] = static_cast<uint8_t>(a);
     }
     return out;
+}
+
+// A kind of picture: colour type, depth, interlace, a tRNS chunk, a gAMA chunk.
+struct Kind {
+    int ColorType;
+    int Depth;
+    bool Interlace;
+    bool Trns;
+    bool Gamma = false;
+};
+
+inline std::string KindName(const Kind& k) {
+    return "Type" + std::to_string(k.ColorType) + "Depth" + std::to_string(k.Depth) +
+           (k.Interlace ? "Adam7" : "Plain") + (k.Trns ? "Trns" : "") + (k.Gamma ? "Gamma" : "");
+}
+
+// Every colour type at every depth, plain and interlaced, with and without
+// tRNS where the type allows it; and a few with a gAMA chunk that no reader
+// applies.
+inline std::vector<Kind> AllKinds() {
+    const std::vector<std::pair<int, std::vector<int>>> kinds = {
+        {0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
+    std::vector<Kind> out;
+    for (const auto& [type, depths] : kinds)
+        for (int depth : depths)
+            for (bool interlace : {false, true})
+                for (bool trns : {false, true})
+                    if (!trns || (type != 4 && type != 6))
+                        out.push_back({type, depth, interlace, trns});
+    for (const Kind& k :
+         {Kind{0, 8, false, false, true}, Kind{2, 8, false, false, true}, Kind{6, 8, true, false, true},
+          Kind{3, 8, false, true, true}, Kind{2, 16, false, false, true}})
+        out.push_back(k);
+    return out;
+}
+
+// A random picture of the kind; with tRNS some pixels carry the key.
+inline Source MakeSource(const Kind& c, int width, int height) {
+    std::mt19937 rng(static_cast<unsigned>(c.ColorType * 100 + c.Depth * 3 + c.Interlace));
+    Source s;
+    s.Width = width;
+    s.Height = height;
+    s.ColorType = c.ColorType;
+    s.Depth = c.Depth;
+    s.Interlace = c.Interlace;
+    s.Gamma = c.Gamma ? 1.0 : 0; // linear light: a reader that applied it would brighten
+    const int ch = Channels(c.ColorType);
+    const int maxSample = c.Depth >= 8 ? 255 : (1 << c.Depth) - 1;
+    for (int i = 0; i < width * height * ch; ++i) {
+        // 16-bit samples with equal bytes, so that a key matches by its high
+        // byte exactly when it matches by its whole value.
+        const auto v = static_cast<uint8_t>(rng() % (maxSample + 1));
+        s.Samples.push_back(v);
+        if (c.Depth == 16)
+            s.Samples.push_back(c.Trns ? v : static_cast<uint8_t>(rng()));
+    }
+    if (c.ColorType == 3) {
+        for (int i = 0; i <= maxSample; ++i)
+            s.Palette.push_back(
+                {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng())});
+        if (c.Trns)
+            s.PaletteAlpha = {0, 128, 255, 7};
+        s.PaletteAlpha.resize(c.Trns ? std::min<std::size_t>(4, s.Palette.size()) : 0);
+    } else if (c.Trns) {
+        s.HasKey = true;
+        const std::size_t sb = c.Depth == 16 ? 2 : 1;
+        const std::size_t keyPixel = std::min(5, width * height - 1); // the key is the colour of pixel 5
+        const uint8_t* first = &s.Samples[keyPixel * ch * sb];
+        auto sample = [&](int k) -> png_uint_16 {
+            return c.Depth == 16 ? static_cast<png_uint_16>(first[k * 2] * 257) : first[k];
+        };
+        if (c.ColorType == 0) {
+            s.Key.gray = sample(0);
+        } else {
+            s.Key.red = sample(0);
+            s.Key.green = sample(1);
+            s.Key.blue = sample(2);
+        }
+    }
+    return s;
 }
 
 // Hand-made files: signature and chunks with correct CRCs.

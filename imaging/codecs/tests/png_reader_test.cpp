@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -25,71 +26,30 @@ bool Load(const Bytes& file, PngPixelBuffer& image, ZlibUse zlib = ZlibUse::Bind
 }
 
 struct MatrixCase {
-    int ColorType;
-    int Depth;
-    bool Interlace;
-    bool Trns;
+    pngtest::Kind Kind;
     ZlibUse Zlib;
 };
 
-std::string CaseName(const ::testing::TestParamInfo<MatrixCase>& info) {
-    const MatrixCase& c = info.param;
-    return "Type" + std::to_string(c.ColorType) + "Depth" + std::to_string(c.Depth) +
-           (c.Interlace ? "Adam7" : "Plain") + (c.Trns ? "Trns" : "") +
-           (c.Zlib == ZlibUse::Bind ? "Zlib" : "OwnInflate");
+std::string Name(const MatrixCase& c) {
+    return pngtest::KindName(c.Kind) + (c.Zlib == ZlibUse::Bind ? "Zlib" : "OwnInflate");
 }
 
-// A random picture of the case's kind; with tRNS some pixels carry the key.
-pngtest::Source MakeSource(const MatrixCase& c, int width, int height) {
-    std::mt19937 rng(static_cast<unsigned>(c.ColorType * 100 + c.Depth * 3 + c.Interlace));
-    pngtest::Source s;
-    s.Width = width;
-    s.Height = height;
-    s.ColorType = c.ColorType;
-    s.Depth = c.Depth;
-    s.Interlace = c.Interlace;
-    const int ch = pngtest::Channels(c.ColorType);
-    const int maxSample = c.Depth >= 8 ? 255 : (1 << c.Depth) - 1;
-    for (int i = 0; i < width * height * ch; ++i) {
-        // 16-bit samples with equal bytes, so that a key matches by its high
-        // byte exactly when it matches by its whole value.
-        const auto v = static_cast<uint8_t>(rng() % (maxSample + 1));
-        s.Samples.push_back(v);
-        if (c.Depth == 16)
-            s.Samples.push_back(c.Trns ? v : static_cast<uint8_t>(rng()));
-    }
-    if (c.ColorType == 3) {
-        for (int i = 0; i <= maxSample; ++i)
-            s.Palette.push_back(
-                {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng())});
-        if (c.Trns)
-            s.PaletteAlpha = {0, 128, 255, 7};
-        s.PaletteAlpha.resize(c.Trns ? std::min<std::size_t>(4, s.Palette.size()) : 0);
-    } else if (c.Trns) {
-        s.HasKey = true;
-        const std::size_t sb = c.Depth == 16 ? 2 : 1;
-        const std::size_t keyPixel = std::min(5, width * height - 1); // the key is the colour of pixel 5
-        const uint8_t* first = &s.Samples[keyPixel * ch * sb];
-        auto sample = [&](int k) -> png_uint_16 {
-            return c.Depth == 16 ? static_cast<png_uint_16>(first[k * 2] * 257) : first[k];
-        };
-        if (c.ColorType == 0) {
-            s.Key.gray = sample(0);
-        } else {
-            s.Key.red = sample(0);
-            s.Key.green = sample(1);
-            s.Key.blue = sample(2);
-        }
-    }
-    return s;
+std::string CaseName(const ::testing::TestParamInfo<MatrixCase>& info) {
+    return Name(info.param);
 }
+
+void PrintTo(const MatrixCase& c, std::ostream* os) {
+    *os << Name(c);
+}
+
+using pngtest::MakeSource;
 
 class PngMatrix : public ::testing::TestWithParam<MatrixCase> {};
 
 TEST_P(PngMatrix, DecodesLikeLibpng) {
     const MatrixCase& c = GetParam();
     for (auto [w, h] : {std::pair{37, 29}, std::pair{1, 1}, std::pair{5, 1}, std::pair{1, 9}}) {
-        const pngtest::Source src = MakeSource(c, w, h);
+        const pngtest::Source src = MakeSource(c.Kind, w, h);
         const Bytes file = pngtest::EncodeWithLibpng(src);
         const pngtest::LibpngResult expected = pngtest::DecodeWithLibpng(file);
         ASSERT_TRUE(expected.Ok);
@@ -103,27 +63,20 @@ TEST_P(PngMatrix, DecodesLikeLibpng) {
             ASSERT_TRUE(std::equal(want.begin() + i, want.begin() + i + 4, image.Pixels().begin() + i))
                 << w << "x" << h << " first differing pixel " << i / 4;
         }
-        const AlphaTypeEnum alpha = c.ColorType == 4 || c.ColorType == 6 ? AlphaTypeEnum::AlphaComplex
-                                    : c.Trns                             ? AlphaTypeEnum::AlphaSimple
-                                                                         : AlphaTypeEnum::AlphaNone;
+        const AlphaTypeEnum alpha = c.Kind.ColorType == 4 || c.Kind.ColorType == 6
+                                        ? AlphaTypeEnum::AlphaComplex
+                                    : c.Kind.Trns ? AlphaTypeEnum::AlphaSimple
+                                                  : AlphaTypeEnum::AlphaNone;
         EXPECT_EQ(image.Alpha(), alpha);
         EXPECT_TRUE(image.IsPNG());
     }
 }
 
 std::vector<MatrixCase> AllCases() {
-    const std::vector<std::pair<int, std::vector<int>>> kinds = {
-        {0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
     std::vector<MatrixCase> out;
-    for (const auto& [type, depths] : kinds)
-        for (int depth : depths)
-            for (bool interlace : {false, true})
-                for (bool trns : {false, true}) {
-                    if (trns && (type == 4 || type == 6))
-                        continue;
-                    for (ZlibUse z : {ZlibUse::Bind, ZlibUse::Never})
-                        out.push_back({type, depth, interlace, trns, z});
-                }
+    for (const pngtest::Kind& k : pngtest::AllKinds())
+        for (ZlibUse z : {ZlibUse::Bind, ZlibUse::Never})
+            out.push_back({k, z});
     return out;
 }
 
@@ -132,15 +85,15 @@ INSTANTIATE_TEST_SUITE_P(Every, PngMatrix, ::testing::ValuesIn(AllCases()), Case
 TEST(PngReader, LargePicturesDecodeLikeLibpng) {
     // Several hundred kilobytes of rows: zlib's output arrives in many pieces.
     for (const MatrixCase& c :
-         {MatrixCase{6, 8, false, false, ZlibUse::Bind}, MatrixCase{2, 16, true, true, ZlibUse::Bind},
-          MatrixCase{3, 4, false, true, ZlibUse::Bind}}) {
-        const Bytes file = pngtest::EncodeWithLibpng(MakeSource(c, 700, 260));
+         {MatrixCase{{6, 8, false, false}, ZlibUse::Bind}, MatrixCase{{2, 16, true, true}, ZlibUse::Bind},
+          MatrixCase{{3, 4, false, true}, ZlibUse::Bind}}) {
+        const Bytes file = pngtest::EncodeWithLibpng(MakeSource(c.Kind, 700, 260));
         const pngtest::LibpngResult expected = pngtest::DecodeWithLibpng(file);
         ASSERT_TRUE(expected.Ok);
         PngPixelBuffer image;
         ASSERT_TRUE(Load(file, image, c.Zlib));
         ASSERT_TRUE(image.HasDIB());
-        EXPECT_TRUE(image.Pixels() == pngtest::Premultiplied(expected.Rgba)) << "type " << c.ColorType;
+        EXPECT_TRUE(image.Pixels() == pngtest::Premultiplied(expected.Rgba)) << "type " << c.Kind.ColorType;
     }
 }
 
@@ -198,7 +151,7 @@ TEST(PngReader, StreamCorruptHalfwayLeavesNoPixels) {
 }
 
 TEST(PngReader, FileAndStreamGiveTheSamePixels) {
-    const pngtest::Source src = MakeSource({6, 8, true, false, ZlibUse::Bind}, 40, 33);
+    const pngtest::Source src = MakeSource({6, 8, true, false}, 40, 33);
     const Bytes file = pngtest::EncodeWithLibpng(src);
     const auto path =
         std::filesystem::temp_directory_path() / ("codecs_reader_" + std::to_string(getpid()) + ".png");
@@ -244,7 +197,7 @@ TEST(PngReader, SmallOrForeignFilesAreRefused) {
 }
 
 TEST(PngReader, StreamAtAnOffsetOfALargerArray) {
-    const Bytes file = pngtest::EncodeWithLibpng(MakeSource({2, 8, false, false, ZlibUse::Bind}, 7, 5));
+    const Bytes file = pngtest::EncodeWithLibpng(MakeSource({2, 8, false, false}, 7, 5));
     Bytes big(100, 0xAB);
     big.insert(big.end(), file.begin(), file.end());
     big.insert(big.end(), 50, 0xCD);
@@ -330,7 +283,7 @@ struct Damage {
 };
 
 Bytes GoodFile() {
-    return pngtest::EncodeWithLibpng(MakeSource({2, 8, false, false, ZlibUse::Bind}, 16, 16));
+    return pngtest::EncodeWithLibpng(MakeSource({2, 8, false, false}, 16, 16));
 }
 std::size_t FindChunk(const Bytes& f, const char* type) {
     for (std::size_t i = 8; i + 8 <= f.size();) {

@@ -74,6 +74,38 @@ Bytes ReferencePng(int width, int height, const Bytes& rgba) {
     return out;
 }
 
+Bytes ReferenceRgbaPng(const RgbaPng& spec) {
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        ADD_FAILURE() << "libpng failed to write";
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, spec.width, spec.height, spec.depth, PNG_COLOR_TYPE_RGB_ALPHA,
+                 spec.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (spec.gamma > 0)
+        png_set_gAMA(png, info, spec.gamma);
+    png_write_info(png, info);
+    const std::size_t rowBytes = static_cast<std::size_t>(spec.width) * 4 * (spec.depth / 8);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < spec.height; ++y)
+        rows.push_back(const_cast<png_bytep>(spec.samples.data() + rowBytes * y));
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 Bytes ReferenceJpeg(int width, int height, const Bytes& rgb, int quality) {
     jpeg_compress_struct info;
     jpeg_error_mgr err;

@@ -43,6 +43,15 @@ bool EncoderFor(const std::u16string& mime, CLSID* clsid);
 // Straight-alpha RGBA bytes to a PNG file, and RGB bytes to a JPEG file and back.
 Bytes ReferencePng(int width, int height, const Bytes& rgba);
 Bytes ReferenceJpeg(int width, int height, const Bytes& rgb, int quality);
+// An RGBA PNG of depth 8 or 16 (samples as the file stores them, 16-bit ones
+// high byte first), plain or interlaced, with a gAMA chunk when gamma > 0.
+struct RgbaPng {
+    int width = 0, height = 0, depth = 8;
+    bool interlace = false;
+    double gamma = 0;
+    Bytes samples;
+};
+Bytes ReferenceRgbaPng(const RgbaPng& spec);
 Bytes ReferenceJpegDecode(const Bytes& jpeg, int* width, int* height);
 
 // A path in the temporary folder, unique to this process.

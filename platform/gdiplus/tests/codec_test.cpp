@@ -106,6 +106,57 @@ TEST_F(GdiplusLoad, PngFromFileAndFromStreamPosition) {
     EXPECT_EQ(GdipDisposeImage(image), Ok);
 }
 
+// PNG samples are taken as the file stores them: 16-bit samples by their high
+// byte (not as linear light), interlaced rows in their places, and no gamma
+// applied, whatever the gAMA chunk says.
+struct PngSamplesCase {
+    const char* name;
+    int depth;
+    bool interlace;
+    double gamma;
+};
+
+class GdiplusPngSamples : public SessionTest, public ::testing::WithParamInterface<PngSamplesCase> {};
+
+TEST_P(GdiplusPngSamples, AreTakenAsStored) {
+    const PngSamplesCase& c = GetParam();
+    RgbaPng spec{37, 19, c.depth, c.interlace, c.gamma, {}};
+    Pixels want;
+    uint32_t seed = 12345;
+    for (int i = 0; i < spec.width * spec.height; ++i) {
+        uint8_t rgba[4];
+        for (uint8_t& v : rgba) {
+            seed = seed * 1103515245u + 12345u;
+            v = static_cast<uint8_t>(seed >> 16);
+            spec.samples.push_back(v);
+            if (c.depth == 16)
+                spec.samples.push_back(static_cast<uint8_t>(seed >> 8)); // a low byte that does not count
+        }
+        want.push_back(gdi::Premultiply(gdi::Color{rgba[0], rgba[1], rgba[2], rgba[3]}));
+    }
+    const Bytes png = ReferenceRgbaPng(spec);
+    MemoryStream stream(png);
+    GpImage image;
+    ASSERT_EQ(GdipLoadImageFromStream(&stream, &image), Ok);
+    const Pixels got = ReadPixels(image);
+    EXPECT_EQ(GdipDisposeImage(image), Ok);
+    ASSERT_EQ(got.size(), want.size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < want.size(); ++i)
+        wrong += got[i] != want[i];
+    EXPECT_EQ(wrong, 0) << "of " << want.size() << " pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GdiplusPngSamples,
+                         ::testing::Values(PngSamplesCase{"Depth16", 16, false, 0},
+                                           PngSamplesCase{"Depth16Adam7", 16, true, 0},
+                                           PngSamplesCase{"Depth8Adam7", 8, true, 0},
+                                           PngSamplesCase{"Depth8Gamma1", 8, false, 1.0},
+                                           PngSamplesCase{"Depth16Gamma1", 16, false, 1.0}),
+                         [](const ::testing::TestParamInfo<PngSamplesCase>& info) {
+                             return info.param.name;
+                         });
+
 TEST_F(GdiplusLoad, JpegMatchesLibjpegDecode) {
     const int w = 16, h = 8;
     Bytes rgb;
