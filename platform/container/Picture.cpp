@@ -127,19 +127,31 @@ std::vector<uint8_t> IconToIco(HICON icon) {
             return color->GetPixel(x, y);
         return (mask->GetPixel(x, y + h) & 0xFFFFFF) != 0 ? 0x00FFFFFFu : 0u;
     };
-    // Alpha counts only where it varies: an icon without alpha comes back
-    // opaque throughout, and its mask decides.
+    // Alpha counts only where it varies: 32-bit pixels whose alpha is 0
+    // throughout (an icon read from a file without alpha) or 255 throughout
+    // carry none, and the mask decides.
     bool anyAlpha = false;
     if (color && color->BitsPerPixel() == 32) {
+        bool someNonZero = false, someBelow255 = false;
         for (int32_t y = 0; y < h && !anyAlpha; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                if (gdi::PixelA(color->GetPixel(x, y)) != 255) {
+            for (int32_t x = 0; x < w; ++x) {
+                const uint8_t a = gdi::PixelA(color->GetPixel(x, y));
+                someNonZero = someNonZero || a != 0;
+                someBelow255 = someBelow255 || a != 255;
+                if (someNonZero && someBelow255) {
                     anyAlpha = true;
                     break;
                 }
+            }
     }
+    // An icon with alpha is written as 32-bit pixels, whose alpha readers
+    // take in place of the mask. One without is written as 24-bit pixels, so
+    // that every reader takes the AND mask (32-bit pixels of alpha 0 would
+    // read as fully transparent); inverted pixels keep their colour there.
+    const int bpp = anyAlpha ? 32 : 24;
+    const std::size_t colorRow = static_cast<std::size_t>(gdi::DibStride(w, bpp));
     const std::size_t andRow = static_cast<std::size_t>(gdi::DibStride(w, 1));
-    const uint32_t imageBytes = static_cast<uint32_t>(40 + static_cast<std::size_t>(w) * 4 * h + andRow * h);
+    const uint32_t imageBytes = static_cast<uint32_t>(40 + (colorRow + andRow) * static_cast<std::size_t>(h));
     std::vector<uint8_t> out;
     Append16(out, 0);
     Append16(out, 1);
@@ -149,21 +161,23 @@ std::vector<uint8_t> IconToIco(HICON icon) {
     out.push_back(0);
     out.push_back(0);
     Append16(out, 1);
-    Append16(out, 32);
+    Append16(out, static_cast<uint32_t>(bpp));
     Append32(out, imageBytes);
     Append32(out, 22);
-    AppendInfoHeader(out, w, h * 2, 32, 0, imageBytes - 40);
+    AppendInfoHeader(out, w, h * 2, bpp, 0, imageBytes - 40);
     for (int32_t k = 0; k < h; ++k) {
         int32_t y = h - 1 - k;
+        const std::size_t rowStart = out.size();
         for (int32_t x = 0; x < w; ++x) {
             gdi::Pixel p = colorAt(x, y);
             if (anyAlpha) {
                 gdi::Color c = gdi::Unpremultiply(p);
                 out.insert(out.end(), {c.b, c.g, c.r, c.a});
             } else {
-                out.insert(out.end(), {gdi::PixelB(p), gdi::PixelG(p), gdi::PixelR(p), 0});
+                out.insert(out.end(), {gdi::PixelB(p), gdi::PixelG(p), gdi::PixelR(p)});
             }
         }
+        out.resize(rowStart + colorRow, 0);
     }
     for (int32_t k = 0; k < h; ++k) {
         int32_t y = h - 1 - k;

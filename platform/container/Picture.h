@@ -97,8 +97,9 @@ StdPicture LoadPictureFromBytes(std::span<const uint8_t> bytes, int32_t cx = 0, 
 // missing file and 481 "Invalid picture" for one that cannot be read.
 StdPicture LoadPicture(std::u16string_view fileName, int32_t cx = 0, int32_t cy = 0);
 // The persisted form: a BMP file for a bitmap picture (its depth and colour
-// table kept), an ICO file of one 32-bit image with its AND mask for an icon
-// picture. Throws 481 for an empty picture.
+// table kept), an ICO file of one image with its AND mask for an icon
+// picture: 32-bit pixels when the icon has alpha, 24-bit ones (the mask
+// deciding) when it has none. Throws 481 for an empty picture.
 std::vector<uint8_t> SavePictureToBytes(const Picture& picture);
 
 } // namespace container

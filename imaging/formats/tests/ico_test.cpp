@@ -2,9 +2,11 @@
 
 #include <array>
 #include <functional>
+#include <ostream>
 
 #include "imaging/formats/cICOparser.h"
 #include "imaging/formats/tests/FormatTestSupport.h"
+#include "platform/container/Picture.h"
 
 namespace pixmora::formats {
 namespace {
@@ -192,6 +194,43 @@ TEST(IcoReader, ShortPaletteIsReadFromTheHeader) {
     EXPECT_EQ(p.bitDepth(1), 8);
     EXPECT_FALSE(p.IsIconPNG(1));
 }
+
+// ------------------------------------------------------------ saved icon pictures
+
+// An icon picture without alpha, saved by the picture loader, reads back
+// through this reader as the icon file it came from reads: opaque where its
+// mask shows it and transparent where the mask hides it.
+struct SavedCase {
+    const char* name;
+    IconEntry entry;
+};
+
+void PrintTo(const SavedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IcoSavedPicture : public ::testing::TestWithParam<SavedCase> {};
+
+TEST_P(IcoSavedPicture, ReadsBackAsTheFileItCameFrom) {
+    const IconEntry& e = GetParam().entry;
+    const auto file = IconFile({e});
+    FormatImage original;
+    ASSERT_TRUE(Load(file, original, e.w, e.h, 32));
+    const container::StdPicture picture = container::LoadPictureFromBytes(file);
+    FormatImage saved;
+    ASSERT_TRUE(Load(container::SavePictureToBytes(*picture), saved, e.w, e.h, 32));
+    EXPECT_EQ(PixelsOf(saved), PixelsOf(original));
+    EXPECT_EQ(saved.Alpha(), original.Alpha());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, IcoSavedPicture,
+    ::testing::Values(SavedCase{"Depth24Masked",
+                                {5, 3, 24, 0xFF336699u, 0, [](int x, int y) { return x == y; }}},
+                      SavedCase{"Depth8Masked", {4, 4, 8, 0xFF102030u, 0, [](int x, int) { return x == 0; }}},
+                      SavedCase{"Depth1Masked", {8, 2, 1, 0xFFFFFFFFu, 0, [](int x, int) { return x > 5; }}},
+                      SavedCase{"Depth24Unmasked", {3, 3, 24, 0xFF0000FFu}}),
+    [](const ::testing::TestParamInfo<SavedCase>& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ PNG entries
 

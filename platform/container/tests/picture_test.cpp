@@ -260,6 +260,98 @@ TEST(Picture, SavedIconLoadsBackTheSame) {
     EXPECT_THROW(container::SavePictureToBytes(container::Picture()), base::ErrorInfo);
 }
 
+// The one image of a saved icon file: its depth, the colour of pixel (x, y)
+// (y from the top) as 0xRRGGBB with its alpha byte when it has one, and its
+// AND-mask bit.
+struct SavedIcon {
+    Bytes file;
+    int Depth() const { return file[22 + 14] | file[22 + 15] << 8; }
+    int Width() const { return file[6]; }
+    int Height() const { return file[7]; }
+    std::size_t ColorRow() const { return static_cast<std::size_t>((Width() * Depth() + 31) / 32 * 4); }
+    uint32_t Pixel(int x, int y) const {
+        const uint8_t* p = file.data() + 22 + 40 + ColorRow() * static_cast<std::size_t>(Height() - 1 - y) +
+                           static_cast<std::size_t>(x) * (Depth() / 8);
+        return static_cast<uint32_t>(p[2]) << 16 | p[1] << 8 | p[0] |
+               (Depth() == 32 ? uint32_t{p[3]} << 24 : 0);
+    }
+    bool Masked(int x, int y) const {
+        const std::size_t andRow = static_cast<std::size_t>((Width() + 31) / 32 * 4);
+        const uint8_t* row = file.data() + 22 + 40 + ColorRow() * static_cast<std::size_t>(Height()) +
+                             andRow * static_cast<std::size_t>(Height() - 1 - y);
+        return (row[x / 8] >> (7 - x % 8)) & 1;
+    }
+};
+
+// An icon made from handles: 32-bit colour pixels of alpha 255 (no alpha to
+// speak of) and a mask hiding the left column.
+StdPicture OpaqueIconFromHandles(int w, int h, uint32_t rgb) {
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP color = CreateDIBSection(HDC{}, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    for (int i = 0; i < w * h; ++i)
+        static_cast<uint32_t*>(bits)[i] = 0xFF000000u | rgb;
+    std::vector<uint8_t> maskBits(static_cast<std::size_t>((w + 15) / 16 * 2 * h), 0);
+    for (int y = 0; y < h; ++y)
+        maskBits[static_cast<std::size_t>(y * ((w + 15) / 16 * 2))] = 0x80;
+    HBITMAP mask = CreateBitmap(w, h, 1, 1, maskBits.data());
+    ICONINFO ii{};
+    ii.fIcon = TRUE;
+    ii.hbmColor = color;
+    ii.hbmMask = mask;
+    HICON icon = CreateIconIndirect(&ii);
+    DeleteObject(color);
+    DeleteObject(mask);
+    return std::make_shared<container::Picture>(icon, true);
+}
+
+// An icon without alpha is saved with 24-bit pixels and its AND mask, which
+// every reader takes; 32-bit pixels of alpha 0 would read as transparent
+// throughout. An icon with alpha keeps its 32-bit pixels.
+TEST(Picture, SavedIconWithoutAlphaKeepsItsColoursUnderItsMask) {
+    {
+        SCOPED_TRACE("read from a 24-bit icon file");
+        StdPicture p = container::LoadPictureFromBytes(TwoIconSizes(), 16, 16);
+        const SavedIcon saved{container::SavePictureToBytes(*p)};
+        ASSERT_EQ(saved.Depth(), 24);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool hidden = x < 2 && y < 2;
+                ASSERT_EQ(saved.Masked(x, y), hidden) << x << "," << y;
+                ASSERT_EQ(saved.Pixel(x, y), hidden ? 0u : static_cast<uint32_t>(0x800000 | x << 8 | y))
+                    << x << "," << y;
+            }
+    }
+    {
+        SCOPED_TRACE("made from opaque handles");
+        StdPicture p = OpaqueIconFromHandles(5, 3, 0x336699);
+        const SavedIcon saved{container::SavePictureToBytes(*p)};
+        ASSERT_EQ(saved.Depth(), 24);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                EXPECT_EQ(saved.Masked(x, y), x == 0);
+                EXPECT_EQ(saved.Pixel(x, y), 0x336699u);
+            }
+    }
+    {
+        SCOPED_TRACE("with alpha");
+        IconImage im;
+        im.spec.width = 4;
+        im.spec.height = 2;
+        im.spec.bpp = 32;
+        im.pixel = [](int x, int) { return static_cast<uint32_t>(x * 60) << 24 | 0x00FF00u; };
+        StdPicture p = container::LoadPictureFromBytes(MakeIconFile({im}));
+        const SavedIcon saved{container::SavePictureToBytes(*p)};
+        ASSERT_EQ(saved.Depth(), 32);
+        EXPECT_EQ(saved.Pixel(0, 0) >> 24, 0u);
+        EXPECT_EQ(saved.Pixel(3, 1), 0xB400FF00u);
+    }
+}
+
 TEST(Picture, CreatedFromHandlesOwnedOrNot) {
     BITMAPINFO info{};
     info.bmiHeader.biWidth = 32;
