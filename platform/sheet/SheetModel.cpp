@@ -1,5 +1,6 @@
 #include "platform/sheet/SheetModel.h"
 
+#include "platform/base/Dates.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
@@ -44,59 +45,154 @@ void CheckCellCount(const Area& area) {
     }
 }
 
-// Text that the spreadsheet takes as a number when the cell's format is not
-// text: sign, digits with one point, exponent; no blanks, no other forms.
-std::optional<double> NumericText(const std::u16string& text) {
+// A number the spreadsheet makes of a text entered into a cell whose format
+// is not text, with the number format it gives a cell of general format
+// (empty: general).
+struct Entry {
+    double value = 0;
+    std::u16string format;
+};
+
+std::u16string Zeros(std::size_t n) {
+    return std::u16string(n, u'0');
+}
+
+// A run of ASCII digits from `i`; its length.
+std::size_t DigitsAt(const std::u16string& text, std::size_t i) {
+    std::size_t n = 0;
+    while (i + n < text.size() && text[i + n] >= u'0' && text[i + n] <= u'9') {
+        ++n;
+    }
+    return n;
+}
+
+// Numbers as the spreadsheet reads them in the program's locale (1033): sign,
+// digits with one point, and then an exponent, or else digit grouping by
+// commas in threes ("1,234.56") and a closing percent sign ("12.5%", taken as
+// 0.125). No blanks and no other forms; "1,5" and " 3" stay text.
+std::optional<Entry> NumericEntry(const std::u16string& text) {
     if (text.empty() || text.size() > 64) {
         return std::nullopt;
     }
     std::string ascii;
-    std::size_t i = 0, digits = 0;
-    auto at = [&](std::size_t k) { return k < text.size() ? text[k] : u'\0'; };
-    if (at(i) == u'+' || at(i) == u'-') {
-        ++i;
-    }
-    while (at(i) >= u'0' && at(i) <= u'9') {
-        ++i, ++digits;
-    }
-    if (at(i) == u'.') {
-        ++i;
-        while (at(i) >= u'0' && at(i) <= u'9') {
-            ++i, ++digits;
+    std::size_t i = 0;
+    if (text[i] == u'+' || text[i] == u'-') {
+        if (text[i] == u'-') {
+            ascii.push_back('-');
         }
+        ++i;
+    }
+    auto take = [&](std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) {
+            ascii.push_back(char(text[i + k]));
+        }
+        i += n;
+    };
+    std::size_t run = DigitsAt(text, i);
+    std::size_t digits = run;
+    take(run);
+    bool grouped = false;
+    if (run >= 1 && run <= 3 && i < text.size() && text[i] == u',') {
+        grouped = true;
+        while (i < text.size() && text[i] == u',') {
+            if (DigitsAt(text, i + 1) != 3) {
+                return std::nullopt;
+            }
+            ++i;
+            take(3);
+            digits += 3;
+        }
+    }
+    std::size_t decimals = 0;
+    if (i < text.size() && text[i] == u'.') {
+        take(1);
+        decimals = DigitsAt(text, i);
+        digits += decimals;
+        take(decimals);
     }
     if (digits == 0) {
         return std::nullopt;
     }
-    if (at(i) == u'e' || at(i) == u'E') {
-        ++i;
-        if (at(i) == u'+' || at(i) == u'-') {
-            ++i;
+    bool exponent = false;
+    if (!grouped && i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        exponent = true;
+        take(1);
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+            take(1);
         }
-        std::size_t exp = 0;
-        while (at(i) >= u'0' && at(i) <= u'9') {
-            ++i, ++exp;
-        }
-        if (exp == 0) {
+        const std::size_t n = DigitsAt(text, i);
+        if (n == 0) {
             return std::nullopt;
         }
+        take(n);
+    }
+    const bool percent = !exponent && i < text.size() && text[i] == u'%';
+    if (percent) {
+        ++i;
+        ascii += "e-2"; // the decimal read a hundredth, rounded once
     }
     if (i != text.size()) {
         return std::nullopt;
     }
-    for (char16_t c : text) {
-        ascii.push_back(char(c));
-    }
-    const char* first = ascii.data();
-    if (*first == '+') {
-        ++first;
-    }
-    double value = 0;
-    auto [end, ec] = std::from_chars(first, ascii.data() + ascii.size(), value);
-    if (ec != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value)) {
+    Entry e;
+    auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), e.value);
+    if (ec != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(e.value)) {
         return std::nullopt;
     }
-    return value;
+    // The cell shows the text as it was entered.
+    const std::u16string fraction = decimals > 0 ? u"." + Zeros(decimals) : u"";
+    if (grouped) {
+        e.format = u"#,##0" + fraction + (percent ? u"%" : u"");
+    } else if (percent) {
+        e.format = u"0" + fraction + u"%";
+    }
+    return e;
+}
+
+// Dates as the spreadsheet reads them whatever its locale: year, month and
+// day joined by "-" or by "/" ("2024-01-05", "2024/1/5"), as the day's serial
+// number of the 1900 date system, shown in the form entered.
+std::optional<Entry> DateEntry(const std::u16string& text) {
+    if (text.size() < 8 || text.size() > 10 || DigitsAt(text, 0) != 4) {
+        return std::nullopt;
+    }
+    const char16_t sep = text[4];
+    if (sep != u'-' && sep != u'/') {
+        return std::nullopt;
+    }
+    const std::size_t monthDigits = DigitsAt(text, 5);
+    const std::size_t daysAt = 5 + monthDigits + 1;
+    if (monthDigits < 1 || monthDigits > 2 || daysAt > text.size() || text[daysAt - 1] != sep) {
+        return std::nullopt;
+    }
+    const std::size_t dayDigits = DigitsAt(text, daysAt);
+    if (dayDigits < 1 || dayDigits > 2 || daysAt + dayDigits != text.size()) {
+        return std::nullopt;
+    }
+    auto number = [&](std::size_t at, std::size_t n) {
+        int v = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            v = v * 10 + (text[at + k] - u'0');
+        }
+        return v;
+    };
+    const int year = number(0, 4), month = number(5, monthDigits), day = number(daysAt, dayDigits);
+    static constexpr int MonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > MonthDays[month - 1] ||
+        (month == 2 && day == 29 && !leap)) {
+        return std::nullopt;
+    }
+    Entry e;
+    e.value = base::DateSerial(year, month, day);
+    // The 1900 date system counts a 29 February 1900 that never was.
+    constexpr double FirstOfMarch1900 = 61;
+    if (e.value < FirstOfMarch1900) {
+        e.value -= 1;
+    }
+    const std::u16string s(1, sep);
+    e.format = u"yyyy" + s + (monthDigits == 2 ? u"mm" : u"m") + s + (dayDigits == 2 ? u"dd" : u"d");
+    return e;
 }
 
 bool KnownLineStyle(int32_t s) {
@@ -238,13 +334,23 @@ void SheetModel::StoreValue(int32_t row, int32_t col, const std::u16string& text
         return;
     }
     CellData& cell = EnsureCell(row, col);
-    std::optional<double> number;
-    if (!Effective(row, col).IsText()) {
-        number = NumericText(text);
+    const Style& style = Effective(row, col);
+    std::optional<Entry> entry;
+    if (!style.IsText()) {
+        entry = NumericEntry(text);
+        if (!entry) {
+            entry = DateEntry(text);
+        }
     }
-    if (number) {
+    if (entry) {
+        // A cell of general format takes the format the entry implies.
+        if (!entry->format.empty() && style.IsGeneral()) {
+            Style own = style;
+            own.NumberFormat = entry->format;
+            cell.Own = std::move(own);
+        }
         cell.Type = CellData::Kind::Number;
-        cell.Number = *number;
+        cell.Number = entry->value;
         cell.Text.clear();
     } else {
         cell.Type = CellData::Kind::Text;

@@ -43,6 +43,9 @@ struct Style {
     auto operator<=>(const Style&) const = default;
 
     bool IsText() const { return NumberFormat == u"@"; }
+    bool IsGeneral() const {
+        return NumberFormat.empty() || NumberFormat == u"General" || NumberFormat == u"G/通用格式";
+    }
 };
 
 struct CellData {

@@ -83,7 +83,7 @@ public:
             format_set_font_strikeout(f);
         if (s.FontColor)
             format_set_font_color(f, Rgb(*s.FontColor));
-        if (!s.NumberFormat.empty() && s.NumberFormat != u"General" && s.NumberFormat != u"G/通用格式") {
+        if (!s.IsGeneral()) {
             format_set_num_format(f, Utf8(s.NumberFormat).c_str());
         }
         switch (s.HorizontalAlignment) {

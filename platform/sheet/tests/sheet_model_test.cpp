@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using sheet::Area;
@@ -79,6 +81,77 @@ TEST_F(Model, NumericTextBecomesANumberUnlessTheCellIsText) {
     EXPECT_EQ(Kind(2, 1), CellData::Kind::Text);
     EXPECT_EQ(Kind(2, 2), CellData::Kind::Text);
     EXPECT_EQ(Kind(2, 3), CellData::Kind::Empty);
+}
+
+// Texts the program writes that the spreadsheet takes as numbers: grouped
+// digits, percentages and dates, each with the number format that shows it
+// as written; everything else stays text.
+struct EntryCase {
+    const char* label;
+    std::u16string text;
+    bool number;
+    double value = 0;
+    std::u16string format = {}; // the cell's number format afterwards
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class Entries : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(Entries, BecomeWhatTheSpreadsheetMakesOfThem) {
+    const EntryCase& c = GetParam();
+    sheet::XlsxApplication app;
+    auto& ws = static_cast<sheet::XlsxWorksheet&>(app.Workbooks().Add().Worksheets().Item(1));
+    ws.Cells(1, 1).SetValue(c.text);
+    const CellData& cell = ws.Model().Cells().at({1, 1});
+    if (c.number) {
+        ASSERT_EQ(cell.Type, CellData::Kind::Number);
+        EXPECT_EQ(cell.Number, c.value);
+    } else {
+        ASSERT_EQ(cell.Type, CellData::Kind::Text);
+        EXPECT_EQ(base::Utf16ToUtf8(cell.Text), base::Utf16ToUtf8(c.text));
+    }
+    EXPECT_EQ(base::Utf16ToUtf8(ws.Model().Effective(1, 1).NumberFormat), base::Utf16ToUtf8(c.format));
+    // A text column keeps every entry as text.
+    ws.Columns(2).SetNumberFormatLocal(u"@");
+    ws.Cells(1, 2).SetValue(c.text);
+    EXPECT_EQ(ws.Model().Cells().at({1, 2}).Type, CellData::Kind::Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Entries,
+    testing::Values(
+        EntryCase{"Plain", u"-12.5", true, -12.5}, EntryCase{"Exponent", u"1e3", true, 1000},
+        EntryCase{"Grouped", u"1,234.56", true, 1234.56, u"#,##0.00"},
+        EntryCase{"GroupedWhole", u"-1,234", true, -1234, u"#,##0"},
+        EntryCase{"GroupedTwice", u"+1,234,567.5", true, 1234567.5, u"#,##0.0"},
+        EntryCase{"Percent", u"50%", true, 0.5, u"0%"},
+        EntryCase{"PercentWithDecimal", u"12.5%", true, 0.125, u"0.0%"},
+        EntryCase{"PercentSmall", u"-0.07%", true, -0.0007, u"0.00%"},
+        EntryCase{"PercentGrouped", u"1,250%", true, 12.5, u"#,##0%"},
+        EntryCase{"Date", u"2024-01-05", true, 45296, u"yyyy-mm-dd"},
+        EntryCase{"DateWithSlashes", u"2024/1/5", true, 45296, u"yyyy/m/d"},
+        EntryCase{"LeapDay", u"2024-02-29", true, 45351, u"yyyy-mm-dd"},
+        EntryCase{"FirstDayOf1900", u"1900-01-01", true, 1, u"yyyy-mm-dd"},
+        EntryCase{"MarchOf1900", u"1900-03-01", true, 61, u"yyyy-mm-dd"},
+        EntryCase{"GroupOfTwo", u"1,5", false}, EntryCase{"LongGroup", u"1,2345", false},
+        EntryCase{"LongFirstGroup", u"1234,567", false}, EntryCase{"LeadingComma", u",123", false},
+        EntryCase{"GroupedExponent", u"1,234e3", false}, EntryCase{"PercentAfterBlank", u"50 %", false},
+        EntryCase{"PercentFirst", u"%50", false}, EntryCase{"PercentAlone", u"%", false},
+        EntryCase{"LeadingBlank", u" 3", false}, EntryCase{"NoMonth13", u"2024-13-01", false},
+        EntryCase{"NoLeapDay", u"2023-02-29", false}, EntryCase{"MixedSeparators", u"2024-01/05", false},
+        EntryCase{"ShortYear", u"24-01-05", false}, EntryCase{"Before1900", u"1899-12-31", false},
+        EntryCase{"Period", u"2025年10月", false}),
+    [](const testing::TestParamInfo<EntryCase>& i) { return std::string(i.param.label); });
+
+// A cell that has a number format of its own keeps it.
+TEST_F(Model, AnEntryKeepsTheFormatItsCellHas) {
+    ws_.Columns(1).SetNumberFormatLocal(u"0.000");
+    ws_.Cells(1, 1).SetValue(u"1,234.5");
+    EXPECT_EQ(Kind(1, 1), CellData::Kind::Number);
+    EXPECT_EQ(base::Utf16ToUtf8(M().Effective(1, 1).NumberFormat), "0.000");
 }
 
 TEST_F(Model, ArrayFillsOnlyTheRangeAndShortLinesLeaveCellsAlone) {

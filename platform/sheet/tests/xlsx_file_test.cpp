@@ -3,6 +3,7 @@
 #include "platform/sheet/XlsxApplication.h"
 
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/Process.h"
 #include "platform/base/Text.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +12,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 
@@ -162,6 +165,43 @@ TEST_F(XlsxFile, WorkbookWithTwoSheetsIsWrittenAndOpened) {
     EXPECT_THAT(styles, HasSubstr("formatCode=\"@\""));
     // No work file is left beside the result.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+// An independent reader (openpyxl, of the system's Python) finds in the file
+// the numbers, percentages and dates the spreadsheet makes of such entries,
+// with formats that show them as entered, and the other entries as text.
+TEST_F(XlsxFile, EntriesReadBackWithAnIndependentReader) {
+    sheet::XlsxApplication app(Options(false));
+    sheet::Worksheet& ws = app.Workbooks().Add().Worksheets().Item(1);
+    ws.Cells(1, 1).Resize(2, 4).SetValue(sheet::Array2D{{u"1,234.56", u"50%", u"2024-01-05", u"12.5"},
+                                                        {u"12.5%", u"2024/1/5", u"1,5", u"2025年10月"}});
+    app.SetVisible(true);
+    const fs::path file = folder_ / "Book1.xlsx";
+    ASSERT_TRUE(fs::exists(file));
+    const fs::path listing = folder_ / "cells.txt";
+    const std::string script = R"(
+import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+with open(sys.argv[2], 'w', encoding='utf-8') as out:
+    for row in book.worksheets[0].iter_rows():
+        for c in row:
+            if c.value is not None:
+                v = c.value.isoformat() if hasattr(c.value, 'isoformat') else repr(c.value)
+                out.write('%s %s %s %s\n' % (c.coordinate, type(c.value).__name__, v, c.number_format))
+)";
+    // The interpreter that the system's python3-openpyxl package belongs to.
+    ASSERT_EQ(base::RunAndWait({"/usr/bin/python3", "-c", script, file.string(), listing.string()}), 0)
+        << "python3-openpyxl is missing (scripts/install-deps installs it)";
+    std::ifstream in(listing);
+    const std::string cells((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(cells, "A1 float 1234.56 #,##0.00\n"
+                     "B1 float 0.5 0%\n"
+                     "C1 datetime 2024-01-05T00:00:00 yyyy-mm-dd\n"
+                     "D1 float 12.5 General\n"
+                     "A2 float 0.125 0.0%\n"
+                     "B2 datetime 2024-01-05T00:00:00 yyyy/m/d\n"
+                     "C2 str '1,5' General\n"
+                     "D2 str '2025年10月' General\n");
 }
 
 TEST_F(XlsxFile, WithoutADisplayTheFileIsWrittenButNotOpened) {
