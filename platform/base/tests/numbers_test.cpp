@@ -131,8 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Numbers, Numeric,
 TEST(Numbers, ParsingIgnoresTheProcessLocale) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = old ? old : "C";
+    // A locale with a decimal comma; scripts/install-deps makes it.
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "no German locale on this machine";
+        FAIL() << "the locale de_DE.UTF-8 is missing: run scripts/install-deps";
     }
     EXPECT_DOUBLE_EQ(CDbl(u"1.5"), 1.5);
     EXPECT_EQ(CStr(1.5), u"1.5");
