@@ -56,7 +56,7 @@ public:
                     nullptr);
             ::_exit(127);
         }
-        for (int i = 0; i < 300 && !ready_; ++i) {
+        for (int i = 0; i < 600 && !ready_; ++i) { // up to a minute on a loaded machine
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             ready_ = fs::exists(socket_) && Ping();
         }
@@ -99,6 +99,20 @@ public:
             }
         }
         mysql_close(m);
+        return value;
+    }
+
+    // The first cell of the query once it reads `expected`, or what it reads
+    // after `bound`: the server ends a connection that a client closed on its
+    // own time.
+    std::string ScalarOnceItIs(const std::string& query, const std::string& expected,
+                               std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+        const auto end = std::chrono::steady_clock::now() + bound;
+        std::string value = Scalar(query);
+        while (value != expected && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            value = Scalar(query);
+        }
         return value;
     }
 
@@ -147,8 +161,10 @@ TEST(cMySql, ExecuteMysqlAgainstPrivateServer) {
     EXPECT_FALSE(q.ExecuteMysql(u"localhost", u"nodb", u"ferlan", u"secret", u"SELECT 1").has_value());
     EXPECT_FALSE(
         q.ExecuteMysql(u"localhost", u"prices", u"ferlan", u"secret", u"SELEC nonsense").has_value());
-    // Every call closed its connection: only this check's own is left.
-    EXPECT_EQ(server.Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = 'ferlan'"),
+    // Every call closed its connection: none of the user's is left once the
+    // server has dropped them.
+    EXPECT_EQ(server.ScalarOnceItIs(
+                  "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = 'ferlan'", "0"),
               "0");
     ::unsetenv("MYSQL_UNIX_PORT");
 }

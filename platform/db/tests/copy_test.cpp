@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/base/ReplaceFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/tests/TempFolder.h"
 
@@ -133,23 +134,30 @@ TEST_F(CopyTest, CopyReplacesAnExistingTargetAndReKeys) {
     EXPECT_EQ(check.ExecuteScalar(u"SELECT CCName FROM CCMain").AsText(), u"一标");
 }
 
+// The save cannot be finished - the disk runs full, the rename is refused
+// (as in a folder the user may not write) - and the target keeps its content,
+// with no temporary file left beside it.
 TEST_F(CopyTest, FailedCopyLeavesTheTargetAsItWas) {
-    const std::filesystem::path folder = dir_ / "locked";
-    std::filesystem::create_directories(folder);
-    const std::u16string file = base::FromPath(folder / "p.tc");
-    { std::ofstream(folder / "p.tc") << "previous content"; }
-    std::filesystem::permissions(folder,
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const std::u16string file = Path("p.tc");
+    { std::ofstream(dir_ / "p.tc") << "previous content"; }
     Connection work;
     work.CreateDatabase(u":memory:", u"");
     Fill(work);
-    if (::access(folder.c_str(), W_OK) == 0) {
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    for (const auto& [fault, error] :
+         {std::pair{base::FileFault::DiskFull, base::Err::DiskFull},
+          std::pair{base::FileFault::RenameFails, base::Err::PermissionDenied}}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        {
+            base::ScopedFileFault failing(fault, "p.tc");
+            std::u16string text;
+            EXPECT_EQ(ErrorNumberOf([&] { work.CopyDatabase(file, kKey); }, &text), error);
+            EXPECT_NE(text.find(file), std::u16string::npos) << "the message names the file";
+        }
+        std::ifstream in(dir_ / "p.tc");
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content, "previous content");
+        EXPECT_EQ(FileCount(), 1) << "no temporary file is left";
     }
-    EXPECT_NE(ErrorNumberOf([&] { work.CopyDatabase(file, kKey); }), 0);
-    std::ifstream in(folder / "p.tc");
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(content, "previous content");
 }
 
 TEST_F(CopyTest, CopyOverAReadOnlyFileGivesANormalWritableFile) {
