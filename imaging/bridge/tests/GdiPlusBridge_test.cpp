@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imaging/bridge/GdiPlusBridge.h"
+#include "imaging/bridge/tests/WithBridge.h"
 #include "imaging/cPixImageEx.h"
 #include "imaging/tests/ImageFixtures.h"
 #include "platform/base/Files.h"
@@ -23,17 +24,7 @@ using imgtest::Canvas;
 using imgtest::PixelOf;
 using imgtest::Quad;
 
-// The bridge installed for the image objects made in a test; every session
-// and every layer object is gone again at the end.
-class WithBridge : public ::testing::Test {
-protected:
-    void SetUp() override { InstallGdiPlusBridge(); }
-    void TearDown() override {
-        SetGDIPlusFactory({});
-        EXPECT_EQ(gdiplus::LiveSessionCount(), 0u);
-        EXPECT_EQ(gdiplus::LiveObjectCount(), 0u);
-    }
-};
+using bridgetest::WithBridge;
 
 // A test image: its picture drawn on the GDI+ path (kept bridge, so that
 // Render never prefers the system's blending) or on the own path.

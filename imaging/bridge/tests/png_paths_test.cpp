@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "imaging/bridge/GdiPlusBridge.h"
+#include "imaging/bridge/tests/WithBridge.h"
 #include "imaging/cPixImageEx.h"
 #include "imaging/codecs/tests/PngTestSupport.h"
 #include "platform/gdi/Color.h"
@@ -67,14 +68,8 @@ Bytes TopDown(const cPixImageEx& img) {
     return out;
 }
 
-class PngPaths : public ::testing::TestWithParam<PathCase> {
+class PngPaths : public bridgetest::WithBridge, public ::testing::WithParamInterface<PathCase> {
 protected:
-    void SetUp() override { InstallGdiPlusBridge(); }
-    void TearDown() override {
-        SetGDIPlusFactory({});
-        EXPECT_EQ(gdiplus::LiveSessionCount(), 0u);
-        EXPECT_EQ(gdiplus::LiveObjectCount(), 0u);
-    }
     // GDI+: the bridge's loader itself, so that a refusal cannot fall back
     // on the own decoder unnoticed. Own: the load with GDI+ switched off.
     static bool Load(Decoder path, const Bytes& file, cPixImageEx& img) {
