@@ -74,7 +74,7 @@ Bytes ReferencePng(int width, int height, const Bytes& rgba) {
     return out;
 }
 
-Bytes ReferenceRgbaPng(const RgbaPng& spec) {
+Bytes ReferenceRgbaPng(const RgbaPng& picture) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -90,16 +90,16 @@ Bytes ReferenceRgbaPng(const RgbaPng& spec) {
             o->insert(o->end(), data, data + n);
         },
         nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.depth, PNG_COLOR_TYPE_RGB_ALPHA,
-                 spec.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, picture.width, picture.height, picture.depth, PNG_COLOR_TYPE_RGB_ALPHA,
+                 picture.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (spec.gamma > 0)
-        png_set_gAMA(png, info, spec.gamma);
+    if (picture.gamma > 0)
+        png_set_gAMA(png, info, picture.gamma);
     png_write_info(png, info);
-    const std::size_t rowBytes = static_cast<std::size_t>(spec.width) * 4 * (spec.depth / 8);
+    const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 4 * (picture.depth / 8);
     std::vector<png_bytep> rows;
-    for (int y = 0; y < spec.height; ++y)
-        rows.push_back(const_cast<png_bytep>(spec.samples.data() + rowBytes * y));
+    for (int y = 0; y < picture.height; ++y)
+        rows.push_back(const_cast<png_bytep>(picture.samples.data() + rowBytes * y));
     png_write_image(png, rows.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);

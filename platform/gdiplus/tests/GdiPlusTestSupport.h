@@ -51,7 +51,7 @@ struct RgbaPng {
     double gamma = 0;
     Bytes samples;
 };
-Bytes ReferenceRgbaPng(const RgbaPng& spec);
+Bytes ReferenceRgbaPng(const RgbaPng& picture);
 Bytes ReferenceJpegDecode(const Bytes& jpeg, int* width, int* height);
 
 // A path in the temporary folder, unique to this process.

@@ -120,21 +120,21 @@ class GdiplusPngSamples : public SessionTest, public ::testing::WithParamInterfa
 
 TEST_P(GdiplusPngSamples, AreTakenAsStored) {
     const PngSamplesCase& c = GetParam();
-    RgbaPng spec{37, 19, c.depth, c.interlace, c.gamma, {}};
+    RgbaPng picture{37, 19, c.depth, c.interlace, c.gamma, {}};
     Pixels want;
     uint32_t seed = 12345;
-    for (int i = 0; i < spec.width * spec.height; ++i) {
+    for (int i = 0; i < picture.width * picture.height; ++i) {
         uint8_t rgba[4];
         for (uint8_t& v : rgba) {
             seed = seed * 1103515245u + 12345u;
             v = static_cast<uint8_t>(seed >> 16);
-            spec.samples.push_back(v);
+            picture.samples.push_back(v);
             if (c.depth == 16)
-                spec.samples.push_back(static_cast<uint8_t>(seed >> 8)); // a low byte that does not count
+                picture.samples.push_back(static_cast<uint8_t>(seed >> 8)); // a low byte that does not count
         }
         want.push_back(gdi::Premultiply(gdi::Color{rgba[0], rgba[1], rgba[2], rgba[3]}));
     }
-    const Bytes png = ReferenceRgbaPng(spec);
+    const Bytes png = ReferenceRgbaPng(picture);
     MemoryStream stream(png);
     GpImage image;
     ASSERT_EQ(GdipLoadImageFromStream(&stream, &image), Ok);
