@@ -1,0 +1,95 @@
+#include "platform/container/ControlRegistry.h"
+
+#include <map>
+
+#include "platform/base/ErrorInfo.h"
+#include "platform/base/Text.h"
+#include "platform/container/Control.h"
+#include "platform/container/ImageControl.h"
+#include "platform/container/PictureBox.h"
+#include "platform/container/TimerControl.h"
+
+namespace container {
+
+namespace {
+
+struct Entry {
+    std::u16string name;
+    ControlFactory control;
+    ObjectFactory object;
+};
+
+// By upper-cased name.
+std::map<std::u16string, Entry>& Registry() {
+    static std::map<std::u16string, Entry> registry;
+    return registry;
+}
+
+void RegisterIntrinsics();
+
+const Entry* Lookup(std::u16string_view progId) {
+    RegisterIntrinsics();
+    auto it = Registry().find(base::UCase(progId));
+    return it == Registry().end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+void RegisterControlFactory(std::u16string_view progId, ControlFactory factory) {
+    Registry()[base::UCase(progId)] = Entry{std::u16string(progId), std::move(factory), nullptr};
+}
+
+void RegisterObjectFactory(std::u16string_view progId, ObjectFactory factory) {
+    Registry()[base::UCase(progId)] = Entry{std::u16string(progId), nullptr, std::move(factory)};
+}
+
+bool IsRegisteredClass(std::u16string_view progId) {
+    return Lookup(progId) != nullptr;
+}
+
+std::vector<std::u16string> RegisteredClasses() {
+    RegisterIntrinsics();
+    std::vector<std::u16string> names;
+    for (const auto& [key, e] : Registry()) {
+        names.push_back(e.name);
+    }
+    return names;
+}
+
+std::shared_ptr<Control> CreateControl(std::u16string_view progId) {
+    const Entry* e = Lookup(progId);
+    if (!e || !e->control) {
+        throw base::ErrorInfo(
+            711, u"Invalid class string. Looking for object with ProgID: " + std::u16string(progId),
+            u"container");
+    }
+    return e->control();
+}
+
+std::shared_ptr<Object> CreateObject(std::u16string_view progId) {
+    const Entry* e = Lookup(progId);
+    if (!e) {
+        throw base::ErrorInfo(429, u"ActiveX component can't create object", u"container");
+    }
+    if (e->control) {
+        return e->control();
+    }
+    return e->object();
+}
+
+namespace {
+void RegisterIntrinsics() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    auto& r = Registry();
+    r.emplace(u"VB.TIMER", Entry{u"VB.Timer", [] { return std::make_shared<TimerControl>(); }, nullptr});
+    r.emplace(u"VB.PICTUREBOX",
+              Entry{u"VB.PictureBox", [] { return std::make_shared<PictureBox>(); }, nullptr});
+    r.emplace(u"VB.IMAGE", Entry{u"VB.Image", [] { return std::make_shared<ImageControl>(); }, nullptr});
+}
+} // namespace
+
+} // namespace container

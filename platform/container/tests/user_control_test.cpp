@@ -1,0 +1,278 @@
+// A user control hosted headless on a fake container: its lifecycle, the
+// input events the container makes of window messages, keys and focus.
+#include <gtest/gtest.h>
+
+#include "platform/container/tests/ProbeControl.h"
+#include "platform/display/Headless.h"
+#include "testing/FakeContainer.h"
+#include "testing/PixelCompare.h"
+
+namespace {
+
+using containertest::Only;
+using containertest::ProbeControl;
+using Log = std::vector<std::u16string>;
+
+const std::initializer_list<std::u16string_view> kLifecycle = {
+    u"Initialize", u"InitProperties", u"ReadProperties", u"Resize", u"Show", u"Paint", u"Hide", u"Terminate"};
+
+class Hosted : public ::testing::Test {
+protected:
+    void SetUp() override { host = std::make_shared<testsupport::FakeContainer>(); }
+    void TearDown() override {
+        if (host->Loaded()) {
+            host->Unload();
+        }
+        host.reset();
+        headless.Pump();
+    }
+    ProbeControl& Add(std::u16string_view name, double left = 300, double top = 300, double width = 1500,
+                      double height = 600) {
+        return host->Controls().Add<ProbeControl>(name, {left, top, width, height});
+    }
+    void ShowHost() {
+        host->Show();
+        headless.Pump();
+    }
+
+    display::Headless headless;
+    std::shared_ptr<testsupport::FakeContainer> host;
+};
+
+TEST_F(Hosted, ANewControlInitialisesResizesShowsAndPaintsThenHidesAndTerminates) {
+    ProbeControl& p = Add(u"probe");
+    ShowHost();
+    EXPECT_EQ(Only(p.log, kLifecycle), (Log{u"Initialize", u"InitProperties", u"Resize", u"Show", u"Paint"}));
+    EXPECT_EQ(p.Caption(), u"probe"); // InitProperties took the ambient display name
+    p.log.clear();
+    host->Controls().Remove(p);
+    EXPECT_EQ(p.log, (Log{u"Hide", u"Terminate"}));
+    EXPECT_FALSE(IsWindow(p.hWnd()));
+}
+
+TEST_F(Hosted, AControlWithStoredSettingsReadsThemInPlaceOfInitProperties) {
+    container::PropertyBag bag;
+    bag.WriteProperty(u"Caption", std::u16string(u"保存的标题"), u"");
+    host->SetStored(u"probe", bag);
+    ProbeControl& p = Add(u"probe");
+    ShowHost();
+    EXPECT_EQ(Only(p.log, kLifecycle), (Log{u"Initialize", u"ReadProperties", u"Resize", u"Show", u"Paint"}));
+    EXPECT_EQ(p.Caption(), u"保存的标题");
+
+    p.SetCaption(u"new");
+    host->SaveAll();
+    ASSERT_NE(host->Stored(u"probe"), nullptr);
+    EXPECT_EQ(host->Stored(u"probe")->ReadProperty(u"Caption", u""), u"new");
+}
+
+TEST_F(Hosted, TheAmbientComesFromTheContainer) {
+    host->SetUserMode(false);
+    ProbeControl& p = Add(u"cmdOK");
+    EXPECT_FALSE(p.Ambient().UserMode());
+    EXPECT_EQ(p.Ambient().DisplayName(), u"cmdOK");
+    EXPECT_FALSE(p.Ambient().DisplayAsDefault());
+    p.SetDefault(true);
+    EXPECT_TRUE(p.Ambient().DisplayAsDefault());
+    EXPECT_EQ(p.Ambient().Font()->Name(), host->Font()->Name());
+    EXPECT_EQ(p.Extender().Parent(), host.get());
+    EXPECT_EQ(p.Container(), host.get());
+}
+
+TEST_F(Hosted, PropertyChangedReachesTheContainerButNeverFromPainting) {
+    ProbeControl& p = Add(u"probe");
+    p.onPaint = [&] { p.PropertyChanged(u"Painted"); };
+    ShowHost();
+    p.SetCaption(u"x");
+    headless.Pump();
+    EXPECT_EQ(host->ChangedProperties(), (Log{u"probe.Caption"}));
+}
+
+TEST_F(Hosted, PressAndReleaseInsideClicksAndAReleaseOutsideDoesNot) {
+    ProbeControl& p = Add(u"probe");
+    int hostClicks = 0;
+    p.Click = [&] { ++hostClicks; };
+    ShowHost();
+    p.log.clear();
+    headless.Click(p.hWnd(), 10, 8);
+    headless.Pump();
+    EXPECT_EQ(Only(p.log, {u"Mouse", u"Click"}), (Log{u"MouseDown 1 150,120", u"MouseUp 1", u"Click"}));
+    EXPECT_EQ(hostClicks, 1);
+
+    p.log.clear();
+    headless.Advance(1000); // no double click
+    headless.MouseDown(p.hWnd(), 10, 8);
+    headless.MouseMove(p.hWnd(), 300, 300);
+    headless.MouseUp(p.hWnd(), 300, 300);
+    headless.Pump();
+    EXPECT_EQ(Only(p.log, {u"Mouse", u"Click"}), (Log{u"MouseDown 1 150,120", u"MouseUp 1"}));
+    EXPECT_EQ(hostClicks, 1);
+}
+
+TEST_F(Hosted, ADoubleClickGivesDblClickForTheSecondPressAndNoSecondClick) {
+    ProbeControl& p = Add(u"probe");
+    ShowHost();
+    p.log.clear();
+    headless.Click(p.hWnd(), 5, 5);
+    headless.Click(p.hWnd(), 5, 5);
+    headless.Pump();
+    EXPECT_EQ(Only(p.log, {u"Mouse", u"Click", u"DblClick"}),
+              (Log{u"MouseDown 1 75,75", u"MouseUp 1", u"Click", u"DblClick", u"MouseUp 1"}));
+}
+
+TEST_F(Hosted, KeysGiveKeyDownKeyPressKeyUpAndAHandlerSwallowsWithZero) {
+    ProbeControl& p = Add(u"probe");
+    p.KeyPress = [](int16_t& ascii) {
+        if (ascii == 'x') {
+            ascii = 0;
+        }
+    };
+    ShowHost();
+    p.SetFocus();
+    p.log.clear();
+    headless.TypeText(u"axb");
+    headless.Pump();
+    EXPECT_EQ(p.typed, u"ab");
+    EXPECT_EQ(Only(p.log, {u"Key"}),
+              (Log{u"KeyDown 65", u"KeyPress 97", u"KeyUp 65", u"KeyDown 88", u"KeyPress 0", u"KeyUp 88",
+                   u"KeyDown 66", u"KeyPress 98", u"KeyUp 66"}));
+}
+
+// A child window that is not a control of ours (as an edit inside a user
+// control is): it keeps the characters it receives.
+std::u16string& InnerText() {
+    static std::u16string text;
+    return text;
+}
+LRESULT InnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_CHAR) {
+        InnerText().push_back(static_cast<char16_t>(w));
+        return 0;
+    }
+    return DefWindowProcW(h, m, w, l);
+}
+
+TEST_F(Hosted, KeyPreviewSeesTheKeysOfAWindowInsideAndCanChangeOrSwallowThem) {
+    InnerText().clear();
+    ProbeControl& p = Add(u"box");
+    p.SetKeyPreview(true);
+    p.KeyPress = [](int16_t& ascii) {
+        if (ascii == 'x') {
+            ascii = 0; // swallowed before the inner window sees it
+        } else if (ascii == 'a') {
+            ascii = 'b'; // the inner window gets the changed character
+        }
+    };
+    WNDCLASSEXW c;
+    c.lpfnWndProc = InnerProc;
+    c.lpszClassName = u"InnerTest";
+    RegisterClassExW(&c);
+    HWND inner = CreateWindowExW(0, u"InnerTest", u"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, p.hWnd(), HMENU{},
+                                 HINSTANCE{}, nullptr);
+    ShowHost();
+    SetFocus(inner);
+    headless.TypeText(u"axy");
+    headless.Pump();
+    EXPECT_EQ(InnerText(), u"by");
+    EXPECT_EQ(p.typed, u"by"); // the preview saw each key, as changed
+}
+
+TEST_F(Hosted, TabAndShiftTabFollowTabIndexSkipStopsOffAndRaiseEnterAndExitFocus) {
+    ProbeControl& a = Add(u"a", 0, 0);
+    ProbeControl& b = Add(u"b", 0, 700);
+    ProbeControl& c = Add(u"c", 0, 1400);
+    ProbeControl& d = Add(u"d", 0, 2100);
+    c.SetTabIndex(0); // order: c a b d
+    d.SetTabStop(false);
+    EXPECT_EQ(a.TabIndex(), 1);
+    ShowHost();
+    EXPECT_EQ(GetFocus(), c.hWnd()); // the form's first tab stop has the focus
+    a.log.clear();
+    c.log.clear();
+    headless.PressKey(VK_TAB);
+    headless.Pump();
+    EXPECT_EQ(GetFocus(), a.hWnd());
+    EXPECT_EQ(Only(c.log, {u"ExitFocus"}), (Log{u"ExitFocus"}));
+    // The Tab itself is the form's: no KeyDown or KeyPress reaches a control.
+    EXPECT_EQ(Only(a.log, {u"EnterFocus", u"KeyDown", u"KeyPress"}), (Log{u"EnterFocus"}));
+    headless.PressKey(VK_TAB);
+    headless.Pump();
+    EXPECT_EQ(GetFocus(), b.hWnd());
+    headless.PressKey(VK_TAB); // d does not stop the tab: back to c
+    headless.Pump();
+    EXPECT_EQ(GetFocus(), c.hWnd());
+    headless.KeyDown(VK_SHIFT);
+    headless.PressKey(VK_TAB);
+    headless.KeyUp(VK_SHIFT);
+    headless.Pump();
+    EXPECT_EQ(GetFocus(), b.hWnd());
+}
+
+TEST_F(Hosted, AnAccessKeyClicksItsControl) {
+    ProbeControl& a = Add(u"a");
+    ProbeControl& b = Add(u"b", 300, 1200);
+    b.SetAccessKeys(u"s");
+    int clicks = 0;
+    b.Click = [&] { ++clicks; };
+    ShowHost();
+    a.SetFocus();
+    headless.KeyDown(VK_MENU);
+    headless.PressKey('S');
+    headless.KeyUp(VK_MENU);
+    headless.Pump();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(GetFocus(), b.hWnd());
+}
+
+TEST_F(Hosted, AWindowlessControlPaintsOnTheContainerAndTakesOnlyThePointsItHits) {
+    auto w = std::make_shared<ProbeControl>(); // windowless before it is sited
+    w->MakeWindowless();
+    w->hitLeftHalfOnly = true;
+    w->paintColor = RGB(10, 200, 40);
+    auto& flat =
+        static_cast<ProbeControl&>(host->Controls().Site(w, u"flat", -1, nullptr, {300, 300, 1500, 600}));
+    ShowHost();
+    EXPECT_FALSE(flat.hWnd());
+    HWND surface = host->ContainerWindow();
+    EXPECT_EQ(headless.PixelAt(surface, 25, 25), RGB(10, 200, 40));
+    EXPECT_NE(headless.PixelAt(surface, 125, 25), RGB(10, 200, 40));
+    flat.log.clear();
+    headless.Click(surface, 30, 30); // left half: hit
+    headless.Advance(1000);
+    headless.Click(surface, 110, 30); // right half: the container's
+    headless.Pump();
+    EXPECT_EQ(Only(flat.log, {u"Click", u"MouseDown"}), (Log{u"MouseDown 1 150,150", u"Click"}));
+}
+
+struct MoveCase {
+    int dpi;
+    double left, top, width, height;
+    RECT pixels;
+};
+
+class MoveInTwips : public Hosted, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MoveInTwips, LandsTheWindowAtThePixelsOfTheResolution) {
+    const MoveCase& c = GetParam();
+    container::ScopedScreenDpi dpi(c.dpi, c.dpi);
+    ProbeControl& p = Add(u"probe");
+    p.Move(c.left, c.top, c.width, c.height);
+    RECT r;
+    GetWindowRect(p.hWnd(), &r);
+    POINT origin{0, 0};
+    ClientToScreen(host->ContainerWindow(), &origin);
+    RECT got{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+    EXPECT_EQ(got.left, c.pixels.left);
+    EXPECT_EQ(got.top, c.pixels.top);
+    EXPECT_EQ(got.right, c.pixels.right);
+    EXPECT_EQ(got.bottom, c.pixels.bottom);
+    EXPECT_DOUBLE_EQ(p.Left(), c.left); // the extender keeps the twips
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, MoveInTwips,
+                         ::testing::Values(MoveCase{96, 1500, 300, 1440, 495, {100, 20, 196, 53}},
+                                           // 22.5 and 37.5 pixels: halves to even
+                                           MoveCase{96, 337.5, 562.5, 15, 15, {22, 38, 23, 39}},
+                                           MoveCase{120, 1440, 720, 1440, 240, {120, 60, 240, 80}},
+                                           MoveCase{120, 6, 18, 1206, 6, {0, 2, 100, 2}}));
+
+} // namespace
