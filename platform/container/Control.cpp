@@ -349,7 +349,10 @@ void ControlCollection::Remove(Control& control) {
         InvalidateRect(surface, &area, TRUE);
     }
     Control* raw = taken.get();
-    runtime::DeferRelease(taken, [raw] { return raw->Busy(); });
+    runtime::DeferRelease(taken, [raw] {
+        ControlContainer* inner = raw->AsContainer();
+        return raw->Busy() || (inner && inner->ControlsBusy());
+    });
     if (failure) {
         std::rethrow_exception(failure);
     }
@@ -453,6 +456,18 @@ void ControlContainer::SaveControls(PropertyBag& bag) {
         child.Clear();
         c->SaveControl(child);
     }
+}
+
+bool ControlContainer::ControlsBusy() const {
+    for (const auto& c : controls_.items_) {
+        if (c->Busy()) {
+            return true;
+        }
+        if (ControlContainer* inner = c->AsContainer(); inner && inner->ControlsBusy()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void ControlContainer::ContainerShownChanged(bool) {

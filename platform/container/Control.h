@@ -384,6 +384,8 @@ public:
 
     // Saves every control's properties into child bags of `bag` by key.
     void SaveControls(PropertyBag& bag);
+    // A handler of one of its controls (or of theirs) is running.
+    bool ControlsBusy() const;
     // The rectangle (container pixels) that alignable controls leave free.
     RECT FreeArea() const;
 

@@ -214,6 +214,18 @@ void Form::SetShown(bool shown) {
     }
 }
 
+void Form::LetGo() {
+    std::erase(loadedForms, this);
+    auto it =
+        std::find_if(keptAlive.begin(), keptAlive.end(), [&](const auto& p) { return p.get() == this; });
+    if (it != keptAlive.end()) {
+        std::shared_ptr<Form> kept = std::move(*it);
+        keptAlive.erase(it);
+        Form* raw = kept.get();
+        runtime::DeferRelease(std::move(kept), [raw] { return raw->Busy(); });
+    }
+}
+
 bool Form::Unload() {
     return UnloadWith(vbFormCode);
 }
@@ -254,16 +266,8 @@ bool Form::UnloadWith(int16_t mode) {
     loaded_ = false;
     unloaded_ = true;
     unloading_ = false;
-    std::erase(loadedForms, this);
     DestroySurfaceWindow();
-    auto it =
-        std::find_if(keptAlive.begin(), keptAlive.end(), [&](const auto& p) { return p.get() == this; });
-    if (it != keptAlive.end()) {
-        std::shared_ptr<Form> kept = std::move(*it);
-        keptAlive.erase(it);
-        Form* raw = kept.get();
-        runtime::DeferRelease(std::move(kept), [raw] { return raw->InHandler() || raw->modalDepth_ > 0; });
-    }
+    LetGo();
     if (failure) {
         std::rethrow_exception(failure);
     }
@@ -283,14 +287,7 @@ void Form::SurfaceWindowGone() {
     } catch (...) {
         // The window is gone already; the controls end as far as they can.
     }
-    auto it =
-        std::find_if(keptAlive.begin(), keptAlive.end(), [&](const auto& p) { return p.get() == this; });
-    if (it != keptAlive.end()) {
-        std::shared_ptr<Form> kept = std::move(*it);
-        keptAlive.erase(it);
-        Form* raw = kept.get();
-        runtime::DeferRelease(std::move(kept), [raw] { return raw->InHandler() || raw->modalDepth_ > 0; });
-    }
+    LetGo();
 }
 
 LRESULT Form::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam) {

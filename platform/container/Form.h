@@ -95,6 +95,8 @@ public:
     bool Loaded() const { return loaded_; }
     // Showing as a modal form now.
     bool Modal() const { return modalDepth_ > 0; }
+    // A handler of the form or of one of its controls is running, or its modal loop.
+    bool Busy() const { return InHandler() || modalDepth_ > 0 || ControlsBusy(); }
 
     std::u16string Caption() const;
     void SetCaption(std::u16string_view value);
@@ -190,6 +192,8 @@ protected:
 
 private:
     bool UnloadWith(int16_t mode);
+    // Out of the list of loaded forms; let go once no handler of it runs.
+    void LetGo();
     void ApplyStyles();
     void PlaceAtStart(HWND owner);
     void SetShown(bool shown);

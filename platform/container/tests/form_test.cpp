@@ -1,0 +1,191 @@
+// Forms headless: modal showing with its nested loop, QueryUnload, unloading
+// from inside handlers, DoEvents, the loaded-forms list and the screen pointer.
+#include <gtest/gtest.h>
+
+#include "platform/container/Form.h"
+#include "platform/container/Screen.h"
+#include "platform/container/tests/ProbeControl.h"
+#include "platform/display/Headless.h"
+#include "testing/ModalFormDriver.h"
+
+namespace {
+
+using containertest::ProbeControl;
+using testsupport::ModalFormDriver;
+using Log = std::vector<std::u16string>;
+
+class frmAsk : public container::Form {
+public:
+    int16_t iReturn = 2;
+    bool refuseCloseBox = false;
+    Log events;
+    ProbeControl& cmdYes = Controls().Add<ProbeControl>(u"cmdYes", {300, 300, 1155, 375});
+
+    frmAsk() {
+        SetBorderStyle(container::vbFixedDialog);
+        cmdYes.Click = [this] {
+            iReturn = 6;
+            Unload();
+        };
+    }
+
+protected:
+    void Form_Load() override { events.push_back(u"Load"); }
+    void Form_QueryUnload(int16_t& cancel, int16_t mode) override {
+        events.push_back(u"QueryUnload " + base::CStr(int64_t{mode}));
+        if (refuseCloseBox && mode == container::vbFormControlMenu) {
+            cancel = 1;
+        }
+    }
+    void Form_Unload(int16_t&) override { events.push_back(u"Unload"); }
+};
+
+class Forms : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (container::Form* f : container::Forms()) {
+            f->Unload();
+        }
+        headless.Pump();
+    }
+    display::Headless headless;
+};
+
+TEST_F(Forms, AModalFormDisablesTheOwnerAndShowReturnsOnlyOnceItClosed) {
+    auto owner = std::make_shared<frmAsk>();
+    owner->Show();
+    auto ask = std::make_shared<frmAsk>();
+    bool ownerDisabledMeanwhile = false;
+    bool codeAfterShowRan = false;
+    ModalFormDriver driver;
+    driver.Answer<frmAsk>(
+        [&](frmAsk& f) {
+            ownerDisabledMeanwhile = !IsWindowEnabled(owner->hWnd()) && IsWindowEnabled(f.hWnd());
+            EXPECT_FALSE(codeAfterShowRan);
+            headless.Click(f.cmdYes.hWnd(), 5, 5); // the modal loop delivers it
+        },
+        ModalFormDriver::Close::Leave);
+    ask->Show(container::vbModal);
+    codeAfterShowRan = true;
+
+    EXPECT_TRUE(ownerDisabledMeanwhile);
+    EXPECT_EQ(ask->iReturn, 6);
+    EXPECT_FALSE(ask->Loaded());
+    EXPECT_EQ(ask->events, (Log{u"Load", u"QueryUnload 1", u"Unload"}));
+    EXPECT_TRUE(IsWindowEnabled(owner->hWnd()));
+    EXPECT_EQ(GetActiveWindow(), owner->hWnd());
+    EXPECT_EQ(container::Forms(), (std::vector<container::Form*>{owner.get()}));
+    EXPECT_EQ(driver.Shown(), (Log{u"frmAsk"}));
+}
+
+TEST_F(Forms, QueryUnloadWithCancelKeepsTheModalFormOpen) {
+    auto ask = std::make_shared<frmAsk>();
+    ask->refuseCloseBox = true;
+    ModalFormDriver driver;
+    driver.Answer<frmAsk>(
+        [&](frmAsk& f) {
+            PostMessageW(f.hWnd(), WM_CLOSE, 0, 0); // the close box: refused
+            headless.Click(f.cmdYes.hWnd(), 5, 5);  // then the button
+        },
+        ModalFormDriver::Close::Leave);
+    ask->Show(container::vbModal);
+    EXPECT_EQ(ask->events, (Log{u"Load", u"QueryUnload 0", u"QueryUnload 1", u"Unload"}));
+    EXPECT_EQ(ask->iReturn, 6);
+}
+
+TEST_F(Forms, TheDriverSetsResultFieldsAndClosesForCommandsThatAsk) {
+    ModalFormDriver driver;
+    driver.Answer<frmAsk>([](frmAsk& f) { f.iReturn = 7; });
+    auto ask = std::make_shared<frmAsk>();
+    ask->Show(container::vbModal);
+    EXPECT_EQ(ask->iReturn, 7);
+    EXPECT_FALSE(ask->Loaded());
+    EXPECT_TRUE(driver.Unexpected().empty());
+    EXPECT_THROW(ask->Show(), base::ErrorInfo); // an unloaded form is not shown again (364)
+}
+
+TEST_F(Forms, AFormThatUnloadsItselfFromItsButtonIsLetGoOnlyAfterTheClick) {
+    std::weak_ptr<frmAsk> weak;
+    frmAsk* raw = nullptr;
+    {
+        auto f = std::make_shared<frmAsk>();
+        weak = f;
+        raw = f.get();
+        f->cmdYes.Click = [raw] {
+            raw->Unload();
+            container::DoEvents(); // pumps while this handler still runs
+            raw->iReturn = 6;      // the form must still be here
+        };
+        f->Show();
+    } // only the list of loaded forms keeps it
+    ASSERT_FALSE(weak.expired());
+    headless.Click(raw->cmdYes.hWnd(), 5, 5);
+    headless.Pump();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(container::Forms().empty());
+}
+
+TEST_F(Forms, DoEventsInsideAHandlerWhoseWindowGoesAwayIsSafe) {
+    auto f = std::make_shared<frmAsk>();
+    f->Show();
+    ProbeControl& p = f->Controls().Add<ProbeControl>(u"gone", {300, 900, 600, 300});
+    HWND window = p.hWnd();
+    p.Click = [&] {
+        f->Controls().Remove(p);
+        PostMessageW(window, WM_USER, 0, 0); // to a window that is going
+        container::DoEvents();
+        p.log.push_back(u"after"); // the control is let go later, not now
+    };
+    headless.Pump();
+    headless.Click(window, 2, 2);
+    headless.Pump();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(f->Controls().Find(u"gone"), nullptr);
+}
+
+TEST_F(Forms, TheLoadedFormsAreListedInLoadOrder) {
+    auto a = std::make_shared<frmAsk>();
+    auto b = std::make_shared<frmAsk>();
+    b->Load();
+    EXPECT_EQ(a->events, Log{}); // a was never loaded
+    HWND h = a->hWnd();          // asking for the window loads it
+    EXPECT_TRUE(IsWindow(h));
+    EXPECT_EQ(container::Forms(), (std::vector<container::Form*>{b.get(), a.get()}));
+    b->Unload();
+    EXPECT_EQ(container::Forms(), (std::vector<container::Form*>{a.get()}));
+    EXPECT_EQ(container::DoEvents(), 1);
+}
+
+TEST_F(Forms, CentredOnTheScreenAndMovedInTwips) {
+    auto f = std::make_shared<frmAsk>();
+    f->SetStartUpPosition(container::vbStartUpScreen);
+    f->Move(0, 0, 4800, 3600); // 320 x 240 pixels
+    f->Show();
+    RECT r;
+    GetWindowRect(f->hWnd(), &r);
+    EXPECT_EQ(r.left, (1280 - 320) / 2);
+    EXPECT_EQ(r.top, (1024 - 240) / 2);
+    EXPECT_DOUBLE_EQ(f->Width(), 4800);
+    f->Move(1500, 750);
+    GetWindowRect(f->hWnd(), &r);
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.top, 50);
+    // A fixed dialog has a caption but neither minimise nor maximise box.
+    LONG_PTR style = GetWindowLongPtrW(f->hWnd(), GWL_STYLE);
+    EXPECT_EQ(style & WS_CAPTION, static_cast<LONG_PTR>(WS_CAPTION));
+    EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+}
+
+TEST_F(Forms, TheScreenPointerIsRememberedAndRestored) {
+    container::Screen.SetMousePointer(container::vbHourglass);
+    {
+        container::SavedMousePointer saved;
+        container::Screen.SetMousePointer(container::vbDefault);
+        EXPECT_EQ(container::Screen.MousePointer(), container::vbDefault);
+    }
+    EXPECT_EQ(container::Screen.MousePointer(), container::vbHourglass);
+    EXPECT_EQ(headless.Backend().CurrentCursor(), LoadCursorW(HINSTANCE{}, IDC_WAIT));
+    container::Screen.SetMousePointer(container::vbDefault);
+}
+
+} // namespace

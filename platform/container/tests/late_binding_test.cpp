@@ -1,0 +1,205 @@
+// Controls made by registered name, members and events reached by name,
+// control arrays, and the container's intrinsic timer, picture box and image.
+#include <gtest/gtest.h>
+
+#include "platform/container/ControlRegistry.h"
+#include "platform/container/Dispatch.h"
+#include "platform/container/ImageControl.h"
+#include "platform/container/PictureBox.h"
+#include "platform/container/TimerControl.h"
+#include "platform/container/tests/PictureBytes.h"
+#include "platform/container/tests/ProbeControl.h"
+#include "platform/display/Headless.h"
+#include "testing/FakeContainer.h"
+
+namespace {
+
+using container::Variant;
+using containertest::Only;
+using containertest::ProbeControl;
+using Log = std::vector<std::u16string>;
+
+// A control that publishes its members by name.
+class NamedProbe : public ProbeControl {
+public:
+    const container::DispatchTable* Members() const override {
+        static const auto table =
+            container::DispatchTable()
+                .Property<NamedProbe>(u"Caption", 0, &NamedProbe::CaptionText, &NamedProbe::SetCaptionText)
+                .Method(
+                    u"Twice", 1,
+                    [](container::Object&, std::span<Variant> args) { return Variant(args[0].ToLong() * 2); })
+                .Event<ProbeControl>(u"Click", container::DISPID_CLICK, &ProbeControl::Click)
+                .Event<ProbeControl>(u"KeyPress", container::DISPID_KEYPRESS, &ProbeControl::KeyPress);
+        return &table;
+    }
+    std::u16string CaptionText() const { return Caption(); }
+    void SetCaptionText(const std::u16string& v) { SetCaption(v); }
+};
+
+class LateBound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        container::RegisterControlClass<NamedProbe>(u"Test.NamedProbe");
+        host = std::make_shared<testsupport::FakeContainer>();
+        host->Show();
+    }
+    void TearDown() override {
+        host->Unload();
+        host.reset();
+        headless.Pump();
+    }
+    display::Headless headless;
+    std::shared_ptr<testsupport::FakeContainer> host;
+};
+
+TEST_F(LateBound, AControlMadeByItsRegisteredNameAnswersItsMembersByName) {
+    container::Control& c = host->Controls().Add(u"test.namedprobe", u"Text1", {150, 150, 1500, 300});
+    EXPECT_EQ(c.TypeName(), u"NamedProbe");
+    EXPECT_EQ(c.Container(), host.get());
+    ASSERT_TRUE(c.hWnd());
+
+    container::CallByName(c, u"Caption", container::VbLet, {Variant(u"中文")});
+    EXPECT_EQ(container::CallByName(c, u"caption", container::VbGet).ToString(), u"中文");
+    EXPECT_EQ(container::CallByName(c, u"Twice", container::VbMethod, {Variant(int32_t{21})}).ToLong(), 42);
+
+    container::CallByName(c, u"Move", container::VbMethod, {Variant(1500.0), Variant(750.0)});
+    RECT r;
+    GetWindowRect(c.hWnd(), &r);
+    POINT o{0, 0};
+    ClientToScreen(host->ContainerWindow(), &o);
+    EXPECT_EQ(r.left - o.x, 100);
+    EXPECT_EQ(r.top - o.y, 50);
+    EXPECT_EQ(r.right - r.left, 100); // the width was kept
+    container::CallByName(c, u"Visible", container::VbLet, {Variant(false)});
+    EXPECT_FALSE(IsWindowVisible(c.hWnd()));
+    EXPECT_EQ(container::CallByName(c, u"Parent", container::VbGet).ToObject().get(), host.get());
+    EXPECT_EQ(container::HwndOf(&c), c.hWnd());
+
+    try {
+        container::CallByName(c, u"NoSuchMember", container::VbGet);
+        FAIL() << "no error";
+    } catch (const base::ErrorInfo& e) {
+        EXPECT_EQ(e.Number(), 438);
+    }
+}
+
+TEST_F(LateBound, AnUnknownClassNameIsRefused) {
+    try {
+        host->Controls().Add(u"Nobody.Control", u"x");
+        FAIL() << "no error";
+    } catch (const base::ErrorInfo& e) {
+        EXPECT_EQ(e.Number(), 711);
+    }
+    EXPECT_EQ(host->Controls().Count(), 0);
+}
+
+TEST_F(LateBound, EventsConnectedByNameIdOrPositionWriteTheirArgumentsBack) {
+    auto& c = static_cast<NamedProbe&>(host->Controls().Add(u"Test.NamedProbe", u"Text1", {0, 0, 1500, 300}));
+    const container::DispatchTable* table = c.Members();
+    Log seen;
+    container::Connection byName =
+        container::ConnectEventByName(c, u"KeyPress", [&](std::span<Variant> args) {
+            seen.push_back(u"KeyPress " + args[0].ToString());
+            args[0] = int16_t{0};
+        });
+    container::Connection byPosition =
+        table->ConnectEventAt(c, 1, [&](std::span<Variant>) { seen.push_back(u"first event"); });
+    container::Connection byId =
+        table->ConnectEvent(c, container::DISPID_CLICK, [&](std::span<Variant>) { seen.push_back(u"-600"); });
+    EXPECT_EQ(table->EventNames(), (Log{u"Click", u"KeyPress"}));
+
+    c.SetFocus();
+    headless.TypeText(u"q");
+    headless.Click(c.hWnd(), 3, 3);
+    headless.Pump();
+    EXPECT_EQ(seen, (Log{u"KeyPress 113", u"first event", u"-600"}));
+    EXPECT_EQ(c.typed, u""); // the sink's 0 swallowed the key
+}
+
+TEST_F(LateBound, AControlArraySharesOneHandlerThatGetsTheIndex) {
+    auto opt = host->Controls().Array<ProbeControl>(u"opt");
+    for (int16_t i = 0; i < 3; ++i) {
+        host->Controls().AddIndexed<ProbeControl>(u"opt", i, {0, 450.0 * i, 900, 300});
+    }
+    std::vector<int16_t> clicked;
+    opt.Bind(&ProbeControl::Click, [&](int16_t index) { clicked.push_back(index); });
+    host->Controls().AddIndexed<ProbeControl>(u"opt", 5, {0, 1800, 900, 300}); // bound as it comes
+    EXPECT_EQ(opt.Count(), 4);
+    EXPECT_EQ(opt.UBound(), 5);
+    EXPECT_EQ(opt[2].Key(), u"opt(2)");
+    EXPECT_THROW(opt[3], base::ErrorInfo);
+    headless.Pump();
+    headless.Click(opt[1].hWnd(), 2, 2);
+    headless.Advance(1000);
+    headless.Click(opt[5].hWnd(), 2, 2);
+    headless.Pump();
+    EXPECT_EQ(clicked, (std::vector<int16_t>{1, 5}));
+}
+
+TEST_F(LateBound, TheTimerFiresAtItsIntervalOnTheClockUntilDisabled) {
+    auto& tm = static_cast<container::TimerControl&>(host->Controls().Add(u"VB.Timer", u"tm"));
+    EXPECT_EQ(tm.TypeName(), u"Timer");
+    int ticks = 0;
+    tm.Timer = [&] { ++ticks; };
+    tm.SetInterval(50);
+    headless.Advance(49);
+    EXPECT_EQ(ticks, 0);
+    headless.Advance(1);
+    EXPECT_EQ(ticks, 1);
+    headless.Advance(100);
+    EXPECT_EQ(ticks, 3);
+    tm.SetEnabled(false);
+    headless.Advance(500);
+    EXPECT_EQ(ticks, 3);
+    tm.SetEnabled(true);
+    host->Controls().Remove(tm); // a removed timer never fires again
+    headless.Advance(500);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(LateBound, TheTimerDoesNotRunAtDesignTime) {
+    host->SetUserMode(false);
+    auto& tm = host->Controls().Add<container::TimerControl>(u"tm");
+    int ticks = 0;
+    tm.Timer = [&] { ++ticks; };
+    tm.SetInterval(10);
+    headless.Advance(100);
+    EXPECT_EQ(ticks, 0);
+}
+
+picturebytes::Bytes Checks() {
+    picturebytes::DibSpec spec;
+    spec.width = 8;
+    spec.height = 4;
+    return picturebytes::MakeBmp(spec, [](int x, int) { return x < 4 ? 0x0000FFu : 0xFF0000u; });
+}
+
+TEST_F(LateBound, ThePictureBoxAndTheImageShowTheirPictures) {
+    auto& box = static_cast<container::PictureBox&>(host->Controls().Add(u"VB.PictureBox", u"pic"));
+    box.SetBorderStyle(0);
+    box.SetAutoSize(true);
+    box.Move(150, 150);
+    box.SetPicture(container::LoadPictureFromBytes(Checks()));
+    EXPECT_DOUBLE_EQ(box.Width(), 8 * 15.0); // AutoSize took the picture's size
+    auto& img = host->Controls().Add<container::ImageControl>(u"img", {0, 1500, 600, 300});
+    img.SetStretch(true);
+    img.SetPicture(container::LoadPictureFromBytes(Checks()));
+    EXPECT_EQ(img.TypeName(), u"Image");
+    EXPECT_FALSE(img.hWnd()); // windowless: drawn on the container
+    int clicks = 0;
+    img.Click = [&] { ++clicks; };
+    headless.Pump();
+
+    HWND surface = host->ContainerWindow();
+    EXPECT_EQ(headless.PixelAt(box.hWnd(), 1, 1), RGB(0, 0, 255));
+    EXPECT_EQ(headless.PixelAt(box.hWnd(), 6, 2), RGB(255, 0, 0));
+    // The 8 x 4 picture stretched over 40 x 20 pixels at (0, 100).
+    EXPECT_EQ(headless.PixelAt(surface, 5, 105), RGB(0, 0, 255));
+    EXPECT_EQ(headless.PixelAt(surface, 35, 115), RGB(255, 0, 0));
+    headless.Click(surface, 20, 110);
+    headless.Pump();
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
