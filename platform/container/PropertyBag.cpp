@@ -32,7 +32,7 @@ const PropertyBag::Entry* PropertyBag::Find(std::u16string_view name) const {
 }
 
 Variant PropertyBag::Detached(const Variant& v) {
-    if (v.Type() == VarType::Object) {
+    if (v.IsFont()) {
         if (StdFontPtr f = v.ToFont()) {
             return Variant(f->Clone());
         }
@@ -41,6 +41,10 @@ Variant PropertyBag::Detached(const Variant& v) {
 }
 
 void PropertyBag::Store(std::u16string_view name, Variant value) {
+    if (name.empty() || name.size() > 1024) {
+        throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"Invalid procedure call or argument",
+                              u"PropertyBag");
+    }
     value = Detached(value);
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry& e) { return base::EqualsNoCase(e.name, name); });
@@ -117,6 +121,10 @@ std::vector<std::u16string> PropertyBag::Keys() const {
 }
 
 PropertyBag& PropertyBag::Child(std::u16string_view name) {
+    if (name.empty() || name.size() > 1024) {
+        throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"Invalid procedure call or argument",
+                              u"PropertyBag");
+    }
     for (ChildEntry& c : children_) {
         if (base::EqualsNoCase(c.name, name)) {
             return *c.bag;

@@ -14,13 +14,16 @@
 // the default, or the default when the key is missing. A stored value that
 // does not convert (text where a number is asked, a picture whose bytes the
 // loader refuses) gives the default as well, and the key is noted in
-// BadKeys(): one bad key never stops the reads after it. Keys are compared
-// without regard to case and keep the order of their first write.
+// BadKeys(): one bad key never stops the reads after it. Keys (1 to 1024
+// units) are compared without regard to case and keep the order of their
+// first write.
 //
-// The typed overloads decide the type: bool Boolean, int16_t Integer, int32_t
-// Long, uint32_t an OLE colour (a Long), uint8_t Byte, float Single, double
-// Double, Date, text String, ByteArray, font objects, picture objects, and
-// Variant (the value as stored). Fonts are stored as copies.
+// The type of the default decides the type of a read, the type of the value
+// that of a write: bool Boolean, int16_t Integer, int32_t (and int) Long,
+// uint32_t an OLE colour (a Long), uint8_t Byte, float Single, double Double,
+// Date, text (u"..." or std::u16string) String, ByteArray, font objects,
+// picture objects, and Variant (the value as stored). Fonts are kept and
+// handed out as copies.
 //
 // A bag can hold child bags by key (a form keeps one per control). Contents()
 // gives the stored form of the bag and SetContents reads it back; the format

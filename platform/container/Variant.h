@@ -81,6 +81,9 @@ public:
     bool IsEmpty() const { return data_.index() == 0; }
     bool IsNull() const { return data_.index() == 1; }
     bool IsObject() const { return Type() == VarType::Object; }
+    // Holds a font object or a picture object (also one set to Nothing).
+    bool IsFont() const { return std::holds_alternative<StdFontPtr>(data_); }
+    bool IsPicture() const { return std::holds_alternative<StdPicture>(data_); }
     // Numbers, Booleans and dates, and text that is numeric.
     bool IsNumeric() const;
     // "Integer", "String", "StdFont", "Nothing" ... as TypeName answers.
