@@ -81,7 +81,8 @@ TEST(ContainerDesktop, ARealClickRaisesClickAndTabMovesTheFocus) {
     desk.PumpUntilIdle();
 
     POINT second = ScreenCentre(form->second.hWnd());
-    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(second.x), std::to_string(second.y), "click", "1"}));
+    ASSERT_TRUE(
+        desk.Xdotool({"mousemove", std::to_string(second.x), std::to_string(second.y), "click", "1"}));
     EXPECT_TRUE(desk.PumpUntil([&] { return secondClicks == 1; }, 8000ms));
     EXPECT_EQ(firstClicks, 0);
     EXPECT_EQ(GetFocus(), form->second.hWnd()); // the press gave it the focus
@@ -95,7 +96,8 @@ TEST(ContainerDesktop, ARealClickRaisesClickAndTabMovesTheFocus) {
     // Both controls painted on the real screen (a corner, away from the caption text).
     auto drawn = [&] {
         shot = desk.CaptureScreen();
-        return shot && (shot->GetPixel(first.x - 50, first.y - 12) & 0xFFFFFF) == gdi::MakePixel(0, 30, 120, 200) &&
+        return shot &&
+               (shot->GetPixel(first.x - 50, first.y - 12) & 0xFFFFFF) == gdi::MakePixel(0, 30, 120, 200) &&
                (shot->GetPixel(second.x - 50, second.y - 12) & 0xFFFFFF) == gdi::MakePixel(0, 40, 160, 70);
     };
     EXPECT_TRUE(desk.PumpUntil(drawn, 8000ms));
