@@ -77,6 +77,75 @@ std::shared_ptr<Object> CreateObject(std::u16string_view progId) {
     return e->object();
 }
 
+void UnregisterClassName(std::u16string_view progId) {
+    Registry().erase(base::UCase(progId));
+}
+
+namespace {
+
+// An object made through a library counts as alive until its last owner lets go.
+template <class T>
+std::shared_ptr<T> Counted(std::shared_ptr<T> made, const std::shared_ptr<int>& alive) {
+    if (!made) {
+        return made;
+    }
+    ++*alive;
+    T* raw = made.get();
+    return std::shared_ptr<T>(raw, [made = std::move(made), alive](T*) mutable {
+        made.reset();
+        --*alive;
+    });
+}
+
+} // namespace
+
+ClassLibrary::ClassLibrary(std::u16string name, std::vector<Class> classes)
+    : name_(std::move(name)), classes_(std::move(classes)) {}
+
+HRESULT ClassLibrary::DllRegisterServer() {
+    for (const Class& c : classes_) {
+        std::shared_ptr<int> alive = alive_;
+        if (c.control) {
+            ControlFactory make = c.control;
+            RegisterControlFactory(c.progId, [make, alive] { return Counted(make(), alive); });
+        } else {
+            ObjectFactory make = c.object;
+            RegisterObjectFactory(c.progId, [make, alive] { return Counted(make(), alive); });
+        }
+    }
+    return S_OK;
+}
+
+HRESULT ClassLibrary::DllUnregisterServer() {
+    for (const Class& c : classes_) {
+        UnregisterClassName(c.progId);
+    }
+    return S_OK;
+}
+
+HRESULT ClassLibrary::DllGetClassObject(std::u16string_view progId, ObjectFactory* factory) const {
+    for (const Class& c : classes_) {
+        if (base::EqualsNoCase(c.progId, progId)) {
+            if (factory) {
+                std::shared_ptr<int> alive = alive_;
+                if (c.control) {
+                    ControlFactory make = c.control;
+                    *factory = [make, alive] { return std::shared_ptr<Object>(Counted(make(), alive)); };
+                } else {
+                    ObjectFactory make = c.object;
+                    *factory = [make, alive] { return Counted(make(), alive); };
+                }
+            }
+            return S_OK;
+        }
+    }
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+HRESULT ClassLibrary::DllCanUnloadNow() const {
+    return *alive_ == 0 ? S_OK : S_FALSE;
+}
+
 namespace {
 void RegisterIntrinsics() {
     static bool done = false;

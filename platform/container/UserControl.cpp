@@ -12,7 +12,13 @@ constexpr int32_t InvalidPropertyValue = 380;
 UserControl::UserControl() = default;
 
 UserControl::~UserControl() {
-    // The window goes before the control's members do.
+    // The constituent controls end while this control is still whole, and the
+    // window goes before the control's members do.
+    try {
+        EndControls();
+    } catch (...) {
+        // A constituent failing in its Terminate cannot keep the others from ending.
+    }
     DestroySurfaceWindow();
 }
 

@@ -203,3 +203,30 @@ TEST_F(LateBound, ThePictureBoxAndTheImageShowTheirPictures) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ClassLibraries, TheFourEntryPointsRegisterMakeAndCountTheLibrarysObjects) {
+    display::Headless headless;
+    container::ClassLibrary lib(u"TestLib",
+                                {container::ClassLibrary::ControlClass<NamedProbe>(u"TestLib.Probe")});
+    EXPECT_FALSE(container::IsRegisteredClass(u"TestLib.Probe"));
+    EXPECT_EQ(lib.DllRegisterServer(), S_OK);
+    EXPECT_TRUE(container::IsRegisteredClass(u"testlib.probe"));
+    {
+        auto host = std::make_shared<testsupport::FakeContainer>();
+        container::Control& c = host->Controls().Add(u"TestLib.Probe", u"p");
+        EXPECT_EQ(c.TypeName(), u"NamedProbe");
+        EXPECT_EQ(lib.DllCanUnloadNow(), container::S_FALSE);
+        container::ObjectFactory factory;
+        EXPECT_EQ(lib.DllGetClassObject(u"TestLib.Probe", &factory), S_OK);
+        EXPECT_EQ(lib.DllGetClassObject(u"TestLib.Other", &factory), container::CLASS_E_CLASSNOTAVAILABLE);
+        host->Unload();
+    }
+    headless.Pump(); // the control is let go at the next turn of the loop
+    EXPECT_EQ(lib.DllCanUnloadNow(), S_OK);
+    EXPECT_EQ(lib.DllUnregisterServer(), S_OK);
+    EXPECT_FALSE(container::IsRegisteredClass(u"TestLib.Probe"));
+}
+
+} // namespace
