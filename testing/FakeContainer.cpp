@@ -26,16 +26,7 @@ void FakeContainer::SaveAll() {
 }
 
 container::AmbientProperties FakeContainer::AmbientFor(const container::Control& control) const {
-    container::AmbientProperties base = Form::AmbientFor(control);
-    container::AmbientProperties::Values v;
-    v.userMode = userMode_;
-    v.uiDead = uiDead_;
-    v.font = Font();
-    v.backColor = base.BackColor();
-    v.foreColor = base.ForeColor();
-    v.displayAsDefault = base.DisplayAsDefault();
-    v.displayName = base.DisplayName();
-    return container::AmbientProperties(std::move(v));
+    return container::AmbientOf(control, Font(), BackColor(), ForeColor(), userMode_, uiDead_);
 }
 
 double FakeContainer::ContainerTwipsPerUnit(container::Axis axis) const {

@@ -476,6 +476,11 @@ std::vector<Control*> FocusChain() {
     return FocusTracker::Chain();
 }
 
+bool IsKeyMessage(UINT message) {
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_SYSKEYDOWN ||
+           message == WM_SYSKEYUP || message == WM_SYSCHAR;
+}
+
 bool RouteKey(HWND target, UINT message, WPARAM& wParam, LPARAM lParam) {
     return KeyboardRouter::Route(target, message, wParam, lParam);
 }
@@ -488,6 +493,13 @@ namespace {
 thread_local std::unordered_map<uint64_t, user::Subclass> watched;
 
 LRESULT WatchForeign(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (IsKeyMessage(m)) {
+        WPARAM key = w;
+        if (RouteKey(h, m, key, l)) {
+            return 0;
+        }
+        return IsWindow(h) ? DefSubclassProc(h, m, key, l) : 0;
+    }
     switch (m) {
     case WM_SETFOCUS: {
         LRESULT r = DefSubclassProc(h, m, w, l);
@@ -498,18 +510,6 @@ LRESULT WatchForeign(HWND h, UINT m, WPARAM w, LPARAM l) {
         LRESULT r = DefSubclassProc(h, m, w, l);
         NoteFocus(HwndFromParam(w));
         return r;
-    }
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-    case WM_SYSCHAR: {
-        WPARAM key = w;
-        if (RouteKey(h, m, key, l)) {
-            return 0;
-        }
-        return IsWindow(h) ? DefSubclassProc(h, m, key, l) : 0;
     }
     default:
         return DefSubclassProc(h, m, w, l);

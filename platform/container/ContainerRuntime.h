@@ -71,6 +71,8 @@ void ForgetControl(const Control* control);
 // The controls that hold the focus now, innermost first.
 std::vector<Control*> FocusChain();
 
+// WM_KEYDOWN, WM_KEYUP, WM_CHAR and their WM_SYS... forms.
+bool IsKeyMessage(UINT message);
 // A key message for `target`; true when it was handled here and must not go
 // on. `wParam` may come back changed (a KeyPress handler changed KeyAscii).
 bool RouteKey(HWND target, UINT message, WPARAM& wParam, LPARAM lParam);

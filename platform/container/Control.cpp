@@ -27,6 +27,19 @@ bool Intersects(const RECT& a, const RECT& b) {
 
 } // namespace
 
+AmbientProperties AmbientOf(const Control& control, StdFontPtr font, OLE_COLOR backColor, OLE_COLOR foreColor,
+                            bool userMode, bool uiDead) {
+    AmbientProperties::Values v;
+    v.userMode = userMode;
+    v.uiDead = uiDead;
+    v.font = std::move(font);
+    v.backColor = backColor;
+    v.foreColor = foreColor;
+    v.displayAsDefault = control.Default();
+    v.displayName = control.Name();
+    return AmbientProperties(std::move(v));
+}
+
 // --- Control --------------------------------------------------------------------------
 
 Control::Control() = default;

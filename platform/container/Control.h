@@ -83,6 +83,10 @@ private:
     Values v_;
 };
 
+// The ambient of a control on a surface with that font and those colours.
+AmbientProperties AmbientOf(const Control& control, StdFontPtr font, OLE_COLOR backColor, OLE_COLOR foreColor,
+                            bool userMode = true, bool uiDead = false);
+
 // How a control takes part in its container; set once by the control.
 enum class ControlTraits : uint32_t {
     None = 0,

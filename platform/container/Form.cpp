@@ -572,13 +572,7 @@ void Form::SaveSettings(PropertyBag& bag) {
 }
 
 AmbientProperties Form::AmbientFor(const Control& control) const {
-    AmbientProperties::Values v;
-    v.font = Font();
-    v.backColor = BackColor();
-    v.foreColor = ForeColor();
-    v.displayAsDefault = control.Default();
-    v.displayName = control.Name();
-    return AmbientProperties(std::move(v));
+    return AmbientOf(control, Font(), BackColor(), ForeColor());
 }
 
 double Form::ContainerTwipsPerUnit(Axis axis) const {

@@ -10,11 +10,11 @@
 
 #include <cstdint>
 
-#include "platform/container/UserControl.h"
+#include "platform/container/IntrinsicControl.h"
 
 namespace container {
 
-class ImageControl : public UserControl {
+class ImageControl : public IntrinsicControl {
 public:
     ImageControl();
 
@@ -26,22 +26,11 @@ public:
     int16_t BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int16_t value);
 
-    Event<> Click;
-    Event<> DblClick;
-    Event<int16_t, int16_t, float, float> MouseDown;
-    Event<int16_t, int16_t, float, float> MouseMove;
-    Event<int16_t, int16_t, float, float> MouseUp;
-
 protected:
     void UserControl_ReadProperties(PropertyBag& PropBag) override;
     void UserControl_WriteProperties(PropertyBag& PropBag) override;
     void UserControl_Paint() override;
     void UserControl_HitTest(float X, float Y, int16_t& HitResult) override;
-    void UserControl_Click() override { Click(); }
-    void UserControl_DblClick() override { DblClick(); }
-    void UserControl_MouseDown(int16_t b, int16_t s, float x, float y) override { MouseDown(b, s, x, y); }
-    void UserControl_MouseMove(int16_t b, int16_t s, float x, float y) override { MouseMove(b, s, x, y); }
-    void UserControl_MouseUp(int16_t b, int16_t s, float x, float y) override { MouseUp(b, s, x, y); }
 
 private:
     void FitToPicture();

@@ -12,11 +12,11 @@
 
 #include <cstdint>
 
-#include "platform/container/UserControl.h"
+#include "platform/container/IntrinsicControl.h"
 
 namespace container {
 
-class PictureBox : public UserControl {
+class PictureBox : public IntrinsicControl {
 public:
     PictureBox();
 
@@ -28,11 +28,6 @@ public:
     int16_t BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int16_t value);
 
-    Event<> Click;
-    Event<> DblClick;
-    Event<int16_t, int16_t, float, float> MouseDown;
-    Event<int16_t, int16_t, float, float> MouseMove;
-    Event<int16_t, int16_t, float, float> MouseUp;
     Event<int16_t&, int16_t&> KeyDown;
     Event<int16_t&> KeyPress;
     Event<int16_t&, int16_t&> KeyUp;
@@ -44,11 +39,6 @@ protected:
     void UserControl_WriteProperties(PropertyBag& PropBag) override;
     void UserControl_Paint() override { Paint(); }
     void UserControl_Resize() override { Resize(); }
-    void UserControl_Click() override { Click(); }
-    void UserControl_DblClick() override { DblClick(); }
-    void UserControl_MouseDown(int16_t b, int16_t s, float x, float y) override { MouseDown(b, s, x, y); }
-    void UserControl_MouseMove(int16_t b, int16_t s, float x, float y) override { MouseMove(b, s, x, y); }
-    void UserControl_MouseUp(int16_t b, int16_t s, float x, float y) override { MouseUp(b, s, x, y); }
     void UserControl_KeyDown(int16_t& k, int16_t& s) override { KeyDown(k, s); }
     void UserControl_KeyPress(int16_t& k) override { KeyPress(k); }
     void UserControl_KeyUp(int16_t& k, int16_t& s) override { KeyUp(k, s); }

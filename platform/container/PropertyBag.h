@@ -44,44 +44,11 @@
 namespace container {
 
 namespace detail {
-// The type a value is stored and read as.
+// The type a value is stored and read as: itself, and String for text.
 template <class T>
-struct BagType;
-template <>
-struct BagType<bool> {
-    using type = bool;
-};
-template <>
-struct BagType<int16_t> {
-    using type = int16_t;
-};
-template <>
-struct BagType<int32_t> {
-    using type = int32_t;
-};
-template <>
-struct BagType<uint32_t> {
-    using type = uint32_t;
-};
-template <>
-struct BagType<uint8_t> {
-    using type = uint8_t;
-};
-template <>
-struct BagType<float> {
-    using type = float;
-};
-template <>
-struct BagType<double> {
-    using type = double;
-};
-template <>
-struct BagType<Date> {
-    using type = Date;
-};
-template <>
-struct BagType<std::u16string> {
-    using type = std::u16string;
+struct BagType {
+    static_assert(VariantValue<T>, "not a type a property bag keeps");
+    using type = T;
 };
 template <>
 struct BagType<std::u16string_view> {
@@ -94,22 +61,6 @@ struct BagType<const char16_t*> {
 template <std::size_t N>
 struct BagType<char16_t[N]> {
     using type = std::u16string;
-};
-template <>
-struct BagType<ByteArray> {
-    using type = ByteArray;
-};
-template <>
-struct BagType<StdFontPtr> {
-    using type = StdFontPtr;
-};
-template <>
-struct BagType<StdPicture> {
-    using type = StdPicture;
-};
-template <>
-struct BagType<Variant> {
-    using type = Variant;
 };
 } // namespace detail
 

@@ -516,6 +516,15 @@ void Surface::ReleaseOutsideDC() {
 
 LRESULT Surface::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND h = hwnd_;
+    if (runtime::IsKeyMessage(message)) {
+        WPARAM key = wParam;
+        if (runtime::RouteKey(h, message, key, lParam)) {
+            return 0;
+        }
+        // Alt+F4 and the other system keys go on to the default handling.
+        bool system = message == WM_SYSKEYDOWN || message == WM_SYSKEYUP || message == WM_SYSCHAR;
+        return system ? DefWindowProcW(h, message, key, lParam) : 0;
+    }
     switch (message) {
     case WM_ERASEBKGND: {
         if (autoRedraw_ || !ErasesBackground()) {
@@ -590,21 +599,6 @@ LRESULT Surface::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
         }
         return 0;
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-    case WM_SYSCHAR: {
-        WPARAM w = wParam;
-        if (runtime::RouteKey(h, message, w, lParam)) {
-            return 0;
-        }
-        if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP || message == WM_SYSCHAR) {
-            return DefWindowProcW(h, message, w, lParam);
-        }
-        return 0;
-    }
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

@@ -260,15 +260,7 @@ SIZE UserControl::ClientPixels() const {
 
 AmbientProperties UserControl::AmbientFor(const Control& control) const {
     AmbientProperties own = Ambient();
-    AmbientProperties::Values v;
-    v.userMode = own.UserMode();
-    v.uiDead = own.UIDead();
-    v.font = Font();
-    v.backColor = BackColor();
-    v.foreColor = ForeColor();
-    v.displayAsDefault = control.Default();
-    v.displayName = control.Name();
-    return AmbientProperties(std::move(v));
+    return AmbientOf(control, Font(), BackColor(), ForeColor(), own.UserMode(), own.UIDead());
 }
 
 double UserControl::ContainerTwipsPerUnit(Axis axis) const {

@@ -135,32 +135,12 @@ bool Variant::ToBoolean() const {
                       data_);
 }
 
+// Integers go through the double, which holds every value they come from exactly.
 int16_t Variant::ToInteger() const {
-    if (const int16_t* v = std::get_if<int16_t>(&data_)) {
-        return *v;
-    }
-    if (const bool* b = std::get_if<bool>(&data_)) {
-        return *b ? -1 : 0;
-    }
-    if (const uint8_t* v = std::get_if<uint8_t>(&data_)) {
-        return *v;
-    }
     return base::CInt(ToDouble());
 }
 
 int32_t Variant::ToLong() const {
-    if (const int32_t* v = std::get_if<int32_t>(&data_)) {
-        return *v;
-    }
-    if (const int16_t* v = std::get_if<int16_t>(&data_)) {
-        return *v;
-    }
-    if (const bool* b = std::get_if<bool>(&data_)) {
-        return *b ? -1 : 0;
-    }
-    if (const uint8_t* v = std::get_if<uint8_t>(&data_)) {
-        return *v;
-    }
     return base::CLng(ToDouble());
 }
 
@@ -262,46 +242,38 @@ ByteArray Variant::ToByteArray() const {
     Mismatch();
 }
 
+// An object of kind T, or Nothing for Empty and for any object set to Nothing.
+template <class T>
+T Variant::ObjectAs() const {
+    if (const T* v = std::get_if<T>(&data_)) {
+        return *v;
+    }
+    bool nothing = IsEmpty();
+    std::visit(
+        [&](const auto& held) {
+            using H = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<H, StdFontPtr> || std::is_same_v<H, StdPicture> ||
+                          std::is_same_v<H, std::shared_ptr<Object>>) {
+                nothing = nothing || !held;
+            }
+        },
+        data_);
+    if (!nothing) {
+        Mismatch();
+    }
+    return nullptr;
+}
+
 StdFontPtr Variant::ToFont() const {
-    if (const StdFontPtr* f = std::get_if<StdFontPtr>(&data_)) {
-        return *f;
-    }
-    if (IsEmpty()) {
-        return nullptr;
-    }
-    if (const auto* o = std::get_if<std::shared_ptr<Object>>(&data_); o && !*o) {
-        return nullptr;
-    }
-    Mismatch();
+    return ObjectAs<StdFontPtr>();
 }
 
 StdPicture Variant::ToPicture() const {
-    if (const StdPicture* p = std::get_if<StdPicture>(&data_)) {
-        return *p;
-    }
-    if (IsEmpty()) {
-        return nullptr;
-    }
-    if (const auto* o = std::get_if<std::shared_ptr<Object>>(&data_); o && !*o) {
-        return nullptr;
-    }
-    Mismatch();
+    return ObjectAs<StdPicture>();
 }
 
 std::shared_ptr<Object> Variant::ToObject() const {
-    if (const auto* o = std::get_if<std::shared_ptr<Object>>(&data_)) {
-        return *o;
-    }
-    if (IsEmpty()) {
-        return nullptr;
-    }
-    if (const StdFontPtr* f = std::get_if<StdFontPtr>(&data_); f && !*f) {
-        return nullptr;
-    }
-    if (const StdPicture* p = std::get_if<StdPicture>(&data_); p && !*p) {
-        return nullptr;
-    }
-    Mismatch();
+    return ObjectAs<std::shared_ptr<Object>>();
 }
 
 bool SameFont(const StdFont* a, const StdFont* b) {

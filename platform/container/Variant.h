@@ -118,6 +118,9 @@ public:
     friend bool operator==(const Variant& a, const Variant& b);
 
 private:
+    template <class T>
+    T ObjectAs() const;
+
     struct NullTag {
         bool operator==(const NullTag&) const = default;
     };
