@@ -6,6 +6,7 @@
 #include "platform/container/Dispatch.h"
 #include "platform/container/ImageControl.h"
 #include "platform/container/PictureBox.h"
+#include "platform/container/PictureLoading.h"
 #include "platform/container/TimerControl.h"
 #include "platform/container/tests/PictureBytes.h"
 #include "platform/container/tests/ProbeControl.h"
@@ -227,6 +228,33 @@ TEST(ClassLibraries, TheFourEntryPointsRegisterMakeAndCountTheLibrarysObjects) {
     EXPECT_EQ(lib.DllCanUnloadNow(), S_OK);
     EXPECT_EQ(lib.DllUnregisterServer(), S_OK);
     EXPECT_FALSE(container::IsRegisteredClass(u"TestLib.Probe"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PictureLoading, PngGoesThroughTheImageLibrarysDecoderWhenOneIsInstalled) {
+    const picturebytes::Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0};
+    EXPECT_FALSE(container::HasPngPictureDecoder());
+    try {
+        container::LoadAnyPicture(png);
+        FAIL() << "PNG read without a decoder";
+    } catch (const base::ErrorInfo& e) {
+        EXPECT_EQ(e.Number(), 481);
+    }
+    int calls = 0;
+    container::SetPngPictureDecoder([&](std::span<const uint8_t> bytes) {
+        ++calls;
+        EXPECT_EQ(bytes.size(), png.size());
+        return container::LoadPictureFromBytes(Checks());
+    });
+    container::StdPicture p = container::LoadAnyPicture(png);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(p->PixelWidth(), 8);
+    EXPECT_EQ(container::LoadAnyPicture(Checks())->PixelHeight(), 4); // other formats: the loader's
+    EXPECT_EQ(calls, 1);
+    container::SetPngPictureDecoder({});
 }
 
 } // namespace
