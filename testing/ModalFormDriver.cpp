@@ -18,8 +18,9 @@ void ModalFormDriver::Handle(container::Form& form) {
         }
         switch (e.close) {
         case Close::Unload:
-            if (form.Loaded() && form.Visible()) {
-                form.Unload();
+            // A form whose QueryUnload refuses is hidden, so that Show still returns.
+            if (form.Loaded() && form.Visible() && !form.Unload()) {
+                form.Hide();
             }
             break;
         case Close::Hide:

@@ -8,7 +8,8 @@
 //     EXPECT_EQ(driver.Shown(), (std::vector<std::u16string>{u"frmAsk"}));
 //
 // With Close::Unload (the default) the driver unloads the form after the
-// answer (its QueryUnload and Unload run); with Close::Hide it hides it; with
+// answer (its QueryUnload and Unload run; a form that refuses is hidden, so
+// that Show returns); with Close::Hide it hides it; with
 // Close::Leave the answer closes the form itself, or posts the input that
 // will, and the form's modal loop runs until it does. A form that no answer
 // is given for is unloaded at once and listed in Unexpected(). Only one

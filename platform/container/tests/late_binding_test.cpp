@@ -12,6 +12,7 @@
 #include "platform/container/tests/ProbeControl.h"
 #include "platform/display/Headless.h"
 #include "testing/FakeContainer.h"
+#include "testing/RecordingObject.h"
 
 namespace {
 
@@ -255,6 +256,25 @@ TEST(PictureLoading, PngGoesThroughTheImageLibrarysDecoderWhenOneIsInstalled) {
     EXPECT_EQ(container::LoadAnyPicture(Checks())->PixelHeight(), 4); // other formats: the loader's
     EXPECT_EQ(calls, 1);
     container::SetPngPictureDecoder({});
+}
+
+} // namespace
+
+namespace {
+
+TEST(LateBoundObjects, AnyObjectThatOffersTheInterfacesIsMovedShownAndAskedByName) {
+    testsupport::RecordingObject o;
+    o.window = HWND{42};
+    EXPECT_EQ(container::HwndOf(&o), HWND{42});
+    container::CallByName(o, u"Move", container::VbMethod, {Variant(10.0), Variant(20.0), Variant(300.0)});
+    container::CallByName(o, u"ZOrder", container::VbMethod, {Variant(int16_t{1})});
+    container::CallByName(o, u"Visible", container::VbLet, {Variant(false)});
+    EXPECT_FALSE(container::CallByName(o, u"Visible", container::VbGet).ToBoolean());
+    EXPECT_EQ(o.calls, (Log{u"hWnd", u"Move 10,20,300,0", u"ZOrder 1", u"Visible False"}));
+    // An object without the interface: the helpers do nothing, the call by name fails.
+    NamedProbe loose;
+    EXPECT_FALSE(container::ParentOf(&loose));
+    EXPECT_FALSE(container::MoveObject(nullptr, 1));
 }
 
 } // namespace
