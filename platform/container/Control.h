@@ -15,12 +15,14 @@
 // notice that a persisted property changed. Forms and user controls are
 // containers; testing/FakeContainer.h is one for tests.
 //
-// Adding a control sites it and runs its start: the control is made (its
-// constructor is the Initialize step), placed, and then reads its properties
-// from the stored settings the container keeps under its key (the name, or
-// "name(index)" for a member of a control array) or from the settings given to
-// Add, or, with none, initialises them as a new control does. It is shown
-// when its container is. Removing a control (or unloading its form) hides and
+// Adding a control sites it and runs its start: the control is made and
+// placed (a windowed control gets its window, hidden), raises Initialize, and
+// reads its properties from the settings given to Add or else from the stored
+// settings the container keeps under its key (the name, or "name(index)" for a
+// member of a control array); with neither it initialises them as a new
+// control does. Then it is resized once, and shown when its container is. An
+// alignable control with Align set is docked to an edge of its container and
+// follows the container's size. Removing a control (or unloading its form) hides and
 // terminates it and destroys its window; the object itself is let go only
 // once none of its handlers is running.
 #pragma once
