@@ -4,6 +4,7 @@
 
 #include "platform/container/Form.h"
 #include "platform/container/Screen.h"
+#include "platform/container/tests/PictureBytes.h"
 #include "platform/container/tests/ProbeControl.h"
 #include "platform/display/Headless.h"
 #include "testing/ModalFormDriver.h"
@@ -174,6 +175,28 @@ TEST_F(Forms, CentredOnTheScreenAndMovedInTwips) {
     LONG_PTR style = GetWindowLongPtrW(f->hWnd(), GWL_STYLE);
     EXPECT_EQ(style & WS_CAPTION, static_cast<LONG_PTR>(WS_CAPTION));
     EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+}
+
+TEST_F(Forms, AModelessFormReturnsAtOnceAndTakesTopmostIconAndWindowState) {
+    auto f = std::make_shared<frmAsk>();
+    f->SetTopMost(true);
+    picturebytes::IconImage image;
+    image.spec.width = 16;
+    image.spec.height = 16;
+    image.spec.bpp = 32;
+    image.spec.heightFactor = 2;
+    image.pixel = [](int, int) { return 0xFF3060u; };
+    image.transparent = [](int, int) { return false; };
+    f->SetIcon(container::LoadPictureFromBytes(picturebytes::MakeIconFile({image})));
+    f->Show(); // modeless: back here while it shows
+    EXPECT_TRUE(IsWindowVisible(f->hWnd()));
+    EXPECT_TRUE(GetWindowLongPtrW(f->hWnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(static_cast<uint64_t>(SendMessageW(f->hWnd(), WM_GETICON, ICON_SMALL, 0)),
+              f->Icon()->IconHandle().value);
+    f->SetWindowState(container::vbMaximized);
+    EXPECT_EQ(f->WindowState(), container::vbMaximized);
+    f->SetWindowState(container::vbNormal);
+    EXPECT_EQ(f->WindowState(), container::vbNormal);
 }
 
 TEST_F(Forms, TheScreenPointerIsRememberedAndRestored) {
