@@ -8,9 +8,12 @@
 // subtables behind it, so that one or two probes decode a symbol.
 #include "imaging/codecs/Inflate.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <cstdint>
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace pixmora::codecs {
@@ -117,42 +120,105 @@ bool BuildHuffmanTable(const uint8_t* lengths, int count, HuffmanTable& table) {
     return true;
 }
 
+// The decoder of one stream. It writes into out[0 .. capacity - 1] (out may
+// have slack bytes after that, see below) and never at or beyond `limit`, and
+// can stop between symbols and go on later: Decode(pauseAt) returns once the
+// output position has reached pauseAt. Slide moves the recent output to the
+// front of the buffer, so that a window of the last MaxDistance bytes is all
+// that back-references need.
+//
+// With `overcopy` the buffer has at least CopySlack bytes after `capacity`
+// that a match copy may scribble on (whole 16-byte pieces are copied): bytes
+// after the output position are then not kept, which only a windowed reader,
+// which never looks at them, can allow.
 class Decoder {
 public:
-    Decoder(std::span<uint8_t> out, std::span<const uint8_t> in, uint32_t limit, bool deflate64)
-        : out_(out.data()), limit_(limit), in_(in.data()), inLen_(in.size()), deflate64_(deflate64) {}
+    enum class Step { Paused, Done, Failed };
 
-    bool Run() {
-        inPos_ = 2; // the zlib header is not checked
+    Decoder(uint8_t* out, uint32_t limit, std::span<const uint8_t> in, bool deflate64, bool overcopy)
+        : out_(out), limit_(limit), in_(in.data()), inLen_(in.size()), deflate64_(deflate64),
+          overcopy_(overcopy) {}
+
+    // Decodes until the output position reaches pauseAt (Paused), the final
+    // block ends or the output is full (Done), or the stream proves corrupt.
+    // A block or a match begun before pauseAt is finished: a caller that
+    // leaves MaxItem bytes of room after pauseAt has room for it.
+    Step Decode(uint32_t pauseAt) {
         for (;;) {
+            if (inBlock_) {
+                switch (overcopy_ ? CompressedBlock<true>(pauseAt) : CompressedBlock<false>(pauseAt)) {
+                case BlockStep::End:
+                    inBlock_ = false;
+                    if (final_)
+                        return Step::Done;
+                    break;
+                case BlockStep::Full:
+                    return Step::Done;
+                case BlockStep::Paused:
+                    return Step::Paused;
+                case BlockStep::Failed:
+                    return Step::Failed;
+                }
+            }
+            // A full output goes on to the next block header, as a whole
+            // decode does, so that the same streams fail.
+            if (outPos_ >= pauseAt && outPos_ < limit_)
+                return Step::Paused;
             Refill();
-            const uint32_t final = Take(1);
+            final_ = Take(1) != 0;
             const uint32_t type = Take(2);
             if (Overread())
-                return false;
-            bool ok = false;
-            bool full = false;
+                return Step::Failed;
             switch (type) {
             case 0:
-                ok = StoredBlock();
+                if (!StoredBlock() || Overread())
+                    return Step::Failed;
+                if (final_)
+                    return Step::Done;
                 break;
             case 1:
-                ok = FixedTables() && CompressedBlock(literalFixed_, distanceFixed_, full);
+                if (!FixedTables())
+                    return Step::Failed;
+                lit_ = &literalFixed_;
+                dist_ = &distanceFixed_;
+                inBlock_ = true;
                 break;
             case 2:
-                ok = DynamicTables() && CompressedBlock(literal_, distance_, full);
+                if (!DynamicTables())
+                    return Step::Failed;
+                lit_ = &literal_;
+                dist_ = &distance_;
+                inBlock_ = true;
                 break;
             default:
-                return false;
+                return Step::Failed;
             }
-            if (!ok || Overread())
-                return false;
-            if (full || final)
-                return true;
         }
     }
 
+    uint32_t Position() const { return outPos_; }
+
+    // Keeps the last `keep` bytes of output (all of it when less) at the
+    // front of the buffer; returns how far the output moved.
+    uint32_t Slide(uint32_t keep) {
+        if (outPos_ <= keep)
+            return 0;
+        const uint32_t shift = outPos_ - keep;
+        std::memmove(out_, out_ + shift, keep);
+        outPos_ = keep;
+        limit_ -= shift;
+        return shift;
+    }
+
+    // The largest back-reference (distance symbols 30 and 31 included) and
+    // the most that one block or match adds past a pause position.
+    static constexpr uint32_t MaxDistance = 65536;
+    static constexpr uint32_t MaxItem = 65538;
+    static constexpr uint32_t CopySlack = 16;
+
 private:
+    enum class BlockStep { End, Full, Paused, Failed };
+
     // Fills the bit buffer to at least 56 bits; past the input's end with
     // counted zero bits.
     void Refill() {
@@ -285,20 +351,60 @@ private:
                BuildHuffmanTable(lengths.data() + hlit, static_cast<int>(hdist), distance_);
     }
 
-    // Decodes symbols up to the end of block. `full` reports that the output
-    // limit was reached (the decode then ends with success).
-    bool CompressedBlock(const HuffmanTable& lit, const HuffmanTable& dist, bool& full) {
+    // Copies n bytes from `distance` back (the regions may overlap, repeating
+    // the recent bytes).
+    template <bool Overcopy>
+    static void CopyMatch(uint8_t* dst, uint32_t distance, uint32_t n) {
+        const uint8_t* src = dst - distance;
+        if constexpr (Overcopy) {
+            if (distance >= 16) {
+                for (uint32_t i = 0; i < n; i += 16)
+                    std::memcpy(dst + i, src + i, 16);
+                return;
+            }
+            if (distance == 1) {
+                std::memset(dst, *src, n);
+                return;
+            }
+            // A short period: the first bytes one at a time, until a whole
+            // multiple of the period of at least 8 bytes lies behind; that
+            // far back the same pattern repeats, in 8-byte pieces.
+            const uint32_t period = distance * ((8 + distance - 1) / distance);
+            uint32_t i = 0;
+            for (; i < period && i < n; ++i)
+                dst[i] = src[i];
+            for (; i < n; i += 8)
+                std::memcpy(dst + i, dst + i - period, 8);
+        } else {
+            uint32_t i = 0;
+            if (distance >= 8) {
+                for (; i + 8 <= n; i += 8)
+                    std::memcpy(dst + i, src + i, 8);
+            }
+            for (; i < n; ++i)
+                dst[i] = src[i];
+        }
+    }
+
+    // Decodes symbols up to the end of the block, the output limit (Full) or
+    // pauseAt.
+    template <bool Overcopy>
+    BlockStep CompressedBlock(uint32_t pauseAt) {
+        const HuffmanTable& lit = *lit_;
+        const HuffmanTable& dist = *dist_;
         uint8_t* const out = out_;
         const uint32_t limit = limit_;
+        const uint32_t stop = std::min(limit, pauseAt);
         uint32_t pos = outPos_;
+        BlockStep result = BlockStep::End;
         for (;;) {
-            if (pos >= limit) {
-                full = true;
+            if (pos >= stop) {
+                result = pos >= limit ? BlockStep::Full : BlockStep::Paused;
                 break;
             }
             Refill();
             if (Overread())
-                return false;
+                return BlockStep::Failed;
             uint32_t s = Decode(lit);
             if (s < 256) {
                 out[pos++] = static_cast<uint8_t>(s);
@@ -330,34 +436,22 @@ private:
             const uint32_t d = Decode(dist);
             const uint32_t distance = DistanceBase[d] + Take(DistanceExtra[d]);
             if (Overread())
-                return false;
+                return BlockStep::Failed;
             if (length == 0)
                 continue;
             if (distance > pos)
-                return false;
-            uint32_t n = length;
-            bool stop = false;
-            if (n > limit - pos) {
-                n = limit - pos;
-                stop = true;
-            }
-            uint8_t* dst = out + pos;
-            const uint8_t* src = dst - distance;
-            uint32_t i = 0;
-            if (distance >= 8) {
-                for (; i + 8 <= n; i += 8)
-                    std::memcpy(dst + i, src + i, 8);
-            }
-            for (; i < n; ++i)
-                dst[i] = src[i];
-            pos += n;
-            if (stop) {
-                full = true;
+                return BlockStep::Failed;
+            if (length > limit - pos) {
+                CopyMatch<false>(out + pos, distance, limit - pos);
+                pos = limit;
+                result = BlockStep::Full;
                 break;
             }
+            CopyMatch<Overcopy>(out + pos, distance, length);
+            pos += length;
         }
         outPos_ = pos;
-        return true;
+        return result;
     }
 
     uint8_t* out_;
@@ -365,11 +459,16 @@ private:
     uint32_t limit_;
     const uint8_t* in_;
     std::size_t inLen_;
-    std::size_t inPos_ = 0;
+    std::size_t inPos_ = 2; // the zlib header is not checked
     uint64_t bits_ = 0;
     uint32_t count_ = 0;
     uint32_t phantom_ = 0;
     bool deflate64_;
+    bool overcopy_;
+    bool inBlock_ = false;
+    bool final_ = false;
+    const HuffmanTable* lit_ = nullptr;
+    const HuffmanTable* dist_ = nullptr;
     HuffmanTable literal_, distance_, literalFixed_, distanceFixed_;
 };
 
@@ -385,11 +484,79 @@ bool InflateZlib(std::span<uint8_t> Output, std::span<const uint8_t> Input, int3
     if (Input.size() < 2)
         return false;
     try {
-        Decoder d(Output, Input, limit, Deflate64);
-        return d.Run();
+        Decoder d(Output.data(), limit, Input, Deflate64, false);
+        return d.Decode(UINT32_MAX) == Decoder::Step::Done;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// The window: MaxDistance bytes of history, then the piece being decoded,
+// then room for the block or match that passes the pause position, then the
+// slack of the match copies.
+class InflateReader::Impl {
+public:
+    Impl(std::span<const uint8_t> input, uint64_t expected, bool deflate64)
+        : left_(expected), buffer_(std::make_unique_for_overwrite<uint8_t[]>(Size + Decoder::CopySlack)),
+          decoder_(buffer_.get(), static_cast<uint32_t>(std::min<uint64_t>(expected, UINT32_MAX)), input,
+                   deflate64, true),
+          failed_(input.size() < 2) {}
+
+    Status Read(uint8_t* out, std::size_t n) {
+        while (n > 0) {
+            if (failed_)
+                return Status::Error;
+            if (read_ == decoder_.Position()) {
+                if (done_) {
+                    std::memset(out, 0, n);
+                    return Status::End;
+                }
+                Decode();
+                continue;
+            }
+            const std::size_t take = std::min<std::size_t>(n, decoder_.Position() - read_);
+            std::memcpy(out, buffer_.get() + read_, take);
+            out += take;
+            n -= take;
+            read_ += static_cast<uint32_t>(take);
+            left_ -= std::min<uint64_t>(left_, take);
+        }
+        // With the whole output read, the stream is decoded to its end, so
+        // that what a whole decode refuses is refused here too.
+        if (left_ == 0 && !done_ && !failed_)
+            Decode();
+        return failed_ ? Status::Error : Status::Ok;
+    }
+
+private:
+    static constexpr uint32_t Piece = 256 * 1024;
+    // History, the piece, and what passes the pause position: a block or
+    // match after up to two literals.
+    static constexpr uint32_t Size = Decoder::MaxDistance + Piece + Decoder::MaxItem + 8;
+
+    void Decode() {
+        if (decoder_.Position() > Decoder::MaxDistance + Piece / 2)
+            read_ -= decoder_.Slide(Decoder::MaxDistance);
+        const Decoder::Step step = decoder_.Decode(Decoder::MaxDistance + Piece);
+        failed_ = step == Decoder::Step::Failed;
+        done_ = step == Decoder::Step::Done;
+    }
+
+    uint64_t left_; // bytes of the expected output not read yet
+    std::unique_ptr<uint8_t[]> buffer_;
+    Decoder decoder_;
+    uint32_t read_ = 0;
+    bool failed_;
+    bool done_ = false;
+};
+
+InflateReader::InflateReader(std::span<const uint8_t> Input, uint64_t ExpectedSize, bool Deflate64)
+    : impl_(std::make_unique<Impl>(Input, ExpectedSize, Deflate64)) {}
+
+InflateReader::~InflateReader() = default;
+
+InflateReader::Status InflateReader::Read(uint8_t* out, std::size_t n) {
+    return impl_->Read(out, n);
 }
 
 } // namespace pixmora::codecs

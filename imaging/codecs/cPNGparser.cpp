@@ -501,12 +501,14 @@ private:
     std::size_t offset_ = 0, last_ = 0, above_ = 0;
 };
 
+// Rows out of a decompressing stream: zlib's (ZlibLibrary::InflateStream) or
+// the own inflate's (codecs::InflateReader).
+template <typename Stream>
 class StreamRows : public codecs::PngRowReader {
 public:
-    StreamRows(codecs::ZlibLibrary::InflateStream& stream, std::size_t total)
-        : stream_(stream), left_(total) {}
-    // Rows come out of a buffer that zlib fills a large piece at a time (a
-    // piece per row would make zlib copy its window on every call).
+    StreamRows(Stream& stream, std::size_t total) : stream_(stream), left_(total) {}
+    // Rows come out of a buffer that the stream fills a large piece at a time
+    // (a piece per row would make zlib copy its window on every call).
     uint8_t* Next(std::size_t n) override {
         if (end_ - pos_ < n) {
             // Keep the row above and what is left, then fill up.
@@ -521,8 +523,7 @@ public:
             const std::size_t want = std::min(buffer_.size() - end_, left_);
             if (end_ - pos_ + want < n)
                 return nullptr; // asked for more than the image holds
-            if (stream_.Read(buffer_.data() + end_, want) ==
-                codecs::ZlibLibrary::InflateStream::Status::Error) {
+            if (stream_.Read(buffer_.data() + end_, want) == Stream::Status::Error) {
                 failed_ = true;
                 return nullptr;
             }
@@ -539,7 +540,7 @@ public:
 
 private:
     static constexpr std::size_t Piece = 256 * 1024;
-    codecs::ZlibLibrary::InflateStream& stream_;
+    Stream& stream_;
     std::size_t left_;
     std::vector<uint8_t> buffer_;
     std::size_t above_ = 0, prev_ = 0, pos_ = 0, end_ = 0; // prev_: the latest row returned
@@ -570,7 +571,7 @@ void cPNGparser::DecodeImage() {
 
     // zlib first, streamed row by row into the image: what it gives is what
     // decompressing the whole data at once gives. When zlib fails, the own
-    // inflate decodes the data afresh.
+    // inflate decodes the data afresh, also streamed.
     if (zlib_.IsBound() && zlib_.HasInflateStream()) {
         codecs::ZlibLibrary::InflateStream stream(zlib_);
         if (stream.Begin(idat_.data(), idat_.size())) {
@@ -590,19 +591,15 @@ void cPNGparser::DecodeImage() {
             }
         }
     }
-    std::vector<uint8_t> data(static_cast<std::size_t>(expectedSize_));
-    const bool decoded = codecs::InflateZlib(data, idat_, static_cast<int32_t>(expectedSize_), false);
-    idat_ = {};
-    if (!decoded) {
-        Refused(base::Refusal::Malformed);
-        return;
-    }
     if (!Image->InitializeDIB(ImageWidth, ImageHeight)) {
         Refused(base::Refusal::TooLarge);
         return;
     }
-    BufferRows rows(data);
-    if (!DecodeAllRows(rows)) {
+    codecs::InflateReader stream(idat_, static_cast<uint64_t>(expectedSize_), false);
+    StreamRows rows(stream, static_cast<std::size_t>(expectedSize_));
+    const bool decoded = DecodeAllRows(rows);
+    idat_ = {};
+    if (!decoded) {
         Image->DestroyDIB();
         Refused(base::Refusal::Malformed);
         return;
