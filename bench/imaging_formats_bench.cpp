@@ -2,6 +2,9 @@
 // encoder beside libjpeg-turbo at the same quality, full-resolution chroma
 // and optimised Huffman tables. Counters give the encoded size and the PSNR
 // against the source (decoded with libjpeg-turbo).
+//
+// BM_JpegEncodePair times both encoders interleaved in one binary (see
+// Pair.h) and adds the sizes and PSNRs of both outputs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 
 #include <jpeglib.h>
 
+#include "Pair.h"
 #include "imaging/formats/cJPGWriter.h"
 
 using pixmora::formats::cJPGWriter;
@@ -131,7 +135,26 @@ void BM_Libjpeg(benchmark::State& state) {
     state.counters["psnr_dB"] = PsnrOf(out, img);
 }
 
+void BM_JpegEncodePair(benchmark::State& state) {
+    const FormatImage& img = Photo();
+    const int quality = static_cast<int>(state.range(0));
+    std::vector<uint8_t> mine, theirs;
+    benchpair::RunPair(
+        state,
+        [&] {
+            cJPGWriter writer;
+            if (!writer.SaveJPG(u"", mine, img, quality, 0xFFFFFF))
+                std::abort();
+        },
+        [&] { theirs = EncodeWithLibjpeg(img, quality); });
+    state.counters["project_bytes"] = static_cast<double>(mine.size());
+    state.counters["reference_bytes"] = static_cast<double>(theirs.size());
+    state.counters["project_psnr_dB"] = PsnrOf(mine, img);
+    state.counters["reference_psnr_dB"] = PsnrOf(theirs, img);
+}
+
 } // namespace
 
+BENCHMARK(BM_JpegEncodePair)->Arg(75)->Arg(90)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OwnEncoder)->Arg(75)->Arg(90)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libjpeg)->Arg(75)->Arg(90)->Unit(benchmark::kMillisecond);

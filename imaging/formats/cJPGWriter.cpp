@@ -7,6 +7,11 @@
 #include <cstring>
 #include <exception>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 namespace pixmora::formats {
 
 namespace {
@@ -35,6 +40,94 @@ int BitCount(int32_t v) {
     const auto a = static_cast<uint32_t>(v < 0 ? -v : v);
     return a == 0 ? 0 : std::bit_width(a);
 }
+
+// The low s bits a coefficient is written with: the value itself, or the
+// one's complement of its magnitude when it is negative.
+inline uint32_t ExtraBits(int32_t v, int s) {
+    return static_cast<uint32_t>(v < 0 ? v - 1 : v) & ((1u << s) - 1);
+}
+
+// Bit k set for every non-zero coefficient k of a block.
+inline uint64_t NonZeroMask(const int16_t* block) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    uint64_t zeros = 0;
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i)), zero);
+        const __m128i b =
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i + 8)), zero);
+        zeros |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b))))
+                 << i;
+    }
+    return ~zeros;
+#else
+    uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i)
+        mask |= static_cast<uint64_t>(block[i] != 0) << i;
+    return mask;
+#endif
+}
+
+#if defined(__SSE2__)
+// The transform of one line (see FDCT8x8) on four lines side by side: every
+// lane takes the same single-precision steps as the line alone.
+inline void AanLines(__m128* d) {
+    const __m128 t0 = _mm_add_ps(d[0], d[7]), t7 = _mm_sub_ps(d[0], d[7]);
+    const __m128 t1 = _mm_add_ps(d[1], d[6]), t6 = _mm_sub_ps(d[1], d[6]);
+    const __m128 t2 = _mm_add_ps(d[2], d[5]), t5 = _mm_sub_ps(d[2], d[5]);
+    const __m128 t3 = _mm_add_ps(d[3], d[4]), t4 = _mm_sub_ps(d[3], d[4]);
+    const __m128 e10 = _mm_add_ps(t0, t3), e13 = _mm_sub_ps(t0, t3);
+    const __m128 e11 = _mm_add_ps(t1, t2), e12 = _mm_sub_ps(t1, t2);
+    d[0] = _mm_add_ps(e10, e11);
+    d[4] = _mm_sub_ps(e10, e11);
+    const __m128 z1 = _mm_mul_ps(_mm_add_ps(e12, e13), _mm_set1_ps(0.707106781186548f));
+    d[2] = _mm_add_ps(e13, z1);
+    d[6] = _mm_sub_ps(e13, z1);
+    const __m128 o10 = _mm_add_ps(t4, t5), o11 = _mm_add_ps(t5, t6), o12 = _mm_add_ps(t6, t7);
+    const __m128 z5 = _mm_mul_ps(_mm_sub_ps(o10, o12), _mm_set1_ps(0.382683432365091f));
+    const __m128 z2 = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(0.541196100146196f), o10), z5);
+    const __m128 z4 = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(1.30656296487638f), o12), z5);
+    const __m128 z3 = _mm_mul_ps(o11, _mm_set1_ps(0.707106781186548f));
+    const __m128 z11 = _mm_add_ps(t7, z3), z13 = _mm_sub_ps(t7, z3);
+    d[5] = _mm_add_ps(z13, z2);
+    d[3] = _mm_sub_ps(z13, z2);
+    d[1] = _mm_add_ps(z11, z4);
+    d[7] = _mm_sub_ps(z11, z4);
+}
+
+// The 8 columns of an 8 x 8 block, four at a time.
+inline void AanColumns(float* m) {
+    for (int half = 0; half < 8; half += 4) {
+        __m128 d[8];
+        for (int r = 0; r < 8; ++r)
+            d[r] = _mm_loadu_ps(m + r * 8 + half);
+        AanLines(d);
+        for (int r = 0; r < 8; ++r)
+            _mm_storeu_ps(m + r * 8 + half, d[r]);
+    }
+}
+
+inline void Transpose8x8(float* m) {
+    auto load = [m](int row, int col, __m128* q) {
+        for (int i = 0; i < 4; ++i)
+            q[i] = _mm_loadu_ps(m + (row + i) * 8 + col);
+        _MM_TRANSPOSE4_PS(q[0], q[1], q[2], q[3]);
+    };
+    auto store = [m](int row, int col, const __m128* q) {
+        for (int i = 0; i < 4; ++i)
+            _mm_storeu_ps(m + (row + i) * 8 + col, q[i]);
+    };
+    __m128 a[4], b[4], c[4], d[4];
+    load(0, 0, a);
+    load(0, 4, b);
+    load(4, 0, c);
+    load(4, 4, d);
+    store(0, 0, a);
+    store(0, 4, c);
+    store(4, 0, b);
+    store(4, 4, d);
+}
+#endif
 
 } // namespace
 
@@ -114,11 +207,19 @@ void cJPGWriter::PrepareQuantizer(int slot) {
             const auto z = static_cast<std::size_t>(zigzag_[static_cast<std::size_t>(i * 8 + j)]);
             t.multipliers[z] = static_cast<float>(scale_[static_cast<std::size_t>(i)] *
                                                   scale_[static_cast<std::size_t>(j)] / t.values[z]);
+            t.natural[static_cast<std::size_t>(i * 8 + j)] = t.multipliers[z];
         }
     }
 }
 
 void cJPGWriter::FDCT8x8() {
+#if defined(__SSE2__)
+    // Columns, then rows as the columns of the transposed block.
+    AanColumns(work_.data());
+    Transpose8x8(work_.data());
+    AanColumns(work_.data());
+    Transpose8x8(work_.data());
+#else
     auto line = [](float* d, int stride) {
         const float t0 = d[0] + d[7 * stride], t7 = d[0] - d[7 * stride];
         const float t1 = d[stride] + d[6 * stride], t6 = d[stride] - d[6 * stride];
@@ -145,15 +246,30 @@ void cJPGWriter::FDCT8x8() {
         line(work_.data() + c, 8);
     for (int r = 0; r < 8; ++r)
         line(work_.data() + r * 8, 1);
+#endif
 }
 
 void cJPGWriter::QuantizeBlock(Component& c) {
     const QuantTable& t = quant_[static_cast<std::size_t>(c.quantSlot)];
     int16_t* dst = c.coefficients.data() + c.writeIndex;
+#if defined(__SSE2__)
+    // The conversion rounds in the default mode, to nearest with halves to
+    // even, as RoundEven does; the coefficients are far inside 16 bits.
+    alignas(16) int16_t q[64];
+    for (std::size_t k = 0; k < 64; k += 8) {
+        const __m128i lo = _mm_cvtps_epi32(_mm_mul_ps(_mm_loadu_ps(&work_[k]), _mm_loadu_ps(&t.natural[k])));
+        const __m128i hi =
+            _mm_cvtps_epi32(_mm_mul_ps(_mm_loadu_ps(&work_[k + 4]), _mm_loadu_ps(&t.natural[k + 4])));
+        _mm_store_si128(reinterpret_cast<__m128i*>(q + k), _mm_packs_epi32(lo, hi));
+    }
+    for (std::size_t k = 0; k < 64; ++k)
+        dst[zigzag_[k]] = q[k];
+#else
     for (std::size_t k = 0; k < 64; ++k) {
         const auto z = static_cast<std::size_t>(zigzag_[k]);
         dst[z] = static_cast<int16_t>(RoundEven(work_[k] * t.multipliers[z]));
     }
+#endif
     c.writeIndex += 64;
 }
 
@@ -186,6 +302,50 @@ void cJPGWriter::ReadBlockPixels(const FormatImage& Image, int32_t x, int32_t y,
         std::memcpy(blockPixels_.data() + r * 24, blockPixels_.data() + (r - 1) * 24, 24);
 }
 
+bool cJPGWriter::OpaqueBlockPlanes(const FormatImage& Image, int32_t x, int32_t y, float (&planes)[3][64]) {
+#if defined(__SSE2__)
+    // A whole block of opaque pixels needs neither fill nor edge copies: its
+    // pixels go straight from the rows to the planes, four at a time, with
+    // the same single-precision steps as the general path.
+    if (x + 8 > width_ || y + 8 > height_)
+        return false;
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i opaque = alpha;
+    for (int32_t r = 0; r < 8; ++r) {
+        const auto* row = reinterpret_cast<const __m128i*>(Image.TopRow(y + r) + static_cast<std::size_t>(x) * 4);
+        opaque = _mm_and_si128(opaque, _mm_and_si128(_mm_loadu_si128(row), _mm_loadu_si128(row + 1)));
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(opaque, alpha)) != 0xFFFF)
+        return false;
+    const __m128i bytes = _mm_set1_epi32(0xFF);
+    for (int32_t r = 0; r < 8; ++r) {
+        const auto* row = reinterpret_cast<const __m128i*>(Image.TopRow(y + r) + static_cast<std::size_t>(x) * 4);
+        for (int half = 0; half < 2; ++half) {
+            const __m128i v = _mm_loadu_si128(row + half);
+            const __m128 b = _mm_cvtepi32_ps(_mm_and_si128(v, bytes));
+            const __m128 g = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(v, 8), bytes));
+            const __m128 red = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(v, 16), bytes));
+            const std::size_t k = static_cast<std::size_t>(r) * 8 + static_cast<std::size_t>(half) * 4;
+            _mm_storeu_ps(&planes[0][k],
+                          _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(0.299f), red),
+                                                           _mm_mul_ps(_mm_set1_ps(0.587f), g)),
+                                                _mm_mul_ps(_mm_set1_ps(0.114f), b)),
+                                     _mm_set1_ps(128.0f)));
+            _mm_storeu_ps(&planes[1][k], _mm_add_ps(_mm_sub_ps(_mm_mul_ps(_mm_set1_ps(-0.16874f), red),
+                                                               _mm_mul_ps(_mm_set1_ps(0.33126f), g)),
+                                                    _mm_mul_ps(_mm_set1_ps(0.5f), b)));
+            _mm_storeu_ps(&planes[2][k], _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(_mm_set1_ps(0.5f), red),
+                                                               _mm_mul_ps(_mm_set1_ps(0.41869f), g)),
+                                                    _mm_mul_ps(_mm_set1_ps(0.08131f), b)));
+        }
+    }
+    return true;
+#else
+    (void)Image, (void)x, (void)y, (void)planes;
+    return false;
+#endif
+}
+
 bool cJPGWriter::TransformImage(const FormatImage& Image, int32_t fillColor) {
     precision_ = 8;
     height_ = Image.Height();
@@ -202,15 +362,17 @@ bool cJPGWriter::TransformImage(const FormatImage& Image, int32_t fillColor) {
                              static_cast<uint8_t>(fillColor)};
     for (int32_t y = 0; y < paddedHeight_; y += 8) {
         for (int32_t x = 0; x < paddedWidth_; x += 8) {
-            ReadBlockPixels(Image, x, y, fill);
             // Y, Cb and Cr of the block in one pass over its pixels.
             float planes[3][64];
-            const uint8_t* p = blockPixels_.data();
-            for (std::size_t k = 0; k < 64; ++k, p += 3) {
-                const float b = p[0], g = p[1], r = p[2];
-                planes[0][k] = 0.299f * r + 0.587f * g + 0.114f * b - 128.0f;
-                planes[1][k] = -0.16874f * r - 0.33126f * g + 0.5f * b;
-                planes[2][k] = 0.5f * r - 0.41869f * g - 0.08131f * b;
+            if (!OpaqueBlockPlanes(Image, x, y, planes)) {
+                ReadBlockPixels(Image, x, y, fill);
+                const uint8_t* p = blockPixels_.data();
+                for (std::size_t k = 0; k < 64; ++k, p += 3) {
+                    const float b = p[0], g = p[1], r = p[2];
+                    planes[0][k] = 0.299f * r + 0.587f * g + 0.114f * b - 128.0f;
+                    planes[1][k] = -0.16874f * r - 0.33126f * g + 0.5f * b;
+                    planes[2][k] = 0.5f * r - 0.41869f * g - 0.08131f * b;
+                }
             }
             for (std::size_t comp = 0; comp < 3; ++comp) {
                 std::memcpy(work_.data(), planes[comp], sizeof planes[comp]);
@@ -336,19 +498,19 @@ void cJPGWriter::CountDCSymbolsInterleaved(const Component& c, Counts& counts) c
 void cJPGWriter::CountACSymbols(const Component& c, Counts& counts) const {
     for (std::size_t b = 0; b < c.coefficients.size(); b += 64) {
         const int16_t* blk = c.coefficients.data() + b;
-        int zeros = 0;
-        for (int k = 1; k < 64; ++k) {
-            const int32_t v = blk[k];
-            if (v == 0) {
-                ++zeros;
-                continue;
-            }
+        // The non-zero coefficients 1-63 in turn; the zeros between them
+        // are the runs.
+        uint64_t nonZero = NonZeroMask(blk) & ~uint64_t{1};
+        int last = 0;
+        while (nonZero) {
+            const int k = std::countr_zero(nonZero);
+            nonZero &= nonZero - 1;
+            const int zeros = k - last - 1;
+            last = k;
             counts[0xF0] += zeros / 16;
-            zeros %= 16;
-            ++counts[static_cast<std::size_t>(zeros * 16 + BitCount(v))];
-            zeros = 0;
+            ++counts[static_cast<std::size_t>((zeros % 16) * 16 + BitCount(blk[k]))];
         }
-        if (zeros != 0)
+        if (last != 63)
             ++counts[0];
     }
 }
@@ -394,56 +556,86 @@ void cJPGWriter::ResetBitWriter() {
     bitCount_ = 0;
 }
 
+// The pending bits are the low bitCount_ bits of bitBuffer_ (the bits above
+// them are stale); whole 32-bit words leave as they fill.
+void cJPGWriter::PutCode(uint32_t bits, int n) {
+    bitBuffer_ = (bitBuffer_ << n) | bits;
+    bitCount_ += n;
+    if (bitCount_ < 32)
+        return;
+    bitCount_ -= 32;
+    const auto word = static_cast<uint32_t>(bitBuffer_ >> bitCount_);
+    if (scanPos_ + 8 > out_.size())
+        out_.resize(std::max<std::size_t>(out_.size() * 2, scanPos_ + 8));
+    uint8_t* p = out_.data() + scanPos_;
+    // No byte of 0xFF: the four bytes as they are; otherwise each 0xFF gets
+    // its 0x00.
+    if ((((~word) - 0x01010101u) & word & 0x80808080u) == 0) {
+        p[0] = static_cast<uint8_t>(word >> 24);
+        p[1] = static_cast<uint8_t>(word >> 16);
+        p[2] = static_cast<uint8_t>(word >> 8);
+        p[3] = static_cast<uint8_t>(word);
+        scanPos_ += 4;
+        return;
+    }
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const auto byte = static_cast<uint8_t>(word >> shift);
+        out_[scanPos_++] = byte;
+        if (byte == 0xFF)
+            out_[scanPos_++] = 0;
+    }
+}
+
 void cJPGWriter::PutBits(uint32_t mask, int32_t value) {
     if (mask == 0)
         return;
     const int n = std::bit_width(mask);
-    bitBuffer_ = (bitBuffer_ << n) | (static_cast<uint32_t>(value) & ((uint64_t{1} << n) - 1));
-    bitCount_ += n;
-    while (bitCount_ >= 8) {
-        bitCount_ -= 8;
-        const auto byte = static_cast<uint8_t>(bitBuffer_ >> bitCount_);
-        out_.push_back(byte);
-        if (byte == 0xFF)
-            out_.push_back(0);
-    }
-    bitBuffer_ &= (uint64_t{1} << bitCount_) - 1;
+    PutCode(static_cast<uint32_t>(value) & static_cast<uint32_t>((uint64_t{1} << n) - 1), n);
 }
 
 void cJPGWriter::FlushBits() {
-    if (bitCount_ == 0)
-        return;
-    const int pad = 8 - bitCount_;
-    PutBits(1u << (pad - 1), -1);
+    if (bitCount_ % 8 != 0) {
+        const int pad = 8 - bitCount_ % 8;
+        PutBits(1u << (pad - 1), -1);
+    }
+    if (scanPos_ + 8 > out_.size())
+        out_.resize(scanPos_ + 8);
+    while (bitCount_ > 0) {
+        bitCount_ -= 8;
+        const auto byte = static_cast<uint8_t>(bitBuffer_ >> bitCount_);
+        out_[scanPos_++] = byte;
+        if (byte == 0xFF)
+            out_[scanPos_++] = 0;
+    }
 }
 
 void cJPGWriter::EncodeBlock(const int16_t* block, int32_t& predictor, const HuffTable& dc,
                              const HuffTable& ac) {
-    int32_t diff = block[0] - predictor;
+    // A code and the bits after it go out together (at most 16 + 11 bits).
+    auto put = [this](const HuffTable& t, std::size_t symbol, uint32_t extra, int s) {
+        const int n = t.length[symbol];
+        const uint32_t code = static_cast<uint32_t>(t.code[symbol]) & ((1u << n) - 1);
+        PutCode((code << s) | extra, n + s);
+    };
+    const int32_t diff = block[0] - predictor;
     predictor = block[0];
-    int s = BitCount(diff);
-    PutBits(dc.mask[static_cast<std::size_t>(s)], dc.code[static_cast<std::size_t>(s)]);
-    if (s > 0)
-        PutBits(1u << (s - 1), diff < 0 ? diff - 1 : diff);
-    int zeros = 0;
-    for (int k = 1; k < 64; ++k) {
+    const int s = BitCount(diff);
+    put(dc, static_cast<std::size_t>(s), ExtraBits(diff, s), s);
+    uint64_t nonZero = NonZeroMask(block) & ~uint64_t{1};
+    int last = 0;
+    while (nonZero) {
+        const int k = std::countr_zero(nonZero);
+        nonZero &= nonZero - 1;
+        int zeros = k - last - 1;
+        last = k;
+        for (; zeros >= 16; zeros -= 16)
+            put(ac, 0xF0, 0, 0);
         const int32_t v = block[k];
-        if (v == 0) {
-            ++zeros;
-            continue;
-        }
-        while (zeros >= 16) {
-            PutBits(ac.mask[0xF0], ac.code[0xF0]);
-            zeros -= 16;
-        }
-        s = BitCount(v);
-        const auto sym = static_cast<std::size_t>(zeros * 16 + s);
-        PutBits(ac.mask[sym], ac.code[sym]);
-        PutBits(1u << (s - 1), v < 0 ? v - 1 : v);
-        zeros = 0;
+        const int bits = BitCount(v);
+        put(ac, static_cast<std::size_t>(zeros * 16 + bits), ExtraBits(v, bits), bits);
     }
-    if (zeros != 0)
-        PutBits(ac.mask[0], ac.code[0]);
+    if (last != 63)
+        put(ac, 0, 0, 0);
 }
 
 // ---------------------------------------------------------------- segments
@@ -526,6 +718,10 @@ void cJPGWriter::WriteScanInterleaved() {
     Put8(0);
     EndSegment(at);
     ResetBitWriter();
+    // The coded data is written into out_ at scanPos_, out_ made large
+    // enough for the size worked out (and grown should it not be).
+    scanPos_ = out_.size();
+    out_.resize(std::max(out_.capacity(), scanPos_ + 64));
     std::array<int32_t, 3> predictors{};
     const std::size_t blocks = components_[0].coefficients.size() / 64;
     for (std::size_t b = 0; b < blocks; ++b) {
@@ -537,6 +733,7 @@ void cJPGWriter::WriteScanInterleaved() {
         }
     }
     FlushBits();
+    out_.resize(scanPos_);
 }
 
 void cJPGWriter::WriteScans() {

@@ -41,6 +41,7 @@ private:
     struct QuantTable {
         std::array<uint16_t, 64> values{};   // zigzag order
         std::array<float, 64> multipliers{}; // by zigzag position
+        std::array<float, 64> natural{};     // the same by natural position
     };
     struct HuffTable {
         std::array<uint8_t, 17> bits{}; // bits[1..16]
@@ -67,6 +68,7 @@ private:
     void ResetBitWriter();
     void FlushBits();
     void PutBits(uint32_t mask, int32_t value);
+    void PutCode(uint32_t bits, int n); // the n low bits of `bits`, n at most 27
     void EncodeBlock(const int16_t* block, int32_t& predictor, const HuffTable& dc, const HuffTable& ac);
     void CountACSymbols(const Component& c, Counts& counts) const;
     void CountDCSymbolsInterleaved(const Component& c, Counts& counts) const;
@@ -75,6 +77,7 @@ private:
     bool SetQuality(int quality);
     void SetSamplingFactors();
     bool TransformImage(const FormatImage& Image, int32_t fillColor);
+    bool OpaqueBlockPlanes(const FormatImage& Image, int32_t x, int32_t y, float (&planes)[3][64]);
     void ReadBlockPixels(const FormatImage& Image, int32_t x, int32_t y, const uint8_t fill[3]);
     void WriteJFIFHeader();
     void WriteFrameHeader();
@@ -105,6 +108,7 @@ private:
     std::vector<uint8_t> out_;
     uint64_t bitBuffer_ = 0;
     int bitCount_ = 0;
+    std::size_t scanPos_ = 0; // where the coded data goes in out_
     std::array<float, 64> work_{};
     std::array<uint8_t, 64 * 3> blockPixels_{}; // 8 × 8 × (B, G, R)
     std::array<QuantTable, 4> quant_{};
