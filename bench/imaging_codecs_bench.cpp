@@ -16,8 +16,8 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "Pair.h"
@@ -153,10 +153,10 @@ pngtest::Source Photo(int width, int height, unsigned seed) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 3; ++c)
-                *p++ = static_cast<uint8_t>(std::clamp(
-                    127 + 90 * std::sin(x * 0.004 * (c + 1) + y * 0.006) + 20 * std::sin(x * 0.05 - y * 0.03) +
-                        static_cast<int>(rng() % 9) - 4,
-                    0.0, 255.0));
+                *p++ = static_cast<uint8_t>(std::clamp(127 + 90 * std::sin(x * 0.004 * (c + 1) + y * 0.006) +
+                                                           20 * std::sin(x * 0.05 - y * 0.03) +
+                                                           static_cast<int>(rng() % 9) - 4,
+                                                       0.0, 255.0));
     return s;
 }
 
@@ -265,7 +265,8 @@ Bytes ImageDataOf(const Bytes& f) {
     for (std::size_t at = 8; at + 12 <= f.size();) {
         const std::size_t n = (std::size_t{f[at]} << 24) | (f[at + 1] << 16) | (f[at + 2] << 8) | f[at + 3];
         if (std::memcmp(&f[at + 4], "IDAT", 4) == 0)
-            z.insert(z.end(), f.begin() + static_cast<long>(at) + 8, f.begin() + static_cast<long>(at + 8 + n));
+            z.insert(z.end(), f.begin() + static_cast<long>(at) + 8,
+                     f.begin() + static_cast<long>(at + 8 + n));
         at += n + 12;
     }
     return z;

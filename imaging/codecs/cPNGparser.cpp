@@ -69,21 +69,60 @@ inline uint8_t PaethPredictor(int a, int b, int c) {
     return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : bc);
 }
 
+#if defined(__SSE2__)
+// Pixels of 3 or 4 bytes, one a step, their channels side by side in the
+// 16-bit lanes of a register (the fourth lane of a 3-byte pixel carries a
+// byte of the next pixel along, which no result takes). The left neighbour
+// stays in a register from one pixel to the next.
+template <std::size_t Bpp>
+struct PixelLanes {
+    // The pixel at p; `whole` when 4 bytes may be read there.
+    static __m128i Load(const uint8_t* p, bool whole) {
+        uint32_t v;
+        if (Bpp == 4 || whole)
+            std::memcpy(&v, p, 4);
+        else
+            v = p[0] | (p[1] << 8) | (p[2] << 16);
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), _mm_setzero_si128());
+    }
+    static void Store(uint8_t* p, __m128i lanes) {
+        const auto v = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
+        if constexpr (Bpp == 4) {
+            std::memcpy(p, &v, 4);
+        } else {
+            const auto low = static_cast<uint16_t>(v);
+            std::memcpy(p, &low, 2);
+            p[2] = static_cast<uint8_t>(v >> 16);
+        }
+    }
+    // Calls step(x, b, c, a) for every pixel and stores what it returns,
+    // which becomes the next pixel's a; b is the pixel above, c the one
+    // above left.
+    template <typename Step>
+    static void Each(uint8_t* row, const uint8_t* prev, std::size_t n, Step step) {
+        __m128i a = _mm_setzero_si128(), c = a;
+        for (std::size_t i = 0; i + Bpp <= n; i += Bpp) {
+            const bool whole = i + 4 <= n;
+            const __m128i b = Load(prev + i, whole);
+            a = step(Load(row + i, whole), b, c, a);
+            Store(row + i, a);
+            c = b;
+        }
+    }
+};
+
+// Sums of byte values in 16-bit lanes whose high bytes are 0, modulo 256.
+inline __m128i AddBytes(__m128i x, __m128i y) {
+    return _mm_add_epi8(x, y);
+}
+#endif
+
 template <std::size_t Bpp>
 void UnfilterPaeth(uint8_t* row, const uint8_t* prev, std::size_t n) {
 #if defined(__SSE2__)
     if constexpr (Bpp == 3 || Bpp == 4) {
-        // One pixel a step, its channels side by side in 16-bit lanes.
         const __m128i zero = _mm_setzero_si128();
-        auto load = [](const uint8_t* p) {
-            uint32_t v = 0;
-            std::memcpy(&v, p, Bpp);
-            return _mm_cvtsi32_si128(static_cast<int>(v));
-        };
-        __m128i a = zero, c = zero;
-        for (std::size_t i = 0; i + Bpp <= n; i += Bpp) {
-            const __m128i b = _mm_unpacklo_epi8(load(prev + i), zero);
-            const __m128i x = _mm_unpacklo_epi8(load(row + i), zero);
+        PixelLanes<Bpp>::Each(row, prev, n, [zero](__m128i x, __m128i b, __m128i c, __m128i a) {
             const __m128i bc = _mm_sub_epi16(b, c);
             const __m128i ac = _mm_sub_epi16(a, c);
             const __m128i pa = _mm_max_epi16(bc, _mm_sub_epi16(zero, bc));
@@ -94,12 +133,8 @@ void UnfilterPaeth(uint8_t* row, const uint8_t* prev, std::size_t n) {
             const __m128i useC = _mm_cmpgt_epi16(pb, pc);
             const __m128i bOrC = _mm_or_si128(_mm_and_si128(useC, c), _mm_andnot_si128(useC, b));
             const __m128i pred = _mm_or_si128(_mm_and_si128(notA, bOrC), _mm_andnot_si128(notA, a));
-            const __m128i value = _mm_and_si128(_mm_add_epi16(x, pred), _mm_set1_epi16(0xFF));
-            const auto out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(value, zero)));
-            std::memcpy(row + i, &out, Bpp);
-            a = value;
-            c = b;
-        }
+            return AddBytes(x, pred);
+        });
         return;
     }
 #endif
@@ -111,6 +146,14 @@ void UnfilterPaeth(uint8_t* row, const uint8_t* prev, std::size_t n) {
 
 template <std::size_t Bpp>
 void UnfilterAverage(uint8_t* row, const uint8_t* prev, std::size_t n) {
+#if defined(__SSE2__)
+    if constexpr (Bpp == 3 || Bpp == 4) {
+        PixelLanes<Bpp>::Each(row, prev, n, [](__m128i x, __m128i b, __m128i, __m128i a) {
+            return AddBytes(x, _mm_srli_epi16(_mm_add_epi16(a, b), 1));
+        });
+        return;
+    }
+#endif
     for (std::size_t i = 0; i < Bpp && i < n; ++i)
         row[i] = static_cast<uint8_t>(row[i] + (prev[i] >> 1));
     for (std::size_t i = Bpp; i < n; ++i)
@@ -118,7 +161,15 @@ void UnfilterAverage(uint8_t* row, const uint8_t* prev, std::size_t n) {
 }
 
 template <std::size_t Bpp>
-void UnfilterSub(uint8_t* row, std::size_t n) {
+void UnfilterSub(uint8_t* row, const uint8_t* prev, std::size_t n) {
+#if defined(__SSE2__)
+    if constexpr (Bpp == 3 || Bpp == 4) {
+        PixelLanes<Bpp>::Each(row, prev, n,
+                              [](__m128i x, __m128i, __m128i, __m128i a) { return AddBytes(x, a); });
+        return;
+    }
+#endif
+    (void)prev;
     for (std::size_t i = Bpp; i < n; ++i)
         row[i] = static_cast<uint8_t>(row[i] + row[i - Bpp]);
 }
@@ -129,7 +180,7 @@ bool UnfilterRow(uint8_t filter, uint8_t* row, const uint8_t* prev, std::size_t 
     case 0:
         return true;
     case 1:
-        UnfilterSub<Bpp>(row, n);
+        UnfilterSub<Bpp>(row, prev, n);
         return true;
     case 2:
         for (std::size_t i = 0; i < n; ++i)
@@ -165,13 +216,76 @@ bool Unfilter(uint8_t filter, uint8_t* row, const uint8_t* prev, std::size_t n, 
     }
 }
 
-// Stores a pixel premultiplied: c x A / 255, truncated (which leaves the
-// colour as it is at 255 and 0 at 0).
+// c x a / 255 truncated, for c and a up to 255, without a division.
+inline uint32_t MulDiv255(uint32_t c, uint32_t a) {
+    const uint32_t x = c * a;
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// A pixel premultiplied: c x A / 255, truncated (which leaves the colour as
+// it is at 255 and 0 at 0), as the 4 bytes blue, green, red, alpha.
+inline uint32_t Premultiplied(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    return MulDiv255(b, a) | (MulDiv255(g, a) << 8) | (MulDiv255(r, a) << 16) | (a << 24);
+}
+
+inline void WritePixel(uint8_t* px, uint32_t pixel) {
+    std::memcpy(px, &pixel, 4);
+}
+
 inline void WritePixel(uint8_t* px, int r, int g, int b, int a) {
-    px[0] = static_cast<uint8_t>(b * a / 255);
-    px[1] = static_cast<uint8_t>(g * a / 255);
-    px[2] = static_cast<uint8_t>(r * a / 255);
-    px[3] = static_cast<uint8_t>(a);
+    WritePixel(px, Premultiplied(static_cast<uint32_t>(r), static_cast<uint32_t>(g), static_cast<uint32_t>(b),
+                                 static_cast<uint32_t>(a)));
+}
+
+// All ones when `keep`, else 0: a pixel ANDed with it is kept or cleared.
+inline uint32_t KeepMask(bool keep) {
+    return 0u - static_cast<uint32_t>(keep);
+}
+
+// A row of 8-bit RGB pixels, opaque, or cleared to 0 where they match `key`
+// (red, green, blue in bits 16-23, 8-15, 0-7; -1 for none).
+void ConvertRgb8(const uint8_t* p, uint8_t* px, int32_t n, int32_t key) {
+    int32_t k = 0;
+    // Four bytes read a pixel (the fourth is the next pixel's red), byte
+    // order reversed: red, green, blue land in bits 16-23, 8-15, 0-7.
+    for (; k + 1 < n; ++k, p += 3, px += 4) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        const uint32_t rgb = __builtin_bswap32(v) >> 8;
+        WritePixel(px, (rgb | 0xFF000000u) & KeepMask(static_cast<int32_t>(rgb) != key));
+    }
+    for (; k < n; ++k, p += 3, px += 4) {
+        const uint32_t rgb = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+        WritePixel(px, (rgb | 0xFF000000u) & KeepMask(static_cast<int32_t>(rgb) != key));
+    }
+}
+
+// A row of 8-bit RGBA pixels, premultiplied.
+void ConvertRgba8(const uint8_t* p, uint8_t* px, int32_t n) {
+    int32_t k = 0;
+#if defined(__SSE2__)
+    // Four pixels a step in 16-bit lanes: colour x alpha, divided by 255 as
+    // MulDiv255 does; the alpha lanes keep alpha; red and blue change places.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    auto two = [&](__m128i v) {
+        const __m128i a =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i x = _mm_mullo_epi16(v, a);
+        const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        const __m128i c = _mm_or_si128(_mm_andnot_si128(alphaLanes, q), _mm_and_si128(alphaLanes, v));
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    };
+    for (; k + 4 <= n; k += 4, p += 16, px += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i out =
+            _mm_packus_epi16(two(_mm_unpacklo_epi8(v, zero)), two(_mm_unpackhi_epi8(v, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px), out);
+    }
+#endif
+    for (; k < n; ++k, p += 4, px += 4)
+        WritePixel(px, Premultiplied(p[0], p[1], p[2], p[3]));
 }
 
 } // namespace
@@ -628,6 +742,10 @@ void cPNGparser::BuildIndexedTable() {
         }
         std::memcpy(&indexed_[i], px, 4);
     }
+    // A grey sample equal to the key leaves its pixel as the new picture has
+    // it, transparent black (every pixel is converted once).
+    if (ColorType == 0 && keyed)
+        indexed_[static_cast<std::size_t>(TransparentKey) & 0xFF] = 0;
 }
 
 void cPNGparser::Finish() {
@@ -681,6 +799,8 @@ bool cPNGparser::ConvertRow(const uint8_t* row, int pass, int32_t passWidth, int
         return false;
     const int step = g.ColumnStep;
     int32_t x = g.FirstColumn;
+    const bool whole = step == 1 && x == 0; // a whole row: loops the compiler can widen
+    const int32_t wholeCount = std::min(passWidth, ImageWidth);
     const bool keyed = TransparentKey != -1;
     if (BitDepth < 16 && (ColorType == 0 || ColorType == 3)) {
         // ConvertIndexed: samples packed from the most significant bit, each
@@ -688,66 +808,68 @@ bool cPNGparser::ConvertRow(const uint8_t* row, int pass, int32_t passWidth, int
         const int depth = BitDepth;
         const int mask = (1 << depth) - 1;
         const uint32_t* table = indexed_.data();
-        auto put = [&](int sample, uint8_t* px) {
-            if (ColorType == 0 && sample == TransparentKey)
-                return; // left untouched
-            std::memcpy(px, &table[sample], 4);
-        };
-        if (depth == 8 && step == 1 && x == 0) {
-            for (int32_t k = 0; k < passWidth && k < ImageWidth; ++k)
-                put(row[k], target + static_cast<std::size_t>(k) * 4);
+        if (depth == 8 && whole) {
+            for (int32_t k = 0; k < wholeCount; ++k)
+                WritePixel(target + static_cast<std::size_t>(k) * 4, table[row[k]]);
             return true;
         }
         for (int32_t k = 0; k < passWidth && x < ImageWidth; ++k, x += step) {
             const std::size_t bit = static_cast<std::size_t>(k) * depth;
             const int shift = 8 - depth - static_cast<int>(bit & 7);
-            put((row[bit >> 3] >> shift) & mask, target + static_cast<std::size_t>(x) * 4);
+            WritePixel(target + static_cast<std::size_t>(x) * 4, table[(row[bit >> 3] >> shift) & mask]);
         }
         return true;
     }
     const bool wide = BitDepth == 16;
     const int s = wide ? 2 : 1; // bytes a sample; the high byte comes first
     auto each = [&](std::size_t pixelBytes, auto&& convert) {
-        if (step == 1 && x == 0) { // a whole row: a loop the compiler can widen
-            const int32_t n = std::min(passWidth, ImageWidth);
-            for (int32_t k = 0; k < n; ++k)
-                convert(row + static_cast<std::size_t>(k) * pixelBytes,
-                        target + static_cast<std::size_t>(k) * 4);
+        if (whole) {
+            for (int32_t k = 0; k < wholeCount; ++k)
+                WritePixel(target + static_cast<std::size_t>(k) * 4,
+                           convert(row + static_cast<std::size_t>(k) * pixelBytes));
             return;
         }
         for (int32_t k = 0; k < passWidth && x < ImageWidth; ++k, x += step)
-            convert(row + static_cast<std::size_t>(k) * pixelBytes, target + static_cast<std::size_t>(x) * 4);
+            WritePixel(target + static_cast<std::size_t>(x) * 4,
+                       convert(row + static_cast<std::size_t>(k) * pixelBytes));
     };
     switch (ColorType) {
-    case 0: // grey, 16 bits
-        each(2, [&](const uint8_t* p, uint8_t* px) {
-            if (keyed && !Transparency.empty() && p[0] == Transparency[0])
-                return;
-            WritePixel(px, p[0], p[0], p[0], 255);
-        });
+    case 0: { // grey, 16 bits; a sample matching the key leaves its pixel transparent black
+        const bool match = keyed && !Transparency.empty();
+        const int key = match ? Transparency[0] : -1;
+        each(2, [&](const uint8_t* p) { return (p[0] * 0x010101u | 0xFF000000u) & KeepMask(p[0] != key); });
         return true;
+    }
     case 2:
         if (wide) {
             const bool match = keyed && Transparency.size() >= 6;
-            each(6, [&](const uint8_t* p, uint8_t* px) {
-                const bool clear =
-                    match && p[0] == Transparency[0] && p[2] == Transparency[2] && p[4] == Transparency[4];
-                WritePixel(px, p[0], p[2], p[4], clear ? 0 : 255);
+            const int32_t key =
+                match ? (Transparency[0] << 16) | (Transparency[2] << 8) | Transparency[4] : -1;
+            each(6, [&](const uint8_t* p) {
+                const uint32_t rgb = (uint32_t{p[0]} << 16) | (uint32_t{p[2]} << 8) | p[4];
+                return (rgb | 0xFF000000u) & KeepMask(static_cast<int32_t>(rgb) != key);
             });
+        } else if (whole) {
+            ConvertRgb8(row, target, wholeCount, keyed ? TransparentKey : -1);
         } else {
-            each(3, [&](const uint8_t* p, uint8_t* px) {
-                const bool clear = keyed && ((p[0] << 16) | (p[1] << 8) | p[2]) == TransparentKey;
-                WritePixel(px, p[0], p[1], p[2], clear ? 0 : 255);
+            const int32_t key = keyed ? TransparentKey : -1;
+            each(3, [&](const uint8_t* p) {
+                const uint32_t rgb = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+                return (rgb | 0xFF000000u) & KeepMask(static_cast<int32_t>(rgb) != key);
             });
         }
         return true;
     case 4:
         each(static_cast<std::size_t>(2 * s),
-             [&](const uint8_t* p, uint8_t* px) { WritePixel(px, p[0], p[0], p[0], p[s]); });
+             [&](const uint8_t* p) { return Premultiplied(p[0], p[0], p[0], p[s]); });
         return true;
     case 6:
-        each(static_cast<std::size_t>(4 * s),
-             [&](const uint8_t* p, uint8_t* px) { WritePixel(px, p[0], p[s], p[2 * s], p[3 * s]); });
+        if (whole && !wide) {
+            ConvertRgba8(row, target, wholeCount);
+        } else {
+            each(static_cast<std::size_t>(4 * s),
+                 [&](const uint8_t* p) { return Premultiplied(p[0], p[s], p[2 * s], p[3 * s]); });
+        }
         return true;
     default:
         return false;

@@ -56,8 +56,7 @@ inline uint64_t NonZeroMask(const int16_t* block) {
         const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i)), zero);
         const __m128i b =
             _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i + 8)), zero);
-        zeros |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b))))
-                 << i;
+        zeros |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)))) << i;
     }
     return ~zeros;
 #else
@@ -312,14 +311,16 @@ bool cJPGWriter::OpaqueBlockPlanes(const FormatImage& Image, int32_t x, int32_t 
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     __m128i opaque = alpha;
     for (int32_t r = 0; r < 8; ++r) {
-        const auto* row = reinterpret_cast<const __m128i*>(Image.TopRow(y + r) + static_cast<std::size_t>(x) * 4);
+        const auto* row =
+            reinterpret_cast<const __m128i*>(Image.TopRow(y + r) + static_cast<std::size_t>(x) * 4);
         opaque = _mm_and_si128(opaque, _mm_and_si128(_mm_loadu_si128(row), _mm_loadu_si128(row + 1)));
     }
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(opaque, alpha)) != 0xFFFF)
         return false;
     const __m128i bytes = _mm_set1_epi32(0xFF);
     for (int32_t r = 0; r < 8; ++r) {
-        const auto* row = reinterpret_cast<const __m128i*>(Image.TopRow(y + r) + static_cast<std::size_t>(x) * 4);
+        const auto* row =
+            reinterpret_cast<const __m128i*>(Image.TopRow(y + r) + static_cast<std::size_t>(x) * 4);
         for (int half = 0; half < 2; ++half) {
             const __m128i v = _mm_loadu_si128(row + half);
             const __m128 b = _mm_cvtepi32_ps(_mm_and_si128(v, bytes));

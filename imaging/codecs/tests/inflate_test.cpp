@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -257,6 +258,83 @@ TEST(Inflate, DynamicBlockWithIncompleteDistanceCodeFails) {
     w.Code(1, 1); // end of block
     Bytes out;
     EXPECT_FALSE(Inflate(out, w.Finish(), 4));
+}
+
+// ------------------------------------------------------------ piece by piece
+
+// Reads `expected` bytes from a reader in pieces of random sizes; false when
+// a read reports an error.
+bool ReadInPieces(const Bytes& z, std::size_t expected, Bytes& out, unsigned seed) {
+    pixmora::codecs::InflateReader reader(z, expected, false);
+    std::mt19937 rng(seed);
+    out.assign(expected, 0xEE);
+    for (std::size_t at = 0; at < expected;) {
+        const std::size_t n = std::min<std::size_t>(expected - at, 1 + rng() % 90000);
+        if (reader.Read(out.data() + at, n) == pixmora::codecs::InflateReader::Status::Error)
+            return false;
+        at += n;
+    }
+    return true;
+}
+
+TEST(InflateReader, PiecesGiveWhatAWholeDecodeGives) {
+    // Megabytes of output: the window slides many times, with matches
+    // reaching back across each slide.
+    const Bytes data = SampleData(3u << 20, 13);
+    for (auto [level, strategy] : {std::pair{0, Z_DEFAULT_STRATEGY}, std::pair{1, Z_DEFAULT_STRATEGY},
+                                   std::pair{9, Z_DEFAULT_STRATEGY}, std::pair{6, Z_RLE}}) {
+        const Bytes z = Deflate(data, level, strategy);
+        Bytes out;
+        ASSERT_TRUE(ReadInPieces(z, data.size(), out, static_cast<unsigned>(level))) << "level " << level;
+        EXPECT_TRUE(out == data) << "level " << level;
+    }
+}
+
+TEST(InflateReader, OutputEndsWithZerosOrAtTheExpectedSize) {
+    const Bytes data = SampleData(400000, 4);
+    const Bytes z = Deflate(data, 6, Z_DEFAULT_STRATEGY);
+    // More expected than the stream holds: the rest reads as zeros.
+    pixmora::codecs::InflateReader longer(z, data.size() + 1000, false);
+    Bytes out(data.size() + 1000, 0xEE);
+    EXPECT_EQ(longer.Read(out.data(), out.size()), pixmora::codecs::InflateReader::Status::End);
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), out.begin()));
+    EXPECT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(data.size()), out.end(),
+                            [](uint8_t b) { return b == 0; }));
+    // Less expected: exactly that much, and zeros after it.
+    pixmora::codecs::InflateReader shorter(z, 300001, false);
+    Bytes part(300010, 0xEE);
+    EXPECT_NE(shorter.Read(part.data(), part.size()), pixmora::codecs::InflateReader::Status::Error);
+    EXPECT_TRUE(std::equal(data.begin(), data.begin() + 300001, part.begin()));
+    EXPECT_TRUE(std::all_of(part.begin() + 300001, part.end(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST(InflateReader, FailsWhereAWholeDecodeFails) {
+    const Bytes data = SampleData(1u << 20, 8);
+    for (int level : {0, 6}) {
+        const Bytes z = Deflate(data, level, Z_DEFAULT_STRATEGY);
+        for (std::size_t cut : {std::size_t{1}, z.size() / 10, z.size() / 2, z.size() - 9, z.size() - 4}) {
+            const Bytes part(z.begin(), z.begin() + static_cast<std::ptrdiff_t>(cut));
+            Bytes whole(data.size(), 0);
+            const bool wholeOk =
+                pixmora::codecs::InflateZlib(whole, part, static_cast<int32_t>(data.size()), false);
+            Bytes pieces;
+            EXPECT_EQ(ReadInPieces(part, data.size(), pieces, 5), wholeOk)
+                << "level " << level << " cut " << cut;
+            if (wholeOk) {
+                EXPECT_TRUE(pieces == whole) << "level " << level << " cut " << cut;
+            }
+        }
+    }
+    // A back-reference before the first byte fails in a reader too.
+    BitWriter w;
+    w.Bits(1, 1);
+    w.Bits(1, 2);
+    w.Code(0x30 + 'A', 8);
+    w.Code(1, 7);
+    w.Code(1, 5);
+    w.Code(0, 7);
+    Bytes out;
+    EXPECT_FALSE(ReadInPieces(w.Finish(), 16, out, 1));
 }
 
 } // namespace

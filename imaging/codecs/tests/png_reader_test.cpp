@@ -97,6 +97,68 @@ TEST(PngReader, LargePicturesDecodeLikeLibpng) {
     }
 }
 
+// Rows of 8-bit RGB or RGBA filtered with each filter type in turn (row y
+// with type y mod 5), so that every filter meets 3- and 4-byte pixels.
+Bytes FilteredRows(const pngtest::Source& s) {
+    const int bpp = pngtest::Channels(s.ColorType);
+    const std::size_t n = static_cast<std::size_t>(s.Width) * bpp;
+    const Bytes zeros(n, 0);
+    Bytes out;
+    for (int y = 0; y < s.Height; ++y) {
+        const uint8_t* row = s.Samples.data() + n * y;
+        const uint8_t* up = y ? row - n : zeros.data();
+        const int f = y % 5;
+        out.push_back(static_cast<uint8_t>(f));
+        for (std::size_t i = 0; i < n; ++i) {
+            const int a = i >= static_cast<std::size_t>(bpp) ? row[i - bpp] : 0;
+            const int c = i >= static_cast<std::size_t>(bpp) ? up[i - bpp] : 0;
+            const int b = up[i];
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            const int pred = f == 1 ? a : f == 2 ? b : f == 3 ? (a + b) / 2 : f == 4 ? paeth : 0;
+            out.push_back(static_cast<uint8_t>(row[i] - pred));
+        }
+    }
+    return out;
+}
+
+TEST(PngReader, EveryFilterOnThreeAndFourBytePixels) {
+    for (int type : {2, 6})
+        for (int w : {1, 2, 5, 33})
+            for (ZlibUse zlib : {ZlibUse::Bind, ZlibUse::Never}) {
+                const pngtest::Source src = MakeSource({type, 8, false, false}, w, 15);
+                pngtest::ChunkFile f;
+                f.Header(static_cast<uint32_t>(w), 15, 8, type).ImageData(FilteredRows(src)).End();
+                const pngtest::LibpngResult expected = pngtest::DecodeWithLibpng(f.Data);
+                ASSERT_TRUE(expected.Ok);
+                PngPixelBuffer image;
+                ASSERT_TRUE(Load(f.Data, image, zlib));
+                ASSERT_TRUE(image.HasDIB());
+                EXPECT_TRUE(image.Pixels() == pngtest::Premultiplied(expected.Rgba))
+                    << "type " << type << " width " << w << (zlib == ZlibUse::Never ? " own inflate" : "");
+            }
+}
+
+TEST(PngReader, LargePicturesThroughTheOwnInflate) {
+    // Megabytes of rows with long-range repeats: the own inflate's window
+    // slides many times under the rows.
+    pngtest::Source s;
+    s.Width = 1100;
+    s.Height = 900;
+    s.ColorType = 2;
+    std::mt19937 rng(21);
+    for (int y = 0; y < s.Height; ++y)
+        for (int x = 0; x < s.Width * 3; ++x)
+            s.Samples.push_back(static_cast<uint8_t>((x / 7 + y / 5) * 3 + (rng() % 4 == 0 ? rng() % 3 : 0)));
+    const Bytes file = pngtest::EncodeWithLibpng(s);
+    const pngtest::LibpngResult expected = pngtest::DecodeWithLibpng(file);
+    ASSERT_TRUE(expected.Ok);
+    PngPixelBuffer image;
+    ASSERT_TRUE(Load(file, image, ZlibUse::Never));
+    ASSERT_TRUE(image.HasDIB());
+    EXPECT_TRUE(image.Pixels() == pngtest::Premultiplied(expected.Rgba));
+}
+
 // A file whose image data is one zlib stream of the given rows.
 Bytes WithImageData(uint32_t w, uint32_t h, const Bytes& zlibStream) {
     pngtest::ChunkFile f;
