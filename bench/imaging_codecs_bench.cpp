@@ -219,17 +219,8 @@ void DecodeOwn(const Bytes& f, pixmora::codecs::ZlibUse use) {
 void DecodeLibpng(const Bytes& f) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    struct Reader {
-        const Bytes* Data;
-        std::size_t At;
-    } reader{&f, 0};
-    png_set_read_fn(png, &reader, [](png_structp p, png_bytep data, png_size_t n) {
-        auto* rd = static_cast<Reader*>(png_get_io_ptr(p));
-        if (rd->At + n > rd->Data->size())
-            png_error(p, "short file");
-        std::memcpy(data, rd->Data->data() + rd->At, n);
-        rd->At += n;
-    });
+    pngtest::MemoryInput input{&f};
+    pngtest::ReadFromMemory(png, input);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         throw std::runtime_error("libpng did not decode the benchmark's picture");

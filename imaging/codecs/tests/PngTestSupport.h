@@ -110,23 +110,30 @@ inline Bytes EncodeWithLibpng(const Source& s) {
     return out;
 }
 
+// A file in memory that libpng reads from its start (a read past its end is
+// a libpng error).
+struct MemoryInput {
+    const Bytes* Data;
+    std::size_t At = 0;
+};
+inline void ReadFromMemory(png_structp png, MemoryInput& input) {
+    png_set_read_fn(png, &input, [](png_structp p, png_bytep data, png_size_t n) {
+        auto* in = static_cast<MemoryInput*>(png_get_io_ptr(p));
+        if (in->At + n > in->Data->size())
+            png_error(p, "short file");
+        std::memcpy(data, in->Data->data() + in->At, n);
+        in->At += n;
+    });
+}
+
 // Reads a PNG with libpng into straight RGBA (16-bit samples cut to their high
 // byte, every colour type expanded, tRNS as alpha).
 inline LibpngResult DecodeWithLibpng(const Bytes& file, int* width = nullptr, int* height = nullptr) {
     LibpngResult r;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r.Warnings, nullptr, CountWarning);
     png_infop info = png_create_info_struct(png);
-    struct Reader {
-        const Bytes* Data;
-        std::size_t At;
-    } reader{&file, 0};
-    png_set_read_fn(png, &reader, [](png_structp p, png_bytep data, png_size_t n) {
-        auto* rd = static_cast<Reader*>(png_get_io_ptr(p));
-        if (rd->At + n > rd->Data->size())
-            png_error(p, "short file");
-        std::memcpy(data, rd->Data->data() + rd->At, n);
-        rd->At += n;
-    });
+    MemoryInput input{&file};
+    ReadFromMemory(png, input);
     std::vector<png_bytep> rows;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);

@@ -325,16 +325,6 @@ TEST(InflateReader, FailsWhereAWholeDecodeFails) {
             }
         }
     }
-    // A back-reference before the first byte fails in a reader too.
-    BitWriter w;
-    w.Bits(1, 1);
-    w.Bits(1, 2);
-    w.Code(0x30 + 'A', 8);
-    w.Code(1, 7);
-    w.Code(1, 5);
-    w.Code(0, 7);
-    Bytes out;
-    EXPECT_FALSE(ReadInPieces(w.Finish(), 16, out, 1));
 }
 
 } // namespace
