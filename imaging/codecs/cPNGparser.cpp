@@ -685,7 +685,16 @@ void cPNGparser::DecodeImage() {
 
     // zlib first, streamed row by row into the image: what it gives is what
     // decompressing the whole data at once gives. When zlib fails, the own
-    // inflate decodes the data afresh, also streamed.
+    // inflate decodes the data afresh, also streamed. Pixels of a decode
+    // that does not finish (also for want of memory) are taken away again.
+    struct PixelsGuard {
+        codecs::IPngTarget* Image;
+        bool Keep = false;
+        ~PixelsGuard() {
+            if (!Keep)
+                Image->DestroyDIB();
+        }
+    };
     if (zlib_.IsBound() && zlib_.HasInflateStream()) {
         codecs::ZlibLibrary::InflateStream stream(zlib_);
         if (stream.Begin(idat_.data(), idat_.size())) {
@@ -693,31 +702,32 @@ void cPNGparser::DecodeImage() {
                 Refused(base::Refusal::TooLarge);
                 return;
             }
+            PixelsGuard pixels{Image};
             StreamRows rows(stream, static_cast<std::size_t>(expectedSize_));
             if (DecodeAllRows(rows)) {
+                pixels.Keep = true;
                 idat_ = {};
                 return Finish();
             }
-            Image->DestroyDIB();
             if (!rows.Failed()) {
                 Refused(base::Refusal::Malformed); // a filter or conversion failure
                 return;
             }
         }
     }
+    codecs::InflateReader stream(idat_, static_cast<uint64_t>(expectedSize_), false);
     if (!Image->InitializeDIB(ImageWidth, ImageHeight)) {
         Refused(base::Refusal::TooLarge);
         return;
     }
-    codecs::InflateReader stream(idat_, static_cast<uint64_t>(expectedSize_), false);
+    PixelsGuard pixels{Image};
     StreamRows rows(stream, static_cast<std::size_t>(expectedSize_));
-    const bool decoded = DecodeAllRows(rows);
-    idat_ = {};
-    if (!decoded) {
-        Image->DestroyDIB();
+    if (!DecodeAllRows(rows)) {
         Refused(base::Refusal::Malformed);
         return;
     }
+    pixels.Keep = true;
+    idat_ = {};
     Finish();
 }
 
