@@ -1,8 +1,13 @@
 #include "imaging/modParsersPicture.h"
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <span>
+
+#include "imaging/cPixImageEx.h"
+#include "platform/container/PictureLoading.h"
+#include "platform/gdi/DeviceContext.h"
 
 namespace modParsers {
 
@@ -39,5 +44,31 @@ container::StdPicture PictureFromHandle(uint64_t handle, int32_t kind) {
         return nullptr;
     return picture;
 }
+
+container::StdPicture PngBytesToPicture(std::span<const uint8_t> bytes) {
+    pixmora::cPixImageEx image;
+    pixmora::ByteArray stream{std::vector<uint8_t>(bytes.begin(), bytes.end()),
+                              {static_cast<int32_t>(bytes.size())}};
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX) || !image.LoadPicture_Stream(stream) ||
+        image.Width() <= 0 || image.Height() <= 0) {
+        return nullptr;
+    }
+    // The picture owns a copy of the pixels: the image object ends here.
+    std::unique_ptr<gdi::Bitmap> copy = gdi::Bitmap::Create(image.Width(), image.Height(), 32);
+    if (!copy) {
+        return nullptr;
+    }
+    std::memcpy(copy->Bits(), image.BitsPointer(), copy->ByteSize());
+    HBITMAP handle = gdi::CreateBitmapHandle(std::move(copy));
+    return handle ? PictureFromHandle(handle.value, PICTYPE_BITMAP) : nullptr;
+}
+
+namespace {
+// Linking the image library gives the control host's pictures its PNG reader.
+const bool pngDecoderInstalled = [] {
+    container::SetPngPictureDecoder(PngBytesToPicture);
+    return true;
+}();
+} // namespace
 
 } // namespace modParsers

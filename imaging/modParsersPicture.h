@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/container/Picture.h"
@@ -23,5 +24,11 @@ container::StdPicture BytesToPictureWhole(const std::vector<uint8_t>& bytes);
 // A picture that owns the handle (a bitmap for PICTYPE_BITMAP, an icon for
 // PICTYPE_ICON) and deletes it when it ends; none for other kinds or a dead handle.
 container::StdPicture PictureFromHandle(uint64_t handle, int32_t kind);
+
+// A bitmap picture of PNG bytes read by the image library's own PNG reader
+// (32-bit premultiplied pixels), or none when the reader refuses them. The
+// image library installs it as the control host's PNG picture decoder
+// (container::SetPngPictureDecoder) when it is loaded.
+container::StdPicture PngBytesToPicture(std::span<const uint8_t> bytes);
 
 } // namespace modParsers

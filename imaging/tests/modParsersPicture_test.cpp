@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "imaging/cPixImageEx.h"
+#include "platform/base/ErrorInfo.h"
+#include "platform/container/PictureLoading.h"
+#include "platform/gdi/DeviceContext.h"
+
 #include <cstring>
 #include <vector>
 
@@ -48,6 +53,46 @@ TEST(PictureFromHandle, OwnsTheBitmap) {
     EXPECT_EQ(GetObjectType(bitmap), 0u); // deleted with the picture
     EXPECT_FALSE(modParsers::PictureFromHandle(bitmap.value, PICTYPE_BITMAP));
     EXPECT_FALSE(modParsers::PictureFromHandle(0, PICTYPE_METAFILE));
+}
+
+} // namespace
+
+namespace {
+
+// The image library answers the control host's PNG pictures once it is
+// loaded: a picture box shown PNG bytes gets the reader's pixels.
+TEST(PngBytesToPicture, TheControlHostReadsPngThroughTheImageLibrary) {
+    pixmora::cPixImageEx source;
+    ASSERT_TRUE(source.InitializeDIB(3, 2));
+    auto* pixels = reinterpret_cast<uint32_t*>(source.BitsPointer());
+    for (int i = 0; i < 6; ++i) {
+        pixels[i] = gdi::MakePixel(255, static_cast<uint8_t>(40 * i), 100, 200);
+    }
+    source.SetAlpha(pixmora::AlphaTypeEnum::AlphaNone);
+    pixmora::ByteArray png;
+    ASSERT_TRUE(source.SaveToStream_PNG(png));
+    std::span<const uint8_t> bytes(png.data.data(), png.ByteSize());
+
+    ASSERT_TRUE(container::HasPngPictureDecoder());
+    container::StdPicture picture = container::LoadAnyPicture(bytes);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Type(), container::vbPicTypeBitmap);
+    EXPECT_EQ(picture->PixelWidth(), 3);
+    EXPECT_EQ(picture->PixelHeight(), 2);
+    const gdi::Bitmap* drawn = gdi::BitmapFromHandle(picture->BitmapHandle());
+    ASSERT_TRUE(drawn);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(drawn->GetPixel(i % 3, i / 3), pixels[i]) << "pixel " << i;
+    }
+
+    std::vector<uint8_t> damaged(bytes.begin(), bytes.begin() + 40);
+    EXPECT_FALSE(modParsers::PngBytesToPicture(damaged));
+    try {
+        container::LoadAnyPicture(damaged);
+        FAIL() << "a damaged PNG was read";
+    } catch (const base::ErrorInfo& e) {
+        EXPECT_EQ(e.Number(), 481);
+    }
 }
 
 } // namespace
