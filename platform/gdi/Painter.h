@@ -103,12 +103,20 @@ struct BlendOptions {
     bool perPixelAlpha = false; // AC_SRC_ALPHA: the source is premultiplied
 };
 
+// Which loops a painter's blits and gradients run: Fast takes the loops over
+// rows of 32-bit pixels wherever they apply, General the per-pixel loops
+// through the bitmaps' pixel accessors for every call. Both give the same
+// pixels; the tests compare them.
+enum class RasterPaths { Fast, General };
+
 class Painter {
 public:
     explicit Painter(Bitmap& target);
 
     // --- state --------------------------------------------------------------
     Bitmap& Target() { return *target_; }
+    RasterPaths Paths() const { return paths_; }
+    void SetPaths(RasterPaths paths) { paths_ = paths; }
     PainterState& State() { return state_; }
     const PainterState& State() const { return state_; }
     void Save();
@@ -165,6 +173,7 @@ public:
 
 private:
     Bitmap* target_;
+    RasterPaths paths_ = RasterPaths::Fast;
     PainterState state_;
     std::vector<PainterState> saved_;
 };

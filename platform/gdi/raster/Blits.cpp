@@ -1,16 +1,22 @@
 // Raster operations, stretching, alpha blending and keyed copies.
+//
+// Every blit has a general path, one pixel at a time through the bitmaps'
+// pixel accessors, which serves every format, and fast paths for 32-bit
+// bitmaps that work on rows: SRCCOPY copies rows (a block of whole contiguous
+// rows in one call), the other raster operations with a solid or no pattern
+// run one loop the compiler vectorises, and blending runs the vector loops of
+// RowKernels.h. The fast paths give the general path's pixels exactly.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/gdi/raster/Raster.h"
+#include "platform/gdi/raster/RowKernels.h"
 
 namespace gdi {
 
 using raster::Clip;
+using raster::ForEachSpan;
 
 namespace {
 
@@ -30,40 +36,6 @@ int32_t MapIndex(int32_t i, int32_t dstLen, int32_t srcLen) {
                                 (2 * static_cast<int64_t>(dstLen)));
 }
 
-// x × a / 255 truncated, on the two channels of 0x00XX00YY at once: the
-// blending tables of the image library truncate, and AlphaBlend agrees with them.
-inline uint32_t MulPairTrunc(uint32_t pair, uint32_t a) {
-    uint32_t t = pair * a;
-    return ((t + 0x00010001u + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-
-inline Pixel MulPixelTrunc(Pixel p, uint32_t a) {
-    return MulPairTrunc(p & 0x00FF00FFu, a) | (MulPairTrunc((p >> 8) & 0x00FF00FFu, a) << 8);
-}
-
-// Premultiplied source over destination: s + d × (255 − sa) \ 255 per channel,
-// saturated for sources whose colour exceeds their alpha.
-inline Pixel Over(Pixel s, Pixel d) {
-    uint32_t sa = s >> 24;
-    // Branch-free: an opaque source scales d by 0, a clear one by 255 (exact).
-    Pixel scaled = MulPixelTrunc(d, 255 - sa);
-    uint32_t lo = (s & 0x00FF00FFu) + (scaled & 0x00FF00FFu);
-    uint32_t hi = ((s >> 8) & 0x00FF00FFu) + ((scaled >> 8) & 0x00FF00FFu);
-    if ((lo | hi) & 0x01000100u) {
-        // Only reached by colour above alpha: clamp each channel.
-        auto clampPair = [](uint32_t v) {
-            if (v & 0x0100u)
-                v = (v & 0xFFFF0000u) | 0xFFu;
-            if (v & 0x01000000u)
-                v = (v & 0x0000FFFFu) | 0x00FF0000u;
-            return v & 0x00FF00FFu;
-        };
-        lo = clampPair(lo);
-        hi = clampPair(hi);
-    }
-    return lo | (hi << 8);
-}
-
 // A source with constant alpha K over the destination, as the image
 // library's tables do it: k = 255 − a × K \ 255, then (d × k + s × K) \ 255.
 inline Pixel OverConstant(Pixel s, Pixel d, uint32_t constant) {
@@ -76,34 +48,176 @@ inline Pixel OverConstant(Pixel s, Pixel d, uint32_t constant) {
                      ch(PixelB(s), PixelB(d)));
 }
 
-// One row of unstretched premultiplied blending, without branches so that the
-// compiler can vectorise it; the same values as Over().
-void BlendRow(Pixel* __restrict dst, const Pixel* __restrict src, int32_t n) {
-    int32_t i = 0;
-#if defined(__SSE2__)
-    // Four pixels at a time in 16-bit lanes; the same truncation as
-    // MulPairTrunc and a saturating add, so the results equal the scalar path's.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i c1 = _mm_set1_epi16(1);
-    for (; i + 4 <= n; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        __m128i a = _mm_srli_epi32(s, 24);
-        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-        __m128i inv = _mm_sub_epi16(c255, a);
-        __m128i invLo = _mm_unpacklo_epi32(inv, inv);
-        __m128i invHi = _mm_unpackhi_epi32(inv, inv);
-        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invLo);
-        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invHi);
-        lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, c1), _mm_srli_epi16(lo, 8)), 8);
-        hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, c1), _mm_srli_epi16(hi, 8)), 8);
-        __m128i r = _mm_adds_epu8(s, _mm_packus_epi16(lo, hi));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
+// --- BitBlt ----------------------------------------------------------------------
+
+// What one blit works on, clipped: target pixel (x, y) takes source pixel
+// (x + offX, y + offY).
+struct BlitJob {
+    Bitmap& target;
+    const Bitmap* source; // null when the code ignores the source
+    const Region& clip;
+    int32_t offX, offY;
+    uint8_t code;
+    bool usePat, useDst;
+};
+
+// A raster operation on 32-bit pixels with a fixed pattern colour P, as four
+// masks: result = ¬s¬d·m0 + ¬s·d·m1 + s¬d·m2 + s·d·m3, where mk takes, bit by
+// bit, the code's entry for (P's bit, s, d). Alpha follows the general path:
+// the destination's where the code reads it, else the source's, else 255.
+struct RopMasks {
+    uint32_t m[4];
+    uint32_t dstAlpha, srcAlpha, opaque;
+};
+
+RopMasks MasksFor(uint8_t code, uint32_t pattern, bool useSrc, bool useDst) {
+    RopMasks r{};
+    for (int k = 0; k < 4; ++k) {
+        uint32_t withP = (code >> (4 + k)) & 1 ? pattern : 0;
+        uint32_t withoutP = (code >> k) & 1 ? ~pattern : 0;
+        r.m[k] = withP | withoutP;
     }
-#endif
-    for (; i < n; ++i)
-        dst[i] = Over(src[i], dst[i]);
+    r.dstAlpha = useDst ? 0xFF000000u : 0;
+    r.srcAlpha = !useDst && useSrc ? 0xFF000000u : 0;
+    r.opaque = !useDst && !useSrc ? 0xFF000000u : 0;
+    return r;
+}
+
+// One row of a raster operation; dst and src do not overlap.
+template <bool WithSource>
+void RopRow(Pixel* __restrict dst, const Pixel* __restrict src, int32_t n, const RopMasks& k) {
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t s = WithSource ? src[i] : 0, d = dst[i];
+        const uint32_t r = (~s & ~d & k.m[0]) | (~s & d & k.m[1]) | (s & ~d & k.m[2]) | (s & d & k.m[3]);
+        dst[i] = (r & 0x00FFFFFFu) | (d & k.dstAlpha) | (s & k.srcAlpha) | k.opaque;
+    }
+}
+
+// The pattern's colour where it is one colour for the whole blit.
+std::optional<COLORREF> SolidPattern(const Fill& f) {
+    if (f.kind == FillKind::Null)
+        return 0;
+    if (f.kind == FillKind::Pattern && f.pattern)
+        return std::nullopt;
+    return f.color & 0xFFFFFF;
+}
+
+// 32-bit target, 32-bit or no source, a solid or no pattern. False when the
+// blit is not one of these.
+bool FastBlit(const BlitJob& j, const PainterState& state) {
+    Bitmap& t = j.target;
+    const Bitmap* s = j.source;
+    if (t.BitsPerPixel() != 32 || (s && s->BitsPerPixel() != 32))
+        return false;
+    const bool same = s == &t;
+    const raster::SpanOrder order = same ? raster::CopyOrder(t, {j.offX, j.offY}) : raster::MemoryOrder(t);
+
+    if (j.code == 0xCC) {
+        // SRCCOPY. Whole rows of two bitmaps with gapless rows in the same
+        // order lie in one block of memory each: one copy.
+        const Rect box = j.clip.Bounds();
+        const std::size_t rowBytes = static_cast<std::size_t>(t.Width()) * 4;
+        if (j.clip.IsRectangle() && box.left == 0 && box.right == t.Width() && j.offX == 0 &&
+            s->Width() == t.Width() && static_cast<std::size_t>(t.Stride()) == rowBytes &&
+            s->Stride() == t.Stride() && s->Order() == t.Order()) {
+            const int32_t first = t.Order() == RowOrder::TopDown ? box.top : box.bottom - 1;
+            std::memmove(t.Row(first), s->Row(first + j.offY),
+                         rowBytes * static_cast<std::size_t>(box.Height()));
+            return true;
+        }
+        ForEachSpan(j.clip, order, [&](int32_t y, int32_t a, int32_t b) {
+            raster::CopyPixels(t.Row32(y) + a, s->Row32(y + j.offY) + a + j.offX,
+                               static_cast<std::size_t>(b - a));
+        });
+        return true;
+    }
+
+    const std::optional<COLORREF> pattern = j.usePat ? SolidPattern(state.fill) : COLORREF{0};
+    if (!pattern)
+        return false;
+    const RopMasks masks =
+        MasksFor(j.code, PixelFromColorRef(*pattern) & 0x00FFFFFFu, s != nullptr, j.useDst);
+    if (!s) {
+        ForEachSpan(j.clip, order, [&](int32_t y, int32_t a, int32_t b) {
+            RopRow<false>(t.Row32(y) + a, nullptr, b - a, masks);
+        });
+        return true;
+    }
+    // Within one row of one bitmap the source run may overlap the destination
+    // run: it is read into a buffer first.
+    thread_local std::vector<Pixel> buffer;
+    ForEachSpan(j.clip, order, [&](int32_t y, int32_t a, int32_t b) {
+        const Pixel* from = s->Row32(y + j.offY) + a + j.offX;
+        if (same && j.offY == 0) {
+            buffer.assign(from, from + (b - a));
+            from = buffer.data();
+        }
+        RopRow<true>(t.Row32(y) + a, from, b - a, masks);
+    });
+    return true;
+}
+
+// One pixel at a time in COLORREF-like bits, for every format.
+void GeneralBlit(const BlitJob& j, const PainterState& state, COLORREF srcBkColor) {
+    Bitmap& t = j.target;
+    const bool dstMono = t.IsMonochrome();
+    const bool srcMono = j.source && j.source->IsMonochrome();
+    std::unique_ptr<Bitmap> copy;
+    const Bitmap* src = j.source;
+    if (src == &t) {
+        copy = src->Clone();
+        if (!copy)
+            return;
+        src = copy.get();
+    }
+    const uint32_t srcBkBits = srcBkColor & 0xFFFFFF;
+    auto sourceBits = [&](int32_t x, int32_t y, uint8_t& alpha) -> uint32_t {
+        if (srcMono) {
+            uint32_t bit = src->GetIndex(x, y);
+            alpha = 255;
+            if (dstMono)
+                return bit ? 0xFFFFFF : 0;
+            // Monochrome to colour: 0 takes the text colour, 1 the back colour.
+            return (bit ? state.bkColor : state.textColor) & 0xFFFFFF;
+        }
+        Pixel p = src->GetPixel(x, y);
+        alpha = PixelA(p);
+        COLORREF c = ColorRefFromPixel(p);
+        if (dstMono)
+            return c == srcBkBits ? 0xFFFFFF : 0; // colour to mono by the back colour
+        return c;
+    };
+    auto patternBits = [&](int32_t x, int32_t y) -> uint32_t {
+        const Fill& f = state.fill;
+        COLORREF c = f.kind == FillKind::Null                   ? 0
+                     : f.kind == FillKind::Pattern && f.pattern ? raster::PatternColor(f, state, x, y)
+                                                                : f.color;
+        if (dstMono)
+            return t.NearestIndex(PixelFromColorRef(c)) ? 0xFFFFFF : 0;
+        return c & 0xFFFFFF;
+    };
+    ForEachSpan(j.clip, raster::MemoryOrder(t), [&](int32_t y, int32_t a, int32_t b) {
+        for (int32_t x = a; x < b; ++x) {
+            uint8_t sa = 255;
+            uint32_t sv = src ? sourceBits(x + j.offX, y + j.offY, sa) : 0;
+            uint32_t pv = j.usePat ? patternBits(x, y) : 0;
+            if (dstMono) {
+                uint32_t dv = j.useDst ? (t.GetIndex(x, y) ? 0xFFFFFF : 0) : 0;
+                uint32_t r = Rop3Apply(j.code, pv, sv, dv);
+                t.SetIndex(x, y, r & 1);
+                continue;
+            }
+            Pixel dp = j.useDst ? t.GetPixel(x, y) : 0;
+            uint32_t dv = ColorRefFromPixel(dp);
+            uint32_t r = Rop3Apply(j.code, pv, sv, dv) & 0xFFFFFF;
+            uint8_t alpha = j.useDst ? PixelA(dp) : (src && !srcMono ? sa : 255);
+            if (t.BitsPerPixel() == 32) {
+                t.Row32(y)[x] = MakePixel(alpha, GetRValue(r), GetGValue(r), GetBValue(r));
+            } else {
+                t.SetPixel(x, y, PixelFromColorRef(r));
+            }
+        }
+    });
 }
 
 } // namespace
@@ -112,8 +226,6 @@ void Painter::Blit(Rect dst, const Bitmap* source, Point srcOrigin, uint32_t rop
                    COLORREF /*srcTextColor*/) {
     const uint8_t code = static_cast<uint8_t>(rop3 >> 16);
     const bool useSrc = NeedsSource(code) && source;
-    const bool usePat = NeedsPattern(code);
-    const bool useDst = NeedsDest(code);
     if (NeedsSource(code) && !source)
         return;
 
@@ -135,85 +247,114 @@ void Painter::Blit(Rect dst, const Bitmap* source, Point srcOrigin, uint32_t rop
     Clip clip(state_.clip ? state_.clip->Intersect(vis) : Region(vis));
     if (clip.region.IsEmpty())
         return;
-    const int32_t offX = s.x - d.left, offY = s.y - d.top;
-
-    Bitmap& t = *target_;
-    const bool dstMono = t.IsMonochrome();
-    const bool srcMono = useSrc && source->IsMonochrome();
-
-    // SRCCOPY between 32-bit bitmaps: rows of memory.
-    if (code == 0xCC && t.BitsPerPixel() == 32 && source->BitsPerPixel() == 32) {
-        const bool same = source == target_;
-        bool bottomUp = same && offY < 0;
-        for (int32_t i = 0; i < clip.box.Height(); ++i) {
-            int32_t y = bottomUp ? clip.box.bottom - 1 - i : clip.box.top + i;
-            clip.Spans(y, clip.box.left, clip.box.right, [&](int32_t a, int32_t b) {
-                std::memmove(t.Row32(y) + a, source->Row32(y + offY) + a + offX,
-                             static_cast<std::size_t>(b - a) * 4);
-            });
-        }
+    const BlitJob job{*target_, useSrc ? source : nullptr, clip.region,    s.x - d.left, s.y - d.top,
+                      code,     NeedsPattern(code),        NeedsDest(code)};
+    if (paths_ == RasterPaths::Fast && FastBlit(job, state_))
         return;
-    }
+    GeneralBlit(job, state_, srcBkColor);
+}
 
-    // General path, one pixel at a time in COLORREF-like bits.
-    std::unique_ptr<Bitmap> copy;
-    const Bitmap* src = source;
-    if (useSrc && source == target_) {
-        copy = source->Clone();
-        src = copy.get();
-    }
-    const uint32_t srcBkBits = srcBkColor & 0xFFFFFF;
-    auto sourceBits = [&](int32_t x, int32_t y, uint8_t& alpha) -> uint32_t {
-        if (srcMono) {
-            uint32_t bit = src->GetIndex(x, y);
-            alpha = 255;
-            if (dstMono)
-                return bit ? 0xFFFFFF : 0;
-            // Monochrome to colour: 0 takes the text colour, 1 the back colour.
-            return (bit ? state_.bkColor : state_.textColor) & 0xFFFFFF;
+namespace {
+
+// How a stretch joins the source pixels that fall on one destination pixel
+// when it shrinks: the stretch mode's rule. Nearest takes the one pixel under
+// the destination pixel's centre (COLORONCOLOR, and every mode where nothing
+// shrinks); Average is HALFTONE's mean; And keeps black (BLACKONWHITE), Or
+// keeps white (WHITEONBLACK).
+enum class Reduce { Nearest, Average, And, Or };
+
+// The source pixels [first, last) each destination pixel of one axis takes,
+// cut to the source bitmap (empty where the stretch reads outside it).
+struct AxisMap {
+    std::vector<int32_t> first, last;
+};
+
+// `block`: the whole run of source pixels under the destination pixel;
+// otherwise the one under its centre.
+AxisMap MapAxis(int32_t from, int32_t to, int32_t dstStart, int32_t dstLen, bool mirror, int32_t srcStart,
+                int32_t srcLen, int32_t srcLimit, bool block) {
+    AxisMap m;
+    const std::size_t n = static_cast<std::size_t>(to - from);
+    m.first.resize(n);
+    m.last.resize(n);
+    for (int32_t v = from; v < to; ++v) {
+        int32_t i = v - dstStart;
+        if (mirror)
+            i = dstLen - 1 - i;
+        int32_t a, b;
+        if (block) {
+            a = static_cast<int32_t>(static_cast<int64_t>(i) * srcLen / dstLen);
+            b = std::max(a + 1, static_cast<int32_t>(static_cast<int64_t>(i + 1) * srcLen / dstLen));
+        } else {
+            a = MapIndex(i, dstLen, srcLen);
+            b = a + 1;
         }
-        Pixel p = src->GetPixel(x, y);
-        alpha = PixelA(p);
-        COLORREF c = ColorRefFromPixel(p);
-        if (dstMono)
-            return c == srcBkBits ? 0xFFFFFF : 0; // colour to mono by the back colour
-        return c;
-    };
-    auto patternBits = [&](int32_t x, int32_t y) -> uint32_t {
-        const Fill& f = state_.fill;
-        COLORREF c = f.kind == FillKind::Null                   ? 0
-                     : f.kind == FillKind::Pattern && f.pattern ? raster::PatternColor(f, state_, x, y)
-                                                                : f.color;
-        if (dstMono)
-            return t.NearestIndex(PixelFromColorRef(c)) ? 0xFFFFFF : 0;
-        return c & 0xFFFFFF;
-    };
+        a = std::clamp(srcStart + a, 0, srcLimit);
+        b = std::clamp(srcStart + b, 0, srcLimit);
+        m.first[static_cast<std::size_t>(v - from)] = a;
+        m.last[static_cast<std::size_t>(v - from)] = std::max(a, b);
+    }
+    return m;
+}
 
-    for (int32_t y = clip.box.top; y < clip.box.bottom; ++y) {
-        clip.Spans(y, clip.box.left, clip.box.right, [&](int32_t a, int32_t b) {
-            for (int32_t x = a; x < b; ++x) {
-                uint8_t sa = 255;
-                uint32_t sv = useSrc ? sourceBits(x + offX, y + offY, sa) : 0;
-                uint32_t pv = usePat ? patternBits(x, y) : 0;
-                if (dstMono) {
-                    uint32_t dv = useDst ? (t.GetIndex(x, y) ? 0xFFFFFF : 0) : 0;
-                    uint32_t r = Rop3Apply(code, pv, sv, dv);
-                    t.SetIndex(x, y, r & 1);
-                    continue;
+// Fills `out` (the visible destination) from the source through `read(x, y)`,
+// which gives a pixel, or an index for a monochrome source.
+// Rows go in the order `out` keeps them in memory.
+template <class Read>
+void Resample(Bitmap& out, const AxisMap& xs, const AxisMap& ys, Reduce reduce, Read&& read) {
+    const bool mono = out.IsMonochrome();
+    const bool upward = out.Order() == RowOrder::BottomUp;
+    for (int32_t k = 0; k < out.Height(); ++k) {
+        const int32_t ty = upward ? out.Height() - 1 - k : k;
+        const int32_t y0 = ys.first[static_cast<std::size_t>(ty)], y1 = ys.last[static_cast<std::size_t>(ty)];
+        if (y0 == y1)
+            continue;
+        for (int32_t tx = 0; tx < out.Width(); ++tx) {
+            const int32_t x0 = xs.first[static_cast<std::size_t>(tx)],
+                          x1 = xs.last[static_cast<std::size_t>(tx)];
+            if (x0 == x1)
+                continue;
+            uint32_t v = 0;
+            switch (reduce) {
+            case Reduce::Nearest:
+                v = read(x0, y0);
+                break;
+            case Reduce::Average: {
+                uint32_t sum[4] = {0, 0, 0, 0};
+                for (int32_t y = y0; y < y1; ++y) {
+                    for (int32_t x = x0; x < x1; ++x) {
+                        Pixel p = read(x, y);
+                        sum[0] += PixelA(p);
+                        sum[1] += PixelR(p);
+                        sum[2] += PixelG(p);
+                        sum[3] += PixelB(p);
+                    }
                 }
-                Pixel dp = useDst ? t.GetPixel(x, y) : 0;
-                uint32_t dv = ColorRefFromPixel(dp);
-                uint32_t r = Rop3Apply(code, pv, sv, dv) & 0xFFFFFF;
-                uint8_t alpha = useDst ? PixelA(dp) : (useSrc && !srcMono ? sa : 255);
-                if (t.BitsPerPixel() == 32) {
-                    t.Row32(y)[x] = MakePixel(alpha, GetRValue(r), GetGValue(r), GetBValue(r));
-                } else {
-                    t.SetPixel(x, y, PixelFromColorRef(r));
-                }
+                const uint32_t n = static_cast<uint32_t>((x1 - x0) * (y1 - y0));
+                v = MakePixel(
+                    static_cast<uint8_t>((sum[0] + n / 2) / n), static_cast<uint8_t>((sum[1] + n / 2) / n),
+                    static_cast<uint8_t>((sum[2] + n / 2) / n), static_cast<uint8_t>((sum[3] + n / 2) / n));
+                break;
             }
-        });
+            case Reduce::And:
+            case Reduce::Or: {
+                v = reduce == Reduce::And ? ~0u : 0u;
+                for (int32_t y = y0; y < y1; ++y) {
+                    for (int32_t x = x0; x < x1; ++x)
+                        v = reduce == Reduce::And ? v & read(x, y) : v | read(x, y);
+                }
+                break;
+            }
+            }
+            if (mono)
+                out.SetIndex(tx, ty, v & 1);
+            else
+                out.Row32(ty)[tx] = v;
+        }
     }
 }
+
+} // namespace
 
 void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, Point srcOrigin, Size srcSize,
                           uint32_t rop3, COLORREF srcBkColor) {
@@ -238,56 +379,72 @@ void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, P
     if (visible.IsEmpty())
         return;
     const bool mono = source.IsMonochrome();
-    std::unique_ptr<Bitmap> tmp = mono ? Bitmap::Create(visible.Width(), visible.Height(), 1)
-                                       : Bitmap::Create(visible.Width(), visible.Height(), 32);
+    // The rows of the copy run the way the source rows it reads lie in memory.
+    const RowOrder order =
+        (source.Order() == RowOrder::BottomUp) != mirrorY ? RowOrder::BottomUp : RowOrder::TopDown;
+    std::unique_ptr<Bitmap> tmp = Bitmap::Create(visible.Width(), visible.Height(), mono ? 1 : 32, order);
     if (!tmp)
         return;
-    const bool halftone = state_.stretchMode == StretchMode::Halftone && !mono;
-    for (int32_t y = visible.top; y < visible.bottom; ++y) {
-        int32_t iy = y - dt;
-        if (mirrorY)
-            iy = dh - 1 - iy;
-        for (int32_t x = visible.left; x < visible.right; ++x) {
-            int32_t ix = x - dl;
-            if (mirrorX)
-                ix = dw - 1 - ix;
-            int32_t tx = x - visible.left, ty = y - visible.top;
-            if (halftone && (sw > dw || sh > dh)) {
-                // Average of the source pixels under the destination pixel.
-                int32_t x0 = static_cast<int32_t>(static_cast<int64_t>(ix) * sw / dw);
-                int32_t x1 = std::max(x0 + 1, static_cast<int32_t>(static_cast<int64_t>(ix + 1) * sw / dw));
-                int32_t y0 = static_cast<int32_t>(static_cast<int64_t>(iy) * sh / dh);
-                int32_t y1 = std::max(y0 + 1, static_cast<int32_t>(static_cast<int64_t>(iy + 1) * sh / dh));
-                uint32_t sum[4] = {0, 0, 0, 0}, n = 0;
-                for (int32_t yy = y0; yy < y1; ++yy) {
-                    for (int32_t xx = x0; xx < x1; ++xx) {
-                        int32_t px = sl + xx, py = st + yy;
-                        if (px < 0 || py < 0 || px >= source.Width() || py >= source.Height())
-                            continue;
-                        Pixel p = source.GetPixel(px, py);
-                        sum[0] += PixelA(p);
-                        sum[1] += PixelR(p);
-                        sum[2] += PixelG(p);
-                        sum[3] += PixelB(p);
-                        ++n;
-                    }
-                }
-                if (n) {
-                    tmp->Row32(ty)[tx] = MakePixel(static_cast<uint8_t>((sum[0] + n / 2) / n),
-                                                   static_cast<uint8_t>((sum[1] + n / 2) / n),
-                                                   static_cast<uint8_t>((sum[2] + n / 2) / n),
-                                                   static_cast<uint8_t>((sum[3] + n / 2) / n));
-                }
-                continue;
-            }
-            int32_t px = sl + MapIndex(ix, dw, sw), py = st + MapIndex(iy, dh, sh);
-            if (px < 0 || py < 0 || px >= source.Width() || py >= source.Height())
-                continue;
-            if (mono)
-                tmp->SetIndex(tx, ty, source.GetIndex(px, py));
-            else
-                tmp->Row32(ty)[tx] = source.GetPixel(px, py);
+    const bool shrinkX = sw > dw, shrinkY = sh > dh;
+    Reduce reduce = Reduce::Nearest;
+    if (shrinkX || shrinkY) {
+        switch (state_.stretchMode) {
+        case StretchMode::Halftone:
+            reduce = mono ? Reduce::Nearest : Reduce::Average;
+            break;
+        case StretchMode::BlackOnWhite:
+        case StretchMode::WhiteOnBlack:
+        case StretchMode::ColorOnColor:
+            break;
         }
+    }
+    // HALFTONE averages whole runs on both axes; the boolean modes join the
+    // pixels of a shrinking axis only, and repeat those of a growing one.
+    const bool blockX = reduce == Reduce::Average || (reduce != Reduce::Nearest && shrinkX);
+    const bool blockY = reduce == Reduce::Average || (reduce != Reduce::Nearest && shrinkY);
+    const AxisMap xs = MapAxis(visible.left, visible.right, dl, dw, mirrorX, sl, sw, source.Width(), blockX);
+    const AxisMap ys = MapAxis(visible.top, visible.bottom, dt, dh, mirrorY, st, sh, source.Height(), blockY);
+    const bool fast32 = paths_ == RasterPaths::Fast && source.BitsPerPixel() == 32;
+    if (fast32 && reduce == Reduce::Nearest && static_cast<uint8_t>(rop3 >> 16) == 0xCC &&
+        target_->BitsPerPixel() == 32 && &source != target_) {
+        // Straight into the target: each visible pixel takes its source pixel,
+        // or 0 where the stretch reads outside the source (as the copy would).
+        const Point o = state_.origin;
+        Clip clip(EffectiveClip().Intersect(visible.Offset(o.x, o.y)));
+        const int32_t left = visible.left + o.x, top = visible.top + o.y;
+        std::pair<int32_t, int32_t> columnsIn{0, 0};
+        for (std::size_t i = 0; i < xs.first.size(); ++i) {
+            if (xs.first[i] == xs.last[i])
+                continue;
+            if (columnsIn.first == columnsIn.second)
+                columnsIn.first = static_cast<int32_t>(i);
+            columnsIn.second = static_cast<int32_t>(i) + 1;
+        }
+        ForEachSpan(clip.region, raster::MemoryOrder(*target_), [&](int32_t y, int32_t a, int32_t b) {
+            Pixel* out = target_->Row32(y);
+            const std::size_t ty = static_cast<std::size_t>(y - top);
+            if (ys.first[ty] == ys.last[ty]) {
+                std::fill(out + a, out + b, Pixel{0});
+                return;
+            }
+            // The columns that read inside the source are one run [inA, inB).
+            const int32_t inA = std::clamp(columnsIn.first + left, a, b),
+                          inB = std::clamp(columnsIn.second + left, inA, b);
+            std::fill(out + a, out + inA, Pixel{0});
+            std::fill(out + inB, out + b, Pixel{0});
+            const Pixel* in = source.Row32(ys.first[ty]);
+            const int32_t* column = xs.first.data() - left;
+            for (int32_t x = inA; x < inB; ++x)
+                out[x] = in[column[x]];
+        });
+        return;
+    }
+    if (mono) {
+        Resample(*tmp, xs, ys, reduce, [&](int32_t x, int32_t y) { return source.GetIndex(x, y); });
+    } else if (fast32) {
+        Resample(*tmp, xs, ys, reduce, [&](int32_t x, int32_t y) { return source.Row32(y)[x]; });
+    } else {
+        Resample(*tmp, xs, ys, reduce, [&](int32_t x, int32_t y) { return source.GetPixel(x, y); });
     }
     Blit(visible, tmp.get(), {0, 0}, rop3, srcBkColor);
 }
@@ -305,42 +462,46 @@ void Painter::AlphaBlend(Rect dst, const Bitmap& source, Rect src, BlendOptions 
     Bitmap& t = *target_;
     const uint32_t ca = blend.constantAlpha;
     const bool same = dst.Width() == src.Width() && dst.Height() == src.Height();
-    const bool fast = t.BitsPerPixel() == 32 && source.BitsPerPixel() == 32;
-    std::vector<int32_t> xmap(static_cast<std::size_t>(d.Width()));
-    for (int32_t i = 0; i < d.Width(); ++i)
-        xmap[static_cast<std::size_t>(i)] = src.left + (same ? i : MapIndex(i, d.Width(), src.Width()));
-    for (int32_t y = clip.box.top; y < clip.box.bottom; ++y) {
-        int32_t iy = y - d.top;
-        int32_t sy = src.top + (same ? iy : MapIndex(iy, d.Height(), src.Height()));
+    // Rows of two 32-bit bitmaps, the source rectangle inside its bitmap.
+    const bool fast = paths_ == RasterPaths::Fast && t.BitsPerPixel() == 32 && source.BitsPerPixel() == 32 &&
+                      &source != target_ && src.Intersect(source.Bounds()) == src;
+    // Source column of each visible destination column.
+    const int32_t left = clip.box.left;
+    std::vector<int32_t> xmap(static_cast<std::size_t>(clip.box.Width()));
+    for (int32_t x = left; x < clip.box.right; ++x) {
+        const int32_t i = x - d.left;
+        xmap[static_cast<std::size_t>(x - left)] =
+            src.left + (same ? i : MapIndex(i, d.Width(), src.Width()));
+    }
+    const uint32_t alphaOr = blend.perPixelAlpha ? 0u : 0xFF000000u;
+    ForEachSpan(clip.region, raster::MemoryOrder(t), [&](int32_t y, int32_t a, int32_t b) {
+        const int32_t iy = y - d.top;
+        const int32_t sy = src.top + (same ? iy : MapIndex(iy, d.Height(), src.Height()));
         if (sy < 0 || sy >= source.Height())
-            continue;
-        clip.Spans(y, clip.box.left, clip.box.right, [&](int32_t a, int32_t b) {
-            if (fast) {
-                const Pixel* srow = source.Row32(sy);
-                Pixel* drow = t.Row32(y);
-                if (same && blend.perPixelAlpha && ca == 255) {
-                    BlendRow(drow + a, srow + (a + src.left - d.left), b - a);
-                    return;
-                }
-                const uint32_t alphaOr = blend.perPixelAlpha ? 0u : 0xFF000000u;
-                for (int32_t x = a; x < b; ++x) {
-                    Pixel s = srow[xmap[static_cast<std::size_t>(x - d.left)]] | alphaOr;
-                    drow[x] = ca == 255 ? Over(s, drow[x]) : OverConstant(s, drow[x], ca);
-                }
+            return;
+        if (fast) {
+            const Pixel* srow = source.Row32(sy);
+            Pixel* drow = t.Row32(y);
+            if (same && blend.perPixelAlpha && ca == 255) {
+                raster::BlendPixels(drow + a, srow + (a + src.left - d.left),
+                                    static_cast<std::size_t>(b - a));
                 return;
             }
             for (int32_t x = a; x < b; ++x) {
-                int32_t sx = xmap[static_cast<std::size_t>(x - d.left)];
-                if (sx < 0 || sx >= source.Width())
-                    continue;
-                Pixel s = source.GetPixel(sx, sy);
-                if (!blend.perPixelAlpha)
-                    s |= 0xFF000000u;
-                Pixel dp = t.GetPixel(x, y);
-                t.SetPixel(x, y, ca == 255 ? Over(s, dp) : OverConstant(s, dp, ca));
+                Pixel s = srow[xmap[static_cast<std::size_t>(x - left)]] | alphaOr;
+                drow[x] = ca == 255 ? raster::Over(s, drow[x]) : OverConstant(s, drow[x], ca);
             }
-        });
-    }
+            return;
+        }
+        for (int32_t x = a; x < b; ++x) {
+            int32_t sx = xmap[static_cast<std::size_t>(x - left)];
+            if (sx < 0 || sx >= source.Width())
+                continue;
+            Pixel s = source.GetPixel(sx, sy) | alphaOr;
+            Pixel dp = t.GetPixel(x, y);
+            t.SetPixel(x, y, ca == 255 ? raster::Over(s, dp) : OverConstant(s, dp, ca));
+        }
+    });
 }
 
 void Painter::TransparentBlit(Rect dst, const Bitmap& source, Rect src, COLORREF transparent) {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/gdi/raster/Raster.h"
+#include "platform/gdi/raster/RowKernels.h"
 
 namespace gdi {
 
@@ -42,24 +43,36 @@ void Painter::GradientRect(const GradientVertex& a, const GradientVertex& b, boo
         return RGB(Lerp16(v0.red, v1.red, i, last), Lerp16(v0.green, v1.green, i, last),
                    Lerp16(v0.blue, v1.blue, i, last));
     };
+    // On 32-bit targets the rows are written as pixels (a horizontal
+    // gradient's row is made once and copied); elsewhere pixel by pixel.
+    const bool fast = paths_ == RasterPaths::Fast && target_->BitsPerPixel() == 32;
     std::vector<COLORREF> columns;
+    std::vector<Pixel> row;
     if (!vertical) {
-        columns.resize(static_cast<std::size_t>(d.Width()));
-        for (int32_t i = 0; i < d.Width(); ++i)
-            columns[static_cast<std::size_t>(i)] = colorAt(i);
+        columns.resize(static_cast<std::size_t>(clip.box.Width()));
+        for (int32_t x = clip.box.left; x < clip.box.right; ++x)
+            columns[static_cast<std::size_t>(x - clip.box.left)] = colorAt(x - d.left);
+        if (fast) {
+            row.resize(columns.size());
+            std::transform(columns.begin(), columns.end(), row.begin(), PixelFromColorRef);
+        }
     }
-    for (int32_t y = clip.box.top; y < clip.box.bottom; ++y) {
-        COLORREF rowColor = vertical ? colorAt(y - d.top) : 0;
-        clip.Spans(y, clip.box.left, clip.box.right, [&](int32_t x0, int32_t x1) {
-            if (vertical) {
-                raster::SolidSpan(*target_, y, x0, x1, rowColor, Rop2::CopyPen);
-            } else {
-                for (int32_t x = x0; x < x1; ++x)
-                    raster::PutPixel(*target_, x, y, columns[static_cast<std::size_t>(x - d.left)],
-                                     Rop2::CopyPen);
-            }
-        });
-    }
+    raster::ForEachSpan(clip.region, raster::MemoryOrder(*target_), [&](int32_t y, int32_t x0, int32_t x1) {
+        if (fast) {
+            if (vertical)
+                raster::SolidSpan(*target_, y, x0, x1, colorAt(y - d.top), Rop2::CopyPen);
+            else
+                raster::CopyPixels(target_->Row32(y) + x0, row.data() + (x0 - clip.box.left),
+                                   static_cast<std::size_t>(x1 - x0));
+            return;
+        }
+        const COLORREF rowColor = vertical ? colorAt(y - d.top) : 0;
+        for (int32_t x = x0; x < x1; ++x) {
+            raster::PutPixel(*target_, x, y,
+                             vertical ? rowColor : columns[static_cast<std::size_t>(x - clip.box.left)],
+                             Rop2::CopyPen);
+        }
+    });
 }
 
 void Painter::GradientTriangle(const GradientVertex& a, const GradientVertex& b, const GradientVertex& c) {
@@ -74,22 +87,28 @@ void Painter::GradientTriangle(const GradientVertex& a, const GradientVertex& b,
         v = std::clamp(v, 0.0, 65535.0);
         return static_cast<uint8_t>(static_cast<uint32_t>(v) >> 8);
     };
-    for (Rect const& r : clip.region.Rects()) {
-        for (int32_t y = r.top; y < r.bottom; ++y) {
-            for (int32_t x = r.left; x < r.right; ++x) {
-                double px = x - state_.origin.x, py = y - state_.origin.y;
-                double w0 = (double(b.y - c.y) * (px - c.x) + double(c.x - b.x) * (py - c.y)) / det;
-                double w1 = (double(c.y - a.y) * (px - c.x) + double(a.x - c.x) * (py - c.y)) / det;
-                w0 = std::clamp(w0, 0.0, 1.0);
-                w1 = std::clamp(w1, 0.0, 1.0 - w0);
-                double w2 = 1.0 - w0 - w1;
-                COLORREF col = RGB(channel(w0, w1, w2, a.red, b.red, c.red),
-                                   channel(w0, w1, w2, a.green, b.green, c.green),
-                                   channel(w0, w1, w2, a.blue, b.blue, c.blue));
+    const bool fast = paths_ == RasterPaths::Fast && target_->BitsPerPixel() == 32;
+    const double ex0 = double(b.y - c.y), ey0 = double(c.x - b.x);
+    const double ex1 = double(c.y - a.y), ey1 = double(a.x - c.x);
+    raster::ForEachSpan(clip.region, raster::MemoryOrder(*target_), [&](int32_t y, int32_t x0, int32_t x1) {
+        const double py = y - state_.origin.y;
+        const double rowW0 = ey0 * (py - c.y), rowW1 = ey1 * (py - c.y);
+        for (int32_t x = x0; x < x1; ++x) {
+            const double px = x - state_.origin.x;
+            double w0 = (ex0 * (px - c.x) + rowW0) / det;
+            double w1 = (ex1 * (px - c.x) + rowW1) / det;
+            w0 = std::clamp(w0, 0.0, 1.0);
+            w1 = std::clamp(w1, 0.0, 1.0 - w0);
+            const double w2 = 1.0 - w0 - w1;
+            const COLORREF col =
+                RGB(channel(w0, w1, w2, a.red, b.red, c.red), channel(w0, w1, w2, a.green, b.green, c.green),
+                    channel(w0, w1, w2, a.blue, b.blue, c.blue));
+            if (fast)
+                target_->Row32(y)[x] = PixelFromColorRef(col);
+            else
                 raster::PutPixel(*target_, x, y, col, Rop2::CopyPen);
-            }
         }
-    }
+    });
 }
 
 } // namespace gdi

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,67 @@ struct Clip {
         }
     }
 };
+
+// The order in which ForEachSpan visits a region's spans.
+struct SpanOrder {
+    bool upward = false;   // rows from the bottom
+    bool leftward = false; // the spans of one row from the right
+};
+
+// Rows in the order the target keeps them in memory: a walk against that
+// order is several times slower, the processor fetching ahead only forward.
+inline SpanOrder MemoryOrder(const Bitmap& target) {
+    return {target.Order() == RowOrder::BottomUp, false};
+}
+
+// For a copy inside one bitmap whose pixels come from `read` pixels away:
+// rows run away from the rows they read and the spans of one row away from
+// the pixels they read, so that nothing is overwritten before it is read;
+// memory order where that leaves the choice.
+inline SpanOrder CopyOrder(const Bitmap& target, Point read) {
+    if (read.y != 0)
+        return {read.y < 0, false};
+    return {MemoryOrder(target).upward, read.x < 0};
+}
+
+// Calls f(y, x0, x1) for every span of a region, band by band, taking each
+// band's rectangles as the region stores them (no search per row).
+template <class F>
+void ForEachSpan(const Region& region, SpanOrder order, F&& f) {
+    const std::span<const Rect> rects = region.Rects();
+    const std::size_t n = rects.size();
+    // Band [i, j): the rectangles sharing rects[i].top.
+    auto band = [&](std::size_t i, std::size_t j) {
+        const Rect& first = rects[i];
+        for (int32_t k = 0; k < first.Height(); ++k) {
+            const int32_t y = order.upward ? first.bottom - 1 - k : first.top + k;
+            if (order.leftward) {
+                for (std::size_t r = j; r > i; --r)
+                    f(y, rects[r - 1].left, rects[r - 1].right);
+            } else {
+                for (std::size_t r = i; r < j; ++r)
+                    f(y, rects[r].left, rects[r].right);
+            }
+        }
+    };
+    if (!order.upward) {
+        for (std::size_t i = 0; i < n;) {
+            std::size_t j = i + 1;
+            while (j < n && rects[j].top == rects[i].top)
+                ++j;
+            band(i, j);
+            i = j;
+        }
+    } else {
+        for (std::size_t j = n; j > 0;) {
+            std::size_t i = j - 1;
+            while (i > 0 && rects[i - 1].top == rects[j - 1].top)
+                --i;
+            band(i, j);
+            j = i;
+        }
+    }
+}
 
 // Whether the operation's result ignores the destination.
 bool Rop2IgnoresDest(Rop2 op);

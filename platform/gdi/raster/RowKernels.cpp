@@ -1,0 +1,230 @@
+#include "platform/gdi/raster/RowKernels.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#define GDI_X86 1
+#include <immintrin.h>
+#endif
+
+namespace gdi::raster {
+
+namespace {
+
+// x × a / 255 truncated, on the two channels of 0x00XX00YY at once.
+inline uint32_t MulPairTrunc(uint32_t pair, uint32_t a) {
+    uint32_t t = pair * a;
+    return ((t + 0x00010001u + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+inline Pixel MulPixelTrunc(Pixel p, uint32_t a) {
+    return MulPairTrunc(p & 0x00FF00FFu, a) | (MulPairTrunc((p >> 8) & 0x00FF00FFu, a) << 8);
+}
+
+void BlendScalar(Pixel* dst, const Pixel* src, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = Over(src[i], dst[i]);
+}
+
+#if GDI_X86
+
+// In the vector loops the 16-bit products t = d × (255 − a) are divided by
+// 255 as (t × 0x8081) >> 23, which truncates exactly for every t ≤ 255 × 255.
+
+void CopySse2(Pixel* dst, const Pixel* src, std::size_t n) {
+    if (dst > src && dst < src + n) {
+        std::size_t i = n;
+        for (; i >= 16; i -= 16) {
+            const __m128i* s = reinterpret_cast<const __m128i*>(src + i - 16);
+            __m128i a = _mm_loadu_si128(s), b = _mm_loadu_si128(s + 1), c = _mm_loadu_si128(s + 2),
+                    d = _mm_loadu_si128(s + 3);
+            __m128i* o = reinterpret_cast<__m128i*>(dst + i - 16);
+            _mm_storeu_si128(o + 3, d);
+            _mm_storeu_si128(o + 2, c);
+            _mm_storeu_si128(o + 1, b);
+            _mm_storeu_si128(o, a);
+        }
+        for (; i > 0; --i)
+            dst[i - 1] = src[i - 1];
+        return;
+    }
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i* s = reinterpret_cast<const __m128i*>(src + i);
+        __m128i a = _mm_loadu_si128(s), b = _mm_loadu_si128(s + 1), c = _mm_loadu_si128(s + 2),
+                d = _mm_loadu_si128(s + 3);
+        __m128i* o = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(o, a);
+        _mm_storeu_si128(o + 1, b);
+        _mm_storeu_si128(o + 2, c);
+        _mm_storeu_si128(o + 3, d);
+    }
+    for (; i < n; ++i)
+        dst[i] = src[i];
+}
+
+__attribute__((target("avx2"))) void CopyAvx2(Pixel* dst, const Pixel* src, std::size_t n) {
+    if (dst > src && dst < src + n) {
+        std::size_t i = n;
+        for (; i >= 32; i -= 32) {
+            const __m256i* s = reinterpret_cast<const __m256i*>(src + i - 32);
+            __m256i a = _mm256_loadu_si256(s), b = _mm256_loadu_si256(s + 1), c = _mm256_loadu_si256(s + 2),
+                    d = _mm256_loadu_si256(s + 3);
+            __m256i* o = reinterpret_cast<__m256i*>(dst + i - 32);
+            _mm256_storeu_si256(o + 3, d);
+            _mm256_storeu_si256(o + 2, c);
+            _mm256_storeu_si256(o + 1, b);
+            _mm256_storeu_si256(o, a);
+        }
+        for (; i > 0; --i)
+            dst[i - 1] = src[i - 1];
+        return;
+    }
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i* s = reinterpret_cast<const __m256i*>(src + i);
+        __m256i a = _mm256_loadu_si256(s), b = _mm256_loadu_si256(s + 1), c = _mm256_loadu_si256(s + 2),
+                d = _mm256_loadu_si256(s + 3);
+        __m256i* o = reinterpret_cast<__m256i*>(dst + i);
+        _mm256_storeu_si256(o, a);
+        _mm256_storeu_si256(o + 1, b);
+        _mm256_storeu_si256(o + 2, c);
+        _mm256_storeu_si256(o + 3, d);
+    }
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+    for (; i < n; ++i)
+        dst[i] = src[i];
+}
+
+// Four pixels: the channels widened to 16 bits, d × (255 − a) \ 255 added to
+// s with saturation.
+inline __m128i Blend4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i div = _mm_set1_epi16(static_cast<short>(0x8081));
+    __m128i a = _mm_srli_epi32(s, 24);
+    __m128i inv = _mm_sub_epi16(c255, _mm_or_si128(a, _mm_slli_epi32(a, 16)));
+    __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(inv, inv));
+    __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(inv, inv));
+    lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, div), 7);
+    hi = _mm_srli_epi16(_mm_mulhi_epu16(hi, div), 7);
+    return _mm_adds_epu8(s, _mm_packus_epi16(lo, hi));
+}
+
+void BlendSse2(Pixel* dst, const Pixel* src, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Blend4(s, d));
+    }
+    BlendScalar(dst + i, src + i, n - i);
+}
+
+__attribute__((target("avx2"))) void BlendAvx2(Pixel* dst, const Pixel* src, std::size_t n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c255 = _mm256_set1_epi16(255);
+    const __m256i div = _mm256_set1_epi16(static_cast<short>(0x8081));
+    // Each pixel's alpha byte spread over its four 16-bit channel lanes (-1: zero).
+    const __m256i alphaLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3,
+                                             -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i alphaHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,
+                                             11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        __m256i invLo = _mm256_xor_si256(_mm256_shuffle_epi8(s, alphaLo), c255);
+        __m256i invHi = _mm256_xor_si256(_mm256_shuffle_epi8(s, alphaHi), c255);
+        __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), invLo);
+        __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), invHi);
+        lo = _mm256_srli_epi16(_mm256_mulhi_epu16(lo, div), 7);
+        hi = _mm256_srli_epi16(_mm256_mulhi_epu16(hi, div), 7);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi)));
+    }
+    BlendSse2(dst + i, src + i, n - i);
+}
+
+VectorUnit Detect() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? VectorUnit::Avx2 : VectorUnit::Sse2;
+}
+
+#else
+
+VectorUnit Detect() {
+    return VectorUnit::Scalar;
+}
+
+#endif
+
+} // namespace
+
+Pixel Over(Pixel s, Pixel d) {
+    uint32_t sa = s >> 24;
+    // Branch-free: an opaque source scales d by 0, a clear one by 255 (exact).
+    Pixel scaled = MulPixelTrunc(d, 255 - sa);
+    uint32_t lo = (s & 0x00FF00FFu) + (scaled & 0x00FF00FFu);
+    uint32_t hi = ((s >> 8) & 0x00FF00FFu) + ((scaled >> 8) & 0x00FF00FFu);
+    if ((lo | hi) & 0x01000100u) {
+        // Only reached by colour above alpha: clamp each channel.
+        auto clampPair = [](uint32_t v) {
+            if (v & 0x0100u)
+                v = (v & 0xFFFF0000u) | 0xFFu;
+            if (v & 0x01000000u)
+                v = (v & 0x0000FFFFu) | 0x00FF0000u;
+            return v & 0x00FF00FFu;
+        };
+        lo = clampPair(lo);
+        hi = clampPair(hi);
+    }
+    return lo | (hi << 8);
+}
+
+VectorUnit BestVectorUnit() {
+    static const VectorUnit best = Detect();
+    return best;
+}
+
+bool Runs(VectorUnit unit) {
+    return unit <= BestVectorUnit();
+}
+
+void CopyPixels(Pixel* dst, const Pixel* src, std::size_t n, VectorUnit unit) {
+    if (n == 0 || dst == src)
+        return;
+    switch (Runs(unit) ? unit : BestVectorUnit()) {
+#if GDI_X86
+    case VectorUnit::Avx2:
+        CopyAvx2(dst, src, n);
+        return;
+    case VectorUnit::Sse2:
+        CopySse2(dst, src, n);
+        return;
+#endif
+    default:
+        std::memmove(dst, src, n * sizeof(Pixel));
+        return;
+    }
+}
+
+void BlendPixels(Pixel* dst, const Pixel* src, std::size_t n, VectorUnit unit) {
+    switch (Runs(unit) ? unit : BestVectorUnit()) {
+#if GDI_X86
+    case VectorUnit::Avx2:
+        BlendAvx2(dst, src, n);
+        return;
+    case VectorUnit::Sse2:
+        BlendSse2(dst, src, n);
+        return;
+#endif
+    default:
+        BlendScalar(dst, src, n);
+        return;
+    }
+}
+
+} // namespace gdi::raster

@@ -1,0 +1,37 @@
+// Internal: the loops over runs of 32-bit pixels that the blits spend their
+// time in, written with vector instructions of our own.
+//
+// Each loop exists for plain C++, SSE2 and AVX2; the best one the processor
+// has is chosen once at run time, and every one gives the same bits as the
+// plain one (the tests run each one the processor has). Copying goes through
+// a loop of ours rather than the C library's memmove, whose speed on some
+// processors depends on how far apart the source and destination addresses
+// lie; only a block of whole contiguous rows is handed to memmove in one call.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/gdi/Color.h"
+
+namespace gdi::raster {
+
+enum class VectorUnit { Scalar, Sse2, Avx2 };
+
+// The best unit this processor runs (decided once).
+VectorUnit BestVectorUnit();
+// Whether this processor runs a unit's loops.
+bool Runs(VectorUnit unit);
+
+// Copies n pixels with memmove's meaning: the runs may overlap.
+void CopyPixels(Pixel* dst, const Pixel* src, std::size_t n, VectorUnit unit = BestVectorUnit());
+
+// Premultiplied source over destination for n pixels: per channel
+// s + d × (255 − sa) \ 255 (truncated, as the image library's blending tables),
+// saturated at 255 for sources whose colour exceeds their alpha. The runs do
+// not overlap.
+void BlendPixels(Pixel* dst, const Pixel* src, std::size_t n, VectorUnit unit = BestVectorUnit());
+
+// The same blend for one pixel.
+Pixel Over(Pixel s, Pixel d);
+
+} // namespace gdi::raster
