@@ -18,6 +18,10 @@
 //     starting with its first pixel; the phase runs on across a polyline;
 //     PS_DASH is 6 on 2 off, PS_DASHDOT 6-2-1-2, PS_DASHDOTDOT 6-2-1-2-1-2;
 //     the gaps take the back colour in OPAQUE mode; wider pens are solid;
+//   - a stretch that shrinks joins the source pixels falling on one
+//     destination pixel by the stretch mode: AND (BLACKONWHITE, the default,
+//     so black lines survive), OR (WHITEONBLACK), their mean (HALFTONE), or
+//     only the one under its centre (COLORONCOLOR); growing repeats pixels;
 //   - no anti-aliasing, except the grey coverage of text.
 //
 // Sections: state; pixels and fills; lines and shapes; blits; gradients; glyphs.

@@ -393,7 +393,11 @@ void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, P
             reduce = mono ? Reduce::Nearest : Reduce::Average;
             break;
         case StretchMode::BlackOnWhite:
+            reduce = Reduce::And;
+            break;
         case StretchMode::WhiteOnBlack:
+            reduce = Reduce::Or;
+            break;
         case StretchMode::ColorOnColor:
             break;
         }

@@ -130,6 +130,53 @@ TEST(StretchBlt, DoublesWithColorOnColor) {
     EXPECT_EQ(c.At(3, 3), RGB(4, 0, 0));
 }
 
+struct ShrinkCase {
+    const char* name;
+    int mode; // 0: the DC's default
+    int bpp;
+    COLORREF line, background, expected;
+};
+
+void PrintTo(const ShrinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShrinkTest : public ::testing::TestWithParam<ShrinkCase> {};
+
+// A 4 x 4 source with a one-pixel line in its top row, shrunk to 2 x 2: the
+// line falls between the pixels a plain sample takes.
+TEST_P(ShrinkTest, StretchModeDecidesWhetherALineSurvives) {
+    const ShrinkCase& sc = GetParam();
+    HDC src = CreateCompatibleDC(HDC{});
+    HBITMAP bmp = Canvas::CreateDIBSectionTopDown(4, 4, sc.bpp);
+    HGDIOBJ old = SelectObject(src, bmp);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            SetPixel(src, x, y, y == 0 ? sc.line : sc.background);
+    Canvas c(2, 2, RGB(9, 9, 9));
+    if (sc.mode)
+        SetStretchBltMode(c.dc, sc.mode);
+    ASSERT_TRUE(StretchBlt(c.dc, 0, 0, 2, 2, src, 0, 0, 4, 4, SRCCOPY));
+    EXPECT_EQ(testsupport::ColorText(c.At(0, 0)), testsupport::ColorText(sc.expected)) << sc.name;
+    EXPECT_EQ(testsupport::ColorText(c.At(1, 1)), testsupport::ColorText(sc.background)) << sc.name;
+    SelectObject(src, old);
+    DeleteObject(bmp);
+    DeleteDC(src);
+}
+
+constexpr COLORREF Black = RGB(0, 0, 0), White = RGB(255, 255, 255);
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ShrinkTest,
+    ::testing::Values(ShrinkCase{"DefaultBlackOnWhiteKeepsBlack", 0, 32, Black, White, Black},
+                      ShrinkCase{"BlackOnWhiteKeepsBlackOfAMonochromeSource", BLACKONWHITE, 1, Black, White,
+                                 Black},
+                      ShrinkCase{"BlackOnWhiteJoinsColoursByAnd", BLACKONWHITE, 32, RGB(0xF0, 0x3C, 0x99),
+                                 RGB(0x3F, 0xFF, 0x0F), RGB(0x30, 0x3C, 0x09)},
+                      ShrinkCase{"WhiteOnBlackKeepsWhite", WHITEONBLACK, 32, White, Black, White},
+                      ShrinkCase{"ColorOnColorDropsTheLine", COLORONCOLOR, 32, Black, White, White}),
+    [](const ::testing::TestParamInfo<ShrinkCase>& i) { return std::string(i.param.name); });
+
 TEST(StretchBlt, HalftoneAveragesWhenShrinking) {
     Tile s({RGB(0, 0, 0), RGB(200, 100, 0), RGB(100, 0, 40), RGB(100, 100, 0)});
     Canvas c(1, 1);
