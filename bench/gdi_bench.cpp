@@ -1,11 +1,14 @@
 // Drawing throughput: 1920 x 1080 blits and blends against a memcpy of the same
 // bytes, a full-screen FillRect, and DrawText of 1,000 short CJK strings.
+// The pairs (Pair.h) time a blit and a memcpy of the bytes it writes, between
+// the same two bitmaps' pixels, interleaved.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Pair.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/Gdi.h"
@@ -111,5 +114,69 @@ void BM_DrawTextCjk(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_DrawTextCjk);
+
+// --- pairs: the project's call and memcpy of the bytes it writes ----------------
+
+constexpr std::size_t FrameBytes = static_cast<std::size_t>(W) * H * 4;
+
+// SRCCOPY of a whole 32-bit DIB: its rows lie in one block.
+void BM_BitBltPair(benchmark::State& state) {
+    Surface src, dst;
+    benchpair::RunPair(
+        state, [&] { BitBlt(dst.dc, 0, 0, W, H, src.dc, 0, 0, SRCCOPY); },
+        [&] { std::memcpy(dst.bits, src.bits, FrameBytes); });
+}
+BENCHMARK(BM_BitBltPair)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+
+// SRCCOPY of a part that is not whole rows: row by row, from a source column
+// `state.range(0)` pixels away, so that source and destination lie at other
+// distances within a page.
+void BM_BitBltRowsPair(benchmark::State& state) {
+    Surface src, dst;
+    const int shift = static_cast<int>(state.range(0));
+    const int w = W - 64;
+    benchpair::RunPair(
+        state, [&] { BitBlt(dst.dc, 16, 0, w, H, src.dc, 16 + shift, 0, SRCCOPY); },
+        [&] { std::memcpy(dst.bits, src.bits, static_cast<std::size_t>(w) * H * 4); });
+}
+BENCHMARK(BM_BitBltRowsPair)
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(36)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
+
+// Per-pixel alpha, unstretched, the source a mix of opaque, clear and
+// half-transparent pixels.
+void BM_AlphaBlendPair(benchmark::State& state) {
+    Surface src, dst;
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    benchpair::RunPair(
+        state, [&] { AlphaBlend(dst.dc, 0, 0, W, H, src.dc, 0, 0, W, H, bf); },
+        [&] { std::memcpy(dst.bits, src.bits, FrameBytes); });
+}
+BENCHMARK(BM_AlphaBlendPair)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+
+// A 1280 x 720 picture stretched to the whole DIB (COLORONCOLOR).
+void BM_StretchBltPair(benchmark::State& state) {
+    Surface src, dst;
+    SetStretchBltMode(dst.dc, COLORONCOLOR);
+    benchpair::RunPair(
+        state, [&] { StretchBlt(dst.dc, 0, 0, W, H, src.dc, 0, 0, 1280, 720, SRCCOPY); },
+        [&] { std::memcpy(dst.bits, src.bits, FrameBytes); });
+}
+BENCHMARK(BM_StretchBltPair)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+
+// A horizontal gradient over the whole DIB.
+void BM_GradientFillPair(benchmark::State& state) {
+    Surface src, dst;
+    TRIVERTEX v[2] = {{0, 0, 0x1000, 0x8000, 0xFF00, 0}, {W, H, 0xFF00, 0x2000, 0x0000, 0}};
+    GRADIENT_RECT r{0, 1};
+    benchpair::RunPair(
+        state, [&] { GradientFill(dst.dc, v, 2, &r, 1, GRADIENT_FILL_RECT_H); },
+        [&] { std::memcpy(dst.bits, src.bits, FrameBytes); });
+}
+BENCHMARK(BM_GradientFillPair)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 } // namespace

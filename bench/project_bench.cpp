@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Pair.h"
 #include "app/core/PriceCalc.h"
 #include "app/core/ProjectSession.h"
 #include "app/core/ProjectStore.h"
@@ -32,6 +33,8 @@
 #include "platform/db/PreparedStatement.h"
 
 namespace {
+
+using benchpair::RunPair;
 
 constexpr const char16_t* Key = u"qaph5827";
 constexpr double Band = 5;
@@ -140,45 +143,6 @@ struct Fixture {
 Fixture& F() {
     static Fixture fixture;
     return fixture;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
-
-double MillisecondsOf(const std::function<void()>& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Times the project's side and the reference in turn every iteration (which
-// one goes first alternates), reports the project's time as the iteration
-// time and the medians and their ratio as counters.
-void RunPair(benchmark::State& state, const std::function<void()>& project,
-             const std::function<void()>& reference) {
-    std::vector<double> mine, theirs;
-    bool projectFirst = true;
-    for (auto _ : state) {
-        double p = 0, r = 0;
-        if (projectFirst) {
-            p = MillisecondsOf(project);
-            r = MillisecondsOf(reference);
-        } else {
-            r = MillisecondsOf(reference);
-            p = MillisecondsOf(project);
-        }
-        projectFirst = !projectFirst;
-        mine.push_back(p);
-        theirs.push_back(r);
-        state.SetIterationTime(p / 1000);
-    }
-    const double pm = Median(mine), rm = Median(theirs);
-    state.counters["project_ms"] = pm;
-    state.counters["reference_ms"] = rm;
-    state.counters["ratio"] = rm > 0 ? pm / rm : 0;
 }
 
 // One statement computing the same four columns (rounding halves away from
