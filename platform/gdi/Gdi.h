@@ -6,9 +6,10 @@
 // handle is an object of a handle table (opaque 64-bit value with a
 // generation): a null, deleted or foreign handle makes a call fail with its
 // documented failure value (0, FALSE, nullptr, CLR_INVALID, GDI_ERROR), never a
-// crash. Drawing goes through gdi::Painter (Painter.h). Objects stay alive while
-// a DC has them selected, even after DeleteObject; the handle itself dies at
-// once. Stock objects ignore DeleteObject. Handles belong to the thread that
+// crash. Drawing goes through gdi::Painter (Painter.h). DeleteObject of an
+// object a DC has selected succeeds: the handle dies at once, and the object
+// stays alive for the DC until it is deselected (or the DC deleted), when it
+// is freed. Stock objects ignore DeleteObject. Handles belong to the thread that
 // made them (the one UI thread); another thread sees them as dead.
 //
 // The pixel rules are those of Painter.h. Mapping mode is MM_TEXT only:

@@ -3,8 +3,8 @@
 // Not part of the interface; the layer's own .cpp files share it. Tables are
 // per thread (one UI thread). An object lives in its table slot and in every
 // DC state that selects it (shared ownership), so a DC never reaches freed
-// memory; DeleteObject refuses an object that a DC still has selected, as the
-// platform does.
+// memory; DeleteObject of an object that a DC still has selected removes its
+// handle at once, and the object goes when the last DC lets it go.
 #pragma once
 
 #include <algorithm>

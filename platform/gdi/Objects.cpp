@@ -157,13 +157,8 @@ BOOL DeleteObject(HGDIOBJ object) {
         return FALSE;
     if (slot->object->stock)
         return TRUE;
-    // Still selected into a DC (or drawn into by one): refused.
-    if (slot->object.use_count() > 1)
-        return FALSE;
-    if (slot->object->kind == ObjKind::Bitmap &&
-        static_cast<BitmapObject&>(*slot->object).selectedCount > 0) {
-        return FALSE;
-    }
+    // The handle dies now. A DC that has the object selected (or draws into
+    // it) keeps it until it lets it go, and then it is freed.
     Objects().Remove(object.value);
     return TRUE;
 }

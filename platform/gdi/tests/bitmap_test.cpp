@@ -253,6 +253,33 @@ TEST(Objects, SelectReturnsThePreviousAndNothingLeaks) {
     EXPECT_EQ(gdi::LiveDCCount(), dcs);
 }
 
+// DeleteObject of a selected pen, brush or bitmap succeeds; the DC keeps
+// drawing with it, and once it is deselected nothing of it is left.
+TEST(Objects, DeletingASelectedObjectTakesEffectWhenItIsDeselected) {
+    std::size_t objects = gdi::LiveGdiObjectCount();
+    HDC dc = CreateCompatibleDC(HDC{});
+    HBITMAP bmp = Canvas::CreateDIBSectionTopDown(4, 4);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+    HGDIOBJ oldBitmap = SelectObject(dc, bmp), oldPen = SelectObject(dc, pen),
+            oldBrush = SelectObject(dc, brush);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_TRUE(DeleteObject(bmp));
+    EXPECT_EQ(GetObjectType(pen), 0u) << "the handle dies at once";
+    EXPECT_EQ(gdi::LiveGdiObjectCount(), objects);
+    // Still drawn with, and into, while selected.
+    Rectangle(dc, 0, 0, 4, 4);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0, 0, 255));
+    EXPECT_EQ(SelectObject(dc, oldPen), HGDIOBJ(pen));
+    EXPECT_EQ(SelectObject(dc, oldBrush), HGDIOBJ(brush));
+    EXPECT_EQ(SelectObject(dc, oldBitmap), HGDIOBJ(bmp));
+    EXPECT_FALSE(DeleteObject(pen)) << "deleted already";
+    DeleteDC(dc);
+    EXPECT_EQ(gdi::LiveGdiObjectCount(), objects);
+}
+
 TEST(Palettes, NearestIndex) {
     struct {
         LOGPALETTE head;

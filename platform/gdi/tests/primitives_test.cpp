@@ -278,11 +278,11 @@ TEST(State, SaveAndRestoreDC) {
     SetTextColor(c.dc, B);
     HPEN pen = CreatePen(PS_SOLID, 1, R);
     HGDIOBJ stockPen = SelectObject(c.dc, pen);
-    EXPECT_FALSE(DeleteObject(pen)) << "a selected pen is not deleted";
+    EXPECT_TRUE(DeleteObject(pen)) << "a selected pen goes when it is deselected";
     EXPECT_TRUE(RestoreDC(c.dc, -1));
     EXPECT_EQ(GetTextColor(c.dc), R);
     EXPECT_EQ(GetCurrentObject(c.dc, OBJ_PEN), stockPen);
-    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_FALSE(DeleteObject(pen)) << "its handle died at the first DeleteObject";
     EXPECT_FALSE(RestoreDC(c.dc, 1)) << "nothing saved any more";
 }
 

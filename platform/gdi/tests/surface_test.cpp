@@ -37,10 +37,15 @@ TEST(SurfaceDC, OriginAndVisibleRegion) {
     EXPECT_TRUE(gdi::ResetDC(dc));
     EXPECT_EQ(GetClipRgn(dc, clip), 0);
     DeleteObject(clip);
+    EXPECT_TRUE(DeleteObject(backing)) << "deleted once the surface DC lets it go";
+    // The DC still draws into its pixels until then.
+    gdi::SetSurfaceOrigin(dc, {5, 2});
+    std::fill(pixels.begin(), pixels.end(), 0xFFFFFFFFu);
+    FillRect(dc, &all, red);
+    EXPECT_EQ(at(5, 2), 0xFF0000u);
     DeleteObject(red);
-    EXPECT_FALSE(DeleteObject(backing)) << "the surface DC still draws into it";
     DeleteDC(dc);
-    EXPECT_TRUE(DeleteObject(backing));
+    EXPECT_FALSE(DeleteObject(backing)) << "its handle died at the first DeleteObject";
 }
 
 TEST(Recording, RecordsCallsInOrderWithTheirState) {
