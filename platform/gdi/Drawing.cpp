@@ -162,13 +162,7 @@ BOOL PolyPolygon(HDC dc, const POINT* points, const int* counts, int polygons) {
         std::span<const int> cs(counts, static_cast<std::size_t>(polygons));
         p.FillRegion(Region::FromPolyPolygon(pts, cs, p.State().polyFillMode, p.ClipBox().Inflate(1, 1)),
                      p.State().fill);
-        std::size_t start = 0;
-        for (int n : cs) {
-            int phase = 0;
-            for (int i = 0; i < n; ++i)
-                p.Line(pts[start + i], pts[start + (i + 1) % n], &phase);
-            start += static_cast<std::size_t>(n);
-        }
+        p.Stroke(pts, cs, true);
     });
     return TRUE;
 }

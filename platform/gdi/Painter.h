@@ -8,9 +8,15 @@
 // gdi/raster/. The rules are the platform's:
 //   - a filled rectangle covers left .. right − 1 and top .. bottom − 1;
 //   - a line covers its start point and stops before its end point;
-//   - outlines of Rectangle, RoundRect, Ellipse lie inside the box, a pen of
-//     width n covering the n outermost pixel rings; a NULL pen leaves the
-//     fill one pixel smaller on the right and bottom;
+//   - outlines of Rectangle, RoundRect, Ellipse in a one-pixel pen lie inside
+//     the box, as does a PS_INSIDEFRAME pen of width n (the n outermost pixel
+//     rings); a wider pen of the other styles is centred on the one-pixel
+//     outline, reaching n / 2 pixels out on the left and top and (n − 1) / 2
+//     on the right and bottom; a NULL pen leaves the fill one pixel smaller on
+//     the right and bottom;
+//   - a wide line covers an n × n square around each of its pixels, both
+//     ends included; a polyline or polygon in a wide pen is one path whose
+//     pixels are each written once;
 //   - corner ellipses of RoundRect take pixels as points of the inclusive box,
 //     so a 2 x 2 corner cuts exactly the corner pixel and 4 x 4 cuts three;
 //     Ellipse samples pixel centres;
@@ -149,6 +155,10 @@ public:
     void Line(Point a, Point b, int* phase = nullptr);
     void Polyline(std::span<const Point> points);
     void Polygon(std::span<const Point> points);
+    // The outlines of consecutive figures of `counts` points each, closed or
+    // open. A wide pen strokes them all as one path, each pixel written once
+    // (so XOR inverts a joint once); the dot phase starts anew per figure.
+    void Stroke(std::span<const Point> points, std::span<const int> counts, bool closed);
     void Rectangle(Rect box);
     void RoundRect(Rect box, int32_t ellipseWidth, int32_t ellipseHeight);
     void Ellipse(Rect box);
@@ -176,6 +186,10 @@ public:
                       int32_t pitch, COLORREF color);
 
 private:
+    // A line as Line draws it; a wide pen's pixels go into `wide` (target
+    // pixels, one row each) instead when it is given.
+    void Segment(Point a, Point b, int* phase, std::vector<Rect>* wide);
+
     Bitmap* target_;
     RasterPaths paths_ = RasterPaths::Fast;
     PainterState state_;

@@ -39,6 +39,16 @@ int PenWidth(const Pen& pen) {
     return pen.width < 1 ? 1 : pen.width;
 }
 
+// The box a figure's outline fills: a wide pen is centred on the one-pixel
+// outline, reaching w / 2 pixels out of the box on the left and top and
+// (w − 1) / 2 on the right and bottom; only PS_INSIDEFRAME keeps it inside.
+Rect OutlineBox(Rect b, const Pen& pen) {
+    const int32_t w = std::min(PenWidth(pen), 4096);
+    if (w <= 1 || pen.kind == PenKind::InsideFrame || b.IsEmpty())
+        return b;
+    return {b.left - w / 2, b.top - w / 2, b.right + (w - 1) / 2, b.bottom + (w - 1) / 2};
+}
+
 // Whether step `phase` of the pattern is "on".
 bool PatternOn(const std::vector<int>& pattern, int phase) {
     int total = 0;
@@ -85,6 +95,10 @@ void PenRegion(Bitmap& target, const Clip& clip, const Region& shape, const Pain
 } // namespace
 
 void Painter::Line(Point a, Point b, int* phase) {
+    Segment(a, b, phase, nullptr);
+}
+
+void Painter::Segment(Point a, Point b, int* phase, std::vector<Rect>* wide) {
     const Pen& pen = state_.pen;
     if (pen.kind == PenKind::Null)
         return;
@@ -188,16 +202,40 @@ void Painter::Line(Point a, Point b, int* phase) {
         if (rows[i].first >= rows[i].second)
             continue;
         int32_t row = rowTop + static_cast<int32_t>(i);
+        if (wide) {
+            wide->push_back({rows[i].first, row, rows[i].second, row + 1});
+            continue;
+        }
         clip.Spans(row, rows[i].first, rows[i].second, [&](int32_t s0, int32_t s1) {
             raster::SolidSpan(*target_, row, s0, s1, pen.color, state_.rop2);
         });
     }
 }
 
+void Painter::Stroke(std::span<const Point> points, std::span<const int> counts, bool closed) {
+    std::vector<Rect> wide;
+    std::vector<Rect>* path = PenWidth(state_.pen) > 1 ? &wide : nullptr;
+    std::size_t start = 0;
+    for (int count : counts) {
+        const std::size_t n = static_cast<std::size_t>(std::max(count, 0));
+        if (start + n > points.size())
+            break;
+        if (n >= 2) {
+            int phase = 0;
+            for (std::size_t i = 0; i < (closed ? n : n - 1); ++i)
+                Segment(points[start + i], points[start + (i + 1) % n], &phase, path);
+        }
+        start += n;
+    }
+    if (!wide.empty()) {
+        Clip clip(EffectiveClip());
+        PenRegion(*target_, clip, Region::FromRects(wide), state_, {});
+    }
+}
+
 void Painter::Polyline(std::span<const Point> points) {
-    int phase = 0;
-    for (std::size_t i = 1; i < points.size(); ++i)
-        Line(points[i - 1], points[i], &phase);
+    const int count = static_cast<int>(points.size());
+    Stroke(points, {&count, 1}, false);
 }
 
 void Painter::Polygon(std::span<const Point> points) {
@@ -206,10 +244,8 @@ void Painter::Polygon(std::span<const Point> points) {
     if (state_.fill.kind != FillKind::Null) {
         FillRegion(Region::FromPolygon(points, state_.polyFillMode, ClipBox().Inflate(1, 1)), state_.fill);
     }
-    int phase = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        Line(points[i], points[(i + 1) % points.size()], &phase);
-    }
+    const int count = static_cast<int>(points.size());
+    Stroke(points, {&count, 1}, true);
 }
 
 void Painter::Rectangle(Rect box) {
@@ -219,6 +255,7 @@ void Painter::Rectangle(Rect box) {
         FillRect({b.left, b.top, b.right - 1, b.bottom - 1}, state_.fill);
         return;
     }
+    b = OutlineBox(b, state_.pen);
     Rect inner = b.Inflate(-w, -w);
     if (!inner.IsEmpty())
         FillRect(inner, state_.fill);
@@ -247,6 +284,14 @@ void Painter::RoundRect(Rect box, int32_t ellipseWidth, int32_t ellipseHeight) {
     int w = PenWidth(state_.pen);
     if (w == 0)
         b = {b.left, b.top, b.right - 1, b.bottom - 1};
+    const Rect outline = OutlineBox(b, state_.pen);
+    if (outline != b) {
+        // The corners grow with the box.
+        const int32_t grow = outline.Width() - b.Width();
+        ellipseWidth = ellipseWidth > 0 ? ellipseWidth + grow : ellipseWidth;
+        ellipseHeight = ellipseHeight > 0 ? ellipseHeight + grow : ellipseHeight;
+        b = outline;
+    }
     const Rect window = ClipBox().Inflate(1, 1);
     Region shape = Region::FromRoundRect(b, ellipseWidth, ellipseHeight, window);
     Region inner = w == 0 ? shape
@@ -267,6 +312,7 @@ void Painter::Ellipse(Rect box) {
     int w = PenWidth(state_.pen);
     if (w == 0)
         b = {b.left, b.top, b.right - 1, b.bottom - 1};
+    b = OutlineBox(b, state_.pen);
     const Rect window = ClipBox().Inflate(1, 1);
     Region shape = Region::FromEllipse(b, window);
     Rect innerBox = b.Inflate(-w, -w);

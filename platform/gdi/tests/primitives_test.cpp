@@ -104,13 +104,68 @@ const Case kCases[] = {
          SelectObject(dc, GetStockObject(WHITE_BRUSH));
      },
      {{2, 2, R}, {4, 4, W}}},
-    {"WidePenStaysInside",
+    {"InsideFramePenStaysInside",
      [](HDC dc) {
          SelectObject(dc, GetStockObject(NULL_BRUSH));
-         WithPen(dc, PS_SOLID, 3, R, [&] { Rectangle(dc, 2, 2, 12, 12); });
+         WithPen(dc, PS_INSIDEFRAME, 3, R, [&] { Rectangle(dc, 2, 2, 12, 12); });
          SelectObject(dc, GetStockObject(WHITE_BRUSH));
      },
      {{1, 2, W}, {2, 2, R}, {4, 4, R}, {5, 5, W}, {11, 11, R}, {9, 9, R}, {8, 8, W}, {12, 11, W}}},
+    // The outline of the box 4..11 is centred on its one-pixel outline: the
+    // left pen column 4 widens to 3..5, the right one 11 to 10..12.
+    {"WideSolidPenStraddlesTheEdge",
+     [](HDC dc) {
+         WithPen(dc, PS_SOLID, 3, R,
+                 [&] { WithBrush(dc, CreateSolidBrush(B), [&] { Rectangle(dc, 4, 4, 12, 12); }); });
+     },
+     {{2, 6, W},
+      {3, 6, R},
+      {5, 6, R},
+      {6, 6, B},
+      {9, 9, B},
+      {10, 10, R},
+      {12, 8, R},
+      {13, 8, W},
+      {8, 12, R},
+      {8, 13, W},
+      {3, 3, R},
+      {2, 2, W}}},
+    // An even width reaches one pixel further out on the left and top.
+    {"WideEvenPenStraddlesTheEdge",
+     [](HDC dc) {
+         SelectObject(dc, GetStockObject(NULL_BRUSH));
+         WithPen(dc, PS_SOLID, 4, R, [&] { Rectangle(dc, 4, 4, 12, 12); });
+         SelectObject(dc, GetStockObject(WHITE_BRUSH));
+     },
+     {{1, 6, W},
+      {2, 6, R},
+      {5, 6, R},
+      {6, 6, W},
+      {8, 8, W},
+      {9, 9, R},
+      {12, 8, R},
+      {13, 8, W},
+      {8, 1, W},
+      {8, 2, R}}},
+    {"WideSolidPenEllipseStraddlesTheEdge",
+     [](HDC dc) {
+         WithPen(dc, PS_SOLID, 3, R,
+                 [&] { WithBrush(dc, CreateSolidBrush(B), [&] { Ellipse(dc, 4, 4, 15, 15); }); });
+     },
+     {{2, 9, W}, {3, 9, R}, {9, 9, B}, {15, 9, R}, {16, 9, W}, {9, 3, R}, {9, 15, R}}},
+    {"InsideFramePenEllipseStaysInside",
+     [](HDC dc) {
+         WithPen(dc, PS_INSIDEFRAME, 3, R,
+                 [&] { WithBrush(dc, CreateSolidBrush(B), [&] { Ellipse(dc, 4, 4, 15, 15); }); });
+     },
+     {{3, 9, W}, {4, 9, R}, {9, 9, B}, {14, 9, R}, {15, 9, W}}},
+    {"WideSolidPenRoundRectStraddlesTheEdge",
+     [](HDC dc) {
+         SelectObject(dc, GetStockObject(NULL_BRUSH));
+         WithPen(dc, PS_SOLID, 3, R, [&] { RoundRect(dc, 4, 4, 16, 14, 4, 4); });
+         SelectObject(dc, GetStockObject(WHITE_BRUSH));
+     },
+     {{2, 8, W}, {3, 8, R}, {9, 3, R}, {9, 14, R}, {16, 8, R}, {17, 8, W}, {3, 3, W}, {9, 8, W}}},
     {"DottedPenAlternatesFromFirstPixel",
      [](HDC dc) {
          SetBkMode(dc, TRANSPARENT);
@@ -361,6 +416,35 @@ TEST(Xor, WideLineInvertsOnce) {
     EXPECT_EQ(c.At(9, 6), RGB(255, 255, 255));
     EXPECT_EQ(c.At(3, 3), RGB(255, 255, 255));
     SelectObject(c.dc, old);
+    DeleteObject(pen);
+}
+
+// A wide XOR polyline or polygon is one path: where its segments meet, the
+// pixels are inverted once, not once per segment.
+TEST(Xor, WidePolylineAndPolygonInvertTheirJointsOnce) {
+    Canvas c(30, 30, RGB(0, 0, 0));
+    HPEN pen = CreatePen(PS_SOLID, 5, RGB(255, 255, 255));
+    HGDIOBJ old = SelectObject(c.dc, pen);
+    SelectObject(c.dc, GetStockObject(NULL_BRUSH));
+    SetROP2(c.dc, R2_XORPEN);
+    POINT line[3] = {{3, 3}, {20, 3}, {20, 20}};
+    ASSERT_TRUE(Polyline(c.dc, line, 3));
+    EXPECT_EQ(c.At(20, 3), RGB(255, 255, 255)) << "the joint";
+    EXPECT_EQ(c.At(21, 4), RGB(255, 255, 255)) << "beside the joint";
+    EXPECT_EQ(c.At(10, 3), RGB(255, 255, 255));
+    Canvas p(30, 30, RGB(0, 0, 0));
+    SelectObject(c.dc, old);
+    old = SelectObject(p.dc, pen);
+    SelectObject(p.dc, GetStockObject(NULL_BRUSH));
+    SetROP2(p.dc, R2_XORPEN);
+    POINT triangle[3] = {{4, 4}, {24, 4}, {4, 24}};
+    ASSERT_TRUE(Polygon(p.dc, triangle, 3));
+    for (const POINT& v : triangle)
+        EXPECT_EQ(p.At(v.x, v.y), RGB(255, 255, 255)) << "vertex " << v.x << ", " << v.y;
+    // Drawn again, the path takes everything back.
+    Polygon(p.dc, triangle, 3);
+    EXPECT_EQ(testsupport::CountInk(p.Pixels(), {0, 0, 30, 30}, RGB(0, 0, 0)), 0);
+    SelectObject(p.dc, old);
     DeleteObject(pen);
 }
 
