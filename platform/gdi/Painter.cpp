@@ -27,6 +27,13 @@ Region Painter::EffectiveClip() const {
     return state_.clip ? state_.clip->Intersect(bounds) : bounds;
 }
 
+Region Painter::ClipWithin(Rect d) const {
+    Rect vis = d.Intersect(target_->Bounds());
+    if (vis.IsEmpty())
+        return Region();
+    return state_.clip ? state_.clip->Intersect(vis) : Region(vis);
+}
+
 Rect Painter::ClipBox() const {
     return EffectiveClip().Bounds().Offset(-state_.origin.x, -state_.origin.y);
 }

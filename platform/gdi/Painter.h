@@ -186,6 +186,8 @@ public:
                       int32_t pitch, COLORREF color);
 
 private:
+    // The clip within a rectangle of target pixels (empty where nothing of it shows).
+    Region ClipWithin(Rect d) const;
     // A line as Line draws it; a wide pen's pixels go into `wide` (target
     // pixels, one row each) instead when it is given.
     void Segment(Point a, Point b, int* phase, std::vector<Rect>* wide);

@@ -241,10 +241,7 @@ void Painter::Blit(Rect dst, const Bitmap* source, Point srcOrigin, uint32_t rop
         d.right = std::min(d.right, d.left + (source->Width() - s.x));
         d.bottom = std::min(d.bottom, d.top + (source->Height() - s.y));
     }
-    Rect vis = d.Intersect(target_->Bounds());
-    if (vis.IsEmpty())
-        return;
-    Clip clip(state_.clip ? state_.clip->Intersect(vis) : Region(vis));
+    Clip clip(ClipWithin(d));
     if (clip.region.IsEmpty())
         return;
     const BlitJob job{*target_, useSrc ? source : nullptr, clip.region,    s.x - d.left, s.y - d.top,
@@ -414,7 +411,7 @@ void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, P
         // Straight into the target: each visible pixel takes its source pixel,
         // or 0 where the stretch reads outside the source (as the copy would).
         const Point o = state_.origin;
-        Clip clip(EffectiveClip().Intersect(visible.Offset(o.x, o.y)));
+        Clip clip(ClipWithin(visible.Offset(o.x, o.y)));
         const int32_t left = visible.left + o.x, top = visible.top + o.y;
         std::pair<int32_t, int32_t> columnsIn{0, 0};
         for (std::size_t i = 0; i < xs.first.size(); ++i) {
@@ -457,10 +454,7 @@ void Painter::AlphaBlend(Rect dst, const Bitmap& source, Rect src, BlendOptions 
     if (dst.IsEmpty() || src.IsEmpty())
         return;
     Rect d = dst.Offset(state_.origin.x, state_.origin.y);
-    Rect vis = d.Intersect(target_->Bounds());
-    if (vis.IsEmpty())
-        return;
-    Clip clip(state_.clip ? state_.clip->Intersect(vis) : Region(vis));
+    Clip clip(ClipWithin(d));
     if (clip.region.IsEmpty())
         return;
     Bitmap& t = *target_;
@@ -512,10 +506,9 @@ void Painter::TransparentBlit(Rect dst, const Bitmap& source, Rect src, COLORREF
     if (dst.IsEmpty() || src.IsEmpty())
         return;
     Rect d = dst.Offset(state_.origin.x, state_.origin.y);
-    Rect vis = d.Intersect(target_->Bounds());
-    if (vis.IsEmpty())
+    Clip clip(ClipWithin(d));
+    if (clip.region.IsEmpty())
         return;
-    Clip clip(state_.clip ? state_.clip->Intersect(vis) : Region(vis));
     Bitmap& t = *target_;
     const uint32_t key = transparent & 0xFFFFFF;
     for (int32_t y = clip.box.top; y < clip.box.bottom; ++y) {

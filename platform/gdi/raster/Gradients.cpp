@@ -34,10 +34,9 @@ void Painter::GradientRect(const GradientVertex& a, const GradientVertex& b, boo
     const GradientVertex& v0 = vertical ? (a.y <= b.y ? a : b) : (a.x <= b.x ? a : b);
     const GradientVertex& v1 = &v0 == &a ? b : a;
     Rect d = r.Offset(state_.origin.x, state_.origin.y);
-    Rect vis = d.Intersect(target_->Bounds());
-    if (vis.IsEmpty())
+    Clip clip(ClipWithin(d));
+    if (clip.region.IsEmpty())
         return;
-    Clip clip(state_.clip ? state_.clip->Intersect(vis) : Region(vis));
     const int64_t last = (vertical ? d.Height() : d.Width()) - 1;
     auto colorAt = [&](int64_t i) {
         return RGB(Lerp16(v0.red, v1.red, i, last), Lerp16(v0.green, v1.green, i, last),

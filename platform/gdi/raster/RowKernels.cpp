@@ -31,38 +31,26 @@ void BlendScalar(Pixel* dst, const Pixel* src, std::size_t n) {
 // In the vector loops the 16-bit products t = d × (255 − a) are divided by
 // 255 as (t × 0x8081) >> 23, which truncates exactly for every t ≤ 255 × 255.
 
+// One vector at a time, from the far end where the destination lies above
+// an overlapping source.
 void CopySse2(Pixel* dst, const Pixel* src, std::size_t n) {
-    if (dst > src && dst < src + n) {
-        std::size_t i = n;
-        for (; i >= 16; i -= 16) {
-            const __m128i* s = reinterpret_cast<const __m128i*>(src + i - 16);
-            __m128i a = _mm_loadu_si128(s), b = _mm_loadu_si128(s + 1), c = _mm_loadu_si128(s + 2),
-                    d = _mm_loadu_si128(s + 3);
-            __m128i* o = reinterpret_cast<__m128i*>(dst + i - 16);
-            _mm_storeu_si128(o + 3, d);
-            _mm_storeu_si128(o + 2, c);
-            _mm_storeu_si128(o + 1, b);
-            _mm_storeu_si128(o, a);
-        }
-        for (; i > 0; --i)
+    const bool backward = dst > src && dst < src + n;
+    const std::size_t vectors = n / 4, rest = n % 4;
+    for (std::size_t k = 0; k < vectors; ++k) {
+        const std::size_t i = backward ? n - 4 * (k + 1) : 4 * k;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    }
+    if (backward) {
+        for (std::size_t i = rest; i > 0; --i)
             dst[i - 1] = src[i - 1];
-        return;
+    } else {
+        for (std::size_t i = 4 * vectors; i < n; ++i)
+            dst[i] = src[i];
     }
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m128i* s = reinterpret_cast<const __m128i*>(src + i);
-        __m128i a = _mm_loadu_si128(s), b = _mm_loadu_si128(s + 1), c = _mm_loadu_si128(s + 2),
-                d = _mm_loadu_si128(s + 3);
-        __m128i* o = reinterpret_cast<__m128i*>(dst + i);
-        _mm_storeu_si128(o, a);
-        _mm_storeu_si128(o + 1, b);
-        _mm_storeu_si128(o + 2, c);
-        _mm_storeu_si128(o + 3, d);
-    }
-    for (; i < n; ++i)
-        dst[i] = src[i];
 }
 
+// Four vectors at a time.
 __attribute__((target("avx2"))) void CopyAvx2(Pixel* dst, const Pixel* src, std::size_t n) {
     if (dst > src && dst < src + n) {
         std::size_t i = n;
@@ -193,38 +181,45 @@ bool Runs(VectorUnit unit) {
     return unit <= BestVectorUnit();
 }
 
-void CopyPixels(Pixel* dst, const Pixel* src, std::size_t n, VectorUnit unit) {
-    if (n == 0 || dst == src)
-        return;
-    switch (Runs(unit) ? unit : BestVectorUnit()) {
+namespace {
+
+void CopyScalar(Pixel* dst, const Pixel* src, std::size_t n) {
+    std::memmove(dst, src, n * sizeof(Pixel));
+}
+
+struct Kernels {
+    void (*copy)(Pixel*, const Pixel*, std::size_t);
+    void (*blend)(Pixel*, const Pixel*, std::size_t);
+};
+
+// The loops of a unit: the one asked for where the processor runs it, else the best.
+const Kernels& KernelsOf(VectorUnit unit) {
+    static const Kernels scalar{CopyScalar, BlendScalar};
 #if GDI_X86
+    static const Kernels sse2{CopySse2, BlendSse2}, avx2{CopyAvx2, BlendAvx2};
+    switch (Runs(unit) ? unit : BestVectorUnit()) {
     case VectorUnit::Avx2:
-        CopyAvx2(dst, src, n);
-        return;
+        return avx2;
     case VectorUnit::Sse2:
-        CopySse2(dst, src, n);
-        return;
-#endif
-    default:
-        std::memmove(dst, src, n * sizeof(Pixel));
-        return;
+        return sse2;
+    case VectorUnit::Scalar:
+        break;
     }
+#else
+    (void)unit;
+#endif
+    return scalar;
+}
+
+} // namespace
+
+void CopyPixels(Pixel* dst, const Pixel* src, std::size_t n, VectorUnit unit) {
+    if (n != 0 && dst != src)
+        KernelsOf(unit).copy(dst, src, n);
 }
 
 void BlendPixels(Pixel* dst, const Pixel* src, std::size_t n, VectorUnit unit) {
-    switch (Runs(unit) ? unit : BestVectorUnit()) {
-#if GDI_X86
-    case VectorUnit::Avx2:
-        BlendAvx2(dst, src, n);
-        return;
-    case VectorUnit::Sse2:
-        BlendSse2(dst, src, n);
-        return;
-#endif
-    default:
-        BlendScalar(dst, src, n);
-        return;
-    }
+    KernelsOf(unit).blend(dst, src, n);
 }
 
 } // namespace gdi::raster
