@@ -1,0 +1,499 @@
+#include "gridlib/report/RPTFileFormat.h"
+
+#include <bit>
+#include <concepts>
+#include <string>
+#include <type_traits>
+
+#include "platform/base/ErrorInfo.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
+
+namespace tavorin::RPTFile {
+namespace {
+
+constexpr char16_t Source[] = u"RPTPages";
+
+// --- the fields of each record, in file order -------------------------------------------
+
+template <class R, class F>
+requires std::same_as<std::remove_const_t<R>, RPTCellRecord>
+void Fields(R& c, F& f) {
+    f(c.RangeID), f(c.Text), f(c.CellType), f(c.EditType), f(c.SubTexts), f(c.ForeColor);
+    f(c.LeftDiagonal), f(c.RightDiagonal), f(c.RightBorderLine), f(c.BottomBorderLine), f(c.CellUnderline);
+    f(c.HorzAlign), f(c.VertAlign), f(c.MultiLine), f(c.FontName), f(c.FontSize);
+    f(c.FontUnderline), f(c.FontItalic), f(c.FontBold), f(c.FontStrikethru), f(c.ShrinkToFit);
+    f(c.CellFontWidthScale), f(c.Parameter), f(c.ToolTipText), f(c.Tag), f(c.TagLong), f(c.TagString);
+    f(c.FormulaID), f(c.RelativeFormulaIDs), f(c.GradingID), f(c.GradingWeight), f(c.GradingScore);
+    f(c.Encrypted);
+}
+
+template <class R, class F>
+requires std::same_as<std::remove_const_t<R>, RPTRowRecord>
+void Fields(R& r, F& f) {
+    f(r.Height), f(r.Top);
+}
+
+template <class R, class F>
+requires std::same_as<std::remove_const_t<R>, RPTColRecord>
+void Fields(R& r, F& f) {
+    f(r.Width), f(r.Left);
+}
+
+template <class R, class F>
+requires std::same_as<std::remove_const_t<R>, RPTRangeRecord>
+void Fields(R& r, F& f) {
+    f(r.BeginRow), f(r.BeginCol), f(r.EndRow), f(r.EndCol), f(r.Cell);
+}
+
+template <class R, class F>
+requires std::same_as<std::remove_const_t<R>, RPTRegionRecord>
+void Fields(R& g, F& f) {
+    f(g.Key), f(g.RowsCount), f(g.Rows), f(g.ColsCount), f(g.Cols), f(g.Cells), f(g.RangesCount), f(g.Ranges);
+    f(g.ColHeaderRowsCount), f(g.GridLines), f(g.GridColor), f(g.BorderLineWidthBymm),
+        f(g.InsideLineWidthBymm);
+    f(g.HorzOffset), f(g.Left), f(g.Width), f(g.Top), f(g.Height);
+}
+
+template <class R, class F>
+requires std::same_as<std::remove_const_t<R>, RPTBMPRecord>
+void Fields(R& b, F& f) {
+    f(b.Key), f(b.Left), f(b.Top), f(b.Width), f(b.Height), f(b.Size), f(b.Data);
+}
+
+template <class R, class F>
+requires std::same_as<std::remove_const_t<R>, RPTPageRecord>
+void Fields(R& p, F& f) {
+    f(p.DrawingCatalogValueSpe), f(p.DrawingAllPagesCode), f(p.DrawingAllPagesCount);
+    f(p.DrawingBeginRsOrderNo), f(p.DrawingEndRsOrderNo), f(p.DrawingPageCode), f(p.DrawingPageCount);
+    f(p.DrawingCatalogValue), f(p.DrawingBeginRowBase0), f(p.MainRsTableName), f(p.AuxRsTableNames);
+    f(p.PagingMethod), f(p.PagingCatalogName), f(p.DrawingSourceCodes), f(p.CostFileKey), f(p.SegmentKey);
+    f(p.ItemKey), f(p.ReportType), f(p.PageID), f(p.ComposingTitle), f(p.ComposingTitleColor);
+    f(p.ComposingTitleFontName), f(p.ComposingTitleFontSize), f(p.ComposingTitleFontUnderline);
+    f(p.ComposingTitleFontItalic), f(p.ComposingTitleFontBold), f(p.ComposingTitleFontStrikethru), f(p.Key);
+    f(p.Parameter), f(p.Tag), f(p.PageType), f(p.ComposingText), f(p.ComposingTextColor);
+    f(p.ComposingCharPosCollection), f(p.ComposingFontName), f(p.ComposingFontSize);
+    f(p.ComposingFontUnderline), f(p.ComposingFontItalic), f(p.ComposingFontBold),
+        f(p.ComposingFontStrikethru);
+    f(p.OffsetL), f(p.OffsetT), f(p.OffsetR), f(p.OffsetB), f(p.Empty), f(p.LayoutChanged), f(p.BackColor);
+    f(p.RegionsCount), f(p.Regions), f(p.RightMargin), f(p.BottomMargin), f(p.DrawPageNumber);
+    f(p.AutoPageNumber), f(p.PageNumber), f(p.PageNumberPrefix), f(p.PageNumberSuffix), f(p.ReservedText);
+    f(p.BMPsCount), f(p.BMPs);
+}
+
+template <class T>
+concept Record = requires(T& r, int (&f)(int)) {
+    Fields(r, f);
+};
+
+// Variant type codes.
+enum : uint16_t {
+    vtEmpty = 0,
+    vtNull = 1,
+    vtI2 = 2,
+    vtI4 = 3,
+    vtR4 = 4,
+    vtR8 = 5,
+    vtCy = 6,
+    vtDate = 7,
+    vtBStr = 8,
+    vtBool = 11,
+    vtUI1 = 17
+};
+
+bool IsAscii(std::u16string_view text) {
+    for (char16_t c : text) {
+        if (c >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// --- writing ---------------------------------------------------------------------------------
+
+class Writer {
+public:
+    explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
+
+    void operator()(uint8_t v) { out_.push_back(v); }
+    void operator()(uint16_t v) {
+        out_.push_back(static_cast<uint8_t>(v));
+        out_.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    void operator()(int16_t v) { (*this)(static_cast<uint16_t>(v)); }
+    void operator()(uint32_t v) {
+        (*this)(static_cast<uint16_t>(v));
+        (*this)(static_cast<uint16_t>(v >> 16));
+    }
+    void operator()(int32_t v) { (*this)(static_cast<uint32_t>(v)); }
+    void operator()(uint64_t v) {
+        (*this)(static_cast<uint32_t>(v));
+        (*this)(static_cast<uint32_t>(v >> 32));
+    }
+    void operator()(float v) { (*this)(std::bit_cast<uint32_t>(v)); }
+    void operator()(double v) { (*this)(std::bit_cast<uint64_t>(v)); }
+    void operator()(bool v) { (*this)(static_cast<uint16_t>(v ? 0xFFFF : 0)); }
+    template <class E>
+    requires std::is_enum_v<E>
+    void operator()(E v) { (*this)(static_cast<int16_t>(v)); }
+
+    void operator()(const std::u16string& text) {
+        if (IsAscii(text)) {
+            Count(text.size());
+            for (char16_t c : text)
+                out_.push_back(static_cast<uint8_t>(c));
+            return;
+        }
+        const std::string gbk = base::Utf16ToGbk(text);
+        Count(gbk.size());
+        out_.insert(out_.end(), gbk.begin(), gbk.end());
+    }
+
+    void operator()(const Variant& v) {
+        std::visit(
+            [this](const auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, std::monostate>) {
+                    (*this)(uint16_t{vtEmpty});
+                } else if constexpr (std::is_same_v<T, VariantNull>) {
+                    (*this)(uint16_t{vtNull});
+                } else if constexpr (std::is_same_v<T, int16_t>) {
+                    (*this)(uint16_t{vtI2}), (*this)(x);
+                } else if constexpr (std::is_same_v<T, int32_t>) {
+                    (*this)(uint16_t{vtI4}), (*this)(x);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    (*this)(uint16_t{vtR4}), (*this)(x);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    (*this)(uint16_t{vtR8}), (*this)(x);
+                } else if constexpr (std::is_same_v<T, VariantCurrency>) {
+                    (*this)(uint16_t{vtCy}), (*this)(static_cast<uint64_t>(x.Value));
+                } else if constexpr (std::is_same_v<T, VariantDate>) {
+                    (*this)(uint16_t{vtDate}), (*this)(x.Value);
+                } else if constexpr (std::is_same_v<T, std::u16string>) {
+                    (*this)(uint16_t{vtBStr}), (*this)(x);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    (*this)(uint16_t{vtBool}), (*this)(x);
+                } else {
+                    static_assert(std::is_same_v<T, uint8_t>);
+                    (*this)(uint16_t{vtUI1}), (*this)(x);
+                }
+            },
+            v);
+    }
+
+    template <Record T>
+    void operator()(const T& record) {
+        Fields(record, *this);
+    }
+
+    template <class T>
+    void operator()(const std::vector<T>& array) {
+        if (array.empty()) {
+            (*this)(uint16_t{0});
+            return;
+        }
+        (*this)(uint16_t{1});
+        (*this)(static_cast<int32_t>(array.size()));
+        (*this)(int32_t{0});
+        if constexpr (std::is_same_v<T, uint8_t>) {
+            out_.insert(out_.end(), array.begin(), array.end());
+        } else {
+            for (const T& element : array)
+                (*this)(element);
+        }
+    }
+
+    void operator()(const RPTCellGrid& grid) {
+        if (grid.Empty()) {
+            (*this)(uint16_t{0});
+            return;
+        }
+        (*this)(uint16_t{2});
+        (*this)(grid.Cols()), (*this)(int32_t{0});
+        (*this)(grid.Rows()), (*this)(int32_t{0});
+        for (const RPTCellRecord& cell : grid.Storage())
+            (*this)(cell);
+    }
+
+private:
+    void Count(std::size_t bytes) {
+        if (bytes > MaxTextBytes)
+            throw base::ErrorInfo(base::Err::Overflow,
+                                  u"A text of " + base::CStr(static_cast<int64_t>(bytes)) +
+                                      u" bytes is longer than the 65,535 bytes a report file can store",
+                                  Source);
+        (*this)(static_cast<uint16_t>(bytes));
+    }
+
+    std::vector<uint8_t>& out_;
+};
+
+// --- reading ---------------------------------------------------------------------------------
+
+template <class T>
+std::size_t MinimumBytes();
+
+class Reader {
+public:
+    explicit Reader(base::ByteReader& in) : in_(in) {}
+
+    void operator()(uint8_t& v) { v = in_.U8(); }
+    void operator()(int16_t& v) { v = in_.I16(); }
+    void operator()(int32_t& v) { v = in_.I32(); }
+    void operator()(float& v) { v = std::bit_cast<float>(in_.U32()); }
+    void operator()(double& v) { v = std::bit_cast<double>(U64()); }
+    void operator()(bool& v) { v = in_.U16() != 0; }
+    template <class E>
+    requires std::is_enum_v<E>
+    void operator()(E& v) { v = static_cast<E>(in_.I16()); }
+
+    void operator()(std::u16string& text) {
+        const std::span<const uint8_t> bytes = in_.Take(in_.U16());
+        bool ascii = true;
+        for (uint8_t b : bytes)
+            ascii = ascii && b < 0x80;
+        if (ascii) {
+            text.assign(bytes.begin(), bytes.end());
+            return;
+        }
+        text = base::GbkToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+
+    void operator()(Variant& v) {
+        switch (in_.U16()) {
+        case vtEmpty:
+            v = std::monostate{};
+            return;
+        case vtNull:
+            v = VariantNull{};
+            return;
+        case vtI2:
+            v = in_.I16();
+            return;
+        case vtI4:
+            v = in_.I32();
+            return;
+        case vtR4:
+            v = std::bit_cast<float>(in_.U32());
+            return;
+        case vtR8:
+            v = std::bit_cast<double>(U64());
+            return;
+        case vtCy:
+            v = VariantCurrency{static_cast<int64_t>(U64())};
+            return;
+        case vtDate:
+            v = VariantDate{std::bit_cast<double>(U64())};
+            return;
+        case vtBStr: {
+            std::u16string text;
+            (*this)(text);
+            v = std::move(text);
+            return;
+        }
+        case vtBool:
+            v = in_.U16() != 0;
+            return;
+        case vtUI1:
+            v = in_.U8();
+            return;
+        default:
+            Damaged(u"a value of a kind that report files do not store");
+        }
+    }
+
+    template <Record T>
+    void operator()(T& record) {
+        Fields(record, *this);
+    }
+
+    template <class T>
+    void operator()(std::vector<T>& array) {
+        array.clear();
+        const uint16_t dims = in_.U16();
+        if (dims == 0)
+            return;
+        if (dims != 1)
+            Damaged(u"a table with the wrong number of dimensions");
+        const std::size_t count = Count();
+        Fits(count, MinimumBytes<T>());
+        if constexpr (std::is_same_v<T, uint8_t>) {
+            const std::span<const uint8_t> bytes = in_.Take(count);
+            array.assign(bytes.begin(), bytes.end());
+        } else {
+            array.resize(count);
+            for (T& element : array)
+                (*this)(element);
+        }
+    }
+
+    void operator()(RPTCellGrid& grid) {
+        const uint16_t dims = in_.U16();
+        if (dims == 0) {
+            grid.Release();
+            return;
+        }
+        if (dims != 2)
+            Damaged(u"a cell table with the wrong number of dimensions");
+        const std::size_t cols = Count();
+        const std::size_t rows = Count();
+        const std::size_t count = base::CheckedMul(rows, cols, RefuseFile);
+        Fits(count, MinimumBytes<RPTCellRecord>());
+        std::vector<RPTCellRecord> cells(count);
+        for (RPTCellRecord& cell : cells)
+            (*this)(cell);
+        grid.Adopt(static_cast<int32_t>(rows), static_cast<int32_t>(cols), std::move(cells));
+    }
+
+private:
+    uint64_t U64() {
+        const uint64_t low = in_.U32();
+        return low | static_cast<uint64_t>(in_.U32()) << 32;
+    }
+    // An element count and its lower bound, which must be 0.
+    std::size_t Count() {
+        const int32_t count = in_.I32();
+        const int32_t lowerBound = in_.I32();
+        if (count < 0 || lowerBound != 0)
+            Damaged(u"a table with a negative length or a lower bound other than 0");
+        return static_cast<std::size_t>(count);
+    }
+    // `count` elements of at least `each` bytes must fit in what is left.
+    void Fits(std::size_t count, std::size_t each) {
+        if (base::CheckedMul(count, each, RefuseFile) > in_.Remaining())
+            RefuseFile(base::Refusal::TooLarge);
+    }
+
+    base::ByteReader& in_;
+};
+
+template <class T>
+std::size_t MinimumBytes() {
+    if constexpr (std::is_same_v<T, uint8_t>) {
+        return 1;
+    } else {
+        static const std::size_t bytes = [] {
+            std::vector<uint8_t> out;
+            Writer w(out);
+            w(T{});
+            return out.size();
+        }();
+        return bytes;
+    }
+}
+
+void Check(bool condition, std::u16string_view what) {
+    if (!condition)
+        Damaged(what);
+}
+
+} // namespace
+
+// --- writing -------------------------------------------------------------------------------------
+
+void AppendPage(std::vector<uint8_t>& out, const RPTPageRecord& page) {
+    Writer w(out);
+    w(page);
+}
+
+void AppendRegion(std::vector<uint8_t>& out, const RPTRegionRecord& region) {
+    Writer w(out);
+    w(region);
+}
+
+void AppendInt32(std::vector<uint8_t>& out, int32_t value) {
+    Writer w(out);
+    w(value);
+}
+
+void AppendInt16(std::vector<uint8_t>& out, int16_t value) {
+    Writer w(out);
+    w(value);
+}
+
+void AppendSingle(std::vector<uint8_t>& out, float value) {
+    Writer w(out);
+    w(value);
+}
+
+// --- reading -------------------------------------------------------------------------------------
+
+void Damaged(std::u16string_view what) {
+    throw base::ErrorInfo(InvalidFileFormat, u"Invalid file format: " + std::u16string(what), Source);
+}
+
+void RefuseFile(base::Refusal reason) {
+    switch (reason) {
+    case base::Refusal::Truncated:
+        Damaged(u"the file ends inside a record");
+    case base::Refusal::TooLarge:
+        Damaged(u"a table is longer than the rest of the file");
+    default:
+        Damaged(u"a record does not follow the format");
+    }
+}
+
+base::ByteReader FileReader(std::span<const uint8_t> bytes, std::size_t offset) {
+    return base::ByteReader(bytes, offset, RefuseFile);
+}
+
+RPTPageRecord ReadPage(base::ByteReader& in, bool pageInUse) {
+    RPTPageRecord page;
+    Reader r(in);
+    r(page);
+    CheckPage(page, pageInUse);
+    return page;
+}
+
+RPTRegionRecord ReadRegion(base::ByteReader& in) {
+    RPTRegionRecord region;
+    Reader r(in);
+    r(region);
+    CheckRegion(region);
+    return region;
+}
+
+std::size_t MinimumPageBytes() {
+    return MinimumBytes<RPTPageRecord>();
+}
+
+// --- checks ----------------------------------------------------------------------------------------
+
+void CheckRegion(const RPTRegionRecord& g) {
+    Check(g.RowsCount >= 0 && g.ColsCount >= 0, u"a region with a negative row or column count");
+    auto sizeFits = [](std::size_t size, int32_t count) {
+        return size >= static_cast<std::size_t>(count) && size <= static_cast<std::size_t>(count) + 1;
+    };
+    Check(sizeFits(g.Rows.size(), g.RowsCount), u"a region's row table does not match its row count");
+    Check(sizeFits(g.Cols.size(), g.ColsCount), u"a region's column table does not match its column count");
+    if (g.RowsCount > 0 && g.ColsCount > 0)
+        Check(g.Cells.Rows() == g.RowsCount && g.Cells.Cols() == g.ColsCount,
+              u"a region's cell table does not match its rows and columns");
+    else
+        Check(g.Cells.Empty(), u"a region without rows or columns has cells");
+    Check(g.RangesCount == static_cast<int32_t>(g.Ranges.size()),
+          u"a region's merged-range count does not match its range table");
+    for (const RPTRangeRecord& r : g.Ranges) {
+        Check(r.BeginRow >= 0 && r.BeginRow <= r.EndRow && r.EndRow < g.RowsCount && r.BeginCol >= 0 &&
+                  r.BeginCol <= r.EndCol && r.EndCol < g.ColsCount,
+              u"a merged range lies outside its region's grid");
+    }
+    for (const RPTCellRecord& c : g.Cells.Storage())
+        Check(c.RangeID < g.RangesCount, u"a cell names a merged range that its region does not have");
+}
+
+void CheckPage(const RPTPageRecord& p, bool pageInUse) {
+    Check(p.RegionsCount == static_cast<int32_t>(p.Regions.size()),
+          u"a page's region count does not match its regions");
+    if (pageInUse)
+        Check(p.RegionsCount > RegionMain, u"a page without its predefined regions up to \"Main\"");
+    Check(p.BMPsCount == static_cast<int32_t>(p.BMPs.size()),
+          u"a page's picture count does not match its pictures");
+    for (const RPTBMPRecord& b : p.BMPs)
+        Check(b.Size <= 0 || static_cast<std::size_t>(b.Size) == b.Data.size(),
+              u"a picture's size does not match its data");
+    for (const RPTRegionRecord& g : p.Regions)
+        CheckRegion(g);
+}
+
+} // namespace tavorin::RPTFile
