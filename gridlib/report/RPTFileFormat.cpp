@@ -1,9 +1,12 @@
 #include "gridlib/report/RPTFileFormat.h"
 
+#include <algorithm>
 #include <bit>
 #include <concepts>
+#include <cstring>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Numbers.h"
@@ -101,6 +104,9 @@ enum : uint16_t {
     vtUI1 = 17
 };
 
+// Distinct non-ASCII texts remembered by one writer or reader.
+constexpr std::size_t MemoLimit = 4096;
+
 bool IsAscii(std::u16string_view text) {
     for (char16_t c : text) {
         if (c >= 0x80)
@@ -116,20 +122,11 @@ public:
     explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
 
     void operator()(uint8_t v) { out_.push_back(v); }
-    void operator()(uint16_t v) {
-        out_.push_back(static_cast<uint8_t>(v));
-        out_.push_back(static_cast<uint8_t>(v >> 8));
-    }
-    void operator()(int16_t v) { (*this)(static_cast<uint16_t>(v)); }
-    void operator()(uint32_t v) {
-        (*this)(static_cast<uint16_t>(v));
-        (*this)(static_cast<uint16_t>(v >> 16));
-    }
-    void operator()(int32_t v) { (*this)(static_cast<uint32_t>(v)); }
-    void operator()(uint64_t v) {
-        (*this)(static_cast<uint32_t>(v));
-        (*this)(static_cast<uint32_t>(v >> 32));
-    }
+    void operator()(uint16_t v) { Little(v); }
+    void operator()(int16_t v) { Little(static_cast<uint16_t>(v)); }
+    void operator()(uint32_t v) { Little(v); }
+    void operator()(int32_t v) { Little(static_cast<uint32_t>(v)); }
+    void operator()(uint64_t v) { Little(v); }
     void operator()(float v) { (*this)(std::bit_cast<uint32_t>(v)); }
     void operator()(double v) { (*this)(std::bit_cast<uint64_t>(v)); }
     void operator()(bool v) { (*this)(static_cast<uint16_t>(v ? 0xFFFF : 0)); }
@@ -140,11 +137,13 @@ public:
     void operator()(const std::u16string& text) {
         if (IsAscii(text)) {
             Count(text.size());
-            for (char16_t c : text)
-                out_.push_back(static_cast<uint8_t>(c));
+            const std::size_t at = out_.size();
+            out_.resize(at + text.size());
+            for (std::size_t i = 0; i < text.size(); ++i)
+                out_[at + i] = static_cast<uint8_t>(text[i]);
             return;
         }
-        const std::string gbk = base::Utf16ToGbk(text);
+        const std::string& gbk = Gbk(text);
         Count(gbk.size());
         out_.insert(out_.end(), gbk.begin(), gbk.end());
     }
@@ -216,6 +215,28 @@ public:
     }
 
 private:
+    // An unsigned number, little-endian at its width.
+    template <class U>
+    void Little(U v) {
+        uint8_t bytes[sizeof(U)];
+        for (std::size_t i = 0; i < sizeof(U); ++i)
+            bytes[i] = static_cast<uint8_t>(v >> (8 * i));
+        const std::size_t at = out_.size();
+        out_.resize(at + sizeof(U));
+        std::memcpy(out_.data() + at, bytes, sizeof(U));
+    }
+
+    // Texts repeat from cell to cell (the font names above all): each distinct
+    // one is converted once per record.
+    const std::string& Gbk(const std::u16string& text) {
+        auto it = gbk_.find(text);
+        if (it != gbk_.end())
+            return it->second;
+        if (gbk_.size() >= MemoLimit)
+            gbk_.clear();
+        return gbk_.emplace(text, base::Utf16ToGbk(text)).first->second;
+    }
+
     void Count(std::size_t bytes) {
         if (bytes > MaxTextBytes)
             throw base::ErrorInfo(base::Err::Overflow,
@@ -226,12 +247,15 @@ private:
     }
 
     std::vector<uint8_t>& out_;
+    std::unordered_map<std::u16string_view, std::string> gbk_;
 };
 
 // --- reading ---------------------------------------------------------------------------------
 
 template <class T>
 std::size_t MinimumBytes();
+void CheckRegionCounts(const RPTRegionRecord& g, int32_t highestRangeID);
+void CheckPageCounts(const RPTPageRecord& p, bool pageInUse);
 
 class Reader {
 public:
@@ -249,6 +273,10 @@ public:
 
     void operator()(std::u16string& text) {
         const std::span<const uint8_t> bytes = in_.Take(in_.U16());
+        if (bytes.empty()) {
+            text.clear();
+            return;
+        }
         bool ascii = true;
         for (uint8_t b : bytes)
             ascii = ascii && b < 0x80;
@@ -256,7 +284,18 @@ public:
             text.assign(bytes.begin(), bytes.end());
             return;
         }
-        text = base::GbkToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        // Keyed by the file's own bytes, which outlive the reader; the text
+        // of the field before (a font name, most often) is tried first.
+        const std::string_view gbk(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (last_ == texts_.end() || last_->first != gbk) {
+            last_ = texts_.find(gbk);
+            if (last_ == texts_.end()) {
+                if (texts_.size() >= MemoLimit)
+                    texts_.clear();
+                last_ = texts_.emplace(gbk, base::GbkToUtf16(gbk)).first;
+            }
+        }
+        text = last_->second;
     }
 
     void operator()(Variant& v) {
@@ -307,6 +346,13 @@ public:
         Fields(record, *this);
     }
 
+    // A region is checked as soon as it is read, while its cells are at hand.
+    void operator()(RPTRegionRecord& region) {
+        highestRangeID_ = -1;
+        Fields(region, *this);
+        CheckRegionCounts(region, highestRangeID_);
+    }
+
     template <class T>
     void operator()(std::vector<T>& array) {
         array.clear();
@@ -339,9 +385,12 @@ public:
         const std::size_t rows = Count();
         const std::size_t count = base::CheckedMul(rows, cols, RefuseFile);
         Fits(count, MinimumBytes<RPTCellRecord>());
-        std::vector<RPTCellRecord> cells(count);
-        for (RPTCellRecord& cell : cells)
-            (*this)(cell);
+        std::vector<RPTCellRecord> cells;
+        cells.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            (*this)(cells.emplace_back());
+            highestRangeID_ = std::max(highestRangeID_, cells.back().RangeID);
+        }
         grid.Adopt(static_cast<int32_t>(rows), static_cast<int32_t>(cols), std::move(cells));
     }
 
@@ -365,6 +414,11 @@ private:
     }
 
     base::ByteReader& in_;
+    using Texts = std::unordered_map<std::string_view, std::u16string>;
+    Texts texts_;
+    Texts::iterator last_ = texts_.end();
+    // The highest range id of the cells of the latest cell table.
+    int32_t highestRangeID_ = -1;
 };
 
 template <class T>
@@ -385,6 +439,40 @@ std::size_t MinimumBytes() {
 void Check(bool condition, std::u16string_view what) {
     if (!condition)
         Damaged(what);
+}
+
+void CheckRegionCounts(const RPTRegionRecord& g, int32_t highestRangeID) {
+    Check(g.RowsCount >= 0 && g.ColsCount >= 0, u"a region with a negative row or column count");
+    auto sizeFits = [](std::size_t size, int32_t count) {
+        return size >= static_cast<std::size_t>(count) && size <= static_cast<std::size_t>(count) + 1;
+    };
+    Check(sizeFits(g.Rows.size(), g.RowsCount), u"a region's row table does not match its row count");
+    Check(sizeFits(g.Cols.size(), g.ColsCount), u"a region's column table does not match its column count");
+    if (g.RowsCount > 0 && g.ColsCount > 0)
+        Check(g.Cells.Rows() == g.RowsCount && g.Cells.Cols() == g.ColsCount,
+              u"a region's cell table does not match its rows and columns");
+    else
+        Check(g.Cells.Empty(), u"a region without rows or columns has cells");
+    Check(g.RangesCount == static_cast<int32_t>(g.Ranges.size()),
+          u"a region's merged-range count does not match its range table");
+    for (const RPTRangeRecord& r : g.Ranges) {
+        Check(r.BeginRow >= 0 && r.BeginRow <= r.EndRow && r.EndRow < g.RowsCount && r.BeginCol >= 0 &&
+                  r.BeginCol <= r.EndCol && r.EndCol < g.ColsCount,
+              u"a merged range lies outside its region's grid");
+    }
+    Check(highestRangeID < g.RangesCount, u"a cell names a merged range that its region does not have");
+}
+
+void CheckPageCounts(const RPTPageRecord& p, bool pageInUse) {
+    Check(p.RegionsCount == static_cast<int32_t>(p.Regions.size()),
+          u"a page's region count does not match its regions");
+    if (pageInUse)
+        Check(p.RegionsCount > RegionMain, u"a page without its predefined regions up to \"Main\"");
+    Check(p.BMPsCount == static_cast<int32_t>(p.BMPs.size()),
+          u"a page's picture count does not match its pictures");
+    for (const RPTBMPRecord& b : p.BMPs)
+        Check(b.Size <= 0 || static_cast<std::size_t>(b.Size) == b.Data.size(),
+              u"a picture's size does not match its data");
 }
 
 } // namespace
@@ -440,16 +528,15 @@ base::ByteReader FileReader(std::span<const uint8_t> bytes, std::size_t offset) 
 RPTPageRecord ReadPage(base::ByteReader& in, bool pageInUse) {
     RPTPageRecord page;
     Reader r(in);
-    r(page);
-    CheckPage(page, pageInUse);
+    r(page); // checks every region as it is read
+    CheckPageCounts(page, pageInUse);
     return page;
 }
 
 RPTRegionRecord ReadRegion(base::ByteReader& in) {
     RPTRegionRecord region;
     Reader r(in);
-    r(region);
-    CheckRegion(region);
+    r(region); // checked as it is read
     return region;
 }
 
@@ -460,38 +547,14 @@ std::size_t MinimumPageBytes() {
 // --- checks ----------------------------------------------------------------------------------------
 
 void CheckRegion(const RPTRegionRecord& g) {
-    Check(g.RowsCount >= 0 && g.ColsCount >= 0, u"a region with a negative row or column count");
-    auto sizeFits = [](std::size_t size, int32_t count) {
-        return size >= static_cast<std::size_t>(count) && size <= static_cast<std::size_t>(count) + 1;
-    };
-    Check(sizeFits(g.Rows.size(), g.RowsCount), u"a region's row table does not match its row count");
-    Check(sizeFits(g.Cols.size(), g.ColsCount), u"a region's column table does not match its column count");
-    if (g.RowsCount > 0 && g.ColsCount > 0)
-        Check(g.Cells.Rows() == g.RowsCount && g.Cells.Cols() == g.ColsCount,
-              u"a region's cell table does not match its rows and columns");
-    else
-        Check(g.Cells.Empty(), u"a region without rows or columns has cells");
-    Check(g.RangesCount == static_cast<int32_t>(g.Ranges.size()),
-          u"a region's merged-range count does not match its range table");
-    for (const RPTRangeRecord& r : g.Ranges) {
-        Check(r.BeginRow >= 0 && r.BeginRow <= r.EndRow && r.EndRow < g.RowsCount && r.BeginCol >= 0 &&
-                  r.BeginCol <= r.EndCol && r.EndCol < g.ColsCount,
-              u"a merged range lies outside its region's grid");
-    }
+    int32_t highest = -1;
     for (const RPTCellRecord& c : g.Cells.Storage())
-        Check(c.RangeID < g.RangesCount, u"a cell names a merged range that its region does not have");
+        highest = std::max(highest, c.RangeID);
+    CheckRegionCounts(g, highest);
 }
 
 void CheckPage(const RPTPageRecord& p, bool pageInUse) {
-    Check(p.RegionsCount == static_cast<int32_t>(p.Regions.size()),
-          u"a page's region count does not match its regions");
-    if (pageInUse)
-        Check(p.RegionsCount > RegionMain, u"a page without its predefined regions up to \"Main\"");
-    Check(p.BMPsCount == static_cast<int32_t>(p.BMPs.size()),
-          u"a page's picture count does not match its pictures");
-    for (const RPTBMPRecord& b : p.BMPs)
-        Check(b.Size <= 0 || static_cast<std::size_t>(b.Size) == b.Data.size(),
-              u"a picture's size does not match its data");
+    CheckPageCounts(p, pageInUse);
     for (const RPTRegionRecord& g : p.Regions)
         CheckRegion(g);
 }

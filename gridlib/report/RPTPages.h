@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -337,6 +338,8 @@ private:
     void ReadRegionInto(int32_t p, int32_t r, std::span<const uint8_t> bytes, std::size_t offset,
                         std::size_t* end);
     void ReadPagesInto(std::span<const uint8_t> bytes, std::size_t offset, std::size_t* end);
+    // The page-set file (or its body) in parts, each handed to `write`.
+    void WritePagesFile(bool signature, const std::function<void(const std::vector<uint8_t>&)>& write) const;
     // The position after `bodyBytes` written at `position` of the file.
     static int64_t PutRecord(int32_t fileNumber, int64_t position, const std::vector<uint8_t>& bodyBytes);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #include "gridlib/report/RPTFileFormat.h"
@@ -14,6 +15,9 @@
 
 namespace tavorin {
 namespace {
+
+// The size of the parts in which a page-set file is written.
+constexpr std::size_t WriteChunk = 1u << 20;
 
 bool StartsWith(std::span<const uint8_t> file, std::string_view signature) {
     return file.size() >= signature.size() &&
@@ -92,7 +96,19 @@ std::vector<uint8_t> RPTPages::RegionFileBytes(int32_t p, int32_t r) const {
 }
 
 std::vector<uint8_t> RPTPages::PagesFileBytes() const {
-    std::vector<uint8_t> bytes = WithSignature(RPTFile::PagesSignature);
+    std::vector<uint8_t> bytes;
+    WritePagesFile(
+        true, [&](const std::vector<uint8_t>& part) { bytes.insert(bytes.end(), part.begin(), part.end()); });
+    return bytes;
+}
+
+void RPTPages::WritePagesFile(bool signature,
+                              const std::function<void(const std::vector<uint8_t>&)>& write) const {
+    // Written page by page through one buffer, so that a large document needs
+    // no copy of its whole file in memory.
+    std::vector<uint8_t> bytes;
+    if (signature)
+        bytes = WithSignature(RPTFile::PagesSignature);
     RPTFile::AppendInt32(bytes, doc_.PagesCount);
     RPTFile::AppendInt32(bytes, doc_.PredefinedPagesCount);
     RPTFile::AppendSingle(bytes, doc_.PageWidth);
@@ -102,9 +118,14 @@ std::vector<uint8_t> RPTPages::PagesFileBytes() const {
     RPTFile::AppendSingle(bytes, doc_.BindingDistance);
     RPTFile::AppendInt16(bytes, doc_.BindingPosition);
     RPTFile::AppendInt16(bytes, doc_.ReportID);
-    for (const RPTPageRecord& page : doc_.PageRecords)
+    for (const RPTPageRecord& page : doc_.PageRecords) {
+        if (bytes.size() >= WriteChunk) {
+            write(bytes);
+            bytes.clear();
+        }
         RPTFile::AppendPage(bytes, page);
-    return bytes;
+    }
+    write(bytes);
 }
 
 // --- decoding ---------------------------------------------------------------------------------------
@@ -209,7 +230,9 @@ void RPTPages::LoadRegionFromFileName(int32_t p, int32_t r, std::u16string_view 
 }
 
 void RPTPages::SavePagesToFileName(std::u16string_view FileName) {
-    SaveFile(FileName, PagesFileBytes());
+    base::ReplaceFile(base::ToPath(FileName), [&](base::ReplacementFile& file) {
+        WritePagesFile(true, [&](const std::vector<uint8_t>& part) { file.Write(part); });
+    });
 }
 
 void RPTPages::LoadPagesFromFileName(std::u16string_view FileName) {
@@ -243,8 +266,11 @@ int64_t RPTPages::WriteRegionRecord(int32_t p, int32_t r, int32_t fileNumber, in
 }
 
 int64_t RPTPages::WritePagesBody(int32_t fileNumber, int64_t position) const {
-    std::vector<uint8_t> bytes = PagesFileBytes();
-    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(RPTFile::PagesSignature.size()));
+    // The whole body is encoded before anything is written.
+    std::vector<uint8_t> bytes;
+    WritePagesFile(false, [&](const std::vector<uint8_t>& part) {
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    });
     return PutRecord(fileNumber, position, bytes);
 }
 
