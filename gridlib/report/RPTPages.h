@@ -333,6 +333,7 @@ private:
     void MarkLayout(int32_t p);
     // Counts and grows the pages of an insertion; the first new index, or -1.
     int32_t MakeRoomForPages(int32_t count, int32_t lAfterPageIndexBase0);
+    int64_t ReadPageAt(int32_t p, int32_t fileNumber, int64_t position, bool layoutOnly);
     void ReadPageInto(int32_t p, std::span<const uint8_t> bytes, std::size_t offset, bool layoutOnly,
                       std::size_t* end);
     void ReadRegionInto(int32_t p, int32_t r, std::span<const uint8_t> bytes, std::size_t offset,

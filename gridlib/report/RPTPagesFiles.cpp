@@ -275,20 +275,19 @@ int64_t RPTPages::WritePagesBody(int32_t fileNumber, int64_t position) const {
 }
 
 int64_t RPTPages::ReadPageRecord(int32_t p, int32_t fileNumber, int64_t position) {
-    if (!Page(p))
-        return 0;
-    const std::size_t offset = OffsetOf(position);
-    std::size_t end = 0;
-    ReadPageInto(p, *base::FileContents(fileNumber), offset, false, &end);
-    return static_cast<int64_t>(end) + 1;
+    return ReadPageAt(p, fileNumber, position, false);
 }
 
 int64_t RPTPages::ReadPageLayoutOnly(int32_t p, int32_t fileNumber, int64_t position) {
+    return ReadPageAt(p, fileNumber, position, true);
+}
+
+int64_t RPTPages::ReadPageAt(int32_t p, int32_t fileNumber, int64_t position, bool layoutOnly) {
     if (!Page(p))
         return 0;
     const std::size_t offset = OffsetOf(position);
     std::size_t end = 0;
-    ReadPageInto(p, *base::FileContents(fileNumber), offset, true, &end);
+    ReadPageInto(p, *base::FileContents(fileNumber), offset, layoutOnly, &end);
     return static_cast<int64_t>(end) + 1;
 }
 

@@ -1,6 +1,7 @@
 // Merged ranges and the row and column editing of a region.
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 #include "gridlib/report/RPTPages.h"
 #include "gridlib/report/mdlReport.h"
@@ -225,7 +226,154 @@ int32_t RPTPages::RangeID(int32_t p, int32_t r, int32_t lRow, int32_t lCol) cons
     return g->Cells(lRow, lCol).RangeID;
 }
 
-// --- row and column counts -----------------------------------------------------------------------
+// --- row and column counts, inserting and deleting rows and columns -------------------------------
+
+namespace {
+
+// The rows or the columns of a region ("lines"), for the operations that are
+// the same along both; `other` counts the lines across.
+struct RowLines {
+    static int32_t& Count(RPTRegionRecord& g) { return g.RowsCount; }
+    static int32_t Other(const RPTRegionRecord& g) { return g.ColsCount; }
+    static std::vector<RPTRowRecord>& Sizes(RPTRegionRecord& g) { return g.Rows; }
+    static constexpr float RPTRowRecord::*Size = &RPTRowRecord::Height;
+    static constexpr Axis Bounds = RowAxis;
+    static constexpr bool MayAppend = false;
+    // Every new row copies the row before which the rows go.
+    static int32_t SourceOf(int32_t at, int32_t) { return at; }
+    static RPTCellRecord& Cell(RPTRegionRecord& g, int32_t line, int32_t other) {
+        return g.Cells(line, other);
+    }
+    static void Adopt(RPTRegionRecord& g, int32_t lines, int32_t others, std::vector<RPTCellRecord> cells) {
+        g.Cells.Adopt(lines, others, std::move(cells));
+    }
+};
+
+struct ColLines {
+    static int32_t& Count(RPTRegionRecord& g) { return g.ColsCount; }
+    static int32_t Other(const RPTRegionRecord& g) { return g.RowsCount; }
+    static std::vector<RPTColRecord>& Sizes(RPTRegionRecord& g) { return g.Cols; }
+    static constexpr float RPTColRecord::*Size = &RPTColRecord::Width;
+    // Columns may be appended after the last one.
+    static constexpr Axis Bounds = ColAxis;
+    static constexpr bool MayAppend = true;
+    // Every new column copies the column that stood at its place.
+    static int32_t SourceOf(int32_t at, int32_t k) { return at + k; }
+    static RPTCellRecord& Cell(RPTRegionRecord& g, int32_t line, int32_t other) {
+        return g.Cells(other, line);
+    }
+    static void Adopt(RPTRegionRecord& g, int32_t lines, int32_t others, std::vector<RPTCellRecord> cells) {
+        g.Cells.Adopt(others, lines, std::move(cells));
+    }
+};
+
+// The cell grid rebuilt with `lines` lines: the cell at (line, other) is
+// `make(line, other)`, which may move cells out of the old grid. Cells are
+// made in storage order, so a cell copied to a new place is copied before it
+// is moved on.
+template <class L, class Make>
+void Rebuild(RPTRegionRecord& g, int32_t lines, Make make) {
+    const int32_t others = L::Other(g);
+    std::vector<RPTCellRecord> cells;
+    cells.reserve(static_cast<std::size_t>(lines) * static_cast<std::size_t>(others));
+    const int32_t rows = std::is_same_v<L, RowLines> ? lines : others;
+    const int32_t cols = std::is_same_v<L, RowLines> ? others : lines;
+    for (int32_t c = 0; c < cols; ++c) {
+        for (int32_t r = 0; r < rows; ++r)
+            cells.push_back(std::is_same_v<L, RowLines> ? make(r, c) : make(c, r));
+    }
+    L::Adopt(g, lines, others, std::move(cells));
+}
+
+template <class L>
+void ReleaseLines(RPTRegionRecord& g) {
+    L::Count(g) = 0;
+    L::Sizes(g).clear();
+    L::Sizes(g).shrink_to_fit();
+    g.Cells.Release();
+    ReleaseRanges(g);
+}
+
+// False for a count out of range.
+template <class L>
+bool SetLinesCount(RPTRegionRecord& g, int32_t n) {
+    if (n < 0 || n == std::numeric_limits<int32_t>::max())
+        return false;
+    if (n == 0) {
+        ReleaseLines<L>(g);
+        return true;
+    }
+    const int32_t old = L::Count(g);
+    // The grid is touched only while there are lines across.
+    if (L::Other(g) > 0 && n != old) {
+        if (n < old) {
+            const Axis a = L::Bounds;
+            DissolveIds(g, RangesWhere(g, [&](const RPTRangeRecord& x) { return x.*a.Begin >= n; }));
+            for (RPTRangeRecord& range : g.Ranges)
+                range.*a.End = std::min(range.*a.End, n - 1);
+        }
+        const int32_t kept = HasGrid(g) ? old : 0;
+        Rebuild<L>(g, n, [&](int32_t line, int32_t other) {
+            return line < kept ? std::move(L::Cell(g, line, other)) : mdlReport::DefaultCell();
+        });
+    }
+    L::Sizes(g).resize(static_cast<std::size_t>(n) + 1);
+    L::Count(g) = n;
+    return true;
+}
+
+template <class L>
+bool InsertLines(RPTRegionRecord& g, int32_t at, int32_t m) {
+    const int32_t n = L::Count(g);
+    if (m < 1 || m > std::numeric_limits<int32_t>::max() - 1 - n)
+        return false;
+    const int32_t last = L::MayAppend || n == 0 ? n : n - 1;
+    if (at < 0 || at > last)
+        return false;
+    const int32_t others = L::Other(g);
+    if (HasGrid(g)) {
+        Rebuild<L>(g, n + m, [&](int32_t line, int32_t other) {
+            if (line < at)
+                return std::move(L::Cell(g, line, other));
+            if (line >= at + m)
+                return std::move(L::Cell(g, line - m, other));
+            // A new line: a blank copy of its source, or of the default cell
+            // where no line stood (columns appended).
+            const int32_t source = L::SourceOf(at, line - at);
+            return BlankCopy(source < n ? L::Cell(g, source, other) : mdlReport::DefaultCell());
+        });
+        ShiftRangesForInsert(g, L::Bounds, at, m);
+    } else if (n == 0 && others > 0) {
+        // The first lines of a region with lines across bring its cells.
+        Rebuild<L>(g, m, [](int32_t, int32_t) { return mdlReport::DefaultCell(); });
+    }
+    InsertSizes(L::Sizes(g), n, at, m, L::Size);
+    L::Count(g) = n + m;
+    return true;
+}
+
+template <class L>
+bool DeleteLines(RPTRegionRecord& g, int32_t at, int32_t count) {
+    const int32_t n = L::Count(g);
+    if (count < 1 || at < 0 || at > n - count)
+        return false;
+    if (count == n) {
+        ReleaseLines<L>(g);
+        return true;
+    }
+    if (HasGrid(g)) {
+        CutRangesForDelete(g, L::Bounds, at, count);
+        Rebuild<L>(g, n - count, [&](int32_t line, int32_t other) {
+            return std::move(L::Cell(g, line < at ? line : line + count, other));
+        });
+        ShiftRangesAfterDelete(g, L::Bounds, at, count);
+    }
+    DeleteSizes(L::Sizes(g), n, at, count);
+    L::Count(g) = n - count;
+    return true;
+}
+
+} // namespace
 
 int32_t RPTPages::RowsCount(int32_t p, int32_t r) const {
     const RPTRegionRecord* g = RegionRecord(p, r);
@@ -238,200 +386,33 @@ int32_t RPTPages::ColsCount(int32_t p, int32_t r) const {
 }
 
 void RPTPages::SetRowsCount(int32_t p, int32_t r, int32_t n) {
-    RPTRegionRecord* g = Region(p, r);
-    if (!g || n < 0 || n == std::numeric_limits<int32_t>::max())
-        return;
-    if (n == 0) {
-        g->RowsCount = 0;
-        g->Rows.clear();
-        g->Rows.shrink_to_fit();
-        g->Cells.Release();
-        ReleaseRanges(*g);
+    if (RPTRegionRecord* g = Region(p, r); g && SetLinesCount<RowLines>(*g, n))
         MarkLayout(p);
-        return;
-    }
-    const int32_t old = g->RowsCount;
-    if (g->ColsCount > 0 && n != old) {
-        if (n < old) {
-            DissolveIds(*g, RangesWhere(*g, [n](const RPTRangeRecord& x) { return x.BeginRow >= n; }));
-            for (RPTRangeRecord& range : g->Ranges)
-                range.EndRow = std::min(range.EndRow, n - 1);
-        }
-        const int32_t cols = g->ColsCount;
-        const int32_t keep = std::min(n, g->Cells.Rows());
-        const int32_t keepCols = std::min(cols, g->Cells.Cols());
-        std::vector<RPTCellRecord> cells(static_cast<std::size_t>(n) * static_cast<std::size_t>(cols),
-                                         mdlReport::DefaultCell());
-        for (int32_t c = 0; c < keepCols; ++c) {
-            for (int32_t row = 0; row < keep; ++row)
-                cells[static_cast<std::size_t>(c) * n + row] = std::move(g->Cells(row, c));
-        }
-        g->Cells.Adopt(n, cols, std::move(cells));
-    }
-    g->Rows.resize(static_cast<std::size_t>(n) + 1);
-    g->RowsCount = n;
-    MarkLayout(p);
 }
 
 void RPTPages::SetColsCount(int32_t p, int32_t r, int32_t n) {
-    RPTRegionRecord* g = Region(p, r);
-    if (!g || n < 0 || n == std::numeric_limits<int32_t>::max())
-        return;
-    if (n == 0) {
-        g->ColsCount = 0;
-        g->Cols.clear();
-        g->Cols.shrink_to_fit();
-        g->Cells.Release();
-        ReleaseRanges(*g);
+    if (RPTRegionRecord* g = Region(p, r); g && SetLinesCount<ColLines>(*g, n))
         MarkLayout(p);
-        return;
-    }
-    const int32_t old = g->ColsCount;
-    if (g->RowsCount > 0 && n != old) {
-        if (n < old) {
-            DissolveIds(*g, RangesWhere(*g, [n](const RPTRangeRecord& x) { return x.BeginCol >= n; }));
-            for (RPTRangeRecord& range : g->Ranges)
-                range.EndCol = std::min(range.EndCol, n - 1);
-        }
-        // Columns are stored one after the other: the kept ones stay in place.
-        const int32_t rows = g->RowsCount;
-        std::vector<RPTCellRecord> cells = std::move(g->Cells.Storage());
-        if (g->Cells.Rows() != rows)
-            cells.clear();
-        cells.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(n), mdlReport::DefaultCell());
-        g->Cells.Adopt(rows, n, std::move(cells));
-    }
-    g->Cols.resize(static_cast<std::size_t>(n) + 1);
-    g->ColsCount = n;
-    MarkLayout(p);
 }
 
-// --- inserting and deleting rows and columns -------------------------------------------------------
-
-void RPTPages::InsertRows(int32_t p, int32_t r, int32_t b, int32_t m) {
-    RPTRegionRecord* g = Region(p, r);
-    if (!g || m < 1 || m > std::numeric_limits<int32_t>::max() - 1 - g->RowsCount)
-        return;
-    const int32_t n = g->RowsCount;
-    if (n == 0 ? b != 0 : (b < 0 || b >= n))
-        return;
-    const int32_t cols = g->ColsCount;
-    if (HasGrid(*g)) {
-        std::vector<RPTCellRecord> cells;
-        cells.reserve(static_cast<std::size_t>(n + m) * static_cast<std::size_t>(cols));
-        for (int32_t c = 0; c < cols; ++c) {
-            for (int32_t row = 0; row < b; ++row)
-                cells.push_back(std::move(g->Cells(row, c)));
-            const RPTCellRecord source = BlankCopy(g->Cells(b, c));
-            for (int32_t k = 0; k < m; ++k)
-                cells.push_back(source);
-            for (int32_t row = b; row < n; ++row)
-                cells.push_back(std::move(g->Cells(row, c)));
-        }
-        g->Cells.Adopt(n + m, cols, std::move(cells));
-        ShiftRangesForInsert(*g, RowAxis, b, m);
-    } else if (n == 0 && cols > 0) {
-        // The first rows of a region with columns bring its cells.
-        g->Cells.Reset(m, cols, mdlReport::DefaultCell());
-    }
-    InsertSizes(g->Rows, n, b, m, &RPTRowRecord::Height);
-    g->RowsCount = n + m;
-    MarkLayout(p);
-}
-
-void RPTPages::InsertCols(int32_t p, int32_t r, int32_t c, int32_t m) {
-    RPTRegionRecord* g = Region(p, r);
-    if (!g || m < 1 || m > std::numeric_limits<int32_t>::max() - 1 - g->ColsCount)
-        return;
-    const int32_t n = g->ColsCount;
-    if (c < 0 || c > n)
-        return;
-    const int32_t rows = g->RowsCount;
-    if (HasGrid(*g)) {
-        // Each new column takes the format of the column that stood at its
-        // place; where none stood (appending) it is a column of default cells.
-        std::vector<RPTCellRecord> cells;
-        cells.reserve(static_cast<std::size_t>(n + m) * static_cast<std::size_t>(rows));
-        for (int32_t col = 0; col < c; ++col)
-            for (int32_t row = 0; row < rows; ++row)
-                cells.push_back(std::move(g->Cells(row, col)));
-        for (int32_t k = 0; k < m; ++k) {
-            for (int32_t row = 0; row < rows; ++row)
-                cells.push_back(c + k < n ? BlankCopy(g->Cells(row, c + k))
-                                          : BlankCopy(mdlReport::DefaultCell()));
-        }
-        for (int32_t col = c; col < n; ++col)
-            for (int32_t row = 0; row < rows; ++row)
-                cells.push_back(std::move(g->Cells(row, col)));
-        g->Cells.Adopt(rows, n + m, std::move(cells));
-        ShiftRangesForInsert(*g, ColAxis, c, m);
-    } else if (n == 0 && rows > 0) {
-        g->Cells.Reset(rows, m, mdlReport::DefaultCell());
-    }
-    InsertSizes(g->Cols, n, c, m, &RPTColRecord::Width);
-    g->ColsCount = n + m;
-    MarkLayout(p);
-}
-
-void RPTPages::DeleteRows(int32_t p, int32_t r, int32_t b, int32_t count) {
-    RPTRegionRecord* g = Region(p, r);
-    if (!g || count < 1 || b < 0 || b > g->RowsCount - count)
-        return;
-    const int32_t n = g->RowsCount;
-    if (count == n) {
-        g->RowsCount = 0;
-        g->Rows.clear();
-        g->Rows.shrink_to_fit();
-        g->Cells.Release();
-        ReleaseRanges(*g);
+void RPTPages::InsertRows(int32_t p, int32_t r, int32_t beforeRow, int32_t lInsertedRows) {
+    if (RPTRegionRecord* g = Region(p, r); g && InsertLines<RowLines>(*g, beforeRow, lInsertedRows))
         MarkLayout(p);
-        return;
-    }
-    if (HasGrid(*g)) {
-        CutRangesForDelete(*g, RowAxis, b, count);
-        const int32_t cols = g->ColsCount;
-        std::vector<RPTCellRecord> cells;
-        cells.reserve(static_cast<std::size_t>(n - count) * static_cast<std::size_t>(cols));
-        for (int32_t c = 0; c < cols; ++c) {
-            for (int32_t row = 0; row < n; ++row) {
-                if (row < b || row >= b + count)
-                    cells.push_back(std::move(g->Cells(row, c)));
-            }
-        }
-        g->Cells.Adopt(n - count, cols, std::move(cells));
-        ShiftRangesAfterDelete(*g, RowAxis, b, count);
-    }
-    DeleteSizes(g->Rows, n, b, count);
-    g->RowsCount = n - count;
-    MarkLayout(p);
 }
 
-void RPTPages::DeleteCols(int32_t p, int32_t r, int32_t c, int32_t count) {
-    RPTRegionRecord* g = Region(p, r);
-    if (!g || count < 1 || c < 0 || c > g->ColsCount - count)
-        return;
-    const int32_t n = g->ColsCount;
-    if (count == n) {
-        g->ColsCount = 0;
-        g->Cols.clear();
-        g->Cols.shrink_to_fit();
-        g->Cells.Release();
-        ReleaseRanges(*g);
+void RPTPages::InsertCols(int32_t p, int32_t r, int32_t beforeCol, int32_t lInsertedCols) {
+    if (RPTRegionRecord* g = Region(p, r); g && InsertLines<ColLines>(*g, beforeCol, lInsertedCols))
         MarkLayout(p);
-        return;
-    }
-    if (HasGrid(*g)) {
-        CutRangesForDelete(*g, ColAxis, c, count);
-        const std::size_t rows = static_cast<std::size_t>(g->RowsCount);
-        std::vector<RPTCellRecord>& cells = g->Cells.Storage();
-        cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(rows * static_cast<std::size_t>(c)),
-                    cells.begin() + static_cast<std::ptrdiff_t>(rows * static_cast<std::size_t>(c + count)));
-        g->Cells.Adopt(g->RowsCount, n - count, std::move(cells));
-        ShiftRangesAfterDelete(*g, ColAxis, c, count);
-    }
-    DeleteSizes(g->Cols, n, c, count);
-    g->ColsCount = n - count;
-    MarkLayout(p);
+}
+
+void RPTPages::DeleteRows(int32_t p, int32_t r, int32_t lBeginRow, int32_t lDeletedRows) {
+    if (RPTRegionRecord* g = Region(p, r); g && DeleteLines<RowLines>(*g, lBeginRow, lDeletedRows))
+        MarkLayout(p);
+}
+
+void RPTPages::DeleteCols(int32_t p, int32_t r, int32_t lBeginCol, int32_t lDeletedCols) {
+    if (RPTRegionRecord* g = Region(p, r); g && DeleteLines<ColLines>(*g, lBeginCol, lDeletedCols))
+        MarkLayout(p);
 }
 
 // --- sizes ------------------------------------------------------------------------------------------
