@@ -903,11 +903,18 @@ BOOL SetCursorPos(int x, int y) {
 BOOL ClipCursor(const RECT*) {
     return TRUE;
 }
-BOOL MessageBeep(UINT) {
-    return TRUE;
+namespace {
+BOOL (*beepHandler)(UINT) = nullptr;
+} // namespace
+
+BOOL MessageBeep(UINT type) {
+    return beepHandler ? beepHandler(type) : TRUE;
 }
 
 namespace user {
+void SetMessageBeepHandler(BOOL (*handler)(UINT)) {
+    beepHandler = handler;
+}
 void SetImeOpen(bool open) {
     S().imeOpen = open;
 }

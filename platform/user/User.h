@@ -592,7 +592,7 @@ inline constexpr DWORD SCS_SETSTR = 9;
 BOOL GetCursorPos(POINT* p);
 BOOL SetCursorPos(int x, int y); // moves the pointer as the user would
 BOOL ClipCursor(const RECT* r);
-BOOL MessageBeep(UINT type); // silent
+BOOL MessageBeep(UINT type); // through user::SetMessageBeepHandler
 
 // --- timers -----------------------------------------------------------------------------------
 
@@ -808,5 +808,15 @@ HWND FocusNextControl(HWND from, bool previous);
 
 // The window's screen rectangle of its client area.
 gdi::Rect ClientRectOnScreen(HWND hwnd);
+
+// Window classes every window manager state starts with: the built-in
+// controls hand in their registration once; it runs at every Reset, and at
+// once when a window manager exists already.
+void AddSystemClasses(void (*registrar)());
+
+// MessageBeep gives the sound to this handler when one is set (the built-in
+// controls pass it through their replaceable UI service); without one it is
+// silent.
+void SetMessageBeepHandler(BOOL (*handler)(UINT type));
 
 } // namespace user

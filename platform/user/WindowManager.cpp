@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/user/Internal.h"
@@ -20,6 +21,11 @@ std::unique_ptr<WindowManager>& InstanceSlot() {
     (void)gdiFirst;
     thread_local std::unique_ptr<WindowManager> instance;
     return instance;
+}
+
+std::vector<void (*)()>& SystemClassRegistrars() {
+    static std::vector<void (*)()> registrars;
+    return registrars;
 }
 
 LRESULT DesktopProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -116,6 +122,19 @@ void WindowManager::Reset(std::unique_ptr<Backend> backend) {
     raw->handle = s.desktop;
     s.screenBitmap = gdi::CreateBitmapHandle(gdi::Bitmap::Create(1, 1, 32));
     s.currentCursor = LoadCursorW(HINSTANCE{}, IDC_ARROW);
+    for (auto registrar : SystemClassRegistrars()) {
+        registrar();
+    }
+}
+
+void AddSystemClasses(void (*registrar)()) {
+    if (!registrar) {
+        return;
+    }
+    SystemClassRegistrars().push_back(registrar);
+    if (InstanceSlot()) {
+        registrar();
+    }
 }
 
 Backend& WindowManager::GetBackend() {

@@ -1,0 +1,186 @@
+// Fonts, colours, notifications and text helpers of the built-in controls.
+#include <algorithm>
+#include <climits>
+
+#include "platform/base/Text.h"
+#include "platform/controls/Internal.h"
+
+namespace controls::detail {
+
+HFONT DefaultFont() {
+    return HFONT(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+MeasureDC::MeasureDC(HFONT font) : dc_(GetDC(HWND{})) {
+    old_ = SelectObject(dc_, font ? HGDIOBJ(font) : HGDIOBJ(DefaultFont()));
+}
+
+MeasureDC::~MeasureDC() {
+    if (old_) {
+        SelectObject(dc_, old_);
+    }
+    ReleaseDC(HWND{}, dc_);
+}
+
+FontMetrics MetricsOf(HFONT font) {
+    MeasureDC m(font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(m.Get(), &tm);
+    return {tm.tmHeight, tm.tmAscent, tm.tmAveCharWidth};
+}
+
+int TextWidth(HFONT font, std::u16string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    MeasureDC m(font);
+    SIZE size{};
+    GetTextExtentPoint32W(m.Get(), text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+std::vector<int> Extents(HFONT font, std::u16string_view text) {
+    std::vector<int> x(text.size() + 1, 0);
+    if (text.empty()) {
+        return x;
+    }
+    MeasureDC m(font);
+    GetTextExtentExPointW(m.Get(), text.data(), static_cast<int>(text.size()), INT_MAX, nullptr, x.data() + 1,
+                          nullptr);
+    return x;
+}
+
+HWND NotifyTarget(HWND control) {
+    if (GetWindowLongPtrW(control, GWL_STYLE) & WS_CHILD) {
+        return GetParent(control);
+    }
+    return GetWindow(control, GW_OWNER);
+}
+
+HBRUSH AskColors(HWND control, HDC dc, UINT message, int defaultText, int defaultBack) {
+    SetTextColor(dc, GetSysColor(defaultText));
+    SetBkColor(dc, GetSysColor(defaultBack));
+    SetBkMode(dc, OPAQUE);
+    HWND target = NotifyTarget(control);
+    if (target) {
+        LRESULT r = SendMessageW(target, message, static_cast<WPARAM>(dc.value), HwndParam(control));
+        if (r) {
+            return HBRUSH(static_cast<uint64_t>(r));
+        }
+    }
+    return GetSysColorBrush(defaultBack);
+}
+
+void Notify(HWND control, WORD code) {
+    HWND target = NotifyTarget(control);
+    if (target) {
+        SendMessageW(target, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), HwndParam(control));
+    }
+}
+
+void FillSolid(HDC dc, const RECT& r, COLORREF color) {
+    SolidBrush b(color);
+    FillRect(dc, &r, b);
+}
+
+void FrameSolid(HDC dc, const RECT& r, COLORREF color) {
+    SolidBrush b(color);
+    FrameRect(dc, &r, b);
+}
+
+std::u16string ReadClipboardText(HWND owner) {
+    std::u16string text;
+    if (!OpenClipboard(owner)) {
+        return text;
+    }
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (data) {
+        const auto* p = static_cast<const char16_t*>(GlobalLock(data));
+        std::size_t units = GlobalSize(data) / sizeof(char16_t);
+        if (p) {
+            std::size_t n = 0;
+            while (n < units && p[n]) {
+                ++n;
+            }
+            text.assign(p, n);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+bool WriteClipboardText(HWND owner, std::u16string_view text) {
+    if (!OpenClipboard(owner)) {
+        return false;
+    }
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+    bool ok = false;
+    if (auto* p = static_cast<char16_t*>(GlobalLock(block))) {
+        std::copy(text.begin(), text.end(), p);
+        p[text.size()] = 0;
+        GlobalUnlock(block);
+        ok = static_cast<bool>(SetClipboardData(CF_UNICODETEXT, block));
+    }
+    if (!ok && block) {
+        GlobalFree(block);
+    }
+    CloseClipboard();
+    return ok;
+}
+
+namespace {
+bool IsHigh(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLow(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+} // namespace
+
+std::size_t CodePointStart(std::u16string_view text, std::size_t i) {
+    if (i >= text.size()) {
+        return text.size();
+    }
+    if (i > 0 && IsLow(text[i]) && IsHigh(text[i - 1])) {
+        return i - 1;
+    }
+    return i;
+}
+
+std::size_t NextCodePoint(std::u16string_view text, std::size_t i) {
+    if (i >= text.size()) {
+        return text.size();
+    }
+    if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1])) {
+        return i + 2;
+    }
+    return i + 1;
+}
+
+std::size_t PrevCodePoint(std::u16string_view text, std::size_t i) {
+    if (i == 0) {
+        return 0;
+    }
+    i = std::min(i, text.size());
+    if (i >= 2 && IsLow(text[i - 1]) && IsHigh(text[i - 2])) {
+        return i - 2;
+    }
+    return i - 1;
+}
+
+char16_t AccessKeyOf(std::u16string_view caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            if (caption[i + 1] == u'&') {
+                ++i;
+                continue;
+            }
+            return base::ToUpper(caption[i + 1]);
+        }
+    }
+    return 0;
+}
+
+} // namespace controls::detail

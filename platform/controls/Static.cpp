@@ -1,0 +1,116 @@
+// The "STATIC" class: text labels, and owner-drawn statics that their parent
+// (a popup's owner, or a subclass) paints. A popup static never takes the
+// activation, so a tip shown over a form leaves the form active.
+#include "platform/controls/Internal.h"
+
+namespace controls::detail {
+
+namespace {
+
+constexpr std::string_view kSlot = "controls.static";
+
+struct Static {
+    HFONT font;
+};
+
+void Paint(HWND hwnd, const Static& s) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (!dc) {
+        return;
+    }
+    auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+    RECT r;
+    GetClientRect(hwnd, &r);
+    if ((style & SS_TYPEMASK) == SS_OWNERDRAW) {
+        DRAWITEMSTRUCT di;
+        di.CtlType = ODT_STATIC;
+        di.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+        di.itemState = IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED;
+        di.hwndItem = hwnd;
+        di.hDC = dc;
+        di.rcItem = r;
+        if (HWND target = NotifyTarget(hwnd)) {
+            SendMessageW(target, WM_DRAWITEM, di.CtlID, PointerParam(&di));
+        }
+        EndPaint(hwnd, &ps);
+        return;
+    }
+    bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    HBRUSH back =
+        AskColors(hwnd, dc, WM_CTLCOLORSTATIC, enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT, COLOR_BTNFACE);
+    FillRect(dc, &r, back);
+    HGDIOBJ old = SelectObject(dc, s.font ? HGDIOBJ(s.font) : HGDIOBJ(DefaultFont()));
+    SetBkMode(dc, TRANSPARENT);
+    UINT format = DT_WORDBREAK | DT_EDITCONTROL;
+    switch (style & SS_TYPEMASK) {
+    case SS_CENTER:
+        format |= DT_CENTER;
+        break;
+    case SS_RIGHT:
+        format |= DT_RIGHT;
+        break;
+    default:
+        break;
+    }
+    if (style & SS_NOPREFIX) {
+        format |= DT_NOPREFIX;
+    }
+    std::u16string text = GetWindowTextOf(hwnd);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+    SelectObject(dc, old);
+    EndPaint(hwnd, &ps);
+}
+
+} // namespace
+
+LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_NCCREATE) {
+        SetState(hwnd, kSlot, std::make_shared<Static>());
+    }
+    std::shared_ptr<Static> s = StateOf<Static>(hwnd, kSlot);
+    if (!s) {
+        return DefWindowProcW(hwnd, msg, w, l);
+    }
+    auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+    switch (msg) {
+    case WM_PAINT:
+        Paint(hwnd, *s);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProcW(hwnd, msg, w, l);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return r;
+    }
+    case WM_SETFONT:
+        s->font = HFONT(static_cast<uint64_t>(w));
+        if (LOWORD(static_cast<uintptr_t>(l))) {
+            InvalidateRect(hwnd, nullptr, FALSE);
+        }
+        return 0;
+    case WM_GETFONT:
+        return static_cast<LRESULT>(s->font.value);
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_NCHITTEST:
+        if ((style & WS_CHILD) && !(style & SS_NOTIFY)) {
+            return HTTRANSPARENT;
+        }
+        break;
+    case WM_MOUSEACTIVATE:
+        if (!(style & WS_CHILD)) {
+            return MA_NOACTIVATE;
+        }
+        break;
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, msg, w, l);
+}
+
+} // namespace controls::detail
