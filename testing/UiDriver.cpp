@@ -83,7 +83,7 @@ const controls::PopupMenuItem* UiDriver::Find(const std::vector<controls::PopupM
 
 int UiDriver::MessageBox(const controls::MessageBoxRequest& request) {
     boxes_.push_back(request);
-    if (windows_) {
+    if (Has(windows_, UiKind::MessageBoxes)) {
         return controls::RunMessageBoxWindow(request);
     }
     if (boxAnswers_.empty()) {
@@ -100,7 +100,7 @@ void UiDriver::Beep(UINT type) {
 
 std::optional<controls::MenuChoice> UiDriver::PopupMenu(const controls::PopupMenuRequest& request) {
     menus_.push_back(request);
-    if (windows_) {
+    if (Has(windows_, UiKind::Menus)) {
         return controls::RunPopupMenuWindow(request);
     }
     if (menuAnswers_.empty()) {
@@ -118,7 +118,7 @@ std::optional<controls::MenuChoice> UiDriver::PopupMenu(const controls::PopupMen
 
 controls::FileDialogResult UiDriver::FileDialog(const controls::FileDialogRequest& request) {
     dialogs_.push_back(request);
-    if (windows_) {
+    if (Has(windows_, UiKind::FileDialogs)) {
         return controls::RunFileDialogWindow(request);
     }
     controls::FileDialogResult r;

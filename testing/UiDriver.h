@@ -8,8 +8,9 @@
 // cancelled. A menu answer names an entry by id and is used only when that
 // entry is visible and enabled where the menu shows it (else the menu closes
 // without a choice, as a click on a grey entry does nothing). Beeps are
-// recorded. PassToWindows() lets the requests reach the real windows instead,
-// still recording them, for tests that drive those windows with input.
+// recorded. PassToWindows() lets requests of some kinds reach the real
+// windows instead, still recording them, for tests that drive those windows
+// with input.
 //
 //     testsupport::UiDriver ui;
 //     ui.AnswerMessageBox(IDNO);
@@ -28,6 +29,15 @@
 
 namespace testsupport {
 
+// The kinds of request, as flags.
+enum class UiKind : unsigned { None = 0, MessageBoxes = 1, Menus = 2, FileDialogs = 4, All = 7 };
+constexpr UiKind operator|(UiKind a, UiKind b) {
+    return static_cast<UiKind>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool Has(UiKind a, UiKind b) {
+    return (static_cast<unsigned>(a) & static_cast<unsigned>(b)) != 0;
+}
+
 class UiDriver : public controls::UiService {
 public:
     UiDriver();
@@ -41,8 +51,8 @@ public:
     void AnswerFileDialog(std::u16string path, int filterIndex = 1);
     void CancelFileDialog();
     void FailFileDialog(base::ErrorInfo error);
-    // Requests go on to the windows of the layer (recorded all the same).
-    void PassToWindows(bool on) { windows_ = on; }
+    // Requests of these kinds go on to the windows of the layer (recorded all the same).
+    void PassToWindows(UiKind kinds) { windows_ = kinds; }
 
     const std::vector<controls::MessageBoxRequest>& MessageBoxes() const { return boxes_; }
     const std::vector<UINT>& Beeps() const { return beeps_; }
@@ -67,7 +77,7 @@ private:
         std::optional<base::ErrorInfo> failure;
     };
     std::shared_ptr<controls::UiService> previous_;
-    bool windows_ = false;
+    UiKind windows_ = UiKind::None;
     std::deque<int> boxAnswers_;
     std::deque<std::optional<UINT>> menuAnswers_;
     std::deque<FileAnswer> fileAnswers_;

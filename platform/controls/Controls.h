@@ -18,6 +18,7 @@
 //     SetWindowPos) is the height of its dropped list: as many whole rows as fit
 //     in it (at least one, at most one per item), a row being the font's height
 //     and 4, plus a one-pixel border above and below.
+//   - A single-line edit taller than its line shows the line in the middle.
 //   - The edit has no context menu of its own; WM_CONTEXTMENU goes on to the
 //     parent as DefWindowProc sends it.
 //

@@ -132,6 +132,11 @@ RECT Edit::TextRect() const {
     }
     r.left += kMargin;
     r.right -= kMargin;
+    if (!Multi() && r.Height() > LineHeight()) {
+        // A single line sits in the middle of a taller box.
+        r.top += (r.Height() - LineHeight()) / 2;
+        r.bottom = r.top + LineHeight();
+    }
     if (r.right < r.left) {
         r.right = r.left;
     }

@@ -47,10 +47,21 @@ void DrawIcon(HDC dc, int x, int y, UINT icon) {
         glyph = u"!";
     } else {
         Ellipse(dc, x, y, x + kIcon + 1, y + kIcon + 1);
-        glyph = icon == MB_ICONHAND ? u"×" : icon == MB_ICONQUESTION ? u"?" : u"i";
+        glyph = icon == MB_ICONQUESTION ? u"?" : u"i";
     }
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
+    if (icon == MB_ICONHAND) {
+        HPEN white = CreatePen(PS_SOLID, 3, RGB(255, 255, 255));
+        HGDIOBJ old = SelectObject(dc, white);
+        MoveToEx(dc, x + 11, y + 11, nullptr);
+        LineTo(dc, x + 22, y + 22);
+        MoveToEx(dc, x + 22, y + 11, nullptr);
+        LineTo(dc, x + 11, y + 22);
+        SelectObject(dc, old);
+        DeleteObject(white);
+        return;
+    }
     HFONT bold = CreateFontW(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, u"Arial");
     HGDIOBJ oldFont = SelectObject(dc, bold);
     SetBkMode(dc, TRANSPARENT);

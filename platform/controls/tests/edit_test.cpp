@@ -343,13 +343,14 @@ TEST_F(Edit, TakesItsColoursFromTheParentAndPaintsTheSelection) {
     SendMessageW(edit, EM_SETSEL, 0, 2);
     headless.Pump();
     // The back colour after the text, the parent's text colour on an
-    // unselected character, and the highlight under and on the selected ones
-    // (the fixed-metric glyphs are boxes from the top to the baseline, 10 of
-    // the 12 pixel rows).
-    EXPECT_EQ(headless.PixelAt(edit, 190, 5), RGB(10, 20, 30));
-    EXPECT_EQ(headless.PixelAt(edit, 21, 5), RGB(250, 250, 250));
-    EXPECT_EQ(headless.PixelAt(edit, 3, 11), GetSysColor(COLOR_HIGHLIGHT));
-    EXPECT_EQ(headless.PixelAt(edit, 3, 5), GetSysColor(COLOR_HIGHLIGHTTEXT));
+    // unselected character, and the highlight under and on the selected ones.
+    // The line (12 pixels) sits 4 pixels down in the 20-pixel box; the
+    // fixed-metric glyphs are boxes from its top to the baseline (10 rows).
+    EXPECT_EQ(headless.PixelAt(edit, 190, 9), RGB(10, 20, 30));
+    EXPECT_EQ(headless.PixelAt(edit, 21, 9), RGB(250, 250, 250));
+    EXPECT_EQ(headless.PixelAt(edit, 3, 15), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(headless.PixelAt(edit, 3, 9), GetSysColor(COLOR_HIGHLIGHTTEXT));
+    EXPECT_EQ(headless.PixelAt(edit, 3, 2), RGB(10, 20, 30)) << "above the line";
     DeleteObject(colorBrush);
     colorBrush = HBRUSH{};
 }
@@ -368,6 +369,8 @@ TEST_F(EditRealFont, CaretFollowsTheFontsAdvances) {
     testsupport::SendText(edit, text);
     HDC dc = GetDC(edit);
     HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
     for (std::size_t i = 0; i <= text.size(); ++i) {
         SendMessageW(edit, EM_SETSEL, i, i);
         POINT caret;
@@ -375,7 +378,7 @@ TEST_F(EditRealFont, CaretFollowsTheFontsAdvances) {
         SIZE extent{};
         GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(i), &extent);
         EXPECT_EQ(caret.x, 1 + extent.cx) << "at " << i;
-        EXPECT_EQ(caret.y, 0);
+        EXPECT_EQ(caret.y, (24 - tm.tmHeight) / 2) << "a single line sits in the middle";
     }
     SelectObject(dc, old);
     ReleaseDC(edit, dc);

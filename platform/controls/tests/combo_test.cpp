@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/Text.h"
+#include "platform/controls/tests/ControlsFixture.h"
+#include "testing/ControlDriver.h"
+
+using namespace controlstest;
+
+namespace {
+
+class Combo : public ControlsTest {
+protected:
+    HWND MakeCombo(DWORD style, const std::vector<std::u16string>& items,
+                   RECT r = RECT::FromSize(20, 20, 150, 200)) {
+        HWND c = Make(WC_COMBOBOX, style, r);
+        for (const std::u16string& s : items) {
+            SendMessageW(c, CB_ADDSTRING, 0, PointerParam(s.c_str()));
+        }
+        return c;
+    }
+    static std::vector<std::u16string> Numbered(int n) {
+        std::vector<std::u16string> v;
+        for (int i = 0; i < n; ++i) {
+            v.push_back(u"item " + base::Utf8ToUtf16(std::to_string(i)));
+        }
+        return v;
+    }
+    RECT ListRect(HWND combo) {
+        RECT r{};
+        GetWindowRect(testsupport::ComboList(combo), &r);
+        return r;
+    }
+};
+
+struct FindCase {
+    int start;
+    const char16_t* text;
+    LRESULT found;
+};
+
+class ComboFind : public Combo, public ::testing::WithParamInterface<FindCase> {};
+
+TEST_P(ComboFind, PrefixIgnoringCaseAfterTheStartWrapping) {
+    HWND c = MakeCombo(CBS_DROPDOWN, {u"Apple", u"apricot", u"Banana", u"avocado", u"APPLE pie"});
+    const FindCase& f = GetParam();
+    EXPECT_EQ(SendMessageW(c, CB_FINDSTRING, static_cast<WPARAM>(f.start), PointerParam(f.text)), f.found)
+        << "start " << f.start;
+}
+
+INSTANTIATE_TEST_SUITE_P(Combo, ComboFind,
+                         ::testing::Values(FindCase{-1, u"ap", 0}, FindCase{0, u"ap", 1},
+                                           FindCase{1, u"ap", 4}, FindCase{4, u"ap", 0},
+                                           FindCase{0, u"APRI", 1}, FindCase{2, u"b", 2},
+                                           FindCase{3, u"a", 4}, FindCase{-1, u"zz", CB_ERR},
+                                           FindCase{10, u"ba", 2}, FindCase{0, u"apple pie", 4}));
+
+TEST_F(Combo, FindStringExactIgnoresCaseButNotLength) {
+    HWND c = MakeCombo(CBS_DROPDOWN, {u"Apple", u"apple pie"});
+    EXPECT_EQ(SendMessageW(c, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PointerParam(u"APPLE")), 0);
+    EXPECT_EQ(SendMessageW(c, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PointerParam(u"app")), CB_ERR);
+}
+
+struct HeightCase {
+    int items;
+    int rowsAsked;
+    int rowsShown;
+    bool bar;
+};
+
+class ComboDropHeight : public Combo, public ::testing::WithParamInterface<HeightCase> {};
+
+TEST_P(ComboDropHeight, TheWindowHeightGivesTheRowsOfTheList) {
+    const HeightCase& h = GetParam();
+    // As the grid sizes its editor's list: rows of the font's height and 4.
+    HWND c = MakeCombo(CBS_DROPDOWN, Numbered(h.items));
+    int row = static_cast<int>(SendMessageW(c, CB_GETITEMHEIGHT, 0, 0));
+    ASSERT_EQ(row, 12 + 4);
+    RECT before;
+    GetWindowRect(c, &before);
+    MoveWindow(c, 20, 20, 150, row * h.rowsAsked, TRUE);
+    RECT box;
+    GetWindowRect(c, &box);
+    EXPECT_EQ(box.Height(), before.Height()) << "the box keeps its height";
+    SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_TRUE(SendMessageW(c, CB_GETDROPPEDSTATE, 0, 0));
+    RECT list = ListRect(c);
+    EXPECT_EQ(list.Height(), h.rowsShown * row + 2);
+    EXPECT_EQ(list.top, box.bottom);
+    EXPECT_EQ(list.left, box.left);
+    EXPECT_EQ(list.Width(), box.Width());
+    HWND lb = testsupport::ComboList(c);
+    SendMessageW(lb, LB_SETTOPINDEX, 100, 0);
+    EXPECT_EQ(SendMessageW(lb, LB_GETTOPINDEX, 0, 0) > 0, h.bar) << "scrolls only with more items than rows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Combo, ComboDropHeight,
+                         ::testing::Values(HeightCase{8, 8, 8, false}, HeightCase{25, 20, 20, true},
+                                           HeightCase{3, 20, 3, false}, HeightCase{0, 5, 1, false}));
+
+TEST_F(Combo, DroppedWidthWidensButNeverNarrowsTheList) {
+    HWND c = MakeCombo(CBS_DROPDOWN, Numbered(3));
+    SendMessageW(c, CB_SETDROPPEDWIDTH, 260, 0);
+    SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+    EXPECT_EQ(ListRect(c).Width(), 260);
+    SendMessageW(c, CB_SHOWDROPDOWN, FALSE, 0);
+    SendMessageW(c, CB_SETDROPPEDWIDTH, 40, 0);
+    SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+    EXPECT_EQ(ListRect(c).Width(), 150);
+}
+
+TEST_F(Combo, SettingTheSelectionByMessageRaisesNothing) {
+    HWND c = MakeCombo(CBS_DROPDOWN, {u"one", u"two", u"three"});
+    ForgetNotes();
+    EXPECT_EQ(SendMessageW(c, CB_SETCURSEL, 2, 0), 2);
+    EXPECT_TRUE(CodesOf(c).empty());
+    EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(GetWindowTextOf(c), u"three");
+    EXPECT_EQ(SendMessageW(c, CB_SETCURSEL, static_cast<WPARAM>(-1), 0), CB_ERR);
+    EXPECT_EQ(GetWindowTextOf(c), u"");
+    EXPECT_TRUE(CodesOf(c).empty());
+}
+
+TEST_F(Combo, AChoiceTellsTheParentAndClosesUp) {
+    HWND c = MakeCombo(CBS_DROPDOWN, {u"one", u"two", u"three"});
+    ForgetNotes();
+    ASSERT_TRUE(testsupport::ComboChoose(c, 1));
+    EXPECT_EQ(CodesOf(c), (std::vector<WORD>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+    EXPECT_EQ(GetWindowTextOf(c), u"two");
+    EXPECT_FALSE(SendMessageW(c, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_FALSE(IsWindowVisible(testsupport::ComboList(c)));
+}
+
+TEST_F(Combo, EscapeClosesWithoutAChoice) {
+    HWND c = MakeCombo(CBS_DROPDOWNLIST, {u"one", u"two", u"three"});
+    SendMessageW(c, CB_SETCURSEL, 0, 0);
+    SetFocus(c);
+    SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+    ForgetNotes();
+    headless.PressKey(VK_DOWN);
+    headless.PressKey(VK_ESCAPE);
+    headless.Pump();
+    EXPECT_EQ(CodesOf(c), (std::vector<WORD>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
+    EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 0);
+}
+
+TEST_F(Combo, AClickOutsideClosesWithoutAChoice) {
+    HWND c = MakeCombo(CBS_DROPDOWN, {u"one", u"two"});
+    SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+    ForgetNotes();
+    headless.Click(form, 480, 380);
+    headless.Pump();
+    EXPECT_EQ(CodesOf(c), (std::vector<WORD>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
+    EXPECT_FALSE(SendMessageW(c, CB_GETDROPPEDSTATE, 0, 0));
+}
+
+TEST_F(Combo, TheHighlightFollowsTheMouseAndTheArrowKeys) {
+    HWND c = MakeCombo(CBS_DROPDOWNLIST, Numbered(6));
+    SetFocus(c);
+    SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND list = testsupport::ComboList(c);
+    int row = static_cast<int>(SendMessageW(c, CB_GETITEMHEIGHT, 0, 0));
+    headless.MouseMove(list, 10, 1 + 3 * row + row / 2);
+    headless.Pump();
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 3);
+    headless.PressKey(VK_DOWN);
+    headless.Pump();
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), CB_ERR) << "the highlight is not yet a choice";
+    headless.PressKey(VK_RETURN);
+    headless.Pump();
+    EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(Count(c, CBN_CLOSEUP), 1);
+}
+
+TEST_F(Combo, AHiddenComboDropsItsListBelowItsPlaceWithoutTakingTheActivation) {
+    HWND c = Make(WC_COMBOBOX, CBS_DROPDOWN, RECT::FromSize(30, 40, 120, 200));
+    ShowWindow(c, SW_HIDE);
+    for (const std::u16string& s : Numbered(4)) {
+        SendMessageW(c, CB_ADDSTRING, 0, PointerParam(s.c_str()));
+    }
+    SetWindowTextW(c, u"typed");
+    EXPECT_EQ(GetWindowTextOf(c), u"typed");
+    SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+    RECT box;
+    GetWindowRect(c, &box);
+    RECT list = ListRect(c);
+    EXPECT_EQ(list.top, box.bottom);
+    HWND under = WindowFromPoint({list.left + 5, list.top + 5});
+    EXPECT_NE(base::InStr(1, GetClassNameOf(under), u"ComboLBox", true), 0u);
+    headless.Click(under, 5, 5);
+    headless.Pump();
+    EXPECT_EQ(GetActiveWindow(), form);
+    EXPECT_EQ(GetWindowTextOf(c), u"item 0");
+}
+
+TEST_F(Combo, TheWheelScrollsALongList) {
+    HWND c = MakeCombo(CBS_DROPDOWN, Numbered(30), RECT::FromSize(20, 20, 150, 16 * 10));
+    SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND list = testsupport::ComboList(c);
+    SendMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 3);
+    ASSERT_TRUE(testsupport::ComboChoose(c, 25));
+    EXPECT_EQ(GetWindowTextOf(c), u"item 25");
+}
+
+TEST_F(Combo, ItemsAreAddedInsertedAndRemoved) {
+    HWND c = MakeCombo(CBS_DROPDOWN, {u"a", u"c"});
+    EXPECT_EQ(SendMessageW(c, CB_INSERTSTRING, 1, PointerParam(u"b")), 1);
+    EXPECT_EQ(testsupport::ComboItems(c), (std::vector<std::u16string>{u"a", u"b", u"c"}));
+    SendMessageW(c, CB_SETCURSEL, 2, 0);
+    EXPECT_EQ(SendMessageW(c, CB_DELETESTRING, 0, 0), 2);
+    EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 1) << "the current item keeps its item";
+    EXPECT_EQ(SendMessageW(c, CB_DELETESTRING, 7, 0), CB_ERR);
+    SendMessageW(c, CB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), CB_ERR);
+}
+
+} // namespace
