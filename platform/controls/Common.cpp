@@ -88,30 +88,28 @@ void FrameSolid(HDC dc, const RECT& r, COLORREF color) {
     FrameRect(dc, &r, b);
 }
 
-std::u16string ReadClipboardText(HWND owner) {
+std::u16string ReadClipboardText() {
     std::u16string text;
-    if (!OpenClipboard(owner)) {
+    user::OpenedClipboard clipboard;
+    if (!clipboard.IsOpen()) {
         return text;
     }
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    if (data) {
-        const auto* p = static_cast<const char16_t*>(GlobalLock(data));
+    if (const auto* p = static_cast<const char16_t*>(GlobalLock(data))) {
         std::size_t units = GlobalSize(data) / sizeof(char16_t);
-        if (p) {
-            std::size_t n = 0;
-            while (n < units && p[n]) {
-                ++n;
-            }
-            text.assign(p, n);
-            GlobalUnlock(data);
+        std::size_t n = 0;
+        while (n < units && p[n]) {
+            ++n;
         }
+        text.assign(p, n);
+        GlobalUnlock(data);
     }
-    CloseClipboard();
     return text;
 }
 
-bool WriteClipboardText(HWND owner, std::u16string_view text) {
-    if (!OpenClipboard(owner)) {
+bool WriteClipboardText(std::u16string_view text) {
+    user::OpenedClipboard clipboard;
+    if (!clipboard.IsOpen()) {
         return false;
     }
     EmptyClipboard();
@@ -126,7 +124,6 @@ bool WriteClipboardText(HWND owner, std::u16string_view text) {
     if (!ok && block) {
         GlobalFree(block);
     }
-    CloseClipboard();
     return ok;
 }
 

@@ -510,7 +510,7 @@ void Edit::Copy() {
     if (Password() || SelMin() == SelMax()) {
         return;
     }
-    WriteClipboardText(hwnd, std::u16string_view(text).substr(SelMin(), SelMax() - SelMin()));
+    WriteClipboardText(std::u16string_view(text).substr(SelMin(), SelMax() - SelMin()));
 }
 
 void Edit::Paste() {
@@ -518,7 +518,7 @@ void Edit::Paste() {
         MessageBeep(MB_OK);
         return;
     }
-    std::u16string s = ReadClipboardText(hwnd);
+    std::u16string s = ReadClipboardText();
     if (!Multi()) {
         // A single line takes the clipboard's first line.
         std::size_t br = s.find_first_of(u"\r\n");

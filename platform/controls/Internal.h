@@ -93,8 +93,8 @@ void FillSolid(HDC dc, const RECT& r, COLORREF color);
 void FrameSolid(HDC dc, const RECT& r, COLORREF color);
 
 // Unicode text on the clipboard (CF_UNICODETEXT).
-std::u16string ReadClipboardText(HWND owner);
-bool WriteClipboardText(HWND owner, std::u16string_view text);
+std::u16string ReadClipboardText();
+bool WriteClipboardText(std::u16string_view text);
 
 // A code point boundary at or before `i` (never between the units of a pair).
 std::size_t CodePointStart(std::u16string_view text, std::size_t i);
