@@ -38,6 +38,10 @@ struct FindCase {
     LRESULT found;
 };
 
+void PrintTo(const FindCase& c, std::ostream* os) {
+    *os << "start " << c.start << ", found " << c.found;
+}
+
 class ComboFind : public Combo, public ::testing::WithParamInterface<FindCase> {};
 
 TEST_P(ComboFind, PrefixIgnoringCaseAfterTheStartWrapping) {
@@ -66,6 +70,10 @@ struct HeightCase {
     int rowsShown;
     bool bar;
 };
+
+void PrintTo(const HeightCase& c, std::ostream* os) {
+    *os << c.items << " items, " << c.rowsAsked << " rows asked";
+}
 
 class ComboDropHeight : public Combo, public ::testing::WithParamInterface<HeightCase> {};
 

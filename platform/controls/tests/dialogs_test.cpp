@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Files.h"
+#include "platform/base/Text.h"
 #include "platform/controls/UiService.h"
 #include "platform/controls/tests/ControlsFixture.h"
 #include "testing/InputScript.h"
@@ -56,6 +57,10 @@ struct ButtonsCase {
     int closeAnswer;
 };
 
+void PrintTo(const ButtonsCase& c, std::ostream* os) {
+    *os << "type " << c.type;
+}
+
 class MessageBoxButtons : public ::testing::TestWithParam<ButtonsCase> {};
 
 TEST_P(MessageBoxButtons, ButtonsDefaultAndCloseAnswer) {
@@ -100,6 +105,10 @@ struct BoxKeys {
     std::vector<int> keys; // virtual keys (kShift: with Shift held), or characters typed when negative
     int answer;
 };
+
+void PrintTo(const BoxKeys& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MessageBoxWindow : public ControlsTest, public ::testing::WithParamInterface<BoxKeys> {};
 
@@ -181,6 +190,10 @@ struct FilterCase {
     const char16_t* filter;
     std::vector<controls::FileFilter> parsed;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << "\"" << base::Utf16ToUtf8(c.filter) << "\"";
+}
 
 class FileFilters : public ::testing::TestWithParam<FilterCase> {};
 

@@ -1,0 +1,263 @@
+// The built-in controls on a real desktop: Xvfb with the SDL backend, input
+// from xdotool, and screenshots of the real screen beside the test
+// (controls_*.png), checked by probed pixels. Skipped only where no X server
+// can be started.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Files.h"
+#include "platform/base/Text.h"
+#include "platform/controls/UiService.h"
+#include "platform/user/WindowManager.h"
+#include "testing/Desktop.h"
+#include "testing/InputScript.h"
+#include "testing/PixelCompare.h"
+#include "testing/UiDriver.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+LRESULT FormProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return DefWindowProcW(h, m, w, l);
+}
+
+// The `n`-th child of a class (and caption, when given).
+HWND ChildOf(HWND parent, const WCHAR* cls, int n = 0, const WCHAR* caption = nullptr) {
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (GetClassNameOf(c) == cls && (!caption || GetWindowTextOf(c) == caption) && n-- == 0) {
+            return c;
+        }
+    }
+    return HWND{};
+}
+
+// A visible top-level window of a class.
+HWND TopOf(const WCHAR* cls) {
+    for (HWND h : user::WindowManager::Instance().TopLevelWindows()) {
+        if (GetClassNameOf(h) == cls && IsWindowVisible(h)) {
+            return h;
+        }
+    }
+    return HWND{};
+}
+
+class ControlsDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!desk.Start()) {
+            GTEST_SKIP() << "No desktop for the controls test: " << desk.Why();
+        }
+        WNDCLASSEXW c;
+        c.lpfnWndProc = FormProc;
+        c.lpszClassName = u"ControlsDesktopForm";
+        c.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+        RegisterClassExW(&c);
+        form =
+            CreateWindowExW(0, u"ControlsDesktopForm", u"Ferlan controls", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                            100, 80, 520, 360, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+        ShowWindow(form, SW_SHOW);
+        ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form) != FALSE; }));
+        desk.PumpUntilIdle();
+    }
+    void TearDown() override {
+        xdotools.clear();
+        if (IsWindow(form)) {
+            DestroyWindow(form);
+        }
+        desk.Stop();
+    }
+    HWND Child(const WCHAR* cls, std::u16string_view text, DWORD style, RECT r, int id) {
+        std::u16string t(text);
+        HWND h = CreateWindowExW(0, cls, t.c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.Width(),
+                                 r.Height(), form, ChildId(static_cast<UINT_PTR>(id)), HINSTANCE{}, nullptr);
+        SendMessageW(h, WM_SETFONT, static_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT).value), TRUE);
+        return h;
+    }
+    // xdotool started without waiting, for input that a modal loop of the
+    // test's own thread takes in.
+    void XdotoolLater(std::vector<std::string> args) {
+        args.insert(args.begin(), testsupport::FindProgram("xdotool"));
+        auto p = std::make_unique<testsupport::ChildProcess>();
+        ASSERT_TRUE(p->Start(args, true));
+        xdotools.push_back(std::move(p));
+    }
+    static std::string N(int v) { return std::to_string(v); }
+    bool Focused(std::u16string_view title) { return desk.FocusedWindowTitle() == base::Utf16ToUtf8(title); }
+    COLORREF At(const gdi::Bitmap& b, int x, int y) { return testsupport::Probe(b, x, y); }
+
+    testsupport::DesktopSession desk;
+    HWND form;
+    std::vector<std::unique_ptr<testsupport::ChildProcess>> xdotools;
+};
+
+TEST_F(ControlsDesktop, TheSaveDialogTakesATypedNameAndAsksBeforeOverwriting) {
+    fs::path root = fs::temp_directory_path() / ("ferlan_controls_desktop_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::ofstream(root / "exists.tc") << "x";
+    testsupport::UiDriver ui;
+    ui.PassToWindows(testsupport::UiKind::All);
+    controls::FileDialogOptions o;
+    o.Title = u"保存文件";
+    o.Filter = u"调差文件(*.tc)|*.tc";
+    o.DefaultExt = u"tc";
+    o.InitialDir = base::FromPath(root);
+    o.Flags = 0x806;
+    auto nameField = [&] { return ChildOf(GetActiveWindow(), WC_EDIT, 1); };
+    {
+        testsupport::InputScript script;
+        script.ThenWhen(
+            [&] { return GetWindowTextOf(GetActiveWindow()) == u"保存文件" && Focused(u"保存文件"); },
+            [&] {
+                XdotoolLater({"type", "--delay", "40", "project"});
+            });
+        script.ThenWhen([&] { return GetWindowTextOf(nameField()) == u"project"; },
+                        [&] {
+                            desk.PumpUntilIdle();
+                            EXPECT_TRUE(desk.SaveScreenshot("controls_save_dialog.png"));
+                            XdotoolLater({"key", "Return"});
+                        });
+        controls::FileDialogResult r = controls::ShowFileDialog(form, controls::FileDialogKind::Save, o);
+        EXPECT_FALSE(r.Failure) << (r.Failure ? base::Utf16ToUtf8(r.Failure->Description()) : "");
+        EXPECT_EQ(r.Path, base::FromPath(root / "project.tc"));
+    }
+    {
+        testsupport::InputScript script;
+        HWND prompt;
+        script.ThenWhen(
+            [&] { return GetWindowTextOf(GetActiveWindow()) == u"保存文件" && Focused(u"保存文件"); },
+            [&] {
+                XdotoolLater({"type", "--delay", "40", "exists"});
+            });
+        script.ThenWhen([&] { return GetWindowTextOf(nameField()) == u"exists"; },
+                        [&] {
+                            XdotoolLater({"key", "Return"});
+                        });
+        script.ThenWhen(
+            [&] {
+                prompt = GetActiveWindow();
+                return ui.MessageBoxes().size() == 1 && ChildOf(prompt, WC_BUTTON, 0, u"是(&Y)") &&
+                       Focused(u"保存文件");
+            },
+            [&] {
+                desk.PumpUntilIdle();
+                EXPECT_TRUE(desk.SaveScreenshot("controls_overwrite_prompt.png"));
+                XdotoolLater({"key", "y"});
+            });
+        controls::FileDialogResult r = controls::ShowFileDialog(form, controls::FileDialogKind::Save, o);
+        EXPECT_EQ(r.Path, base::FromPath(root / "exists.tc"));
+        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+        EXPECT_EQ(ui.MessageBoxes()[0].text, u"exists.tc 已存在。\r\n要替换它吗？");
+    }
+    fs::remove_all(root);
+}
+
+TEST_F(ControlsDesktop, AnEditWithASelectionADroppedListAndAMenuOnTheScreen) {
+    HWND edit = Child(WC_EDIT, u"hello world", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
+                      RECT::FromSize(20, 20, 220, 26), 1);
+    HWND combo = Child(WC_COMBOBOX, u"", WS_TABSTOP | CBS_DROPDOWNLIST, RECT::FromSize(280, 20, 180, 170), 2);
+    for (const char16_t* s : {u"钢筋 HRB400", u"水泥 P.O42.5", u"砂", u"碎石", u"沥青", u"柴油"}) {
+        SendMessageW(combo, CB_ADDSTRING, 0, PointerParam(s));
+    }
+    SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    desk.PumpUntilIdle();
+
+    // A drag with the real mouse selects "hello".
+    auto screenOf = [](HWND h, int index) {
+        LRESULT p = SendMessageW(h, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
+        POINT pt{GET_X_LPARAM(p), GET_Y_LPARAM(p) + 6};
+        ClientToScreen(h, &pt);
+        return pt;
+    };
+    POINT a = screenOf(edit, 0), b = screenOf(edit, 5);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", N(a.x), N(a.y), "mousedown", "1", "mousemove", N((a.x + b.x) / 2),
+                              N(b.y), "mousemove", N(b.x), N(b.y), "mouseup", "1"}));
+    DWORD s0 = 0, s1 = 0;
+    EXPECT_TRUE(desk.PumpUntil([&] {
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&s0), reinterpret_cast<LPARAM>(&s1));
+        return s0 == 0 && s1 == 5;
+    }));
+    desk.PumpUntilIdle();
+    TEXTMETRICW tm{};
+    {
+        HDC dc = GetDC(edit);
+        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(edit, dc);
+    }
+    // The highlight shows in the bottom row of the line, under the letters.
+    POINT mid = screenOf(edit, 2);
+    mid.y = mid.y - 6 + tm.tmHeight - 1;
+    auto shot = desk.CaptureScreen();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(testsupport::ColorText(At(*shot, mid.x, mid.y)),
+              testsupport::ColorText(GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_TRUE(desk.SaveScreenshot("controls_edit_selection.png"));
+
+    // A click on the combo drops its list below it.
+    RECT box;
+    GetWindowRect(combo, &box);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", N(box.left + 20), N(box.top + box.Height() / 2), "click", "1"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
+    RECT list{};
+    SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, PointerParam(&list));
+    EXPECT_EQ(list.top, box.bottom);
+    EXPECT_EQ(GetActiveWindow(), form) << "the list does not take the activation";
+    auto listDrawn = [&] {
+        shot = desk.CaptureScreen();
+        return shot && At(*shot, list.left, list.top + list.Height() / 2) == GetSysColor(COLOR_WINDOWFRAME) &&
+               At(*shot, list.left + 4, list.top + 2) == GetSysColor(COLOR_HIGHLIGHT);
+    };
+    EXPECT_TRUE(desk.PumpUntil(listDrawn, 8000ms)) << "list border and the current row's highlight";
+    EXPECT_TRUE(desk.SaveScreenshot("controls_combo_list.png"));
+    int row = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+    ASSERT_TRUE(
+        desk.Xdotool({"mousemove", N(list.left + 30), N(list.top + 1 + 3 * row + row / 2), "click", "1"}));
+    EXPECT_TRUE(desk.PumpUntil([&] {
+        return SendMessageW(combo, CB_GETCURSEL, 0, 0) == 3 && !SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0);
+    }));
+    EXPECT_EQ(GetWindowTextOf(combo), u"碎石");
+
+    // A menu at a screen point, its separator drawn, an entry clicked.
+    auto item = [](std::u16string caption, UINT id) {
+        controls::PopupMenuItem it;
+        it.Caption = std::move(caption);
+        it.Id = id;
+        return it;
+    };
+    std::vector<controls::PopupMenuItem> items = {item(u"剪切(&T)", 1), item(u"复制(&C)", 2), item(u"-", 0),
+                                                  item(u"全选(&A)", 3)};
+    items[0].Shortcut = u"Ctrl+X";
+    items[1].Shortcut = u"Ctrl+C";
+    POINT at{200, 200};
+    int rowHeight = tm.tmHeight + 8;
+    int separatorY = at.y + 3 + 2 * rowHeight + 3;
+    int selectAllY = at.y + 3 + 2 * rowHeight + 7 + rowHeight / 2;
+    testsupport::InputScript script;
+    script.ThenWhen(
+        [&] {
+            if (!TopOf(WC_MENU)) {
+                return false;
+            }
+            shot = desk.CaptureScreen();
+            return shot && At(*shot, at.x + 40, separatorY) == GetSysColor(COLOR_BTNSHADOW) &&
+                   At(*shot, at.x + 40, separatorY + 1) == GetSysColor(COLOR_BTNHIGHLIGHT);
+        },
+        [&] {
+            EXPECT_TRUE(desk.SaveScreenshot("controls_menu.png"));
+            EXPECT_EQ(GetActiveWindow(), form) << "the menu does not take the activation";
+            XdotoolLater({"mousemove", N(at.x + 40), N(selectAllY), "click", "1"});
+        });
+    std::optional<controls::MenuChoice> c = controls::ShowPopupMenu(form, items, at);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->Id, 3u);
+}
+
+} // namespace
