@@ -256,6 +256,19 @@ bool SetSurfaceVisibleRegion(HDC dc, std::optional<Region> visible) {
     return true;
 }
 
+bool SetSurfaceTarget(HDC dc, HBITMAP target) {
+    DcObject* d = LookupDc(dc);
+    auto bmp = LookupBitmap(target);
+    if (!d || d->kind != DcKind::Surface || !bmp)
+        return false;
+    if (d->surface)
+        --d->surface->selectedCount;
+    d->surface = bmp;
+    ++bmp->selectedCount;
+    d->surfaceHandle = target;
+    return true;
+}
+
 Point GetSurfaceOrigin(HDC dc) {
     DcObject* d = LookupDc(dc);
     return d ? d->surfaceOrigin : Point{};

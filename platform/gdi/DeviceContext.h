@@ -36,6 +36,9 @@ HDC CreateSurfaceDC(HBITMAP target, Point origin, std::optional<Region> visible 
 // visible region (siblings, children, the update region). False for other DCs.
 bool SetSurfaceOrigin(HDC dc, Point origin);
 bool SetSurfaceVisibleRegion(HDC dc, std::optional<Region> visible);
+// Points a surface DC at another bitmap (its window's pixels were replaced);
+// its state stays as it is. False for other DCs or a dead bitmap.
+bool SetSurfaceTarget(HDC dc, HBITMAP target);
 Point GetSurfaceOrigin(HDC dc);
 // Resets a DC to its initial state (objects, colours, modes, clip, origins),
 // as a window DC is handed out fresh by GetDC / BeginPaint.

@@ -70,6 +70,9 @@ struct Window {
     bool created = false;
     HBITMAP backing; // top-level windows: the whole window's pixels
     std::vector<HDC> dcs;
+    // The DCs of GetDC (client: true) and GetWindowDC, kept up to date while
+    // the window moves, resizes, shows or hides until they are released.
+    std::vector<std::pair<HDC, bool>> kept;
     HICON iconSmall, iconBig;
     ShowState show = ShowState::Normal;
     gdi::Rect restore;
@@ -213,6 +216,7 @@ struct State {
 
     HBITMAP screenBitmap; // 1 x 1, for screen DCs
     std::vector<HDC> screenDCs;
+    std::size_t keptDCs = 0; // kept DCs of all windows
     bool inMoveLoop = false;
 
     Window* Find(HWND h) { return h ? windows.Get(h.value) : nullptr; }
@@ -264,6 +268,9 @@ void InvalidateAll(HWND h, bool frame);
 gdi::Region VisibleRegion(HWND h, bool client); // in the top-level window's coordinates
 bool FindPaintWindow(HWND filter, HWND& found);
 void ReleaseWindowDCs(Window& w);
+// Brings the kept DCs of the windows in this window's top-level window up to
+// date with their pixels, place and visible region.
+void RefreshKeptDCs(HWND h);
 void MarkDirty(HWND top, gdi::Rect windowRect);
 void PresentDirty();
 void ResizeBacking(Window& top);

@@ -102,8 +102,38 @@ bool TakeDC(Window& w, HDC dc) {
         return false;
     }
     w.dcs.erase(it);
+    auto k = std::find_if(w.kept.begin(), w.kept.end(), [&](const auto& e) { return e.first == dc; });
+    if (k != w.kept.end()) {
+        w.kept.erase(k);
+        --S().keptDCs;
+    }
     DeleteDC(dc);
     return true;
+}
+
+HDC MakeKeptDC(HWND h, bool client) {
+    HDC dc = MakeDC(h, client, std::nullopt);
+    if (Window* w = S().FindLive(h); w && dc) {
+        w->kept.emplace_back(dc, client);
+        ++S().keptDCs;
+    }
+    return dc;
+}
+
+// Every window of a tree, parents first.
+template <class F>
+void ForTree(HWND root, F&& f) {
+    std::vector<HWND> stack{root};
+    while (!stack.empty()) {
+        HWND h = stack.back();
+        stack.pop_back();
+        Window* w = S().Find(h);
+        if (!w) {
+            continue;
+        }
+        f(h, *w);
+        stack.insert(stack.end(), w->children.begin(), w->children.end());
+    }
 }
 
 } // namespace
@@ -222,6 +252,29 @@ void ReleaseWindowDCs(Window& w) {
         DeleteDC(dc);
     }
     w.dcs.clear();
+    S().keptDCs -= w.kept.size();
+    w.kept.clear();
+}
+
+void RefreshKeptDCs(HWND h) {
+    State& s = S();
+    if (s.keptDCs == 0) {
+        return;
+    }
+    Window* top = TopLevelWindow(h);
+    if (!top || !top->backing) {
+        return;
+    }
+    gdi::Point topOrigin = WindowOriginOnScreen(top->handle);
+    HBITMAP backing = top->backing;
+    ForTree(top->handle, [&](HWND x, Window& w) {
+        for (auto& [dc, client] : w.kept) {
+            gdi::Rect r = RectInTop(x, topOrigin, client);
+            gdi::SetSurfaceTarget(dc, backing);
+            gdi::SetSurfaceOrigin(dc, {r.left, r.top});
+            gdi::SetSurfaceVisibleRegion(dc, VisibleRegion(x, client));
+        }
+    });
 }
 
 void MarkDirty(HWND top, gdi::Rect windowRect) {
@@ -239,6 +292,15 @@ void PresentDirty() {
     }
     for (HWND t : d->children) {
         Window* w = s.Find(t);
+        // What was drawn through a kept DC outside a paint shows too.
+        if (w && s.keptDCs > 0 && (w->style & WS_VISIBLE)) {
+            gdi::Point topOrigin = WindowOriginOnScreen(t);
+            ForTree(t, [&](HWND x, Window& kw) {
+                if (!kw.kept.empty() && IsVisibleChain(x)) {
+                    w->dirty = w->dirty.Union(RectInTop(x, topOrigin, false));
+                }
+            });
+        }
         if (w && !w->dirty.IsEmpty()) {
             gdi::Rect r = w->dirty;
             w->dirty = {};
@@ -512,7 +574,7 @@ HDC GetDC(HWND hwnd) {
         }
         return dc;
     }
-    return MakeDC(hwnd, true, std::nullopt);
+    return MakeKeptDC(hwnd, true);
 }
 
 HDC GetWindowDC(HWND hwnd) {
@@ -520,7 +582,7 @@ HDC GetWindowDC(HWND hwnd) {
     if (!hwnd || hwnd == s.desktop) {
         return GetDC(HWND{});
     }
-    return MakeDC(hwnd, false, std::nullopt);
+    return MakeKeptDC(hwnd, false);
 }
 
 int ReleaseDC(HWND hwnd, HDC dc) {

@@ -701,6 +701,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
         }
         InvalidateAll(hwnd, true);
     }
+    RefreshKeptDCs(hwnd);
     return old == s.desktop ? HWND{} : old;
 }
 
@@ -1113,6 +1114,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         }
     }
     if (moved || sized || show || hide || zorder || (flags & SWP_FRAMECHANGED)) {
+        RefreshKeptDCs(hwnd);
         if (!moved) {
             wp.flags |= SWP_NOMOVE;
         }
@@ -1366,6 +1368,7 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
     }
     bool visible = IsVisibleChain(hwnd);
     w->region = std::move(next);
+    RefreshKeptDCs(hwnd);
     if (visible && redraw) {
         if (w->IsChild()) {
             InvalidateWindowRegion(w->parent, gdi::Region(w->rect), true, true);
