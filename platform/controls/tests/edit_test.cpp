@@ -287,6 +287,36 @@ TEST_F(Edit, WrapsMultiLineTextAtBlanksAndCountsLines) {
     EXPECT_EQ(SendMessageW(edit, EM_LINEINDEX, 1, 0), 5);
 }
 
+TEST_F(Edit, TheVerticalBarAndTheWheelScrollAMultiLineEdit) {
+    HWND edit = Make(WC_EDIT, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, RECT::FromSize(10, 10, 120, 36),
+                     u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8");
+    RECT c;
+    GetClientRect(edit, &c);
+    int bar = GetSystemMetrics(SM_CXVSCROLL);
+    headless.Click(edit, c.right - bar / 2, c.bottom - 3); // the lower arrow
+    headless.Pump();
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+    headless.Wheel(edit, 10, 10, -WHEEL_DELTA);
+    headless.Pump();
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 4);
+    headless.Wheel(edit, 10, 10, -WHEEL_DELTA);
+    headless.Pump();
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 5) << "no further than the last page";
+    SendMessageW(edit, EM_SETSEL, 0, 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "the caret scrolls into view";
+}
+
+TEST_F(Edit, WithoutVerticalScrollingTheLinesMustFitTheBox) {
+    // The style of a multi-line box with a horizontal bar only: three lines of 12 fit in 40 pixels
+    // less the bar.
+    HWND edit = Make(WC_EDIT, ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL | WS_HSCROLL,
+                     RECT::FromSize(10, 10, 120, 36 + GetSystemMetrics(SM_CYHSCROLL)));
+    SetFocus(edit);
+    testsupport::SendText(edit, u"a\rb\rc\rd");
+    EXPECT_EQ(GetWindowTextOf(edit), u"a\r\nb\r\ncd") << "the fourth line is refused";
+    EXPECT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), 3);
+}
+
 TEST_F(Edit, UpAndDownKeepTheColumn) {
     HWND edit = Make(WC_EDIT, kMultiReturn, RECT::FromSize(10, 10, 200, 100), u"abcdef\r\nab\r\nabcdef");
     SetFocus(edit);
