@@ -88,27 +88,12 @@ void Button::Paint() {
 }
 
 LRESULT Button::Handle(UINT msg, WPARAM w, LPARAM l) {
+    if (LRESULT r; CaptionControlMessage(hwnd, font, msg, w, l, r)) {
+        return r;
+    }
     switch (msg) {
     case WM_PAINT:
         Paint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProcW(hwnd, msg, w, l);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return r;
-    }
-    case WM_SETFONT:
-        font = HFONT(static_cast<uint64_t>(w));
-        if (LOWORD(static_cast<uintptr_t>(l))) {
-            InvalidateRect(hwnd, nullptr, FALSE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return static_cast<LRESULT>(font.value);
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_SETFOCUS:
         focused = true;
@@ -208,14 +193,7 @@ LRESULT Button::Handle(UINT msg, WPARAM w, LPARAM l) {
 } // namespace
 
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-    if (msg == WM_NCCREATE) {
-        SetState(hwnd, kSlot, std::make_shared<Button>(hwnd));
-    }
-    std::shared_ptr<Button> b = StateOf<Button>(hwnd, kSlot);
-    if (!b) {
-        return DefWindowProcW(hwnd, msg, w, l);
-    }
-    return b->Handle(msg, w, l);
+    return StateProc<Button>(kSlot, hwnd, msg, w, l);
 }
 
 } // namespace controls::detail

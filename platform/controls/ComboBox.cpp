@@ -23,6 +23,10 @@ constexpr UINT_PTR kEditId = 1001;
 constexpr int kBoxExtra = 6; // box height over the font's height
 
 struct Combo {
+    explicit Combo(HWND h) : hwnd(h) {}
+    LRESULT Handle(UINT msg, WPARAM w, LPARAM l);
+    LRESULT HandleList(HWND list, UINT msg, WPARAM w, LPARAM l);
+
     HWND hwnd;
     HWND list;
     HWND edit;
@@ -47,6 +51,8 @@ struct Combo {
     bool Key(int vk, bool sys);
     void TypeAhead(char16_t c);
     void LayoutChildren();
+    // The window takes the box's height again; the dropped height stays.
+    void FitBox();
     void Paint();
 };
 
@@ -217,6 +223,14 @@ void Combo::TypeAhead(char16_t c) {
     }
 }
 
+void Combo::FitBox() {
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    int keep = dropHeight;
+    SetWindowPos(hwnd, HWND{}, 0, 0, wr.Width(), boxHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    dropHeight = keep;
+}
+
 void Combo::LayoutChildren() {
     if (!edit) {
         return;
@@ -270,8 +284,8 @@ void Combo::Paint() {
     EndPaint(hwnd, &ps);
 }
 
-LRESULT HandleCombo(HWND hwnd, Combo& cb, UINT msg, WPARAM w, LPARAM l) {
-    ListCore& core = cb.core;
+LRESULT Combo::Handle(UINT msg, WPARAM w, LPARAM l) {
+    Combo& cb = *this;
     switch (msg) {
     case WM_CREATE: {
         auto* cs = LParamAs<CREATESTRUCTW>(l);
@@ -287,8 +301,8 @@ LRESULT HandleCombo(HWND hwnd, Combo& cb, UINT msg, WPARAM w, LPARAM l) {
         }
         user::SetWindowSlot(cb.list, kListSlot, std::any(hwnd));
         HWND list = cb.list;
-        core.bar.Scrolled = [&core, list](int pos) {
-            core.ScrollTo(pos);
+        core.bar.Scrolled = [&c = core, list](int pos) {
+            c.ScrollTo(pos);
             InvalidateRect(list, nullptr, FALSE);
         };
         if (cb.type == CBS_DROPDOWN) {
@@ -351,12 +365,7 @@ LRESULT HandleCombo(HWND hwnd, Combo& cb, UINT msg, WPARAM w, LPARAM l) {
         if (cb.edit) {
             SendMessageW(cb.edit, WM_SETFONT, w, l);
         }
-        RECT wr;
-        GetWindowRect(hwnd, &wr);
-        int keep = cb.dropHeight;
-        SetWindowPos(hwnd, HWND{}, 0, 0, wr.Width(), cb.boxHeight,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        cb.dropHeight = keep;
+        cb.FitBox();
         if (LOWORD(static_cast<uintptr_t>(l))) {
             InvalidateRect(hwnd, nullptr, FALSE);
         }
@@ -549,12 +558,7 @@ LRESULT HandleCombo(HWND hwnd, Combo& cb, UINT msg, WPARAM w, LPARAM l) {
         }
         if (static_cast<intptr_t>(w) == -1) {
             cb.boxHeight = h + kBoxExtra;
-            RECT wr;
-            GetWindowRect(hwnd, &wr);
-            int keep = cb.dropHeight;
-            SetWindowPos(hwnd, HWND{}, 0, 0, wr.Width(), cb.boxHeight,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            cb.dropHeight = keep;
+            cb.FitBox();
         } else {
             core.itemHeight = h;
         }
@@ -568,8 +572,8 @@ LRESULT HandleCombo(HWND hwnd, Combo& cb, UINT msg, WPARAM w, LPARAM l) {
     return DefWindowProcW(hwnd, msg, w, l);
 }
 
-LRESULT HandleList(HWND list, Combo& cb, UINT msg, WPARAM w, LPARAM l) {
-    ListCore& core = cb.core;
+LRESULT Combo::HandleList(HWND list, UINT msg, WPARAM w, LPARAM l) {
+    Combo& cb = *this;
     POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
     RECT client;
     GetClientRect(list, &client);
@@ -605,23 +609,20 @@ LRESULT HandleList(HWND list, Combo& cb, UINT msg, WPARAM w, LPARAM l) {
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        // A press outside closes the list; only the left button works inside.
         if (!client.Contains(p)) {
             cb.Close(false, -1);
             return 0;
         }
-        if (core.bar.ButtonDown(list, p)) {
+        if (msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN || core.bar.ButtonDown(list, p)) {
             return 0;
         }
         cb.armed = true;
         if (int i = core.ItemAt(p); i >= 0 && i != core.highlight) {
             core.highlight = i;
             InvalidateRect(list, nullptr, FALSE);
-        }
-        return 0;
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        if (!client.Contains(p)) {
-            cb.Close(false, -1);
         }
         return 0;
     case WM_LBUTTONUP: {
@@ -644,14 +645,10 @@ LRESULT HandleList(HWND list, Combo& cb, UINT msg, WPARAM w, LPARAM l) {
             return 0;
         }
         break;
-    case WM_MOUSEWHEEL: {
-        UINT lines = 3;
-        SystemParametersInfoUser(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-        core.ScrollTo(core.top -
-                      GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA * static_cast<int>(std::max<UINT>(1, lines)));
+    case WM_MOUSEWHEEL:
+        core.ScrollTo(core.top + WheelRows(w));
         InvalidateRect(list, nullptr, FALSE);
         return 0;
-    }
     // The list answers as a list box does.
     case LB_GETCOUNT:
         return cb.Count();
@@ -674,16 +671,7 @@ LRESULT HandleList(HWND list, Combo& cb, UINT msg, WPARAM w, LPARAM l) {
 } // namespace
 
 LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-    if (msg == WM_NCCREATE) {
-        auto c = std::make_shared<Combo>();
-        c->hwnd = hwnd;
-        SetState(hwnd, kSlot, c);
-    }
-    std::shared_ptr<Combo> c = ComboOf(hwnd);
-    if (!c) {
-        return DefWindowProcW(hwnd, msg, w, l);
-    }
-    return HandleCombo(hwnd, *c, msg, w, l);
+    return StateProc<Combo>(kSlot, hwnd, msg, w, l);
 }
 
 LRESULT ComboLBoxProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
@@ -694,7 +682,7 @@ LRESULT ComboLBoxProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
         }
         return DefWindowProcW(hwnd, msg, w, l);
     }
-    return HandleList(hwnd, *c, msg, w, l);
+    return c->HandleList(hwnd, msg, w, l);
 }
 
 } // namespace controls::detail

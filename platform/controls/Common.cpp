@@ -71,6 +71,48 @@ HBRUSH AskColors(HWND control, HDC dc, UINT message, int defaultText, int defaul
     return GetSysColorBrush(defaultBack);
 }
 
+LRESULT SetTextAndRedraw(HWND control, WPARAM w, LPARAM l) {
+    LRESULT r = DefWindowProcW(control, WM_SETTEXT, w, l);
+    InvalidateRect(control, nullptr, FALSE);
+    return r;
+}
+
+void TakeFont(HWND control, HFONT& font, WPARAM w, LPARAM l) {
+    font = HFONT(static_cast<uint64_t>(w));
+    if (LOWORD(static_cast<uintptr_t>(l))) {
+        InvalidateRect(control, nullptr, FALSE);
+    }
+}
+
+bool CaptionControlMessage(HWND control, HFONT& font, UINT msg, WPARAM w, LPARAM l, LRESULT& result) {
+    result = 0;
+    switch (msg) {
+    case WM_ERASEBKGND:
+        result = 1;
+        return true;
+    case WM_SETTEXT:
+        result = SetTextAndRedraw(control, w, l);
+        return true;
+    case WM_SETFONT:
+        TakeFont(control, font, w, l);
+        return true;
+    case WM_GETFONT:
+        result = static_cast<LRESULT>(font.value);
+        return true;
+    case WM_ENABLE:
+        InvalidateRect(control, nullptr, FALSE);
+        return true;
+    default:
+        return false;
+    }
+}
+
+int WheelRows(WPARAM w) {
+    UINT lines = 3;
+    SystemParametersInfoUser(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    return -GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA * static_cast<int>(std::max<UINT>(1, lines));
+}
+
 void Notify(HWND control, WORD code) {
     HWND target = NotifyTarget(control);
     if (target) {

@@ -776,7 +776,7 @@ LRESULT Edit::Handle(UINT msg, WPARAM w, LPARAM l) {
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(text.size());
     case WM_SETFONT: {
-        font = HFONT(static_cast<uint64_t>(w));
+        TakeFont(hwnd, font, w, l);
         MeasureFont();
         Relayout();
         EnsureCaretVisible();
@@ -784,9 +784,6 @@ LRESULT Edit::Handle(UINT msg, WPARAM w, LPARAM l) {
             CreateCaret(hwnd, HBITMAP{}, 1, LineHeight());
             PlaceCaret();
             ShowCaret(hwnd);
-        }
-        if (LOWORD(static_cast<uintptr_t>(l))) {
-            Redraw();
         }
         return 0;
     }
@@ -869,10 +866,8 @@ LRESULT Edit::Handle(UINT msg, WPARAM w, LPARAM l) {
         break;
     case WM_MOUSEWHEEL:
         if (Multi()) {
-            UINT lines = 3;
-            SystemParametersInfoUser(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-            int steps = -GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA * static_cast<int>(std::max<UINT>(1, lines));
-            firstLine = std::clamp(firstLine + steps, 0, std::max(0, layout.LineCount() - VisibleLines()));
+            firstLine =
+                std::clamp(firstLine + WheelRows(w), 0, std::max(0, layout.LineCount() - VisibleLines()));
             UpdateBars();
             PlaceCaret();
             Redraw();
@@ -1011,18 +1006,7 @@ LRESULT Edit::Handle(UINT msg, WPARAM w, LPARAM l) {
 } // namespace
 
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-    if (msg == WM_NCCREATE) {
-        SetState(hwnd, kSlot, std::make_shared<Edit>(hwnd));
-    }
-    std::shared_ptr<Edit> e = StateOf<Edit>(hwnd, kSlot);
-    if (!e) {
-        return DefWindowProcW(hwnd, msg, w, l);
-    }
-    LRESULT r = e->Handle(msg, w, l);
-    if (msg == WM_NCDESTROY) {
-        user::RemoveWindowSlot(hwnd, kSlot);
-    }
-    return r;
+    return StateProc<Edit>(kSlot, hwnd, msg, w, l);
 }
 
 } // namespace controls::detail

@@ -107,6 +107,8 @@ private:
     void LoadFiles();
     void Command(int id, WORD code);
     void Accept();
+    // A name typed, as a path: absolute, or in the folder shown.
+    fs::path Resolve(const std::u16string& typed) const;
     void OpenTyped(const std::u16string& typed);
     int Ask(const std::u16string& text, UINT type) {
         return MessageBoxW(dialog_, text.c_str(), Title().c_str(), type);
@@ -206,12 +208,16 @@ void FileDialogWindow::LoadFiles() {
     }
 }
 
-void FileDialogWindow::OpenTyped(const std::u16string& typed) {
+fs::path FileDialogWindow::Resolve(const std::u16string& typed) const {
     fs::path p = base::ToPath(typed);
     if (p.is_relative()) {
         p = folder_ / p;
     }
-    p = p.lexically_normal();
+    return p.lexically_normal();
+}
+
+void FileDialogWindow::OpenTyped(const std::u16string& typed) {
+    fs::path p = Resolve(typed);
     if (base::FolderExists(p)) {
         Load(p);
     } else {
@@ -236,11 +242,7 @@ void FileDialogWindow::Accept() {
     if (typed.empty()) {
         return;
     }
-    fs::path p = base::ToPath(typed);
-    if (p.is_relative()) {
-        p = folder_ / p;
-    }
-    p = p.lexically_normal();
+    fs::path p = Resolve(typed);
     if (base::FolderExists(p)) {
         Load(p);
         SetWindowTextW(name_, u"");

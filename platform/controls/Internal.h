@@ -38,6 +38,20 @@ void SetState(HWND hwnd, std::string_view key, std::shared_ptr<T> state) {
     user::SetWindowSlot(hwnd, key, std::any(std::move(state)));
 }
 
+// The window procedure of a class whose state T (made from the window at
+// WM_NCCREATE) answers its messages with Handle(message, wParam, lParam).
+template <class T>
+LRESULT StateProc(std::string_view key, HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_NCCREATE) {
+        SetState(hwnd, key, std::make_shared<T>(hwnd));
+    }
+    std::shared_ptr<T> state = StateOf<T>(hwnd, key);
+    if (!state) {
+        return DefWindowProcW(hwnd, msg, w, l);
+    }
+    return state->Handle(msg, w, l);
+}
+
 // --- fonts, text and colours ---------------------------------------------------------
 
 // The font a control uses when it was given none (WM_SETFONT with null).
@@ -72,6 +86,18 @@ private:
 // default text and back colours first, then what the parent sets. Returns the
 // background brush (the default system brush when the parent gave none).
 HBRUSH AskColors(HWND control, HDC dc, UINT message, int defaultText, int defaultBack);
+// WM_SETTEXT of a control that shows its text: kept as DefWindowProc keeps
+// it, then shown.
+LRESULT SetTextAndRedraw(HWND control, WPARAM w, LPARAM l);
+// WM_SETFONT: the font kept, the control redrawn when asked.
+void TakeFont(HWND control, HFONT& font, WPARAM w, LPARAM l);
+// What every control that paints its caption does with WM_ERASEBKGND (it
+// paints all), WM_SETTEXT, WM_SETFONT, WM_GETFONT and WM_ENABLE (redraws);
+// true when the message was one of these.
+bool CaptionControlMessage(HWND control, HFONT& font, UINT msg, WPARAM w, LPARAM l, LRESULT& result);
+// The rows a WM_MOUSEWHEEL scrolls by (positive: down), from the wheel-lines setting.
+int WheelRows(WPARAM w);
+
 // Sends WM_COMMAND with the code to the control's parent (its owner for a popup).
 void Notify(HWND control, WORD code);
 // The window that hears of a control: the parent of a child, else the owner.

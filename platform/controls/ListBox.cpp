@@ -11,6 +11,10 @@ namespace {
 constexpr std::string_view kSlot = "controls.listbox";
 
 struct ListBox {
+    explicit ListBox(HWND h) : hwnd(h) {}
+    LRESULT Handle(UINT msg, WPARAM w, LPARAM l);
+
+    HWND hwnd;
     ListCore core;
     bool focused = false;
     bool dragging = false;
@@ -41,13 +45,14 @@ void Select(HWND hwnd, ListBox& lb, int index, bool byUser) {
     }
 }
 
-LRESULT Handle(HWND hwnd, ListBox& lb, UINT msg, WPARAM w, LPARAM l) {
-    ListCore& c = lb.core;
+LRESULT ListBox::Handle(UINT msg, WPARAM w, LPARAM l) {
+    ListBox& lb = *this;
+    ListCore& c = core;
     switch (msg) {
     case WM_CREATE:
-        c.bar.Scrolled = [hwnd, &c](int pos) {
+        c.bar.Scrolled = [h = hwnd, &c](int pos) {
             c.ScrollTo(pos);
-            InvalidateRect(hwnd, nullptr, FALSE);
+            InvalidateRect(h, nullptr, FALSE);
         };
         c.Layout(ClientOf(hwnd));
         return 0;
@@ -66,13 +71,13 @@ LRESULT Handle(HWND hwnd, ListBox& lb, UINT msg, WPARAM w, LPARAM l) {
     }
     case WM_ERASEBKGND:
         return 1;
-    case WM_SETFONT:
-        c.SetFont(HFONT(static_cast<uint64_t>(w)));
+    case WM_SETFONT: {
+        HFONT f;
+        TakeFont(hwnd, f, w, l);
+        c.SetFont(f);
         c.Layout(ClientOf(hwnd));
-        if (LOWORD(static_cast<uintptr_t>(l))) {
-            InvalidateRect(hwnd, nullptr, FALSE);
-        }
         return 0;
+    }
     case WM_GETFONT:
         return static_cast<LRESULT>(c.font.value);
     case WM_SETFOCUS:
@@ -153,14 +158,10 @@ LRESULT Handle(HWND hwnd, ListBox& lb, UINT msg, WPARAM w, LPARAM l) {
             return 0;
         }
         break;
-    case WM_MOUSEWHEEL: {
-        UINT lines = 3;
-        SystemParametersInfoUser(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-        c.ScrollTo(c.top -
-                   GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA * static_cast<int>(std::max<UINT>(1, lines)));
+    case WM_MOUSEWHEEL:
+        c.ScrollTo(c.top + WheelRows(w));
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
-    }
     case WM_KEYDOWN: {
         int to = c.Navigate(c.current, static_cast<int>(w));
         if (to >= 0) {
@@ -251,14 +252,7 @@ LRESULT Handle(HWND hwnd, ListBox& lb, UINT msg, WPARAM w, LPARAM l) {
 } // namespace
 
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-    if (msg == WM_NCCREATE) {
-        SetState(hwnd, kSlot, std::make_shared<ListBox>());
-    }
-    std::shared_ptr<ListBox> lb = StateOf<ListBox>(hwnd, kSlot);
-    if (!lb) {
-        return DefWindowProcW(hwnd, msg, w, l);
-    }
-    return Handle(hwnd, *lb, msg, w, l);
+    return StateProc<ListBox>(kSlot, hwnd, msg, w, l);
 }
 
 } // namespace controls::detail

@@ -10,10 +10,15 @@ namespace {
 constexpr std::string_view kSlot = "controls.static";
 
 struct Static {
+    explicit Static(HWND h) : hwnd(h) {}
+    LRESULT Handle(UINT msg, WPARAM w, LPARAM l);
+    void Paint();
+
+    HWND hwnd;
     HFONT font;
 };
 
-void Paint(HWND hwnd, const Static& s) {
+void Static::Paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     if (!dc) {
@@ -40,7 +45,7 @@ void Paint(HWND hwnd, const Static& s) {
     HBRUSH back =
         AskColors(hwnd, dc, WM_CTLCOLORSTATIC, enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT, COLOR_BTNFACE);
     FillRect(dc, &r, back);
-    HGDIOBJ old = SelectObject(dc, s.font ? HGDIOBJ(s.font) : HGDIOBJ(DefaultFont()));
+    HGDIOBJ old = SelectObject(dc, font ? HGDIOBJ(font) : HGDIOBJ(DefaultFont()));
     SetBkMode(dc, TRANSPARENT);
     UINT format = DT_WORDBREAK | DT_EDITCONTROL;
     switch (style & SS_TYPEMASK) {
@@ -62,38 +67,14 @@ void Paint(HWND hwnd, const Static& s) {
     EndPaint(hwnd, &ps);
 }
 
-} // namespace
-
-LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-    if (msg == WM_NCCREATE) {
-        SetState(hwnd, kSlot, std::make_shared<Static>());
-    }
-    std::shared_ptr<Static> s = StateOf<Static>(hwnd, kSlot);
-    if (!s) {
-        return DefWindowProcW(hwnd, msg, w, l);
-    }
+LRESULT Static::Handle(UINT msg, WPARAM w, LPARAM l) {
     auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
-    switch (msg) {
-    case WM_PAINT:
-        Paint(hwnd, *s);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProcW(hwnd, msg, w, l);
-        InvalidateRect(hwnd, nullptr, FALSE);
+    if (LRESULT r; CaptionControlMessage(hwnd, font, msg, w, l, r)) {
         return r;
     }
-    case WM_SETFONT:
-        s->font = HFONT(static_cast<uint64_t>(w));
-        if (LOWORD(static_cast<uintptr_t>(l))) {
-            InvalidateRect(hwnd, nullptr, FALSE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return static_cast<LRESULT>(s->font.value);
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
+    switch (msg) {
+    case WM_PAINT:
+        Paint();
         return 0;
     case WM_NCHITTEST:
         if ((style & WS_CHILD) && !(style & SS_NOTIFY)) {
@@ -111,6 +92,12 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
         break;
     }
     return DefWindowProcW(hwnd, msg, w, l);
+}
+
+} // namespace
+
+LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+    return StateProc<Static>(kSlot, hwnd, msg, w, l);
 }
 
 } // namespace controls::detail
