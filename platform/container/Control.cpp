@@ -513,6 +513,22 @@ void ControlContainer::PaintWindowlessControls(HDC dc, const RECT& update) {
     }
 }
 
+Control* ControlContainer::WindowlessAt(int x, int y) {
+    std::vector<Control*> all = controls_.All();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        Control* c = *it;
+        if (!Has(c->Traits(), ControlTraits::Windowless) || !c->ShownNow()) {
+            continue;
+        }
+        RECT r = c->PixelRect();
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom &&
+            c->HitTestWindowless(x - r.left, y - r.top)) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
 bool ControlContainer::RouteWindowlessMouse(UINT message, WPARAM keys, int x, int y) {
     bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
                 message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
@@ -522,18 +538,7 @@ bool ControlContainer::RouteWindowlessMouse(UINT message, WPARAM keys, int x, in
         target = windowlessCapture_;
     } else {
         windowlessCapture_ = nullptr;
-        std::vector<Control*> all = controls_.All();
-        for (auto it = all.rbegin(); it != all.rend() && !target; ++it) {
-            Control* c = *it;
-            if (!Has(c->Traits(), ControlTraits::Windowless) || !c->ShownNow()) {
-                continue;
-            }
-            RECT r = c->PixelRect();
-            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom &&
-                c->HitTestWindowless(x - r.left, y - r.top)) {
-                target = c;
-            }
-        }
+        target = WindowlessAt(x, y);
     }
     if (!target) {
         return false;

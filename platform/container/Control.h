@@ -403,6 +403,9 @@ public:
     // the point, or to the one that holds the mouse since a press; true when
     // a windowless control took it.
     bool RouteWindowlessMouse(UINT message, WPARAM keys, int x, int y);
+    // The windowless control that takes the mouse at (x, y) of the
+    // container's window, the frontmost first; null when none.
+    Control* WindowlessAt(int x, int y);
     // Lays out the aligned controls (after a resize of the container).
     void ArrangeAligned();
 

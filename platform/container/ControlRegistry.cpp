@@ -4,9 +4,12 @@
 
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Text.h"
+#include "platform/container/ComboBox.h"
 #include "platform/container/Control.h"
 #include "platform/container/ImageControl.h"
+#include "platform/container/Label.h"
 #include "platform/container/PictureBox.h"
+#include "platform/container/TextBox.h"
 #include "platform/container/TimerControl.h"
 
 namespace container {
@@ -158,6 +161,9 @@ void RegisterIntrinsics() {
     r.emplace(u"VB.PICTUREBOX",
               Entry{u"VB.PictureBox", [] { return std::make_shared<PictureBox>(); }, nullptr});
     r.emplace(u"VB.IMAGE", Entry{u"VB.Image", [] { return std::make_shared<ImageControl>(); }, nullptr});
+    r.emplace(u"VB.TEXTBOX", Entry{u"VB.TextBox", [] { return std::make_shared<TextBox>(); }, nullptr});
+    r.emplace(u"VB.LABEL", Entry{u"VB.Label", [] { return std::make_shared<Label>(); }, nullptr});
+    r.emplace(u"VB.COMBOBOX", Entry{u"VB.ComboBox", [] { return std::make_shared<ComboBox>(); }, nullptr});
 }
 } // namespace
 

@@ -11,7 +11,7 @@
 // A host then makes controls by name (Controls().Add(u"Lintavo.UniTextBox",
 // u"Text1")) or other objects (CreateObject). Names are matched without regard
 // to case. The container registers its own intrinsic controls under "VB.Timer",
-// "VB.PictureBox" and "VB.Image".
+// "VB.PictureBox", "VB.Image", "VB.TextBox", "VB.Label" and "VB.ComboBox".
 //
 // A library keeps its classes in one ClassLibrary, which gives it the four
 // self-registration entry points: DllRegisterServer registers every class,

@@ -570,10 +570,22 @@ LRESULT Surface::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             SetCursor(CursorForPointer(Screen.MousePointer(), Screen.MouseIcon()));
             return TRUE;
         }
-        if (HwndFromParam(wParam) == h && LOWORD(static_cast<uintptr_t>(lParam)) == HTCLIENT &&
-            mousePointer_ != vbDefault) {
-            SetCursor(CursorForPointer(mousePointer_, mouseIcon_));
-            return TRUE;
+        if (HwndFromParam(wParam) == h && LOWORD(static_cast<uintptr_t>(lParam)) == HTCLIENT) {
+            // A windowless control under the pointer shows its own pointer.
+            if (ControlContainer* c = SurfaceContainer()) {
+                POINT p;
+                GetCursorPos(&p);
+                ScreenToClient(h, &p);
+                auto* under = dynamic_cast<Surface*>(c->WindowlessAt(p.x, p.y));
+                if (under && under->MousePointer() != vbDefault) {
+                    SetCursor(CursorForPointer(under->MousePointer(), under->MouseIcon()));
+                    return TRUE;
+                }
+            }
+            if (mousePointer_ != vbDefault) {
+                SetCursor(CursorForPointer(mousePointer_, mouseIcon_));
+                return TRUE;
+            }
         }
         return DefWindowProcW(h, message, wParam, lParam);
     case WM_GETFONT:

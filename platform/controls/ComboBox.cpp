@@ -582,7 +582,8 @@ LRESULT Combo::HandleList(HWND list, UINT msg, WPARAM w, LPARAM l) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(list, &ps);
         if (dc) {
-            core.Paint(list, dc, false);
+            // The list's colours are the combo's, asked of the combo's parent.
+            core.Paint(hwnd, dc, false);
             EndPaint(list, &ps);
         }
         return 0;

@@ -215,7 +215,8 @@ public:
     void Clear();
     // The index a navigation key leads to from `from` (-1 when the key is none of them).
     int Navigate(int from, int vk) const;
-    void Paint(HWND hwnd, HDC dc, bool focused) const;
+    // The colours are asked (WM_CTLCOLORLISTBOX) for `colorsOf`.
+    void Paint(HWND colorsOf, HDC dc, bool focused) const;
 
 private:
     RECT client_{};

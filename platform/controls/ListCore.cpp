@@ -148,8 +148,8 @@ int ListCore::Navigate(int from, int vk) const {
     }
 }
 
-void ListCore::Paint(HWND hwnd, HDC dc, bool focused) const {
-    HBRUSH back = AskColors(hwnd, dc, WM_CTLCOLORLISTBOX, COLOR_WINDOWTEXT, COLOR_WINDOW);
+void ListCore::Paint(HWND colorsOf, HDC dc, bool focused) const {
+    HBRUSH back = AskColors(colorsOf, dc, WM_CTLCOLORLISTBOX, COLOR_WINDOWTEXT, COLOR_WINDOW);
     COLORREF text = GetTextColor(dc);
     FillRect(dc, &client_, back);
     if (border) {

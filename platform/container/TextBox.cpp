@@ -1,0 +1,469 @@
+#include "platform/container/TextBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/ErrorInfo.h"
+#include "platform/container/ContainerRuntime.h"
+#include "platform/controls/Controls.h"
+
+namespace container {
+
+namespace {
+
+constexpr int32_t InvalidPropertyValue = 380;
+constexpr UINT_PTR kEditId = 1;
+
+void Refuse() {
+    throw base::ErrorInfo(InvalidPropertyValue, u"Invalid property value");
+}
+
+COLORREF Rgb(OLE_COLOR c) {
+    COLORREF out = 0;
+    OleTranslateColor(c, HPALETTE{}, &out);
+    return out;
+}
+
+int16_t ShiftState() {
+    return static_cast<int16_t>((GetKeyState(VK_SHIFT) < 0 ? vbShiftMask : 0) |
+                                (GetKeyState(VK_CONTROL) < 0 ? vbCtrlMask : 0) |
+                                (GetKeyState(VK_MENU) < 0 ? vbAltMask : 0));
+}
+
+bool IsEditMessage(UINT m) {
+    return (m >= EM_GETSEL && m <= EM_CHARFROMPOS) || (m >= WM_CUT && m <= WM_UNDO) || m == WM_GETTEXT ||
+           m == WM_GETTEXTLENGTH || m == WM_SETTEXT;
+}
+
+} // namespace
+
+TextBox::TextBox() {
+    SetBackColor(0x80000005); // window
+    SetForeColor(0x80000008); // window text
+}
+
+TextBox::~TextBox() {
+    editHook_.Reset();
+    if (backBrush_) {
+        DeleteObject(backBrush_);
+    }
+}
+
+DWORD TextBox::EditStyle() const {
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    if (!multiLine_) {
+        style |= ES_AUTOHSCROLL;
+    } else {
+        // As the text box sets its edit: a line break on Enter, scrolling
+        // along the bars it shows, wrapping without a horizontal bar.
+        style |= ES_MULTILINE | ES_WANTRETURN;
+        style |= (scrollBars_ & 1) ? (ES_AUTOHSCROLL | WS_HSCROLL) : ES_AUTOVSCROLL;
+        if (scrollBars_ & 2) {
+            style |= WS_VSCROLL;
+        }
+    }
+    if (alignment_ == vbRightJustify) {
+        style |= ES_RIGHT;
+    } else if (alignment_ == vbCenter) {
+        style |= ES_CENTER;
+    }
+    if (locked_) {
+        style |= ES_READONLY;
+    }
+    if (!passwordChar_.empty() && !multiLine_) {
+        style |= ES_PASSWORD;
+    }
+    if (borderStyle_ == 1) {
+        style |= WS_BORDER;
+    }
+    if (!Enabled()) {
+        style |= WS_DISABLED;
+    }
+    return style;
+}
+
+void TextBox::MakeEdit() {
+    HWND host = hWnd();
+    if (!host) {
+        return;
+    }
+    std::u16string text;
+    DWORD selStart = 0, selEnd = 0;
+    bool focused = false;
+    if (edit_) {
+        text = Text();
+        SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+                     reinterpret_cast<LPARAM>(&selEnd));
+        focused = GetFocus() == edit_;
+        editHook_.Reset();
+        DestroyWindow(edit_);
+        edit_ = HWND{};
+    }
+    RECT c;
+    GetClientRect(host, &c);
+    // No parent notice: the container watches the edit once its own link is
+    // in place, so that the form's KeyPreview sees a key before this box does.
+    edit_ = CreateWindowExW(WS_EX_NOPARENTNOTIFY, WC_EDIT, text.c_str(), EditStyle(), 0, 0, c.Width(),
+                            c.Height(), host, ChildId(kEditId), HINSTANCE{}, nullptr);
+    if (!edit_) {
+        return;
+    }
+    editHook_ =
+        user::Subclass(edit_, [this](HWND h, UINT m, WPARAM w, LPARAM l) { return EditMessage(h, m, w, l); });
+    runtime::WatchForeignChild(edit_);
+    SendMessageW(edit_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+    if (!passwordChar_.empty() && !multiLine_) {
+        SendMessageW(edit_, EM_SETPASSWORDCHAR, passwordChar_[0], 0);
+    }
+    ApplyFont();
+    SendMessageW(edit_, EM_SETSEL, selStart, static_cast<LPARAM>(selEnd));
+    if (focused) {
+        ::SetFocus(edit_);
+    }
+}
+
+void TextBox::ApplyFont() {
+    if (edit_) {
+        SendMessageW(edit_, WM_SETFONT, static_cast<WPARAM>(FontHandle().value), TRUE);
+    }
+}
+
+LRESULT TextBox::EditMessage(HWND h, UINT m, WPARAM w, LPARAM l) {
+    switch (m) {
+    case WM_KEYDOWN:
+    case WM_KEYUP: {
+        auto code = static_cast<int16_t>(w);
+        int16_t shift = ShiftState();
+        BusyScope busy(*this);
+        (m == WM_KEYDOWN ? KeyDown : KeyUp)(code, shift);
+        if (!IsWindow(h) || code == 0) {
+            return 0;
+        }
+        return DefSubclassProc(h, m, static_cast<WPARAM>(static_cast<uint16_t>(code)), l);
+    }
+    case WM_CHAR: {
+        auto ascii = static_cast<int16_t>(w);
+        BusyScope busy(*this);
+        KeyPress(ascii);
+        if (!IsWindow(h) || ascii == 0) {
+            return 0;
+        }
+        return DefSubclassProc(h, m, static_cast<WPARAM>(static_cast<uint16_t>(ascii)), l);
+    }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK: {
+        LRESULT r = DefSubclassProc(h, m, w, l);
+        if (IsWindow(h) && Enabled()) {
+            BusyScope busy(*this);
+            DeliverMouse(m, w, GET_X_LPARAM(l), GET_Y_LPARAM(l));
+        }
+        return r;
+    }
+    case WM_SETFOCUS: {
+        LRESULT r = DefSubclassProc(h, m, w, l);
+        // The focus that comes by the keyboard selects the whole text.
+        if (IsWindow(h) && GetKeyState(VK_TAB) < 0) {
+            SendMessageW(h, EM_SETSEL, 0, -1);
+        }
+        return r;
+    }
+    default:
+        return DefSubclassProc(h, m, w, l);
+    }
+}
+
+// --- properties -------------------------------------------------------------------------
+
+std::u16string TextBox::Text() const {
+    return edit_ ? GetWindowTextOf(edit_) : std::u16string();
+}
+
+void TextBox::SetText(std::u16string_view value) {
+    if (!edit_) {
+        return;
+    }
+    std::u16string t(value);
+    SetWindowTextW(edit_, t.c_str());
+    // A multi-line edit tells no change of a text set from outside.
+    if (multiLine_) {
+        Change();
+    }
+}
+
+int32_t TextBox::SelStart() const {
+    DWORD a = 0, b = 0;
+    if (edit_) {
+        SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    }
+    return static_cast<int32_t>(a);
+}
+
+void TextBox::SetSelStart(int32_t value) {
+    if (value < 0) {
+        Refuse();
+    }
+    if (edit_) {
+        SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(value), value);
+    }
+}
+
+int32_t TextBox::SelLength() const {
+    DWORD a = 0, b = 0;
+    if (edit_) {
+        SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    }
+    return static_cast<int32_t>(b - a);
+}
+
+void TextBox::SetSelLength(int32_t value) {
+    if (value < 0) {
+        Refuse();
+    }
+    if (edit_) {
+        int32_t start = SelStart();
+        SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(start), start + value);
+    }
+}
+
+std::u16string TextBox::SelText() const {
+    std::u16string t = Text();
+    auto start = static_cast<std::size_t>(SelStart());
+    auto length = static_cast<std::size_t>(SelLength());
+    return start < t.size() ? t.substr(start, length) : std::u16string();
+}
+
+void TextBox::SetSelText(std::u16string_view value) {
+    if (!edit_) {
+        return;
+    }
+    std::u16string t(value);
+    // The limit does not cut text written by the program.
+    SendMessageW(edit_, EM_LIMITTEXT, 0, 0);
+    SendMessageW(edit_, EM_REPLACESEL, TRUE, PointerParam(t.c_str()));
+    SendMessageW(edit_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+}
+
+void TextBox::SetMaxLength(int32_t value) {
+    if (value < 0) {
+        Refuse();
+    }
+    maxLength_ = value;
+    if (edit_) {
+        SendMessageW(edit_, EM_LIMITTEXT, static_cast<WPARAM>(value), 0);
+    }
+}
+
+void TextBox::SetPasswordChar(std::u16string_view value) {
+    std::u16string next(value.substr(0, std::min<std::size_t>(1, value.size())));
+    if (next == passwordChar_) {
+        return;
+    }
+    passwordChar_ = next;
+    MakeEdit();
+}
+
+void TextBox::SetLocked(bool value) {
+    if (value != locked_) {
+        locked_ = value;
+        MakeEdit();
+    }
+}
+
+void TextBox::SetAlignment(int16_t value) {
+    if (value < vbLeftJustify || value > vbCenter) {
+        Refuse();
+    }
+    if (value != alignment_) {
+        alignment_ = value;
+        MakeEdit();
+    }
+}
+
+void TextBox::SetMultiLine(bool value) {
+    if (value != multiLine_) {
+        multiLine_ = value;
+        MakeEdit();
+    }
+}
+
+void TextBox::SetScrollBars(int16_t value) {
+    if (value < 0 || value > 3) {
+        Refuse();
+    }
+    if (value != scrollBars_) {
+        scrollBars_ = value;
+        MakeEdit();
+    }
+}
+
+void TextBox::SetBorderStyle(int16_t value) {
+    if (value != 0 && value != 1) {
+        Refuse();
+    }
+    if (value != borderStyle_) {
+        borderStyle_ = value;
+        MakeEdit();
+    }
+}
+
+void TextBox::SetFont(StdFontPtr value) {
+    IntrinsicControl::SetFont(std::move(value));
+    ApplyFont();
+}
+
+void TextBox::SetBackColor(OLE_COLOR value) {
+    IntrinsicControl::SetBackColor(value);
+    if (backBrush_) {
+        DeleteObject(backBrush_);
+    }
+    backBrush_ = CreateSolidBrush(Rgb(value));
+    if (edit_) {
+        InvalidateRect(edit_, nullptr, TRUE);
+    }
+}
+
+void TextBox::SetForeColor(OLE_COLOR value) {
+    IntrinsicControl::SetForeColor(value);
+    if (edit_) {
+        InvalidateRect(edit_, nullptr, TRUE);
+    }
+}
+
+void TextBox::SetEnabled(bool value) {
+    IntrinsicControl::SetEnabled(value);
+    if (edit_) {
+        EnableWindow(edit_, value ? TRUE : FALSE);
+    }
+}
+
+double TextBox::FontSize() const {
+    double pixels = std::round(Font()->Size() * 96.0 / 72.0);
+    return pixels * 72.0 / 96.0;
+}
+
+void TextBox::SetFontSize(double points) {
+    Font()->SetSize(points);
+    ApplyFont();
+}
+
+void TextBox::SetFontName(std::u16string_view name) {
+    Font()->SetName(name);
+    ApplyFont();
+}
+
+void TextBox::SetFontBold(bool value) {
+    Font()->SetBold(value);
+    ApplyFont();
+}
+
+void TextBox::SetFontItalic(bool value) {
+    Font()->SetItalic(value);
+    ApplyFont();
+}
+
+void TextBox::SetFontUnderline(bool value) {
+    Font()->SetUnderline(value);
+    ApplyFont();
+}
+
+void TextBox::SetFontStrikethru(bool value) {
+    Font()->SetStrikethrough(value);
+    ApplyFont();
+}
+
+int32_t TextBox::LineCount() const {
+    return edit_ ? static_cast<int32_t>(SendMessageW(edit_, EM_GETLINECOUNT, 0, 0)) : 0;
+}
+
+// --- life ---------------------------------------------------------------------------------
+
+void TextBox::UserControl_Initialize() {
+    MakeEdit();
+}
+
+void TextBox::UserControl_InitProperties() {
+    SetFont(Ambient().Font());
+    SetText(Ambient().DisplayName());
+}
+
+void TextBox::UserControl_ReadProperties(PropertyBag& bag) {
+    alignment_ = bag.ReadProperty(u"Alignment", int16_t{vbLeftJustify});
+    multiLine_ = bag.ReadProperty(u"MultiLine", false);
+    scrollBars_ = bag.ReadProperty(u"ScrollBars", int16_t{0});
+    std::u16string pc = bag.ReadProperty(u"PasswordChar", std::u16string());
+    passwordChar_ = pc.substr(0, std::min<std::size_t>(1, pc.size()));
+    maxLength_ = std::max(0, bag.ReadProperty(u"MaxLength", int32_t{0}));
+    locked_ = bag.ReadProperty(u"Locked", false);
+    borderStyle_ = bag.ReadProperty(u"BorderStyle", int16_t{1});
+    SetBackColor(bag.ReadProperty(u"BackColor", uint32_t{0x80000005}));
+    SetForeColor(bag.ReadProperty(u"ForeColor", uint32_t{0x80000008}));
+    IntrinsicControl::SetFont(bag.ReadProperty(u"Font", Ambient().Font()));
+    MakeEdit();
+    SetText(bag.ReadProperty(u"Text", Ambient().DisplayName()));
+}
+
+void TextBox::UserControl_WriteProperties(PropertyBag& bag) {
+    bag.WriteProperty(u"Text", Text(), Ambient().DisplayName());
+    bag.WriteProperty(u"Alignment", alignment_, int16_t{vbLeftJustify});
+    bag.WriteProperty(u"MultiLine", multiLine_, false);
+    bag.WriteProperty(u"ScrollBars", scrollBars_, int16_t{0});
+    bag.WriteProperty(u"PasswordChar", passwordChar_, std::u16string());
+    bag.WriteProperty(u"MaxLength", maxLength_, int32_t{0});
+    bag.WriteProperty(u"Locked", locked_, false);
+    bag.WriteProperty(u"BorderStyle", borderStyle_, int16_t{1});
+    bag.WriteProperty(u"BackColor", BackColor(), uint32_t{0x80000005});
+    bag.WriteProperty(u"ForeColor", ForeColor(), uint32_t{0x80000008});
+    bag.WriteProperty(u"Font", Font(), Ambient().Font());
+}
+
+void TextBox::UserControl_Resize() {
+    if (edit_) {
+        RECT c;
+        GetClientRect(hWnd(), &c);
+        MoveWindow(edit_, 0, 0, c.Width(), c.Height(), TRUE);
+    }
+}
+
+void TextBox::UserControl_Terminate() {
+    editHook_.Reset();
+}
+
+LRESULT TextBox::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (edit_ && IsEditMessage(message)) {
+        return SendMessageW(edit_, message, wParam, lParam);
+    }
+    switch (message) {
+    case WM_COMMAND:
+        if (HwndFromParam(lParam) == edit_ && HIWORD(wParam) == EN_CHANGE) {
+            BusyScope busy(*this);
+            Change();
+        }
+        return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+        HDC dc{static_cast<uint64_t>(wParam)};
+        SetTextColor(dc, Enabled() ? Rgb(ForeColor()) : GetSysColor(COLOR_GRAYTEXT));
+        SetBkColor(dc, Rgb(BackColor()));
+        return static_cast<LRESULT>(backBrush_.value);
+    }
+    case WM_SETFOCUS: {
+        LRESULT r = IntrinsicControl::SurfaceMessage(message, wParam, lParam);
+        if (edit_ && IsWindowEnabled(edit_)) {
+            ::SetFocus(edit_);
+        }
+        return r;
+    }
+    default:
+        return IntrinsicControl::SurfaceMessage(message, wParam, lParam);
+    }
+}
+
+} // namespace container
