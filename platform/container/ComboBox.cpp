@@ -13,17 +13,6 @@ namespace {
 
 constexpr UINT_PTR kComboId = 1;
 
-COLORREF Rgb(OLE_COLOR c) {
-    COLORREF out = 0;
-    OleTranslateColor(c, HPALETTE{}, &out);
-    return out;
-}
-
-bool IsComboMessage(UINT m) {
-    return (m >= CB_ADDSTRING && m <= CB_SETDROPPEDWIDTH) || m == WM_GETTEXT || m == WM_GETTEXTLENGTH ||
-           m == WM_SETTEXT;
-}
-
 } // namespace
 
 ComboBox::ComboBox() {
@@ -31,9 +20,25 @@ ComboBox::ComboBox() {
     SetForeColor(0x80000008);
 }
 
-ComboBox::~ComboBox() {
-    if (backBrush_) {
-        DeleteObject(backBrush_);
+bool ComboBox::PassesOn(UINT m) const {
+    return (m >= CB_ADDSTRING && m <= CB_SETDROPPEDWIDTH) || m == WM_GETTEXT || m == WM_GETTEXTLENGTH ||
+           m == WM_SETTEXT;
+}
+
+void ComboBox::HeldNotification(WORD code) {
+    HWND self = hWnd();
+    if (code == CBN_SELCHANGE) {
+        Click();
+    } else if (code == CBN_EDITCHANGE) {
+        Change();
+    } else if (code == CBN_DROPDOWN) {
+        DropDown();
+    }
+    // The control's parent hears of the combo as of this window.
+    if (IsWindow(self)) {
+        if (HWND parent = GetParent(self)) {
+            SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(self), code), HwndParam(self));
+        }
     }
 }
 
@@ -49,8 +54,8 @@ void ComboBox::SetStyle(int16_t value) {
 
 int ComboBox::BoxHeight() const {
     RECT r{};
-    if (combo_) {
-        GetWindowRect(combo_, &r);
+    if (Held()) {
+        GetWindowRect(Held(), &r);
     }
     return r.Height();
 }
@@ -60,31 +65,14 @@ void ComboBox::MakeCombo() {
     if (!host) {
         return;
     }
-    if (combo_) {
-        DestroyWindow(combo_);
-    }
     RECT c;
     GetClientRect(host, &c);
     DWORD type = style_ == vbComboDropdownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN;
-    combo_ =
+    HWND combo =
         CreateWindowExW(WS_EX_NOPARENTNOTIFY, WC_COMBOBOX, u"", WS_CHILD | WS_VISIBLE | type, 0, 0, c.Width(),
                         std::max(dropHeight_, c.Height()), host, ChildId(kComboId), HINSTANCE{}, nullptr);
-    if (!combo_) {
-        return;
-    }
     // The container watches the combo and its edit field for focus and keys.
-    runtime::WatchForeignChild(combo_);
-    if (HWND edit = GetWindow(combo_, GW_CHILD)) {
-        runtime::WatchForeignChild(edit);
-    }
-    ApplyFont();
-    EnableWindow(combo_, Enabled() ? TRUE : FALSE);
-}
-
-void ComboBox::ApplyFont() {
-    if (combo_) {
-        SendMessageW(combo_, WM_SETFONT, static_cast<WPARAM>(FontHandle().value), TRUE);
-    }
+    Hold(combo, combo ? GetWindow(combo, GW_CHILD) : HWND{});
 }
 
 void ComboBox::AddItem(std::u16string_view item, std::optional<int32_t> index) {
@@ -92,27 +80,27 @@ void ComboBox::AddItem(std::u16string_view item, std::optional<int32_t> index) {
     if (index && (*index < 0 || *index > ListCount())) {
         throw base::ErrorInfo(5, u"Invalid procedure call or argument");
     }
-    SendMessageW(combo_, index ? CB_INSERTSTRING : CB_ADDSTRING, static_cast<WPARAM>(index.value_or(-1)),
+    SendMessageW(Held(), index ? CB_INSERTSTRING : CB_ADDSTRING, static_cast<WPARAM>(index.value_or(-1)),
                  PointerParam(s.c_str()));
 }
 
 void ComboBox::RemoveItem(int32_t index) {
-    if (SendMessageW(combo_, CB_DELETESTRING, static_cast<WPARAM>(index), 0) == CB_ERR) {
+    if (SendMessageW(Held(), CB_DELETESTRING, static_cast<WPARAM>(index), 0) == CB_ERR) {
         throw base::ErrorInfo(5, u"Invalid procedure call or argument");
     }
 }
 
 void ComboBox::Clear() {
-    SendMessageW(combo_, CB_RESETCONTENT, 0, 0);
+    SendMessageW(Held(), CB_RESETCONTENT, 0, 0);
 }
 
 std::u16string ComboBox::List(int32_t index) const {
-    LRESULT n = SendMessageW(combo_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    LRESULT n = SendMessageW(Held(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
     if (n == CB_ERR) {
         return {};
     }
     std::u16string s(static_cast<std::size_t>(n) + 1, u'\0');
-    SendMessageW(combo_, CB_GETLBTEXT, static_cast<WPARAM>(index), PointerParam(s.data()));
+    SendMessageW(Held(), CB_GETLBTEXT, static_cast<WPARAM>(index), PointerParam(s.data()));
     s.resize(static_cast<std::size_t>(n));
     return s;
 }
@@ -123,76 +111,46 @@ void ComboBox::SetList(int32_t index, std::u16string_view value) {
     }
     int32_t current = ListIndex();
     std::u16string s(value);
-    SendMessageW(combo_, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    SendMessageW(combo_, CB_INSERTSTRING, static_cast<WPARAM>(index), PointerParam(s.c_str()));
+    SendMessageW(Held(), CB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    SendMessageW(Held(), CB_INSERTSTRING, static_cast<WPARAM>(index), PointerParam(s.c_str()));
     if (current == index) {
-        SendMessageW(combo_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageW(Held(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     }
 }
 
 int32_t ComboBox::ListCount() const {
-    return combo_ ? static_cast<int32_t>(SendMessageW(combo_, CB_GETCOUNT, 0, 0)) : 0;
+    return Held() ? static_cast<int32_t>(SendMessageW(Held(), CB_GETCOUNT, 0, 0)) : 0;
 }
 
 int32_t ComboBox::ListIndex() const {
-    return combo_ ? static_cast<int32_t>(SendMessageW(combo_, CB_GETCURSEL, 0, 0)) : -1;
+    return Held() ? static_cast<int32_t>(SendMessageW(Held(), CB_GETCURSEL, 0, 0)) : -1;
 }
 
 void ComboBox::SetListIndex(int32_t value) {
     if (value < -1 || value >= ListCount()) {
         throw base::ErrorInfo(380, u"Invalid property value");
     }
-    SendMessageW(combo_, CB_SETCURSEL, static_cast<WPARAM>(value), 0);
+    SendMessageW(Held(), CB_SETCURSEL, static_cast<WPARAM>(value), 0);
     BusyScope busy(*this);
     Click();
 }
 
 std::u16string ComboBox::Text() const {
-    return combo_ ? GetWindowTextOf(combo_) : std::u16string();
+    return Held() ? GetWindowTextOf(Held()) : std::u16string();
 }
 
 void ComboBox::SetText(std::u16string_view value) {
     std::u16string s(value);
     if (style_ == vbComboDropdownList) {
         LRESULT i =
-            SendMessageW(combo_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PointerParam(s.c_str()));
+            SendMessageW(Held(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PointerParam(s.c_str()));
         if (i == CB_ERR) {
             throw base::ErrorInfo(383, u"'Text' property is read-only");
         }
-        SendMessageW(combo_, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        SendMessageW(Held(), CB_SETCURSEL, static_cast<WPARAM>(i), 0);
         return;
     }
-    SetWindowTextW(combo_, s.c_str());
-}
-
-void ComboBox::SetFont(StdFontPtr value) {
-    IntrinsicControl::SetFont(std::move(value));
-    ApplyFont();
-}
-
-void ComboBox::SetBackColor(OLE_COLOR value) {
-    IntrinsicControl::SetBackColor(value);
-    if (backBrush_) {
-        DeleteObject(backBrush_);
-    }
-    backBrush_ = CreateSolidBrush(Rgb(value));
-    if (combo_) {
-        RedrawWindow(combo_, nullptr, HRGN{}, RDW_INVALIDATE | RDW_ALLCHILDREN);
-    }
-}
-
-void ComboBox::SetForeColor(OLE_COLOR value) {
-    IntrinsicControl::SetForeColor(value);
-    if (combo_) {
-        RedrawWindow(combo_, nullptr, HRGN{}, RDW_INVALIDATE | RDW_ALLCHILDREN);
-    }
-}
-
-void ComboBox::SetEnabled(bool value) {
-    IntrinsicControl::SetEnabled(value);
-    if (combo_) {
-        EnableWindow(combo_, value ? TRUE : FALSE);
-    }
+    SetWindowTextW(Held(), s.c_str());
 }
 
 void ComboBox::UserControl_Initialize() {
@@ -235,20 +193,20 @@ void ComboBox::UserControl_WriteProperties(PropertyBag& bag) {
 }
 
 void ComboBox::UserControl_Resize() {
-    if (!combo_) {
+    if (!Held()) {
         return;
     }
     RECT c;
     GetClientRect(hWnd(), &c);
     RECT box;
-    GetWindowRect(combo_, &box);
-    SetWindowPos(combo_, HWND{}, 0, 0, c.Width(), box.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(Held(), &box);
+    SetWindowPos(Held(), HWND{}, 0, 0, c.Width(), box.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ComboBox::Placed(bool resized) {
-    IntrinsicControl::Placed(resized);
+    BuiltInHost::Placed(resized);
     // The container keeps the box's height, as the window does.
-    if (resized && combo_ && Container()) {
+    if (resized && Held() && Container()) {
         double box = PixelsToTwips(BoxHeight(), Axis::Y) / Container()->ContainerTwipsPerUnit(Axis::Y);
         if (std::abs(Height() - box) > 1e-9) {
             Move(Left(), Top(), Width(), box);
@@ -257,62 +215,22 @@ void ComboBox::Placed(bool resized) {
 }
 
 LRESULT ComboBox::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (combo_ && IsComboMessage(message)) {
-        return SendMessageW(combo_, message, wParam, lParam);
-    }
     switch (message) {
     case WM_WINDOWPOSCHANGING: {
         // A height other than the box's is the dropped list's; the window
         // keeps the box's height.
         auto* wp = LParamAs<WINDOWPOS>(lParam);
         int box = BoxHeight();
-        if (wp && combo_ && !(wp->flags & SWP_NOSIZE) && box > 0 && wp->cy != box) {
+        if (wp && Held() && !(wp->flags & SWP_NOSIZE) && box > 0 && wp->cy != box) {
             dropHeight_ = wp->cy;
-            SetWindowPos(combo_, HWND{}, 0, 0, wp->cx, dropHeight_,
+            SetWindowPos(Held(), HWND{}, 0, 0, wp->cx, dropHeight_,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             wp->cy = BoxHeight();
         }
-        return IntrinsicControl::SurfaceMessage(message, wParam, lParam);
-    }
-    case WM_COMMAND:
-        if (HwndFromParam(lParam) == combo_) {
-            HWND self = hWnd();
-            WORD code = HIWORD(wParam);
-            {
-                BusyScope busy(*this);
-                if (code == CBN_SELCHANGE) {
-                    Click();
-                } else if (code == CBN_EDITCHANGE) {
-                    Change();
-                } else if (code == CBN_DROPDOWN) {
-                    DropDown();
-                }
-            }
-            // The combo's parent hears of it as of this window.
-            if (IsWindow(self)) {
-                if (HWND parent = GetParent(self)) {
-                    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(self), code), HwndParam(self));
-                }
-            }
-        }
-        return 0;
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSTATIC: {
-        HDC dc{static_cast<uint64_t>(wParam)};
-        SetTextColor(dc, Enabled() ? Rgb(ForeColor()) : GetSysColor(COLOR_GRAYTEXT));
-        SetBkColor(dc, Rgb(BackColor()));
-        return static_cast<LRESULT>(backBrush_.value);
-    }
-    case WM_SETFOCUS: {
-        LRESULT r = IntrinsicControl::SurfaceMessage(message, wParam, lParam);
-        if (combo_ && IsWindowEnabled(combo_)) {
-            ::SetFocus(combo_);
-        }
-        return r;
+        return BuiltInHost::SurfaceMessage(message, wParam, lParam);
     }
     default:
-        return IntrinsicControl::SurfaceMessage(message, wParam, lParam);
+        return BuiltInHost::SurfaceMessage(message, wParam, lParam);
     }
 }
 

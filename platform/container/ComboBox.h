@@ -21,17 +21,16 @@
 #include <string>
 #include <string_view>
 
-#include "platform/container/IntrinsicControl.h"
+#include "platform/container/BuiltInHost.h"
 
 namespace container {
 
 // Style values: an edit field with the list, or the list alone.
 inline constexpr int16_t vbComboDropdown = 0, vbComboDropdownList = 2;
 
-class ComboBox : public IntrinsicControl {
+class ComboBox : public BuiltInHost {
 public:
     ComboBox();
-    ~ComboBox() override;
 
     std::u16string TypeName() const override { return u"ComboBox"; }
 
@@ -52,12 +51,7 @@ public:
     std::u16string Text() const;
     void SetText(std::u16string_view value);
 
-    void SetFont(StdFontPtr value) override;
-    void SetBackColor(OLE_COLOR value) override;
-    void SetForeColor(OLE_COLOR value) override;
-    void SetEnabled(bool value) override;
-
-    HWND ComboWindow() const { return combo_; }
+    HWND ComboWindow() const { return Held(); }
 
     Event<> Change;
     Event<> DropDown;
@@ -70,14 +64,13 @@ protected:
     void UserControl_Resize() override;
     void Placed(bool resized) override;
     LRESULT SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PassesOn(UINT message) const override;
+    void HeldNotification(WORD code) override;
 
 private:
     void MakeCombo();
-    void ApplyFont();
     int BoxHeight() const;
 
-    HWND combo_;
-    HBRUSH backBrush_;
     int16_t style_ = vbComboDropdown;
     int dropHeight_ = 0;
     bool started_ = false;

@@ -18,21 +18,10 @@ void Refuse() {
     throw base::ErrorInfo(InvalidPropertyValue, u"Invalid property value");
 }
 
-COLORREF Rgb(OLE_COLOR c) {
-    COLORREF out = 0;
-    OleTranslateColor(c, HPALETTE{}, &out);
-    return out;
-}
-
 int16_t ShiftState() {
     return static_cast<int16_t>((GetKeyState(VK_SHIFT) < 0 ? vbShiftMask : 0) |
                                 (GetKeyState(VK_CONTROL) < 0 ? vbCtrlMask : 0) |
                                 (GetKeyState(VK_MENU) < 0 ? vbAltMask : 0));
-}
-
-bool IsEditMessage(UINT m) {
-    return (m >= EM_GETSEL && m <= EM_CHARFROMPOS) || (m >= WM_CUT && m <= WM_UNDO) || m == WM_GETTEXT ||
-           m == WM_GETTEXTLENGTH || m == WM_SETTEXT;
 }
 
 } // namespace
@@ -44,8 +33,16 @@ TextBox::TextBox() {
 
 TextBox::~TextBox() {
     editHook_.Reset();
-    if (backBrush_) {
-        DeleteObject(backBrush_);
+}
+
+bool TextBox::PassesOn(UINT m) const {
+    return (m >= EM_GETSEL && m <= EM_CHARFROMPOS) || (m >= WM_CUT && m <= WM_UNDO) || m == WM_GETTEXT ||
+           m == WM_GETTEXTLENGTH || m == WM_SETTEXT;
+}
+
+void TextBox::HeldNotification(WORD code) {
+    if (code == EN_CHANGE) {
+        Change();
     }
 }
 
@@ -87,44 +84,37 @@ void TextBox::MakeEdit() {
     if (!host) {
         return;
     }
+    HWND old = Held();
     std::u16string text;
     DWORD selStart = 0, selEnd = 0;
     bool focused = false;
-    if (edit_) {
+    if (old) {
         text = Text();
-        SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
-                     reinterpret_cast<LPARAM>(&selEnd));
-        focused = GetFocus() == edit_;
+        SendMessageW(old, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+        focused = GetFocus() == old;
         editHook_.Reset();
-        DestroyWindow(edit_);
-        edit_ = HWND{};
     }
     RECT c;
     GetClientRect(host, &c);
     // No parent notice: the container watches the edit once its own link is
     // in place, so that the form's KeyPreview sees a key before this box does.
-    edit_ = CreateWindowExW(WS_EX_NOPARENTNOTIFY, WC_EDIT, text.c_str(), EditStyle(), 0, 0, c.Width(),
-                            c.Height(), host, ChildId(kEditId), HINSTANCE{}, nullptr);
-    if (!edit_) {
+    HWND edit = CreateWindowExW(WS_EX_NOPARENTNOTIFY, WC_EDIT, text.c_str(), EditStyle(), 0, 0, c.Width(),
+                                c.Height(), host, ChildId(kEditId), HINSTANCE{}, nullptr);
+    if (edit) {
+        editHook_ = user::Subclass(
+            edit, [this](HWND h, UINT m, WPARAM w, LPARAM l) { return EditMessage(h, m, w, l); });
+    }
+    Hold(edit);
+    if (!edit) {
         return;
     }
-    editHook_ =
-        user::Subclass(edit_, [this](HWND h, UINT m, WPARAM w, LPARAM l) { return EditMessage(h, m, w, l); });
-    runtime::WatchForeignChild(edit_);
-    SendMessageW(edit_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+    SendMessageW(edit, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
     if (!passwordChar_.empty() && !multiLine_) {
-        SendMessageW(edit_, EM_SETPASSWORDCHAR, passwordChar_[0], 0);
+        SendMessageW(edit, EM_SETPASSWORDCHAR, passwordChar_[0], 0);
     }
-    ApplyFont();
-    SendMessageW(edit_, EM_SETSEL, selStart, static_cast<LPARAM>(selEnd));
+    SendMessageW(edit, EM_SETSEL, selStart, static_cast<LPARAM>(selEnd));
     if (focused) {
-        ::SetFocus(edit_);
-    }
-}
-
-void TextBox::ApplyFont() {
-    if (edit_) {
-        SendMessageW(edit_, WM_SETFONT, static_cast<WPARAM>(FontHandle().value), TRUE);
+        ::SetFocus(edit);
     }
 }
 
@@ -183,15 +173,15 @@ LRESULT TextBox::EditMessage(HWND h, UINT m, WPARAM w, LPARAM l) {
 // --- properties -------------------------------------------------------------------------
 
 std::u16string TextBox::Text() const {
-    return edit_ ? GetWindowTextOf(edit_) : std::u16string();
+    return Held() ? GetWindowTextOf(Held()) : std::u16string();
 }
 
 void TextBox::SetText(std::u16string_view value) {
-    if (!edit_) {
+    if (!Held()) {
         return;
     }
     std::u16string t(value);
-    SetWindowTextW(edit_, t.c_str());
+    SetWindowTextW(Held(), t.c_str());
     // A multi-line edit tells no change of a text set from outside.
     if (multiLine_) {
         Change();
@@ -200,8 +190,8 @@ void TextBox::SetText(std::u16string_view value) {
 
 int32_t TextBox::SelStart() const {
     DWORD a = 0, b = 0;
-    if (edit_) {
-        SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    if (Held()) {
+        SendMessageW(Held(), EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
     }
     return static_cast<int32_t>(a);
 }
@@ -210,15 +200,15 @@ void TextBox::SetSelStart(int32_t value) {
     if (value < 0) {
         Refuse();
     }
-    if (edit_) {
-        SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(value), value);
+    if (Held()) {
+        SendMessageW(Held(), EM_SETSEL, static_cast<WPARAM>(value), value);
     }
 }
 
 int32_t TextBox::SelLength() const {
     DWORD a = 0, b = 0;
-    if (edit_) {
-        SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    if (Held()) {
+        SendMessageW(Held(), EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
     }
     return static_cast<int32_t>(b - a);
 }
@@ -227,9 +217,9 @@ void TextBox::SetSelLength(int32_t value) {
     if (value < 0) {
         Refuse();
     }
-    if (edit_) {
+    if (Held()) {
         int32_t start = SelStart();
-        SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(start), start + value);
+        SendMessageW(Held(), EM_SETSEL, static_cast<WPARAM>(start), start + value);
     }
 }
 
@@ -241,14 +231,14 @@ std::u16string TextBox::SelText() const {
 }
 
 void TextBox::SetSelText(std::u16string_view value) {
-    if (!edit_) {
+    if (!Held()) {
         return;
     }
     std::u16string t(value);
     // The limit does not cut text written by the program.
-    SendMessageW(edit_, EM_LIMITTEXT, 0, 0);
-    SendMessageW(edit_, EM_REPLACESEL, TRUE, PointerParam(t.c_str()));
-    SendMessageW(edit_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+    SendMessageW(Held(), EM_LIMITTEXT, 0, 0);
+    SendMessageW(Held(), EM_REPLACESEL, TRUE, PointerParam(t.c_str()));
+    SendMessageW(Held(), EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
 }
 
 void TextBox::SetMaxLength(int32_t value) {
@@ -256,8 +246,8 @@ void TextBox::SetMaxLength(int32_t value) {
         Refuse();
     }
     maxLength_ = value;
-    if (edit_) {
-        SendMessageW(edit_, EM_LIMITTEXT, static_cast<WPARAM>(value), 0);
+    if (Held()) {
+        SendMessageW(Held(), EM_LIMITTEXT, static_cast<WPARAM>(value), 0);
     }
 }
 
@@ -314,36 +304,6 @@ void TextBox::SetBorderStyle(int16_t value) {
     }
 }
 
-void TextBox::SetFont(StdFontPtr value) {
-    IntrinsicControl::SetFont(std::move(value));
-    ApplyFont();
-}
-
-void TextBox::SetBackColor(OLE_COLOR value) {
-    IntrinsicControl::SetBackColor(value);
-    if (backBrush_) {
-        DeleteObject(backBrush_);
-    }
-    backBrush_ = CreateSolidBrush(Rgb(value));
-    if (edit_) {
-        InvalidateRect(edit_, nullptr, TRUE);
-    }
-}
-
-void TextBox::SetForeColor(OLE_COLOR value) {
-    IntrinsicControl::SetForeColor(value);
-    if (edit_) {
-        InvalidateRect(edit_, nullptr, TRUE);
-    }
-}
-
-void TextBox::SetEnabled(bool value) {
-    IntrinsicControl::SetEnabled(value);
-    if (edit_) {
-        EnableWindow(edit_, value ? TRUE : FALSE);
-    }
-}
-
 double TextBox::FontSize() const {
     double pixels = std::round(Font()->Size() * 96.0 / 72.0);
     return pixels * 72.0 / 96.0;
@@ -380,7 +340,7 @@ void TextBox::SetFontStrikethru(bool value) {
 }
 
 int32_t TextBox::LineCount() const {
-    return edit_ ? static_cast<int32_t>(SendMessageW(edit_, EM_GETLINECOUNT, 0, 0)) : 0;
+    return Held() ? static_cast<int32_t>(SendMessageW(Held(), EM_GETLINECOUNT, 0, 0)) : 0;
 }
 
 // --- life ---------------------------------------------------------------------------------
@@ -425,45 +385,15 @@ void TextBox::UserControl_WriteProperties(PropertyBag& bag) {
 }
 
 void TextBox::UserControl_Resize() {
-    if (edit_) {
+    if (Held()) {
         RECT c;
         GetClientRect(hWnd(), &c);
-        MoveWindow(edit_, 0, 0, c.Width(), c.Height(), TRUE);
+        MoveWindow(Held(), 0, 0, c.Width(), c.Height(), TRUE);
     }
 }
 
 void TextBox::UserControl_Terminate() {
     editHook_.Reset();
-}
-
-LRESULT TextBox::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (edit_ && IsEditMessage(message)) {
-        return SendMessageW(edit_, message, wParam, lParam);
-    }
-    switch (message) {
-    case WM_COMMAND:
-        if (HwndFromParam(lParam) == edit_ && HIWORD(wParam) == EN_CHANGE) {
-            BusyScope busy(*this);
-            Change();
-        }
-        return 0;
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC: {
-        HDC dc{static_cast<uint64_t>(wParam)};
-        SetTextColor(dc, Enabled() ? Rgb(ForeColor()) : GetSysColor(COLOR_GRAYTEXT));
-        SetBkColor(dc, Rgb(BackColor()));
-        return static_cast<LRESULT>(backBrush_.value);
-    }
-    case WM_SETFOCUS: {
-        LRESULT r = IntrinsicControl::SurfaceMessage(message, wParam, lParam);
-        if (edit_ && IsWindowEnabled(edit_)) {
-            ::SetFocus(edit_);
-        }
-        return r;
-    }
-    default:
-        return IntrinsicControl::SurfaceMessage(message, wParam, lParam);
-    }
 }
 
 } // namespace container

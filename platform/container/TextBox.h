@@ -23,14 +23,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/container/IntrinsicControl.h"
+#include "platform/container/BuiltInHost.h"
 
 namespace container {
 
 // Alignment values of text boxes and labels.
 inline constexpr int16_t vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2;
 
-class TextBox : public IntrinsicControl {
+class TextBox : public BuiltInHost {
 public:
     TextBox();
     ~TextBox() override;
@@ -66,10 +66,6 @@ public:
     int16_t BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int16_t value);
 
-    void SetFont(StdFontPtr value) override;
-    void SetBackColor(OLE_COLOR value) override;
-    void SetForeColor(OLE_COLOR value) override;
-    void SetEnabled(bool value) override;
     // The font's size as the box holds it: whole pixels at the screen's
     // resolution, in points (9 stays 9; 10 becomes 9.75).
     double FontSize() const;
@@ -82,7 +78,7 @@ public:
 
     // The lines the text takes at the box's width (1 for a single line).
     int32_t LineCount() const;
-    HWND EditWindow() const { return edit_; }
+    HWND EditWindow() const { return Held(); }
 
     Event<> Change;
     Event<int16_t&, int16_t&> KeyDown;
@@ -96,17 +92,15 @@ protected:
     void UserControl_WriteProperties(PropertyBag& PropBag) override;
     void UserControl_Resize() override;
     void UserControl_Terminate() override;
-    LRESULT SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PassesOn(UINT message) const override;
+    void HeldNotification(WORD code) override;
 
 private:
     DWORD EditStyle() const;
     void MakeEdit();
-    void ApplyFont();
     LRESULT EditMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
 
-    HWND edit_;
     user::Subclass editHook_;
-    HBRUSH backBrush_;
     std::u16string passwordChar_;
     int32_t maxLength_ = 0;
     bool locked_ = false;
@@ -114,7 +108,6 @@ private:
     int16_t alignment_ = vbLeftJustify;
     int16_t scrollBars_ = 0;
     int16_t borderStyle_ = 1;
-    bool settingText_ = false;
 };
 
 } // namespace container

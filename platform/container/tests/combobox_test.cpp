@@ -3,42 +3,26 @@
 #include <gtest/gtest.h>
 
 #include "platform/container/ComboBox.h"
-#include "platform/display/Headless.h"
-#include "platform/gdi/Fonts.h"
+#include "platform/container/tests/HostedFixture.h"
 #include "testing/ControlDriver.h"
-#include "testing/FakeContainer.h"
 
 namespace {
 
 using container::ComboBox;
 
-class ComboBoxTest : public ::testing::Test {
+class ComboBoxTest : public containertest::HostedTest {
 protected:
     void SetUp() override {
-        gdi::SetFixedMetricFonts(true);
-        host = std::make_shared<testsupport::FakeContainer>();
+        HostedTest::SetUp();
         host->SetScaleFactor(15);
         host->Move(0, 0, 6000, 6000);
-    }
-    void TearDown() override {
-        if (host->Loaded()) {
-            host->Unload();
-        }
-        host.reset();
-        headless.Pump();
-        gdi::SetFixedMetricFonts(false);
     }
     ComboBox& Add(std::u16string_view name, int16_t style = container::vbComboDropdown) {
         container::PropertyBag bag;
         bag.WriteProperty(u"Style", style, int16_t{0});
         bag.WriteProperty(u"Text", std::u16string(), u"x");
-        ComboBox& c = host->Controls().Add<ComboBox>(name, {20, 20, 150, 18}, &bag);
-        host->Show();
-        headless.Pump();
-        return c;
+        return Hosted<ComboBox>(name, {20, 20, 150, 18}, &bag);
     }
-    display::Headless headless;
-    std::shared_ptr<testsupport::FakeContainer> host;
 };
 
 TEST_F(ComboBoxTest, ItemsAndTheCurrentItem) {

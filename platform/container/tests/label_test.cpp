@@ -3,37 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "platform/container/Label.h"
-#include "platform/display/Headless.h"
-#include "platform/gdi/Fonts.h"
-#include "testing/FakeContainer.h"
+#include "platform/container/tests/HostedFixture.h"
 #include "testing/PixelCompare.h"
 
 namespace {
 
 using container::Label;
 
-class LabelTest : public ::testing::Test {
+class LabelTest : public containertest::HostedTest {
 protected:
     void SetUp() override {
-        gdi::SetFixedMetricFonts(true);
-        host = std::make_shared<testsupport::FakeContainer>();
+        HostedTest::SetUp();
         host->SetScaleFactor(15); // the container's units are pixels
         host->SetBackColor(RGB(200, 220, 240));
         host->Move(0, 0, 6000, 4500);
     }
-    void TearDown() override {
-        if (host->Loaded()) {
-            host->Unload();
-        }
-        host.reset();
-        headless.Pump();
-        gdi::SetFixedMetricFonts(false);
-    }
     Label& Add(std::u16string_view name, container::Placement at = {10, 10, 120, 20}) {
-        Label& l = host->Controls().Add<Label>(name, at);
-        host->Show();
-        headless.Pump();
-        return l;
+        return Hosted<Label>(name, at);
     }
     const gdi::Bitmap& Pixels() {
         headless.Pump();
@@ -47,9 +33,6 @@ protected:
         GetWindowRect(GetAncestor(host->hWnd(), GA_ROOT), &w);
         return r.Offset(o.x - w.left, o.y - w.top);
     }
-
-    display::Headless headless;
-    std::shared_ptr<testsupport::FakeContainer> host;
 };
 
 TEST_F(LabelTest, OpaqueFillsItsBackTransparentLeavesTheForms) {

@@ -4,44 +4,27 @@
 #include <gtest/gtest.h>
 
 #include "platform/container/TextBox.h"
-#include "platform/display/Headless.h"
-#include "platform/gdi/Fonts.h"
+#include "platform/container/tests/HostedFixture.h"
 #include "testing/ControlDriver.h"
-#include "testing/FakeContainer.h"
 
 namespace {
 
 using container::TextBox;
 
-class TextBoxTest : public ::testing::Test {
+class TextBoxTest : public containertest::HostedTest {
 protected:
     void SetUp() override {
-        gdi::SetFixedMetricFonts(true);
-        host = std::make_shared<testsupport::FakeContainer>();
+        HostedTest::SetUp();
         host->Move(0, 0, 6000, 4500);
     }
-    void TearDown() override {
-        if (host->Loaded()) {
-            host->Unload();
-        }
-        host.reset();
-        headless.Pump();
-        gdi::SetFixedMetricFonts(false);
-    }
     TextBox& Add(std::u16string_view name, const container::PropertyBag* bag = nullptr) {
-        TextBox& t = host->Controls().Add<TextBox>(name, {150, 150, 3000, 300}, bag);
-        host->Show();
-        headless.Pump();
-        return t;
+        return Hosted<TextBox>(name, {150, 150, 3000, 300}, bag);
     }
     void Type(TextBox& t, const std::u16string& s) {
         t.SetFocus();
         headless.TypeText(s);
         headless.Pump();
     }
-
-    display::Headless headless;
-    std::shared_ptr<testsupport::FakeContainer> host;
 };
 
 TEST_F(TextBoxTest, ANewBoxShowsItsNameAndTellsOfEveryChange) {
