@@ -1,47 +1,48 @@
-// libFuzzer target: the ICO and CUR reader on arbitrary bytes, the directory
-// alone and with the entries chosen for a few requested sizes.
+// The image library's ICO and CUR reader on arbitrary bytes, with its own PNG
+// reader for PNG entries: the directory alone, then the entry chosen for a few
+// requested sizes and depths.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 
+#include "fuzz/FormatChecks.h"
+#include "imaging/FormatAdapters.h"
 #include "imaging/formats/cICOparser.h"
 
+using namespace pixmora;
 using namespace pixmora::formats;
-
-namespace {
-// A PNG reader that checks the range it is given and reads nothing.
-class RangeCheckingPngReader : public IIconPngReader {
-public:
-    bool LoadStream(std::span<const uint8_t> bytes, FormatImage&, int32_t start, int32_t length,
-                    int32_t) override {
-        if (start < 0 || length < 0 ||
-            !Fits(bytes, static_cast<uint64_t>(start), static_cast<uint64_t>(length)))
-            __builtin_trap();
-        return false;
-    }
-};
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
         return 0;
     const std::span<const uint8_t> bytes(data, size);
-    RangeCheckingPngReader png;
+    IconPngReader png;
     {
         cICOparser parser(&png);
         int32_t length = 0;
         if (parser.LoadStream(bytes, 0, 0, nullptr, 0, length, 32, 0)) {
+            fuzzsupport::Require(length >= 0 && static_cast<std::size_t>(length) <= size,
+                                 "the icon file's length lies inside the bytes");
             for (int32_t i = 1; i <= parser.IconCount(); ++i) {
+                (void)parser.Width(i);
+                (void)parser.Height(i);
+                (void)parser.bitDepth(i);
+                (void)parser.IsIconPNG(i);
                 (void)parser.ColorCount(i);
                 (void)parser.ColorByteOffset(i);
             }
         }
     }
-    for (int32_t side : {16, 48}) {
+    struct Request {
+        int32_t side;
+        int32_t depth;
+    };
+    for (const Request r : {Request{16, 8}, Request{48, 32}, Request{256, 4}}) {
         cICOparser parser(&png);
         FormatImage image;
         int32_t length = static_cast<int32_t>(size);
-        parser.LoadStream(bytes, side, side, &image, 0, length, side == 16 ? 8 : 32, 0);
+        if (parser.LoadStream(bytes, r.side, r.side, &image, 0, length, r.depth, 0) && image.HasDIB())
+            fuzzsupport::CheckFormatImage(image);
     }
     return 0;
 }

@@ -1,17 +1,15 @@
 // The image library's own inflate decoder on arbitrary streams, checked
 // against zlib: whenever both decode a stream, they give the same bytes.
-// fuzz-sources: imaging/codecs/Inflate.cpp
-// fuzz-libs: -lz
 #include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
+#include "fuzz/FuzzSupport.h"
 #include "imaging/codecs/Inflate.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 2)
         return 0;
     // The first two bytes give the expected size (up to 64 KiB x 4).
@@ -24,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> ref(expected, 0);
     uLongf produced = expected;
     const bool zlibOk = uncompress(ref.data(), &produced, stream, length) == Z_OK;
-    if (ownOk && zlibOk && own != ref)
-        std::abort();
+    fuzzsupport::Require(!(ownOk && zlibOk && own != ref), "the own inflate gives what zlib gives");
     // The Deflate64 switch takes the same streams without harm.
     pixmora::codecs::InflateZlib(own, {stream, length}, static_cast<int32_t>(expected), true);
     return 0;

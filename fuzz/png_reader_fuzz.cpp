@@ -1,41 +1,65 @@
-// The PNG reader on arbitrary bytes, with zlib (CRCs checked) and with its own
-// inflate (no CRCs), from a byte range and from a file.
-// fuzz-sources: imaging/codecs/cPNGparser.cpp imaging/codecs/Inflate.cpp imaging/codecs/PngTarget.cpp
-// imaging/codecs/ZlibLibrary.cpp platform/base/Text.cpp fuzz-libs: -lz -ldl
+// The image library's PNG reader on arbitrary bytes: from a byte range with
+// zlib (CRCs checked) and with its own inflate (no CRCs), and from an open
+// file. Whatever decodes has all its pixels, premultiplied, and the two
+// decompressors give the same picture where both decode one.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <limits>
 
+#include "fuzz/FuzzSupport.h"
 #include "imaging/codecs/cPNGparser.h"
 
+using namespace pixmora;
+using fuzzsupport::Require;
+
 namespace {
-// Headers up to 2^22 pixels keep each run fast; the reader's own limit is
-// 2^26 - 1 and is covered by the tests.
-bool SmallHeaders(const uint8_t* data, size_t size) {
-    for (size_t i = 0; i + 12 <= size; ++i) {
-        if (std::memcmp(data + i, "IHDR", 4) != 0)
-            continue;
-        const uint64_t w =
-            (uint64_t{data[i + 4]} << 24) | (data[i + 5] << 16) | (data[i + 6] << 8) | data[i + 7];
-        const uint64_t h =
-            (uint64_t{data[i + 8]} << 24) | (data[i + 9] << 16) | (data[i + 10] << 8) | data[i + 11];
-        if (w * h > (uint64_t{1} << 22))
-            return false;
-    }
-    return true;
+
+void CheckDecoded(const codecs::PngPixelBuffer& image) {
+    if (!image.HasDIB())
+        return;
+    const std::size_t pixels = static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height());
+    Require(image.Pixels().size() == 4 * pixels, "a decoded PNG holds all its pixels");
+    Require(fuzzsupport::PremultipliedPixels(image.Pixels().data(), pixels),
+            "a decoded PNG's colours are premultiplied");
 }
+
+// The same reader on the bytes as an open file (a memory file).
+void LoadAsFile(const uint8_t* data, std::size_t size, codecs::PngPixelBuffer& image) {
+    const int fd = ::memfd_create("png", MFD_CLOEXEC);
+    Require(fd >= 0, "a memory file can be made");
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        Require(n > 0, "the memory file takes the bytes");
+        done += static_cast<std::size_t>(n);
+    }
+    ::lseek(fd, 0, SEEK_SET);
+    cPNGparser(codecs::ZlibUse::Bind).LoadFile(fd, u"fuzz.png", image, 0);
+    ::close(fd);
+}
+
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!SmallHeaders(data, size))
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) || !fuzzsupport::PngHeadersWithin({data, size}, fuzzsupport::kMaxFuzzPixels))
         return 0;
-    for (auto use : {pixmora::codecs::ZlibUse::Bind, pixmora::codecs::ZlibUse::Never}) {
-        pixmora::codecs::PngPixelBuffer image;
-        pixmora::cPNGparser parser(use);
-        parser.LoadStream({data, size}, image, 0, static_cast<int32_t>(size), 0);
-        if (image.HasDIB() &&
-            image.Pixels().size() != static_cast<size_t>(image.Width()) * image.Height() * 4)
-            __builtin_trap();
-    }
+    codecs::PngPixelBuffer withZlib;
+    cPNGparser(codecs::ZlibUse::Bind).LoadStream({data, size}, withZlib, 0, static_cast<int32_t>(size), 0);
+    CheckDecoded(withZlib);
+    codecs::PngPixelBuffer ownInflate;
+    cPNGparser(codecs::ZlibUse::Never).LoadStream({data, size}, ownInflate, 0, static_cast<int32_t>(size), 0);
+    CheckDecoded(ownInflate);
+    if (withZlib.HasDIB() && ownInflate.HasDIB())
+        Require(withZlib.Width() == ownInflate.Width() && withZlib.Height() == ownInflate.Height() &&
+                    withZlib.Pixels() == ownInflate.Pixels(),
+                "zlib and the own inflate give the same picture");
+    codecs::PngPixelBuffer fromFile;
+    LoadAsFile(data, size, fromFile);
+    CheckDecoded(fromFile);
+    Require(fromFile.HasDIB() == withZlib.HasDIB() && fromFile.Pixels() == withZlib.Pixels(),
+            "a file gives the picture its bytes give");
     return 0;
 }

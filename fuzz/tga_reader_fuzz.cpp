@@ -1,10 +1,12 @@
-// libFuzzer target: the TGA reader on arbitrary bytes, and the writer (with
-// run-length coding and colour reduction) on whatever it loaded.
+// The image library's TGA reader on arbitrary bytes; the writer (with
+// run-length coding and colour reduction, or without) then saves what was
+// loaded, and the reader must read that back.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
+#include "fuzz/FormatChecks.h"
 #include "imaging/formats/cTGAparser.h"
 
 using namespace pixmora::formats;
@@ -15,14 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::span<const uint8_t> bytes(data, size);
     cTGAparser parser;
     FormatImage image;
-    if (parser.LoadStream(bytes, image, 0, static_cast<int32_t>(size)) && image.HasDIB()) {
-        std::vector<uint8_t> out;
-        const bool flag = (size & 1) != 0;
-        if (parser.SaveTGA(u"", out, image, flag, true, !flag)) {
-            FormatImage back;
-            cTGAparser again;
-            again.LoadStream(out, back, 0, static_cast<int32_t>(out.size()));
-        }
-    }
+    if (!parser.LoadStream(bytes, image, 0, static_cast<int32_t>(size)) || !image.HasDIB())
+        return 0;
+    fuzzsupport::CheckFormatImage(image);
+    std::vector<uint8_t> out;
+    const bool flag = (size & 1) != 0;
+    fuzzsupport::Require(cTGAparser().SaveTGA(u"", out, image, flag, true, !flag),
+                         "a loaded picture can be written");
+    FormatImage back;
+    fuzzsupport::Require(cTGAparser().LoadStream(out, back, 0, static_cast<int32_t>(out.size())),
+                         "a written TGA reads back");
+    fuzzsupport::CheckReadBack(image, back);
     return 0;
 }
