@@ -12,10 +12,12 @@ namespace fuzzsupport {
 
 // A loaded picture: its pixels are there and premultiplied.
 inline void CheckFormatImage(const pixmora::formats::FormatImage& image) {
-    const std::size_t pixels = static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height());
+    const std::size_t pixels =
+        static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height());
     Require(image.Width() > 0 && image.Height() > 0 && image.Pixels().size() == 4 * pixels,
             "a loaded picture holds its pixels");
-    Require(PremultipliedPixels(image.Pixels().data(), pixels), "a loaded picture's colours are premultiplied");
+    Require(PremultipliedPixels(image.Pixels().data(), pixels),
+            "a loaded picture's colours are premultiplied");
 }
 
 // A picture read back from what the writer made of `original`.

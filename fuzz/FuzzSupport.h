@@ -46,8 +46,8 @@ inline bool PngHeadersWithin(std::span<const uint8_t> bytes, uint64_t maxPixels)
         if (bytes[i] != 'I' || bytes[i + 1] != 'H' || bytes[i + 2] != 'D' || bytes[i + 3] != 'R')
             continue;
         auto be32 = [&](std::size_t at) {
-            return (uint64_t{bytes[at]} << 24) | (uint64_t{bytes[at + 1]} << 16) | (uint64_t{bytes[at + 2]} << 8) |
-                   bytes[at + 3];
+            return (uint64_t{bytes[at]} << 24) | (uint64_t{bytes[at + 1]} << 16) |
+                   (uint64_t{bytes[at + 2]} << 8) | bytes[at + 3];
         };
         if (be32(i + 4) * be32(i + 8) > maxPixels)
             return false;

@@ -11,7 +11,8 @@ namespace fuzzsupport {
 
 class GdiBalance {
 public:
-    GdiBalance() : objects_(gdi::LiveGdiObjectCount()), dcs_(gdi::LiveDCCount()), icons_(gdi::LiveIconCount()) {}
+    GdiBalance()
+        : objects_(gdi::LiveGdiObjectCount()), dcs_(gdi::LiveDCCount()), icons_(gdi::LiveIconCount()) {}
     // Checks that the counts are back where they were.
     void Check() const {
         Require(gdi::LiveGdiObjectCount() == objects_, "no drawing object outlives the input");

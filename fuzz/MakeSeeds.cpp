@@ -12,8 +12,8 @@
 // and lists come out the same on every run; project files (new keys) and the
 // archives of the archive layer (time stamps) differ from run to run.
 #include <png.h>
-#include <zip.h>
 #include <unistd.h>
+#include <zip.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -78,7 +78,8 @@ Bytes Utf16Bytes(std::u16string_view text) {
 
 // A colour that changes over the picture, 0x00RRGGBB.
 uint32_t Gradient(int x, int y) {
-    return static_cast<uint32_t>((x * 37 + y * 11) & 0xFF) << 16 | static_cast<uint32_t>((x * 5 + y * 53) & 0xFF) << 8 |
+    return static_cast<uint32_t>((x * 37 + y * 11) & 0xFF) << 16 |
+           static_cast<uint32_t>((x * 5 + y * 53) & 0xFF) << 8 |
            static_cast<uint32_t>((x * 91 + y * 7) & 0xFF);
 }
 
@@ -116,13 +117,14 @@ Bytes MakePng(const PngSpec& s) {
     }
     png_set_write_fn(png, &out, PngToVector, nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height), s.depth,
-                 s.colorType, s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 s.colorType, s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
     std::vector<png_byte> alphas;
     if (s.colorType == PNG_COLOR_TYPE_PALETTE) {
         for (uint32_t c : Palette(1 << s.depth))
-            palette.push_back({static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)});
+            palette.push_back(
+                {static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)});
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
         if (s.transparency) {
             for (std::size_t i = 0; i < palette.size(); ++i)
@@ -141,9 +143,9 @@ Bytes MakePng(const PngSpec& s) {
     png_write_info(png, info);
 
     const int channels = s.colorType == PNG_COLOR_TYPE_GRAY || s.colorType == PNG_COLOR_TYPE_PALETTE ? 1
-                         : s.colorType == PNG_COLOR_TYPE_GRAY_ALPHA                                 ? 2
-                         : s.colorType == PNG_COLOR_TYPE_RGB                                        ? 3
-                                                                                                    : 4;
+                         : s.colorType == PNG_COLOR_TYPE_GRAY_ALPHA                                  ? 2
+                         : s.colorType == PNG_COLOR_TYPE_RGB                                         ? 3
+                                                                                                     : 4;
     const int bitsPerPixel = channels * s.depth;
     const std::size_t rowBytes = (static_cast<std::size_t>(s.width) * bitsPerPixel + 7) / 8;
     std::vector<Bytes> rows(static_cast<std::size_t>(s.height), Bytes(rowBytes, 0));
@@ -279,7 +281,8 @@ Bytes MakeJpeg(const JpegSpec& s) {
         const int y = static_cast<int>(c.next_scanline);
         for (int x = 0; x < s.width; ++x)
             for (int k = 0; k < s.components; ++k)
-                row[static_cast<std::size_t>(x * s.components + k)] = static_cast<uint8_t>(Gradient(x, y) >> (8 * (k % 3)));
+                row[static_cast<std::size_t>(x * s.components + k)] =
+                    static_cast<uint8_t>(Gradient(x, y) >> (8 * (k % 3)));
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&c, rows, 1);
     }
@@ -398,12 +401,13 @@ void BmpSeeds() {
     picturebytes::DibSpec fewColours = Dib(8);
     fewColours.palette.resize(5);
     files["clrused8.bmp"] = Bmp(fewColours);
-    // RLE8: a run, literal pixels, an end of line, a move, an end of bitmap.
-    files["rle8.bmp"] = picturebytes::MakeRleBmp(8, 4, 8, Palette(4),
-                                                 {3, 1, 0, 3, 2, 3, 1, 0, 2, 1, 0, 0, 2, 2, 1, 0, 0, 0, 1});
+    // RLE8: a run, three literal pixels and their padding, a move, a run, an
+    // end of line; a whole row; a short row and the end of the bitmap.
+    files["rle8.bmp"] = picturebytes::MakeRleBmp(
+        8, 4, 8, Palette(4), {3, 1, 0, 3, 2, 3, 1, 0, 0, 2, 1, 0, 1, 2, 0, 0, 8, 3, 0, 0, 2, 2, 0, 1});
     // RLE4: runs of two alternating colours, literals, an end of line, an end of bitmap.
-    files["rle4.bmp"] = picturebytes::MakeRleBmp(8, 3, 4, Palette(16),
-                                                 {4, 0x12, 0, 4, 0x34, 0x56, 0, 0, 8, 0x77, 0, 1});
+    files["rle4.bmp"] =
+        picturebytes::MakeRleBmp(8, 3, 4, Palette(16), {4, 0x12, 0, 4, 0x34, 0x56, 0, 0, 8, 0x77, 0, 1});
     files["core8.bmp"] = BmpWithHeader(12, 8);
     files["core24.bmp"] = BmpWithHeader(12, 24);
     files["v4_32.bmp"] = BmpWithHeader(108, 32);
@@ -464,8 +468,8 @@ Bytes IconWithPng() {
 
 void IconSeeds() {
     std::map<std::string, Bytes> files;
-    files["sizes_depths.ico"] =
-        picturebytes::MakeIconFile({IconOf(1, 16), IconOf(4, 16), IconOf(8, 32), IconOf(24, 24), IconOf(32, 48)});
+    files["sizes_depths.ico"] = picturebytes::MakeIconFile(
+        {IconOf(1, 16), IconOf(4, 16), IconOf(8, 32), IconOf(24, 24), IconOf(32, 48)});
     files["one32.ico"] = picturebytes::MakeIconFile({IconOf(32, 16)});
     picturebytes::IconImage cursor = IconOf(4, 32);
     cursor.hotspotX = 3;
@@ -628,12 +632,13 @@ Bytes Saved(bool ok, const pixmora::ByteArray& array) {
 
 void TgaSeeds() {
     const TgaSpec specs[] = {
-        {1, 8, false, ""},       {2, 16, false, ""}, {2, 24, true, "id"}, {2, 32, false, ""}, {3, 8, true, ""},
-        {9, 8, false, ""},       {10, 24, false, ""}, {10, 32, true, ""}, {11, 8, false, "x"},
+        {1, 8, false, ""}, {2, 16, false, ""},  {2, 24, true, "id"}, {2, 32, false, ""},  {3, 8, true, ""},
+        {9, 8, false, ""}, {10, 24, false, ""}, {10, 32, true, ""},  {11, 8, false, "x"},
     };
     for (const TgaSpec& s : specs)
         Write("tga_reader",
-              "type" + std::to_string(s.type) + "_" + std::to_string(s.depth) + (s.topLeft ? "_topleft" : "") + ".tga",
+              "type" + std::to_string(s.type) + "_" + std::to_string(s.depth) +
+                  (s.topLeft ? "_topleft" : "") + ".tga",
               MakeTga(s));
     const auto image = SampleImage(true);
     pixmora::ByteArray out;
@@ -647,7 +652,8 @@ void WriterSeeds() {
     const auto alpha = SampleImage(true);
     const auto opaque = SampleImage(false);
     pixmora::ByteArray out;
-    WriteTo({"load_dispatch", "png_reader", "gdiplus_image"}, "writer.png", Saved(alpha->SaveToStream_PNG(out), out));
+    WriteTo({"load_dispatch", "png_reader", "gdiplus_image"}, "writer.png",
+            Saved(alpha->SaveToStream_PNG(out), out));
     WriteTo({"load_dispatch", "bmp_reader", "picture_loader"}, "writer32.bmp",
             Saved(alpha->SaveToStream_Bitmap(out, false, 0xFFFFFF), out));
     WriteTo({"load_dispatch", "gif_reader", "picture_loader"}, "writer.gif",
@@ -692,7 +698,8 @@ void InflateSeeds() {
                           {"huffman_only", 6, Z_HUFFMAN_ONLY},
                           {"rle", 6, Z_RLE}};
     for (const Kind& k : kinds) {
-        for (const auto& [dataName, data] : {std::pair<const char*, const Bytes*>{"text", &text}, {"mixed", &mixed}}) {
+        for (const auto& [dataName, data] :
+             {std::pair<const char*, const Bytes*>{"text", &text}, {"mixed", &mixed}}) {
             // The target's first two bytes: the expected size in units of four.
             const uint32_t units = static_cast<uint32_t>((data->size() + 3) / 4);
             Bytes seed;
@@ -720,7 +727,8 @@ Bytes ZipOf(const std::vector<std::pair<std::string, Bytes>>& members, bool stor
         const zip_int64_t index = zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_UTF_8);
         if (index < 0)
             throw std::runtime_error("libzip");
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                 stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
         zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), 0, 0);
     }
     if (zip_close(archive) != 0)
@@ -747,19 +755,22 @@ void ArchiveSeeds() {
     Write("member_archive", "other_member.zip", archive::Compress(region, u"Region.bll"));
     Write("member_archive", "stored.zip", ZipOf({{"BillFile.bll", region}}, true));
     Write("member_archive", "in_folder.zip", ZipOf({{"bills/BillFile.bll", region}}, false));
-    Write("member_archive", "two_members.zip", ZipOf({{"BillFile.bll", region}, {"extra.txt", binary}}, false));
+    Write("member_archive", "two_members.zip",
+          ZipOf({{"BillFile.bll", region}, {"extra.txt", binary}}, false));
 }
 
 // --- ini files --------------------------------------------------------------------------------------
 
 void IniSeeds() {
-    const std::u16string settings = u"[System]\r\nDatabaseKey=qaph5827\r\nLastFile = \"/home/用户/项目.tc\"\r\n"
-                                    u"; a comment\r\n[Theme]\r\nThemeStyle=2\r\n[Fuzz]\r\nOther='quoted'\r\n"
-                                    u"Written=\r\n";
+    const std::u16string settings =
+        u"[System]\r\nDatabaseKey=qaph5827\r\nLastFile = \"/home/用户/项目.tc\"\r\n"
+        u"; a comment\r\n[Theme]\r\nThemeStyle=2\r\n[Fuzz]\r\nOther='quoted'\r\n"
+        u"Written=\r\n";
     Write("ini_file", "utf8.ini", BytesOf(base::Utf16ToUtf8(settings)));
     Write("ini_file", "utf8_bom.ini", BytesOf("\xEF\xBB\xBF" + base::Utf16ToUtf8(settings)));
-    Write("ini_file", "gbk.ini", BytesOf(base::Utf16ToGbk(u"[System]\r\nDatabaseKey=钢轨价格\r\n[Theme]\r\n"
-                                                          u"ThemeStyle=-17 rest\r\n")));
+    Write("ini_file", "gbk.ini",
+          BytesOf(base::Utf16ToGbk(u"[System]\r\nDatabaseKey=钢轨价格\r\n[Theme]\r\n"
+                                   u"ThemeStyle=-17 rest\r\n")));
     Write("ini_file", "line_ends.ini",
           BytesOf("\t[ Theme ]  \nThemeStyle =+4\rthemestyle=5\n\n[theme]\nOther=x=y\n[Fuzz\nWritten=1"));
     Write("ini_file", "repeated.ini",
@@ -778,7 +789,8 @@ Bytes GridText(std::initializer_list<uint8_t> shape, std::u16string_view text) {
 }
 
 void GridSeeds() {
-    Write("grid_text", "strings.bin", GridText({3, 0, 0, 0, 1, 0}, u"a\tb\tc\td\r\ne\tf\r\n\r\ng\th\ti\tj\tk"));
+    Write("grid_text", "strings.bin",
+          GridText({3, 0, 0, 0, 1, 0}, u"a\tb\tc\td\r\ne\tf\r\n\r\ng\th\ti\tj\tk"));
     Write("grid_text", "types.bin",
           GridText({7, 2, 0, 1, 2, 3, 4, 5, 9, 1},
                    u"节点\t1.5\tTrue\tfalse\t链接\t50\t1\r\nzwei\t-3\t0\tFALSE\t\t\tTRUE\r\n\t\t\t\t\t\t\t"));
@@ -863,9 +875,10 @@ void ProjectSeeds(const fs::path& work) {
     base::SetAppPath(work);
     ferlan::ProjectStore store(model, u"");
     store.CreateNew();
-    store.DataConn().Execute(u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, DH, Title, Quantities, "
-                             u"BudgetPrice, CurrentPrice) SELECT CCKey, 'R1', 1, 1001501, '钢轨', 10, 100, 112 "
-                             u"FROM CCMain");
+    store.DataConn().Execute(
+        u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, DH, Title, Quantities, "
+        u"BudgetPrice, CurrentPrice) SELECT CCKey, 'R1', 1, 1001501, '钢轨', 10, 100, 112 "
+        u"FROM CCMain");
     const fs::path current = work / "current.tc";
     store.Save(base::FromPath(current));
     Compact(current);
@@ -878,10 +891,11 @@ void ProjectSeeds(const fs::path& work) {
     c.CreateDatabase(base::FromPath(old), u"");
     c.Execute(u"CREATE TABLE CCMain (CCKey text, SortedNo integer, Version integer, CCPercent real, "
               u"CCInfoPricePeriod text, CCInfoPriceArea text)");
-    c.Execute(u"CREATE TABLE CCPrices (CCKey text, RecordKey text, SortedNo integer, OrderNo real, DH integer, "
-              u"DHClass text, Title text, Unit text, ProvideMethod text, AllQuantities real, Quantities real, "
-              u"BudgetPrice real, StdInfoPrice real, CurrentInfoPrice real, CurrentPrice real, "
-              u"CCInfoPricePeriod text, CCInfoPriceArea text)");
+    c.Execute(
+        u"CREATE TABLE CCPrices (CCKey text, RecordKey text, SortedNo integer, OrderNo real, DH integer, "
+        u"DHClass text, Title text, Unit text, ProvideMethod text, AllQuantities real, Quantities real, "
+        u"BudgetPrice real, StdInfoPrice real, CurrentInfoPrice real, CurrentPrice real, "
+        u"CCInfoPricePeriod text, CCInfoPriceArea text)");
     c.Execute(u"INSERT INTO CCMain VALUES ('', 0, 1, 5, '2025年10月', '北京')");
     c.Execute(u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, DH, Title, Quantities, BudgetPrice, "
               u"CurrentPrice) VALUES ('', 'K1', 1, 1001501, '钢轨', 10, 100, 112)");

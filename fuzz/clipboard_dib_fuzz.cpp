@@ -20,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (image.LoadPicture_ClipBoard()) {
             Require(image.Width() > 0 && image.Height() > 0 && image.BitsPointer() != nullptr,
                     "a loaded image has pixels");
-            Require(fuzzsupport::PremultipliedPixels(image.BitsPointer(), static_cast<std::size_t>(image.Width()) *
-                                                                              static_cast<std::size_t>(image.Height())),
+            Require(fuzzsupport::PremultipliedPixels(image.BitsPointer(),
+                                                     static_cast<std::size_t>(image.Width()) *
+                                                         static_cast<std::size_t>(image.Height())),
                     "a loaded image's colours are premultiplied");
         }
     }

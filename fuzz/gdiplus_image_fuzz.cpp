@@ -18,7 +18,8 @@ namespace {
 CLSID PngEncoder() {
     UINT count = 0, size = 0;
     Require(gp::GdipGetImageEncodersSize(&count, &size) == gp::Ok && count > 0, "there are encoders");
-    std::vector<gp::ImageCodecInfo> buffer((size + sizeof(gp::ImageCodecInfo) - 1) / sizeof(gp::ImageCodecInfo));
+    std::vector<gp::ImageCodecInfo> buffer((size + sizeof(gp::ImageCodecInfo) - 1) /
+                                           sizeof(gp::ImageCodecInfo));
     Require(gp::GdipGetImageEncoders(count, size, buffer.data()) == gp::Ok, "the encoders can be listed");
     for (UINT i = 0; i < count; ++i) {
         const std::u16string_view mime(reinterpret_cast<const char16_t*>(buffer[i].MimeType),
@@ -36,35 +37,37 @@ void Exercise(std::span<const uint8_t> bytes) {
     if (gp::GdipLoadImageFromStream(&stream, &image) != gp::Ok)
         return;
     UINT width = 0, height = 0;
-    Require(gp::GdipGetImageWidth(image, &width) == gp::Ok && gp::GdipGetImageHeight(image, &height) == gp::Ok &&
-                width > 0 && height > 0,
+    Require(gp::GdipGetImageWidth(image, &width) == gp::Ok &&
+                gp::GdipGetImageHeight(image, &height) == gp::Ok && width > 0 && height > 0,
             "a loaded picture has a size");
     gp::GpRectF bounds;
     gp::GpUnit unit{};
-    Require(gp::GdipGetImageBounds(image, &bounds, &unit) == gp::Ok && bounds.Width == static_cast<float>(width) &&
-                bounds.Height == static_cast<float>(height),
+    Require(gp::GdipGetImageBounds(image, &bounds, &unit) == gp::Ok &&
+                bounds.Width == static_cast<float>(width) && bounds.Height == static_cast<float>(height),
             "a loaded picture's bounds are its size");
     gp::PixelFormat format = 0;
     Require(gp::GdipGetImagePixelFormat(image, &format) == gp::Ok, "a loaded picture has a format");
 
     const gp::GpBitmap bitmap(image);
     gp::BitmapData locked;
-    Require(gp::GdipBitmapLockBits(bitmap, nullptr, gp::ImageLockModeRead, gp::PixelFormat32bppPARGB, &locked) ==
-                gp::Ok,
+    Require(gp::GdipBitmapLockBits(bitmap, nullptr, gp::ImageLockModeRead, gp::PixelFormat32bppPARGB,
+                                   &locked) == gp::Ok,
             "a loaded picture locks");
     Require(locked.Width == width && locked.Height == height && locked.Scan0 != nullptr &&
                 locked.Stride >= static_cast<INT>(4 * width),
             "the locked rows are the picture's");
     for (UINT y = 0; y < height; ++y)
         Require(fuzzsupport::PremultipliedPixels(static_cast<const uint8_t*>(locked.Scan0) +
-                                                     static_cast<std::size_t>(y) * static_cast<std::size_t>(locked.Stride),
+                                                     static_cast<std::size_t>(y) *
+                                                         static_cast<std::size_t>(locked.Stride),
                                                  width),
                 "locked premultiplied pixels are premultiplied");
     Require(gp::GdipBitmapUnlockBits(bitmap, &locked) == gp::Ok, "the lock ends");
 
     IStream encoded;
     const CLSID png = PngEncoder();
-    Require(gp::GdipSaveImageToStream(image, &encoded, &png, nullptr) == gp::Ok, "a loaded picture encodes as PNG");
+    Require(gp::GdipSaveImageToStream(image, &encoded, &png, nullptr) == gp::Ok,
+            "a loaded picture encodes as PNG");
     Require(encoded.Seek(0, STREAM_SEEK_SET, nullptr) == S_OK, "the encoded stream rewinds");
     gp::GpImage again;
     Require(gp::GdipLoadImageFromStream(&encoded, &again) == gp::Ok, "the PNG encoding decodes");

@@ -57,8 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     store.AddNodeFormattedRemark(2, remark, SmallNumber(flag), remarkFlag);
     if (!HasSeparators(remark) && !HasSeparators(remarkFlag))
-        Require(store.GetRemarkString(2, remarkFlag) == remark, "a remark added alone is found under its flag");
-    store.AddSubitemFormattedRemark(1, 1 + static_cast<int32_t>(size % 3), remark, remarkFlag, SmallNumber(list));
+        Require(store.GetRemarkString(2, remarkFlag) == remark,
+                "a remark added alone is found under its flag");
+    store.AddSubitemFormattedRemark(1, 1 + static_cast<int32_t>(size % 3), remark, remarkFlag,
+                                    SmallNumber(list));
 
     store.AddNodeBottomElement(1, 0, 1200, description, bottomRemarks, SmallNumber(description));
     store.AddNodeBottomElement(2, 60, 900, bottomRemarks, description, 1);

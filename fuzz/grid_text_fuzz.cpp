@@ -75,7 +75,8 @@ void CheckWrittenText(SuperNodes& store, const Shape& shape) {
     Lay(other->Main(), shape);
     // An empty text is no line at all to the reader.
     const int32_t expected = text.empty() ? 0 : store.Rows();
-    Require(other->Main().ImportFromTextStream(text) == expected, "the written text reads back as many nodes");
+    Require(other->Main().ImportFromTextStream(text) == expected,
+            "the written text reads back as many nodes");
     Check(other->Main(), *other, "reading the written text");
 }
 

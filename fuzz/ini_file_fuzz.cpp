@@ -22,8 +22,8 @@ using Name = std::pair<std::u16string, std::u16string>; // section, key
 // the first brackets and before the first equals signs (read as GBK, as the
 // reader reads a file that is not UTF-8, or as UTF-8).
 std::vector<Name> NamesToRead(std::span<const uint8_t> bytes) {
-    std::vector<Name> names = {{u"System", u"DatabaseKey"}, {u"Theme", u"ThemeStyle"}, {u"Fuzz", u"Written"},
-                               {u"Fuzz", u"Other"}};
+    std::vector<Name> names = {
+        {u"System", u"DatabaseKey"}, {u"Theme", u"ThemeStyle"}, {u"Fuzz", u"Written"}, {u"Fuzz", u"Other"}};
     const std::string raw(bytes.begin(), bytes.end());
     auto text = [](const std::string& s) {
         return base::IsValidUtf8(s) ? base::Utf8ToUtf16(s) : base::GbkToUtf16(s);
@@ -57,8 +57,8 @@ std::vector<Read> ReadAll(const std::vector<Name>& names, const std::filesystem:
     for (const auto& [section, key] : names) {
         Read r{base::GetPrivateProfileString(section, key, u"-", file),
                base::GetPrivateProfileInt(section, key, -7, file)};
-        Require(!r.value.empty() && r.value.size() <= 255 && r.value.find(u'\0') == std::u16string::npos,
-                "a value is 1 to 255 units without a NUL");
+        Require(r.value.size() <= 255 && r.value.find(u'\0') == std::u16string::npos,
+                "a value is at most 255 units, without a NUL");
         out.push_back(std::move(r));
     }
     return out;

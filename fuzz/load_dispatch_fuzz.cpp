@@ -20,9 +20,10 @@ namespace {
 void CheckLoaded(const cPixImageEx& image) {
     Require(image.Width() > 0 && image.Height() > 0 && image.BitsPointer() != nullptr,
             "a loaded image has pixels");
-    Require(fuzzsupport::PremultipliedPixels(image.BitsPointer(), static_cast<std::size_t>(image.Width()) *
-                                                                      static_cast<std::size_t>(image.Height())),
-            "a loaded image's colours are premultiplied");
+    Require(
+        fuzzsupport::PremultipliedPixels(image.BitsPointer(), static_cast<std::size_t>(image.Width()) *
+                                                                  static_cast<std::size_t>(image.Height())),
+        "a loaded image's colours are premultiplied");
 }
 
 // One load with its checks; the kept original bytes must load again.

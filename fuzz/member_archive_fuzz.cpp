@@ -13,8 +13,8 @@ using fuzzsupport::Require;
 
 namespace {
 
-bool ExpandOrRefuse(std::span<const uint8_t> bytes, std::u16string_view member, const archive::ExpandLimits& limits,
-                    std::vector<uint8_t>& out) {
+bool ExpandOrRefuse(std::span<const uint8_t> bytes, std::u16string_view member,
+                    const archive::ExpandLimits& limits, std::vector<uint8_t>& out) {
     try {
         out = archive::Expand(bytes, member, limits);
         Require(out.size() <= limits.MaxMemberBytes, "an expanded member keeps to the limit");
@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     std::vector<uint8_t> member;
     const bool ok = ExpandOrRefuse(bytes, archive::BillFileMember, {}, member);
-    Require(!smallOk || (ok && member == limited), "a member within a small limit is the same within a large one");
+    Require(!smallOk || (ok && member == limited),
+            "a member within a small limit is the same within a large one");
     if (!ok)
         return 0;
     const std::vector<uint8_t> again = archive::Compress(member);

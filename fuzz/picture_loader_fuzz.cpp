@@ -25,7 +25,8 @@ void CheckPicture(const StdPicture& picture) {
 }
 
 void SameSize(const StdPicture& a, const StdPicture& b, const char* rule) {
-    Require(a->Type() == b->Type() && a->PixelWidth() == b->PixelWidth() && a->PixelHeight() == b->PixelHeight(),
+    Require(a->Type() == b->Type() && a->PixelWidth() == b->PixelWidth() &&
+                a->PixelHeight() == b->PixelHeight(),
             rule);
 }
 

@@ -4,9 +4,11 @@
 // decompressors give the same picture where both decode one.
 #include <sys/mman.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "fuzz/FuzzSupport.h"
@@ -20,10 +22,34 @@ namespace {
 void CheckDecoded(const codecs::PngPixelBuffer& image) {
     if (!image.HasDIB())
         return;
-    const std::size_t pixels = static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height());
+    const std::size_t pixels =
+        static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height());
     Require(image.Pixels().size() == 4 * pixels, "a decoded PNG holds all its pixels");
     Require(fuzzsupport::PremultipliedPixels(image.Pixels().data(), pixels),
             "a decoded PNG's colours are premultiplied");
+}
+
+// True when the chunks from the signature to IEND lie whole in the bytes and
+// every stored CRC is right or 0: only then do both decompressors see the
+// same chunks (with zlib, a chunk whose CRC is wrong is not taken).
+bool ChunksChecked(std::span<const uint8_t> bytes) {
+    auto be32 = [&](std::size_t at) {
+        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+               (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    };
+    std::size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const uint32_t length = be32(at);
+        if (length > bytes.size() - at - 12)
+            return false;
+        const uint32_t stored = be32(at + 8 + length);
+        if (stored != 0 && stored != crc32(0, bytes.data() + at + 4, length + 4))
+            return false;
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + length;
+    }
+    return false;
 }
 
 // The same reader on the bytes as an open file (a memory file).
@@ -44,7 +70,8 @@ void LoadAsFile(const uint8_t* data, std::size_t size, codecs::PngPixelBuffer& i
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) || !fuzzsupport::PngHeadersWithin({data, size}, fuzzsupport::kMaxFuzzPixels))
+    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) ||
+        !fuzzsupport::PngHeadersWithin({data, size}, fuzzsupport::kMaxFuzzPixels))
         return 0;
     codecs::PngPixelBuffer withZlib;
     cPNGparser(codecs::ZlibUse::Bind).LoadStream({data, size}, withZlib, 0, static_cast<int32_t>(size), 0);
@@ -52,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     codecs::PngPixelBuffer ownInflate;
     cPNGparser(codecs::ZlibUse::Never).LoadStream({data, size}, ownInflate, 0, static_cast<int32_t>(size), 0);
     CheckDecoded(ownInflate);
-    if (withZlib.HasDIB() && ownInflate.HasDIB())
+    if (withZlib.HasDIB() && ownInflate.HasDIB() && ChunksChecked({data, size}))
         Require(withZlib.Width() == ownInflate.Width() && withZlib.Height() == ownInflate.Height() &&
                     withZlib.Pixels() == ownInflate.Pixels(),
                 "zlib and the own inflate give the same picture");

@@ -29,7 +29,8 @@ db::Connection ModelDatabase() {
     Require(sql.has_value(), "the model's SQL can be read");
     db::Connection conn = db::Factory().NewConnection();
     conn.CreateDatabase(u":memory:", NoKey);
-    conn.Execute(base::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(sql->data()), sql->size())));
+    conn.Execute(
+        base::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(sql->data()), sql->size())));
     return conn;
 }
 
@@ -81,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     try {
         store.OpenFile(input, upgraded);
     } catch (const base::ErrorInfo&) {
-        Require(store.HasProject() && store.FileName() == nameBefore && ContentsOf(store.DataConn()) == before,
+        Require(store.HasProject() && store.FileName() == nameBefore &&
+                    ContentsOf(store.DataConn()) == before,
                 "a failed open keeps the project as it was");
         return 0;
     }
