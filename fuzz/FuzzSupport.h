@@ -35,6 +35,12 @@ inline std::u16string Utf16Of(std::span<const uint8_t> bytes) {
     return text;
 }
 
+// The big-endian 32-bit value at `at` (the caller has checked the bounds).
+inline uint32_t Be32(std::span<const uint8_t> bytes, std::size_t at) {
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+           bytes[at + 3];
+}
+
 // The largest picture the targets let the readers make: the readers' own
 // limits (2^26 pixels) are covered by the tests, and runs stay fast below this.
 inline constexpr uint64_t kMaxFuzzPixels = uint64_t{1} << 22;
@@ -45,11 +51,7 @@ inline bool PngHeadersWithin(std::span<const uint8_t> bytes, uint64_t maxPixels)
     for (std::size_t i = 0; i + 12 <= bytes.size(); ++i) {
         if (bytes[i] != 'I' || bytes[i + 1] != 'H' || bytes[i + 2] != 'D' || bytes[i + 3] != 'R')
             continue;
-        auto be32 = [&](std::size_t at) {
-            return (uint64_t{bytes[at]} << 24) | (uint64_t{bytes[at + 1]} << 16) |
-                   (uint64_t{bytes[at + 2]} << 8) | bytes[at + 3];
-        };
-        if (be32(i + 4) * be32(i + 8) > maxPixels)
+        if (uint64_t{Be32(bytes, i + 4)} * Be32(bytes, i + 8) > maxPixels)
             return false;
     }
     return true;

@@ -6,7 +6,7 @@
 
 #include "fuzz/ClipboardInput.h"
 #include "fuzz/GdiBalance.h"
-#include "imaging/cPixImageEx.h"
+#include "fuzz/PictureChecks.h"
 
 using fuzzsupport::Require;
 
@@ -17,14 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     {
         pixmora::cPixImageEx image;
         image.SetisGDIplusEnabled(false);
-        if (image.LoadPicture_ClipBoard()) {
-            Require(image.Width() > 0 && image.Height() > 0 && image.BitsPointer() != nullptr,
-                    "a loaded image has pixels");
-            Require(fuzzsupport::PremultipliedPixels(image.BitsPointer(),
-                                                     static_cast<std::size_t>(image.Width()) *
-                                                         static_cast<std::size_t>(image.Height())),
-                    "a loaded image's colours are premultiplied");
-        }
+        if (image.LoadPicture_ClipBoard())
+            fuzzsupport::CheckImageObject(image);
     }
     balance.Check();
     Require(fuzzsupport::ClipboardClosed(), "the load closes the clipboard");

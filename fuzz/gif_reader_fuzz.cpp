@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "fuzz/FormatChecks.h"
+#include "fuzz/PictureChecks.h"
 #include "imaging/FormatAdapters.h"
 #include "imaging/formats/cGIFparser.h"
 

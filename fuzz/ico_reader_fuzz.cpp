@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "fuzz/FormatChecks.h"
+#include "fuzz/PictureChecks.h"
 #include "imaging/FormatAdapters.h"
 #include "imaging/formats/cICOparser.h"
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/PictureChecks.h"
 #include "imaging/MessageBoxService.h"
 #include "imaging/bridge/GdiPlusBridge.h"
 #include "imaging/cPixImageEx.h"
@@ -17,29 +17,20 @@ using fuzzsupport::Require;
 
 namespace {
 
-void CheckLoaded(const cPixImageEx& image) {
-    Require(image.Width() > 0 && image.Height() > 0 && image.BitsPointer() != nullptr,
-            "a loaded image has pixels");
-    Require(
-        fuzzsupport::PremultipliedPixels(image.BitsPointer(), static_cast<std::size_t>(image.Width()) *
-                                                                  static_cast<std::size_t>(image.Height())),
-        "a loaded image's colours are premultiplied");
-}
-
 // One load with its checks; the kept original bytes must load again.
 void Load(const ByteArray& bytes, eImageVariant library, bool gdiplus, int32_t iconSide, int32_t iconDepth) {
     cPixImageEx image(library);
     image.SetisGDIplusEnabled(gdiplus);
     if (!image.LoadPicture_Stream(bytes, iconSide, iconSide, 0, 0, true, iconDepth))
         return;
-    CheckLoaded(image);
+    fuzzsupport::CheckImageObject(image);
     const int32_t width = image.Width();
     const int32_t height = image.Height();
     ByteArray kept;
     Require(image.GetOrginalFormat(kept), "a load that keeps its format has bytes");
     Require(image.LoadPicture_FromOrignalFormat(iconSide, iconSide, iconDepth),
             "the kept bytes of a load load again");
-    CheckLoaded(image);
+    fuzzsupport::CheckImageObject(image);
     Require(image.Width() == width && image.Height() == height, "the kept bytes load to the same size");
 }
 

@@ -33,16 +33,12 @@ void CheckDecoded(const codecs::PngPixelBuffer& image) {
 // every stored CRC is right or 0: only then do both decompressors see the
 // same chunks (with zlib, a chunk whose CRC is wrong is not taken).
 bool ChunksChecked(std::span<const uint8_t> bytes) {
-    auto be32 = [&](std::size_t at) {
-        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
-               (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
-    };
     std::size_t at = 8;
     while (at + 12 <= bytes.size()) {
-        const uint32_t length = be32(at);
+        const uint32_t length = fuzzsupport::Be32(bytes, at);
         if (length > bytes.size() - at - 12)
             return false;
-        const uint32_t stored = be32(at + 8 + length);
+        const uint32_t stored = fuzzsupport::Be32(bytes, at + 8 + length);
         if (stored != 0 && stored != crc32(0, bytes.data() + at + 4, length + 4))
             return false;
         if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0)
