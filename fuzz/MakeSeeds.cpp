@@ -11,7 +11,6 @@
 // exists; files made by hand beside them are left alone. The pictures, texts
 // and lists come out the same on every run; project files (new keys) and the
 // archives of the archive layer (time stamps) differ from run to run.
-#include <png.h>
 #include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
@@ -30,6 +29,7 @@
 
 #include "app/core/ProjectStore.h"
 #include "imaging/cPixImageEx.h"
+#include "imaging/codecs/tests/PngTestSupport.h"
 #include "platform/archive/MemberArchive.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
@@ -90,7 +90,7 @@ std::vector<uint32_t> Palette(int entries) {
     return p;
 }
 
-// --- PNG (libpng) ---------------------------------------------------------------------------
+// --- PNG (libpng, and chunk files by hand) ------------------------------------------------------
 
 struct PngSpec {
     int width = 7;
@@ -98,82 +98,39 @@ struct PngSpec {
     int colorType = PNG_COLOR_TYPE_RGB;
     int depth = 8;
     bool interlaced = false;
-    int filter = PNG_ALL_FILTERS;
-    bool transparency = false; // tRNS (palette alpha, or one transparent grey or colour)
+    bool transparency = false; // tRNS: palette alpha, or one transparent grey or colour
 };
 
-void PngToVector(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
 Bytes MakePng(const PngSpec& s) {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("libpng cannot write the seed");
-    }
-    png_set_write_fn(png, &out, PngToVector, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height), s.depth,
-                 s.colorType, s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> palette;
-    std::vector<png_byte> alphas;
+    pngtest::Source src;
+    src.Width = s.width;
+    src.Height = s.height;
+    src.ColorType = s.colorType;
+    src.Depth = s.depth;
+    src.Interlace = s.interlaced;
+    const int channels = pngtest::Channels(s.colorType);
+    const uint32_t limit = 1u << s.depth;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            for (int c = 0; c < channels; ++c) {
+                const uint32_t v = (Gradient(x + c, y) * static_cast<uint32_t>(c + 1)) % limit;
+                if (s.depth == 16)
+                    src.Samples.push_back(static_cast<uint8_t>(v >> 8));
+                src.Samples.push_back(static_cast<uint8_t>(v));
+            }
     if (s.colorType == PNG_COLOR_TYPE_PALETTE) {
         for (uint32_t c : Palette(1 << s.depth))
-            palette.push_back(
+            src.Palette.push_back(
                 {static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)});
-        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-        if (s.transparency) {
-            for (std::size_t i = 0; i < palette.size(); ++i)
-                alphas.push_back(static_cast<png_byte>(i * 255 / palette.size()));
-            png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
-        }
+        if (s.transparency)
+            for (std::size_t i = 0; i < src.Palette.size(); ++i)
+                src.PaletteAlpha.push_back(static_cast<uint8_t>(i * 255 / src.Palette.size()));
     } else if (s.transparency) {
-        png_color_16 key{};
-        key.gray = 1;
-        key.red = 5;
-        key.green = 0;
-        key.blue = 0;
-        png_set_tRNS(png, info, nullptr, 0, &key);
+        src.HasKey = true;
+        src.Key.gray = 1;
+        src.Key.red = 5;
     }
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, s.filter);
-    png_write_info(png, info);
-
-    const int channels = s.colorType == PNG_COLOR_TYPE_GRAY || s.colorType == PNG_COLOR_TYPE_PALETTE ? 1
-                         : s.colorType == PNG_COLOR_TYPE_GRAY_ALPHA                                  ? 2
-                         : s.colorType == PNG_COLOR_TYPE_RGB                                         ? 3
-                                                                                                     : 4;
-    const int bitsPerPixel = channels * s.depth;
-    const std::size_t rowBytes = (static_cast<std::size_t>(s.width) * bitsPerPixel + 7) / 8;
-    std::vector<Bytes> rows(static_cast<std::size_t>(s.height), Bytes(rowBytes, 0));
-    const uint32_t maxSample = (1u << s.depth) - 1;
-    for (int y = 0; y < s.height; ++y) {
-        for (int x = 0; x < s.width; ++x) {
-            for (int c = 0; c < channels; ++c) {
-                const uint32_t v = (Gradient(x + c, y) * (c + 1)) % (maxSample + 1);
-                const std::size_t bit = static_cast<std::size_t>((x * channels + c) * s.depth);
-                Bytes& row = rows[static_cast<std::size_t>(y)];
-                if (s.depth == 16) {
-                    row[bit / 8] = static_cast<uint8_t>(v >> 8);
-                    row[bit / 8 + 1] = static_cast<uint8_t>(v);
-                } else if (s.depth == 8) {
-                    row[bit / 8] = static_cast<uint8_t>(v);
-                } else {
-                    row[bit / 8] |= static_cast<uint8_t>(v << (8 - s.depth - bit % 8));
-                }
-            }
-        }
-    }
-    std::vector<png_bytep> pointers;
-    for (Bytes& row : rows)
-        pointers.push_back(row.data());
-    png_write_image(png, pointers.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return pngtest::EncodeWithLibpng(src);
 }
 
 const char* ColorTypeName(int type) {
@@ -189,6 +146,22 @@ const char* ColorTypeName(int type) {
     default:
         return "rgba";
     }
+}
+
+// RGBA rows under each of the five filters in turn, with chunks the reader
+// passes over before and after the image data.
+Bytes EveryFilterPng() {
+    const int width = 6, height = 10;
+    Bytes rows;
+    for (int y = 0; y < height; ++y) {
+        rows.push_back(static_cast<uint8_t>(y % 5));
+        for (int i = 0; i < 4 * width; ++i)
+            rows.push_back(static_cast<uint8_t>(Gradient(i, y) >> (i % 3 * 8)));
+    }
+    pngtest::ChunkFile file;
+    file.Header(width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA).Add("tEXt", BytesOf("Title\0seed"));
+    file.ImageData(rows).Add("zTXt", BytesOf("x\0\0")).End();
+    return file.Data;
 }
 
 void PngSeeds() {
@@ -214,17 +187,7 @@ void PngSeeds() {
             Write("png_reader", base + "_interlaced.png", MakePng(s));
         }
     }
-    const std::pair<int, const char*> filters[] = {{PNG_FILTER_NONE, "none"},
-                                                   {PNG_FILTER_SUB, "sub"},
-                                                   {PNG_FILTER_UP, "up"},
-                                                   {PNG_FILTER_AVG, "average"},
-                                                   {PNG_FILTER_PAETH, "paeth"}};
-    for (const auto& [filter, name] : filters) {
-        PngSpec s;
-        s.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-        s.filter = filter;
-        Write("png_reader", std::string("filter_") + name + ".png", MakePng(s));
-    }
+    Write("png_reader", "every_filter.png", EveryFilterPng());
     for (int type : {PNG_COLOR_TYPE_PALETTE, PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_RGB}) {
         PngSpec s;
         s.colorType = type;
@@ -332,6 +295,15 @@ uint32_t DibPixel(int bpp, int x, int y) {
     return bpp <= 8 ? static_cast<uint32_t>(x + 2 * y) % (1u << bpp) : Gradient(x, y);
 }
 
+picturebytes::DibSpec BitFields(int bpp, uint32_t red, uint32_t green, uint32_t blue) {
+    picturebytes::DibSpec s = Dib(bpp);
+    s.compression = 3;
+    s.masks[0] = red;
+    s.masks[1] = green;
+    s.masks[2] = blue;
+    return s;
+}
+
 Bytes Bmp(const picturebytes::DibSpec& s) {
     return picturebytes::MakeBmp(s, [&](int x, int y) { return DibPixel(s.bpp, x, y); });
 }
@@ -386,18 +358,8 @@ void BmpSeeds() {
     picturebytes::DibSpec topDown = Dib(24);
     topDown.topDown = true;
     files["topdown24.bmp"] = Bmp(topDown);
-    picturebytes::DibSpec fields565 = Dib(16);
-    fields565.compression = 3;
-    fields565.masks[0] = 0xF800;
-    fields565.masks[1] = 0x07E0;
-    fields565.masks[2] = 0x001F;
-    files["fields565.bmp"] = Bmp(fields565);
-    picturebytes::DibSpec fields32 = Dib(32);
-    fields32.compression = 3;
-    fields32.masks[0] = 0x00FF0000;
-    fields32.masks[1] = 0x0000FF00;
-    fields32.masks[2] = 0x000000FF;
-    files["fields32.bmp"] = Bmp(fields32);
+    files["fields565.bmp"] = Bmp(BitFields(16, 0xF800, 0x07E0, 0x001F));
+    files["fields32.bmp"] = Bmp(BitFields(32, 0x00FF0000, 0x0000FF00, 0x000000FF));
     picturebytes::DibSpec fewColours = Dib(8);
     fewColours.palette.resize(5);
     files["clrused8.bmp"] = Bmp(fewColours);
@@ -883,25 +845,8 @@ void ProjectSeeds(const fs::path& work) {
     store.Save(base::FromPath(current));
     Compact(current);
     Write("project_file", "current.tc", FileBytes(current));
-
-    // A file of the first format: one unit without a key, no information,
-    // layout or report tables.
-    const fs::path old = work / "first_format.tc";
-    db::Connection c = db::Factory().NewConnection();
-    c.CreateDatabase(base::FromPath(old), u"");
-    c.Execute(u"CREATE TABLE CCMain (CCKey text, SortedNo integer, Version integer, CCPercent real, "
-              u"CCInfoPricePeriod text, CCInfoPriceArea text)");
-    c.Execute(
-        u"CREATE TABLE CCPrices (CCKey text, RecordKey text, SortedNo integer, OrderNo real, DH integer, "
-        u"DHClass text, Title text, Unit text, ProvideMethod text, AllQuantities real, Quantities real, "
-        u"BudgetPrice real, StdInfoPrice real, CurrentInfoPrice real, CurrentPrice real, "
-        u"CCInfoPricePeriod text, CCInfoPriceArea text)");
-    c.Execute(u"INSERT INTO CCMain VALUES ('', 0, 1, 5, '2025年10月', '北京')");
-    c.Execute(u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, DH, Title, Quantities, BudgetPrice, "
-              u"CurrentPrice) VALUES ('', 'K1', 1, 1001501, '钢轨', 10, 100, 112)");
-    c.Close();
-    Compact(old);
-    Write("project_file", "first_format.tc", FileBytes(old));
+    // first_format.tc, a file of the first format (one unit without a key, no
+    // information, layout or report tables), is kept as it was made once.
 }
 
 } // namespace
