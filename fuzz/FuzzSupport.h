@@ -57,12 +57,27 @@ inline bool PngHeadersWithin(std::span<const uint8_t> bytes, uint64_t maxPixels)
     return true;
 }
 
-// A folder of this process under the temporary folder, removed when the
-// process ends normally.
+// False when a GIF's logical screen or an image descriptor (a 0x2C byte
+// anywhere after the header, followed by left, top, width and height) spans
+// more than `maxPixels` pixels. A few bytes of LZW data can make a large
+// picture, which the loader allows; the targets keep to smaller ones.
+inline bool GifSizesWithin(std::span<const uint8_t> bytes, uint64_t maxPixels) {
+    auto le16 = [&](std::size_t at) { return uint64_t{bytes[at]} | (uint64_t{bytes[at + 1]} << 8); };
+    if (bytes.size() >= 10 && le16(6) * le16(8) > maxPixels)
+        return false;
+    for (std::size_t i = 13; i + 9 <= bytes.size(); ++i)
+        if (bytes[i] == 0x2C && (le16(i + 1) + le16(i + 5)) * (le16(i + 3) + le16(i + 7)) > maxPixels)
+            return false;
+    return true;
+}
+
+// A folder of this process, removed when the process ends normally: in
+// memory (/dev/shm) where the machine has it, since the readers under test
+// sync what they write, else under the temporary folder.
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& prefix)
-        : path_(std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()))) {
+        : path_(Base() / (prefix + "-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -85,6 +100,13 @@ public:
     }
 
 private:
+    static std::filesystem::path Base() {
+        std::error_code ec;
+        if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
+            return "/dev/shm";
+        return std::filesystem::temp_directory_path();
+    }
+
     std::filesystem::path path_;
 };
 

@@ -48,16 +48,18 @@ Contents ContentsOf(db::Connection& conn) {
     return {Count(conn, u"SELECT COUNT(*) FROM CCMain"), Count(conn, u"SELECT COUNT(*) FROM CCPrices")};
 }
 
-// The process's folder, model and store; the store holds a new project
-// before the first input.
+// The process's folder, model and store. Every input finds the store holding
+// the same project, a new one saved once as the baseline file.
 struct Setup {
     Setup() {
         base::SetAppPath(folder.Path()); // the backup folder of a save lies here
         store.CreateNew();
+        store.Save(baseline);
     }
     fuzzsupport::ScratchFolder folder{"fuzz-project"};
     db::Connection model = ModelDatabase();
     ferlan::ProjectStore store{model, NoKey};
+    const std::u16string baseline = base::FromPath(folder.Path() / "baseline.tc");
 };
 
 Setup& TheSetup() {
@@ -99,5 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     again.OpenFile(saved, upgradedAgain);
     Require(!upgradedAgain, "a saved project is of the current format");
     Require(ContentsOf(again.DataConn()) == opened, "a saved project keeps its units and rows");
+    bool baselineUpgraded = false;
+    store.OpenFile(setup.baseline, baselineUpgraded);
     return 0;
 }
