@@ -2,10 +2,15 @@
 // ICO/CUR, BMP with the picture loader, GDI+, TGA), with the GDI+ bridge off
 // and on, for the library's own copy and for the copies the other libraries
 // carry. A load must leave a proper image (premultiplied pixels), keep bytes
-// that load again to the same size, and leave no GDI+ session or object alive.
+// that load again to the same size, read only its span of a larger array, and
+// leave no GDI+ session or object and no drawing handle alive.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <utility>
 
+#include "fuzz/GdiBalance.h"
 #include "fuzz/PictureChecks.h"
 #include "imaging/MessageBoxService.h"
 #include "imaging/bridge/GdiPlusBridge.h"
@@ -17,12 +22,14 @@ using fuzzsupport::Require;
 
 namespace {
 
-// One load with its checks; the kept original bytes must load again.
-void Load(const ByteArray& bytes, eImageVariant library, bool gdiplus, int32_t iconSide, int32_t iconDepth) {
+// One load with its checks; the kept original bytes must load again. The
+// picture's size, 0 × 0 when nothing loaded.
+std::pair<int32_t, int32_t> Load(const ByteArray& bytes, eImageVariant library, bool gdiplus,
+                                 int32_t iconSide, int32_t iconDepth, int32_t start = 0, int32_t length = 0) {
     cPixImageEx image(library);
     image.SetisGDIplusEnabled(gdiplus);
-    if (!image.LoadPicture_Stream(bytes, iconSide, iconSide, 0, 0, true, iconDepth))
-        return;
+    if (!image.LoadPicture_Stream(bytes, iconSide, iconSide, start, length, true, iconDepth))
+        return {0, 0};
     fuzzsupport::CheckImageObject(image);
     const int32_t width = image.Width();
     const int32_t height = image.Height();
@@ -32,6 +39,15 @@ void Load(const ByteArray& bytes, eImageVariant library, bool gdiplus, int32_t i
             "the kept bytes of a load load again");
     fuzzsupport::CheckImageObject(image);
     Require(image.Width() == width && image.Height() == height, "the kept bytes load to the same size");
+    return {width, height};
+}
+
+// The bytes inside a larger array, with other bytes before and after them.
+ByteArray Framed(std::span<const uint8_t> bytes, std::size_t before, std::size_t after) {
+    ByteArray framed = ByteArray::OneD(before + bytes.size() + after);
+    std::fill(framed.data.begin(), framed.data.end(), uint8_t{0xFF});
+    std::copy(bytes.begin(), bytes.end(), framed.data.begin() + static_cast<std::ptrdiff_t>(before));
+    return framed;
 }
 
 } // namespace
@@ -42,9 +58,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const fuzzsupport::GdiBalance balance;
     ByteArray bytes = ByteArray::OneD(size);
     bytes.data.assign(data, data + size);
-    Load(bytes, eImageVariant::Pixmora, false, 32, 32);
+    const auto alone = Load(bytes, eImageVariant::Pixmora, false, 32, 32);
+    // A span of a larger array reads only the span.
+    const auto inFrame = Load(Framed({data, size}, 7, 64), eImageVariant::Pixmora, false, 32, 32, 7,
+                              static_cast<int32_t>(size));
+    Require(inFrame == alone, "a span of an array loads as the same bytes alone");
     Load(bytes, eImageVariant::Pixmora, true, 32, 32);
     // The other copies differ in the spans they take, in TGA and in GDI+'s
     // rules; smaller icons of fewer colours on the way.
@@ -52,5 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     DefaultMessageBox().Forget();
     Require(gdiplus::LiveSessionCount() == 0, "no GDI+ session outlives a load");
     Require(gdiplus::LiveObjectCount() == 0, "no GDI+ object outlives a load");
+    balance.Check();
     return 0;
 }
