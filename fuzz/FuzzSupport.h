@@ -1,7 +1,7 @@
 // What the fuzz targets share: a check that stops the run with a message (a
 // finding, as a crash is), the input read as UTF-16 text, a scratch folder of
-// the process for the readers that only read files, and the image object's
-// own rules for what a load leaves behind.
+// the process for the readers that only read files, and the rule of the
+// premultiplied pixels that every picture reader leaves behind.
 #pragma once
 
 #include <unistd.h>
@@ -33,42 +33,6 @@ inline std::u16string Utf16Of(std::span<const uint8_t> bytes) {
     for (std::size_t i = 0; i < text.size(); ++i)
         text[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     return text;
-}
-
-// The big-endian 32-bit value at `at` (the caller has checked the bounds).
-inline uint32_t Be32(std::span<const uint8_t> bytes, std::size_t at) {
-    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
-           bytes[at + 3];
-}
-
-// The largest picture the targets let the readers make: the readers' own
-// limits (2^26 pixels) are covered by the tests, and runs stay fast below this.
-inline constexpr uint64_t kMaxFuzzPixels = uint64_t{1} << 22;
-
-// False when a PNG header (an "IHDR" anywhere in the bytes) announces more
-// than `maxPixels` pixels.
-inline bool PngHeadersWithin(std::span<const uint8_t> bytes, uint64_t maxPixels) {
-    for (std::size_t i = 0; i + 12 <= bytes.size(); ++i) {
-        if (bytes[i] != 'I' || bytes[i + 1] != 'H' || bytes[i + 2] != 'D' || bytes[i + 3] != 'R')
-            continue;
-        if (uint64_t{Be32(bytes, i + 4)} * Be32(bytes, i + 8) > maxPixels)
-            return false;
-    }
-    return true;
-}
-
-// False when a GIF's logical screen or an image descriptor (a 0x2C byte
-// anywhere after the header, followed by left, top, width and height) spans
-// more than `maxPixels` pixels. A few bytes of LZW data can make a large
-// picture, which the loader allows; the targets keep to smaller ones.
-inline bool GifSizesWithin(std::span<const uint8_t> bytes, uint64_t maxPixels) {
-    auto le16 = [&](std::size_t at) { return uint64_t{bytes[at]} | (uint64_t{bytes[at + 1]} << 8); };
-    if (bytes.size() >= 10 && le16(6) * le16(8) > maxPixels)
-        return false;
-    for (std::size_t i = 13; i + 9 <= bytes.size(); ++i)
-        if (bytes[i] == 0x2C && (le16(i + 1) + le16(i + 5)) * (le16(i + 3) + le16(i + 7)) > maxPixels)
-            return false;
-    return true;
 }
 
 // A folder of this process, removed when the process ends normally: in

@@ -85,8 +85,6 @@ void Exercise(std::span<const uint8_t> bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    if (!fuzzsupport::PngHeadersWithin({data, size}, fuzzsupport::kMaxFuzzPixels))
-        return 0;
     const fuzzsupport::GdiBalance balance;
     gp::ULONG_PTR token = 0;
     const gp::GdiplusStartupInput input;

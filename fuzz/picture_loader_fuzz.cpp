@@ -16,6 +16,10 @@ using fuzzsupport::Require;
 
 namespace {
 
+// The largest picture the target lets the loader make: the readers' own
+// limits (2^26 pixels) are covered by the tests, and runs stay fast below this.
+constexpr uint64_t kMaxFuzzPixels = uint64_t{1} << 22;
+
 void CheckPicture(const StdPicture& picture) {
     Require(picture != nullptr, "a load gives a picture");
     Require(picture->Type() == container::vbPicTypeBitmap || picture->Type() == container::vbPicTypeIcon,
@@ -41,7 +45,7 @@ StdPicture LoadOrNull(std::span<const uint8_t> bytes, int32_t cx, int32_t cy,
 
 void Exercise(std::span<const uint8_t> bytes) {
     container::LoaderLimits limits;
-    limits.maxPixels = fuzzsupport::kMaxFuzzPixels;
+    limits.maxPixels = kMaxFuzzPixels;
     const StdPicture picture = LoadOrNull(bytes, 0, 0, limits);
     const container::PictureFormat format = container::DetectPictureFormat(bytes);
     if (format == container::PictureFormat::Icon || format == container::PictureFormat::Cursor) {

@@ -19,6 +19,12 @@ using fuzzsupport::Require;
 
 namespace {
 
+// The big-endian 32-bit value at `at` (the caller has checked the bounds).
+uint32_t Be32(std::span<const uint8_t> bytes, std::size_t at) {
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+           bytes[at + 3];
+}
+
 void CheckDecoded(const codecs::PngPixelBuffer& image) {
     if (!image.HasDIB())
         return;
@@ -35,10 +41,10 @@ void CheckDecoded(const codecs::PngPixelBuffer& image) {
 bool ChunksChecked(std::span<const uint8_t> bytes) {
     std::size_t at = 8;
     while (at + 12 <= bytes.size()) {
-        const uint32_t length = fuzzsupport::Be32(bytes, at);
+        const uint32_t length = Be32(bytes, at);
         if (length > bytes.size() - at - 12)
             return false;
-        const uint32_t stored = fuzzsupport::Be32(bytes, at + 8 + length);
+        const uint32_t stored = Be32(bytes, at + 8 + length);
         if (stored != 0 && stored != crc32(0, bytes.data() + at + 4, length + 4))
             return false;
         if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0)
@@ -66,8 +72,7 @@ void LoadAsFile(const uint8_t* data, std::size_t size, codecs::PngPixelBuffer& i
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) ||
-        !fuzzsupport::PngHeadersWithin({data, size}, fuzzsupport::kMaxFuzzPixels))
+    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
         return 0;
     codecs::PngPixelBuffer withZlib;
     cPNGparser(codecs::ZlibUse::Bind).LoadStream({data, size}, withZlib, 0, static_cast<int32_t>(size), 0);
