@@ -35,6 +35,32 @@ inline std::u16string Utf16Of(std::span<const uint8_t> bytes) {
     return text;
 }
 
+// False when the bytes are a GIF or a BMP that announces a picture of more
+// than 2^18 pixels: a GIF's logical screen or an image descriptor (a 0x2C byte
+// anywhere after the header, followed by left, top, width and height), a BMP's
+// info or core header. A few bytes of LZW or run-length data can make a large
+// picture, which the readers allow (their limits are covered by their tests);
+// the targets keep to smaller ones, so that each run stays fast.
+inline bool PictureSizesWithin(std::span<const uint8_t> bytes) {
+    constexpr uint64_t maxPixels = uint64_t{1} << 18;
+    auto le16 = [&](std::size_t at) { return uint64_t{bytes[at]} | (uint64_t{bytes[at + 1]} << 8); };
+    auto le32 = [&](std::size_t at) { return le16(at) | (le16(at + 2) << 16); };
+    if (bytes.size() >= 10 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F') {
+        if (le16(6) * le16(8) > maxPixels)
+            return false;
+        for (std::size_t i = 13; i + 9 <= bytes.size(); ++i)
+            if (bytes[i] == 0x2C && (le16(i + 1) + le16(i + 5)) * (le16(i + 3) + le16(i + 7)) > maxPixels)
+                return false;
+    }
+    if (bytes.size() >= 26 && bytes[0] == 'B' && bytes[1] == 'M') {
+        if (le32(14) == 12)
+            return le16(18) * le16(20) <= maxPixels;
+        const int64_t height = static_cast<int32_t>(le32(22)); // negative: rows top-down
+        return le32(18) * static_cast<uint64_t>(height < 0 ? -height : height) <= maxPixels;
+    }
+    return true;
+}
+
 // A folder of this process, removed when the process ends normally: in
 // memory (/dev/shm) where the machine has it, since the readers under test
 // sync what they write, else under the temporary folder.

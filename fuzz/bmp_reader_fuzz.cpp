@@ -14,7 +14,8 @@ using namespace pixmora;
 using namespace pixmora::formats;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) ||
+        !fuzzsupport::PictureSizesWithin({data, size}))
         return 0;
     const std::span<const uint8_t> bytes(data, size);
     ContainerPictureLoader loader;
