@@ -17,7 +17,7 @@ struct TimerTicks {
             return;
         }
         TimerControl* t = it->second;
-        Control::BusyScope busy(*t);
+        TimerControl::BusyScope busy(*t); // a protected member, reached as TimerControl's friend
         t->Timer();
     }
 };
