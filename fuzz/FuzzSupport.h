@@ -4,8 +4,10 @@
 // premultiplied pixels that every picture reader leaves behind.
 #pragma once
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -68,6 +70,7 @@ class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& prefix)
         : path_(Base() / (prefix + "-" + std::to_string(::getpid()))) {
+        RemoveStale(prefix + "-");
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -90,6 +93,20 @@ public:
     }
 
 private:
+    // The folders of processes that ended without removing theirs (a finding
+    // aborts the run).
+    static void RemoveStale(const std::string& prefix) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(Base(), ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size() ||
+                name.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
+                continue;
+            const long pid = std::stol(name.substr(prefix.size()));
+            if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                std::filesystem::remove_all(entry.path(), ec);
+        }
+    }
     static std::filesystem::path Base() {
         std::error_code ec;
         if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
