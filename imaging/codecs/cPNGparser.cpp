@@ -488,7 +488,8 @@ bool cPNGparser::ReadIHDR(const Chunk& chunk) {
         return Refused(base::Refusal::Malformed);
     if (ihdr.U8At(12) > 1)
         return Refused(base::Refusal::Unsupported); // interlace methods
-    if (int64_t{width} * 32 * height > std::numeric_limits<int32_t>::max())
+    // 32 bits a pixel must fit a Long; width × height alone cannot overflow.
+    if (int64_t{width} * height > std::numeric_limits<int32_t>::max() / 32)
         return Refused(base::Refusal::TooLarge);
     ImageWidth = width;
     ImageHeight = height;
