@@ -15,57 +15,12 @@ constexpr int32_t kGrayText = static_cast<int32_t>(0x80000011u);
 
 UniLabel::UniLabel() = default;
 
-// --- fonts ----------------------------------------------------------------------------------
-
-std::u16string UniLabel::FontName() const {
-    return Font()->Name();
-}
-void UniLabel::SetFontName(std::u16string_view value) {
-    Font()->SetName(value);
-    Refresh();
-}
-float UniLabel::FontSize() const {
-    return static_cast<float>(Font()->Size());
-}
-void UniLabel::SetFontSize(float value) {
-    Font()->SetSize(value);
-    Refresh();
-}
-bool UniLabel::FontBold() const {
-    return Font()->Bold();
-}
-void UniLabel::SetFontBold(bool value) {
-    Font()->SetBold(value);
-    Refresh();
-}
-bool UniLabel::FontItalic() const {
-    return Font()->Italic();
-}
-void UniLabel::SetFontItalic(bool value) {
-    Font()->SetItalic(value);
-    Refresh();
-}
-bool UniLabel::FontUnderline() const {
-    return Font()->Underline();
-}
-void UniLabel::SetFontUnderline(bool value) {
-    Font()->SetUnderline(value);
-    Refresh();
-}
-bool UniLabel::FontStrikethru() const {
-    return Font()->Strikethrough();
-}
-void UniLabel::SetFontStrikethru(bool value) {
-    Font()->SetStrikethrough(value);
-    Refresh();
-}
+// --- properties ----------------------------------------------------------------------------------
 
 void UniLabel::SetFont(container::StdFontPtr value) {
     container::UserControl::SetFont(std::move(value));
     PropertyChanged(u"Font");
 }
-
-// --- properties --------------------------------------------------------------------------------
 
 void UniLabel::SetEnabled(bool value) {
     container::UserControl::SetEnabled(value);
@@ -215,38 +170,24 @@ const container::DispatchTable* UniLabel::Members() const {
     using T = UniLabel;
     using container::Object;
     using container::Variant;
-    auto label = [](Object& o) -> UniLabel& { return static_cast<UniLabel&>(o); };
-    static const auto table =
-        container::DispatchTable()
-            .Property(
-                u"FontName", 1, [=](Object& o) { return Variant(label(o).FontName()); },
-                [=](Object& o, const Variant& v) { label(o).SetFontName(v.ToString()); })
-            .Property<T>(u"FontSize", 2, &T::FontSize, &T::SetFontSize)
-            .Property<T>(u"FontBold", 3, &T::FontBold, &T::SetFontBold)
-            .Property<T>(u"FontItalic", 4, &T::FontItalic, &T::SetFontItalic)
-            .Property<T>(u"FontUnderline", 5, &T::FontUnderline, &T::SetFontUnderline)
-            .Property<T>(u"FontStrikethru", 6, &T::FontStrikethru, &T::SetFontStrikethru)
-            .Property(
-                u"Enabled", 7, [=](Object& o) { return Variant(label(o).Enabled()); },
-                [=](Object& o, const Variant& v) { label(o).SetEnabled(v.ToBoolean()); })
+    static const container::DispatchTable table = [] {
+        container::DispatchTable t;
+        FontAttributes<T>::Publish(t, 1);
+        t.Property<T>(u"Enabled", 7, &T::Enabled, &T::SetEnabled)
             .Property<T>(u"Alignment", 8, &T::Alignment, &T::SetAlignment)
             .Property(
-                u"Font", 9, [=](Object& o) { return Variant(label(o).Font()); },
-                [=](Object& o, const Variant& v) { label(o).SetFont(v.ToFont()); })
+                u"Font", 9, [](Object& o) { return Variant(static_cast<UniLabel&>(o).Font()); },
+                [](Object& o, const Variant& v) { static_cast<UniLabel&>(o).SetFont(v.ToFont()); })
+            .Property<T>(u"ForeColor", 10, &T::ForeColor, &T::SetForeColor)
             .Property(
-                u"ForeColor", 10, [=](Object& o) { return Variant(label(o).ForeColor()); },
-                [=](Object& o, const Variant& v) { label(o).SetForeColor(v.As<uint32_t>()); })
-            .Property(
-                u"Caption", 11, [=](Object& o) { return Variant(label(o).Caption()); },
-                [=](Object& o, const Variant& v) { label(o).SetCaption(v.ToString()); })
+                u"Caption", 11, [](Object& o) { return Variant(static_cast<UniLabel&>(o).Caption()); },
+                [](Object& o, const Variant& v) { static_cast<UniLabel&>(o).SetCaption(v.ToString()); })
             .Method(u"Refresh", 12,
-                    [=](Object& o, std::span<Variant>) {
-                        label(o).Refresh();
+                    [](Object& o, std::span<Variant>) {
+                        static_cast<UniLabel&>(o).Refresh();
                         return Variant();
                     })
-            .Property(
-                u"BackColor", 13, [=](Object& o) { return Variant(label(o).BackColor()); },
-                [=](Object& o, const Variant& v) { label(o).SetBackColor(v.As<uint32_t>()); })
+            .Property<T>(u"BackColor", 13, &T::BackColor, &T::SetBackColor)
             .Property<T>(u"UseSelfDefinedColor", 14, &T::UseSelfDefinedColor, &T::SetUseSelfDefinedColor)
             .Property<T>(u"MultiLine", 15, &T::MultiLine, &T::SetMultiLine)
             .Event<T>(u"Click", 1, &T::Click)
@@ -254,6 +195,8 @@ const container::DispatchTable* UniLabel::Members() const {
             .Event<T>(u"MouseDown", 3, &T::MouseDown)
             .Event<T>(u"MouseMove", 4, &T::MouseMove)
             .Event<T>(u"MouseUp", 5, &T::MouseUp);
+        return t;
+    }();
     return &table;
 }
 

@@ -25,10 +25,11 @@
 #include <string_view>
 
 #include "platform/container/UserControl.h"
+#include "unictls/FontAttributes.h"
 
 namespace lintavo {
 
-class UniLabel : public container::UserControl {
+class UniLabel : public container::UserControl, public FontAttributes<UniLabel> {
 public:
     UniLabel();
 
@@ -36,18 +37,7 @@ public:
     const container::DispatchTable* Members() const override;
 
     // --- properties, in the order of the interface ---------------------------------
-    std::u16string FontName() const;
-    void SetFontName(std::u16string_view value);
-    float FontSize() const;
-    void SetFontSize(float value);
-    bool FontBold() const;
-    void SetFontBold(bool value);
-    bool FontItalic() const;
-    void SetFontItalic(bool value);
-    bool FontUnderline() const;
-    void SetFontUnderline(bool value);
-    bool FontStrikethru() const;
-    void SetFontStrikethru(bool value);
+    // FontName ... FontStrikethru: FontAttributes.h.
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool value) override;
     int16_t Alignment() const { return alignment_; }
@@ -88,6 +78,8 @@ protected:
     void UserControl_MouseUp(int16_t Button, int16_t Shift, float X, float Y) override;
 
 private:
+    friend class FontAttributes<UniLabel>;
+    void FontAttributeChanged() { Refresh(); }
     void DrawLabel(HDC dc, const RECT& rect);
 
     std::u16string caption_;

@@ -83,49 +83,6 @@ UniTextBox::~UniTextBox() {
 
 // --- fonts ------------------------------------------------------------------------------
 
-std::u16string UniTextBox::FontName() const {
-    return Font()->Name();
-}
-void UniTextBox::SetFontName(std::u16string_view value) {
-    Font()->SetName(value);
-    ApplyFont();
-}
-float UniTextBox::FontSize() const {
-    return static_cast<float>(Font()->Size());
-}
-void UniTextBox::SetFontSize(float value) {
-    Font()->SetSize(value);
-    ApplyFont();
-}
-bool UniTextBox::FontBold() const {
-    return Font()->Bold();
-}
-void UniTextBox::SetFontBold(bool value) {
-    Font()->SetBold(value);
-    ApplyFont();
-}
-bool UniTextBox::FontItalic() const {
-    return Font()->Italic();
-}
-void UniTextBox::SetFontItalic(bool value) {
-    Font()->SetItalic(value);
-    ApplyFont();
-}
-bool UniTextBox::FontUnderline() const {
-    return Font()->Underline();
-}
-void UniTextBox::SetFontUnderline(bool value) {
-    Font()->SetUnderline(value);
-    ApplyFont();
-}
-bool UniTextBox::FontStrikethru() const {
-    return Font()->Strikethrough();
-}
-void UniTextBox::SetFontStrikethru(bool value) {
-    Font()->SetStrikethrough(value);
-    ApplyFont();
-}
-
 void UniTextBox::SetFont(container::StdFontPtr value) {
     container::UserControl::SetFont(std::move(value));
     ApplyFont();
@@ -282,40 +239,32 @@ void UniTextBox::SetMaxLength(int32_t value) {
     PropertyChanged(u"MaxLength");
 }
 
-void UniTextBox::SetScrollBars(int32_t value) {
-    if (value == scrollBars_) {
+template <class T>
+void UniTextBox::WriteStyle(T& field, const T& value, std::u16string_view name) {
+    if (value == field) {
         return;
     }
-    scrollBars_ = value;
+    field = value;
     RecreateEditWindow();
-    PropertyChanged(u"ScrollBars");
+    PropertyChanged(name);
+}
+
+void UniTextBox::SetScrollBars(int32_t value) {
+    WriteStyle(scrollBars_, value, u"ScrollBars");
 }
 
 void UniTextBox::SetLocked(bool value) {
-    if (value == locked_) {
-        return;
-    }
-    locked_ = value;
-    RecreateEditWindow();
-    PropertyChanged(u"Locked");
+    WriteStyle(locked_, value, u"Locked");
 }
 
 void UniTextBox::SetMultiLine(bool value) {
-    if (value == multiLine_) {
-        return;
-    }
-    multiLine_ = value;
-    RecreateEditWindow();
-    PropertyChanged(u"MultiLine");
+    WriteStyle(multiLine_, value, u"MultiLine");
 }
 
 void UniTextBox::SetPasswordChar(std::u16string_view value) {
-    if (value == passwordChar_) {
-        return;
+    if (value != passwordChar_) {
+        WriteStyle(passwordChar_, std::u16string(value.substr(0, value.empty() ? 0 : 1)), u"PasswordChar");
     }
-    passwordChar_ = value.substr(0, value.empty() ? 0 : 1);
-    RecreateEditWindow();
-    PropertyChanged(u"PasswordChar");
 }
 
 // --- colours ----------------------------------------------------------------------------------------

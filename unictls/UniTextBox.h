@@ -52,11 +52,12 @@
 #include <string_view>
 
 #include "platform/container/UserControl.h"
+#include "unictls/FontAttributes.h"
 #include "unictls/cHookClass.h"
 
 namespace lintavo {
 
-class UniTextBox : public container::UserControl {
+class UniTextBox : public container::UserControl, public FontAttributes<UniTextBox> {
 public:
     UniTextBox();
     ~UniTextBox() override;
@@ -68,18 +69,7 @@ public:
     // The symbol entries of the context menu are hidden when True.
     bool Hidem2m3MenuItem() const { return hidem2m3MenuItem_; }
     void SetHidem2m3MenuItem(bool value) { hidem2m3MenuItem_ = value; }
-    std::u16string FontName() const;
-    void SetFontName(std::u16string_view value);
-    float FontSize() const;
-    void SetFontSize(float value);
-    bool FontBold() const;
-    void SetFontBold(bool value);
-    bool FontItalic() const;
-    void SetFontItalic(bool value);
-    bool FontUnderline() const;
-    void SetFontUnderline(bool value);
-    bool FontStrikethru() const;
-    void SetFontStrikethru(bool value);
+    // FontName ... FontStrikethru: FontAttributes.h.
     int32_t SelLength() const;
     void SetSelLength(int32_t value);
     int32_t SelStart() const;
@@ -165,6 +155,8 @@ protected:
     LRESULT SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    friend class FontAttributes<UniTextBox>;
+    void FontAttributeChanged() { ApplyFont(); }
     void ApplyFont();
     void CreateEditWindow();
     // Makes the edit window and registers with the keyboard hook (run mode only).
@@ -172,6 +164,10 @@ private:
     void EndEditing();
     // CreateEditWindow when an edit window exists.
     void RecreateEditWindow();
+    // A write of a setting in the edit window's style: when the value differs,
+    // stores it, makes the edit window again and notifies `name`.
+    template <class T>
+    void WriteStyle(T& field, const T& value, std::u16string_view name);
     void InvalidateEdit();
     static std::u16string TrimAtNull(std::u16string text);
     struct Selection {

@@ -19,25 +19,16 @@ UniTextBox& Box(Object& o) {
 
 const container::DispatchTable* UniTextBox::Members() const {
     using T = UniTextBox;
-    static const auto table =
-        container::DispatchTable()
-            .Property<T>(u"Hidem2m3MenuItem", 1, &T::Hidem2m3MenuItem, &T::SetHidem2m3MenuItem)
-            .Property(
-                u"FontName", 2, [](Object& o) { return Variant(Box(o).FontName()); },
-                [](Object& o, const Variant& v) { Box(o).SetFontName(v.ToString()); })
-            .Property<T>(u"FontSize", 3, &T::FontSize, &T::SetFontSize)
-            .Property<T>(u"FontBold", 4, &T::FontBold, &T::SetFontBold)
-            .Property<T>(u"FontItalic", 5, &T::FontItalic, &T::SetFontItalic)
-            .Property<T>(u"FontUnderline", 6, &T::FontUnderline, &T::SetFontUnderline)
-            .Property<T>(u"FontStrikethru", 7, &T::FontStrikethru, &T::SetFontStrikethru)
-            .Property<T>(u"SelLength", 8, &T::SelLength, &T::SetSelLength)
+    static const container::DispatchTable table = [] {
+        container::DispatchTable t;
+        t.Property<T>(u"Hidem2m3MenuItem", 1, &T::Hidem2m3MenuItem, &T::SetHidem2m3MenuItem);
+        FontAttributes<T>::Publish(t, 2);
+        t.Property<T>(u"SelLength", 8, &T::SelLength, &T::SetSelLength)
             .Property<T>(u"SelStart", 9, &T::SelStart, &T::SetSelStart)
             .Property(
                 u"SelText", 10, [](Object& o) { return Variant(Box(o).SelText()); },
                 [](Object& o, const Variant& v) { Box(o).SetSelText(v.ToString()); })
-            .Property(
-                u"Enabled", 11, [](Object& o) { return Variant(Box(o).Enabled()); },
-                [](Object& o, const Variant& v) { Box(o).SetEnabled(v.ToBoolean()); })
+            .Property<T>(u"Enabled", 11, &T::Enabled, &T::SetEnabled)
             .Property<T>(u"Alignment", 12, &T::Alignment, &T::SetAlignment)
             .Property<T>(u"MaxLength", 13, &T::MaxLength, &T::SetMaxLength)
             .Property<T>(u"ScrollBars", 14, &T::ScrollBars, &T::SetScrollBars)
@@ -49,15 +40,11 @@ const container::DispatchTable* UniTextBox::Members() const {
             .Property(
                 u"Font", 18, [](Object& o) { return Variant(Box(o).Font()); },
                 [](Object& o, const Variant& v) { Box(o).SetFont(v.ToFont()); })
-            .Property(
-                u"ForeColor", 19, [](Object& o) { return Variant(Box(o).ForeColor()); },
-                [](Object& o, const Variant& v) { Box(o).SetForeColor(v.As<uint32_t>()); })
+            .Property<T>(u"ForeColor", 19, &T::ForeColor, &T::SetForeColor)
             .Property(
                 u"Text", 20, [](Object& o) { return Variant(Box(o).Text()); },
                 [](Object& o, const Variant& v) { Box(o).SetText(v.ToString()); })
-            .Property(
-                u"BackColor", 23, [](Object& o) { return Variant(Box(o).BackColor()); },
-                [](Object& o, const Variant& v) { Box(o).SetBackColor(v.As<uint32_t>()); })
+            .Property<T>(u"BackColor", 23, &T::BackColor, &T::SetBackColor)
             .Property<T>(u"UseSelfDefinedColor", 24, &T::UseSelfDefinedColor, &T::SetUseSelfDefinedColor)
             .Event<T>(u"Change", 1, &T::Change)
             .Event<T>(u"Update", 2, &T::Update)
@@ -74,6 +61,8 @@ const container::DispatchTable* UniTextBox::Members() const {
             .Event<T>(u"BeforePopupMenu", 13, &T::BeforePopupMenu)
             .Event<T>(u"ImeEndComposition", 14, &T::ImeEndComposition)
             .Event<T>(u"MouseWheel", 15, &T::MouseWheel);
+        return t;
+    }();
     return &table;
 }
 
