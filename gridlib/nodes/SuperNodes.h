@@ -502,21 +502,21 @@ public:
     // --- region scroll bars ------------------------------------------------------------------
     // Library-internal, for the control: the rectangles it assigns (client
     // pixels), painting through the control, hit tests and values from the thumb.
-#define SCROLL_RECT(bar, rect, Side)                                                                         \
+#define SCROLL_RECT(bar, rect, Side, side)                                                                   \
     int32_t bar##ScrollBarRect##Side() const {                                                               \
-        return rect.Side;                                                                                    \
+        return rect.side;                                                                                    \
     }                                                                                                        \
     void Set##bar##ScrollBarRect##Side(int32_t v) {                                                          \
-        rect.Side = v;                                                                                       \
+        rect.side = v;                                                                                       \
     }
-    SCROLL_RECT(Vert, vertRect_, Left)
-    SCROLL_RECT(Vert, vertRect_, Top)
-    SCROLL_RECT(Vert, vertRect_, Right)
-    SCROLL_RECT(Vert, vertRect_, Bottom)
-    SCROLL_RECT(Horz, horzRect_, Left)
-    SCROLL_RECT(Horz, horzRect_, Top)
-    SCROLL_RECT(Horz, horzRect_, Right)
-    SCROLL_RECT(Horz, horzRect_, Bottom)
+    SCROLL_RECT(Vert, vertRect_, Left, left)
+    SCROLL_RECT(Vert, vertRect_, Top, top)
+    SCROLL_RECT(Vert, vertRect_, Right, right)
+    SCROLL_RECT(Vert, vertRect_, Bottom, bottom)
+    SCROLL_RECT(Horz, horzRect_, Left, left)
+    SCROLL_RECT(Horz, horzRect_, Top, top)
+    SCROLL_RECT(Horz, horzRect_, Right, right)
+    SCROLL_RECT(Horz, horzRect_, Bottom, bottom)
 #undef SCROLL_RECT
     void DrawVertScrollBar(uint64_t hDC, bool bHideThumb, bool bKeepLayout);
     void DrawHorzScrollBar(uint64_t hDC, bool bHideThumb, bool bKeepLayout);
@@ -534,7 +534,8 @@ public:
     void SetHorzScrollBarHitPart(int32_t v) {
         horzBar_.HitPart = v;
     }
-    // Not clamped to 0 .. Max; a bar laid out with 0 pixels per unit answers 0.
+    // Not clamped to 0 .. Max; a bar laid out without pixels per unit (a track
+    // too short for its thumb) answers its present value.
     int32_t GetVertScrollValueByThumb() const;
     int32_t GetHorzScrollValueByThumb() const;
     int32_t GetVertScrollValueByPos(int32_t y) const;
@@ -552,52 +553,52 @@ public:
         horzBar_.ThumbLength = v;
     }
     int32_t VertScrollThumbTop() const {
-        return vertBar_.Thumb.Top;
+        return vertBar_.ThumbRect.top;
     }
     void SetVertScrollThumbTop(int32_t v) {
-        vertBar_.Thumb.Top = v;
+        vertBar_.ThumbRect.top = v;
     }
     int32_t VertScrollThumbBottom() const {
-        return vertBar_.Thumb.Bottom;
+        return vertBar_.ThumbRect.bottom;
     }
     void SetVertScrollThumbBottom(int32_t v) {
-        vertBar_.Thumb.Bottom = v;
+        vertBar_.ThumbRect.bottom = v;
     }
     int32_t HorzScrollThumbLeft() const {
-        return horzBar_.Thumb.Left;
+        return horzBar_.ThumbRect.left;
     }
     void SetHorzScrollThumbLeft(int32_t v) {
-        horzBar_.Thumb.Left = v;
+        horzBar_.ThumbRect.left = v;
     }
     int32_t HorzScrollThumbRight() const {
-        return horzBar_.Thumb.Right;
+        return horzBar_.ThumbRect.right;
     }
     void SetHorzScrollThumbRight(int32_t v) {
-        horzBar_.Thumb.Right = v;
+        horzBar_.ThumbRect.right = v;
     }
     int32_t VertScrollBarTop() const {
-        return vertBar_.Bounds.Top;
+        return vertBar_.Bounds.top;
     }
     void SetVertScrollBarTop(int32_t v) {
-        vertBar_.Bounds.Top = v;
+        vertBar_.Bounds.top = v;
     }
     int32_t VertScrollTrackBottom() const {
-        return vertBar_.SecondArrow.Top;
+        return vertBar_.SecondArrowRect.top;
     }
     void SetVertScrollTrackBottom(int32_t v) {
-        vertBar_.SecondArrow.Top = v;
+        vertBar_.SecondArrowRect.top = v;
     }
     int32_t HorzScrollBarLeft() const {
-        return horzBar_.Bounds.Left;
+        return horzBar_.Bounds.left;
     }
     void SetHorzScrollBarLeft(int32_t v) {
-        horzBar_.Bounds.Left = v;
+        horzBar_.Bounds.left = v;
     }
     int32_t HorzScrollTrackRight() const {
-        return horzBar_.SecondArrow.Left;
+        return horzBar_.SecondArrowRect.left;
     }
     void SetHorzScrollTrackRight(int32_t v) {
-        horzBar_.SecondArrow.Left = v;
+        horzBar_.SecondArrowRect.left = v;
     }
     bool ScrollBarsHaveSpouse() const {
         return vertBar_.HaveSpouse || horzBar_.HaveSpouse;
@@ -891,8 +892,8 @@ private:
         b.SmallChange = 10;
         return b;
     }();
-    ScrollRect vertRect_;
-    ScrollRect horzRect_;
+    RECT vertRect_{};
+    RECT horzRect_{};
     Str formattedRemarksRects_;
 
     // The key lookup: the node blocks listed under each upper-cased key, made

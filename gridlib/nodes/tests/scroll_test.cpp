@@ -9,8 +9,9 @@
 namespace tavorin::testing {
 namespace {
 
-// A vertical bar 17 x 200 at the origin, Max 50: arrows 0-18 and 182-200,
-// a track of 164 pixels, a thumb of 114 and one pixel a unit.
+// A vertical bar 17 x 200 at the origin, Max 50: arrows 0-18 and 182-200 and a
+// track of 164 pixels, on which 50 rows at 6 pixels each leave the thumb at its
+// 12-pixel minimum and (164 - 12) / 50 pixels a row.
 class ScrollState : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -27,18 +28,18 @@ protected:
 
 TEST_F(ScrollState, LaysOutAndPaintsThroughTheControl) {
     const ScrollBarState& bar = s.VertScrollBar();
-    EXPECT_EQ(bar.FirstArrow.Bottom, 18);
+    EXPECT_EQ(bar.FirstArrowRect.bottom, 18);
     EXPECT_EQ(s.VertScrollTrackBottom(), 182);
-    EXPECT_EQ(s.VertScrollThumbLength(), 114);
-    EXPECT_FLOAT_EQ(bar.PixelsPerUnit, 1.0f);
-    EXPECT_EQ(s.VertScrollThumbTop(), 38);
-    EXPECT_EQ(s.VertScrollThumbBottom(), 152);
+    EXPECT_EQ(s.VertScrollThumbLength(), 12);
+    EXPECT_FLOAT_EQ(bar.PixelsPerUnit, 3.04f);
+    EXPECT_EQ(s.VertScrollThumbTop(), 79); // 18 + 20 x 3.04
+    EXPECT_EQ(s.VertScrollThumbBottom(), 91);
     EXPECT_EQ(s.GetVertScrollValueByThumb(), 20);
     EXPECT_THAT(control->Calls(), ::testing::Contains("DrawScrollBar(7,0,show)"));
     // Keeping the layout draws the old thumb although ScrollY changed.
     s.SetScrollY(40);
     s.DrawVertScrollBar(7, true, true);
-    EXPECT_EQ(control->drawnBars.back().Thumb.Top, 38);
+    EXPECT_EQ(control->drawnBars.back().ThumbRect.top, 79);
     EXPECT_EQ(control->drawnBars.back().Value, 40.0f);
 }
 
@@ -50,12 +51,12 @@ struct HitCase {
 };
 
 const HitCase kHits[] = {
-    {"RightOnThumb", 2, 8, 100, ScrollHitThumb},
+    {"RightOnThumb", 2, 8, 85, ScrollHitThumb},
     {"RightOnTrack", 2, 8, 170, ScrollHitBar},
     {"RightOnArrow", 2, 8, 5, ScrollHitBar},
     {"RightOutside", 2, 30, 100, ScrollHitNone},
     {"LeftFirstArrow", 1, 8, 5, ScrollHitFirstArrow},
-    {"LeftThumb", 1, 8, 100, ScrollHitThumbPressed},
+    {"LeftThumb", 1, 8, 85, ScrollHitThumbPressed},
     {"LeftSecondArrow", 1, 8, 190, ScrollHitSecondArrow},
     {"LeftTrackBefore", 1, 8, 25, ScrollHitTrackBefore},
     {"LeftTrackAfter", 1, 8, 170, ScrollHitTrackAfter},
@@ -78,7 +79,7 @@ TEST_F(ScrollState, TheCornerSquareHitsNothingAndSpouseIsShared) {
     s.SetScrollBarsHaveSpouse(true);
     EXPECT_TRUE(s.VertScrollBar().HaveSpouse);
     s.DrawVertScrollBar(7, false, false);
-    EXPECT_EQ(s.VertScrollBar().CornerSquare.Top, 183);
+    EXPECT_EQ(s.VertScrollBar().CornerRect.top, 183);
     EXPECT_EQ(s.HitTestVertScrollBar(1, 8, 190), ScrollHitNone);
     EXPECT_EQ(s.HitTestVertScrollBar(2, 8, 190), ScrollHitNone);
     EXPECT_EQ(s.VertScrollTrackBottom(), 165);
@@ -103,6 +104,9 @@ TEST_F(ScrollState, ValuesFromTheThumbRoundHalvesToEven) {
     s.SetScrollMaxX(100);
     s.SetScrollX(30);
     s.DrawHorzScrollBar(7, false, false);
+    // 100 pixels at 6 pixels per step of 10 take 60 of the 264-pixel track.
+    EXPECT_EQ(s.HorzScrollThumbLength(), 204);
+    EXPECT_EQ(s.HorzScrollThumbLeft(), 36);
     EXPECT_EQ(s.GetHorzScrollValueByThumb(), 30);
     EXPECT_EQ(s.GetHorzScrollValueByPos(s.HorzScrollThumbLeft()), 30);
     EXPECT_EQ(s.HitTestHorzScrollBar(1, 5, 8), ScrollHitFirstArrow);

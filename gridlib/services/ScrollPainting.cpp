@@ -1,0 +1,98 @@
+#include "gridlib/services/ScrollPainting.h"
+
+#include <cmath>
+#include <limits>
+
+#include "gridlib/services/mdlThemeColor.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
+
+namespace tavorin::scrollpaint {
+
+namespace {
+
+COLORREF Ref(int32_t colour) {
+    return static_cast<COLORREF>(colour);
+}
+
+// The pen or brush selected for one drawing call.
+class Selected {
+public:
+    Selected(HDC dc, HGDIOBJ object, bool owned) : dc_(dc), object_(object), owned_(owned) {
+        previous_ = SelectObject(dc_, object_);
+    }
+    ~Selected() {
+        SelectObject(dc_, previous_);
+        if (owned_) {
+            DeleteObject(object_);
+        }
+    }
+    Selected(const Selected&) = delete;
+    Selected& operator=(const Selected&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ object_;
+    HGDIOBJ previous_;
+    bool owned_;
+};
+
+} // namespace
+
+std::u16string ThemeUpper() {
+    return base::UCase(mdlThemeColor::ThemeName);
+}
+
+bool IsOneOf(const std::u16string& upperTheme, std::initializer_list<std::u16string_view> names) {
+    for (std::u16string_view n : names) {
+        if (upperTheme == n) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t ToPixel(double value) {
+    constexpr double lo = std::numeric_limits<int32_t>::min();
+    constexpr double hi = std::numeric_limits<int32_t>::max();
+    if (std::isnan(value)) {
+        return 0;
+    }
+    return base::CLng(value < lo ? lo : value > hi ? hi : value);
+}
+
+void Line(HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
+    Selected pen(dc, CreatePen(PS_SOLID, 1, Ref(colour)), true);
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+}
+
+void Pixel(HDC dc, int32_t x, int32_t y, int32_t colour) {
+    SetPixelV(dc, x, y, Ref(colour));
+}
+
+void Outline(HDC dc, const RECT& r, int32_t colour) {
+    Selected pen(dc, CreatePen(PS_SOLID, 1, Ref(colour)), true);
+    Selected brush(dc, GetStockObject(NULL_BRUSH), false);
+    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+}
+
+void OutlineRound(HDC dc, const RECT& r, int32_t ew, int32_t eh, int32_t colour) {
+    Selected pen(dc, CreatePen(PS_SOLID, 1, Ref(colour)), true);
+    Selected brush(dc, GetStockObject(NULL_BRUSH), false);
+    RoundRect(dc, r.left, r.top, r.right, r.bottom, ew, eh);
+}
+
+void Box(HDC dc, const RECT& r, int32_t pen, int32_t fill) {
+    Selected p(dc, CreatePen(PS_SOLID, 1, Ref(pen)), true);
+    Selected b(dc, CreateSolidBrush(Ref(fill)), true);
+    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+}
+
+void Fill(HDC dc, const RECT& r, int32_t colour) {
+    HBRUSH brush = CreateSolidBrush(Ref(colour));
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+} // namespace tavorin::scrollpaint
