@@ -318,8 +318,11 @@ private:
     void TabMouseUp(int16_t button, float x);
     void SelectTabByClick(int32_t tab);
     // Starts an arrow or track press, or the thumb drag, for the part under the
-    // point; false when the point is on none of them.
-    bool StartPress(int32_t x, int32_t y);
+    // point (the thumb tested first, or after the first arrow); false when the
+    // point is on none of them.
+    bool StartPress(int32_t x, int32_t y, bool thumbFirst);
+    // Forces the thickness, moves the window, lays out and repaints.
+    void Place(bool repaintWindow);
     void StartAutoRepeat();
     void StopAutoRepeat();
     // Ends a running press or drag without a value change.
@@ -331,6 +334,8 @@ private:
     int32_t TabRowEnd() const;
     bool RowNeedsNavigation() const;
     void RecalcTotalTabsWidth() { totalTabsWidth_ = CalcTabsTotalWidth(); }
+    // w(i) of every tab as the painter measures it.
+    std::vector<int32_t> TabWidths() const;
     void DrawTabs(HDC dc);
     const SheetTab* TabAt(int32_t n) const;
     SheetTab* TabAt(int32_t n);

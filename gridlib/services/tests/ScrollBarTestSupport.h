@@ -1,0 +1,40 @@
+// Shared pieces of the scroll-bar tests: a host window on the headless display
+// with bars on it, and a log of the events a bar raised, in order.
+#pragma once
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gridlib/services/SuperScrollBar.h"
+#include "gridlib/services/tests/ServicesTestSupport.h"
+
+namespace tavorin::testing {
+
+// Every event of a bar as one line: its name and its arguments.
+class BarLog {
+public:
+    void Watch(SuperScrollBar& bar);
+    void Add(const std::string& line) { lines.push_back(line); }
+    int Count(const std::string& line) const;
+    int CountPrefix(const std::string& prefix) const;
+    void Clear() { lines.clear(); }
+    std::vector<std::string> lines;
+
+private:
+    std::vector<container::Connection> connections_;
+};
+
+std::string Num(double v);
+
+class BarTest : public WindowTest {
+protected:
+    void SetUp() override;
+    // A shown bar at (x, y) in the host, `length` long.
+    std::shared_ptr<SuperScrollBar> MakeBar(bool vertical, int x, int y, int length);
+    HWND host;
+    BarLog log;
+};
+
+} // namespace tavorin::testing
