@@ -549,8 +549,10 @@ void SuperScrollBar::OnMouseHookMessage(UINT message, HWND target, int32_t x, in
         EndPressQuietly();
         return;
     }
+    // Outside the bar its window reports no moves (only enter and leave), so the
+    // press or drag follows the pointer from here.
     if ((message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE) && (dragging_ || pressState_ > 0) &&
-        target != hwnd_ && WindowFromPoint({x, y}) != hwnd_) {
+        WindowFromPoint({x, y}) != hwnd_) {
         POINT p{x, y};
         ScreenToClient(hwnd_, &p);
         OnMouseMove(1, 0, static_cast<float>(p.x), static_cast<float>(p.y));

@@ -2,12 +2,27 @@
 
 #include <algorithm>
 
+#include "gridlib/services/mdlThemeColor.h"
+
 namespace tavorin::testing {
 
 std::string Num(double v) {
     std::ostringstream s;
     s << v;
     return s.str();
+}
+
+ThemeScope::ThemeScope(std::u16string name, bool office2016)
+    : name_(mdlThemeColor::ThemeName), office2016_(mdlThemeColor::Office2016Style) {
+    mdlThemeColor::ThemeName = std::move(name);
+    mdlThemeColor::Office2016Style = office2016;
+    mdlThemeColor::RecalcThemeColors();
+}
+
+ThemeScope::~ThemeScope() {
+    mdlThemeColor::ThemeName = name_;
+    mdlThemeColor::Office2016Style = office2016_;
+    mdlThemeColor::RecalcThemeColors();
 }
 
 void BarLog::Watch(SuperScrollBar& bar) {

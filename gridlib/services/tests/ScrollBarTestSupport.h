@@ -28,6 +28,19 @@ private:
 
 std::string Num(double v);
 
+// Sets the library theme for one test and puts the previous one back.
+class ThemeScope {
+public:
+    explicit ThemeScope(std::u16string name, bool office2016 = false);
+    ~ThemeScope();
+    ThemeScope(const ThemeScope&) = delete;
+    ThemeScope& operator=(const ThemeScope&) = delete;
+
+private:
+    std::u16string name_;
+    bool office2016_;
+};
+
 class BarTest : public WindowTest {
 protected:
     void SetUp() override;

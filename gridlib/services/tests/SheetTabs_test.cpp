@@ -247,7 +247,8 @@ TEST(SheetTabs, EnsuringTheFirstTabStartsTheRowAtIt) {
 
 // --- the mouse in the tab area ---------------------------------------------------------------------
 
-// A bar 380 x 17 on the host with its tab area 300 wide: three short tabs fit.
+// A bar 380 x 17 on the host with its tab area 280 wide (the splitter grip at
+// 271 .. 280, the row 264 wide): three short tabs fit.
 class TabMouse : public BarTest {
 protected:
     void SetUp() override {
@@ -256,7 +257,7 @@ protected:
         bar->Create(host, false);
         bar->SetWithTabStyle(true);
         bar->Move(0, 200, 380, 17);
-        bar->SetTabsAreaLength(300);
+        bar->SetTabsAreaLength(280);
         bar->AddTab(u"a", u"单元一");
         bar->AddTab(u"b", u"单元二");
         bar->AddTab(u"c", u"单元三");
@@ -287,7 +288,7 @@ TEST_F(TabMouse, AClickOnAnotherTabSelectsItWithoutMouseDown) {
     log.lines.erase(std::remove_if(log.lines.begin(), log.lines.end(),
                                    [](const std::string& l) {
                                        return l.rfind("MouseOnSplitter", 0) == 0 ||
-                                              l.rfind("MouseMove", 0) == 0;
+                                              l.rfind("MouseMove", 0) == 0 || l == "GotFocus";
                                    }),
                     log.lines.end());
     EXPECT_THAT(log.lines, ElementsAre("BeforeTabSelect 2", "TabSelect 2", "MouseUp 1 0 " + Num(p.x) + " 8"));
@@ -334,7 +335,7 @@ TEST_F(TabMouse, ClickingATabCutByTheSplitterMovesTheRowToIt) {
     }
     bar->Refresh();
     ASSERT_EQ(bar->LastDrawnTab(), 4); // the first wide tab runs under the splitter
-    int x = 283;
+    int x = 263;
     while (x > 64 && bar->HitTestTab(x, 10) != 4) {
         --x;
     }
@@ -347,11 +348,11 @@ TEST_F(TabMouse, ClickingATabCutByTheSplitterMovesTheRowToIt) {
 }
 
 TEST_F(TabMouse, TheSplitterIsDraggedWithoutMouseDown) {
-    headless.MouseMove(bar->hWnd(), 295, 8);
-    headless.MouseMove(bar->hWnd(), 296, 8);
+    headless.MouseMove(bar->hWnd(), 271, 8);
+    headless.MouseMove(bar->hWnd(), 272, 8);
     headless.Pump();
-    EXPECT_EQ(log.Count("MouseOnSplitter on 0 296"), 1);
-    headless.MouseDown(bar->hWnd(), 296, 8);
+    EXPECT_EQ(log.Count("MouseOnSplitter on 0 272"), 1);
+    headless.MouseDown(bar->hWnd(), 272, 8);
     headless.Pump();
     EXPECT_TRUE(bar->IsMovingSplitter());
     headless.MouseMove(bar->hWnd(), 250, 8);

@@ -63,6 +63,7 @@ TEST_F(BarTest, TheThicknessIsAlwaysTheScrollSize) {
 class ValueRules : public ::testing::Test {
 protected:
     void SetUp() override {
+        bar->Move(0, 0, 200, 17);
         bar->SetMax(10);
         log.Watch(*bar);
     }
@@ -287,6 +288,7 @@ TEST_F(Presses, TheJumpButtonsReportAReleaseOnThemAndChangeNothing) {
 }
 
 TEST_F(Presses, HoverLooksAndMouseEvents) {
+    ThemeScope theme(u"");
     headless.MouseMove(bar->hWnd(), 100, 8);
     headless.Pump();
     headless.MouseMove(bar->hWnd(), 101, 8);

@@ -9,7 +9,7 @@
 #include "gridlib/services/mdlFunction.h"
 #include "gridlib/services/mdlScroll.h"
 #include "gridlib/services/mdlThemeColor.h"
-#include "gridlib/services/tests/ServicesTestSupport.h"
+#include "gridlib/services/tests/ScrollBarTestSupport.h"
 #include "platform/gdi/Recording.h"
 #include "testing/PixelCompare.h"
 
@@ -136,28 +136,6 @@ TEST(Values, ABarWithoutPixelsPerUnitAnswersItsValue) {
 }
 
 // --- painting ---------------------------------------------------------------------------------
-
-// Sets the library theme for one test and puts the previous one back.
-class ThemeScope {
-public:
-    explicit ThemeScope(std::u16string name, bool office2016 = false)
-        : name_(mdlThemeColor::ThemeName), office2016_(mdlThemeColor::Office2016Style) {
-        mdlThemeColor::ThemeName = std::move(name);
-        mdlThemeColor::Office2016Style = office2016;
-        mdlThemeColor::RecalcThemeColors();
-    }
-    ~ThemeScope() {
-        mdlThemeColor::ThemeName = name_;
-        mdlThemeColor::Office2016Style = office2016_;
-        mdlThemeColor::RecalcThemeColors();
-    }
-    ThemeScope(const ThemeScope&) = delete;
-    ThemeScope& operator=(const ThemeScope&) = delete;
-
-private:
-    std::u16string name_;
-    bool office2016_;
-};
 
 std::vector<gdi::Record> Recorded(ScrollBarState s, bool idleLook, bool hideThumb) {
     auto recording = std::make_shared<gdi::Recording>();
