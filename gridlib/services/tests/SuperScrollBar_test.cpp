@@ -11,6 +11,7 @@
 #include "gridlib/services/mdlTimer.h"
 #include "gridlib/services/tests/ScrollBarTestSupport.h"
 #include "platform/base/Text.h"
+#include "platform/gdi/Recording.h"
 #include "testing/PixelCompare.h"
 
 namespace tavorin::testing {
@@ -305,6 +306,37 @@ TEST_F(Presses, HoverLooksAndMouseEvents) {
     headless.Pump();
     EXPECT_EQ(bar->BarState().HitPart, ScrollHitNone);
     EXPECT_EQ(log.Count("MouseLeave"), 1);
+    // With AutoHideScrollThumb an idle bar shows no thumb.
+    const COLORREF track = headless.PixelAt(bar->hWnd(), 150, 0);
+    bar->SetAutoHideScrollThumb(true);
+    bar->Refresh();
+    EXPECT_EQ(headless.PixelAt(bar->hWnd(), 100, 0), track);
+}
+
+TEST(Profile, APictureOfTheBarElsewhereLeavesTheBarAlone) {
+    auto bar = SuperScrollBar::Make();
+    bar->Move(0, 0, 200, 17);
+    bar->SetMax(10);
+    bar->SetValue(5);
+    auto recording = std::make_shared<gdi::Recording>();
+    HDC dc = gdi::CreateRecordingDC(recording);
+    bar->DrawBarProfile(dc, 10, 40, 310, 57);
+    DeleteDC(dc);
+    ASSERT_FALSE(recording->Records().empty());
+    EXPECT_EQ(recording->Records().front().rect, (RECT{10, 40, 310, 57}));
+    EXPECT_EQ(bar->BarState().Bounds, (RECT{0, 0, 200, 17}));
+    EXPECT_EQ(bar->BarState().ThumbRect.left, 48);
+}
+
+TEST(Profile, AttachingToAClipCornerKeepsTheDrawnBarInPlace) {
+    auto bar = SuperScrollBar::Make();
+    bar->AttachToProfile(10, 20, 4, 25, 204, 42);
+    EXPECT_EQ(bar->OffsetX1(), -6); // the window starts 6 pixels later than the bar
+    EXPECT_EQ(bar->OffsetY1(), 0);
+    EXPECT_EQ(bar->Left(), 10);
+    EXPECT_EQ(bar->Top(), 25);
+    EXPECT_EQ(bar->Width(), 194);
+    EXPECT_EQ(bar->BarState().Bounds.left, -6);
 }
 
 TEST_F(BarTest, TheWheelIsReportedUnderItsRule) {

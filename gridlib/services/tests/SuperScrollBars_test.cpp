@@ -32,6 +32,11 @@ protected:
         };
         bars.ImeStartCompositionEx = [this](int16_t& key) { log.push_back("Ime " + Num(key)); };
         bars.ScrollToEnd = [this](EFSScrollBarConstants& bar) { log.push_back("ScrollToEnd " + Num(bar)); };
+        bars.KeyDown = [this](EFSScrollBarConstants& bar, int16_t& key, int16_t& shift) {
+            log.push_back("KeyDown " + Num(bar) + " " + Num(key) + " " + Num(shift));
+        };
+        bars.GotFocus = [this](EFSScrollBarConstants& bar) { log.push_back("GotFocus " + Num(bar)); };
+        bars.LostFocus = [this](EFSScrollBarConstants& bar) { log.push_back("LostFocus " + Num(bar)); };
     }
     bool Refuses(EFSScrollBarConstants bar) {
         return (bar == efsHorizontal ? bars.HorzScrollBar() : bars.VertScrollBar())->RefuseMouseWheelMsg();
@@ -155,6 +160,17 @@ TEST_F(Pair, BarEventsArriveWithTheirBar) {
     headless.Pump();
     bars.HorzScrollBar()->ImeStartCompositionEx.Raise(97);
     EXPECT_THAT(log, ElementsAre("Scroll 0 10", "ScrollToEnd 0", "MouseDown 1 2 8 100", "Ime 97"));
+}
+
+TEST_F(Pair, KeysAndFocusOfABarArriveWithIt) {
+    bars.SetVisible(efsVertical, true);
+    bars.SetVisible(efsHorizontal, true);
+    SetFocus(bars.hWnd(efsVertical));
+    headless.PressKey(VK_DOWN);
+    headless.Pump();
+    SetFocus(bars.hWnd(efsHorizontal));
+    headless.Pump();
+    EXPECT_THAT(log, ElementsAre("GotFocus 1", "KeyDown 1 40 0", "LostFocus 1", "GotFocus 0"));
 }
 
 } // namespace
