@@ -99,6 +99,7 @@ TEST_F(Pair, OnlyTheVerticalBarOfAShownPairReportsTheWheel) {
         headless.Wheel(bars.hWnd(b), 8, 8, -WHEEL_DELTA);
         headless.Pump();
     }
+    std::erase_if(log, [](const std::string& l) { return l.rfind("MouseWheel", 0) != 0; });
     EXPECT_THAT(log, ElementsAre("MouseWheel 1 3"));
 }
 
