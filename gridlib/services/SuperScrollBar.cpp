@@ -79,6 +79,7 @@ void SuperScrollBar::Create(HWND parent, bool bVertOriention) {
     m_cMT = cHookClass::Create();
     HookEvents();
     parentWnd_ = parent;
+    visible_ = false;
     width_ = bVertOriention ? scrollSize_ : defaultLength_;
     height_ = bVertOriention ? defaultLength_ : scrollSize_;
     hwnd_ = CreateWindowExW(WS_EX_NOACTIVATE, u"BUTTON", u"", WS_CHILD | WS_CLIPSIBLINGS | kOwnerDrawButton,
@@ -330,26 +331,8 @@ void SuperScrollBar::Value_NoEventsRaised(float value) {
 
 // --- look and layout -------------------------------------------------------------------------------
 
-void SuperScrollBar::SetOffsetX1(int32_t value) {
-    bar_.OffsetX1 = value;
-    CalcBarBounds();
-    mdlScroll::RecalcScrollBarLayout(bar_);
-}
-
-void SuperScrollBar::SetOffsetY1(int32_t value) {
-    bar_.OffsetY1 = value;
-    CalcBarBounds();
-    mdlScroll::RecalcScrollBarLayout(bar_);
-}
-
-void SuperScrollBar::SetOffsetX2(int32_t value) {
-    bar_.OffsetX2 = value;
-    CalcBarBounds();
-    mdlScroll::RecalcScrollBarLayout(bar_);
-}
-
-void SuperScrollBar::SetOffsetY2(int32_t value) {
-    bar_.OffsetY2 = value;
+void SuperScrollBar::SetOffset(int32_t& offset, int32_t value) {
+    offset = value;
     CalcBarBounds();
     mdlScroll::RecalcScrollBarLayout(bar_);
 }

@@ -131,10 +131,10 @@ public:
     int32_t OffsetY1() const { return bar_.OffsetY1; }
     int32_t OffsetX2() const { return bar_.OffsetX2; }
     int32_t OffsetY2() const { return bar_.OffsetY2; }
-    void SetOffsetX1(int32_t value);
-    void SetOffsetY1(int32_t value);
-    void SetOffsetX2(int32_t value);
-    void SetOffsetY2(int32_t value);
+    void SetOffsetX1(int32_t value) { SetOffset(bar_.OffsetX1, value); }
+    void SetOffsetY1(int32_t value) { SetOffset(bar_.OffsetY1, value); }
+    void SetOffsetX2(int32_t value) { SetOffset(bar_.OffsetX2, value); }
+    void SetOffsetY2(int32_t value) { SetOffset(bar_.OffsetY2, value); }
     // Off: the bar reports the wheel (see MouseWheel).
     bool RefuseMouseWheelMsg() const { return bar_.RefuseMouseWheelMsg; }
     void SetRefuseMouseWheelMsg(bool value) { bar_.RefuseMouseWheelMsg = value; }
@@ -301,6 +301,7 @@ public:
 
 private:
     void HookEvents();
+    void SetOffset(int32_t& offset, int32_t value);
     // The m_cMT handlers.
     void OnMouseDown(int16_t button, int16_t shift, float x, float y);
     void OnMouseMove(int16_t button, int16_t shift, float x, float y);

@@ -41,65 +41,40 @@ void SuperScrollBars::Create(HWND parenthWnd) {
     SetVisible(efsVertical, false);
 }
 
+namespace {
+
+// Connects a bar's event to the pair's event of the same name, which takes the
+// bar first and the bar's own arguments after it.
+template <class... BarArgs, class... PairArgs>
+container::Connection Forward(container::Event<BarArgs...>& from,
+                              container::Event<EFSScrollBarConstants&, PairArgs...>& to,
+                              EFSScrollBarConstants which) {
+    return from.Connect([&to, which](BarArgs... args) {
+        EFSScrollBarConstants bar = which;
+        to.Raise(bar, args...);
+    });
+}
+
+} // namespace
+
 void SuperScrollBars::Relay(SuperScrollBar& bar, EFSScrollBarConstants which) {
-    auto add = [this](container::Connection c) { relays_.push_back(std::move(c)); };
-    add(bar.Scroll.Connect([this, which](float value) {
-        EFSScrollBarConstants b = which;
-        Scroll.Raise(b, value);
-    }));
-    add(bar.ScrollToEnd.Connect([this, which] {
-        EFSScrollBarConstants b = which;
-        ScrollToEnd.Raise(b);
-    }));
-    add(bar.ThumbMove.Connect([this, which](float value) {
-        EFSScrollBarConstants b = which;
-        ThumbMove.Raise(b, value);
-    }));
-    add(bar.GotFocus.Connect([this, which] {
-        EFSScrollBarConstants b = which;
-        GotFocus.Raise(b);
-    }));
-    add(bar.LostFocus.Connect([this, which] {
-        EFSScrollBarConstants b = which;
-        LostFocus.Raise(b);
-    }));
-    add(bar.KeyDown.Connect([this, which](int16_t& key, int16_t& shift) {
-        EFSScrollBarConstants b = which;
-        KeyDown.Raise(b, key, shift);
-    }));
-    add(bar.KeyUp.Connect([this, which](int16_t& key, int16_t& shift) {
-        EFSScrollBarConstants b = which;
-        KeyUp.Raise(b, key, shift);
-    }));
-    add(bar.MouseEnter.Connect([this, which] {
-        EFSScrollBarConstants b = which;
-        MouseEnter.Raise(b);
-    }));
-    add(bar.MouseWheel.Connect([this, which](int32_t lines) {
-        EFSScrollBarConstants b = which;
-        MouseWheel.Raise(b, lines);
-    }));
-    add(bar.ScrollMinArrowClick.Connect([this, which] {
-        EFSScrollBarConstants b = which;
-        ScrollMinArrowClick.Raise(b);
-    }));
-    add(bar.ScrollMaxArrowClick.Connect([this, which] {
-        EFSScrollBarConstants b = which;
-        ScrollMaxArrowClick.Raise(b);
-    }));
-    add(bar.MouseDown.Connect([this, which](int16_t& button, int16_t& shift, float& x, float& y) {
-        EFSScrollBarConstants b = which;
-        MouseDown.Raise(b, button, shift, x, y);
-    }));
-    add(bar.MouseMove.Connect([this, which](int16_t& button, int16_t& shift, float& x, float& y) {
-        EFSScrollBarConstants b = which;
-        MouseMove.Raise(b, button, shift, x, y);
-    }));
-    add(bar.ImeStartCompositionEx.Connect([this](int16_t key) { ImeStartCompositionEx.Raise(key); }));
-    add(bar.MouseUp.Connect([this, which](int16_t& button, int16_t& shift, float& x, float& y) {
-        EFSScrollBarConstants b = which;
-        MouseUp.Raise(b, button, shift, x, y);
-    }));
+    relays_.push_back(Forward(bar.Scroll, Scroll, which));
+    relays_.push_back(Forward(bar.ScrollToEnd, ScrollToEnd, which));
+    relays_.push_back(Forward(bar.ThumbMove, ThumbMove, which));
+    relays_.push_back(Forward(bar.GotFocus, GotFocus, which));
+    relays_.push_back(Forward(bar.LostFocus, LostFocus, which));
+    relays_.push_back(Forward(bar.KeyDown, KeyDown, which));
+    relays_.push_back(Forward(bar.KeyUp, KeyUp, which));
+    relays_.push_back(Forward(bar.MouseEnter, MouseEnter, which));
+    relays_.push_back(Forward(bar.MouseWheel, MouseWheel, which));
+    relays_.push_back(Forward(bar.ScrollMinArrowClick, ScrollMinArrowClick, which));
+    relays_.push_back(Forward(bar.ScrollMaxArrowClick, ScrollMaxArrowClick, which));
+    relays_.push_back(Forward(bar.MouseDown, MouseDown, which));
+    relays_.push_back(Forward(bar.MouseMove, MouseMove, which));
+    // Without saying which bar.
+    relays_.push_back(
+        bar.ImeStartCompositionEx.Connect([this](int16_t key) { ImeStartCompositionEx.Raise(key); }));
+    relays_.push_back(Forward(bar.MouseUp, MouseUp, which));
 }
 
 bool SuperScrollBars::Visible(EFSScrollBarConstants eBar) const {
