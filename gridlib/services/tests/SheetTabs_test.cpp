@@ -66,6 +66,20 @@ TEST(SheetTabs, WidthsAndPlacesFollowTheCaptions) {
     EXPECT_EQ(bar->CalcTabsTotalWidth(), w1 + (21 + CaptionWidth(*bar, u"Second unit", true) + 13) + w3 - 24);
 }
 
+TEST(SheetTabs, ACaptionOf40PixelsMakesA74PixelTabAndTheNextStartsAt125) {
+    auto bar = TabBar();
+    bar->AddTab(u"k1", u"单元一)");
+    bar->AddTab(u"k2", u"单元二");
+    ASSERT_EQ(CaptionWidth(*bar, u"单元一)", false), 40); // in the bar's 9-point font
+    bar->Redraw();
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    bar->GetTabRect(1, l, t, r, b);
+    EXPECT_EQ(l - 12, 63);      // the tab's left edge
+    EXPECT_EQ(r + 21 + 1, 137); // 63 + 74
+    bar->GetTabRect(2, l, t, r, b);
+    EXPECT_EQ(l - 12, 125);
+}
+
 TEST(SheetTabs, ATooLongCaptionIsCutToTheLargestWidth) {
     auto bar = TabBar();
     bar->SetTabMaxWidth(60);
