@@ -11,6 +11,7 @@
 #include "gridlib/services/mdlTimer.h"
 #include "platform/container/Screen.h"
 #include "platform/container/StdFont.h"
+#include "platform/controls/Controls.h"
 
 namespace tavorin {
 
@@ -21,8 +22,6 @@ using scrollpaint::ToPixel;
 constexpr UINT_PTR kRepeatTimerId = 1;
 constexpr UINT kArrowInterval = 100;
 constexpr UINT kTrackInterval = 30;
-// The owner-drawn button style of the platform's button class.
-constexpr DWORD kOwnerDrawButton = 0xB;
 
 bool Inside(const RECT& r, int32_t x, int32_t y) {
     return r.Contains({x, y});
@@ -82,8 +81,10 @@ void SuperScrollBar::Create(HWND parent, bool bVertOriention) {
     visible_ = false;
     width_ = bVertOriention ? scrollSize_ : defaultLength_;
     height_ = bVertOriention ? defaultLength_ : scrollSize_;
-    hwnd_ = CreateWindowExW(WS_EX_NOACTIVATE, u"BUTTON", u"", WS_CHILD | WS_CLIPSIBLINGS | kOwnerDrawButton,
-                            0, 0, width_, height_, parentWnd_, HMENU{}, container::App.hInstance(), nullptr);
+    // The platform's owner-drawn button: it takes the mouse, the keyboard and
+    // the focus and paints nothing itself.
+    hwnd_ = CreateWindowExW(WS_EX_NOACTIVATE, WC_BUTTON, u"", WS_CHILD | WS_CLIPSIBLINGS | BS_OWNERDRAW, 0, 0,
+                            width_, height_, parentWnd_, HMENU{}, container::App.hInstance(), nullptr);
     if (hwnd_) {
         mdlTimer::SetScrollBarObject(hwnd_, weak_from_this());
         windowDC_ = GetDC(hwnd_);

@@ -11,6 +11,7 @@
 #include "gridlib/services/mdlTimer.h"
 #include "gridlib/services/tests/ScrollBarTestSupport.h"
 #include "platform/base/Text.h"
+#include "platform/controls/Controls.h"
 #include "platform/gdi/Recording.h"
 #include "testing/PixelCompare.h"
 
@@ -24,9 +25,9 @@ TEST_F(BarTest, IsAHiddenOwnerDrawnButtonChildUntilShown) {
     bar->Create(host, false);
     const HWND h = bar->hWnd();
     ASSERT_TRUE(IsWindow(h));
-    EXPECT_TRUE(base::EqualsNoCase(GetClassNameOf(h), u"BUTTON"));
+    EXPECT_TRUE(base::EqualsNoCase(GetClassNameOf(h), WC_BUTTON));
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(h, GWL_STYLE));
-    EXPECT_EQ(style & 0xF, 0xBu); // owner drawn
+    EXPECT_EQ(style & BS_TYPEMASK, BS_OWNERDRAW);
     EXPECT_TRUE(style & WS_CHILD);
     EXPECT_TRUE(style & WS_CLIPSIBLINGS);
     EXPECT_TRUE(static_cast<DWORD>(GetWindowLongPtrW(h, GWL_EXSTYLE)) & WS_EX_NOACTIVATE);
