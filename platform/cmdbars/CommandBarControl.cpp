@@ -26,8 +26,11 @@ void CommandBarControl::Changed(bool layout) {
     }
 }
 
+namespace {
+
+// Sets a field; true when the value changed.
 template <class T>
-static bool Assign(T& field, const T& value) {
+bool Assign(T& field, const T& value) {
     if (field == value) {
         return false;
     }
@@ -35,20 +38,23 @@ static bool Assign(T& field, const T& value) {
     return true;
 }
 
-void CommandBarControl::SetId(int32_t id) {
-    if (Assign(id_, id)) {
-        Changed(true);
+} // namespace
+
+template <class T>
+void CommandBarControl::Set(T& field, const T& value, bool layout) {
+    if (Assign(field, value)) {
+        Changed(layout);
     }
+}
+
+void CommandBarControl::SetId(int32_t id) {
+    Set(id_, id, true);
 }
 void CommandBarControl::SetIconId(int32_t id) {
-    if (Assign(iconId_, id)) {
-        Changed(true);
-    }
+    Set(iconId_, id, true);
 }
 void CommandBarControl::SetCaption(std::u16string_view caption) {
-    if (Assign(caption_, std::u16string(caption))) {
-        Changed(true);
-    }
+    Set(caption_, std::u16string(caption), true);
 }
 void CommandBarControl::SetToolTipText(std::u16string_view text) {
     tip_ = text;
@@ -57,44 +63,28 @@ void CommandBarControl::SetDescriptionText(std::u16string_view text) {
     description_ = text;
 }
 void CommandBarControl::SetBeginGroup(bool begin) {
-    if (Assign(beginGroup_, begin)) {
-        Changed(true);
-    }
+    Set(beginGroup_, begin, true);
 }
 void CommandBarControl::SetStyle(ButtonStyle style) {
-    if (Assign(style_, style)) {
-        Changed(true);
-    }
+    Set(style_, style, true);
 }
 void CommandBarControl::SetChecked(bool checked) {
-    if (Assign(checked_, checked)) {
-        Changed(false);
-    }
+    Set(checked_, checked, false);
 }
 void CommandBarControl::SetEnabled(bool enabled) {
-    if (Assign(enabled_, enabled)) {
-        Changed(false);
-    }
+    Set(enabled_, enabled, false);
 }
 void CommandBarControl::SetVisible(bool visible) {
-    if (Assign(visible_, visible)) {
-        Changed(true);
-    }
+    Set(visible_, visible, true);
 }
 void CommandBarControl::SetWidth(int32_t pixels) {
-    if (Assign(width_, std::max(0, pixels))) {
-        Changed(true);
-    }
+    Set(width_, std::max(0, pixels), true);
 }
 void CommandBarControl::SetHeight(int32_t pixels) {
-    if (Assign(height_, std::max(0, pixels))) {
-        Changed(true);
-    }
+    Set(height_, std::max(0, pixels), true);
 }
 void CommandBarControl::SetText(std::u16string_view text) {
-    if (Assign(text_, std::u16string(text))) {
-        Changed(false);
-    }
+    Set(text_, std::u16string(text), false);
 }
 void CommandBarControl::AddItem(std::u16string_view item) {
     items_.emplace_back(item);
@@ -107,9 +97,7 @@ const std::u16string& CommandBarControl::List(int32_t index) const {
     return items_[static_cast<std::size_t>(index - 1)];
 }
 void CommandBarControl::SetColor(COLORREF color) {
-    if (Assign(color_, color)) {
-        Changed(false);
-    }
+    Set(color_, color, false);
 }
 void CommandBarControl::SetMin(int32_t v) {
     min_ = v;
@@ -124,9 +112,7 @@ void CommandBarControl::SetMax(int32_t v) {
     Changed(false);
 }
 void CommandBarControl::SetPos(int32_t v) {
-    if (Assign(pos_, std::clamp(v, min_, max_))) {
-        Changed(false);
-    }
+    Set(pos_, std::clamp(v, min_, max_), false);
 }
 void CommandBarControl::SetCommandBar(cmdbars::CommandBar* bar) {
     popup_ = bar;

@@ -136,6 +136,8 @@ private:
     friend class CommandBarControls;
     friend class cmdbars::CommandBar;
     void Changed(bool layout);
+    template <class T>
+    void Set(T& field, const T& value, bool layout);
 
     ControlType type_;
     int32_t id_;

@@ -80,14 +80,8 @@ LRESULT ShadeProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
         }
         return 0;
     }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    case WM_NCHITTEST:
-        return HTTRANSPARENT;
     default:
-        return DefWindowProcW(hwnd, msg, w, l);
+        return PassiveWindowProc(hwnd, msg, w, l);
     }
 }
 

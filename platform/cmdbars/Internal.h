@@ -149,6 +149,10 @@ HWND TipWindow();
 
 std::optional<PopupChoice> RunPopupWindows(const PopupRequest& request);
 
+// The rest of the procedure of a window that shows only (a tip, a shade):
+// it paints all itself, never takes the activation and lets the mouse through.
+LRESULT PassiveWindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
+
 // --- drawing -----------------------------------------------------------------------------
 
 void FillSolid(HDC dc, const RECT& r, COLORREF color);

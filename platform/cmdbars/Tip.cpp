@@ -109,14 +109,8 @@ LRESULT TipProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
         SelectObject(dc, old);
         return 0;
     }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    case WM_NCHITTEST:
-        return HTTRANSPARENT;
     default:
-        return DefWindowProcW(hwnd, msg, w, l);
+        return PassiveWindowProc(hwnd, msg, w, l);
     }
 }
 

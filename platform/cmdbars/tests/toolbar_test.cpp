@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/base/ErrorInfo.h"
+
 #include "platform/cmdbars/Internal.h"
 #include "platform/cmdbars/testing/ScriptedPopups.h"
 #include "platform/cmdbars/tests/CmdbarsFixture.h"
@@ -82,6 +84,12 @@ TEST_F(ToolBar, TheLayoutLeavesTheClientRectangleBelowTheBarToTheHost) {
     EXPECT_GT(t, br.Height() * 15);
     RECT slider = RectOf(bar, 1009);
     EXPECT_LE(slider.right, 300);
+    // What the host's layout throws stays there.
+    bars->Resize = [] { throw base::ErrorInfo(5, u"Invalid procedure call or argument"); };
+    EXPECT_NO_THROW(SetWindowPos(host, HWND{}, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER));
+    EXPECT_NO_THROW(bars->RecalcLayout());
+    bars->GetClientRect(l, t, r, b);
+    EXPECT_EQ(r, 500 * 15);
 }
 
 TEST_F(ToolBar, UpdateIsAskedBeforePaintAndACheckedStateSetThereIsDrawn) {
