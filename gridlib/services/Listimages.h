@@ -90,6 +90,18 @@ private:
     std::vector<Entry> items_;
 };
 
+// What a control that keeps an image list (the tree-grid, the pad frame)
+// offers its icon page.
+class ListimagesOwner {
+public:
+    virtual ~ListimagesOwner() = default;
+    // The control's list, made when first asked for.
+    virtual Listimages& ControlListimages() = 0;
+    // Records the count the control writes to its bag and tells its container
+    // that "ListimagesCount" changed.
+    virtual void SetListimagesCount(int32_t count) = 0;
+};
+
 // --- persistence in a control's property bag ---------------------------------------
 
 inline constexpr std::u16string_view ListimagesCountKey = u"ListimagesCount";
