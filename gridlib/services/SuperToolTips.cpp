@@ -30,6 +30,13 @@ void Check(bool inside) {
     }
 }
 
+// The record at an index of a row or column table; error 9 outside it.
+template <class Records>
+auto& RecordAt(Records& records, int32_t index) {
+    Check(index >= 0 && static_cast<std::size_t>(index) < records.size());
+    return records[static_cast<std::size_t>(index)];
+}
+
 int32_t Weight(bool bold) {
     return bold ? FW_BOLD : FW_NORMAL;
 }
@@ -205,33 +212,27 @@ void SuperToolTips::SetCellTextColor(int32_t lRow, int32_t lCol, int32_t value) 
 }
 
 int32_t SuperToolTips::RowHeight(int32_t lRow) const {
-    Check(lRow >= 0 && lRow <= rows_);
-    return rowRecords_[static_cast<std::size_t>(lRow)].Height;
+    return RecordAt(rowRecords_, lRow).Height;
 }
 
 void SuperToolTips::SetRowHeight(int32_t lRow, int32_t value) {
-    Check(lRow >= 0 && lRow <= rows_);
-    rowRecords_[static_cast<std::size_t>(lRow)].Height = value;
+    RecordAt(rowRecords_, lRow).Height = value;
 }
 
 int32_t SuperToolTips::ColWidth(int32_t lCol) const {
-    Check(lCol >= 0 && lCol <= cols_);
-    return colRecords_[static_cast<std::size_t>(lCol)].Width;
+    return RecordAt(colRecords_, lCol).Width;
 }
 
 void SuperToolTips::SetColWidth(int32_t lCol, int32_t value) {
-    Check(lCol >= 0 && lCol <= cols_);
-    colRecords_[static_cast<std::size_t>(lCol)].Width = value;
+    RecordAt(colRecords_, lCol).Width = value;
 }
 
 int16_t SuperToolTips::ColAlignment(int32_t lCol) const {
-    Check(lCol >= 0 && lCol <= cols_);
-    return colRecords_[static_cast<std::size_t>(lCol)].Alignment;
+    return RecordAt(colRecords_, lCol).Alignment;
 }
 
 void SuperToolTips::SetColAlignment(int32_t lCol, int16_t value) {
-    Check(lCol >= 0 && lCol <= cols_);
-    colRecords_[static_cast<std::size_t>(lCol)].Alignment = value;
+    RecordAt(colRecords_, lCol).Alignment = value;
 }
 
 void SuperToolTips::SetRows(int32_t value) {
@@ -375,94 +376,78 @@ void SuperToolTips::SetSuperCols(int32_t value) {
     superCols_ = n;
 }
 
-std::u16string SuperToolTips::SuperCellText(int32_t lRow, int32_t lCol) const {
+template <class T>
+T SuperToolTips::SuperValue(int32_t lRow, int32_t lCol, T SuperCell::*own, T SuperRange::*merged) const {
     const SuperCell& cell = SuperAt(lRow, lCol);
     const SuperRange* range = RangeOf(cell);
-    return range ? range->Text : cell.Text;
+    return range ? range->*merged : cell.*own;
+}
+
+template <class T>
+void SuperToolTips::SetSuperValue(int32_t lRow, int32_t lCol, T SuperCell::*own, T SuperRange::*merged,
+                                  T value) {
+    SuperCell& cell = SuperAt(lRow, lCol);
+    if (SuperRange* range = RangeOf(cell)) {
+        range->*merged = std::move(value);
+    } else {
+        cell.*own = std::move(value);
+    }
+}
+
+std::u16string SuperToolTips::SuperCellText(int32_t lRow, int32_t lCol) const {
+    return SuperValue(lRow, lCol, &SuperCell::Text, &SuperRange::Text);
 }
 
 void SuperToolTips::SetSuperCellText(int32_t lRow, int32_t lCol, std::u16string_view value) {
-    SuperCell& cell = SuperAt(lRow, lCol);
-    if (SuperRange* range = RangeOf(cell)) {
-        range->Text = value;
-    } else {
-        cell.Text = value;
-    }
+    SetSuperValue(lRow, lCol, &SuperCell::Text, &SuperRange::Text, std::u16string(value));
 }
 
 int32_t SuperToolTips::SuperCellColor(int32_t lRow, int32_t lCol) const {
-    const SuperCell& cell = SuperAt(lRow, lCol);
-    const SuperRange* range = RangeOf(cell);
-    return range ? range->Color : cell.Color;
+    return SuperValue(lRow, lCol, &SuperCell::Color, &SuperRange::Color);
 }
 
 void SuperToolTips::SetSuperCellColor(int32_t lRow, int32_t lCol, int32_t value) {
-    SuperCell& cell = SuperAt(lRow, lCol);
-    if (SuperRange* range = RangeOf(cell)) {
-        range->Color = value;
-    } else {
-        cell.Color = value;
-    }
+    SetSuperValue(lRow, lCol, &SuperCell::Color, &SuperRange::Color, value);
 }
 
 bool SuperToolTips::SuperCellBold(int32_t lRow, int32_t lCol) const {
-    const SuperCell& cell = SuperAt(lRow, lCol);
-    const SuperRange* range = RangeOf(cell);
-    return range ? range->Bold : cell.Bold;
+    return SuperValue(lRow, lCol, &SuperCell::Bold, &SuperRange::Bold);
 }
 
 void SuperToolTips::SetSuperCellBold(int32_t lRow, int32_t lCol, bool value) {
-    SuperCell& cell = SuperAt(lRow, lCol);
-    if (SuperRange* range = RangeOf(cell)) {
-        range->Bold = value;
-    } else {
-        cell.Bold = value;
-    }
+    SetSuperValue(lRow, lCol, &SuperCell::Bold, &SuperRange::Bold, value);
 }
 
 int16_t SuperToolTips::SuperCellAlignment(int32_t lRow, int32_t lCol) const {
-    const SuperCell& cell = SuperAt(lRow, lCol);
-    const SuperRange* range = RangeOf(cell);
-    return range ? range->Alignment : cell.Alignment;
+    return SuperValue(lRow, lCol, &SuperCell::Alignment, &SuperRange::Alignment);
 }
 
 void SuperToolTips::SetSuperCellAlignment(int32_t lRow, int32_t lCol, int16_t value) {
-    SuperCell& cell = SuperAt(lRow, lCol);
-    if (SuperRange* range = RangeOf(cell)) {
-        range->Alignment = value;
-    } else {
-        cell.Alignment = value;
-    }
+    SetSuperValue(lRow, lCol, &SuperCell::Alignment, &SuperRange::Alignment, value);
 }
 
 int32_t SuperToolTips::SuperRowHeight(int32_t lRow) const {
-    Check(lRow >= 0 && lRow <= superRows_);
-    return superRowRecords_[static_cast<std::size_t>(lRow)].Height;
+    return RecordAt(superRowRecords_, lRow).Height;
 }
 
 void SuperToolTips::SetSuperRowHeight(int32_t lRow, int32_t value) {
-    Check(lRow >= 0 && lRow <= superRows_);
-    superRowRecords_[static_cast<std::size_t>(lRow)].Height = value;
+    RecordAt(superRowRecords_, lRow).Height = value;
 }
 
 int32_t SuperToolTips::SuperColWidth(int32_t lCol) const {
-    Check(lCol >= 0 && lCol <= superCols_);
-    return superColRecords_[static_cast<std::size_t>(lCol)].Width;
+    return RecordAt(superColRecords_, lCol).Width;
 }
 
 void SuperToolTips::SetSuperColWidth(int32_t lCol, int32_t value) {
-    Check(lCol >= 0 && lCol <= superCols_);
-    superColRecords_[static_cast<std::size_t>(lCol)].Width = value;
+    RecordAt(superColRecords_, lCol).Width = value;
 }
 
 int16_t SuperToolTips::SuperColAlignment(int32_t lCol) const {
-    Check(lCol >= 0 && lCol <= superCols_);
-    return superColRecords_[static_cast<std::size_t>(lCol)].Alignment;
+    return RecordAt(superColRecords_, lCol).Alignment;
 }
 
 void SuperToolTips::SetSuperColAlignment(int32_t lCol, int16_t value) {
-    Check(lCol >= 0 && lCol <= superCols_);
-    superColRecords_[static_cast<std::size_t>(lCol)].Alignment = value;
+    RecordAt(superColRecords_, lCol).Alignment = value;
 }
 
 // --- the window ----------------------------------------------------------------------------------

@@ -205,6 +205,11 @@ private:
     // The range a super cell belongs to, or null.
     SuperRange* RangeOf(const SuperCell& cell);
     const SuperRange* RangeOf(const SuperCell& cell) const;
+    // A field of a super cell, or the same field of its range.
+    template <class T>
+    T SuperValue(int32_t lRow, int32_t lCol, T SuperCell::*own, T SuperRange::*merged) const;
+    template <class T>
+    void SetSuperValue(int32_t lRow, int32_t lCol, T SuperCell::*own, T SuperRange::*merged, T value);
 
     void SizeTextStyle(HDC dc);
     void SizeTableStyle(HDC dc);

@@ -13,6 +13,7 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
 #include "platform/container/tests/PictureBytes.h"
+#include "platform/gdi/DeviceContext.h"
 #include "testing/PixelCompare.h"
 
 namespace tavorin::testing {
@@ -198,6 +199,19 @@ TEST(c32Icon, GreyDrawingKeepsTheAlpha) {
     // The transparent pixel leaves the background.
     EXPECT_EQ(ColorText(s.At(4, 3)), ColorText(RGB(255, 255, 255)));
     EXPECT_EQ(ColorText(s.At(5, 3)), ColorText(RGB(255, 255, 255)));
+}
+
+TEST(c32Icon, DrawingLeavesNoIconOrDrawingObjectBehind) {
+    c32Icon icon;
+    ASSERT_TRUE(icon.LoadFromBytes(picturebytes::MakeIconFile({AlphaStrip()})));
+    Surface s(10, 10);
+    std::size_t icons = gdi::LiveIconCount(), objects = gdi::LiveGdiObjectCount(), dcs = gdi::LiveDCCount();
+    for (bool grey : {false, true, false, true}) {
+        ASSERT_TRUE(icon.Draw(s.Dc(), 0, 0, 0, grey));
+    }
+    EXPECT_EQ(gdi::LiveIconCount(), icons);
+    EXPECT_EQ(gdi::LiveGdiObjectCount(), objects);
+    EXPECT_EQ(gdi::LiveDCCount(), dcs);
 }
 
 TEST(c32Icon, LoadFromFileOfAMissingOrEmptyFileLoadsNothing) {
