@@ -286,6 +286,11 @@ public:
         std::erase_if(chain, [&](const Held& h) { return h.control == c; });
     }
 
+    static void ForgetAll() {
+        last = HWND{};
+        chain.clear();
+    }
+
     static std::vector<Control*> Chain() {
         std::vector<Control*> out;
         for (const Held& h : chain) {
@@ -524,6 +529,27 @@ void WatchForeignChild(HWND child) {
     }
     watched.emplace(child.value, user::Subclass(child, WatchForeign));
 }
+
+namespace {
+
+// Everything kept here by window handle belongs to one window manager state:
+// a fresh state gives the same handle values to other windows. The watched
+// windows leave their chains while the old state still stands.
+void ForgetWindows() {
+    watched.clear();
+    windows.clear();
+    services = HWND{};
+    messagePosted = false;
+    FocusTracker::ForgetAll();
+    KeyboardRouter::swallowTabChar = false;
+}
+
+const bool forgetsAtReset = [] {
+    user::AddResetHandler(&ForgetWindows);
+    return true;
+}();
+
+} // namespace
 
 } // namespace runtime
 } // namespace container

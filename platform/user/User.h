@@ -814,6 +814,12 @@ gdi::Rect ClientRectOnScreen(HWND hwnd);
 // once when a window manager exists already.
 void AddSystemClasses(void (*registrar)());
 
+// Handlers that every Reset runs while the old state still stands, before it
+// goes: a layer above that keeps tables by window handle empties them there,
+// since the handle values start over in the fresh state. A handler sends no
+// message (the procedures of a finished test may be gone).
+void AddResetHandler(void (*handler)());
+
 // MessageBeep gives the sound to this handler when one is set (the built-in
 // controls pass it through their replaceable UI service); without one it is
 // silent.

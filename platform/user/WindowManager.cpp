@@ -28,6 +28,11 @@ std::vector<void (*)()>& SystemClassRegistrars() {
     return registrars;
 }
 
+std::vector<void (*)()>& ResetHandlers() {
+    static std::vector<void (*)()> handlers;
+    return handlers;
+}
+
 LRESULT DesktopProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_PAINT || m == WM_ERASEBKGND || m == WM_NCPAINT) {
         ValidateRect(h, nullptr);
@@ -99,6 +104,11 @@ WindowManager& WindowManager::Instance() {
 
 void WindowManager::Reset(std::unique_ptr<Backend> backend) {
     auto& slot = InstanceSlot();
+    if (slot) {
+        for (auto handler : ResetHandlers()) {
+            handler();
+        }
+    }
     slot.reset();
     slot = std::make_unique<WindowManager>();
     if (backend) {
@@ -134,6 +144,12 @@ void AddSystemClasses(void (*registrar)()) {
     SystemClassRegistrars().push_back(registrar);
     if (InstanceSlot()) {
         registrar();
+    }
+}
+
+void AddResetHandler(void (*handler)()) {
+    if (handler) {
+        ResetHandlers().push_back(handler);
     }
 }
 

@@ -176,6 +176,48 @@ TEST_F(Hosted, KeyPreviewSeesTheKeysOfAWindowInsideAndCanChangeOrSwallowThem) {
     EXPECT_EQ(p.typed, u"by"); // the preview saw each key, as changed
 }
 
+// A fresh window manager gives the same handle values again: the container
+// must not take a window of the new state for one it watched in the old.
+TEST(HostedAcrossResets, AWindowInsideIsWatchedInEveryWindowManagerState) {
+    struct Life {
+        HWND inner;
+        HWND focusAfterTab;
+        HWND second;
+        Log secondLog;
+    };
+    auto live = [] {
+        display::Headless headless;
+        auto host = std::make_shared<testsupport::FakeContainer>();
+        ProbeControl& a = host->Controls().Add<ProbeControl>(u"a", {0, 0, 1500, 600});
+        ProbeControl& b = host->Controls().Add<ProbeControl>(u"b", {0, 700, 1500, 600});
+        WNDCLASSEXW c;
+        c.lpfnWndProc = InnerProc;
+        c.lpszClassName = u"InnerTest";
+        RegisterClassExW(&c);
+        HWND inner = CreateWindowExW(0, u"InnerTest", u"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, a.hWnd(),
+                                     HMENU{}, HINSTANCE{}, nullptr);
+        host->Show();
+        headless.Pump();
+        SetFocus(inner);
+        headless.Pump();
+        b.log.clear();
+        headless.PressKey(VK_TAB);
+        headless.Pump();
+        Life life{inner, GetFocus(), b.hWnd(), Only(b.log, {u"EnterFocus"})};
+        host->Unload();
+        host.reset();
+        headless.Pump();
+        return life;
+    };
+    Life first = live();
+    Life second = live();
+    ASSERT_EQ(second.inner, first.inner) << "the fresh state repeats the handle values";
+    for (const Life& life : {first, second}) {
+        EXPECT_EQ(life.focusAfterTab, life.second) << "Tab from the window inside goes to the next control";
+        EXPECT_EQ(life.secondLog, (Log{u"EnterFocus"}));
+    }
+}
+
 TEST_F(Hosted, TabAndShiftTabFollowTabIndexSkipStopsOffAndRaiseEnterAndExitFocus) {
     ProbeControl& a = Add(u"a", 0, 0);
     ProbeControl& b = Add(u"b", 0, 700);
