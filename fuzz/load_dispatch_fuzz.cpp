@@ -7,20 +7,36 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 
 #include "fuzz/GdiBalance.h"
 #include "fuzz/PictureChecks.h"
-#include "imaging/MessageBoxService.h"
 #include "imaging/bridge/GdiPlusBridge.h"
 #include "imaging/cPixImageEx.h"
+#include "platform/controls/UiService.h"
 #include "platform/gdiplus/GdiPlus.h"
 
 using namespace pixmora;
 using fuzzsupport::Require;
 
 namespace {
+
+// Nobody sits at the boxes a load shows (the PNG reader's errors): each
+// answers its default button at once.
+class Unattended final : public controls::UiService {
+public:
+    int MessageBox(const controls::MessageBoxRequest& request) override {
+        return controls::MessageBoxDefault(request.type);
+    }
+    void Beep(UINT) override {}
+    std::optional<controls::MenuChoice> PopupMenu(const controls::PopupMenuRequest&) override {
+        return std::nullopt;
+    }
+    controls::FileDialogResult FileDialog(const controls::FileDialogRequest&) override { return {}; }
+};
 
 // One load with its checks; the kept original bytes must load again. The
 // picture's size, 0 × 0 when nothing loaded.
@@ -54,6 +70,7 @@ ByteArray Framed(std::span<const uint8_t> bytes, std::size_t before, std::size_t
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     InstallGdiPlusBridge();
+    controls::SetUiService(std::make_shared<Unattended>());
     return 0;
 }
 
@@ -70,7 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // The other copies differ in the spans they take, in TGA and in GDI+'s
     // rules; smaller icons of fewer colours on the way.
     Load(bytes, size % 2 == 0 ? eImageVariant::Tavorin : eImageVariant::Quensel, true, 16, 8);
-    DefaultMessageBox().Forget();
     Require(gdiplus::LiveSessionCount() == 0, "no GDI+ session outlives a load");
     Require(gdiplus::LiveObjectCount() == 0, "no GDI+ object outlives a load");
     balance.Check();

@@ -11,7 +11,6 @@
 #include <limits>
 
 #include "imaging/FormatAdapters.h"
-#include "imaging/MessageBoxService.h"
 #include "imaging/cPixImageEx.h"
 #include "imaging/codecs/cPNGparser.h"
 #include "imaging/formats/cBMPparser.h"
@@ -23,6 +22,7 @@
 #include "platform/base/Text.h"
 #include "platform/container/Picture.h"
 #include "platform/container/Resources.h"
+#include "platform/controls/UiService.h"
 
 namespace pixmora {
 
@@ -82,7 +82,7 @@ bool ReadFromStart(int fd, int64_t count, std::vector<uint8_t>& out) {
 
 // Shows an error a reader left pending; the load goes on.
 void ShowPendingError(std::u16string_view description) {
-    MessageBoxService().Show(description, vbOKOnly | vbExclamation, u"Pixmora");
+    MessageBoxW(HWND{}, std::u16string(description).c_str(), u"Pixmora", MB_OK | MB_ICONEXCLAMATION);
 }
 
 int32_t ToInt32(std::size_t n) {

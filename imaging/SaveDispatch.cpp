@@ -10,13 +10,13 @@
 #include <utility>
 
 #include "imaging/FormatAdapters.h"
-#include "imaging/MessageBoxService.h"
 #include "imaging/cPixImageEx.h"
 #include "imaging/formats/cBMPparser.h"
 #include "imaging/formats/cGIFparser.h"
 #include "imaging/formats/cJPGWriter.h"
 #include "imaging/formats/cTGAparser.h"
 #include "platform/base/Files.h"
+#include "platform/controls/UiService.h"
 
 namespace pixmora {
 
@@ -42,9 +42,9 @@ bool cPixImageEx::ConfirmOverwrite(std::u16string_view fileName, bool PromptOver
             return false;
         if (!base::FileExists(base::ToPath(fileName)))
             return true;
-        if (PromptOverwrite &&
-            MessageBoxService().Show(u"Overwrite existing file?", vbYesNo | vbQuestion | vbDefaultButton2,
-                                     u"Overwrite Confirmation") == vbNo)
+        // Only Yes replaces the file: a box that could not be shown keeps it.
+        if (PromptOverwrite && MessageBoxW(HWND{}, u"Overwrite existing file?", u"Overwrite Confirmation",
+                                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return false;
         // The existing file stays until a writer has produced the new one.
         return true;

@@ -1,6 +1,7 @@
 // Test support for loading and saving: the GDI+ bridge double with a codec
 // side that records what it is asked to decode and encode, fixtures with GDI+
-// on (the double) or off, and a private folder for files.
+// on (the double) or off, a private folder for files, and the stand-in user
+// who answers the message boxes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,19 +11,23 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "imaging/GdiPlusCodec.h"
-#include "imaging/MessageBoxService.h"
 #include "imaging/tests/ImageFixtures.h"
+#include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
+#include "testing/UiDriver.h"
 
 namespace imgtest {
 
 struct FakeCodecLog {
-    // Decoding: whether the double takes the data, and the picture it gives.
+    // Decoding: whether the double takes the data, and the picture it gives;
+    // an error it raises once, on its next call.
     bool decodes = false;
+    std::optional<base::ErrorInfo> raises;
     pixmora::eImageFormat decodedType = pixmora::eImageFormat::imgBmpARGB;
     int loads = 0;
     std::size_t lastLoadBytes = 0;
@@ -51,6 +56,11 @@ public:
         ++codec_.loads;
         codec_.lastLoadBytes = inStream.size();
         codec_.lastLoadName = std::u16string(FileName);
+        if (codec_.raises) {
+            base::ErrorInfo e = *codec_.raises;
+            codec_.raises.reset();
+            throw e;
+        }
         if (!codec_.decodes)
             return false;
         // A 3 × 2 opaque blue picture.
@@ -97,8 +107,6 @@ class WithFakeCodec : public ::testing::Test {
 protected:
     void SetUp() override {
         pixmora::SetGDIPlusFactory([this] { return std::make_unique<FakeCodecBridge>(log, codec); });
-        pixmora::DefaultMessageBox().SetAnswer(std::nullopt);
-        pixmora::DefaultMessageBox().Forget();
         std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : test)
             if (c == '/')
@@ -110,7 +118,6 @@ protected:
     }
     void TearDown() override {
         pixmora::SetGDIPlusFactory({});
-        pixmora::DefaultMessageBox().SetAnswer(std::nullopt);
         std::filesystem::remove_all(folder);
     }
     std::u16string FileIn(const std::string& name) const { return base::FromPath(folder / name); }
@@ -130,6 +137,7 @@ protected:
     FakeBridgeLog log;
     FakeCodecLog codec;
     std::filesystem::path folder;
+    testsupport::UiDriver ui;
 };
 
 inline pixmora::ByteArray Bytes(std::vector<uint8_t> v) {

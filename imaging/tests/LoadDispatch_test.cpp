@@ -134,6 +134,21 @@ INSTANTIATE_TEST_SUITE_P(
                    eImageFormat::imgBmpARGB, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Loading, AnErrorOfThePngReaderIsShownAndTheOtherReadersStillRun) {
+    codec.decodes = true;
+    codec.raises = base::ErrorInfo(7, u"Out of memory", u"GDI+");
+    cPixImageEx img;
+    ASSERT_TRUE(img.isGDIplusEnabled());
+    EXPECT_TRUE(img.LoadPicture_Stream(Bytes(Encoded(Format::PNG))));
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    const auto& box = ui.MessageBoxes()[0];
+    EXPECT_EQ(box.text, u"Out of memory");
+    EXPECT_EQ(box.caption, u"Pixmora");
+    EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(codec.loads, 2) << "GDI+ is asked again after the other readers";
+    EXPECT_EQ(img.Width(), 3);
+}
+
 // --- size limits -------------------------------------------------------------------
 
 struct SpanCase {

@@ -170,30 +170,39 @@ TEST_F(Saving, AnsweringNoLeavesTheFile) {
     const std::u16string name = FileIn("old.bmp");
     const std::vector<uint8_t> old = {'o', 'l', 'd'};
     WriteBytes(name, old);
-    DefaultMessageBox().SetAnswer(vbNo);
+    ui.AnswerMessageBox(IDNO);
     EXPECT_FALSE(img->SaveToFile_Bitmap(name));
     EXPECT_EQ(ReadBytes(name), old);
-    ASSERT_EQ(DefaultMessageBox().AskedBoxes().size(), 1u);
-    const auto& box = DefaultMessageBox().AskedBoxes()[0];
-    EXPECT_EQ(box.Prompt, u"Overwrite existing file?");
-    EXPECT_EQ(box.Title, u"Overwrite Confirmation");
-    EXPECT_EQ(box.Buttons, vbYesNo | vbQuestion | vbDefaultButton2);
-    // The default service answers with the default button, No.
-    DefaultMessageBox().SetAnswer(std::nullopt);
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    const auto& box = ui.MessageBoxes()[0];
+    EXPECT_EQ(box.text, u"Overwrite existing file?");
+    EXPECT_EQ(box.caption, u"Overwrite Confirmation");
+    EXPECT_EQ(box.type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    // The box's default button is No.
     EXPECT_FALSE(img->SaveToFile_PNG(name));
     EXPECT_EQ(ReadBytes(name), old);
     // Yes, or no question at all, replaces it.
-    DefaultMessageBox().SetAnswer(vbYes);
+    ui.AnswerMessageBox(IDYES);
     EXPECT_TRUE(img->SaveToFile_Bitmap(name));
     EXPECT_TRUE(StartsWith(ReadBytes(name), "BM"));
-    DefaultMessageBox().Forget();
+    const std::size_t asked = ui.MessageBoxes().size();
     WriteBytes(name, old);
     EXPECT_TRUE(img->SaveToFile_GIF(name, true, 128, false));
-    EXPECT_TRUE(DefaultMessageBox().AskedBoxes().empty());
+    EXPECT_EQ(ui.MessageBoxes().size(), asked);
     EXPECT_TRUE(StartsWith(ReadBytes(name), "GIF89a"));
     // A new file is written without a question.
     EXPECT_TRUE(img->SaveToFile_TGA(FileIn("new.tga")));
-    EXPECT_TRUE(DefaultMessageBox().AskedBoxes().empty());
+    EXPECT_EQ(ui.MessageBoxes().size(), asked);
+}
+
+TEST_F(Saving, ABoxThatCannotBeShownKeepsTheFile) {
+    auto img = Picture();
+    const std::u16string name = FileIn("old.tga");
+    const std::vector<uint8_t> old = {'o', 'l', 'd'};
+    WriteBytes(name, old);
+    ui.AnswerMessageBox(0);
+    EXPECT_FALSE(img->SaveToFile_TGA(name));
+    EXPECT_EQ(ReadBytes(name), old);
 }
 
 TEST_F(Saving, WithoutAQuestionAReadOnlyFileIsReplaced) {
@@ -203,7 +212,7 @@ TEST_F(Saving, WithoutAQuestionAReadOnlyFileIsReplaced) {
     std::filesystem::permissions(base::ToPath(name), std::filesystem::perms::owner_read);
     EXPECT_TRUE(img->SaveToFile_Bitmap(name, false, 0, false));
     EXPECT_TRUE(StartsWith(ReadBytes(name), "BM"));
-    EXPECT_TRUE(DefaultMessageBox().AskedBoxes().empty());
+    EXPECT_TRUE(ui.MessageBoxes().empty());
 }
 
 TEST_F(Saving, AFailedWriterKeepsTheOldFile) {
