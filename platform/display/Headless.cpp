@@ -1,5 +1,6 @@
 #include "platform/display/Headless.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/gdi/DeviceContext.h"
@@ -104,7 +105,12 @@ void Headless::Advance(uint64_t ms) {
     uint64_t target = backend_->Now() + ms;
     Pump();
     for (;;) {
-        std::optional<uint64_t> due = WindowManager::Instance().NextDueIn();
+        // Timers, hover and the caret's blinks, each at its own time.
+        WindowManager& wm = WindowManager::Instance();
+        std::optional<uint64_t> due = wm.NextDueIn();
+        if (auto blink = wm.NextBlinkIn()) {
+            due = due ? std::min(*due, *blink) : *blink;
+        }
         uint64_t now = backend_->Now();
         if (!due || now + *due > target) {
             backend_->AdvanceClock(target - now);

@@ -5,7 +5,8 @@
 // coordinates of a window and goes through the same queue as native input;
 // Pump() and PumpUntilIdle() run the message loop without waiting; Advance()
 // moves the virtual clock, stopping at every timer that falls due on the way so
-// that each fires at its own time.
+// that each fires at its own time (and at every blink of the caret). A waiting
+// loop never moves the clock for a blink.
 #pragma once
 
 #include <cstdint>

@@ -47,6 +47,7 @@ public:
     uint64_t Now() override;
     void Poll() override;
     bool Wait(std::optional<uint64_t> timeoutMs) override;
+    bool WakesForBlinks() override { return true; }
     void WindowCreated(HWND) override {}
     void WindowShown(HWND hwnd, user::NativeShow how) override;
     void WindowMoved(HWND hwnd, gdi::Rect screen) override;

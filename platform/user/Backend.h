@@ -45,6 +45,10 @@ public:
     // injecting what arrives. False when nothing can ever arrive: the caller
     // would wait forever.
     virtual bool Wait(std::optional<uint64_t> timeoutMs) = 0;
+    // Whether a waiting loop wakes for the caret's blink: a backend that shows
+    // the windows to a person. Elsewhere a loop whose only business is a
+    // blinking caret is idle.
+    virtual bool WakesForBlinks() { return false; }
 
     // Top-level windows: created, shown or hidden, moved or resized, destroyed.
     virtual void WindowCreated(HWND) {}

@@ -317,6 +317,10 @@ void CaretOff();
 bool CaretOn();
 void CaretBackOn();
 std::optional<uint64_t> NextCaretDue();
+// How long a loop with nothing to do waits, from now: until the next timer or
+// hover, or the next blink where the backend wakes for blinks (nullopt: until
+// input comes).
+std::optional<uint64_t> WaitLimit();
 
 // Clipboard (Clipboard.cpp).
 void ClearClipboardData();

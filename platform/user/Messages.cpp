@@ -225,7 +225,7 @@ bool Retrieve(MSG* out, HWND filter, UINT lo, UINT hi, bool remove, bool wait) {
         if (!wait) {
             return false;
         }
-        if (!s.backend->Wait(WindowManager::Instance().NextDueIn())) {
+        if (!s.backend->Wait(WaitLimit())) {
             throw base::ErrorInfo(base::Err::InvalidProcedureCall,
                                   u"The message loop waits for input that can never arrive.", u"user");
         }
@@ -501,7 +501,7 @@ BOOL WaitMessage() {
     State& s = S();
     s.backend->Poll();
     while (!wm.HasPending()) {
-        auto due = wm.NextDueIn();
+        auto due = WaitLimit();
         if (due && *due == 0) {
             return TRUE;
         }

@@ -340,20 +340,38 @@ void WindowManager::InjectClose(HWND topLevel) {
     PostMessageW(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+namespace {
+std::optional<uint64_t> FromNow(State& s, std::optional<uint64_t> due) {
+    if (!due) {
+        return std::nullopt;
+    }
+    uint64_t now = s.Now();
+    return *due > now ? *due - now : 0;
+}
+} // namespace
+
 std::optional<uint64_t> WindowManager::NextDueIn() {
     State& s = *state_;
     std::optional<uint64_t> due = NextTimerDue();
     if (s.tracking.hwnd && (s.tracking.flags & TME_HOVER)) {
         due = due ? std::min(*due, s.tracking.hoverDue) : s.tracking.hoverDue;
     }
-    if (auto c = NextCaretDue()) {
-        due = due ? std::min(*due, *c) : *c;
+    return FromNow(s, due);
+}
+
+std::optional<uint64_t> WindowManager::NextBlinkIn() {
+    return FromNow(*state_, NextCaretDue());
+}
+
+std::optional<uint64_t> WaitLimit() {
+    WindowManager& wm = WindowManager::Instance();
+    std::optional<uint64_t> due = wm.NextDueIn();
+    if (S().backend->WakesForBlinks()) {
+        if (auto blink = wm.NextBlinkIn()) {
+            due = due ? std::min(*due, *blink) : *blink;
+        }
     }
-    if (!due) {
-        return std::nullopt;
-    }
-    uint64_t now = s.Now();
-    return *due > now ? *due - now : 0;
+    return due;
 }
 
 bool WindowManager::HasPending() {

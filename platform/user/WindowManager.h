@@ -69,6 +69,10 @@ public:
 
     // Milliseconds until the next timer or hover is due, from now (nullopt: none).
     std::optional<uint64_t> NextDueIn();
+    // Milliseconds until the caret blinks next (nullopt: no caret shows). A
+    // blink is no work of the program's: it keeps no loop from going idle, and
+    // only a backend that wakes for blinks waits for it.
+    std::optional<uint64_t> NextBlinkIn();
     // Messages, input or paints are waiting.
     bool HasPending();
     // Messages delivered so far, sent or dispatched (tests watch it to see a

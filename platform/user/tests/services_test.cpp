@@ -1,6 +1,8 @@
 // Clipboard, dropped files, the move loop, the caret, cursors, system
 // information and the message loop itself.
 #include <cstring>
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,8 @@ TEST_F(Services, CaretBlinksOnTheVirtualClock) {
     EXPECT_EQ(headless.PixelAt(w, 10, 10), before) << "blinked off";
     headless.Advance(GetCaretBlinkTime());
     EXPECT_NE(headless.PixelAt(w, 10, 10), before);
+    headless.Advance(2 * GetCaretBlinkTime());
+    EXPECT_NE(headless.PixelAt(w, 10, 10), before) << "a longer advance blinks at each step: off, then on";
     InvalidateRect(w, nullptr, TRUE);
     headless.Pump();
     EXPECT_NE(headless.PixelAt(w, 10, 10), before) << "a repaint puts the caret back";
@@ -165,6 +169,59 @@ TEST_F(Services, CaretBlinksOnTheVirtualClock) {
     EXPECT_EQ(p, (POINT{9, 5}));
     DestroyWindow(w);
     EXPECT_FALSE(GetCaretPos(&p)) << "the caret ends with its window";
+}
+
+// A loop whose only business is a blinking caret (a modal dialog with a
+// focused edit) waits for its next real event, and the virtual clock stays
+// where the test left it.
+TEST(CaretIdle, ABlinkingCaretKeepsNoLoopFromGoingIdle) {
+    // Gives up after many waits on the clock, so that a loop that would spin on
+    // them fails here instead of running on.
+    struct Bounded : display::HeadlessBackend {
+        int timedWaits = 0;
+        bool Wait(std::optional<uint64_t> timeoutMs) override {
+            if (timeoutMs && ++timedWaits > 100) {
+                return false;
+            }
+            return HeadlessBackend::Wait(timeoutMs);
+        }
+    };
+    auto owned = std::make_unique<Bounded>();
+    Bounded& backend = *owned;
+    user::WindowManager::Reset(std::move(owned));
+    struct Restore {
+        ~Restore() { user::WindowManager::Reset(); }
+    } restore;
+    WNDCLASSEXW c;
+    c.lpfnWndProc = DefWindowProcW;
+    c.lpszClassName = u"CaretIdle";
+    RegisterClassExW(&c);
+    HWND w = CreateWindowExW(0, u"CaretIdle", u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND{}, HMENU{},
+                             HINSTANCE{}, nullptr);
+    ASSERT_TRUE(CreateCaret(w, HBITMAP{}, 2, 16));
+    ShowCaret(w);
+    MSG m;
+    while (PeekMessageW(&m, HWND{}, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&m);
+    }
+    const uint64_t start = backend.Now();
+    int asked = 0;
+    backend.SetIdleHandler([&] {
+        ++asked;
+        PostMessageW(w, WM_USER, 0, 0);
+        return true;
+    });
+    BOOL got = FALSE;
+    EXPECT_NO_THROW(got = GetMessageW(&m, HWND{}, 0, 0));
+    EXPECT_TRUE(got);
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_USER));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(backend.Now(), start);
+    EXPECT_EQ(backend.timedWaits, 0);
+    // Without anything to offer, the wait could never end: it says so.
+    backend.SetIdleHandler({});
+    EXPECT_THROW(GetMessageW(&m, HWND{}, 0, 0), base::ErrorInfo);
+    EXPECT_EQ(backend.Now(), start);
 }
 
 TEST_F(Services, StockCursorsAndTheClassCursor) {
