@@ -72,6 +72,13 @@ struct Pen {
     COLORREF color = 0;
 };
 
+// The box that the outline of a Rectangle, RoundRect or Ellipse in this pen
+// fills, from the figure's (normalized) box: the box itself for a one-pixel
+// pen and for PS_INSIDEFRAME; a wider pen is centred on the one-pixel outline,
+// reaching width / 2 pixels out on the left and top and (width − 1) / 2 on the
+// right and bottom. The outline is the pen's width of outermost pixel rings.
+Rect OutlineBox(Rect box, const Pen& pen);
+
 enum class FillKind { Null, Solid, Pattern };
 
 struct Fill {

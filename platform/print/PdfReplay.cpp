@@ -10,6 +10,7 @@
 #include "platform/base/ReplaceFile.h"
 #include "platform/base/Text.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/gdi/Painter.h"
 #include "platform/print/Printer.h"
 
 #include <cairo-ft.h>
@@ -109,17 +110,23 @@ public:
             Polygon(r, r.args);
             break;
         case gdi::RecordOp::Rectangle:
-            Shape(r, [&](double l, double t, double w, double h) { cairo_rectangle(cr_, l, t, w, h); });
+            Shape(r,
+                  [&](double l, double t, double w, double h, double) { cairo_rectangle(cr_, l, t, w, h); });
             break;
         case gdi::RecordOp::RoundRect:
-            Shape(r, [&](double l, double t, double w, double h) {
-                double rx = std::min(w, std::abs(r.args.size() > 0 ? r.args[0] : 0.0)) / 2;
-                double ry = std::min(h, std::abs(r.args.size() > 1 ? r.args[1] : 0.0)) / 2;
-                RoundedPath(l, t, w, h, rx, ry);
+            Shape(r, [&](double l, double t, double w, double h, double grow) {
+                // The corners grow with the outline's box.
+                auto corner = [&](std::size_t i) {
+                    double e = r.args.size() > i ? r.args[i] : 0.0;
+                    return e > 0 ? e + grow : std::abs(e);
+                };
+                RoundedPath(l, t, w, h, std::min(w, corner(0)) / 2, std::min(h, corner(1)) / 2);
             });
             break;
         case gdi::RecordOp::Ellipse:
-            Shape(r, [&](double l, double t, double w, double h) { RoundedPath(l, t, w, h, w / 2, h / 2); });
+            Shape(r, [&](double l, double t, double w, double h, double) {
+                RoundedPath(l, t, w, h, w / 2, h / 2);
+            });
             break;
         case gdi::RecordOp::FillRect:
             if (FillWith(r.brush)) {
@@ -321,18 +328,28 @@ private:
         cairo_new_path(cr_);
     }
 
+    // A figure in a box: `path` makes its path at a left, top, width and
+    // height, with the growth of the outline's box over the figure's.
     template <class PathFn>
     void Shape(const gdi::Record& r, PathFn path) {
         RECT d = DevRect(r.state, r.rect);
-        double l = std::min(d.left, d.right), t = std::min(d.top, d.bottom);
-        double w = std::abs(d.right - d.left), h = std::abs(d.bottom - d.top);
+        const gdi::Rect box = gdi::Rect{d.left, d.top, d.right, d.bottom}.Normalized();
         if (FillWith(r.state.brush)) {
-            path(l, t, w, h);
+            path(box.left, box.top, box.Width(), box.Height(), 0);
             cairo_fill(cr_);
         }
         if (StrokeWith(r.state.pen)) {
+            // The outline covers the pen's width of outermost rings of its box,
+            // which is the screen's: a wide pen centred on the one-pixel
+            // outline, a PS_INSIDEFRAME pen inside the figure's box.
+            gdi::Pen pen;
+            pen.kind = (r.state.pen.lopnStyle & 0x0F) == PS_INSIDEFRAME ? gdi::PenKind::InsideFrame
+                                                                        : gdi::PenKind::Solid;
+            pen.width = r.state.pen.lopnWidth.x;
+            const gdi::Rect outline = gdi::OutlineBox(box, pen);
             double pw = std::max<LONG>(1, r.state.pen.lopnWidth.x);
-            path(l + pw / 2, t + pw / 2, std::max(0.0, w - pw), std::max(0.0, h - pw));
+            path(outline.left + pw / 2, outline.top + pw / 2, std::max(0.0, outline.Width() - pw),
+                 std::max(0.0, outline.Height() - pw), outline.Width() - box.Width());
             cairo_stroke(cr_);
         }
     }

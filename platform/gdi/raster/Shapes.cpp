@@ -39,16 +39,6 @@ int PenWidth(const Pen& pen) {
     return pen.width < 1 ? 1 : pen.width;
 }
 
-// The box a figure's outline fills: a wide pen is centred on the one-pixel
-// outline, reaching w / 2 pixels out of the box on the left and top and
-// (w − 1) / 2 on the right and bottom; only PS_INSIDEFRAME keeps it inside.
-Rect OutlineBox(Rect b, const Pen& pen) {
-    const int32_t w = std::min(PenWidth(pen), 4096);
-    if (w <= 1 || pen.kind == PenKind::InsideFrame || b.IsEmpty())
-        return b;
-    return {b.left - w / 2, b.top - w / 2, b.right + (w - 1) / 2, b.bottom + (w - 1) / 2};
-}
-
 // Whether step `phase` of the pattern is "on".
 bool PatternOn(const std::vector<int>& pattern, int phase) {
     int total = 0;
@@ -93,6 +83,13 @@ void PenRegion(Bitmap& target, const Clip& clip, const Region& shape, const Pain
 }
 
 } // namespace
+
+Rect OutlineBox(Rect b, const Pen& pen) {
+    const int32_t w = std::min(PenWidth(pen), 4096);
+    if (w <= 1 || pen.kind == PenKind::InsideFrame || b.IsEmpty())
+        return b;
+    return {b.left - w / 2, b.top - w / 2, b.right + (w - 1) / 2, b.bottom + (w - 1) / 2};
+}
 
 void Painter::Line(Point a, Point b, int* phase) {
     Segment(a, b, phase, nullptr);

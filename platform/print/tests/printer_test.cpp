@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -162,3 +163,128 @@ TEST_F(PrinterTest, QueueJobIsSentAsPdfAndRefusalIsAnError) {
     refused.Print(u"hello");
     EXPECT_THROW(refused.EndDoc(), base::ErrorInfo);
 }
+
+// --- outlines in wide pens ---------------------------------------------------------------
+
+namespace {
+
+enum class Figure { Rectangle, RoundRect, Ellipse };
+
+struct OutlineCase {
+    const char* name;
+    Figure figure;
+    int style;
+    int width;
+    // Pixels the outline reaches out of the figure's box on the left and top,
+    // and on the right and bottom.
+    int outLeft, outRight;
+};
+
+void PrintTo(const OutlineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrintedOutline : public PrinterTest, public testing::WithParamInterface<OutlineCase> {};
+
+// A grey page crop as pdftoppm writes it (binary PGM).
+struct GreyCrop {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    bool Ink(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x] < 128; }
+};
+
+std::optional<GreyCrop> ReadPgm(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    GreyCrop c;
+    int maxValue = 0;
+    if (!(in >> magic >> c.width >> c.height >> maxValue) || magic != "P5" || maxValue != 255) {
+        return std::nullopt;
+    }
+    in.get();
+    c.pixels.resize(static_cast<std::size_t>(c.width) * c.height);
+    if (!in.read(reinterpret_cast<char*>(c.pixels.data()), static_cast<std::streamsize>(c.pixels.size()))) {
+        return std::nullopt;
+    }
+    return c;
+}
+
+} // namespace
+
+TEST_P(PrintedOutline, AWidePenIsCentredOnTheOutlineAndAnInsideFramePenStaysInside) {
+    if (base::RunAndWait({"pdftoppm", "-v"}) < 0) {
+        GTEST_SKIP() << "poppler-utils (pdftoppm) is not installed";
+    }
+    const OutlineCase& c = GetParam();
+    SetPrinterSystem(std::make_unique<FakePrinterSystem>(std::vector<std::u16string>{}));
+    Printer& p = CurrentPrinter();
+    fs::path pdf = dir_ / "outline.pdf";
+    p.SetOutputFile(pdf);
+    HDC dc = p.hDC();
+    const RECT box{600, 600, 1000, 900};
+    HPEN pen = CreatePen(c.style, c.width, RGB(0, 0, 0));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    switch (c.figure) {
+    case Figure::Rectangle:
+        Rectangle(dc, box.left, box.top, box.right, box.bottom);
+        break;
+    case Figure::RoundRect:
+        RoundRect(dc, box.left, box.top, box.right, box.bottom, 80, 80);
+        break;
+    case Figure::Ellipse:
+        Ellipse(dc, box.left, box.top, box.right, box.bottom);
+        break;
+    }
+    SelectObject(dc, oldBrush);
+    DeleteObject(SelectObject(dc, oldPen));
+    const int originX = GetDeviceCaps(dc, PHYSICALOFFSETX), originY = GetDeviceCaps(dc, PHYSICALOFFSETY);
+    p.EndDoc();
+
+    // The page at the DC's 600 dpi, cropped to the box and 40 pixels around it.
+    const int margin = 40;
+    const fs::path prefix = dir_ / "crop";
+    ASSERT_EQ(
+        base::RunAndWait({"pdftoppm", "-r", "600", "-gray", "-singlefile", "-x",
+                          std::to_string(originX + box.left - margin), "-y",
+                          std::to_string(originY + box.top - margin), "-W",
+                          std::to_string(box.right - box.left + 2 * margin), "-H",
+                          std::to_string(box.bottom - box.top + 2 * margin), pdf.string(), prefix.string()}),
+        0);
+    std::optional<GreyCrop> crop = ReadPgm(prefix.string() + ".pgm");
+    ASSERT_TRUE(crop);
+    // Along the middle row and the middle column, in device pixels.
+    auto inkAcross = [&](bool row) {
+        std::vector<int> ink;
+        const int length = row ? crop->width : crop->height;
+        const int middle = row ? (box.bottom - box.top) / 2 + margin : (box.right - box.left) / 2 + margin;
+        for (int i = 0; i < length; ++i) {
+            if (row ? crop->Ink(i, middle) : crop->Ink(middle, i)) {
+                ink.push_back(i - margin + (row ? box.left : box.top));
+            }
+        }
+        return ink;
+    };
+    for (bool row : {true, false}) {
+        SCOPED_TRACE(row ? "middle row" : "middle column");
+        const int first = row ? box.left : box.top, last = (row ? box.right : box.bottom) - 1;
+        std::vector<int> ink = inkAcross(row);
+        ASSERT_EQ(ink.size(), 2u * c.width);
+        EXPECT_EQ(ink.front(), first - c.outLeft);
+        EXPECT_EQ(ink[c.width - 1], first - c.outLeft + c.width - 1);
+        EXPECT_EQ(ink.back(), last + c.outRight);
+        EXPECT_EQ(ink[c.width], last + c.outRight - c.width + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pens, PrintedOutline,
+    testing::Values(OutlineCase{"RectangleOnePixel", Figure::Rectangle, PS_SOLID, 1, 0, 0},
+                    OutlineCase{"RectangleOdd", Figure::Rectangle, PS_SOLID, 9, 4, 4},
+                    OutlineCase{"RectangleEven", Figure::Rectangle, PS_SOLID, 8, 4, 3},
+                    OutlineCase{"RectangleInsideFrame", Figure::Rectangle, PS_INSIDEFRAME, 9, 0, 0},
+                    OutlineCase{"RoundRect", Figure::RoundRect, PS_SOLID, 9, 4, 4},
+                    OutlineCase{"RoundRectInsideFrame", Figure::RoundRect, PS_INSIDEFRAME, 9, 0, 0},
+                    OutlineCase{"Ellipse", Figure::Ellipse, PS_SOLID, 8, 4, 3},
+                    OutlineCase{"EllipseInsideFrame", Figure::Ellipse, PS_INSIDEFRAME, 9, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
