@@ -1,0 +1,16 @@
+// Quensel, the flat-control suite: its registered classes and the library's
+// self-registration entry points.
+//
+// The program calls QuenselLibrary().DllRegisterServer() once at start-up;
+// hosts then create the suite's controls by name ("Quensel.FlatButton",
+// "Quensel.xASpeButton", "Quensel.xAGroup") or place them by class, and reach
+// the theme class as "Quensel.clsThemeColor".
+#pragma once
+
+#include "platform/container/ControlRegistry.h"
+
+namespace quensel {
+
+container::ClassLibrary& QuenselLibrary();
+
+} // namespace quensel

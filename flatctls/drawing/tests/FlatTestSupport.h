@@ -1,0 +1,91 @@
+// Shared pieces of the flat-control tests: a theme set for one test and put
+// back afterwards, a white 32-bit memory surface to draw on and probe, and a
+// fake form on the headless display to host the controls.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "flatctls/drawing/clsThemeColor.h"
+#include "flatctls/drawing/mdlThemeColor.h"
+#include "platform/display/Headless.h"
+#include "platform/gdi/Gdi.h"
+#include "testing/FakeContainer.h"
+#include "testing/PixelCompare.h"
+
+namespace quensel::testing {
+
+inline std::string Rgb(int r, int g, int b) {
+    return testsupport::ColorText(RGB(r, g, b));
+}
+inline std::string Text(COLORREF c) {
+    return testsupport::ColorText(c);
+}
+
+// Sets the suite's theme and font style; the previous ones come back at the end.
+class ThemeScope {
+public:
+    explicit ThemeScope(std::u16string_view theme) : name_(mdlThemeColor::SuiteThemeName) {
+        clsThemeColor::SetQuenselThemeColor(theme);
+    }
+    ~ThemeScope() {
+        clsThemeColor::SetQuenselThemeColor(name_);
+        clsThemeColor::SetCtlSuiteFontStyle(0);
+    }
+    ThemeScope(const ThemeScope&) = delete;
+    ThemeScope& operator=(const ThemeScope&) = delete;
+
+private:
+    std::u16string name_;
+};
+
+class MemorySurface {
+public:
+    MemorySurface(int width, int height) : dc_(CreateCompatibleDC(HDC{})) {
+        HDC screen = GetDC(HWND{});
+        bitmap_ = CreateCompatibleBitmap(screen, width, height);
+        ReleaseDC(HWND{}, screen);
+        previous_ = SelectObject(dc_, bitmap_);
+        RECT r{0, 0, width, height};
+        FillRect(dc_, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    ~MemorySurface() {
+        SelectObject(dc_, previous_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    MemorySurface(const MemorySurface&) = delete;
+    MemorySurface& operator=(const MemorySurface&) = delete;
+    HDC Dc() const { return dc_; }
+    std::string At(int x, int y) const { return Text(GetPixel(dc_, x, y)); }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ previous_;
+};
+
+// A fake form on the headless display; controls are added in twips.
+class Hosted : public ::testing::Test {
+protected:
+    void SetUp() override { host = std::make_shared<testsupport::FakeContainer>(); }
+    void TearDown() override {
+        if (host->Loaded()) {
+            host->Unload();
+        }
+        host.reset();
+        headless.Pump();
+    }
+    void ShowHost() {
+        host->Show();
+        headless.Pump();
+    }
+    std::string At(HWND h, int x, int y) const { return Text(headless.PixelAt(h, x, y)); }
+
+    display::Headless headless;
+    std::shared_ptr<testsupport::FakeContainer> host;
+};
+
+} // namespace quensel::testing
