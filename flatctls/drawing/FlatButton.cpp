@@ -31,7 +31,9 @@ int32_t Half(double value) {
 
 } // namespace
 
-FlatButton::FlatButton() = default;
+FlatButton::FlatButton() {
+    SetTraits(container::ControlTraits::DefaultCancel);
+}
 
 // --- properties ------------------------------------------------------------------------
 

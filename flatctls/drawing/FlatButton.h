@@ -9,8 +9,9 @@
 // style again, which makes the colours follow a theme set since. Click comes
 // from the release of a left press inside the button (a release outside
 // gives none) and from the button's access key (the letter after the first
-// single ampersand of the caption). The window has its four corner pixels cut
-// off. Colours are RGB values.
+// single ampersand of the caption); as its form's Default or Cancel button,
+// Enter or Esc click it, and the default button is drawn with a wider frame.
+// The window has its four corner pixels cut off. Colours are RGB values.
 #pragma once
 
 #include <cstdint>

@@ -309,7 +309,9 @@ thread_local std::vector<FocusTracker::Held> FocusTracker::chain;
 
 class KeyboardRouter {
 public:
-    static thread_local bool swallowTabChar;
+    // The character of a key handled at its key-down (Tab, Enter, Esc), whose
+    // WM_CHAR goes nowhere.
+    static thread_local WPARAM swallowChar;
 
     static void Collect(ControlContainer& container, std::vector<Control*>& seq) {
         for (Control* c : container.Controls().InTabOrder()) {
@@ -374,12 +376,56 @@ public:
         return out;
     }
 
+    // Enter: the default-or-cancel control around the focus, else the form's
+    // default button; Esc: its cancel button (controls with DefaultCancel only).
+    static Control* DefaultOrCancel(HWND target, bool enter) {
+        auto able = [](Control* c) { return Has(c->Traits(), ControlTraits::DefaultCancel); };
+        if (enter) {
+            for (Control* c : runtime::ControlsAround(target)) {
+                if (able(c) && Reachable(c)) {
+                    return c;
+                }
+            }
+        }
+        ControlContainer* root = runtime::RootContainerOf(target);
+        return root ? FindWhere(*root,
+                                [&](Control* c) { return able(c) && (enter ? c->Default() : c->Cancel()); })
+                    : nullptr;
+    }
+
+    // Alive, shown and enabled.
+    static bool Reachable(Control* c) {
+        return !c->IsTerminated() && c->ShownNow() && (!c->hWnd() || IsWindowEnabled(c->hWnd()));
+    }
+
+    // The first reachable control in tab order, depth first, that `pred` takes.
+    template <class Pred>
+    static Control* FindWhere(ControlContainer& container, const Pred& pred) {
+        for (Control* c : container.Controls().InTabOrder()) {
+            if (!Reachable(c)) {
+                continue;
+            }
+            if (pred(c)) {
+                return c;
+            }
+            if (ControlContainer* inner = c->AsContainer()) {
+                if (Control* f = FindWhere(*inner, pred)) {
+                    return f;
+                }
+            }
+        }
+        return nullptr;
+    }
+
     static bool AccessKey(HWND target, char16_t ch) {
         ControlContainer* root = runtime::RootContainerOf(target);
         if (!root) {
             return false;
         }
-        Control* found = Find(*root, base::ToUpper(ch));
+        const char16_t upper = base::ToUpper(ch);
+        Control* found = FindWhere(*root, [upper](Control* c) {
+            return base::UCase(c->AccessKeys()).find(upper) != std::u16string::npos;
+        });
         if (!found) {
             return false;
         }
@@ -391,23 +437,6 @@ public:
             found->AccessKey(static_cast<int16_t>(ch));
         }
         return true;
-    }
-
-    static Control* Find(ControlContainer& container, char16_t upper) {
-        for (Control* c : container.Controls().InTabOrder()) {
-            if (c->IsTerminated() || !c->ShownNow() || (c->hWnd() && !IsWindowEnabled(c->hWnd()))) {
-                continue;
-            }
-            if (base::UCase(c->AccessKeys()).find(upper) != std::u16string::npos) {
-                return c;
-            }
-            if (ControlContainer* inner = c->AsContainer()) {
-                if (Control* f = Find(*inner, upper)) {
-                    return f;
-                }
-            }
-        }
-        return nullptr;
     }
 
     // Raises the key event of one surface; false when the surface went away.
@@ -430,14 +459,23 @@ public:
     static bool Route(HWND target, UINT message, WPARAM& wParam, LPARAM) {
         int16_t shift = runtime::ShiftState();
         if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
-            swallowTabChar = false;
-            if (wParam == VK_TAB && !(shift & (vbCtrlMask | vbAltMask)) &&
-                Next(target, (shift & vbShiftMask) != 0, true)) {
-                swallowTabChar = true;
+            swallowChar = 0;
+            const bool plain = !(shift & (vbCtrlMask | vbAltMask));
+            if (wParam == VK_TAB && plain && Next(target, (shift & vbShiftMask) != 0, true)) {
+                swallowChar = '\t';
                 return true;
             }
-        } else if (message == WM_CHAR && wParam == '\t' && swallowTabChar) {
-            swallowTabChar = false;
+            if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && plain && message == WM_KEYDOWN) {
+                const bool enter = wParam == VK_RETURN;
+                if (Control* button = DefaultOrCancel(target, enter)) {
+                    swallowChar = enter ? '\r' : 0x1B;
+                    Control::BusyScope busy(*button);
+                    button->AccessKey(enter ? 13 : 27);
+                    return true;
+                }
+            }
+        } else if (message == WM_CHAR && swallowChar && wParam == swallowChar) {
+            swallowChar = 0;
             return true;
         } else if (message == WM_SYSCHAR) {
             return AccessKey(target, static_cast<char16_t>(wParam));
@@ -465,7 +503,7 @@ public:
     }
 };
 
-thread_local bool KeyboardRouter::swallowTabChar = false;
+thread_local WPARAM KeyboardRouter::swallowChar = 0;
 
 namespace runtime {
 
@@ -541,7 +579,7 @@ void ForgetWindows() {
     services = HWND{};
     messagePosted = false;
     FocusTracker::ForgetAll();
-    KeyboardRouter::swallowTabChar = false;
+    KeyboardRouter::swallowChar = 0;
 }
 
 const bool forgetsAtReset = [] {

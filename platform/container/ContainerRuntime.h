@@ -10,7 +10,8 @@
 //     (DeferRelease), flushing DCs handed out outside painting, and timers.
 //   - The focus tracker: raises EnterFocus / ExitFocus of user controls and
 //     GotFocus / LostFocus of the controls the focus enters and leaves.
-//   - The keyboard router: Tab and Shift+Tab, access keys and KeyPreview.
+//   - The keyboard router: Tab and Shift+Tab, access keys, Enter and Esc for
+//     the default and cancel buttons, and KeyPreview.
 //   - Foreign child windows (an edit inside a user control) are watched for
 //     focus and keys through a subclass link.
 #pragma once

@@ -179,6 +179,15 @@ void Control::SetDefault(bool value) {
     }
 }
 
+void Control::SetCancel(bool value) {
+    if (value && container_) {
+        for (Control* other : container_->controls_.All()) {
+            other->cancel_ = other->cancel_ && other == this;
+        }
+    }
+    cancel_ = value;
+}
+
 void Control::SetAlign(int16_t value) {
     if (!Has(traits_, ControlTraits::Alignable)) {
         Fail(PropertyNotAvailable, u"'Align' property can not be set on this control");

@@ -5,7 +5,7 @@
 // the "extender": its Name and Index (control arrays), its place (Left, Top,
 // Width, Height in the container's scale units, Move), Visible, ZOrder,
 // TabIndex and TabStop, ToolTipText, Tag, Parent (the form or user control it
-// is on), Container, Default, and the focus events GotFocus / LostFocus raised
+// is on), Container, Default, Cancel, and the focus events GotFocus / LostFocus raised
 // to the host. Controls with a window of their own answer hWnd.
 //
 // A ControlContainer holds controls in its Controls collection and answers
@@ -99,6 +99,9 @@ enum class ControlTraits : uint32_t {
     Windowless = 16,        // no window: drawn on the container's DC
     ForwardFocus = 32,      // the focus goes on to the next control
     ContainerForChildren = 64,
+    // May be its form's default or cancel button: Enter (also while the
+    // control has the focus) and Esc reach it as the access keys 13 and 27.
+    DefaultCancel = 128,
 };
 constexpr ControlTraits operator|(ControlTraits a, ControlTraits b) {
     return static_cast<ControlTraits>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
@@ -155,6 +158,9 @@ public:
     // The form's default button (its ambient DisplayAsDefault).
     bool Default() const { return default_; }
     void SetDefault(bool value);
+    // The form's cancel button (one per container, as Default).
+    bool Cancel() const { return cancel_; }
+    void SetCancel(bool value);
     int16_t Align() const { return align_; }
     // Docks an alignable control to an edge of its container (error 383 for others).
     void SetAlign(int16_t value);
@@ -252,6 +258,7 @@ private:
     bool visible_ = true;
     bool tabStop_ = true;
     bool default_ = false;
+    bool cancel_ = false;
     int16_t align_ = vbAlignNone;
     std::u16string toolTipText_;
     std::u16string tag_;

@@ -209,6 +209,34 @@ TEST_F(Button, TheAccessKeyOfTheCaptionRaisesClick) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Button, EnterClicksTheDefaultButtonAndEscTheCancelButton) {
+    FlatButton& ok = Add(u"cmdOK");
+    FlatButton& cancel = host->Controls().Add<FlatButton>(u"cmdCancel", {2400, 600, 1500, 450});
+    FlatButton& other = host->Controls().Add<FlatButton>(u"cmdOther", {600, 1200, 1500, 450});
+    ok.SetDefault(true);
+    cancel.SetCancel(true);
+    int okClicks = 0, cancelClicks = 0, otherClicks = 0;
+    ok.Click = [&] { ++okClicks; };
+    cancel.Click = [&] { ++cancelClicks; };
+    other.Click = [&] { ++otherClicks; };
+    ShowHost();
+    ok.SetFocus();
+    headless.PressKey(VK_ESCAPE);
+    headless.Pump();
+    EXPECT_EQ(cancelClicks, 1);
+    EXPECT_EQ(okClicks, 0);
+    other.SetFocus(); // a focused flat button takes Enter itself
+    headless.PressKey(VK_RETURN);
+    headless.Pump();
+    EXPECT_EQ(otherClicks, 1);
+    EXPECT_EQ(okClicks, 0);
+    other.SetEnabled(false);
+    cancel.SetFocus();
+    headless.PressKey(VK_RETURN);
+    headless.Pump();
+    EXPECT_EQ(cancelClicks, 2);
+}
+
 TEST_F(Button, TheDefaultButtonHasAWiderFrame) {
     ThemeScope theme(u"ZARAR");
     FlatButton& b = Add();

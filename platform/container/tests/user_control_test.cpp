@@ -265,6 +265,42 @@ TEST_F(Hosted, AnAccessKeyClicksItsControl) {
     EXPECT_EQ(GetFocus(), b.hWnd());
 }
 
+TEST_F(Hosted, EnterAndEscClickTheDefaultAndCancelControlsThatMayBeThem) {
+    ProbeControl& field = Add(u"field");
+    ProbeControl& ok = Add(u"ok", 300, 1200);
+    ProbeControl& cancel = Add(u"cancel", 2000, 1200);
+    ProbeControl& plain = Add(u"plain", 300, 2000);
+    ok.SetControlTraits(container::ControlTraits::DefaultCancel);
+    cancel.SetControlTraits(container::ControlTraits::DefaultCancel);
+    ok.SetDefault(true);
+    cancel.SetCancel(true);
+    ShowHost();
+    field.SetFocus();
+    headless.PressKey(VK_RETURN);
+    headless.PressKey(VK_ESCAPE);
+    headless.Pump();
+    EXPECT_EQ(Only(ok.log, {u"Click"}), (Log{u"Click"}));
+    EXPECT_EQ(Only(cancel.log, {u"Click"}), (Log{u"Click"}));
+    EXPECT_EQ(field.typed, u""); // the keys went to the buttons only
+    EXPECT_EQ(GetFocus(), field.hWnd());
+
+    // A focused control that may be a default button takes Enter itself.
+    cancel.SetFocus();
+    headless.PressKey(VK_RETURN);
+    headless.Pump();
+    EXPECT_EQ(Only(cancel.log, {u"Click"}).size(), 2u);
+    EXPECT_EQ(Only(ok.log, {u"Click"}).size(), 1u);
+
+    // A control without the trait is never the default button.
+    ok.SetDefault(false);
+    plain.SetDefault(true);
+    field.SetFocus();
+    headless.PressKey(VK_RETURN);
+    headless.Pump();
+    EXPECT_EQ(field.typed, u"\r");
+    EXPECT_TRUE(Only(plain.log, {u"Click"}).empty());
+}
+
 TEST_F(Hosted, AWindowlessControlPaintsOnTheContainerAndTakesOnlyThePointsItHits) {
     auto w = std::make_shared<ProbeControl>(); // windowless before it is sited
     w->MakeWindowless();
