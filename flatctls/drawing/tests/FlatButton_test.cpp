@@ -277,6 +277,54 @@ TEST_F(Button, OnlyRefreshFollowsAThemeChange) {
     EXPECT_EQ(At(b.hWnd(), 10, 10), Rgb(24, 27, 42));
 }
 
+TEST_F(Button, TheIconStandsLeftOrRightOfTheCaptionOrAloneInTheMiddle) {
+    const std::string red = Rgb(220, 0, 0);
+    FlatButton& b = Add();
+    b.SetStyle(FS::xGreenButton);
+    b.SetIcon(SolidIcon(RGB(220, 0, 0)));
+    b.SetCaption(u"");
+    ShowHost();
+    b.Refresh();
+    EXPECT_EQ(At(b.hWnd(), 42, 7), red); // (100 - 16) / 2, (30 - 16) / 2
+    EXPECT_EQ(At(b.hWnd(), 41, 7), Rgb(0, 194, 73));
+    EXPECT_EQ(At(b.hWnd(), 57, 22), red);
+    b.SetCaption(u"确定");
+    b.Refresh();
+    EXPECT_EQ(At(b.hWnd(), 2, 7), red);
+    EXPECT_EQ(At(b.hWnd(), 1, 7), Rgb(0, 194, 73));
+    b.SetIconRightAlign(true);
+    b.Refresh();
+    EXPECT_EQ(At(b.hWnd(), 82, 7), red);
+    EXPECT_EQ(At(b.hWnd(), 97, 22), red);
+    EXPECT_EQ(At(b.hWnd(), 98, 22), Rgb(0, 194, 73));
+    headless.MouseDown(b.hWnd(), 50, 15); // pressed: (30 - 1 - 16) / 2 + 2 = 8 (halves to even)
+    headless.Pump();
+    EXPECT_EQ(At(b.hWnd(), 82, 8), red);
+    EXPECT_NE(At(b.hWnd(), 82, 7), red);
+}
+
+TEST_F(Button, TheSystemFontStyleDrawsTheCaptionAtNinePoints) {
+    gdi::FixedMetricFontScope fixed; // a 9-point line is 12 pixels high, 22 points 29
+    ThemeScope theme(u"");
+    FlatButton& b = host->Controls().Add<FlatButton>(u"cmdBig", {600, 600, 1500, 600}); // 100 × 40
+    b.SetStyle(FS::xBigGreen);
+    b.SetCaption(u"W");
+    ShowHost();
+    auto inkRows = [&] {
+        int rows = 0;
+        for (int y = 0; y < 40; ++y) {
+            rows += At(b.hWnd(), 50, y) == Rgb(255, 255, 255) ? 1 : 0;
+        }
+        return rows;
+    };
+    const int big = inkRows();
+    clsThemeColor::SetCtlSuiteFontStyle(1);
+    b.Refresh();
+    const int small = inkRows();
+    EXPECT_GT(big, small);
+    EXPECT_GT(small, 5);
+}
+
 TEST_F(Button, ADisabledButtonDrawsItsCaptionGrey) {
     gdi::FixedMetricFontScope fixed; // glyphs are solid boxes
     FlatButton& b = Add();

@@ -10,6 +10,7 @@
 
 #include "flatctls/drawing/clsThemeColor.h"
 #include "flatctls/drawing/mdlThemeColor.h"
+#include "platform/container/Picture.h"
 #include "platform/display/Headless.h"
 #include "platform/gdi/Gdi.h"
 #include "testing/FakeContainer.h"
@@ -66,6 +67,28 @@ private:
     HBITMAP bitmap_;
     HGDIOBJ previous_;
 };
+
+// A 16 × 16 icon picture of one opaque colour.
+inline container::StdPicture SolidIcon(COLORREF colour) {
+    HDC screen = GetDC(HWND{});
+    HBITMAP bits = CreateCompatibleBitmap(screen, 16, 16);
+    ReleaseDC(HWND{}, screen);
+    HDC dc = CreateCompatibleDC(HDC{});
+    HGDIOBJ old = SelectObject(dc, bits);
+    HBRUSH brush = CreateSolidBrush(colour);
+    RECT r{0, 0, 16, 16};
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ICONINFO info;
+    info.hbmColor = bits;
+    info.hbmMask = CreateBitmap(16, 16, 1, 1, nullptr); // all 0: opaque
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(info.hbmMask);
+    DeleteObject(bits);
+    return std::make_shared<container::Picture>(icon, true);
+}
 
 // A fake form on the headless display; controls are added in twips.
 class Hosted : public ::testing::Test {

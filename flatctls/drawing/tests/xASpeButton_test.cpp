@@ -160,6 +160,24 @@ TEST_F(SpeedButton, ANewButtonTakesTheFieldBackColourAndTheDefaultFont) {
     EXPECT_EQ(b.Font()->Size(), 9);
 }
 
+TEST_F(SpeedButton, TheIconStandsLeftOfTheCaptionOrInTheMiddle) {
+    const std::string red = Rgb(220, 0, 0);
+    xASpeButton& b = Add();
+    b.SetIcon(SolidIcon(RGB(220, 0, 0)));
+    ShowHost();
+    b.ForceRefresh();
+    EXPECT_EQ(At(b.hWnd(), 32, 4), red); // (80 - 16) / 2, (25 - 16) / 2 halves to even
+    EXPECT_EQ(At(b.hWnd(), 47, 19), red);
+    EXPECT_NE(At(b.hWnd(), 48, 19), red);
+    b.SetCaption(u"关闭");
+    b.ForceRefresh();
+    EXPECT_EQ(At(b.hWnd(), 2, 4), red);
+    EXPECT_EQ(At(b.hWnd(), 17, 19), red);
+    EXPECT_NE(At(b.hWnd(), 32, 4), red);
+    b.SetEnabled(false); // greyed: no longer in its own colour
+    EXPECT_NE(At(b.hWnd(), 10, 10), red);
+}
+
 TEST_F(SpeedButton, ADisabledButtonDrawsItsCaptionInTheGreyTextColour) {
     gdi::FixedMetricFontScope fixed;
     xASpeButton& b = Add();
