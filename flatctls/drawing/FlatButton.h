@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <string>
 
+#include "flatctls/drawing/SuiteControl.h"
 #include "platform/container/Picture.h"
-#include "platform/container/UserControl.h"
 
 namespace quensel {
 
@@ -34,7 +34,7 @@ enum class xFlatButtonStyleContants : int32_t {
     xLeadButton = 8,
 };
 
-class FlatButton : public container::UserControl {
+class FlatButton : public SuiteControl {
 public:
     FlatButton();
 
@@ -44,36 +44,36 @@ public:
     const std::u16string& Caption() const { return caption_; }
     void SetCaption(std::u16string_view value);
     const std::u16string& FontName() const { return fontName_; }
-    void SetFontName(std::u16string_view value);
+    void SetFontName(std::u16string_view value) { Let(fontName_, value, u"FontName"); }
     OLE_COLOR BackColor() const { return backColor_; }
-    void SetBackColor(OLE_COLOR value) override;
+    void SetBackColor(OLE_COLOR value) override { Let(backColor_, value, u"BackColor"); }
     OLE_COLOR BackColorBK() const { return backColorBK_; }
-    void SetBackColorBK(OLE_COLOR value);
+    void SetBackColorBK(OLE_COLOR value) { Let(backColorBK_, value, u"BackColorBK"); }
     OLE_COLOR ForeColor() const { return foreColor_; }
-    void SetForeColor(OLE_COLOR value) override;
+    void SetForeColor(OLE_COLOR value) override { Let(foreColor_, value, u"ForeColor"); }
     bool FontBold() const { return fontBold_; }
-    void SetFontBold(bool value);
+    void SetFontBold(bool value) { Let(fontBold_, value, u"FontBold"); }
     bool FontUnderline() const { return fontUnderline_; }
-    void SetFontUnderline(bool value);
+    void SetFontUnderline(bool value) { Let(fontUnderline_, value, u"FontUnderline"); }
     float FontSize() const { return fontSize_; }
-    void SetFontSize(float value);
+    void SetFontSize(float value) { Let(fontSize_, value, u"FontSize"); }
     OLE_COLOR MouseOverBackColor() const { return mouseOverBackColor_; }
-    void SetMouseOverBackColor(OLE_COLOR value);
+    void SetMouseOverBackColor(OLE_COLOR value) { Let(mouseOverBackColor_, value, u"MouseOverBackColor"); }
     OLE_COLOR MouseOverForeColor() const { return mouseOverForeColor_; }
-    void SetMouseOverForeColor(OLE_COLOR value);
+    void SetMouseOverForeColor(OLE_COLOR value) { Let(mouseOverForeColor_, value, u"MouseOverForeColor"); }
     bool Selected() const { return selected_; }
-    void SetSelected(bool value);
+    void SetSelected(bool value) { Let(selected_, value, u"Selected"); }
     bool Checked() const { return checked_; }
-    void SetChecked(bool value);
+    void SetChecked(bool value) { Let(checked_, value, u"Checked"); }
     bool Navigated() const { return navigated_; }
-    void SetNavigated(bool value);
+    void SetNavigated(bool value) { Let(navigated_, value, u"Navigated"); }
     const std::u16string& Key() const { return key_; }
-    void SetKey(std::u16string_view value);
+    void SetKey(std::u16string_view value) { Let(key_, value, u"Key"); }
     bool IconRightAlign() const { return iconRightAlign_; }
-    void SetIconRightAlign(bool value);
+    void SetIconRightAlign(bool value) { Let(iconRightAlign_, value, u"IconRightAlign"); }
     // An icon picture; any other picture draws nothing. Setting it does not repaint.
     const container::StdPicture& Icon() const { return icon_; }
-    void SetIcon(container::StdPicture value);
+    void SetIcon(container::StdPicture value) { Let(icon_, std::move(value), u"Icon"); }
     xFlatButtonStyleContants Style() const { return style_; }
     // Stores the style and sets the colours, FontSize, Navigated and FontName
     // from the style table (a value outside 0 - 8 changes only what the theme

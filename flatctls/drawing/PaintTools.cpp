@@ -2,6 +2,7 @@
 
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
+#include "platform/container/StdFont.h"
 
 namespace quensel {
 
@@ -61,6 +62,13 @@ void SetCutCornerRegion(HWND hwnd, int32_t width, int32_t height, bool cut) {
         }
     }
     SetWindowRgn(hwnd, region, TRUE);
+}
+
+container::StdFontPtr NewFont(std::u16string_view face, double points) {
+    auto font = std::make_shared<container::StdFont>();
+    font->SetName(face);
+    font->SetSize(points);
+    return font;
 }
 
 std::u16string AccessKeyOf(std::u16string_view caption) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/container/Picture.h"
+#include "platform/container/Variant.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 
@@ -59,6 +60,9 @@ SIZE PicturePixels(HDC dc, const container::Picture& picture);
 // Gives the window the region (0, 0)-(width, height) less its four corner
 // pixels (or the whole rectangle when `cut` is false); the window owns it.
 void SetCutCornerRegion(HWND hwnd, int32_t width, int32_t height, bool cut = true);
+
+// A new font object of that face and size in points.
+container::StdFontPtr NewFont(std::u16string_view face, double points);
 
 // The access key of a caption: the character after the first single
 // ampersand, in lower case ("&&" stands for a literal ampersand); empty when

@@ -17,10 +17,7 @@ using mdlDeclare::TranslateColor;
 constexpr int32_t kIconSize = 16;
 
 container::StdFontPtr DefaultFont() {
-    auto font = std::make_shared<container::StdFont>();
-    font->SetName(u"宋体");
-    font->SetSize(9);
-    return font;
+    return NewFont(u"宋体", 9);
 }
 
 int32_t Translated(OLE_COLOR colour) {
@@ -43,65 +40,10 @@ void xASpeButton::SetFont(container::StdFontPtr value) {
     PropertyChanged(u"Font");
 }
 
-void xASpeButton::SetCheckedColor1(OLE_COLOR value) {
-    checkedColor1_ = value;
-    PropertyChanged(u"CheckedColor1");
-}
-
-void xASpeButton::SetCheckedColor2(OLE_COLOR value) {
-    checkedColor2_ = value;
-    PropertyChanged(u"CheckedColor2");
-}
-
-void xASpeButton::SetMouseOverColor1(OLE_COLOR value) {
-    mouseOverColor1_ = value;
-    PropertyChanged(u"MouseOverColor1");
-}
-
-void xASpeButton::SetMouseOverColor2(OLE_COLOR value) {
-    mouseOverColor2_ = value;
-    PropertyChanged(u"MouseOverColor2");
-}
-
-void xASpeButton::SetForeColor(OLE_COLOR value) {
-    foreColor_ = value;
-    PropertyChanged(u"ForeColor");
-}
-
-void xASpeButton::SetChecked(bool value) {
-    checked_ = value;
-    PropertyChanged(u"Checked");
-}
-
-void xASpeButton::SetCaption(std::u16string_view value) {
-    caption_ = value;
-    PropertyChanged(u"Caption");
-}
-
-void xASpeButton::SetIcon(container::StdPicture value) {
-    icon_ = std::move(value);
-    PropertyChanged(u"Icon");
-}
-
-void xASpeButton::SetNoFocus(bool value) {
-    noFocus_ = value;
-    PropertyChanged(u"NoFocus");
-}
-
 void xASpeButton::SetEnabled(bool value) {
     UserControl::SetEnabled(value);
     PropertyChanged(u"Enabled");
     Repaint();
-}
-
-void xASpeButton::SetDrawTabBottomBorder(bool value) {
-    drawTabBottomBorder_ = value;
-    PropertyChanged(u"DrawTabBottomBorder");
-}
-
-void xASpeButton::SetFlatStyle(bool value) {
-    flatStyle_ = value;
-    PropertyChanged(u"FlatStyle");
 }
 
 // --- life ------------------------------------------------------------------------------

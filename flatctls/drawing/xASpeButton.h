@@ -14,12 +14,12 @@
 #include <cstdint>
 #include <string>
 
+#include "flatctls/drawing/SuiteControl.h"
 #include "platform/container/Picture.h"
-#include "platform/container/UserControl.h"
 
 namespace quensel {
 
-class xASpeButton : public container::UserControl {
+class xASpeButton : public SuiteControl {
 public:
     xASpeButton();
     ~xASpeButton() override;
@@ -31,29 +31,29 @@ public:
     // Font is the surface's font (Font / SetFont).
     void SetFont(container::StdFontPtr value) override;
     OLE_COLOR CheckedColor1() const { return checkedColor1_; }
-    void SetCheckedColor1(OLE_COLOR value);
+    void SetCheckedColor1(OLE_COLOR value) { Let(checkedColor1_, value, u"CheckedColor1"); }
     OLE_COLOR CheckedColor2() const { return checkedColor2_; }
-    void SetCheckedColor2(OLE_COLOR value);
+    void SetCheckedColor2(OLE_COLOR value) { Let(checkedColor2_, value, u"CheckedColor2"); }
     OLE_COLOR MouseOverColor1() const { return mouseOverColor1_; }
-    void SetMouseOverColor1(OLE_COLOR value);
+    void SetMouseOverColor1(OLE_COLOR value) { Let(mouseOverColor1_, value, u"MouseOverColor1"); }
     OLE_COLOR MouseOverColor2() const { return mouseOverColor2_; }
-    void SetMouseOverColor2(OLE_COLOR value);
+    void SetMouseOverColor2(OLE_COLOR value) { Let(mouseOverColor2_, value, u"MouseOverColor2"); }
     OLE_COLOR ForeColor() const { return foreColor_; }
-    void SetForeColor(OLE_COLOR value) override;
+    void SetForeColor(OLE_COLOR value) override { Let(foreColor_, value, u"ForeColor"); }
     bool Checked() const { return checked_; }
-    void SetChecked(bool value);
+    void SetChecked(bool value) { Let(checked_, value, u"Checked"); }
     const std::u16string& Caption() const { return caption_; }
-    void SetCaption(std::u16string_view value);
+    void SetCaption(std::u16string_view value) { Let(caption_, value, u"Caption"); }
     const container::StdPicture& Icon() const { return icon_; }
-    void SetIcon(container::StdPicture value);
+    void SetIcon(container::StdPicture value) { Let(icon_, std::move(value), u"Icon"); }
     bool NoFocus() const { return noFocus_; }
-    void SetNoFocus(bool value);
+    void SetNoFocus(bool value) { Let(noFocus_, value, u"NoFocus"); }
     // Enables or disables the window and repaints.
     void SetEnabled(bool value) override;
     bool DrawTabBottomBorder() const { return drawTabBottomBorder_; }
-    void SetDrawTabBottomBorder(bool value);
+    void SetDrawTabBottomBorder(bool value) { Let(drawTabBottomBorder_, value, u"DrawTabBottomBorder"); }
     bool FlatStyle() const { return flatStyle_; }
-    void SetFlatStyle(bool value);
+    void SetFlatStyle(bool value) { Let(flatStyle_, value, u"FlatStyle"); }
 
     // The pointer over the button (or the left button held after a press on it),
     // and the left button held with the pointer inside.

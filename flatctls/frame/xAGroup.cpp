@@ -13,10 +13,7 @@ namespace {
 constexpr std::u16string_view kBagCaption = u"标题名称";
 
 container::StdFontPtr GroupFont() {
-    auto font = std::make_shared<container::StdFont>();
-    font->SetName(u"宋体");
-    font->SetSize(9);
-    return font;
+    return NewFont(u"宋体", 9);
 }
 
 int32_t HalfToEven(double value) {
@@ -26,11 +23,6 @@ int32_t HalfToEven(double value) {
 } // namespace
 
 xAGroup::xAGroup() = default;
-
-void xAGroup::SetStyle(xStyleConstant value) {
-    style_ = value;
-    PropertyChanged(u"Style");
-}
 
 void xAGroup::SetForeColor(OLE_COLOR value) {
     UserControl::SetForeColor(value);
@@ -42,19 +34,9 @@ void xAGroup::SetFont(container::StdFontPtr value) {
     PropertyChanged(u"Font");
 }
 
-void xAGroup::SetCaption(std::u16string_view value) {
-    caption_ = value;
-    PropertyChanged(u"Caption");
-}
-
 void xAGroup::SetBackColor(OLE_COLOR value) {
     UserControl::SetBackColor(value);
     PropertyChanged(u"BackColor");
-}
-
-void xAGroup::SetClipCorner(bool value) {
-    clipCorner_ = value;
-    PropertyChanged(u"ClipCorner");
 }
 
 // --- life ------------------------------------------------------------------------------

@@ -13,13 +13,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/container/UserControl.h"
+#include "flatctls/drawing/SuiteControl.h"
 
 namespace quensel {
 
 enum class xStyleConstant : int32_t { xNormal = 0, xDivider = 1 };
 
-class xAGroup : public container::UserControl {
+class xAGroup : public SuiteControl {
 public:
     xAGroup();
 
@@ -41,15 +41,15 @@ public:
 
     // Reported to the container.
     xStyleConstant Style() const { return style_; }
-    void SetStyle(xStyleConstant value);
+    void SetStyle(xStyleConstant value) { Let(style_, value, u"Style"); }
     void SetForeColor(OLE_COLOR value) override;
     void SetFont(container::StdFontPtr value) override;
     const std::u16string& Caption() const { return caption_; }
-    void SetCaption(std::u16string_view value);
+    void SetCaption(std::u16string_view value) { Let(caption_, value, u"Caption"); }
     // Also the background colour of the window.
     void SetBackColor(OLE_COLOR value) override;
     bool ClipCorner() const { return clipCorner_; }
-    void SetClipCorner(bool value);
+    void SetClipCorner(bool value) { Let(clipCorner_, value, u"ClipCorner"); }
 
     std::u16string TypeName() const override { return u"xAGroup"; }
 

@@ -304,7 +304,6 @@ TEST_F(Button, TheIconStandsLeftOrRightOfTheCaptionOrAloneInTheMiddle) {
 }
 
 TEST_F(Button, TheSystemFontStyleDrawsTheCaptionAtNinePoints) {
-    gdi::FixedMetricFontScope fixed; // a 9-point line is 12 pixels high, 22 points 29
     ThemeScope theme(u"");
     FlatButton& b = host->Controls().Add<FlatButton>(u"cmdBig", {600, 600, 1500, 600}); // 100 × 40
     b.SetStyle(FS::xBigGreen);
@@ -326,7 +325,6 @@ TEST_F(Button, TheSystemFontStyleDrawsTheCaptionAtNinePoints) {
 }
 
 TEST_F(Button, ADisabledButtonDrawsItsCaptionGrey) {
-    gdi::FixedMetricFontScope fixed; // glyphs are solid boxes
     FlatButton& b = Add();
     b.SetStyle(FS::xWhiteButton);
     b.SetCaption(u"WWWW");

@@ -1,6 +1,6 @@
 // Shared pieces of the flat-control tests: a theme set for one test and put
-// back afterwards, a white 32-bit memory surface to draw on and probe, and a
-// fake form on the headless display to host the controls.
+// back afterwards, a white 32-bit memory surface to draw on and probe, a
+// one-colour icon, and a fake form on the headless display to host the controls.
 #pragma once
 
 #include <memory>
@@ -11,9 +11,9 @@
 #include "flatctls/drawing/clsThemeColor.h"
 #include "flatctls/drawing/mdlThemeColor.h"
 #include "platform/container/Picture.h"
+#include "platform/container/tests/HostedFixture.h"
 #include "platform/display/Headless.h"
 #include "platform/gdi/Gdi.h"
-#include "testing/FakeContainer.h"
 #include "testing/PixelCompare.h"
 
 namespace quensel::testing {
@@ -90,25 +90,15 @@ inline container::StdPicture SolidIcon(COLORREF colour) {
     return std::make_shared<container::Picture>(icon, true);
 }
 
-// A fake form on the headless display; controls are added in twips.
-class Hosted : public ::testing::Test {
+// A fake form on the headless display (with the fixed-metric test fonts);
+// controls are added in twips.
+class Hosted : public containertest::HostedTest {
 protected:
-    void SetUp() override { host = std::make_shared<testsupport::FakeContainer>(); }
-    void TearDown() override {
-        if (host->Loaded()) {
-            host->Unload();
-        }
-        host.reset();
-        headless.Pump();
-    }
     void ShowHost() {
         host->Show();
         headless.Pump();
     }
     std::string At(HWND h, int x, int y) const { return Text(headless.PixelAt(h, x, y)); }
-
-    display::Headless headless;
-    std::shared_ptr<testsupport::FakeContainer> host;
 };
 
 } // namespace quensel::testing

@@ -17,34 +17,21 @@ using namespace mdlDeclare;
 int32_t C(int r, int g, int b) {
     return static_cast<int32_t>(RGB(r, g, b));
 }
-
-struct ColourCase {
-    const char* label;
-    int32_t (*routine)(int32_t, int32_t);
-    int32_t colour;
-    int32_t amount;
-    int32_t expected;
-};
-
-class ColourArithmetic : public ::testing::TestWithParam<ColourCase> {};
-
-TEST_P(ColourArithmetic, MovesEachChannelByTheAmount) {
-    const ColourCase& c = GetParam();
-    EXPECT_EQ(Text(static_cast<COLORREF>(c.routine(c.colour, c.amount))),
-              Text(static_cast<COLORREF>(c.expected)));
+std::string Text(int32_t colour) {
+    return testing::Text(static_cast<COLORREF>(colour));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ColourArithmetic,
-    ::testing::Values(ColourCase{"Lighten98", LightenColor, C(126, 130, 176), 98, C(175, 178, 206)},
-                      ColourCase{"Scale118", ScaleColor, C(126, 130, 176), 118, C(59, 61, 82)},
-                      ColourCase{"Scale238", ScaleColor, C(126, 130, 176), 238, C(118, 122, 165)},
-                      ColourCase{"LightenNone", LightenColor, C(12, 34, 56), 0, C(12, 34, 56)},
-                      ColourCase{"LightenFull", LightenColor, C(12, 34, 56), 255, C(255, 255, 255)},
-                      ColourCase{"ScaleNone", ScaleColor, C(12, 34, 56), 255, C(12, 34, 56)},
-                      ColourCase{"ScaleFull", ScaleColor, C(12, 34, 56), 0, C(0, 0, 0)},
-                      ColourCase{"ScaleRoundsUp", ScaleColor, C(1, 1, 1), 1, C(1, 1, 1)}),
-    [](const auto& info) { return std::string(info.param.label); });
+// The suite's examples; the arithmetic itself is the grid library's.
+TEST(ColourArithmetic, LightensTowardWhiteAndScalesTowardBlackRoundingUp) {
+    EXPECT_EQ(Text(LightenColor(C(126, 130, 176), 98)), Rgb(175, 178, 206));
+    EXPECT_EQ(Text(ScaleColor(C(126, 130, 176), 118)), Rgb(59, 61, 82));
+    EXPECT_EQ(Text(ScaleColor(C(126, 130, 176), 238)), Rgb(118, 122, 165));
+    EXPECT_EQ(LightenColor(C(12, 34, 56), 0), C(12, 34, 56));
+    EXPECT_EQ(LightenColor(C(12, 34, 56), 255), C(255, 255, 255));
+    EXPECT_EQ(ScaleColor(C(12, 34, 56), 255), C(12, 34, 56));
+    EXPECT_EQ(ScaleColor(C(12, 34, 56), 0), 0);
+    EXPECT_EQ(ScaleColor(C(1, 1, 1), 1), C(1, 1, 1));
+}
 
 TEST(Vertex, ChannelsBecomeHighBytesAndOutOfRangeColoursBlack) {
     USHORT r = 1, g = 1, b = 1;

@@ -179,7 +179,6 @@ TEST_F(SpeedButton, TheIconStandsLeftOfTheCaptionOrInTheMiddle) {
 }
 
 TEST_F(SpeedButton, ADisabledButtonDrawsItsCaptionInTheGreyTextColour) {
-    gdi::FixedMetricFontScope fixed;
     xASpeButton& b = Add();
     b.SetCaption(u"WWWW");
     ShowHost();

@@ -37,7 +37,6 @@ protected:
         headless.Pump();
     }
 
-    gdi::FixedMetricFontScope fixed;
     std::optional<ThemeScope> theme;
 };
 
