@@ -1,15 +1,15 @@
 #include "flatctls/drawing/clsThemeColor.h"
 
-#include "flatctls/drawing/LintavoTheme.h"
 #include "flatctls/drawing/mdlDeclare.h"
 #include "flatctls/drawing/mdlThemeColor.h"
 #include "platform/container/Dispatch.h"
+#include "unictls/clsThemeColor.h"
 
 namespace quensel {
 
 void clsThemeColor::SetQuenselThemeColor(std::u16string_view ThemeColorFlag) {
     mdlThemeColor::SuiteThemeName = ThemeColorFlag;
-    ForwardThemeToLintavo(ThemeColorFlag);
+    lintavo::clsThemeColor::SetLintavoThemeColor(ThemeColorFlag);
     mdlThemeColor::RecalcThemeColors();
 }
 

@@ -10,9 +10,7 @@
 #include "platform/container/Dispatch.h"
 #include "platform/gdi/Fonts.h"
 
-#if defined(QUENSEL_WITH_LINTAVO)
 #include "unictls/mdlThemeColor.h"
-#endif
 
 namespace quensel::testing {
 namespace {
@@ -101,13 +99,11 @@ TEST(ThemeClass, FontStyleForgetsTheCachedDefaultFontName) {
     EXPECT_EQ(mdlDeclare::GetUIFontName(), u"宋体");
 }
 
-#if defined(QUENSEL_WITH_LINTAVO)
 TEST(ThemeClass, TheNameIsPassedOnToTheUnicodeTextControls) {
     ThemeScope theme(u"Lead");
     EXPECT_EQ(lintavo::mdlThemeColor::UniThemeName, u"Lead");
     EXPECT_EQ(Text(lintavo::mdlThemeColor::UniBackColor), Rgb(38, 42, 69));
 }
-#endif
 
 } // namespace
 } // namespace quensel::testing
