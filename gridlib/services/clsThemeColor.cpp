@@ -1,6 +1,7 @@
 #include "gridlib/services/clsThemeColor.h"
 
 #include "gridlib/services/mdlDeclare.h"
+#include "gridlib/services/mdlDialog.h"
 #include "gridlib/services/mdlThemeColor.h"
 
 namespace tavorin {
@@ -44,6 +45,21 @@ int32_t clsThemeColor::GetGlobalBorderColor() const {
 
 void clsThemeColor::SetTavorinOffice2016Style(bool bOffice2016Style) {
     mdlThemeColor::Office2016Style = bOffice2016Style;
+}
+
+std::u16string clsThemeColor::GetGlobalSaveFileName(HWND WinHwnd, std::u16string_view sDialogTitle,
+                                                    std::u16string& iniDir,
+                                                    const container::Variant& FilterStr,
+                                                    const container::Variant& flag,
+                                                    std::u16string_view iniFileTitle) const {
+    return mdlDialog::GetSaveFileName(WinHwnd, sDialogTitle, iniDir, FilterStr, flag, iniFileTitle);
+}
+
+std::u16string clsThemeColor::GetGlobalOpenFileName(HWND WinHwnd, std::u16string_view sDialogTitle,
+                                                    std::u16string& iniDir,
+                                                    const container::Variant& FilterStr,
+                                                    const container::Variant& flag) const {
+    return mdlDialog::GetOpenFileName(WinHwnd, sDialogTitle, iniDir, FilterStr, flag);
 }
 
 void clsThemeColor::SetTavorinOffice2016WhiteMode(int16_t bOffice2016WhiteMode) {

@@ -7,7 +7,7 @@
 // row height, when they are created; the Office 2016 white mode takes effect at
 // the next recomputation of the palette. The class also offers the host a few
 // library services: the palette colours, node and cell copies between node
-// stores, the default font name, a clipboard replacement and line-break
+// stores, the file dialogs, the default font name, a clipboard replacement and line-break
 // trimming. No member raises errors of its own.
 #pragma once
 
@@ -17,6 +17,8 @@
 #include <string_view>
 
 #include "gridlib/services/ClipboardObject.h"
+#include "platform/container/Variant.h"
+#include "platform/user/User.h"
 
 namespace tavorin {
 
@@ -43,6 +45,14 @@ public:
     int32_t GetGlobalLightColor() const;
     int32_t GetGlobalBorderColor() const;
     void SetTavorinOffice2016Style(bool bOffice2016Style);
+    // The library's save and open dialogs (mdlDialog), arguments passed on as they are.
+    std::u16string GetGlobalSaveFileName(HWND WinHwnd, std::u16string_view sDialogTitle,
+                                         std::u16string& iniDir, const container::Variant& FilterStr,
+                                         const container::Variant& flag,
+                                         std::u16string_view iniFileTitle) const;
+    std::u16string GetGlobalOpenFileName(HWND WinHwnd, std::u16string_view sDialogTitle,
+                                         std::u16string& iniDir, const container::Variant& FilterStr,
+                                         const container::Variant& flag) const;
     void SetTavorinOffice2016WhiteMode(int16_t bOffice2016WhiteMode);
     void SetTavorinNoVertGridLines(bool bNoVertGridLines);
     void SetTavorinMultiSelectedBackColor(int32_t lMultiSelectedBackColor);
