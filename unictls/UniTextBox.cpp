@@ -308,7 +308,14 @@ LRESULT UniTextBox::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         SetDCBrushColor(dc, back);
         return static_cast<LRESULT>(GetStockObject(DC_BRUSH).value);
     }
-    return container::UserControl::SurfaceMessage(message, wParam, lParam);
+    LRESULT result = container::UserControl::SurfaceMessage(message, wParam, lParam);
+    // The focus given to the box's own window goes on to the edit window, also
+    // when it comes from the edit window itself (EnterFocus comes only for a
+    // focus from outside the box).
+    if (message == WM_SETFOCUS && hEditWnd_ && IsWindowEnabled(hEditWnd_) && GetFocus() == hWnd()) {
+        ::SetFocus(hEditWnd_);
+    }
+    return result;
 }
 
 // --- the edit window ------------------------------------------------------------------------------

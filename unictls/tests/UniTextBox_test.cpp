@@ -210,6 +210,17 @@ TEST_F(Hosted, ChangingAStyleMakesTheEditAgainWithTextSelectionFocusAndLimit) {
     EXPECT_EQ(box.Text(), u"中文abc");
 }
 
+TEST_F(Hosted, FocusGivenToTheBoxGoesOnToItsEditAlsoFromTheEditItself) {
+    UniTextBox& box = AddBox();
+    AddBox(u"Text2", nullptr, {300, 900, 2400, 375});
+    Show();
+    box.SetFocus();
+    headless.Pump();
+    EXPECT_EQ(GetFocus(), box.hEditWnd());
+    box.SetFocus();
+    EXPECT_EQ(GetFocus(), box.hEditWnd()) << "typing must still reach the edit";
+}
+
 TEST_F(Hosted, WritingTheValueABoxHasMakesNothingAgainButAlignmentAndEnabledNotify) {
     UniTextBox& box = AddBox();
     Show();
