@@ -1,0 +1,465 @@
+#include "gridlib/services/XPCombox.h"
+
+#include <algorithm>
+
+#include "gridlib/services/ColorDown.h"
+#include "gridlib/services/mdlCellEditors.h"
+#include "gridlib/services/mdlDeclare.h"
+#include "platform/base/Numbers.h"
+#include "platform/controls/Controls.h"
+#include "unictls/UniLabel.h"
+#include "unictls/UniTextBox.h"
+
+namespace tavorin {
+
+namespace {
+
+using container::Axis;
+using mdlCellEditors::ChangedFont;
+using mdlCellEditors::SkipFailure;
+
+constexpr OLE_COLOR White = 0xFFFFFF;
+constexpr OLE_COLOR GrayText = 0x80000011;
+constexpr int32_t MinimumWidth = 480;
+
+double Round(double value) {
+    return base::RoundHalfEven(value);
+}
+
+} // namespace
+
+XPCombox::XPCombox() = default;
+XPCombox::~XPCombox() = default;
+
+// --- the children -------------------------------------------------------------------------
+
+void XPCombox::UserControl_Initialize() {
+    container::ControlCollection& controls = Controls();
+    combo1_ = &mdlCellEditors::AddHiddenCombo(controls, u"Combo1");
+    text1_ = &mdlCellEditors::AddTextBox(controls, u"Text1");
+    lbl_ = &mdlCellEditors::AddLabel(controls, u"lbl");
+    lblTip_ = &mdlCellEditors::AddLabel(controls, u"lblTip");
+    lblTip_->SetVisible(false);
+    down1_ = &controls.Add<ColorDown>(u"Down1", {0, 0, 240, 240});
+
+    combo1_->Click = [this] { Combo1_Click(); };
+    text1_->Change = [this] { Text1_Change(); };
+    text1_->DblClick = [this](int16_t& button) { DblClick(button); };
+    text1_->KeyPress = [this](int16_t& keyAscii) { KeyPress(keyAscii); };
+    text1_->MouseDown = [this](int16_t& button, int16_t& shift) { MouseDown(button, shift); };
+    text1_->MouseMove = [this](int16_t& button, int16_t& shift) { MouseMove(button, shift); };
+    text1_->MouseUp = [this](int16_t& button, int16_t& shift) { MouseUp(button, shift); };
+    text1_->KeyDown = [this](int16_t& keyCode, int16_t& shift) { KeyDown(keyCode, shift); };
+    text1_->KeyUp = [this](int16_t& keyCode, int16_t& shift) { KeyUp(keyCode, shift); };
+    text1_->ImeEndComposition = [this] { ImeEndComposition(); };
+    auto pressOnLabel = [this](int16_t& button, int16_t&) {
+        if (button == container::vbLeftButton) {
+            PressOpensList();
+        }
+    };
+    lbl_->MouseDown = pressOnLabel;
+    lblTip_->MouseDown = pressOnLabel;
+    down1_->Click = [this] { ToggleList(); };
+}
+
+// --- members ------------------------------------------------------------------------------
+
+void XPCombox::Activate() {
+    mdlCellEditors::PostActivateClick(hWnd());
+}
+
+void XPCombox::SetAlignment(int16_t value) {
+    alignment_ = value;
+    text1_->SetAlignment(value);
+    lbl_->SetAlignment(value);
+}
+
+HWND XPCombox::hEditWnd() const {
+    return text1_->hWnd();
+}
+
+void XPCombox::ShowDropDownBox() {
+    mdlCellEditors::DropList(*combo1_, true);
+    DropDowned = true;
+}
+
+void XPCombox::HideDropDownBox() {
+    if (mdlCellEditors::ListDropped(*combo1_)) {
+        mdlCellEditors::DropList(*combo1_, false);
+    }
+    DropDowned = false;
+}
+
+void XPCombox::SetComboHeight(int32_t VisRowNumbers) {
+    mdlCellEditors::SetListRows(*combo1_, *this, VisRowNumbers);
+}
+
+void XPCombox::SetComboFitWidth() {
+    mdlCellEditors::FitListWidth(*combo1_, *this);
+}
+
+void XPCombox::SetText(std::u16string_view value) {
+    std::u16string v(value);
+    text_ = v;
+    if (!ListStyle()) {
+        suppressChange_ = true;
+        textEventsArmed_ = false;
+        text1_->SetText(std::u16string_view(v));
+        textEventsArmed_ = true;
+        suppressChange_ = false;
+        combo1_->SetText(v);
+        Change();
+        return;
+    }
+    // Only an item's own text can be shown while there are items.
+    if (EqualItem(v) < 0 && combo1_->ListCount() > 0) {
+        v.clear();
+        text_.clear();
+    }
+    lbl_->SetCaption(v);
+    combo1_->SetText(v);
+    FollowText(text_);
+    Click();
+}
+
+int32_t XPCombox::SelStart() const {
+    return ListStyle() ? 0 : text1_->SelStart();
+}
+
+void XPCombox::SetSelStart(int32_t value) {
+    if (!ListStyle()) {
+        text1_->SetSelStart(value);
+    }
+}
+
+int32_t XPCombox::SelLength() const {
+    return ListStyle() ? 0 : text1_->SelLength();
+}
+
+void XPCombox::SetSelLength(int32_t value) {
+    if (!ListStyle()) {
+        text1_->SetSelLength(value);
+    }
+}
+
+std::u16string XPCombox::SelText() const {
+    return ListStyle() ? std::u16string() : text1_->SelText();
+}
+
+void XPCombox::SetSelText(std::u16string_view value) {
+    if (!ListStyle()) {
+        text1_->SetSelText(value);
+    }
+}
+
+void XPCombox::SetBackColor(OLE_COLOR value) {
+    down1_->SetBackColor(value);
+    combo1_->SetBackColor(value);
+    lbl_->SetBackColor(value);
+    text1_->SetBackColor(value);
+    lblTip_->SetBackColor(value);
+    container::UserControl::SetBackColor(value);
+    backColor_ = value;
+}
+
+void XPCombox::SetBackColorBK(OLE_COLOR value) {
+    container::UserControl::SetBackColor(value);
+    backColorBK_ = value;
+}
+
+void XPCombox::SetStyle(int32_t value) {
+    style_ = value;
+    if (ListStyle()) {
+        text1_->SetVisible(false);
+        lbl_->SetVisible(true);
+        lbl_->SetCaption(text_);
+        lbl_->ZOrder(container::vbBringToFront);
+        return;
+    }
+    text1_->SetVisible(true);
+    suppressChange_ = true;
+    text1_->SetText(std::u16string_view(text_));
+    suppressChange_ = false;
+    text1_->ZOrder(container::vbBringToFront);
+    lbl_->SetVisible(false);
+}
+
+void XPCombox::AddItem(std::u16string_view Item, std::optional<int32_t> Index) {
+    combo1_->AddItem(Item, Index);
+}
+
+void XPCombox::RemoveItem(int32_t Index) {
+    combo1_->RemoveItem(Index);
+}
+
+void XPCombox::Clear() {
+    combo1_->Clear();
+}
+
+int16_t XPCombox::ListIndex() const {
+    return static_cast<int16_t>(combo1_->ListIndex());
+}
+
+void XPCombox::SetListIndex(int16_t value) {
+    combo1_->SetListIndex(value);
+}
+
+void XPCombox::SetListIndex_NoRaiseClickEvent(int16_t value) {
+    struct Quiet {
+        bool& flag;
+        ~Quiet() { flag = false; }
+    } quiet{noRaiseClick_};
+    noRaiseClick_ = true;
+    combo1_->SetListIndex(value);
+}
+
+int32_t XPCombox::ListCount() const {
+    return combo1_->ListCount();
+}
+
+std::u16string XPCombox::List(int32_t Index) const {
+    return combo1_->List(Index);
+}
+
+void XPCombox::SetList(int32_t Index, std::u16string_view value) {
+    combo1_->SetList(Index, value);
+}
+
+void XPCombox::SetForeColor(OLE_COLOR value) {
+    foreColor_ = value;
+    lbl_->SetForeColor(value);
+    text1_->SetForeColor(value);
+    combo1_->SetForeColor(value);
+}
+
+int32_t XPCombox::maxLength() const {
+    return text1_->MaxLength();
+}
+
+void XPCombox::SetmaxLength(int32_t value) {
+    text1_->SetMaxLength(value);
+}
+
+void XPCombox::SetFontBold(bool value) {
+    fontBold_ = value;
+    text1_->SetFontBold(value);
+    lbl_->SetFontBold(value);
+}
+
+void XPCombox::SetFontItalic(bool value) {
+    fontItalic_ = value;
+    text1_->SetFontItalic(value);
+    lbl_->SetFontItalic(value);
+}
+
+void XPCombox::SetTip(std::u16string_view value) {
+    tip_ = value;
+    lblTip_->SetCaption(value);
+    lblTip_->SetVisible(!tip_.empty());
+}
+
+void XPCombox::SetFontUnderline(bool value) {
+    fontUnderline_ = value;
+    text1_->SetFontUnderline(value);
+    lbl_->SetFontUnderline(value);
+}
+
+void XPCombox::SetFontStrikethru(bool value) {
+    fontStrikethru_ = value;
+    text1_->SetFontStrikethru(value);
+    lbl_->SetFontStrikethru(value);
+}
+
+void XPCombox::SetFontName(std::u16string_view value) {
+    fontName_ = value;
+    SetFont(ChangedFont(Font(), [&](container::StdFont& f) { f.SetName(value); }));
+    combo1_->SetFont(ChangedFont(combo1_->Font(), [&](container::StdFont& f) { f.SetName(value); }));
+    text1_->SetFontName(value);
+    lbl_->SetFontName(value);
+}
+
+void XPCombox::SetFontSize(float value) {
+    fontSize_ = value;
+    text1_->SetFontSize(value);
+    combo1_->SetFont(ChangedFont(combo1_->Font(), [&](container::StdFont& f) { f.SetSize(value); }));
+    lbl_->SetFontSize(value);
+}
+
+// --- text and list --------------------------------------------------------------------------
+
+void XPCombox::SetTextQuiet(std::u16string_view value) {
+    if (ListStyle()) {
+        lbl_->SetCaption(value);
+    } else {
+        suppressChange_ = true;
+        textEventsArmed_ = false;
+        text1_->SetText(value);
+        textEventsArmed_ = true;
+        suppressChange_ = false;
+    }
+    combo1_->SetText(value);
+    text_ = value;
+}
+
+int32_t XPCombox::EqualItem(const std::u16string& value) const {
+    for (int32_t i = 0, n = combo1_->ListCount(); i < n; ++i) {
+        if (combo1_->List(i) == value) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void XPCombox::FollowText(const std::u16string& value) {
+    HWND list = combo1_->hWnd();
+    LRESULT item = EqualItem(value);
+    if (item < 0) {
+        item = SendMessageW(list, CB_FINDSTRING, static_cast<WPARAM>(-1), PointerParam(value.c_str()));
+    }
+    if (item >= 0) {
+        SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    }
+}
+
+void XPCombox::Text1_Change() {
+    if (!textEventsArmed_) {
+        return;
+    }
+    std::u16string s = text1_->Text();
+    if (!s.empty()) {
+        FollowText(s);
+    }
+    if (!suppressChange_) {
+        text_ = s;
+        Change();
+    }
+}
+
+void XPCombox::Combo1_Click() {
+    try {
+        const std::u16string chosen = combo1_->Text();
+        SetTextQuiet(chosen);
+        if (!ListStyle()) {
+            text1_->SetSelStart(0);
+            text1_->SetSelLength(static_cast<int32_t>(text1_->Text().size()));
+            text1_->SetFocus();
+        }
+        text_ = chosen;
+        if (!noRaiseClick_) {
+            Click();
+        }
+    } catch (const std::exception&) {
+        // The handler stops at its first failure.
+    }
+}
+
+void XPCombox::ToggleList() {
+    mdlCellEditors::DropList(*combo1_, !mdlCellEditors::ListDropped(*combo1_));
+}
+
+void XPCombox::PressOpensList() {
+    if (mdlCellEditors::ListDropped(*combo1_)) {
+        mdlCellEditors::DropList(*combo1_, false);
+        return;
+    }
+    down1_->SetState(1);
+    mdlCellEditors::DropList(*combo1_, true);
+}
+
+// --- the control's life ---------------------------------------------------------------------
+
+void XPCombox::UserControl_InitProperties() {
+    SetTextQuiet(Ambient().DisplayName());
+    SetBackColor(White);
+    SetStyle(0);
+    SetForeColor(0);
+    SetBackColorBK(White);
+}
+
+void XPCombox::UserControl_ReadProperties(container::PropertyBag& PropBag) {
+    text_ = PropBag.ReadProperty(u"Text", u"XPText");
+    SetTextQuiet(text_);
+    SetStyle(PropBag.ReadProperty(u"Style", int32_t{0}));
+    SetBackColor(PropBag.ReadProperty(u"BackColor", White));
+    SetBackColorBK(PropBag.ReadProperty(u"BackColorBk", White));
+    SetForeColor(PropBag.ReadProperty(u"ForeColor", OLE_COLOR{0}));
+    SetmaxLength(PropBag.ReadProperty(u"MaxLength", int32_t{0}));
+    SetFontBold(PropBag.ReadProperty(u"FontBold", false));
+    SetFontItalic(PropBag.ReadProperty(u"FontItalic", false));
+    SetFontUnderline(PropBag.ReadProperty(u"FontUnderline", false));
+    SetFontStrikethru(PropBag.ReadProperty(u"FontStrikethru", false));
+    SetFontName(PropBag.ReadProperty(u"FontName", mdlDeclare::GetUIFontName()));
+    SetFontSize(PropBag.ReadProperty(u"FontSize", 9.0f));
+    SetTip(PropBag.ReadProperty(u"Tip", u""));
+    lblTip_->SetForeColor(GrayText);
+}
+
+void XPCombox::UserControl_WriteProperties(container::PropertyBag& PropBag) {
+    PropBag.WriteProperty(u"Text", text_, u"XPText");
+    PropBag.WriteProperty(u"Style", style_, int32_t{0});
+    PropBag.WriteProperty(u"BackColor", backColor_, White);
+    PropBag.WriteProperty(u"BackColorBk", backColorBK_, White);
+    PropBag.WriteProperty(u"ForeColor", foreColor_, OLE_COLOR{0});
+    PropBag.WriteProperty(u"MaxLength", text1_->MaxLength(), int32_t{0});
+    PropBag.WriteProperty(u"FontBold", fontBold_, false);
+    PropBag.WriteProperty(u"FontItalic", fontItalic_, false);
+    PropBag.WriteProperty(u"FontUnderline", fontUnderline_, false);
+    PropBag.WriteProperty(u"FontStrikethru", fontStrikethru_, false);
+    PropBag.WriteProperty(u"FontName", fontName_, mdlDeclare::GetUIFontName());
+    PropBag.WriteProperty(u"FontSize", fontSize_, 9.0f);
+    PropBag.WriteProperty(u"Tip", tip_, u"");
+}
+
+void XPCombox::UserControl_Resize() {
+    Layout();
+}
+
+void XPCombox::Layout() {
+    SkipFailure([&] {
+        SetFont(ChangedFont(Font(), [&](container::StdFont& f) {
+            f.SetSize(fontSize_ == 0 ? 9.0 : fontSize_);
+            f.SetName(fontName_.empty() ? std::u16string_view(u"宋体") : std::u16string_view(fontName_));
+        }));
+    });
+    double H = 0;
+    SkipFailure([&] { H = Round(mdlCellEditors::TextHeightTwips(*this, u"J")); });
+    SkipFailure([&] {
+        if (ScaleWidth() < MinimumWidth || ScaleHeight() < H) {
+            Size(std::max<double>(ScaleWidth(), MinimumWidth), std::max(ScaleHeight(), H));
+        }
+    });
+    const double px = mdlCellEditors::PixelTwips(Axis::X);
+    const double py = mdlCellEditors::PixelTwips(Axis::Y);
+    const double W = Round(ScaleWidth());
+    const double Hc = Round(ScaleHeight());
+    const double B = 11 * px;
+    double T = 0;
+    SkipFailure([&] {
+        if (!tip_.empty()) {
+            lblTip_->SetWidth(mdlCellEditors::TextWidthTwips(*this, tip_));
+            T = Round(lblTip_->Width() + 2 * px);
+        }
+    });
+    const double top = (Hc - H) / 2;
+    SkipFailure([&] { combo1_->Move(0, Hc - combo1_->Height() + 2 * py, W); });
+    SkipFailure([&] { text1_->Move(px, top, W - B - 2 * px - T, H); });
+    SkipFailure([&] { lblTip_->Move(W - B + px - T, top, lblTip_->Width(), H); });
+    SkipFailure([&] { lbl_->Move(text1_->Left(), text1_->Top(), text1_->Width(), text1_->Height()); });
+    SkipFailure([&] { down1_->Move(W - B, 0, B, Hc); });
+}
+
+void XPCombox::UserControl_Hide() {
+    SkipFailure([&] {
+        if (mdlCellEditors::ListDropped(*combo1_)) {
+            mdlCellEditors::DropList(*combo1_, false);
+        }
+    });
+}
+
+void XPCombox::UserControl_MouseDown(int16_t Button, int16_t, float, float) {
+    if (ListStyle() && Button == container::vbLeftButton) {
+        PressOpensList();
+    }
+}
+
+} // namespace tavorin
