@@ -35,14 +35,14 @@ XPCombox::~XPCombox() = default;
 
 void XPCombox::UserControl_Initialize() {
     container::ControlCollection& controls = Controls();
-    combo1_ = &mdlCellEditors::AddHiddenCombo(controls, u"Combo1");
+    AttachList(mdlCellEditors::AddHiddenCombo(controls, u"Combo1"), *this);
     text1_ = &mdlCellEditors::AddTextBox(controls, u"Text1");
     lbl_ = &mdlCellEditors::AddLabel(controls, u"lbl");
     lblTip_ = &mdlCellEditors::AddLabel(controls, u"lblTip");
     lblTip_->SetVisible(false);
     down1_ = &controls.Add<ColorDown>(u"Down1", {0, 0, 240, 240});
 
-    combo1_->Click = [this] { Combo1_Click(); };
+    Combo1().Click = [this] { Combo1_Click(); };
     text1_->Change = [this] { Text1_Change(); };
     text1_->DblClick = [this](int16_t& button) { DblClick(button); };
     text1_->KeyPress = [this](int16_t& keyAscii) { KeyPress(keyAscii); };
@@ -78,26 +78,6 @@ HWND XPCombox::hEditWnd() const {
     return text1_->hWnd();
 }
 
-void XPCombox::ShowDropDownBox() {
-    mdlCellEditors::DropList(*combo1_, true);
-    DropDowned = true;
-}
-
-void XPCombox::HideDropDownBox() {
-    if (mdlCellEditors::ListDropped(*combo1_)) {
-        mdlCellEditors::DropList(*combo1_, false);
-    }
-    DropDowned = false;
-}
-
-void XPCombox::SetComboHeight(int32_t VisRowNumbers) {
-    mdlCellEditors::SetListRows(*combo1_, *this, VisRowNumbers);
-}
-
-void XPCombox::SetComboFitWidth() {
-    mdlCellEditors::FitListWidth(*combo1_, *this);
-}
-
 void XPCombox::SetText(std::u16string_view value) {
     std::u16string v(value);
     text_ = v;
@@ -107,17 +87,17 @@ void XPCombox::SetText(std::u16string_view value) {
         text1_->SetText(std::u16string_view(v));
         textEventsArmed_ = true;
         suppressChange_ = false;
-        combo1_->SetText(v);
+        Combo1().SetText(v);
         Change();
         return;
     }
     // Only an item's own text can be shown while there are items.
-    if (EqualItem(v) < 0 && combo1_->ListCount() > 0) {
+    if (EqualItem(v) < 0 && Combo1().ListCount() > 0) {
         v.clear();
         text_.clear();
     }
     lbl_->SetCaption(v);
-    combo1_->SetText(v);
+    Combo1().SetText(v);
     FollowText(text_);
     Click();
 }
@@ -154,7 +134,7 @@ void XPCombox::SetSelText(std::u16string_view value) {
 
 void XPCombox::SetBackColor(OLE_COLOR value) {
     down1_->SetBackColor(value);
-    combo1_->SetBackColor(value);
+    Combo1().SetBackColor(value);
     lbl_->SetBackColor(value);
     text1_->SetBackColor(value);
     lblTip_->SetBackColor(value);
@@ -184,52 +164,20 @@ void XPCombox::SetStyle(int32_t value) {
     lbl_->SetVisible(false);
 }
 
-void XPCombox::AddItem(std::u16string_view Item, std::optional<int32_t> Index) {
-    combo1_->AddItem(Item, Index);
-}
-
-void XPCombox::RemoveItem(int32_t Index) {
-    combo1_->RemoveItem(Index);
-}
-
-void XPCombox::Clear() {
-    combo1_->Clear();
-}
-
-int16_t XPCombox::ListIndex() const {
-    return static_cast<int16_t>(combo1_->ListIndex());
-}
-
-void XPCombox::SetListIndex(int16_t value) {
-    combo1_->SetListIndex(value);
-}
-
 void XPCombox::SetListIndex_NoRaiseClickEvent(int16_t value) {
     struct Quiet {
         bool& flag;
         ~Quiet() { flag = false; }
     } quiet{noRaiseClick_};
     noRaiseClick_ = true;
-    combo1_->SetListIndex(value);
-}
-
-int32_t XPCombox::ListCount() const {
-    return combo1_->ListCount();
-}
-
-std::u16string XPCombox::List(int32_t Index) const {
-    return combo1_->List(Index);
-}
-
-void XPCombox::SetList(int32_t Index, std::u16string_view value) {
-    combo1_->SetList(Index, value);
+    SetListIndex(value);
 }
 
 void XPCombox::SetForeColor(OLE_COLOR value) {
     foreColor_ = value;
     lbl_->SetForeColor(value);
     text1_->SetForeColor(value);
-    combo1_->SetForeColor(value);
+    Combo1().SetForeColor(value);
 }
 
 int32_t XPCombox::maxLength() const {
@@ -273,7 +221,7 @@ void XPCombox::SetFontStrikethru(bool value) {
 void XPCombox::SetFontName(std::u16string_view value) {
     fontName_ = value;
     SetFont(ChangedFont(Font(), [&](container::StdFont& f) { f.SetName(value); }));
-    combo1_->SetFont(ChangedFont(combo1_->Font(), [&](container::StdFont& f) { f.SetName(value); }));
+    Combo1().SetFont(ChangedFont(Combo1().Font(), [&](container::StdFont& f) { f.SetName(value); }));
     text1_->SetFontName(value);
     lbl_->SetFontName(value);
 }
@@ -281,7 +229,7 @@ void XPCombox::SetFontName(std::u16string_view value) {
 void XPCombox::SetFontSize(float value) {
     fontSize_ = value;
     text1_->SetFontSize(value);
-    combo1_->SetFont(ChangedFont(combo1_->Font(), [&](container::StdFont& f) { f.SetSize(value); }));
+    Combo1().SetFont(ChangedFont(Combo1().Font(), [&](container::StdFont& f) { f.SetSize(value); }));
     lbl_->SetFontSize(value);
 }
 
@@ -297,13 +245,13 @@ void XPCombox::SetTextQuiet(std::u16string_view value) {
         textEventsArmed_ = true;
         suppressChange_ = false;
     }
-    combo1_->SetText(value);
+    Combo1().SetText(value);
     text_ = value;
 }
 
 int32_t XPCombox::EqualItem(const std::u16string& value) const {
-    for (int32_t i = 0, n = combo1_->ListCount(); i < n; ++i) {
-        if (combo1_->List(i) == value) {
+    for (int32_t i = 0, n = Combo1().ListCount(); i < n; ++i) {
+        if (Combo1().List(i) == value) {
             return i;
         }
     }
@@ -311,7 +259,7 @@ int32_t XPCombox::EqualItem(const std::u16string& value) const {
 }
 
 void XPCombox::FollowText(const std::u16string& value) {
-    HWND list = combo1_->hWnd();
+    HWND list = Combo1().hWnd();
     LRESULT item = EqualItem(value);
     if (item < 0) {
         item = SendMessageW(list, CB_FINDSTRING, static_cast<WPARAM>(-1), PointerParam(value.c_str()));
@@ -337,7 +285,7 @@ void XPCombox::Text1_Change() {
 
 void XPCombox::Combo1_Click() {
     try {
-        const std::u16string chosen = combo1_->Text();
+        const std::u16string chosen = Combo1().Text();
         SetTextQuiet(chosen);
         if (!ListStyle()) {
             text1_->SetSelStart(0);
@@ -354,16 +302,16 @@ void XPCombox::Combo1_Click() {
 }
 
 void XPCombox::ToggleList() {
-    mdlCellEditors::DropList(*combo1_, !mdlCellEditors::ListDropped(*combo1_));
+    mdlCellEditors::DropList(Combo1(), !mdlCellEditors::ListDropped(Combo1()));
 }
 
 void XPCombox::PressOpensList() {
-    if (mdlCellEditors::ListDropped(*combo1_)) {
-        mdlCellEditors::DropList(*combo1_, false);
+    if (mdlCellEditors::ListDropped(Combo1())) {
+        mdlCellEditors::DropList(Combo1(), false);
         return;
     }
     down1_->SetState(1);
-    mdlCellEditors::DropList(*combo1_, true);
+    mdlCellEditors::DropList(Combo1(), true);
 }
 
 // --- the control's life ---------------------------------------------------------------------
@@ -441,7 +389,7 @@ void XPCombox::Layout() {
         }
     });
     const double top = (Hc - H) / 2;
-    SkipFailure([&] { combo1_->Move(0, Hc - combo1_->Height() + 2 * py, W); });
+    SkipFailure([&] { Combo1().Move(0, Hc - Combo1().Height() + 2 * py, W); });
     SkipFailure([&] { text1_->Move(px, top, W - B - 2 * px - T, H); });
     SkipFailure([&] { lblTip_->Move(W - B + px - T, top, lblTip_->Width(), H); });
     SkipFailure([&] { lbl_->Move(text1_->Left(), text1_->Top(), text1_->Width(), text1_->Height()); });
@@ -450,8 +398,8 @@ void XPCombox::Layout() {
 
 void XPCombox::UserControl_Hide() {
     SkipFailure([&] {
-        if (mdlCellEditors::ListDropped(*combo1_)) {
-            mdlCellEditors::DropList(*combo1_, false);
+        if (mdlCellEditors::ListDropped(Combo1())) {
+            mdlCellEditors::DropList(Combo1(), false);
         }
     });
 }

@@ -44,7 +44,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/container/ComboBox.h"
+#include "gridlib/services/CellEditorList.h"
 #include "platform/container/UserControl.h"
 
 namespace lintavo {
@@ -56,7 +56,7 @@ namespace tavorin {
 
 class ColorDown;
 
-class XPCombox : public container::UserControl {
+class XPCombox : public container::UserControl, public CellEditorList {
 public:
     XPCombox();
     ~XPCombox() override;
@@ -64,6 +64,10 @@ public:
     std::u16string TypeName() const override { return u"XPCombox"; }
 
     // --- members, in the order of the control's interface -----------------------------
+    // The list's members (DropDowned, ShowDropDownBox, HideDropDownBox,
+    // SetComboHeight, SetComboFitWidth, AddItem, RemoveItem, Clear, ListIndex,
+    // ListCount, List, Combo1): CellEditorList.h. A ListIndex write takes the
+    // item's text and raises Click.
     // Posts a left press and release at (0, 0) to the editor's window: in the
     // list style this opens or closes the list as a click does.
     void Activate();
@@ -71,13 +75,6 @@ public:
     void SetAlignment(int16_t value);
     // The window of the text box control (not of the edit window inside it).
     HWND hEditWnd() const;
-    void ShowDropDownBox();
-    void HideDropDownBox();
-    // The open list's height: VisRowNumbers rows of the "J" height plus 4 pixels.
-    void SetComboHeight(int32_t VisRowNumbers);
-    // Widens the open list to its widest item (plus a scroll bar's width
-    // above 8 items) when the editor is narrower.
-    void SetComboFitWidth();
     const std::u16string& Text() const { return text_; }
     void SetText(std::u16string_view value);
     // Of the text field in the editable style; 0 / empty and ignored in the list style.
@@ -93,17 +90,8 @@ public:
     void SetBackColorBK(OLE_COLOR value);
     int32_t Style() const { return style_; }
     void SetStyle(int32_t value);
-    void AddItem(std::u16string_view Item, std::optional<int32_t> Index = std::nullopt);
-    void RemoveItem(int32_t Index);
-    void Clear();
-    // -1 for none. A write takes the item's text and raises Click.
-    int16_t ListIndex() const;
-    void SetListIndex(int16_t value);
-    // The same write without Click.
+    // ListIndex (CellEditorList.h) without Click.
     void SetListIndex_NoRaiseClickEvent(int16_t value);
-    int32_t ListCount() const;
-    std::u16string List(int32_t Index) const;
-    void SetList(int32_t Index, std::u16string_view value);
     OLE_COLOR ForeColor() const { return foreColor_; }
     void SetForeColor(OLE_COLOR value) override;
     // The text field's length limit (0 none).
@@ -124,8 +112,6 @@ public:
     void SetFontName(std::u16string_view value);
     float FontSize() const { return fontSize_; }
     void SetFontSize(float value);
-    // True after ShowDropDownBox, False after HideDropDownBox.
-    bool DropDowned = false;
 
     // --- events, in declaration order ---------------------------------------------------
     container::Event<> Change;
@@ -144,7 +130,6 @@ public:
     lintavo::UniLabel& lbl() const { return *lbl_; }
     lintavo::UniLabel& lblTip() const { return *lblTip_; }
     ColorDown& Down1() const { return *down1_; }
-    container::ComboBox& Combo1() const { return *combo1_; }
 
 protected:
     void UserControl_Initialize() override;
@@ -192,7 +177,6 @@ private:
     lintavo::UniLabel* lbl_ = nullptr;
     lintavo::UniLabel* lblTip_ = nullptr;
     ColorDown* down1_ = nullptr;
-    container::ComboBox* combo1_ = nullptr;
 };
 
 } // namespace tavorin

@@ -39,7 +39,7 @@ void cText::UserControl_Initialize() {
     lblTip_ = &mdlCellEditors::AddLabel(controls, u"lblTip");
     lblTip_->SetVisible(false);
     lblTip_->SetHeight(mdlCellEditors::TextHeightTwips(*this, u"J"));
-    combo1_ = &mdlCellEditors::AddHiddenCombo(controls, u"Combo1");
+    AttachList(mdlCellEditors::AddHiddenCombo(controls, u"Combo1"), *this);
 
     text1_->KeyPress = [this](int16_t& keyAscii) { KeyPress(keyAscii); };
     text1_->KeyDown = [this](int16_t& keyCode, int16_t& shift) { KeyDown(keyCode, shift); };
@@ -49,7 +49,7 @@ void cText::UserControl_Initialize() {
     text1_->ImeEndComposition = [this] { ImeEndComposition(); };
     text1_->MouseWheel = [this](int32_t wheelLines) { MouseWheel(wheelLines); };
     text1_->Change = [this] { Change(); };
-    combo1_->Click = [this] { Combo1_Click(); };
+    Combo1().Click = [this] { Combo1_Click(); };
 }
 
 // --- members ------------------------------------------------------------------------------
@@ -169,62 +169,9 @@ void cText::SetmaxLength(int32_t value) {
     text1_->SetMaxLength(value);
 }
 
-void cText::ShowDropDownBox() {
-    mdlCellEditors::DropList(*combo1_, true);
-    combo1_->SetMousePointer(container::vbArrow);
-    DropDowned = true;
-}
-
-void cText::HideDropDownBox() {
-    if (mdlCellEditors::ListDropped(*combo1_)) {
-        mdlCellEditors::DropList(*combo1_, false);
-    }
-    DropDowned = false;
-}
-
-void cText::SetComboHeight(int32_t VisRowNumbers) {
-    mdlCellEditors::SetListRows(*combo1_, *this, VisRowNumbers);
-}
-
-void cText::SetComboFitWidth() {
-    mdlCellEditors::FitListWidth(*combo1_, *this);
-}
-
-void cText::AddItem(std::u16string_view Item, std::optional<int32_t> Index) {
-    combo1_->AddItem(Item, Index);
-}
-
-void cText::RemoveItem(int32_t Index) {
-    combo1_->RemoveItem(Index);
-}
-
-void cText::Clear() {
-    combo1_->Clear();
-}
-
-int16_t cText::ListIndex() const {
-    return static_cast<int16_t>(combo1_->ListIndex());
-}
-
-void cText::SetListIndex(int16_t value) {
-    combo1_->SetListIndex(value);
-}
-
-int32_t cText::ListCount() const {
-    return combo1_->ListCount();
-}
-
-std::u16string cText::List(int32_t Index) const {
-    return combo1_->List(Index);
-}
-
-void cText::SetList(int32_t Index, std::u16string_view value) {
-    combo1_->SetList(Index, value);
-}
-
 void cText::Combo1_Click() {
     try {
-        text1_->SetText(std::u16string_view(combo1_->Text()));
+        text1_->SetText(std::u16string_view(Combo1().Text()));
         text1_->SetSelStart(0);
         text1_->SetSelLength(static_cast<int32_t>(text1_->Text().size()));
         text1_->SetFocus();
@@ -285,7 +232,7 @@ void cText::Layout() {
     SkipFailure([&] { h = multiLine_ ? H - 2 * py : Round(mdlCellEditors::TextHeightTwips(*this, u"J")); });
     SkipFailure([&] { text1_->Move(px, (H - h) / 2, W - 2 * px - t, h); });
     SkipFailure([&] { lblTip_->Move(W + px - t, (H - h) / 2); });
-    SkipFailure([&] { combo1_->Move(0, H - combo1_->Height() + 2 * container::TwipsPerPixel(Axis::Y), W); });
+    SkipFailure([&] { Combo1().Move(0, H - Combo1().Height() + 2 * container::TwipsPerPixel(Axis::Y), W); });
 }
 
 } // namespace tavorin

@@ -35,7 +35,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/container/ComboBox.h"
+#include "gridlib/services/CellEditorList.h"
 #include "platform/container/UserControl.h"
 
 namespace lintavo {
@@ -45,7 +45,7 @@ class UniTextBox;
 
 namespace tavorin {
 
-class cText : public container::UserControl {
+class cText : public container::UserControl, public CellEditorList {
 public:
     cText();
     ~cText() override;
@@ -53,8 +53,9 @@ public:
     std::u16string TypeName() const override { return u"cText"; }
 
     // --- members, in the order of the control's interface -----------------------------
-    // True after ShowDropDownBox, False after HideDropDownBox.
-    bool DropDowned = false;
+    // The list's members (DropDowned, ShowDropDownBox, HideDropDownBox,
+    // SetComboHeight, SetComboFitWidth, AddItem, RemoveItem, Clear, ListIndex,
+    // ListCount, List, Combo1): CellEditorList.h.
     // Posts a left press and release at (0, 0) to the editor's window.
     void Activate();
     // The window of the text box control (not of the edit window inside it).
@@ -96,22 +97,6 @@ public:
     // The text box's length limit (0 none).
     int32_t maxLength() const;
     void SetmaxLength(int32_t value);
-    void ShowDropDownBox();
-    void HideDropDownBox();
-    // The open list's height: VisRowNumbers rows of the "J" height plus 4 pixels.
-    void SetComboHeight(int32_t VisRowNumbers);
-    // Widens the open list to its widest entry (plus a scroll bar's width
-    // above 8 entries) when the editor is narrower.
-    void SetComboFitWidth();
-    void AddItem(std::u16string_view Item, std::optional<int32_t> Index = std::nullopt);
-    void RemoveItem(int32_t Index);
-    void Clear();
-    // -1 for none. A write chooses that entry as the user's pick does.
-    int16_t ListIndex() const;
-    void SetListIndex(int16_t value);
-    int32_t ListCount() const;
-    std::u16string List(int32_t Index) const;
-    void SetList(int32_t Index, std::u16string_view value);
 
     // --- events, in declaration order ---------------------------------------------------
     container::Event<int16_t&> KeyPress;
@@ -127,7 +112,6 @@ public:
     // --- the children, for the library ---------------------------------------------------
     lintavo::UniTextBox& Text1() const { return *text1_; }
     lintavo::UniLabel& lblTip() const { return *lblTip_; }
-    container::ComboBox& Combo1() const { return *combo1_; }
 
 protected:
     void UserControl_Initialize() override;
@@ -156,7 +140,6 @@ private:
 
     lintavo::UniTextBox* text1_ = nullptr;
     lintavo::UniLabel* lblTip_ = nullptr;
-    container::ComboBox* combo1_ = nullptr;
 };
 
 } // namespace tavorin

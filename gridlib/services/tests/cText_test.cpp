@@ -152,28 +152,42 @@ protected:
     std::u16string committed = u"(none)";
 };
 
-TEST_F(EditSession, EnterEndsTheEditWithTheTypedText) {
+struct EndCase {
+    const char* name;
+    std::u16string typed;
+    int key;
+    std::u16string committed;
+    std::vector<std::string> seen;
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EditEnd : public EditSession, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EditEnd, KeysAndChangesComeInOrderAndTheLastKeyEndsTheEdit) {
+    const EndCase& c = GetParam();
     cText& t = AddEditor();
     Start(t);
-    headless.TypeText(u"12");
-    headless.PressKey(VK_RETURN);
+    headless.TypeText(c.typed);
+    headless.PressKey(c.key);
     headless.Pump();
-    EXPECT_EQ(committed, u"12");
+    EXPECT_EQ(committed, c.committed);
     EXPECT_FALSE(t.Visible());
-    EXPECT_EQ(Seen(), (std::vector<std::string>{"KeyDown 49", "Change", "KeyUp 49", "KeyDown 50", "Change",
-                                                "KeyUp 50", "KeyPress 13"}));
+    EXPECT_EQ(Seen(), c.seen);
 }
 
-TEST_F(EditSession, EscapeAbandonsTheEdit) {
-    cText& t = AddEditor();
-    Start(t);
-    headless.TypeText(u"7");
-    headless.PressKey(VK_ESCAPE);
-    headless.Pump();
-    EXPECT_EQ(committed, u"(none)");
-    EXPECT_FALSE(t.Visible());
-    EXPECT_EQ(Seen(), (std::vector<std::string>{"KeyDown 55", "Change", "KeyUp 55", "KeyPress 27"}));
-}
+INSTANTIATE_TEST_SUITE_P(TextEditor, EditEnd,
+                         ::testing::Values(EndCase{"EnterTakesTheTypedText",
+                                                   u"12",
+                                                   VK_RETURN,
+                                                   u"12",
+                                                   {"KeyDown 49", "Change", "KeyUp 49", "KeyDown 50",
+                                                    "Change", "KeyUp 50", "KeyPress 13"}},
+                                           EndCase{"EscapeAbandonsIt",
+                                                   u"7",
+                                                   VK_ESCAPE,
+                                                   u"(none)",
+                                                   {"KeyDown 55", "Change", "KeyUp 55", "KeyPress 27"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditSession, AHandlerThatZeroesKeyDownOfUpKeepsTheCaret) {
     cText& t = AddEditor();
