@@ -1,5 +1,7 @@
 #include "gridlib/services/ImagesPag.h"
 
+#include "gridlib/services/mdlDialog.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -175,19 +177,13 @@ constexpr std::u16string_view IconFilter = u"图标文件(*.ico)|*.ico";
 // The open-file dialog of the page: starts in `folder` (the program's folder
 // while it is empty) and leaves the chosen file's folder in it. Empty when
 // cancelled.
+// The library's open dialog with the folder rule: the page's last folder, the
+// library's folder while that is empty; a choice makes its folder the last one.
 std::u16string ChooseIconFile(HWND owner, std::u16string_view title, std::u16string& folder,
                               std::u16string_view filter) {
-    controls::FileDialogOptions options;
-    options.Title = title;
-    options.Filter = filter;
-    options.InitialDir = folder.empty() ? base::FromPath(base::AppPath()) : folder;
-    options.Flags = controls::OFN_NOCHANGEDIR | controls::OFN_LONGNAMES;
-    controls::FileDialogResult chosen =
-        controls::ShowFileDialog(owner, controls::FileDialogKind::Open, options);
-    if (!chosen.Path.empty()) {
-        folder = base::FromPath(base::ToPath(chosen.Path).parent_path());
-    }
-    return chosen.Path;
+    return mdlDialog::GetOpenFileName(
+        owner, title, folder, container::Variant(std::u16string(filter)),
+        container::Variant(static_cast<int32_t>(controls::OFN_NOCHANGEDIR | controls::OFN_LONGNAMES)));
 }
 
 } // namespace

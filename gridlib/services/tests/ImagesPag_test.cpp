@@ -173,7 +173,7 @@ TEST_F(IconPage, AddingTheTwentyFifthIconScrollsToIt) {
     EXPECT_EQ(page.PageImages().Item(25)->IconBytes(), bytes);
     EXPECT_EQ(page.PageImages().Item(25)->Picture->Type(), container::vbPicTypeIcon);
     EXPECT_TRUE(page.Changed());
-    EXPECT_EQ(page.LastFolder(), base::FromPath(folder));
+    EXPECT_EQ(page.LastFolder(), base::FromPath(folder) + u"/"); // the dialog keeps the path to its last "/"
     // The dialog as it was asked for.
     ASSERT_EQ(ui.FileDialogs().size(), 1u);
     EXPECT_EQ(ui.FileDialogs()[0].options.Title, u"添加图标");
