@@ -1,0 +1,495 @@
+// Ramora: the tree-grid control of the grid library.
+//
+// A hosted control with a window of its own that shows node stores
+// (SuperNodes) as a tree with columns and a multi-row header: the main region,
+// optional bottom and right regions, nested sub-node regions inside rows of
+// the main region and the simplified sub-nodes area, with library-drawn scroll
+// bars carrying sheet tabs. It owns its stores and is their control link
+// (GridControlLink): the stores call back into it for the selection, the
+// multi-selected block, nested regions, event relays, sizes and text measures.
+// Geometry at the public interface is in twips; inside, the control works in
+// pixels and converts with FactorX and FactorY (pixels per twip, measured once
+// when it is created).
+//
+// The control's life (the container's events): Initialize makes the stores;
+// InitProperties gives a new control its starting values, ReadProperties reads
+// a stored one (at run time it then links the stores, hooks its window, makes
+// its scroll bars and sets the window property through which its timer finds
+// it); Show recomputes the theme and lays out; Resize keeps the control at
+// least 360 twips each way and, once shown, refits the flexible column and
+// raises Resize; Terminate unlinks and releases everything.
+//
+// Sections of this header: construction and interface; regions and shared
+// objects; persisted properties and public state; colours; library-wide
+// settings, row heights and sizes; main scroll bars and the tab-strip style;
+// layout, margins and geometry; selection and nested regions; repaint and
+// activation; library-internal operations; the node stores' control link;
+// container events.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gridlib/nodes/Blocks.h"
+#include "gridlib/nodes/GridControlLink.h"
+#include "gridlib/nodes/HeaderObjects.h"
+#include "gridlib/nodes/NodeWrappers.h"
+#include "gridlib/nodes/SubNodesRegions.h"
+#include "gridlib/nodes/SuperNodes.h"
+#include "gridlib/services/SuperScrollBars.h"
+#include "gridlib/services/mdlTimer.h"
+#include "gridlib/treegrid/RamoraConstants.h"
+#include "gridlib/treegrid/RamoraEvents.h"
+#include "gridlib/treegrid/ScrollLayout.h"
+#include "gridlib/treegrid/TreeGridGeometry.h"
+#include "platform/container/PropertyBag.h"
+#include "platform/container/UserControl.h"
+
+namespace tavorin {
+
+class cHookClass;
+
+class Ramora : public container::UserControl,
+               public GridControlLink,
+               public RamoraEvents,
+               public AutoScrollTarget,
+               public std::enable_shared_from_this<Ramora> {
+public:
+    Ramora();
+    ~Ramora() override;
+    Ramora(const Ramora&) = delete;
+    Ramora& operator=(const Ramora&) = delete;
+
+    // --- construction and interface ----------------------------------------------------------
+    std::u16string TypeName() const override { return u"Ramora"; }
+    // The members and events by name and dispatch identifier (RamoraInterface.h).
+    const container::DispatchTable* Members() const override;
+    // The events, also those whose names are members too (AutoAddSubNodes,
+    // KeyDown, KeyPress, ExpandAll, CollapseAll).
+    RamoraEvents& Events() { return *this; }
+    // The registered class name.
+    static constexpr const char16_t* ProgId = u"RamoraLib.Ramora";
+
+    // --- regions and shared objects -------------------------------------------------------------
+    SuperNodes* MainNodes() override { return mainNodes_.get(); }
+    void SetMainNodes(std::shared_ptr<SuperNodes> value) { mainNodes_ = std::move(value); }
+    SuperNodes* BottomNodes() const { return bottomNodes_.get(); }
+    void SetBottomNodes(std::shared_ptr<SuperNodes> value) { bottomNodes_ = std::move(value); }
+    SuperNodes* RightNodes() const { return rightNodes_.get(); }
+    void SetRightNodes(std::shared_ptr<SuperNodes> value) { rightNodes_ = std::move(value); }
+    tavorin::SubNodesRegions* SubNodesRegions() const { return subNodesRegions_.get(); }
+    void SetSubNodesRegions(std::shared_ptr<tavorin::SubNodesRegions> value) {
+        subNodesRegions_ = std::move(value);
+    }
+    // The store shown in the simplified area; no store when none (or when it has ended).
+    SuperNodes* SimplifiedSubNodes() const { return simplifiedSubNodes_.Get(); }
+    // The plain assignment of the property (SetSimplifiedSubNodes is the method of that name).
+    void LetSimplifiedSubNodes(SuperNodes* value) { simplifiedSubNodes_ = value ? value->Ref() : StoreRef(); }
+    tavorin::Blocks* Blocks() const { return blocks_.get(); }
+    void SetBlocks(std::shared_ptr<tavorin::Blocks> value) { blocks_ = std::move(value); }
+    SuperNodes* HeaderMouseMovingNodes() const { return headerMouseMovingNodes_.Get(); }
+    void SetHeaderMouseMovingNodes(SuperNodes* value) {
+        headerMouseMovingNodes_ = value ? value->Ref() : StoreRef();
+    }
+    // The shared stores, for callers that keep them.
+    std::shared_ptr<SuperNodes> SharedMainNodes() const { return mainNodes_; }
+    std::shared_ptr<SuperNodes> SharedBottomNodes() const { return bottomNodes_; }
+    std::shared_ptr<SuperNodes> SharedRightNodes() const { return rightNodes_; }
+    std::shared_ptr<tavorin::SubNodesRegions> SharedSubNodesRegions() const { return subNodesRegions_; }
+    std::shared_ptr<tavorin::Blocks> SharedBlocks() const { return blocks_; }
+    // 0 MainNodes, -1 BottomNodes, -2 RightNodes, above 0 the nested store of
+    // that key; no store for a key that is absent or another negative value.
+    SuperNodes* GetNodesByKeyIndex(int32_t lNodesKeyIndex) const;
+    // The images of the image list as the property bag keeps them (the icon
+    // bytes of image 1, 2 ...), carried from ReadProperties to WriteProperties.
+    const std::vector<container::ByteArray>& ListimageBytes() const { return listimageBytes_; }
+
+    // --- persisted properties and public state -------------------------------------------------
+#define RAMORA_PLAIN(type, name)                                                                             \
+    type name() const {                                                                                      \
+        return props_.name;                                                                                  \
+    }                                                                                                        \
+    void Set##name(type value) {                                                                             \
+        props_.name = std::move(value);                                                                      \
+    }
+#define RAMORA_OWN(type, name)                                                                               \
+    type name() const {                                                                                      \
+        return props_.name;                                                                                  \
+    }                                                                                                        \
+    void Set##name(type value);
+#define PROP(type, name, def, newControl, kind) RAMORA_##kind(type, name)
+#define RAMORA_SURFACE(type, name)
+#define RAMORA_LINK(type, name) void Set##name(type value);
+#include "gridlib/treegrid/RamoraProperties.inc"
+#undef PROP
+#undef RAMORA_LINK
+#undef RAMORA_SURFACE
+#undef RAMORA_OWN
+#undef RAMORA_PLAIN
+    void SetBackColor(OLE_COLOR value) override;
+    void SetEnabled(bool value) override;
+    uint8_t SimplifiedSubNodesMode() override {
+        return props_.SimplifiedSubNodesMode;
+    }
+    int32_t ListimagesCount() const {
+        return props_.ListimagesCount;
+    }
+
+#define VAR(type, name, initial)                                                                             \
+    type name() const {                                                                                      \
+        return vars_.name;                                                                                   \
+    }                                                                                                        \
+    void Set##name(type value) {                                                                             \
+        vars_.name = std::move(value);                                                                       \
+    }
+#define VAR_LINK(type, name, initial)                                                                        \
+    void Set##name(type value) {                                                                             \
+        vars_.name = std::move(value);                                                                       \
+    }
+#include "gridlib/treegrid/RamoraVariables.inc"
+#undef VAR_LINK
+#undef VAR
+    int32_t ActiveNodesKeyIndex() override {
+        return vars_.ActiveNodesKeyIndex;
+    }
+    int32_t ActiveColIndex() override {
+        return vars_.ActiveColIndex;
+    }
+    std::u16string ActiveColKey() override {
+        return vars_.ActiveColKey;
+    }
+
+    // --- colours ------------------------------------------------------------------------------------
+    // The effective colours from the library theme and the control's own settings.
+    int32_t HeaderColor() const;
+    int32_t HeaderSepColor() const;
+    int32_t BackColorBK() const;
+    int32_t BorderColor() const;
+    int32_t GetGridColor() const;
+
+    // --- library-wide settings, row heights and sizes -------------------------------------------------
+    // They change every control of the thread; nothing is repainted here.
+    void SetGlobalHeaderColor(int32_t newGlobalHeaderColor);
+    void SetGlobalFlatMode(bool newGlobalFlatMode);
+    void SetGlobalHighLightMode(bool newGlobalHighLightMode);
+    // Also this control's row height (0 means 270).
+    void SetGlobalRowHeight(int32_t newGlobalRowHeight);
+    // The row height of the main and nested stores; a value below 1 keeps the old one.
+    void SetRowHeight(int32_t newRowHeight);
+    void SetHeaderRowHeight(int32_t newHeaderRowHeight);
+    int32_t RowHeight() const {
+        return rowHeight_;
+    }
+    int32_t HeaderRowHeight() const {
+        return headerRowHeight_;
+    }
+    int32_t GetSizeXByPixels(int32_t TwipSizeX) const;
+    int32_t GetSizeYByPixels(int32_t TwipSizeY) const;
+    float GetFactorX() override {
+        return factorX_;
+    }
+    float GetFactorY() override {
+        return factorY_;
+    }
+    // The thickness the layout uses; the bars themselves never get less than 17.
+    void SetScrollSize(int32_t thisSizeByPixels);
+    int32_t GetScrollSizeByPixels() override {
+        return scrollSize_;
+    }
+
+    // --- main scroll bars and the tab-strip style ------------------------------------------------------
+    // These need the bars (run time only): without them they fail with error 91.
+    bool MainHorzScrollBarVisible() override;
+    bool MainVertScrollBarVisible();
+    void SetMainHorzScrollValue(int32_t lValue);
+    void SetMainVertScrollValue(int32_t lValue) override;
+    void Scroll2End(EFSScrollBarConstants& eBar);
+    // Recomputes the main region's scroll ranges for the control's present size.
+    void RefreshMainScrollBarStatus();
+    // The largest width of one sheet tab (nothing while the bars are missing).
+    void SetTabMaxWidth(int32_t thisWidthByPixels);
+    // The pair and its horizontal bar (which carries the sheet tabs); null
+    // before ReadProperties at run time and after Terminate.
+    SuperScrollBars* MainScrollBars() const {
+        return mainScrollBars_.get();
+    }
+    SuperScrollBar* MainHorzScrollBar() const {
+        return mainHorzScrollBar_.get();
+    }
+
+    // --- layout, margins and geometry -------------------------------------------------------------------
+    // The geometry for the control's present state.
+    TreeGridGeometry Geometry() const;
+    // Fits the main store's flexible column to the control's width.
+    void SetMainNodesFlexibleColWidth();
+    // The width (twips) column ColIndex (0 the tree column) must have so that
+    // the main store's columns fill ContainerWidth twips.
+    int32_t GetMainNodesExactColWidth(int32_t ContainerWidth, int32_t ColIndex);
+    // Places the main scroll bars; ends silently on any failure.
+    void RecalcMainScrollBarLayout();
+    int32_t WindowContainerRowsCount() const;
+    int32_t ScreenContainerRowsCount() const;
+    void GetHeaderRowTop(SuperNodes& sNodes, int32_t lRow, int32_t& Y) const;
+    void GetHeaderRowBottom(SuperNodes& sNodes, int32_t lRow, int32_t& Y) const;
+    void GetHeaderCellRect(SuperNodes& sNodes, const HeaderCell& mCell, int32_t& x1, int32_t& y1, int32_t& X2,
+                           int32_t& Y2) const;
+    void GetHeaderRangeRect(SuperNodes& sNodes, const HeaderRange& mRange, int32_t& x1, int32_t& y1,
+                            int32_t& X2, int32_t& Y2) const;
+    void GetNodeTextBoxRect(SuperNodes& sNodes, int32_t lNodeIndex, int32_t& x1, int32_t& y1, int32_t& X2,
+                            int32_t& Y2) const;
+    void GetSubItemRect(SuperNodes& sNodes, int32_t lRow, int32_t lCol, int32_t& x1, int32_t& y1, int32_t& X2,
+                        int32_t& Y2) const;
+    void GetRect(SuperNodes& sNodes, int32_t lNodeIndex, int32_t lCol, int32_t& x1, int32_t& y1, int32_t& X2,
+                 int32_t& Y2) const;
+    void GetNodesBottomRect(SuperNodes& sNodes, int32_t& x1, int32_t& y1, int32_t& X2, int32_t& Y2) const;
+    void GetNodesHeaderRect(SuperNodes& sNodes, int32_t& x1, int32_t& y1, int32_t& X2, int32_t& Y2) const;
+    // Scrolls sideways until column lColIndex (-1 the fixed column, 0 the tree
+    // column) is in view; retRightBorder gets the right edge (pixels) of the
+    // area the column can be seen in. True when it scrolled (and repainted).
+    bool EnsureColVisible(SuperNodes& sNodes, int32_t lColIndex, bool bLeftBorderMustBeVisible,
+                          int32_t& retRightBorder);
+
+    // --- selection and nested regions ----------------------------------------------------------------------
+    std::shared_ptr<SuperNode> SelectedNode() override {
+        return selectedNode_;
+    }
+    // Selects SelectedNode's node again after the stores changed under it, without selection events.
+    void UpdateSelectedNodePara();
+    void ClearActiveStatus();
+    void ClearHeaderSelectedArea();
+    void SetMultiSelectedArea(SuperNodes& sNodes, int32_t FromNodeIndex, int32_t ToNodeIndex) override;
+    // Drops the block when the key index is its region's or 0 or below.
+    void ClearMultiSelectedArea(int32_t& DesignedNodesKeyIndex) override;
+    SuperNodes* MultiSelectedNodes() const {
+        return multiSelectedNodes_.Get();
+    }
+    int32_t MultiSelectedNodesKeyIndex() const {
+        return multiSelectedNodesKeyIndex_;
+    }
+    int32_t MultiSelectedFromStandingIndex() const {
+        return multiSelectedFromStandingIndex_;
+    }
+    int32_t MultiSelectedToStandingIndex() const {
+        return multiSelectedToStandingIndex_;
+    }
+    SuperNodes* AddSubNodes(int32_t lParentNodeIndex, int32_t lPreDefinedRows, int32_t lCols,
+                            int32_t lDisplayedRowsCount) override;
+    bool DeleteSubNodes(int32_t lMainNodeIndex) override;
+    void SetSimplifiedSubNodes(SuperNodes* subNodes) override;
+    // Searches MainNodes for the next cell after the present one whose text
+    // or formula matches, selects it and brings it into view.
+    bool FindText(std::u16string_view srchStr, bool& ExtractMatch) override;
+    // Ends the in-place editor that is shown; False when none is.
+    bool NotifyEdittingDone(bool DontDrawAllNodesObjects, bool DontCallTextEdittingDoneProc) override;
+
+    // --- repaint and activation
+    // --------------------------------------------------------------------------------
+    void Refresh() override;
+    // A left click at the control's top-left corner, posted to its window.
+    void Activate();
+    // The same on the sheet-tab bar, with the tab style only.
+    void ActivateByTab();
+
+    // --- library-internal operations
+    // -----------------------------------------------------------------------------
+    int32_t GetRightNodesAreaWidth() const;
+    int32_t GetBottomNodesAreaHeight() const;
+    int32_t GetHeaderRowHeight() override {
+        return headerRowHeight_;
+    }
+    int32_t GetWidthFitScreen(const SuperNodes& nodes) override;
+    int32_t GetSimplifiedSubNodesAreaHeight() override;
+    int32_t GetMainNodesClientHeight() override;
+    // Stores the image count and notifies the container.
+    void SetListimagesCount(int32_t value);
+    int32_t GetListimagesCount() const {
+        return props_.ListimagesCount;
+    }
+    // The scroll ranges and bars of the main region for that space (twips).
+    void RecalcMainNodesScrollRange(SuperNodes& nodes, int32_t availableWidth, int32_t availableHeight,
+                                    int32_t extraWidth);
+    void RecalcSubNodesRegionScrollRange(SuperNodes& nodes);
+    void RecalcSimplifiedSubNodesScrollRange(SuperNodes& nodes);
+    // The columns a painter of the frozen or the scrolled part draws, and
+    // whether the tree column's strip shows in the DC's clip region.
+    void GetVisibleColsRange(HDC dc, SuperNodes& nodes, bool frozenPart, int32_t& firstCol, int32_t& lastCol,
+                             bool& treeColVisible) const;
+    // The frame width B of the control, pixels.
+    int32_t FrameWidth() const;
+    bool Shown() const {
+        return shown_;
+    }
+    // True while UpdateSelectedNodePara runs: no selection events then.
+    bool SuppressSelectionEvents() const {
+        return suppressSelectionEvents_;
+    }
+    int32_t EdittingKind() const {
+        return edittingKind_;
+    }
+    // One step of the auto-repeat of a region's own scroll bar held pressed
+    // (the window timer calls it through the window property).
+    void AutoScrollStep() override;
+
+    // --- the node stores' control link
+    // ---------------------------------------------------------------------------
+    SuperNodes* SubNodesRegion(int32_t keyIndex) override;
+    int32_t SubNodesRegionsCount() override;
+    void RemoveSubNodesRegion(int32_t keyIndex) override;
+    void ClearSubNodesRegions() override;
+    tavorin::Blocks* GetBlocks() override {
+        return blocks_.get();
+    }
+    void UpdateSubNodesRegionsMaxRight(int32_t x) override;
+    void SetSelectedNode(std::shared_ptr<SuperNode> node) override;
+    void SetActiveNode(int32_t nodesKeyIndex, int32_t nodeIndex, int32_t colIndex,
+                       std::u16string colKey) override;
+    void RaiseBeforeNodeSelected(SuperNodes& region, std::shared_ptr<SuperNode> node, bool& cancel) override;
+    void RaiseNodeSelected(SuperNodes& region, std::shared_ptr<SuperNode> node) override;
+    void RaiseEnsureVisible(SuperNodes& region, int32_t nodeIndex) override;
+    void RaiseExpand(SuperNodes& region, int32_t nodeIndex) override;
+    void RaiseExpandAll(SuperNodes& region) override;
+    void RaiseCollapseAll(SuperNodes& region) override;
+    void RaiseExpandAllFirstLevelNodes(SuperNodes& region) override;
+    void RaiseSubItemTextFormatting(SuperNodes& region, int32_t nodeIndex, std::u16string_view colKey,
+                                    int32_t colIndex, std::u16string& text) override;
+    void DrawScrollBar(uint64_t hDC, ScrollBarState& bar, int32_t flag, bool hideThumb) override;
+    ControlFont GetLogFont() override;
+    int32_t MeasureTextWidth(const ControlFont& font, std::u16string_view text) override;
+    int32_t MeasureWrappedTextHeight(const ControlFont& font, std::u16string_view text,
+                                     int32_t width) override;
+
+protected:
+    // --- container events
+    // ------------------------------------------------------------------------------------------
+    void UserControl_Initialize() override;
+    void UserControl_InitProperties() override;
+    void UserControl_ReadProperties(container::PropertyBag& PropBag) override;
+    void UserControl_WriteProperties(container::PropertyBag& PropBag) override;
+    void UserControl_Show() override;
+    void UserControl_Resize() override;
+    void UserControl_Terminate() override;
+
+private:
+    struct Properties {
+        int32_t ListimagesCount = 0;
+#define RAMORA_FIELD_PLAIN(type, name, def) type name = def;
+#define RAMORA_FIELD_OWN(type, name, def) type name = def;
+#define RAMORA_FIELD_LINK(type, name, def) type name = def;
+#define RAMORA_FIELD_SURFACE(type, name, def)
+#define PROP(type, name, def, newControl, kind) RAMORA_FIELD_##kind(type, name, def)
+#include "gridlib/treegrid/RamoraProperties.inc"
+#undef PROP
+#undef RAMORA_FIELD_SURFACE
+#undef RAMORA_FIELD_LINK
+#undef RAMORA_FIELD_OWN
+#undef RAMORA_FIELD_PLAIN
+    };
+    struct Variables {
+#define VAR(type, name, initial) type name = initial;
+#define VAR_LINK(type, name, initial) type name = initial;
+#include "gridlib/treegrid/RamoraVariables.inc"
+#undef VAR_LINK
+#undef VAR
+    };
+
+    // The property bag (RamoraPropertyBag.cpp).
+    void ReadBag(const container::PropertyBag& bag);
+    void WriteBag(container::PropertyBag& bag);
+    void InitNewControl();
+    // Run-time steps of ReadProperties: links, hook, bars, window property, resets, layout.
+    void StartRunTime(const container::PropertyBag& bag);
+    void ShowReadPropertiesError(const base::ErrorInfo& e);
+    // The window property "VorlaRamoraCtl:ObjectPtr" through which the auto-scroll timer finds the control.
+    void LinkTimerProperty();
+    void UnlinkTimerProperty();
+    // The control's font from a stored one: the UI font name at 9 points,
+    // keeping bold, italic, underline, strikethrough and character set.
+    static container::StdFontPtr UIFont(const container::StdFontPtr& stored);
+    // The window region (MaximizedToParent) and the clipped corner.
+    void ApplyWindowRegion();
+    void ApplyClippedCorner();
+    void AutoVertCenter();
+    // The bars' members used with the bars present and usable.
+    bool BarsUsable() const;
+    SuperScrollBars& Bars() const;
+    void ApplyScrollBarMinMaxButtonStyle();
+    void PassTabStripValue();
+    // The region key of a store the control shows; the store itself when it is one of its own.
+    void UnlinkStores();
+    double InnerWidth() const {
+        return ScaleWidth();
+    }
+    double InnerHeight() const {
+        return ScaleHeight();
+    }
+    double TwipsPerPixelX() const;
+    double TwipsPerPixelY() const;
+    // The rest of the FindText search, from row `startRow` and column `nextCol`.
+    bool FindFrom(const Str& find, bool extractMatch, int32_t startRow);
+    // EnsureColVisible's scroll of one region between the limits ll and rl.
+    static int32_t ScrollIntoLimits(int32_t& l, int32_t& r, int32_t ll, int32_t rl, bool leftFirst);
+
+    // Stores and shared objects.
+    std::shared_ptr<SuperNodes> mainNodes_;
+    std::shared_ptr<SuperNodes> bottomNodes_;
+    std::shared_ptr<SuperNodes> rightNodes_;
+    std::shared_ptr<tavorin::SubNodesRegions> subNodesRegions_;
+    std::shared_ptr<tavorin::Blocks> blocks_;
+    StoreRef simplifiedSubNodes_;
+    StoreRef headerMouseMovingNodes_;
+    std::vector<container::ByteArray> listimageBytes_;
+
+    // Service objects of the run time.
+    std::shared_ptr<cHookClass> hook_;
+    std::unique_ptr<SuperScrollBars> mainScrollBars_;
+    std::shared_ptr<SuperScrollBar> mainHorzScrollBar_;
+
+    Properties props_;
+    Variables vars_;
+
+    // Private state.
+    float factorX_ = 1.0f / 15;
+    float factorY_ = 1.0f / 15;
+    int32_t rowHeight_ = DefaultRowHeight;
+    int32_t headerRowHeight_ = DefaultRowHeight;
+    int32_t scrollSize_ = DefaultScrollSize;
+    std::shared_ptr<SuperNode> selectedNode_;
+    StoreRef multiSelectedNodes_;
+    int32_t multiSelectedNodesKeyIndex_ = RamoraNoIndex;
+    int32_t multiSelectedFromStandingIndex_ = 0;
+    int32_t multiSelectedToStandingIndex_ = 0;
+    int32_t multiSelectedFromColIndex_ = 0;
+    int32_t multiSelectedToColIndex_ = 0;
+    int32_t subNodesKeyIndexCounter_ = 0;
+    int32_t simplifiedSubNodesOwnerIndex_ = 0;
+    int32_t simplifiedSubNodesScrollX_ = 0;
+    bool simplifiedAreaDrawn_ = false;
+    bool suppressSelectionEvents_ = false;
+    bool shown_ = false;
+    int32_t lastWidth_ = 0;
+    int32_t lastHeight_ = 0;
+    int32_t hotScrollBarNodesKeyIndex_ = RamoraNoHover;
+    int32_t hotScrollBarPart_ = RamoraNoHover;
+    int32_t treeTitleDropDownDownKeyIndex_ = RamoraNoHover;
+    int32_t treeTitleDropDownHotKeyIndex_ = RamoraNoHover;
+    int32_t treeTitleClickKeyIndex_ = RamoraNoHover;
+    // The auto-repeat of a region's own scroll bar: the pressed region, the
+    // direction code (1-4 vertical, 5-8 horizontal), the value it stops at, the
+    // window timer and whether a step was made for the present press.
+    StoreRef scrollBarRegion_;
+    int16_t autoRepeatCode_ = 0;
+    int32_t autoRepeatLimit_ = 0;
+    UINT_PTR autoRepeatTimerId_ = 0;
+    bool autoRepeatStepped_ = false;
+    int32_t edittingKind_ = 0;
+    int32_t findTextCalls_ = 0;
+    int32_t findTextNextCol_ = 0;
+};
+
+// The window property that carries the control's address at run time.
+inline constexpr const char16_t* RamoraObjectPtrProperty = u"VorlaRamoraCtl:ObjectPtr";
+
+} // namespace tavorin

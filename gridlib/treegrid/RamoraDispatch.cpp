@@ -1,0 +1,364 @@
+// The control's dispatch table: every member of its interface by name and
+// dispatch identifier (RamoraInterface.h) and every event (RamoraEvents.h).
+//
+// A member is bound here to the control's own member of the same name; its
+// arguments come as Variants, by-reference arguments are written back into
+// them. A member of the interface that this version of the control does not
+// carry out yet (the sheet tabs, the in-place editors, the mouse, keyboard,
+// drag, paste and tool-tip handling, the image list) is listed with its name
+// and identifier and answers error 438 when called.
+#include <map>
+
+#include "gridlib/treegrid/Ramora.h"
+#include "gridlib/treegrid/RamoraInterface.h"
+#include "gridlib/treegrid/RamoraObjects.h"
+#include "platform/base/ErrorInfo.h"
+
+namespace tavorin {
+
+namespace {
+
+using container::DispatchTable;
+using container::Object;
+using container::Variant;
+using Args = std::span<Variant>;
+
+Ramora& G(Object& o) {
+    return static_cast<Ramora&>(o);
+}
+
+[[noreturn]] void NotCarriedOut() {
+    throw base::ErrorInfo(438, u"Object doesn't support this property or method", u"Ramora");
+}
+
+// Argument i, or error 450 when the call gave fewer.
+Variant& A(Args args, std::size_t i) {
+    if (i >= args.size())
+        throw base::ErrorInfo(450, u"Wrong number of arguments or invalid property assignment", u"Ramora");
+    return args[i];
+}
+
+SuperNodes& NodesArg(Args args, std::size_t i) {
+    SuperNodes* nodes = NodesObject::From(A(args, i));
+    if (!nodes)
+        throw base::ErrorInfo(91, u"Object variable or With block variable not set", u"Ramora");
+    return *nodes;
+}
+
+template <class T>
+std::shared_ptr<T> ObjectArg(Args args, std::size_t i) {
+    std::shared_ptr<T> object = SharedObject<T>::From(A(args, i));
+    if (!object)
+        throw base::ErrorInfo(91, u"Object variable or With block variable not set", u"Ramora");
+    return object;
+}
+
+// A rectangle method's four out values from argument `first` on, read in and written back.
+template <class F>
+Variant WithRect(Args args, std::size_t first, F&& f) {
+    int32_t x1 = A(args, first).ToLong(), y1 = A(args, first + 1).ToLong();
+    int32_t x2 = A(args, first + 2).ToLong(), y2 = A(args, first + 3).ToLong();
+    f(x1, y1, x2, y2);
+    args[first] = x1;
+    args[first + 1] = y1;
+    args[first + 2] = x2;
+    args[first + 3] = y2;
+    return Variant();
+}
+
+struct Binding {
+    DispatchTable::Getter get;
+    DispatchTable::Setter let;
+    DispatchTable::MethodCall call;
+};
+
+using Bindings = std::map<std::u16string, Binding>;
+
+#define RAMORA_U(name) u## #name
+
+// A property read and written through the control's get and let of that name.
+#define BIND_PROP(name)                                                                                      \
+    b[RAMORA_U(name)] = {[](Object& o) { return Variant(G(o).name()); },                                     \
+                         [](Object& o, const Variant& v) {                                                   \
+                             G(o).Set##name(v.As<std::remove_cvref_t<decltype(G(o).name())>>());             \
+                         },                                                                                  \
+                         nullptr};
+#define BIND_GET(name) b[RAMORA_U(name)] = {[](Object& o) { return Variant(G(o).name()); }, nullptr, nullptr};
+// A method without arguments and result.
+#define BIND_DO(name)                                                                                        \
+    b[RAMORA_U(name)] = {nullptr, nullptr, [](Object& o, Args) {                                             \
+                             G(o).name();                                                                    \
+                             return Variant();                                                               \
+                         }};
+#define BIND_CALL(name, ...)                                                                                 \
+    b[RAMORA_U(name)] = {nullptr, nullptr, [](Object & o, [[maybe_unused]] Args a) -> Variant __VA_ARGS__};
+
+void BindState(Bindings& b) {
+#define PROP(type, name, def, newControl, kind) BIND_PROP(name)
+#include "gridlib/treegrid/RamoraProperties.inc"
+#undef PROP
+#define VAR(type, name, initial) BIND_PROP(name)
+#define VAR_LINK(type, name, initial) BIND_PROP(name)
+#include "gridlib/treegrid/RamoraVariables.inc"
+#undef VAR_LINK
+#undef VAR
+}
+
+void BindObjects(Bindings& b) {
+    b[u"MainNodes"] = {[](Object& o) { return NodesObject::Of(G(o).SharedMainNodes()); },
+                       [](Object& o, const Variant& v) { G(o).SetMainNodes(NodesObject::SharedFrom(v)); },
+                       nullptr};
+    b[u"BottomNodes"] = {[](Object& o) { return NodesObject::Of(G(o).SharedBottomNodes()); },
+                         [](Object& o, const Variant& v) { G(o).SetBottomNodes(NodesObject::SharedFrom(v)); },
+                         nullptr};
+    b[u"RightNodes"] = {[](Object& o) { return NodesObject::Of(G(o).SharedRightNodes()); },
+                        [](Object& o, const Variant& v) { G(o).SetRightNodes(NodesObject::SharedFrom(v)); },
+                        nullptr};
+    b[u"SubNodesRegions"] = {
+        [](Object& o) { return RegionsObject::Of(G(o).SharedSubNodesRegions(), u"SubNodesRegions"); },
+        [](Object& o, const Variant& v) { G(o).SetSubNodesRegions(RegionsObject::From(v)); }, nullptr};
+    b[u"SimplifiedSubNodes"] = {
+        [](Object& o) { return NodesObject::Of(G(o).SimplifiedSubNodes()); },
+        [](Object& o, const Variant& v) { G(o).LetSimplifiedSubNodes(NodesObject::From(v)); }, nullptr};
+    b[u"Blocks"] = {[](Object& o) { return BlocksObject::Of(G(o).SharedBlocks(), u"Blocks"); },
+                    [](Object& o, const Variant& v) { G(o).SetBlocks(BlocksObject::From(v)); }, nullptr};
+    b[u"HeaderMouseMovingNodes"] = {
+        [](Object& o) { return NodesObject::Of(G(o).HeaderMouseMovingNodes()); },
+        [](Object& o, const Variant& v) { G(o).SetHeaderMouseMovingNodes(NodesObject::From(v)); }, nullptr};
+    BIND_CALL(GetNodesByKeyIndex, { return NodesObject::Of(G(o).GetNodesByKeyIndex(A(a, 0).ToLong())); })
+    b[u"SelectedNode"] = {[](Object& o) { return NodeObject::Of(G(o).SelectedNode(), u"SuperNode"); },
+                          nullptr, nullptr};
+}
+
+void BindColoursAndSizes(Bindings& b) {
+    BIND_GET(HeaderColor)
+    BIND_GET(HeaderSepColor)
+    BIND_GET(BackColorBK)
+    BIND_GET(BorderColor)
+    BIND_CALL(GetGridColor, { return G(o).GetGridColor(); })
+    BIND_CALL(SetGlobalHeaderColor, {
+        G(o).SetGlobalHeaderColor(A(a, 0).ToLong());
+        return Variant();
+    })
+    BIND_CALL(SetGlobalFlatMode, {
+        G(o).SetGlobalFlatMode(A(a, 0).ToBoolean());
+        return Variant();
+    })
+    BIND_CALL(SetGlobalHighLightMode, {
+        G(o).SetGlobalHighLightMode(A(a, 0).ToBoolean());
+        return Variant();
+    })
+    BIND_CALL(SetGlobalRowHeight, {
+        G(o).SetGlobalRowHeight(A(a, 0).ToLong());
+        return Variant();
+    })
+    BIND_CALL(SetRowHeight, {
+        G(o).SetRowHeight(A(a, 0).ToLong());
+        return Variant();
+    })
+    BIND_CALL(SetHeaderRowHeight, {
+        G(o).SetHeaderRowHeight(A(a, 0).ToLong());
+        return Variant();
+    })
+    BIND_CALL(GetSizeXByPixels, { return G(o).GetSizeXByPixels(A(a, 0).ToLong()); })
+    BIND_CALL(GetSizeYByPixels, { return G(o).GetSizeYByPixels(A(a, 0).ToLong()); })
+    BIND_CALL(GetFactorX, { return G(o).GetFactorX(); })
+    BIND_CALL(GetFactorY, { return G(o).GetFactorY(); })
+    BIND_CALL(SetScrollSize, {
+        G(o).SetScrollSize(A(a, 0).ToLong());
+        return Variant();
+    })
+    BIND_CALL(GetScrollSizeByPixels, { return G(o).GetScrollSizeByPixels(); })
+    BIND_CALL(SetTabMaxWidth, {
+        G(o).SetTabMaxWidth(A(a, 0).ToLong());
+        return Variant();
+    })
+}
+
+void BindScrollBars(Bindings& b) {
+    BIND_GET(MainHorzScrollBarVisible)
+    BIND_GET(MainVertScrollBarVisible)
+    BIND_CALL(SetMainHorzScrollValue, {
+        G(o).SetMainHorzScrollValue(A(a, 0).ToLong());
+        return Variant();
+    })
+    BIND_CALL(SetMainVertScrollValue, {
+        G(o).SetMainVertScrollValue(A(a, 0).ToLong());
+        return Variant();
+    })
+    BIND_CALL(Scroll2End, {
+        auto bar = static_cast<EFSScrollBarConstants>(A(a, 0).ToLong());
+        G(o).Scroll2End(bar);
+        a[0] = static_cast<int32_t>(bar);
+        return Variant();
+    })
+    BIND_DO(RefreshMainScrollBarStatus)
+    BIND_DO(RecalcMainScrollBarLayout)
+    BIND_GET(WindowContainerRowsCount)
+    BIND_GET(ScreenContainerRowsCount)
+    BIND_DO(ActivateByTab)
+    BIND_DO(Refresh)
+    BIND_DO(Activate)
+}
+
+void BindGeometry(Bindings& b) {
+    BIND_DO(SetMainNodesFlexibleColWidth)
+    BIND_CALL(GetMainNodesExactColWidth,
+              { return G(o).GetMainNodesExactColWidth(A(a, 0).ToLong(), A(a, 1).ToLong()); })
+    BIND_CALL(GetHeaderRowTop, {
+        int32_t y = A(a, 2).ToLong();
+        G(o).GetHeaderRowTop(NodesArg(a, 0), A(a, 1).ToLong(), y);
+        a[2] = y;
+        return Variant();
+    })
+    BIND_CALL(GetHeaderRowBottom, {
+        int32_t y = A(a, 2).ToLong();
+        G(o).GetHeaderRowBottom(NodesArg(a, 0), A(a, 1).ToLong(), y);
+        a[2] = y;
+        return Variant();
+    })
+    BIND_CALL(GetHeaderCellRect, {
+        SuperNodes& nodes = NodesArg(a, 0);
+        std::shared_ptr<HeaderCell> cell = ObjectArg<HeaderCell>(a, 1);
+        return WithRect(a, 2, [&](int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
+            G(o).GetHeaderCellRect(nodes, *cell, x1, y1, x2, y2);
+        });
+    })
+    BIND_CALL(GetHeaderRangeRect, {
+        SuperNodes& nodes = NodesArg(a, 0);
+        std::shared_ptr<HeaderRange> range = ObjectArg<HeaderRange>(a, 1);
+        return WithRect(a, 2, [&](int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
+            G(o).GetHeaderRangeRect(nodes, *range, x1, y1, x2, y2);
+        });
+    })
+    BIND_CALL(GetNodeTextBoxRect, {
+        SuperNodes& nodes = NodesArg(a, 0);
+        const int32_t node = A(a, 1).ToLong();
+        return WithRect(a, 2, [&](int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
+            G(o).GetNodeTextBoxRect(nodes, node, x1, y1, x2, y2);
+        });
+    })
+    BIND_CALL(GetSubItemRect, {
+        SuperNodes& nodes = NodesArg(a, 0);
+        const int32_t row = A(a, 1).ToLong(), col = A(a, 2).ToLong();
+        return WithRect(a, 3, [&](int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
+            G(o).GetSubItemRect(nodes, row, col, x1, y1, x2, y2);
+        });
+    })
+    BIND_CALL(GetRect, {
+        SuperNodes& nodes = NodesArg(a, 0);
+        const int32_t node = A(a, 1).ToLong(), col = A(a, 2).ToLong();
+        return WithRect(a, 3, [&](int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
+            G(o).GetRect(nodes, node, col, x1, y1, x2, y2);
+        });
+    })
+    BIND_CALL(GetNodesBottomRect, {
+        SuperNodes& nodes = NodesArg(a, 0);
+        return WithRect(a, 1, [&](int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
+            G(o).GetNodesBottomRect(nodes, x1, y1, x2, y2);
+        });
+    })
+    BIND_CALL(GetNodesHeaderRect, {
+        SuperNodes& nodes = NodesArg(a, 0);
+        return WithRect(a, 1, [&](int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
+            G(o).GetNodesHeaderRect(nodes, x1, y1, x2, y2);
+        });
+    })
+    BIND_CALL(EnsureColVisible, {
+        int32_t right = A(a, 3).ToLong();
+        const bool scrolled =
+            G(o).EnsureColVisible(NodesArg(a, 0), A(a, 1).ToLong(), A(a, 2).ToBoolean(), right);
+        a[3] = right;
+        return scrolled;
+    })
+}
+
+void BindSelection(Bindings& b){
+    BIND_DO(UpdateSelectedNodePara) BIND_DO(ClearActiveStatus) BIND_DO(ClearHeaderSelectedArea)
+        BIND_CALL(SetMultiSelectedArea,
+                  {
+                      G(o).SetMultiSelectedArea(NodesArg(a, 0), A(a, 1).ToLong(), A(a, 2).ToLong());
+                      return Variant();
+                  }) BIND_CALL(ClearMultiSelectedArea,
+                               {
+                                   int32_t key = A(a, 0).ToLong();
+                                   G(o).ClearMultiSelectedArea(key);
+                                   a[0] = key;
+                                   return Variant();
+                               })
+            BIND_CALL(AddSubNodes,
+                      {
+                          return NodesObject::Of(G(o).AddSubNodes(A(a, 0).ToLong(), A(a, 1).ToLong(),
+                                                                  A(a, 2).ToLong(), A(a, 3).ToLong()));
+                      }) BIND_CALL(DeleteSubNodes, { return G(o).DeleteSubNodes(A(a, 0).ToLong()); })
+                BIND_CALL(SetSimplifiedSubNodes,
+                          {
+                              G(o).SetSimplifiedSubNodes(NodesObject::From(A(a, 0)));
+                              return Variant();
+                          }) BIND_CALL(FindText,
+                                       {
+                                           bool extract = A(a, 1).ToInteger() != 0;
+                                           const bool found = G(o).FindText(A(a, 0).ToString(), extract);
+                                           a[1] = static_cast<int16_t>(extract ? 1 : 0);
+                                           return found;
+                                       })
+                    BIND_CALL(NotifyEdittingDone,
+                              { return G(o).NotifyEdittingDone(A(a, 0).ToBoolean(), A(a, 1).ToBoolean()); })}
+
+Bindings MakeBindings() {
+    Bindings b;
+    BindState(b);
+    BindObjects(b);
+    BindColoursAndSizes(b);
+    BindScrollBars(b);
+    BindGeometry(b);
+    BindSelection(b);
+    return b;
+}
+
+template <auto Member>
+container::Connection Connect(Object& o, container::EventSink sink) {
+    return ConnectEventSink(static_cast<Ramora&>(o).Events().*Member, std::move(sink));
+}
+
+void AddEvents(DispatchTable& t) {
+#define EV(name, id, parameters) t.EventEntry(u## #name, id, &Connect<&RamoraEvents::name>);
+#include "gridlib/treegrid/RamoraEventList.inc"
+#undef EV
+}
+
+DispatchTable MakeTable() {
+    const Bindings bindings = MakeBindings();
+    DispatchTable t;
+    container::DISPID id = 0;
+    for (const RamoraMemberInfo& m : RamoraMemberTable) {
+        ++id;
+        auto it = bindings.find(m.Name);
+        if (it == bindings.end()) {
+            if (m.Kind == RamoraMemberKind::Method)
+                t.Method(m.Name, id, [](Object&, Args) -> Variant { NotCarriedOut(); });
+            else
+                t.Property(
+                    m.Name, id, [](Object&) -> Variant { NotCarriedOut(); },
+                    [](Object&, const Variant&) { NotCarriedOut(); });
+            continue;
+        }
+        const Binding& binding = it->second;
+        if (binding.call)
+            t.Method(m.Name, id, binding.call);
+        else
+            t.Property(m.Name, id, binding.get,
+                       m.Kind == RamoraMemberKind::PropertyRead ? DispatchTable::Setter() : binding.let);
+    }
+    AddEvents(t);
+    return t;
+}
+
+} // namespace
+
+const container::DispatchTable* Ramora::Members() const {
+    static const DispatchTable table = MakeTable();
+    return &table;
+}
+
+} // namespace tavorin
