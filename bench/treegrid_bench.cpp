@@ -1,0 +1,124 @@
+// Tree grid: the geometry of the visible window of a main region, for a store
+// of 100 rows against one of 100,000 rows. One pass lays out what a paint of
+// a 40-row window needs: the visible row range and the scroll decision, the
+// columns in display order and the visible column range, and for every shown
+// row (walked by its place among the shown rows, as the painters walk them)
+// its node, row rectangle and top and bottom, expand box, check box, icon,
+// text and button ranges, and the left and right edges of its four cells. The window moves through 16 places
+// of the store, so the large store is touched all over. The work must follow the shown rows, not the store:
+// the pair's ratio (100,000 / 100) must stay at or below 1.2.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "Pair.h"
+#include "gridlib/treegrid/ScrollLayout.h"
+#include "gridlib/treegrid/TreeGridGeometry.h"
+
+namespace {
+
+using namespace tavorin;
+
+constexpr int32_t WindowRows = 40;
+constexpr int Passes = 400;
+
+std::unique_ptr<SuperNodes> MakeStore(int32_t rows) {
+    WriteBlankRecordDefaults();
+    auto s = std::make_unique<SuperNodes>();
+    s->SetKeyIndex(1);
+    s->Initialize(rows, 4);
+    const int32_t widths[] = {1000, 1200, 900, 800};
+    for (int32_t c = 1; c <= 4; ++c)
+        s->SetCol(c, u"c", u"C", widths[c - 1]);
+    s->SetFixedColWidth(450);
+    s->SetTreeWidth(3000);
+    s->SetLeft(30);
+    s->SetTop(30);
+    s->SetWidth(9000);
+    s->SetHeight(WindowRows * 270 + 270);
+    s->SetCheckBoxStyle(xNodesCheckBoxNormal);
+    s->SetSplittedCols(1);
+    s->SetFixedColIndex(1);
+    // Groups of a parent and three children, all expanded.
+    for (int32_t i = 0; i < rows; ++i) {
+        if (i % 4 == 0) {
+            s->Add(xRelationLast, 0, {}, u"分部");
+        } else {
+            s->Add(xRelationChild, s->Count() - (i % 4) + 1, {}, u"材料");
+        }
+    }
+    for (int32_t i = 1; i <= s->Count(); ++i)
+        s->SetNode_Expanded(i, true);
+    s->RecalcColsLayout();
+    return s;
+}
+
+GeometryContext Context() {
+    GeometryContext c;
+    c.InnerWidth = 9100;
+    return c;
+}
+
+// One window of the store laid out at `top` (a shown-row position).
+int64_t LayOutWindow(SuperNodes& s, const TreeGridGeometry& g, int32_t top) {
+    int64_t sum = 0;
+    s.SetScrollY(top);
+    MainScrollInput in;
+    in.TakeRegion(s);
+    in.AvailableWidth = 9000;
+    in.AvailableHeight = s.Height();
+    const MainScrollDecision d = DecideMainScroll(in);
+    sum += d.ScrollMaxY;
+    std::vector<int32_t> cols;
+    g.GetColIndexsInDisplayOrder(s, false, 1, 4, cols, false);
+    int32_t first = 0, last = 0;
+    bool tree = false;
+    g.GetVisibleColsRange(HDC{}, s, false, first, last, tree);
+    sum += first + last + static_cast<int64_t>(cols.size());
+    const int32_t from = s.ScrollY() + 1;
+    const int32_t to = std::min(from + WindowRows - 1, s.GetStandingRowsCount());
+    for (int32_t standing = from; standing <= to; ++standing) {
+        const int32_t node = s.NodeIndexFromStandingIndex(standing);
+        RECT row{};
+        g.GetRowRect(s, standing, row);
+        int32_t top = 0, bottom = 0;
+        g.GetRowTopBottom(s, standing, top, bottom);
+        int32_t a = 0, b = 0;
+        g.GetExpandBoxLeftRight(s, node, a, b);
+        sum += a;
+        g.GetNodeCheckBoxLeftRight(s, node, a, b);
+        sum += b;
+        g.GetNodeIconLeftRight(s, node, a, b);
+        sum += a;
+        g.GetNodeTextLeftRight(s, node, false, a, b);
+        sum += a + b;
+        g.GetNodeButtonLeftRight(s, a, b);
+        sum += a;
+        for (int32_t c = 1; c <= 4; ++c) {
+            g.GetColLeftRight(s, c, a, b);
+            sum += b - a + bottom;
+        }
+        sum += row.bottom + top;
+    }
+    return sum;
+}
+
+void Passes16(SuperNodes& s, const TreeGridGeometry& g) {
+    const int32_t span = std::max(s.GetStandingRowsCount() - WindowRows, 1);
+    int64_t sum = 0;
+    for (int pass = 0; pass < Passes; ++pass)
+        sum += LayOutWindow(s, g, (pass % 16) * span / 16);
+    benchmark::DoNotOptimize(sum);
+}
+
+void BM_VisibleWindowGeometryPair(benchmark::State& state) {
+    auto large = MakeStore(100000);
+    auto small = MakeStore(100);
+    const TreeGridGeometry g(Context());
+    benchpair::RunPair(
+        state, [&] { Passes16(*large, g); }, [&] { Passes16(*small, g); });
+}
+BENCHMARK(BM_VisibleWindowGeometryPair)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+
+} // namespace
