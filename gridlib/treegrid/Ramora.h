@@ -39,7 +39,9 @@
 #include "gridlib/nodes/NodeWrappers.h"
 #include "gridlib/nodes/SubNodesRegions.h"
 #include "gridlib/nodes/SuperNodes.h"
+#include "gridlib/services/Listimages.h"
 #include "gridlib/services/SuperScrollBars.h"
+#include "gridlib/services/SuperToolTips.h"
 #include "gridlib/services/mdlTimer.h"
 #include "gridlib/treegrid/RamoraConstants.h"
 #include "gridlib/treegrid/RamoraEvents.h"
@@ -56,6 +58,7 @@ class Ramora : public container::UserControl,
                public GridControlLink,
                public RamoraEvents,
                public AutoScrollTarget,
+               public ListimagesOwner,
                public std::enable_shared_from_this<Ramora> {
 public:
     Ramora();
@@ -103,9 +106,14 @@ public:
     // 0 MainNodes, -1 BottomNodes, -2 RightNodes, above 0 the nested store of
     // that key; no store for a key that is absent or another negative value.
     SuperNodes* GetNodesByKeyIndex(int32_t lNodesKeyIndex) const;
-    // The images of the image list as the property bag keeps them (the icon
-    // bytes of image 1, 2 ...), carried from ReadProperties to WriteProperties.
-    const std::vector<container::ByteArray>& ListimageBytes() const { return listimageBytes_; }
+    // The image list; no list until it is first needed (ReadProperties finds
+    // images, the icon page or a painter asks for it).
+    tavorin::Listimages* Listimages() const { return listimages_.get(); }
+    void SetListimages(std::shared_ptr<tavorin::Listimages> value) { listimages_ = std::move(value); }
+    std::shared_ptr<tavorin::Listimages> SharedListimages() const { return listimages_; }
+    tavorin::Listimages& ControlListimages() override;
+    // The tool-tip window while one is shown.
+    std::shared_ptr<SuperToolTips> ToolTipsWindow() const { return toolTipsWindow_; }
 
     // --- persisted properties and public state -------------------------------------------------
 #define RAMORA_PLAIN(type, name)                                                                             \
@@ -304,7 +312,7 @@ public:
     int32_t GetSimplifiedSubNodesAreaHeight() override;
     int32_t GetMainNodesClientHeight() override;
     // Stores the image count and notifies the container.
-    void SetListimagesCount(int32_t value);
+    void SetListimagesCount(int32_t value) override;
     int32_t GetListimagesCount() const {
         return props_.ListimagesCount;
     }
@@ -440,7 +448,8 @@ private:
     std::shared_ptr<tavorin::Blocks> blocks_;
     StoreRef simplifiedSubNodes_;
     StoreRef headerMouseMovingNodes_;
-    std::vector<container::ByteArray> listimageBytes_;
+    std::shared_ptr<tavorin::Listimages> listimages_;
+    std::shared_ptr<SuperToolTips> toolTipsWindow_;
 
     // Service objects of the run time.
     std::shared_ptr<cHookClass> hook_;

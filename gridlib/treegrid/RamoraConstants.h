@@ -12,7 +12,7 @@
 namespace tavorin {
 
 // --- enumerations of the type library ------------------------------------------------
-// (EFSScrollBarConstants comes with the scroll-bar pair.)
+// (EFSScrollBarConstants comes with the scroll-bar pair, xToolTipsStyleConstants with the tool tip.)
 enum xNodeMoveDirectionConstants : int32_t {
     xMoveLeftward = 0,
     xMoveRightward = 1,
@@ -24,11 +24,6 @@ enum xScrollBarMinMaxButtonConstants : int32_t {
     xScrollBarMinMaxButtonHorz = 1,
     xScrollBarMinMaxButtonVert = 2,
     xScrollBarMinMaxButtonBoth = 3
-};
-enum xToolTipsStyleConstants : int32_t {
-    xToolTipsStyleText = 0,
-    xToolTipsStyleTable = 1,
-    xToolTipsStyleSuperCells = 2
 };
 enum SubNodesResizingModeConstants : int32_t {
     xResizingModeVert = 0,

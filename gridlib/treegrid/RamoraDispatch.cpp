@@ -5,8 +5,8 @@
 // arguments come as Variants, by-reference arguments are written back into
 // them. A member of the interface that this version of the control does not
 // carry out yet (the sheet tabs, the in-place editors, the mouse, keyboard,
-// drag, paste and tool-tip handling, the image list) is listed with its name
-// and identifier and answers error 438 when called.
+// drag, paste and tool-tip handling) is listed with its name and identifier
+// and answers error 438 when called.
 #include <map>
 
 #include "gridlib/treegrid/Ramora.h"
@@ -125,6 +125,9 @@ void BindObjects(Bindings& b) {
     b[u"HeaderMouseMovingNodes"] = {
         [](Object& o) { return NodesObject::Of(G(o).HeaderMouseMovingNodes()); },
         [](Object& o, const Variant& v) { G(o).SetHeaderMouseMovingNodes(NodesObject::From(v)); }, nullptr};
+    b[u"Listimages"] = {
+        [](Object& o) { return ListimagesObject::Of(G(o).SharedListimages(), u"Listimages"); },
+        [](Object& o, const Variant& v) { G(o).SetListimages(ListimagesObject::From(v)); }, nullptr};
     BIND_CALL(GetNodesByKeyIndex, { return NodesObject::Of(G(o).GetNodesByKeyIndex(A(a, 0).ToLong())); })
     b[u"SelectedNode"] = {[](Object& o) { return NodeObject::Of(G(o).SelectedNode(), u"SuperNode"); },
                           nullptr, nullptr};

@@ -5,9 +5,9 @@
 // Arguments are passed as the interface declares them: those by reference are
 // references that the control reads back after the handlers ran (Cancel,
 // texts, key codes, positions ...). A region is the store the event concerns
-// (null only where the control has none to give); a node is the node object.
-// The tool-tip window and the drag-and-drop data object are passed as plain
-// objects.
+// (null only where the control has none to give); a node is the node object;
+// the tool-tip window is the control's SuperToolTips. The drag-and-drop data
+// object is passed as a plain object.
 //
 // Ramora derives from RamoraEvents; the five events whose names are also
 // members of the control (AutoAddSubNodes, KeyDown, KeyPress, ExpandAll,
@@ -27,6 +27,7 @@
 namespace tavorin {
 
 class SuperNodes;
+class SuperToolTips;
 
 class RamoraEvents {
 public:
@@ -127,9 +128,9 @@ public:
     // 45: NodesRegion, Node, ColKey, ColIndex, sFormula
     container::Event<SuperNodes*, std::shared_ptr<SuperNode>, Str, int32_t, Str&> AfterSubItemFormulaChange;
     // 46: cToolTipsWindow, vToolTipFlag
-    container::Event<std::shared_ptr<container::Object>, container::Variant&> SetToolTipsWindowTablePara;
+    container::Event<std::shared_ptr<SuperToolTips>, container::Variant&> SetToolTipsWindowTablePara;
     // 47: cToolTipsWindow, vToolTipFlag
-    container::Event<std::shared_ptr<container::Object>, container::Variant&> SetToolTipsWindowSuperCellsPara;
+    container::Event<std::shared_ptr<SuperToolTips>, container::Variant&> SetToolTipsWindowSuperCellsPara;
     // 48: X, Y
     container::Event<float, float> MouseHover;
     // 49: SubNodesRegion, ResizingMode
@@ -269,7 +270,7 @@ public:
     // 98: data, AllowedEffects
     container::Event<std::shared_ptr<container::Object>, int32_t&> OLEStartDrag;
     // 99: ToolTipsWindow
-    container::Event<std::shared_ptr<container::Object>> CreateToolTipsWindow;
+    container::Event<std::shared_ptr<SuperToolTips>> CreateToolTipsWindow;
     // 102: NodesRegion, ColIndex, Cancel
     container::Event<SuperNodes*, int32_t, bool&> BeforeAutoSorted;
     // 101: NodesRegion, ColIndex

@@ -204,7 +204,11 @@ void Ramora::UserControl_Terminate() {
         mdlTimer::StopTimer(hWnd(), autoRepeatTimerId_);
         autoRepeatTimerId_ = 0;
     }
-    listimageBytes_.clear();
+    if (toolTipsWindow_) {
+        toolTipsWindow_->Delete();
+        toolTipsWindow_.reset();
+    }
+    listimages_.reset();
 }
 
 // --- the timer's window property ----------------------------------------------------------------

@@ -25,6 +25,8 @@
 #include "gridlib/nodes/NodeWrappers.h"
 #include "gridlib/nodes/SubNodesRegions.h"
 #include "gridlib/nodes/SuperNodes.h"
+#include "gridlib/services/Listimages.h"
+#include "gridlib/services/SuperToolTips.h"
 #include "gridlib/treegrid/RamoraConstants.h"
 #include "platform/container/Dispatch.h"
 #include "platform/container/Event.h"
@@ -87,6 +89,8 @@ using RegionsObject = SharedObject<SubNodesRegions>;
 using BlocksObject = SharedObject<Blocks>;
 using HeaderCellObject = SharedObject<HeaderCell>;
 using HeaderRangeObject = SharedObject<HeaderRange>;
+using ListimagesObject = SharedObject<Listimages>;
+using ToolTipsObject = SharedObject<SuperToolTips>;
 
 // A collection of node objects (SelectedNodes).
 class NodeCollection : public container::Object {
@@ -133,6 +137,13 @@ struct EventArg<std::shared_ptr<SuperNode>> {
         return NodeObject::Of(v, u"SuperNode");
     }
     static void Out(std::shared_ptr<SuperNode>&, const container::Variant&) {}
+};
+template <>
+struct EventArg<std::shared_ptr<SuperToolTips>> {
+    static container::Variant In(const std::shared_ptr<SuperToolTips>& v) {
+        return ToolTipsObject::Of(v, u"SuperToolTips");
+    }
+    static void Out(std::shared_ptr<SuperToolTips>&, const container::Variant&) {}
 };
 template <>
 struct EventArg<std::shared_ptr<container::Object>> {

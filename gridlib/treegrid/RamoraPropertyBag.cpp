@@ -2,15 +2,10 @@
 // with its default (RamoraProperties.inc), the images and the font.
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/treegrid/Ramora.h"
-#include "platform/base/Numbers.h"
 
 namespace tavorin {
 
 namespace {
-
-std::u16string ImageKey(int32_t i) {
-    return u"ListimagePicture" + base::CStr(int64_t{i});
-}
 
 // A font with the library's default UI font name at 9 points.
 container::StdFontPtr DefaultFont() {
@@ -29,16 +24,23 @@ container::StdFontPtr Ramora::UIFont(const container::StdFontPtr& stored) {
     return font;
 }
 
+tavorin::Listimages& Ramora::ControlListimages() {
+    if (!listimages_)
+        listimages_ = std::make_shared<tavorin::Listimages>();
+    return *listimages_;
+}
+
 void Ramora::SetListimagesCount(int32_t value) {
     props_.ListimagesCount = value;
     PropertyChanged(u"ListimagesCount");
 }
 
 void Ramora::ReadBag(const container::PropertyBag& bag) {
-    SetListimagesCount(bag.ReadProperty(u"ListimagesCount", int32_t{0}));
-    listimageBytes_.clear();
-    for (int32_t i = 1; i <= props_.ListimagesCount; ++i)
-        listimageBytes_.push_back(bag.ReadProperty(ImageKey(i), container::ByteArray()));
+    // The list is made only when there are images to put in it.
+    auto images = listimages_ ? listimages_ : std::make_shared<tavorin::Listimages>();
+    SetListimagesCount(ReadListimages(bag, *images));
+    if (images->Count() > 0)
+        listimages_ = images;
         // Plain values are stored, the others go through their setters; each key is read on its own.
 #define PROP(type, name, def, newControl, kind)                                                              \
     Set##name(bag.ReadProperty(u## #name, static_cast<type>(def)));
@@ -47,13 +49,7 @@ void Ramora::ReadBag(const container::PropertyBag& bag) {
 }
 
 void Ramora::WriteBag(container::PropertyBag& bag) {
-    bag.WriteProperty(u"ListimagesCount", props_.ListimagesCount, int32_t{0});
-    for (int32_t i = 1; i <= props_.ListimagesCount; ++i) {
-        const std::size_t k = static_cast<std::size_t>(i - 1);
-        bag.WriteProperty(
-            ImageKey(i),
-            container::Variant(k < listimageBytes_.size() ? listimageBytes_[k] : container::ByteArray()));
-    }
+    WriteListimages(bag, listimages_ ? *listimages_ : tavorin::Listimages(), props_.ListimagesCount);
     if (container::StdFontPtr font = Font())
         bag.WriteProperty(u"Font", font, DefaultFont());
 #define PROP(type, name, def, newControl, kind)                                                              \

@@ -71,7 +71,7 @@ TEST_F(Control, AStoredFontComesBackAsTheUIFontAtNinePointsKeepingBold) {
     EXPECT_TRUE(g.Font()->Italic());
 }
 
-TEST_F(Control, TheImagesOfTheBagAreCarriedThroughAndNoneAreWrittenForCountZero) {
+TEST_F(Control, TheImagesOfTheBagComeIntoTheImageListAndNoneAreWrittenForCountZero) {
     container::PropertyBag bag;
     bag.WriteProperty(u"ListimagesCount", int32_t{2}, int32_t{0});
     bag.WriteProperty(u"ListimagePicture1", container::Variant(container::ByteArray{1, 2, 3}));
