@@ -424,7 +424,9 @@ private:
     bool BarsUsable() const;
     SuperScrollBars& Bars() const;
     void ApplyScrollBarMinMaxButtonStyle();
-    void PassTabStripValue();
+    // Stores a tab-strip value, passes it to the bars at run time and notifies the container.
+    template <class T>
+    void SetTabStripValue(T& field, T value, void (SuperScrollBars::*pass)(T), const char16_t* name);
     // The region key of a store the control shows; the store itself when it is one of its own.
     void UnlinkStores();
     double InnerWidth() const {

@@ -90,6 +90,12 @@ using Bindings = std::map<std::u16string, Binding>;
                              G(o).name();                                                                    \
                              return Variant();                                                               \
                          }};
+// A method of one argument and no result.
+#define BIND_ONE(name, conversion)                                                                           \
+    b[RAMORA_U(name)] = {nullptr, nullptr, [](Object& o, Args a) {                                           \
+                             G(o).name(A(a, 0).conversion());                                                \
+                             return Variant();                                                               \
+                         }};
 #define BIND_CALL(name, ...)                                                                                 \
     b[RAMORA_U(name)] = {nullptr, nullptr, [](Object & o, [[maybe_unused]] Args a) -> Variant __VA_ARGS__};
 
@@ -139,56 +145,26 @@ void BindColoursAndSizes(Bindings& b) {
     BIND_GET(BackColorBK)
     BIND_GET(BorderColor)
     BIND_CALL(GetGridColor, { return G(o).GetGridColor(); })
-    BIND_CALL(SetGlobalHeaderColor, {
-        G(o).SetGlobalHeaderColor(A(a, 0).ToLong());
-        return Variant();
-    })
-    BIND_CALL(SetGlobalFlatMode, {
-        G(o).SetGlobalFlatMode(A(a, 0).ToBoolean());
-        return Variant();
-    })
-    BIND_CALL(SetGlobalHighLightMode, {
-        G(o).SetGlobalHighLightMode(A(a, 0).ToBoolean());
-        return Variant();
-    })
-    BIND_CALL(SetGlobalRowHeight, {
-        G(o).SetGlobalRowHeight(A(a, 0).ToLong());
-        return Variant();
-    })
-    BIND_CALL(SetRowHeight, {
-        G(o).SetRowHeight(A(a, 0).ToLong());
-        return Variant();
-    })
-    BIND_CALL(SetHeaderRowHeight, {
-        G(o).SetHeaderRowHeight(A(a, 0).ToLong());
-        return Variant();
-    })
+    BIND_ONE(SetGlobalHeaderColor, ToLong)
+    BIND_ONE(SetGlobalFlatMode, ToBoolean)
+    BIND_ONE(SetGlobalHighLightMode, ToBoolean)
+    BIND_ONE(SetGlobalRowHeight, ToLong)
+    BIND_ONE(SetRowHeight, ToLong)
+    BIND_ONE(SetHeaderRowHeight, ToLong)
     BIND_CALL(GetSizeXByPixels, { return G(o).GetSizeXByPixels(A(a, 0).ToLong()); })
     BIND_CALL(GetSizeYByPixels, { return G(o).GetSizeYByPixels(A(a, 0).ToLong()); })
     BIND_CALL(GetFactorX, { return G(o).GetFactorX(); })
     BIND_CALL(GetFactorY, { return G(o).GetFactorY(); })
-    BIND_CALL(SetScrollSize, {
-        G(o).SetScrollSize(A(a, 0).ToLong());
-        return Variant();
-    })
+    BIND_ONE(SetScrollSize, ToLong)
     BIND_CALL(GetScrollSizeByPixels, { return G(o).GetScrollSizeByPixels(); })
-    BIND_CALL(SetTabMaxWidth, {
-        G(o).SetTabMaxWidth(A(a, 0).ToLong());
-        return Variant();
-    })
+    BIND_ONE(SetTabMaxWidth, ToLong)
 }
 
 void BindScrollBars(Bindings& b) {
     BIND_GET(MainHorzScrollBarVisible)
     BIND_GET(MainVertScrollBarVisible)
-    BIND_CALL(SetMainHorzScrollValue, {
-        G(o).SetMainHorzScrollValue(A(a, 0).ToLong());
-        return Variant();
-    })
-    BIND_CALL(SetMainVertScrollValue, {
-        G(o).SetMainVertScrollValue(A(a, 0).ToLong());
-        return Variant();
-    })
+    BIND_ONE(SetMainHorzScrollValue, ToLong)
+    BIND_ONE(SetMainVertScrollValue, ToLong)
     BIND_CALL(Scroll2End, {
         auto bar = static_cast<EFSScrollBarConstants>(A(a, 0).ToLong());
         G(o).Scroll2End(bar);

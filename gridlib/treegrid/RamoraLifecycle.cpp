@@ -300,32 +300,30 @@ void Ramora::SetTabStyle(bool value) {
     PropertyChanged(u"TabStyle");
 }
 
-void Ramora::SetHideTabNavigateHolder(bool value) {
-    props_.HideTabNavigateHolder = value;
+template <class T>
+void Ramora::SetTabStripValue(T& field, T value, void (SuperScrollBars::*pass)(T), const char16_t* name) {
+    field = value;
     if (Ambient().UserMode() && BarsUsable())
-        mainScrollBars_->SetHideTabNavigateHolder(value);
-    PropertyChanged(u"HideTabNavigateHolder");
+        (mainScrollBars_.get()->*pass)(value);
+    PropertyChanged(name);
+}
+
+void Ramora::SetHideTabNavigateHolder(bool value) {
+    SetTabStripValue(props_.HideTabNavigateHolder, value, &SuperScrollBars::SetHideTabNavigateHolder,
+                     u"HideTabNavigateHolder");
 }
 
 void Ramora::SetTabsDisable(bool value) {
-    props_.TabsDisable = value;
-    if (Ambient().UserMode() && BarsUsable())
-        mainScrollBars_->SetTabsDisable(value);
-    PropertyChanged(u"TabsDisable");
+    SetTabStripValue(props_.TabsDisable, value, &SuperScrollBars::SetTabsDisable, u"TabsDisable");
 }
 
 void Ramora::SetTabsLeftOffsetX(int32_t value) {
-    props_.TabsLeftOffsetX = value;
-    if (Ambient().UserMode() && BarsUsable())
-        mainScrollBars_->SetTabsLeftOffsetX(value);
-    PropertyChanged(u"TabsLeftOffsetX");
+    SetTabStripValue(props_.TabsLeftOffsetX, value, &SuperScrollBars::SetTabsLeftOffsetX, u"TabsLeftOffsetX");
 }
 
 void Ramora::SetAutoHideScrollThumb(bool value) {
-    props_.AutoHideScrollThumb = value;
-    if (Ambient().UserMode() && BarsUsable())
-        mainScrollBars_->SetAutoHideScrollThumb(value);
-    PropertyChanged(u"AutoHideScrollThumb");
+    SetTabStripValue(props_.AutoHideScrollThumb, value, &SuperScrollBars::SetAutoHideScrollThumb,
+                     u"AutoHideScrollThumb");
 }
 
 void Ramora::SetScrollBarMinMaxButtonStyle(int32_t value) {

@@ -64,6 +64,16 @@ bool CellShowsText(const SuperNodes& nodes, int32_t node, int32_t c) {
              nodes.SubItem_PostNote(node, c).empty());
 }
 
+// Whether a cell's box exists: always for an enabled node and cell; for a
+// disabled one only when the region draws disabled boxes, which it then draws disabled.
+bool CheckBoxShown(const SuperNodes& nodes, int32_t node, int32_t c, bool& drawnDisabled) {
+    drawnDisabled = false;
+    if (!nodes.Node_Disabled(node) && !nodes.SubItem_CheckBoxDisabled(node, c))
+        return true;
+    drawnDisabled = nodes.DrawSubItemCheckOrOptionBoxWhenDisable();
+    return drawnDisabled;
+}
+
 int32_t Number(const std::u16string& text) {
     auto v = base::ParseNumber(text);
     if (!v || !(*v >= -2147483648.0 && *v <= 2147483647.0))
@@ -269,12 +279,7 @@ void TreeGridGeometry::GetSubItemCheckBoxLeftRight(const SuperNodes& nodes, int3
                                                    int32_t& edge2, bool& drawnDisabled, bool isSwitch) const {
     const int32_t w = isSwitch ? 22 : 14;
     left = right = 0;
-    drawnDisabled = false;
-    bool exists = true;
-    if (nodes.Node_Disabled(node) || nodes.SubItem_CheckBoxDisabled(node, c)) {
-        exists = nodes.DrawSubItemCheckOrOptionBoxWhenDisable();
-        drawnDisabled = exists;
-    }
+    const bool exists = CheckBoxShown(nodes, node, c, drawnDisabled);
     int32_t cellLeft = 0, cellRight = 0;
     CellLeftRight(nodes, c, cellLeft, cellRight);
     if (exists) {
@@ -291,12 +296,7 @@ void TreeGridGeometry::GetSubItemCheckBoxLeftRightByTwips(const SuperNodes& node
     const double w = isSwitch ? 22 : 14;
     const double fx = c_.FactorX;
     left = right = 0;
-    drawnDisabled = false;
-    bool exists = true;
-    if (nodes.Node_Disabled(node) || nodes.SubItem_CheckBoxDisabled(node, c)) {
-        exists = nodes.DrawSubItemCheckOrOptionBoxWhenDisable();
-        drawnDisabled = exists;
-    }
+    const bool exists = CheckBoxShown(nodes, node, c, drawnDisabled);
     int32_t cellLeft = 0, cellRight = 0;
     CellLeftRightByTwips(nodes, c, cellLeft, cellRight);
     if (exists) {

@@ -93,6 +93,18 @@ TEST_F(Control, ResizingBelowTheMinimumLeavesTheControlAt360By360Twips) {
     EXPECT_DOUBLE_EQ(g.ScaleHeight(), 360);
 }
 
+TEST_F(Control, TheFactorsAreTheContainersScaleAtAnyResolution) {
+    container::ScopedScreenDpi dpi(120, 144);
+    container::PropertyBag empty;
+    Ramora& g = AddGrid(&empty);
+    EXPECT_FLOAT_EQ(g.GetFactorX(), 1.0f / 12);
+    EXPECT_FLOAT_EQ(g.GetFactorY(), 1.0f / 10);
+    EXPECT_EQ(g.GetSizeXByPixels(300), 25);
+    EXPECT_EQ(g.GetSizeYByPixels(300), 30);
+    // The vertical bar starts below the header: frame 2, 27 pixels of header.
+    EXPECT_EQ(WindowRectOf(g.MainScrollBars()->hWnd(efsVertical)).top, 2 + 27 - 1 + 1);
+}
+
 TEST_F(Control, ResizeIsRaisedOnlyAfterShowAndASizeChange) {
     container::PropertyBag empty;
     host->SetUserMode(true);
