@@ -73,8 +73,6 @@ public:
     // The events, also those whose names are members too (AutoAddSubNodes,
     // KeyDown, KeyPress, ExpandAll, CollapseAll).
     RamoraEvents& Events() { return *this; }
-    // The registered class name.
-    static constexpr const char16_t* ProgId = u"RamoraLib.Ramora";
 
     // --- regions and shared objects -------------------------------------------------------------
     SuperNodes* MainNodes() override { return mainNodes_.get(); }
@@ -427,7 +425,7 @@ private:
     // Stores a tab-strip value, passes it to the bars at run time and notifies the container.
     template <class T>
     void SetTabStripValue(T& field, T value, void (SuperScrollBars::*pass)(T), const char16_t* name);
-    // The region key of a store the control shows; the store itself when it is one of its own.
+    // Every store the control owns becomes a free store (no link to the control).
     void UnlinkStores();
     double InnerWidth() const {
         return ScaleWidth();
@@ -499,8 +497,5 @@ private:
     int32_t findTextCalls_ = 0;
     int32_t findTextNextCol_ = 0;
 };
-
-// The window property that carries the control's address at run time.
-inline constexpr const char16_t* RamoraObjectPtrProperty = u"VorlaRamoraCtl:ObjectPtr";
 
 } // namespace tavorin

@@ -41,15 +41,4 @@ std::shared_ptr<SuperNodes> NodesObject::SharedFrom(const container::Variant& v)
     return n->Shared();
 }
 
-std::shared_ptr<SuperNode> NodeCollection::Item(int32_t index) const {
-    if (index < 1 || index > Count())
-        return nullptr;
-    return items_[static_cast<std::size_t>(index - 1)];
-}
-
-void NodeCollection::Remove(int32_t index) {
-    if (index >= 1 && index <= Count())
-        items_.erase(items_.begin() + (index - 1));
-}
-
 } // namespace tavorin

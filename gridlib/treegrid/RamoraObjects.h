@@ -3,15 +3,16 @@
 //
 // A host that reaches the control by name (members called through its
 // dispatch table, events connected by name or position) gets node stores,
-// nodes, the nested-region collection, the row blocks, header cells and
-// collections as objects in Variants. Each wrapper holds its object as the
-// control hands it out: a store the control owns is shared, a store named by
-// an event is held weakly (it answers no store once the store has ended), a
-// node object is shared as the node model makes it.
+// nodes, the nested-region collection, the row blocks, the image list, header
+// cells and ranges and the tool-tip window as objects in Variants. Each
+// wrapper holds its object as the control hands it out: a store the control
+// owns is shared, a store named by an event is held weakly (it answers no
+// store once the store has ended), a node object is shared as the node
+// model makes it.
 //
 // EventArg<T> converts one event argument to a Variant and, for a
-// by-reference argument, reads the host's answer back; BindEvent connects an
-// event of the control to a sink that takes Variants.
+// by-reference argument, reads the host's answer back; ConnectEventSink
+// connects an event of the control to a sink that takes Variants.
 #pragma once
 
 #include <array>
@@ -91,21 +92,6 @@ using HeaderCellObject = SharedObject<HeaderCell>;
 using HeaderRangeObject = SharedObject<HeaderRange>;
 using ListimagesObject = SharedObject<Listimages>;
 using ToolTipsObject = SharedObject<SuperToolTips>;
-
-// A collection of node objects (SelectedNodes).
-class NodeCollection : public container::Object {
-public:
-    std::u16string TypeName() const override { return u"Collection"; }
-    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-    // 1-based; no object outside 1 .. Count.
-    std::shared_ptr<SuperNode> Item(int32_t index) const;
-    void Add(std::shared_ptr<SuperNode> node) { items_.push_back(std::move(node)); }
-    void Remove(int32_t index);
-    const std::vector<std::shared_ptr<SuperNode>>& Items() const { return items_; }
-
-private:
-    std::vector<std::shared_ptr<SuperNode>> items_;
-};
 
 [[noreturn]] void ThrowTypeMismatch();
 
