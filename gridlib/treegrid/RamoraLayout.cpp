@@ -34,8 +34,7 @@ TreeGridGeometry Ramora::Geometry() const {
     c.ScrollSize = scrollSize_;
     c.AutoAddSubNodes = props_.AutoAddSubNodes;
     c.Editable = props_.Editable;
-    if (hWnd())
-        c.MeasureDC = const_cast<Ramora*>(this)->hDC();
+    c.MeasureDC = [self = const_cast<Ramora*>(this)] { return self->hWnd() ? self->hDC() : HDC{}; };
     return TreeGridGeometry(c);
 }
 

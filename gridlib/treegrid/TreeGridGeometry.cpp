@@ -241,8 +241,8 @@ void TreeGridGeometry::GetTreeTitleTextRect(const SuperNodes& nodes, int32_t& le
     GetTreeColLeftRight(nodes, left, treeRight);
     const Str title = nodes.TreeTitle();
     SIZE extent{0, 0};
-    if (c_.MeasureDC)
-        GetTextExtentPoint32W(c_.MeasureDC, title.c_str(), static_cast<int>(title.size()), &extent);
+    if (HDC dc = c_.MeasureDC ? c_.MeasureDC() : HDC{})
+        GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &extent);
     right = left + extent.cx;
     const int32_t headerTop = Ry(g.T);
     const int32_t headerBottom = R(c_.FactorY * g.HH + headerTop);

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,8 +54,9 @@ struct GeometryContext {
     int32_t ScrollSize = DefaultScrollSize; // pixels, the main bars' thickness as the layout uses it
     bool AutoAddSubNodes = false;
     bool Editable = true;
-    // The control's own device context, on which texts are measured with the font selected there.
-    HDC MeasureDC;
+    // The control's own device context, on which texts are measured with the
+    // font selected there; asked for only when a text is measured.
+    std::function<HDC()> MeasureDC;
 };
 
 class TreeGridGeometry {

@@ -284,6 +284,29 @@ TEST_F(Control, VerticalCentringNeverGivesNegativeMargins) {
     EXPECT_EQ(g.BottomMargin(), 1830);
 }
 
+TEST_F(Control, TheTreeTitleIsMeasuredOnTheControlsOwnContextAndItsMarkFollowsIt) {
+    container::PropertyBag empty;
+    Ramora& g = AddGrid(&empty);
+    SuperNodes& main = *g.MainNodes();
+    main.SetTreeTitle(u"项目名称");
+    const TreeGridGeometry geometry = g.Geometry();
+    int32_t left = 0, right = 0, top = 0, bottom = 0;
+    geometry.GetTreeTitleTextRect(main, left, right, top, bottom);
+    int32_t treeLeft = 0, treeRight = 0;
+    geometry.GetTreeColLeftRight(main, treeLeft, treeRight);
+    EXPECT_EQ(left, treeLeft);
+    EXPECT_GT(right, left + 20);      // four characters of the 9-point UI font
+    EXPECT_NEAR(top + bottom, 18, 1); // centred in the 18-pixel header (a half pixel to the even side)
+    main.SetTreeTitleAlign(xAlignLeft);
+    main.SetTreeTitleEditType(xEditList);
+    main.SetTreeTitleSubTexts(u"甲|乙");
+    const int32_t y = (top + 1) * 15;
+    EXPECT_TRUE(geometry.IsOnTreeTitleDropDownArrow(main, (right + 5) * 15, y));
+    EXPECT_FALSE(geometry.IsOnTreeTitleDropDownArrow(main, (right + 2) * 15, y));
+    g.SetEditable(false);
+    EXPECT_FALSE(g.Geometry().IsOnTreeTitleDropDownArrow(main, (right + 5) * 15, y));
+}
+
 TEST_F(Control, AStoreTheHostKeepsOutlivesTheControlAsAFreeStore) {
     container::PropertyBag empty;
     Ramora& g = AddGrid(&empty);
