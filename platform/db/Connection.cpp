@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/base/Files.h"
@@ -267,6 +268,39 @@ bool PassesQuickCheck(sqlite3* db) {
     return text && std::string_view(text) == "ok" && sqlite3_step(st.get()) == SQLITE_DONE;
 }
 
+// The integer a pragma gives, or nothing when it gives none.
+std::optional<int64_t> PragmaInteger(sqlite3* db, const char* pragma) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, pragma, -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return std::nullopt;
+    }
+    Statement st(raw);
+    if (sqlite3_step(st.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return sqlite3_column_int64(st.get(), 0);
+}
+
+// True when the main database's file holds every page that its header
+// declares. The engine reads a page past the end of the file as zeros, so a
+// small file claiming billions of pages would otherwise be copied, page by
+// page, into memory (the engine's own check of the count when it opens a
+// file misses counts of 2^31 and more), and a file cut inside its last page
+// loses the rest of it.
+bool HoldsDeclaredPages(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods) {
+        return false;
+    }
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return false;
+    const std::optional<int64_t> pageSize = PragmaInteger(db, "PRAGMA main.page_size");
+    const std::optional<int64_t> pages = PragmaInteger(db, "PRAGMA main.page_count");
+    return pageSize && pages && *pageSize > 0 && *pages >= 0 && *pages <= size / *pageSize;
+}
+
 // The export function reports every failure as a plain SQL error with the
 // engine's message; give it back the number of the failure it names.
 [[noreturn]] void RethrowExportError(const base::ErrorInfo& e) {
@@ -422,23 +456,28 @@ std::vector<std::u16string> Connection::TableColumns(std::u16string_view table) 
     return out;
 }
 
-Connection Connection::CopyDatabase(const std::u16string& target, const std::u16string& key) {
+Connection Connection::CopyDatabase(const std::u16string& target, const std::u16string& key,
+                                    const CopyCheck& check) {
     RequireOpen(data_);
     if (data_->transactionDepth > 0 || !sqlite3_get_autocommit(data_->db)) {
         ThrowLayer(base::Err::InvalidProcedureCall, u"A database cannot be copied inside a transaction");
     }
     Connection result;
     if (IsMemoryName(target)) {
+        const auto damaged = [&](std::u16string_view why = u" and cannot be copied") {
+            return base::ErrorInfo(Err::Corrupt,
+                                   u"The file " + data_->name + u" is damaged" + std::u16string(why),
+                                   u"db.Connection");
+        };
+        if (!data_->memory && !HoldsDeclaredPages(data_->db))
+            throw damaged(u": it is shorter than its header declares");
         auto copy = OpenHandle(target, key, true);
         // The engine's page copy; it reads an encrypted source through its
         // key and writes plain pages into the new in-memory database.
         if (data_->memory) {
             // An in-memory target takes only pages of its own size.
-            Statement ps = Prepare(data_->db, "PRAGMA main.page_size");
-            if (sqlite3_step(ps.get()) == SQLITE_ROW) {
-                ExecPlain(copy->db,
-                          "PRAGMA main.page_size = " + std::to_string(sqlite3_column_int64(ps.get(), 0)));
-            }
+            if (const std::optional<int64_t> pageSize = PragmaInteger(data_->db, "PRAGMA main.page_size"))
+                ExecPlain(copy->db, "PRAGMA main.page_size = " + std::to_string(*pageSize));
         }
         int rc = SQLITE_ERROR;
         if (sqlite3_backup* b = sqlite3_backup_init(copy->db, "main", data_->db, "main")) {
@@ -447,11 +486,6 @@ Connection Connection::CopyDatabase(const std::u16string& target, const std::u16
             if (rc == SQLITE_DONE)
                 rc = finish == SQLITE_OK ? SQLITE_DONE : finish;
         }
-        const auto damaged = [&] {
-            return base::ErrorInfo(Err::Corrupt,
-                                   u"The file " + data_->name + u" is damaged and cannot be copied",
-                                   u"db.Connection");
-        };
         if (rc == SQLITE_ERROR && !data_->memory) {
             // The page copy reports a page that fails its check as a plain
             // error; the file opened with its key, so a page of it is damaged.
@@ -459,41 +493,48 @@ Connection Connection::CopyDatabase(const std::u16string& target, const std::u16
         }
         if (rc != SQLITE_DONE)
             ThrowEngine(copy->db, rc);
-        // The engine reads a page cut short, or one that decrypts to nothing,
-        // as a page of zeros, and copies it without complaint: the copy of a
-        // file is checked whole, so that a damaged file never passes as read.
+        // The engine reads a page that decrypts to nothing as a page of zeros,
+        // and copies it without complaint: the copy of a file is checked
+        // whole, so that a damaged file never passes as read.
         if (!data_->memory && !PassesQuickCheck(copy->db))
             throw damaged();
         result.data_ = std::move(copy);
+        if (check)
+            check(result);
         return result;
     }
 
     // A temporary file in the target's folder, renamed over the target once
-    // the engine has written and synced it; any failure keeps the target.
+    // the engine has written and synced it and it reads back whole; any
+    // failure keeps the target.
     const std::string keyUtf8 = Utf8(key);
     base::ReplaceFile(base::ToPath(target), [&](base::ReplacementFile& temp) {
-        Attach(data_->db, temp.Path().string(), "ferlan_copy", keyUtf8);
-        struct Detacher {
-            sqlite3* db;
-            ~Detacher() {
-                if (db)
-                    Detach(db, "ferlan_copy");
-            }
-        } attached{data_->db};
-        int64_t version = 0;
         {
-            Statement st = Prepare(data_->db, "PRAGMA main.user_version");
-            if (sqlite3_step(st.get()) == SQLITE_ROW)
-                version = sqlite3_column_int64(st.get(), 0);
+            Attach(data_->db, temp.Path().string(), "ferlan_copy", keyUtf8);
+            struct Detacher {
+                sqlite3* db;
+                ~Detacher() {
+                    if (db)
+                        Detach(db, "ferlan_copy");
+                }
+            } attached{data_->db};
+            const int64_t version = PragmaInteger(data_->db, "PRAGMA main.user_version").value_or(0);
+            try {
+                ExecPlain(data_->db, "SELECT sqlcipher_export('ferlan_copy')");
+            } catch (const base::ErrorInfo& e) {
+                RethrowExportError(e);
+            }
+            ExecPlain(data_->db, "PRAGMA ferlan_copy.user_version = " + std::to_string(version));
+            attached.db = nullptr;
+            Detach(data_->db, "ferlan_copy");
         }
-        try {
-            ExecPlain(data_->db, "SELECT sqlcipher_export('ferlan_copy')");
-        } catch (const base::ErrorInfo& e) {
-            RethrowExportError(e);
-        }
-        ExecPlain(data_->db, "PRAGMA ferlan_copy.user_version = " + std::to_string(version));
-        attached.db = nullptr;
-        Detach(data_->db, "ferlan_copy");
+        // Read back as the next reader of the file will read it.
+        Connection written;
+        written.data_ = OpenHandle(base::FromPath(temp.Path()), key, false);
+        if (!PassesQuickCheck(written.data_->db))
+            ThrowLayer(Err::Corrupt, u"the written copy is damaged");
+        if (check)
+            check(written);
     });
     // Just written with this key: the first use reads it, not the copy.
     result.data_ = OpenHandle(target, key, false, Check::Skip);

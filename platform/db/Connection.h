@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,15 +83,24 @@ public:
     std::vector<std::u16string> TableColumns(std::u16string_view table);
 
     // --- copying ---
+    // A caller's check of a copy: it gets a connection on the copy before the
+    // copy is returned (for a file target, on the written temporary file before
+    // that replaces the target) and throws to fail the copy. It must not keep
+    // the connection.
+    using CopyCheck = std::function<void(Connection& copy)>;
     // Copies the whole database (schema, rows, sequences, user version) to the
     // file `target`, encrypted with `key` (plain for an empty key), or to a new
     // ":memory:" database, and returns a new connection on the copy. A file
-    // target is written to a temporary file in its folder, synced and renamed
-    // over the target, so a failure leaves an existing target as it was, and
-    // any failure names the target. A copy of a file into memory is checked
-    // whole afterwards; a damaged file fails with Err::Corrupt. The source must
-    // not be inside a transaction.
-    Connection CopyDatabase(const std::u16string& target, const std::u16string& key);
+    // target is written to a temporary file in its folder, read back (it must
+    // open with the key and pass the engine's check, else Err::Corrupt), synced
+    // and renamed over the target, so a failure leaves an existing target as it
+    // was, and any failure names the target. A file copied into memory must
+    // hold every page its header declares, which is checked before anything is
+    // copied, and the copy is checked whole afterwards; a damaged file fails
+    // with Err::Corrupt. `check`, when given, runs last. The source must not be
+    // inside a transaction.
+    Connection CopyDatabase(const std::u16string& target, const std::u16string& key,
+                            const CopyCheck& check = {});
 
     // --- transactions ---
     // BeginTrans nests: the outermost pair is the transaction, inner pairs are

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/base/ReplaceFile.h"
+#include "platform/base/Text.h"
 #include "platform/db/Connection.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/tests/TempFolder.h"
 
 using namespace db;
@@ -193,6 +196,77 @@ TEST_F(CopyTest, NoCopyInsideATransaction) {
     EXPECT_EQ(ErrorNumberOf([&] { work.CopyDatabase(Path("x.tc"), kKey); }), base::Err::InvalidProcedureCall);
     work.RollbackTrans();
     EXPECT_FALSE(std::filesystem::exists(dir_ / "x.tc"));
+}
+
+// The written temporary file is read back before it replaces the target: it
+// must open with the key and pass the engine's check, and the caller's check
+// sees the copy as the next reader will; a failure keeps the target.
+TEST_F(CopyTest, WrittenCopyIsCheckedBeforeItReplacesTheTarget) {
+    const std::u16string file = Path("p.tc");
+    Connection work;
+    work.CreateDatabase(u":memory:", u"");
+    Fill(work);
+    work.CopyDatabase(file, kKey);
+    const auto content = [&] {
+        std::ifstream in(dir_ / "p.tc", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string before = content();
+    work.Execute(u"INSERT INTO CCMain (CCKey, CCName) VALUES ('C', '三标')");
+    const std::u16string expected = Dump(work);
+
+    std::u16string seen, seenName;
+    work.CopyDatabase(file, kKey, [&](Connection& copy) {
+        seenName = copy.FileName();
+        seen = Dump(copy);
+    });
+    EXPECT_EQ(seen, expected);
+    EXPECT_NE(seenName, file);
+    EXPECT_EQ(base::ToPath(seenName).parent_path(), dir_) << "the temporary file beside the target";
+    const std::string saved = content();
+    EXPECT_NE(saved, before);
+
+    // The caller's check refuses the copy.
+    work.Execute(u"DELETE FROM CCMain WHERE CCKey='C'");
+    std::u16string text;
+    EXPECT_EQ(ErrorNumberOf(
+                  [&] {
+                      work.CopyDatabase(file, kKey, [](Connection&) {
+                          throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"not whole", u"test");
+                      });
+                  },
+                  &text),
+              base::Err::InvalidProcedureCall);
+    EXPECT_NE(text.find(file + u": not whole"), std::u16string::npos) << base::Utf16ToUtf8(text);
+    EXPECT_EQ(content(), saved);
+    EXPECT_EQ(FileCount(), 1) << "no temporary file is left";
+
+    // Reads of the written copy come back damaged from the n-th on, for every
+    // n until the save goes through: each failed save keeps the target, and
+    // damage that only the read-back meets is found by the engine's check.
+    const std::u16string withoutC = Dump(work);
+    bool foundByTheCheck = false;
+    for (int skip = 0; skip < 200; ++skip) {
+        SCOPED_TRACE(skip);
+        int32_t error = 0;
+        {
+            ScopedFault damagedReads({FaultKind::Corrupt, u"/.p.tc.", skip});
+            error = ErrorNumberOf([&] { work.CopyDatabase(file, u""); }, &text); // plain: quicker
+        }
+        EXPECT_EQ(FileCount(), 1) << "no temporary file is left";
+        if (error == 0) {
+            Connection reader;
+            reader.OpenDatabase(file, u"");
+            EXPECT_EQ(Dump(reader), withoutC);
+            break;
+        }
+        EXPECT_NE(text.find(file), std::u16string::npos) << "the message names the file";
+        EXPECT_EQ(content(), saved);
+        foundByTheCheck =
+            foundByTheCheck ||
+            (error == Err::Corrupt && text.find(u"the written copy is damaged") != std::u16string::npos);
+    }
+    EXPECT_TRUE(foundByTheCheck);
 }
 
 } // namespace

@@ -162,3 +162,65 @@ TEST_F(FaultsTest, DamagedLastPageIsFoundByTheCopy) {
 }
 
 } // namespace
+
+// A file that holds fewer pages than its header declares is refused before
+// anything is copied: the engine reads the missing pages as zeros. (It refuses
+// most such files when it opens them, but not a file cut inside its last page,
+// nor one claiming 2^31 pages or more, which it would copy page by page into
+// memory; the fuzz regressions replay such a claim.) A file longer than it
+// declares is read as usual.
+struct DeclaredSize {
+    const char* name;
+    int sizeChange;  // bytes added to (> 0) or cut off (< 0) the end of the file
+    bool staleCount; // the header's count is stale: the engine goes by the file's size
+    bool refused;
+};
+
+class DeclaredSizeTest : public FaultsTest, public testing::WithParamInterface<DeclaredSize> {};
+
+TEST_P(DeclaredSizeTest, FileMustHoldEveryPageItsHeaderDeclares) {
+    const DeclaredSize& c = GetParam();
+    const std::u16string file = Path("plain.udb");
+    {
+        Connection plain;
+        plain.CreateDatabase(file, u"");
+        plain.Execute(u"PRAGMA page_size = 512; VACUUM; CREATE TABLE t (v TEXT)");
+        for (int i = 0; i < 50; ++i)
+            plain.Execute(u"INSERT INTO t VALUES (?)", {std::u16string(60, u'x')});
+    }
+    std::string bytes = Bytes(dir_ / "plain.udb");
+    ASSERT_EQ(bytes.size() % 512, 0u);
+    ASSERT_GT(bytes.size(), 4u * 512u);
+    const auto put32 = [&](std::size_t at, uint32_t v) {
+        for (std::size_t i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>(v >> (24 - 8 * i));
+    };
+    if (c.staleCount)
+        put32(92, 12345); // the count holds only while this matches the change counter
+    if (c.sizeChange < 0)
+        bytes.resize(bytes.size() - static_cast<std::size_t>(-c.sizeChange));
+    else
+        bytes.append(static_cast<std::size_t>(c.sizeChange), '\x7f');
+    std::ofstream(dir_ / "plain.udb", std::ios::binary | std::ios::trunc) << bytes;
+
+    Connection reader;
+    reader.OpenDatabase(file, u"");
+    std::u16string text;
+    const int32_t error = ErrorNumberOf([&] { reader.CopyDatabase(u":memory:", u""); }, &text);
+    if (c.refused) {
+        EXPECT_EQ(error, Err::Corrupt);
+        EXPECT_NE(text.find(file + u" is damaged: it is shorter than its header declares"),
+                  std::u16string::npos)
+            << base::Utf16ToUtf8(text);
+    } else {
+        EXPECT_EQ(error, 0) << base::Utf16ToUtf8(text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeclaredSizeTest,
+                         testing::Values(DeclaredSize{"CutByOneByte", -1, false, true},
+                                         DeclaredSize{"CutByHalfAPage", -256, false, true},
+                                         DeclaredSize{"CutWithAStaleCount", -100, true, true},
+                                         DeclaredSize{"WholeWithAStaleCount", 0, true, false},
+                                         DeclaredSize{"LongerThanDeclared", 100, false, false}),
+                         [](const testing::TestParamInfo<DeclaredSize>& info) { return info.param.name; });
