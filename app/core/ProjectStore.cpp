@@ -1,6 +1,8 @@
 #include "app/core/ProjectStore.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "app/core/SqlExtensions.h"
 #include "app/core/mdlFile.h"
@@ -9,6 +11,8 @@
 #include "platform/base/Dates.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
+#include "platform/base/Text.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/Factory.h"
 
 namespace ferlan {
@@ -29,6 +33,73 @@ constexpr TableModel ProjectTables[] = {
 
 void AddInfosRow(db::Connection& work, const std::u16string& unitKey) {
     work.Execute(u"INSERT INTO CCInfos (ProjectName, CurrentCCKey) VALUES (?, ?)", {u"", unitKey});
+}
+
+bool IsNameChar(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+           c == u'$' || c >= 0x80;
+}
+
+// The name that a stored table statement gives its table, empty when the text
+// is not one. The engine stores "CREATE TABLE", one blank and the rest of the
+// statement from the name on, the name bare or quoted as it was written.
+std::u16string CreatedTableName(std::u16string_view sql) {
+    constexpr std::u16string_view head = u"CREATE TABLE ";
+    if (sql.size() <= head.size() || !base::EqualsNoCase(sql.substr(0, head.size()), head))
+        return {};
+    const std::u16string_view rest = sql.substr(head.size());
+    const char16_t open = rest.front();
+    if (open == u'"' || open == u'\'' || open == u'`' || open == u'[') {
+        const char16_t close = open == u'[' ? u']' : open;
+        std::u16string name;
+        for (std::size_t i = 1; i < rest.size(); ++i) {
+            if (rest[i] != close) {
+                name += rest[i];
+            } else if (close != u']' && i + 1 < rest.size() && rest[i + 1] == close) {
+                name += close; // a doubled quote stands for itself
+                ++i;
+            } else {
+                return name;
+            }
+        }
+        return {};
+    }
+    std::size_t n = 0;
+    while (n < rest.size() && IsNameChar(rest[n]))
+        ++n;
+    return std::u16string(rest.substr(0, n));
+}
+
+// True when the schema row named `table` is the one that defines it: a table
+// row with a page of its own whose statement makes a table of that name. The
+// engine builds its tables from the statements alone, while a copy of the
+// database takes them by the rows' type and name, so a table whose row lost its
+// type or name would open and then be left out of the saved file.
+bool SchemaRowDefines(db::Connection& conn, const char16_t* table) {
+    db::Recordset rows = conn.OpenRecordset(
+        u"SELECT type, tbl_name, rootpage, sql FROM sqlite_master WHERE name = ? COLLATE NOCASE", {table});
+    if (rows.RecordCount() != 1)
+        return false;
+    const db::Value rootPage = rows.Item(2).Value();
+    return rows.Item(0).Value().AsText() == u"table" &&
+           base::EqualsNoCase(rows.Item(1).Value().AsText(), table) &&
+           rootPage.Type() == db::ValueType::Integer && rootPage.AsLong() > 0 &&
+           base::EqualsNoCase(CreatedTableName(rows.Item(3).Value().AsText()), table);
+}
+
+// The project tables the database has, each of which must be defined by its
+// own schema row; otherwise the file is damaged.
+void CheckSchemaRows(db::Connection& work, const std::u16string& file) {
+    for (const auto& t : ProjectTables)
+        if (work.TableExists(t.table) && !SchemaRowDefines(work, t.table))
+            throw base::ErrorInfo(db::Err::Corrupt,
+                                  u"The file " + file + u" is damaged: the schema row of its table " +
+                                      t.table + u" is damaged",
+                                  Source);
+}
+
+int64_t RowCount(db::Connection& conn, const char16_t* table) {
+    return conn.ExecuteScalar(u"SELECT COUNT(*) FROM " + db::QuoteIdentifier(table)).AsLong();
 }
 
 } // namespace
@@ -58,6 +129,8 @@ void ProjectStore::OpenFile(const std::u16string& path, bool& upgraded) {
         work = file.CopyDatabase(u":memory:", key_);
     } // the file's own connection ends here; the file is not touched again
     AddSqlExtensions(work);
+    // Before the upgrade, which changes the tables through their rows.
+    CheckSchemaRows(work, path);
     if (!work.TableExists(u"CCMain"))
         throw base::ErrorInfo(ProjectErr::NotAProject, u"The file is not a project: it has no table CCMain",
                               Source);
@@ -97,19 +170,50 @@ void ProjectStore::Upgrade(db::Connection& work) {
     mdlMain::CopyReportsFromBase(model_, work);
 }
 
-// What the windows rely on: the five tables, the information row and a unit to show.
+// What the windows rely on: the five tables with the columns of the model,
+// the information row and a unit to show.
 void ProjectStore::CheckProject(db::Connection& work) {
-    for (const auto& t : ProjectTables)
-        if (!work.TableExists(t.table))
-            throw base::ErrorInfo(ProjectErr::NotAProject,
-                                  u"The file is not a project: it has no table " + std::u16string(t.table),
-                                  Source);
+    const auto notAProject = [](const std::u16string& why) {
+        return base::ErrorInfo(ProjectErr::NotAProject, u"The file is not a project: " + why, Source);
+    };
+    for (const auto& t : ProjectTables) {
+        const std::vector<std::u16string> columns = work.TableColumns(t.table);
+        if (columns.empty())
+            throw notAProject(u"it has no table " + std::u16string(t.table));
+        db::Recordset fields = model_.OpenRecordset(u"SELECT Title FROM " + db::QuoteIdentifier(t.model) +
+                                                    u" WHERE FieldOrIndex='Field' ORDER BY OrderNo");
+        for (; !fields.Eof(); fields.MoveNext()) {
+            const std::u16string field = fields.Item(0).Value().AsText();
+            if (std::none_of(columns.begin(), columns.end(),
+                             [&](const std::u16string& c) { return base::EqualsNoCase(c, field); }))
+                throw notAProject(u"its table " + std::u16string(t.table) + u" has no column " + field);
+        }
+    }
     if (work.ExecuteScalar(u"SELECT COUNT(*) FROM CCInfos").AsLong() < 1)
-        throw base::ErrorInfo(ProjectErr::NotAProject, u"The file is not a project: CCInfos has no row",
-                              Source);
+        throw notAProject(u"CCInfos has no row");
     if (work.ExecuteScalar(u"SELECT COUNT(*) FROM CCMain WHERE Hidden=0").AsLong() < 1)
-        throw base::ErrorInfo(ProjectErr::NotAProject, u"The file is not a project: it has no visible unit",
-                              Source);
+        throw notAProject(u"it has no visible unit");
+}
+
+// The written file holds the project whole: each table of the working
+// database defined by its own schema row, with the same columns and number of
+// rows.
+void ProjectStore::CheckWrittenCopy(db::Connection& copy) {
+    for (const auto& t : ProjectTables) {
+        if (!data_.TableExists(t.table))
+            continue;
+        const auto incomplete = [&](const std::u16string& why) {
+            return base::ErrorInfo(db::Err::Corrupt,
+                                   u"the written copy of the table " + std::u16string(t.table) + u" " + why,
+                                   Source);
+        };
+        if (!copy.TableExists(t.table) || !SchemaRowDefines(copy, t.table))
+            throw incomplete(u"is missing or damaged");
+        if (copy.TableColumns(t.table) != data_.TableColumns(t.table))
+            throw incomplete(u"lacks columns");
+        if (RowCount(copy, t.table) != RowCount(data_, t.table))
+            throw incomplete(u"lacks rows");
+    }
 }
 
 std::filesystem::path ProjectStore::BackupFolder() {
@@ -144,7 +248,7 @@ void ProjectStore::Save(const std::u16string& target) {
     // Written to a temporary file in the target's folder with normal
     // permissions, synced and renamed over the target (a read-only target
     // too); the next successful save removes what killed saves left there.
-    data_.CopyDatabase(target, key_);
+    data_.CopyDatabase(target, key_, [this](db::Connection& copy) { CheckWrittenCopy(copy); });
     fileName_ = target;
 }
 

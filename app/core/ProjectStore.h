@@ -8,9 +8,15 @@
 // backup folder and stops when that fails; the new content goes to a temporary
 // file in the target's folder, is synced and renamed over the target, so any
 // failure leaves the previous file as it was and raises an error that names
-// the file. A read-only target is replaced by a normal writable file. Opening
-// checks the copy whole and refuses a damaged file (db::Err::Corrupt); a
-// failed open leaves the store's database and file name as they were.
+// the file; the temporary file is read back first, and a copy that is damaged
+// or misses a table, a column or a row of the project fails the save
+// (db::Err::Corrupt). A read-only target is replaced by a normal writable
+// file. Opening refuses a damaged file (db::Err::Corrupt): one shorter than
+// its header declares, one that fails the check of the whole copy, or one
+// whose project table is not defined by its own schema row; a file without the
+// tables and columns of the model, the information row or a visible unit is
+// not a project (ProjectErr::NotAProject). A failed open leaves the store's
+// database and file name as they were.
 //
 // The main window owns one store. The database key is never shown or logged.
 #pragma once
@@ -71,6 +77,7 @@ public:
 private:
     void Upgrade(db::Connection& work);
     void CheckProject(db::Connection& work);
+    void CheckWrittenCopy(db::Connection& copy);
 
     db::Connection model_;
     std::u16string key_;

@@ -382,6 +382,115 @@ TEST_F(UpgradeTest, FileWithoutProjectTablesIsRefused) {
     }
 }
 
+// A file whose schema row of a project table was damaged - renamed, its type
+// or table changed, two rows swapped - opens in the engine, which builds its
+// tables from the stored statements alone, but a save would leave the table
+// out or fail. Such a file is refused at open as damaged, in either format,
+// and the caller keeps its project; a table without a column of the model is
+// not a project.
+struct SchemaDamage {
+    const char* name;
+    bool firstFormat;
+    const char16_t* edit; // run on the file's schema rows
+    int32_t error;
+};
+
+class SchemaDamageTest : public UpgradeTest, public ::testing::WithParamInterface<SchemaDamage> {};
+
+TEST_P(SchemaDamageTest, IsRefusedAtOpenAndTheCallerKeepsItsProject) {
+    const SchemaDamage& d = GetParam();
+    std::u16string path = Project(u"damaged.tc");
+    if (d.firstFormat) {
+        path = MakeVersion1File();
+    } else {
+        NewProject().Save(path);
+    }
+    {
+        db::Connection file = db::Factory().NewConnection();
+        file.OpenDatabase(path, Key);
+        file.Execute(u"PRAGMA writable_schema = 1");
+        ASSERT_GT(file.Execute(d.edit), 0);
+    }
+    ProjectStore store = NewStore();
+    store.CreateNew();
+    const std::u16string unit = UnitKey(store.DataConn());
+    bool upgraded = false;
+    std::u16string description;
+    EXPECT_EQ(ErrorOf([&] { store.OpenFile(path, upgraded); }, &description), d.error)
+        << base::Utf16ToUtf8(description);
+    if (d.error == db::Err::Corrupt) {
+        EXPECT_THAT(base::Utf16ToUtf8(description), HasSubstr(base::Utf16ToUtf8(path) + " is damaged"));
+    }
+    EXPECT_EQ(UnitKey(store.DataConn()), unit);
+    EXPECT_TRUE(store.FileName().empty());
+    EXPECT_FALSE(upgraded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SchemaDamageTest,
+    ::testing::Values(
+        SchemaDamage{"Renamed", false, u"UPDATE sqlite_master SET name='CPrices' WHERE name='CCPrices'",
+                     db::Err::Corrupt},
+        SchemaDamage{"RenamedFirstFormat", true,
+                     u"UPDATE sqlite_master SET name='CPrices' WHERE name='CCPrices'", db::Err::Corrupt},
+        SchemaDamage{"TypeDamaged", false,
+                     u"UPDATE sqlite_master SET type='tabl\u00e5' WHERE name='CCPrices'", db::Err::Corrupt},
+        SchemaDamage{"TypeDamagedFirstFormat", true,
+                     u"UPDATE sqlite_master SET type='tabl\u00e5' WHERE name='CCPrices'", db::Err::Corrupt},
+        SchemaDamage{"OfAnotherTable", false,
+                     u"UPDATE sqlite_master SET tbl_name='CCMain' WHERE name='CCInfos'", db::Err::Corrupt},
+        SchemaDamage{
+            "TwoRowsSwapped", false,
+            u"UPDATE sqlite_master SET name=CASE name WHEN 'CCPrices' THEN 'CCLayouts' ELSE 'CCPrices' "
+            u"END, tbl_name=CASE name WHEN 'CCPrices' THEN 'CCLayouts' ELSE 'CCPrices' END "
+            u"WHERE type='table' AND name IN ('CCPrices', 'CCLayouts')",
+            db::Err::Corrupt},
+        SchemaDamage{"ColumnNameDamaged", false,
+                     u"UPDATE sqlite_master SET sql=replace(sql, 'CCInfoPriceArea', 'CqInfoPriceArea') "
+                     u"WHERE name='CCPrices'",
+                     ProjectErr::NotAProject}),
+    [](const ::testing::TestParamInfo<SchemaDamage>& info) { return info.param.name; });
+
+// A save never reports success for a file that is not the whole project: the
+// written file is read back before it replaces the target. A working database
+// whose schema row of the information table (which has no index that would
+// make the copy fail) lost its type or its page would be written without the
+// table, or without its rows.
+TEST_F(ProjectStoreTest, SaveThatWouldLoseATableFailsAndKeepsTheFile) {
+    struct Case {
+        const char* name;
+        const char16_t* edit;
+    };
+    for (const Case& c :
+         {Case{"TypeDamaged", u"UPDATE sqlite_master SET type='tabl' WHERE name='CCInfos'"},
+          Case{"NoPageOfItsOwn", u"UPDATE sqlite_master SET rootpage=0 WHERE name='CCInfos'"}}) {
+        SCOPED_TRACE(c.name);
+        ProjectStore store = NewProject();
+        const std::u16string path = Project(u"p.tc");
+        std::filesystem::remove(base::ToPath(path));
+        store.Save(path);
+        const std::string before = Bytes(path);
+        store.DataConn().Execute(u"PRAGMA writable_schema = 1");
+        store.DataConn().Execute(c.edit);
+        for (const std::u16string& target : {path, Project(u"q.tc")}) {
+            std::u16string description;
+            EXPECT_EQ(ErrorOf([&] { store.Save(target); }, &description), db::Err::Corrupt)
+                << base::Utf16ToUtf8(description);
+            EXPECT_THAT(base::Utf16ToUtf8(description), HasSubstr(base::Utf16ToUtf8(target)));
+            EXPECT_THAT(base::Utf16ToUtf8(description), HasSubstr("CCInfos"));
+            EXPECT_EQ(store.FileName(), path);
+        }
+        EXPECT_EQ(Bytes(path), before);
+        EXPECT_FALSE(std::filesystem::exists(base::ToPath(Project(u"q.tc"))));
+        int files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(root_ / "projects")) {
+            (void)e;
+            ++files;
+        }
+        EXPECT_EQ(files, 1) << "no temporary file is left";
+    }
+}
+
 TEST_F(ProjectStoreTest, BackupIsNamedAfterTheTargetAndTheSaveTime) {
     ProjectStore store = NewProject();
     const std::u16string path = Project(u"一标.tc");
