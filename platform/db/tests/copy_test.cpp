@@ -37,6 +37,13 @@ protected:
                   {u"B", u"二标", Value(), Value()});
         c.Execute(u"DELETE FROM CCMain WHERE CCKey = 'B'");
     }
+    // A new in-memory database, filled.
+    static Connection Filled() {
+        Connection c;
+        c.CreateDatabase(u":memory:", u"");
+        Fill(c);
+        return c;
+    }
     static std::u16string Dump(Connection& c) {
         std::u16string out;
         Recordset schema = c.OpenRecordset(u"SELECT type, name, sql FROM sqlite_master ORDER BY name");
@@ -127,9 +134,7 @@ TEST_F(CopyTest, CopyReplacesAnExistingTargetAndReKeys) {
         old.CreateDatabase(file, u"oldk0000");
         old.Execute(u"CREATE TABLE old (x)");
     }
-    Connection work;
-    work.CreateDatabase(u":memory:", u"");
-    Fill(work);
+    Connection work = Filled();
     work.CopyDatabase(file, kKey);
     Connection check;
     check.OpenDatabase(file, kKey);
@@ -143,9 +148,7 @@ TEST_F(CopyTest, CopyReplacesAnExistingTargetAndReKeys) {
 TEST_F(CopyTest, FailedCopyLeavesTheTargetAsItWas) {
     const std::u16string file = Path("p.tc");
     { std::ofstream(dir_ / "p.tc") << "previous content"; }
-    Connection work;
-    work.CreateDatabase(u":memory:", u"");
-    Fill(work);
+    Connection work = Filled();
     for (const auto& [fault, error] :
          {std::pair{base::FileFault::DiskFull, base::Err::DiskFull},
           std::pair{base::FileFault::RenameFails, base::Err::PermissionDenied}}) {
@@ -165,9 +168,7 @@ TEST_F(CopyTest, FailedCopyLeavesTheTargetAsItWas) {
 
 TEST_F(CopyTest, CopyOverAReadOnlyFileGivesANormalWritableFile) {
     const std::u16string file = Path("p.tc");
-    Connection work;
-    work.CreateDatabase(u":memory:", u"");
-    Fill(work);
+    Connection work = Filled();
     work.CopyDatabase(file, kKey);
     std::filesystem::permissions(dir_ / "p.tc", std::filesystem::perms::owner_read);
     work.Execute(u"INSERT INTO log VALUES ('again')");
@@ -181,17 +182,13 @@ TEST_F(CopyTest, CopyOverAReadOnlyFileGivesANormalWritableFile) {
 }
 
 TEST_F(CopyTest, CopyIntoAMissingFolderFailsAndCreatesNothing) {
-    Connection work;
-    work.CreateDatabase(u":memory:", u"");
-    Fill(work);
+    Connection work = Filled();
     EXPECT_EQ(ErrorNumberOf([&] { work.CopyDatabase(Path("nowhere/p.tc"), kKey); }), base::Err::PathNotFound);
     EXPECT_EQ(FileCount(), 0);
 }
 
 TEST_F(CopyTest, NoCopyInsideATransaction) {
-    Connection work;
-    work.CreateDatabase(u":memory:", u"");
-    Fill(work);
+    Connection work = Filled();
     work.BeginTrans();
     EXPECT_EQ(ErrorNumberOf([&] { work.CopyDatabase(Path("x.tc"), kKey); }), base::Err::InvalidProcedureCall);
     work.RollbackTrans();
@@ -203,9 +200,7 @@ TEST_F(CopyTest, NoCopyInsideATransaction) {
 // sees the copy as the next reader will; a failure keeps the target.
 TEST_F(CopyTest, WrittenCopyIsCheckedBeforeItReplacesTheTarget) {
     const std::u16string file = Path("p.tc");
-    Connection work;
-    work.CreateDatabase(u":memory:", u"");
-    Fill(work);
+    Connection work = Filled();
     work.CopyDatabase(file, kKey);
     const auto content = [&] {
         std::ifstream in(dir_ / "p.tc", std::ios::binary);
