@@ -35,6 +35,7 @@ void AddInfosRow(db::Connection& work, const std::u16string& unitKey) {
     work.Execute(u"INSERT INTO CCInfos (ProjectName, CurrentCCKey) VALUES (?, ?)", {u"", unitKey});
 }
 
+// A character of a bare (unquoted) name.
 bool IsNameChar(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
            c == u'$' || c >= 0x80;
