@@ -29,6 +29,8 @@ protected:
     void Hold(HWND window, HWND watchAlso = HWND{});
     void DestroyHeld();
     void ApplyFont();
+    // The held window went with its window manager state.
+    void ControlForgotten() override { held_ = HWND{}; }
 
     // The messages sent to the control's window that go on to the held one.
     virtual bool PassesOn(UINT message) const = 0;

@@ -573,13 +573,38 @@ namespace {
 // Everything kept here by window handle belongs to one window manager state:
 // a fresh state gives the same handle values to other windows. The watched
 // windows leave their chains while the old state still stands.
+//
+// The surfaces forget their windows (forms unload, controls end, with no
+// handler raised); then the forms that only the loaded forms held, the
+// objects waiting for their release and the work posted to the old state's
+// message loop go, while the old state still stands: nothing of it waits to
+// run in the new one.
 void ForgetWindows() {
     watched.clear();
+    std::vector<Surface*> surfaces;
+    for (const auto& [h, e] : windows) {
+        if (e.surface && std::find(surfaces.begin(), surfaces.end(), e.surface) == surfaces.end()) {
+            surfaces.push_back(e.surface);
+        }
+    }
+    windows.clear();
+    FocusTracker::ForgetAll();
+    KeyboardRouter::swallowChar = 0;
+    for (Surface* s : surfaces) {
+        ForgetSurface(*s);
+    }
+    std::vector<std::shared_ptr<Form>> forms = TakeForgottenForms();
+    forms.clear();
+    // Letting go may defer more: until nothing is left.
+    while (!waiting.empty() || !pending.empty()) {
+        std::vector<Released> released;
+        released.swap(waiting);
+        std::vector<std::function<void()>> work;
+        work.swap(pending);
+    }
     windows.clear();
     services = HWND{};
     messagePosted = false;
-    FocusTracker::ForgetAll();
-    KeyboardRouter::swallowChar = 0;
 }
 
 const bool forgetsAtReset = [] {

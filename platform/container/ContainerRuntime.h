@@ -4,7 +4,10 @@
 //   - The window registry: from a window handle to the surface and the
 //     container that own it. Entries leave when the window goes or the owner
 //     ends, so a stale handle (or a slot reused with a new generation) finds
-//     nothing.
+//     nothing. When the window manager is reset, every surface forgets its
+//     window and every form its place among the loaded forms, without a
+//     handler being raised: a fresh state gives the same handle values to
+//     other windows, which nothing of the old state may reach.
 //   - The services window: a hidden window that receives the container's
 //     posted work — releasing objects whose handlers have finished
 //     (DeferRelease), flushing DCs handed out outside painting, and timers.
@@ -45,6 +48,13 @@ Control* ControlOfWindow(HWND hwnd);
 std::vector<Control*> ControlsAround(HWND hwnd);
 // The container whose window is the top-level window of `hwnd`.
 ControlContainer* RootContainerOf(HWND hwnd);
+
+// The surface lets go of its window without touching it (its window manager
+// state goes).
+void ForgetSurface(Surface& surface);
+// The forms that only the loaded forms held when their window manager state
+// went: the runtime lets them go once every surface forgot its window.
+std::vector<std::shared_ptr<Form>> TakeForgottenForms();
 
 // The class name of a dynamic type without its namespaces ("FlatButton").
 std::u16string ClassNameOf(const std::type_info& type);

@@ -492,6 +492,20 @@ bool ControlContainer::ControlsBusy() const {
     return false;
 }
 
+void ControlContainer::ForgetControls() {
+    windowlessCapture_ = nullptr;
+    for (const auto& c : controls_.items_) {
+        if (c->terminated_) {
+            continue;
+        }
+        c->terminated_ = true;
+        if (ControlContainer* inner = c->AsContainer()) {
+            inner->ForgetControls();
+        }
+        c->ControlForgotten();
+    }
+}
+
 void ControlContainer::ContainerShownChanged(bool) {
     for (Control* c : controls_.All()) {
         if (c->started_ && !c->terminated_) {

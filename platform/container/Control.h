@@ -213,6 +213,10 @@ protected:
     // Hide and Terminate; the window goes afterwards.
     virtual void EndControl() {}
     virtual void DestroyControlWindow() {}
+    // The window manager state the control lived in has gone: it lets go of
+    // what it held there (windows, timers, links), while that state still
+    // stands, and raises nothing.
+    virtual void ControlForgotten() {}
     // Moved or resized (the window follows before this is called).
     virtual void Placed(bool resized) { (void)resized; }
     // The focus entered or left (EnterFocus / ExitFocus of user controls).
@@ -421,6 +425,9 @@ protected:
     void ContainerShownChanged(bool shown);
     // Ends every control (Hide, Terminate, windows destroyed).
     void EndControls() { controls_.EndAll(); }
+    // The window manager state goes: every control (and every control inside
+    // them) ends without a handler, forgetting its windows.
+    void ForgetControls();
 
 private:
     friend class Control;

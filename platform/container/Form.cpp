@@ -16,6 +16,8 @@ constexpr int32_t AlreadyDisplayed = 400;
 
 thread_local std::vector<Form*> loadedForms;
 thread_local std::vector<std::shared_ptr<Form>> keptAlive;
+// Kept-alive forms whose window manager state went, until the runtime lets go.
+thread_local std::vector<std::shared_ptr<Form>> forgotten;
 thread_local std::function<void(Form&)> modalHook;
 
 // The default size of a new form, in twips.
@@ -288,6 +290,26 @@ void Form::SurfaceWindowGone() {
         // The window is gone already; the controls end as far as they can.
     }
     LetGo();
+}
+
+void Form::SurfaceForgotten() {
+    loaded_ = false;
+    unloaded_ = true;
+    shown_ = false;
+    std::erase(loadedForms, this);
+    ForgetControls();
+    auto it =
+        std::find_if(keptAlive.begin(), keptAlive.end(), [&](const auto& p) { return p.get() == this; });
+    if (it != keptAlive.end()) {
+        forgotten.push_back(std::move(*it));
+        keptAlive.erase(it);
+    }
+}
+
+std::vector<std::shared_ptr<Form>> runtime::TakeForgottenForms() {
+    std::vector<std::shared_ptr<Form>> out;
+    out.swap(forgotten);
+    return out;
 }
 
 LRESULT Form::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -34,6 +34,9 @@
 //     (error 364).
 // Forms created with std::make_shared stay alive while they are loaded even
 // when the caller lets go of them (modeless forms); others are the caller's.
+// When the window manager is reset, a form of the old state is unloaded
+// without its event procedures or its controls' Terminate, and one that only
+// the list held is let go; a form kept by its caller stays unloaded.
 //
 // Left, Top, Width and Height are the window's outer rectangle in twips on
 // the screen; ScaleWidth / ScaleHeight the inner size in the form's ScaleMode.
@@ -189,6 +192,7 @@ protected:
     void SurfaceKeyUp(int16_t& k, int16_t& s) override { Form_KeyUp(k, s); }
     ControlContainer* SurfaceContainer() override { return this; }
     void SurfaceWindowGone() override;
+    void SurfaceForgotten() override;
 
 private:
     bool UnloadWith(int16_t mode);

@@ -104,7 +104,12 @@ public:
         }
         return r;
     }
+    static void Forget(Surface& s) { s.ForgetWindow(); }
 };
+
+void runtime::ForgetSurface(Surface& surface) {
+    SurfaceWindows::Forget(surface);
+}
 
 namespace {
 LRESULT CALLBACK_SurfaceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -193,6 +198,15 @@ void Surface::DestroySurfaceWindow() {
         return;
     }
     ReleaseOutsideDC();
+    DropPersistent();
+    // The window may outlive this call (a handler of it is running); it no
+    // longer reaches the surface.
+    runtime::UnregisterWindow(h);
+    hwnd_ = HWND{};
+    DestroyWindow(h);
+}
+
+void Surface::DropPersistent() {
     if (persistentDc_) {
         SelectObject(persistentDc_, persistentOld_);
         DeleteDC(persistentDc_);
@@ -202,11 +216,17 @@ void Surface::DestroySurfaceWindow() {
         DeleteObject(persistentBitmap_);
         persistentBitmap_ = HBITMAP{};
     }
-    // The window may outlive this call (a handler of it is running); it no
-    // longer reaches the surface.
-    runtime::UnregisterWindow(h);
+}
+
+void Surface::ForgetWindow() {
+    if (!hwnd_) {
+        return;
+    }
+    // The old state still stands while its reset handlers run.
+    ReleaseOutsideDC();
+    DropPersistent();
     hwnd_ = HWND{};
-    DestroyWindow(h);
+    SurfaceForgotten();
 }
 
 void Surface::DropDrawingObjects() {

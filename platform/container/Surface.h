@@ -167,6 +167,10 @@ protected:
     virtual void FocusOnPress() {}
     // The window was destroyed from outside (its parent or owner went).
     virtual void SurfaceWindowGone() {}
+    // The window manager state the window belonged to has gone (a fresh one
+    // was started): the surface has no window any more. Nothing of the old
+    // state is to be touched later and no handler is raised.
+    virtual void SurfaceForgotten() {}
     // The surface has ended (its window is gone): input stops reaching it.
     virtual bool SurfaceGone() const { return !hwnd_; }
 
@@ -188,6 +192,9 @@ private:
 
     LRESULT HandleMouse(UINT message, WPARAM wParam, LPARAM lParam);
     void ReleaseOutsideDC();
+    void DropPersistent();
+    // Lets go of the window of a window manager state that goes.
+    void ForgetWindow();
     void ResizePersistent();
     void DropDrawingObjects();
     void Invalidate();

@@ -396,4 +396,9 @@ void TextBox::UserControl_Terminate() {
     editHook_.Reset();
 }
 
+void TextBox::ControlForgotten() {
+    editHook_.Reset(); // in the old state, before its link numbers come again
+    BuiltInHost::ControlForgotten();
+}
+
 } // namespace container

@@ -94,6 +94,7 @@ protected:
     void UserControl_Terminate() override;
     bool PassesOn(UINT message) const override;
     void HeldNotification(WORD code) override;
+    void ControlForgotten() override;
 
 private:
     DWORD EditStyle() const;

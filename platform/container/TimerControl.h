@@ -33,6 +33,7 @@ protected:
     void StartControl(const PropertyBag* settings) override;
     void SaveControl(PropertyBag& bag) override;
     void EndControl() override;
+    void ControlForgotten() override { Disarm(); }
 
 private:
     friend struct TimerTicks;

@@ -141,6 +141,7 @@ protected:
     void ShownChanged(bool shown) override;
     void EndControl() override;
     void DestroyControlWindow() override;
+    void SurfaceForgotten() override { ForgetControls(); }
     void Placed(bool resized) override;
     void FocusEntered() override { UserControl_EnterFocus(); }
     void FocusLeft() override { UserControl_ExitFocus(); }

@@ -211,4 +211,89 @@ TEST_F(Forms, TheScreenPointerIsRememberedAndRestored) {
     container::Screen.SetMousePointer(container::vbDefault);
 }
 
+// A fresh window manager gives the same handle values again: a form of the
+// old state, whenever it goes, must not reach the windows of the new one, and
+// the handlers of a form that a finished test let go do not run any more.
+namespace across {
+
+using Shared = std::shared_ptr<Log>;
+
+// Logs its Terminate where the test can still read it after the control went.
+class Ending : public ProbeControl {
+public:
+    Shared out = std::make_shared<Log>();
+
+protected:
+    void UserControl_Terminate() override { out->push_back(u"Terminate"); }
+};
+
+class frmHeld : public container::Form {
+public:
+    Ending& probe = Controls().Add<Ending>(u"probe", {0, 0, 1500, 600});
+};
+
+HWND PlainWindow() {
+    WNDCLASSEXW c;
+    c.lpfnWndProc = DefWindowProcW;
+    c.lpszClassName = u"PlainAcrossResets";
+    RegisterClassExW(&c);
+    return CreateWindowExW(0, u"PlainAcrossResets", u"", WS_POPUP, 0, 0, 100, 100, HWND{}, HMENU{},
+                           HINSTANCE{}, nullptr);
+}
+
+TEST(FormsAcrossResets, AFormDestroyedAfterTheResetLeavesTheNewWindowsAlone) {
+    std::unique_ptr<frmHeld> old;
+    Shared ended;
+    HWND oldWindow;
+    {
+        display::Headless headless;
+        old = std::make_unique<frmHeld>();
+        old->Show();
+        headless.Pump();
+        oldWindow = old->hWnd();
+        ended = old->probe.out;
+    }
+    display::Headless headless;
+    HWND plain = PlainWindow();
+    ASSERT_EQ(plain, oldWindow) << "the fresh state repeats the handle values";
+    EXPECT_EQ(container::Forms(), std::vector<container::Form*>{});
+    old.reset();
+    EXPECT_TRUE(IsWindow(plain));
+    EXPECT_EQ(*ended, Log{}) << "no handler of the old state's form runs";
+    DestroyWindow(plain);
+}
+
+TEST(FormsAcrossResets, AShownFormLetGoWithoutUnloadIsForgottenAtTheReset) {
+    std::weak_ptr<frmHeld> old;
+    Shared ended;
+    HWND oldWindow;
+    {
+        display::Headless headless;
+        auto form = std::make_shared<frmHeld>();
+        form->Show();
+        headless.Pump();
+        oldWindow = form->hWnd();
+        ended = form->probe.out;
+        old = form; // the test lets it go; the loaded forms keep it
+    }
+    EXPECT_TRUE(old.expired()) << "nothing holds a form of a window manager state that has gone";
+    EXPECT_EQ(*ended, Log{});
+
+    // A modal form of the new state does not disable a window that happens to
+    // have the old form's handle value.
+    display::Headless headless;
+    HWND plain = PlainWindow();
+    ASSERT_EQ(plain, oldWindow);
+    testsupport::ModalFormDriver driver;
+    bool plainEnabled = false;
+    driver.Answer<frmAsk>([&](frmAsk&) { plainEnabled = IsWindowEnabled(plain) != FALSE; });
+    auto ask = std::make_shared<frmAsk>();
+    ask->Show(container::vbModal);
+    EXPECT_TRUE(plainEnabled);
+    EXPECT_TRUE(IsWindowEnabled(plain));
+    DestroyWindow(plain);
+}
+
+} // namespace across
+
 } // namespace
