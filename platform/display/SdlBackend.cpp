@@ -303,6 +303,12 @@ SdlBackend::Native* SdlBackend::Ensure(HWND hwnd, NativeShow how) {
         n.texture = SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                       n.width, n.height);
     }
+    // A region given before the window first showed.
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(hwnd, region) != ERROR) {
+        x11::SetShape(n.window, gdi::RegionFromHandle(region));
+    }
+    DeleteObject(region);
     return &natives_.emplace(hwnd, n).first->second;
 }
 
@@ -404,6 +410,13 @@ void SdlBackend::WindowMoved(HWND hwnd, gdi::Rect screen) {
         n.texture = n.renderer ? SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_ARGB8888,
                                                    SDL_TEXTUREACCESS_STREAMING, w, h)
                                : nullptr;
+    }
+}
+
+void SdlBackend::WindowShaped(HWND hwnd, const gdi::Region* region) {
+    auto it = natives_.find(hwnd);
+    if (it != natives_.end()) {
+        x11::SetShape(it->second.window, region);
     }
 }
 

@@ -15,6 +15,9 @@
 // and presses that SDL makes up when the focus moves between our own windows
 // are not passed on, so a key held across the change stays down once.
 //
+// A window region shapes the native window (X's Shape extension): outside it
+// the desktop beneath shows, and input goes to what lies there.
+//
 // The screenshot setting: with FERLAN_SCREENSHOT_WINDOW (a top-level window's
 // caption text) and FERLAN_SCREENSHOT_PNG (a path) set, the backend writes that
 // window's pixels to the PNG FERLAN_SCREENSHOT_DELAY milliseconds (default
@@ -51,6 +54,7 @@ public:
     void WindowCreated(HWND) override {}
     void WindowShown(HWND hwnd, user::NativeShow how) override;
     void WindowMoved(HWND hwnd, gdi::Rect screen) override;
+    void WindowShaped(HWND hwnd, const gdi::Region* region) override;
     void WindowDestroyed(HWND hwnd) override;
     void WindowActivated(HWND hwnd) override;
     void WindowsStacked(const std::vector<HWND>& frontmostFirst) override;

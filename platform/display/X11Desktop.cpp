@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/extensions/shape.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace display::x11 {
 
@@ -84,6 +88,37 @@ void SetOwner(SDL_Window* window, SDL_Window* owner) {
     } else {
         XDeleteProperty(n.display, n.window, XA_WM_TRANSIENT_FOR);
     }
+    XFlush(n.display);
+}
+
+void SetShape(SDL_Window* window, const gdi::Region* region) {
+    Native n;
+    int event = 0, error = 0;
+    if (!Get(window, n) || !XShapeQueryExtension(n.display, &event, &error)) {
+        return;
+    }
+    if (!region) {
+        XShapeCombineMask(n.display, n.window, ShapeBounding, 0, 0, None, ShapeSet);
+        XFlush(n.display);
+        return;
+    }
+    // X rectangles hold 16-bit places and sizes; a window never reaches past them.
+    auto place = [](int32_t v) {
+        return static_cast<short>(
+            std::clamp<int32_t>(v, std::numeric_limits<short>::min(), std::numeric_limits<short>::max()));
+    };
+    std::vector<XRectangle> rects;
+    for (const gdi::Rect& r : region->Rects()) {
+        short left = place(r.left), top = place(r.top);
+        short right = place(r.right), bottom = place(r.bottom);
+        if (right > left && bottom > top) {
+            rects.push_back({left, top, static_cast<unsigned short>(right - left),
+                             static_cast<unsigned short>(bottom - top)});
+        }
+    }
+    // No rectangle at all (an empty region) shows nothing of the window.
+    XShapeCombineRectangles(n.display, n.window, ShapeBounding, 0, 0, rects.data(),
+                            static_cast<int>(rects.size()), ShapeSet, Unsorted);
     XFlush(n.display);
 }
 

@@ -1,13 +1,17 @@
 // What the SDL backend asks of an X display directly, where SDL has no call
 // for it: where the keyboard focus is, keeping a window manager from focusing
 // a window when it is mapped, raising windows without activating them, and
-// the owner of a window (so that a window manager keeps it above its owner).
+// the owner of a window (so that a window manager keeps it above its owner),
+// and the shape of a window (its window region, through the Shape extension:
+// what lies outside it shows the desktop beneath and takes no input).
 //
 // Every call does nothing, or answers false, for a window that is not an X
 // window (SDL running on another video driver).
 #pragma once
 
 #include <vector>
+
+#include "platform/gdi/Region.h"
 
 struct SDL_Window;
 
@@ -24,5 +28,8 @@ void SetFocusOnMap(SDL_Window* window, bool focus);
 void RaiseInOrder(const std::vector<SDL_Window*>& frontmostFirst);
 // The window belongs to `owner` (null: to nobody), for the window manager.
 void SetOwner(SDL_Window* window, SDL_Window* owner);
+// The window shows only inside `region` (window coordinates); null shows the
+// whole window again. Nothing where the server has no Shape extension.
+void SetShape(SDL_Window* window, const gdi::Region* region);
 
 } // namespace display::x11

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/gdi/Geometry.h"
+#include "platform/gdi/Region.h"
 #include "platform/user/User.h"
 
 namespace user {
@@ -54,6 +55,9 @@ public:
     virtual void WindowCreated(HWND) {}
     virtual void WindowShown(HWND, NativeShow) {}
     virtual void WindowMoved(HWND, gdi::Rect /*screen*/) {}
+    // The window region of a top-level window changed (window coordinates;
+    // null: none, the whole rectangle shows).
+    virtual void WindowShaped(HWND, const gdi::Region* /*region*/) {}
     virtual void WindowDestroyed(HWND) {}
     // The window manager made this top-level window the active one (null: the
     // program gave the activation up); the desktop is asked once to follow.

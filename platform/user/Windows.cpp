@@ -1369,6 +1369,9 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
     bool visible = IsVisibleChain(hwnd);
     w->region = std::move(next);
     RefreshKeptDCs(hwnd);
+    if (!w->IsChild()) {
+        s.backend->WindowShaped(hwnd, w->region ? &*w->region : nullptr);
+    }
     if (visible && redraw) {
         if (w->IsChild()) {
             InvalidateWindowRegion(w->parent, gdi::Region(w->rect), true, true);

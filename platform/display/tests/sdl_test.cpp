@@ -27,20 +27,25 @@ Seen& Received() {
     return seen;
 }
 
+// Paints the whole client area in one colour.
+void PaintIn(HWND h, COLORREF color) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT r;
+    GetClientRect(h, &r);
+    HBRUSH b = CreateSolidBrush(color);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    EndPaint(h, &ps);
+}
+
 LRESULT TestProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_LBUTTONDOWN) {
         Received().downs.push_back(l);
     } else if (m == WM_CHAR) {
         Received().chars.push_back(static_cast<char16_t>(w));
     } else if (m == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        RECT r;
-        GetClientRect(h, &r);
-        HBRUSH b = CreateSolidBrush(RGB(30, 120, 200));
-        FillRect(dc, &r, b);
-        DeleteObject(b);
-        EndPaint(h, &ps);
+        PaintIn(h, RGB(30, 120, 200));
         return 0;
     }
     return DefWindowProcW(h, m, w, l);
@@ -107,6 +112,54 @@ TEST_F(SdlDesktop, XdotoolClicksAndTypesIntoARealWindow) {
         desk_.Xdotool({"mousemove", "102", "102", "click", "1", "mousemove", "250", "200", "click", "1"}));
     desk_.PumpUntil([] { return !Received().downs.empty(); }, 5000ms);
     EXPECT_EQ(Received().downs, (std::vector<LPARAM>{MAKELPARAM(150, 100)}));
+}
+
+LRESULT BackdropProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_PAINT) {
+        PaintIn(h, RGB(40, 180, 60));
+        return 0;
+    }
+    return DefWindowProcW(h, m, w, l);
+}
+
+// A window region shapes the window's pixels on the desktop as well: the
+// corners it cuts off show the window beneath (not the black of pixels the
+// window never paints), set before the window shows or after, and taking the
+// region away shows the whole window again.
+TEST_F(SdlDesktop, AWindowRegionLetsTheDesktopShowThroughItsCutOutCorners) {
+    WNDCLASSEXW c;
+    c.lpfnWndProc = BackdropProc;
+    c.lpszClassName = u"SdlBackdrop";
+    RegisterClassExW(&c);
+    HWND back = CreateWindowExW(0, u"SdlBackdrop", u"Ferlan backdrop", WS_POPUP | WS_VISIBLE, 60, 60, 400,
+                                300, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+    ASSERT_TRUE(back);
+    desk_.PumpUntilIdle();
+    HWND h = MakeWindow(u"Ferlan shaped");
+    ShowWindow(h, SW_HIDE);
+    // A round-cornered region (corner ellipses of 40 pixels) set while hidden.
+    SetWindowRgn(h, CreateRoundRectRgn(0, 0, 301, 201, 40, 40), TRUE);
+    ShowWindow(h, SW_SHOW);
+    const uint32_t green = gdi::MakePixel(0, 40, 180, 60), blue = gdi::MakePixel(0, 30, 120, 200);
+    std::unique_ptr<gdi::Bitmap> shot;
+    auto at = [&](int x, int y) { return shot->GetPixel(x, y) & 0xFFFFFF; };
+    auto shows = [&](uint32_t corner) {
+        return [&, corner] {
+            shot = desk_.CaptureScreen();
+            return shot && at(150, 150) == blue && at(101, 101) == corner && at(398, 101) == corner &&
+                   at(101, 298) == corner && at(398, 298) == corner;
+        };
+    };
+    EXPECT_TRUE(desk_.PumpUntil(shows(green), 8000ms)) << "corner " << std::hex << at(101, 101);
+    EXPECT_EQ(at(120, 120), blue) << "inside the rounding the window shows";
+    EXPECT_TRUE(desk_.SaveScreenshot("sdl_window_region.png"));
+
+    SetWindowRgn(h, HRGN{}, TRUE);
+    EXPECT_TRUE(desk_.PumpUntil(shows(blue), 8000ms)) << "corner " << std::hex << at(101, 101);
+    SetWindowRgn(h, CreateRoundRectRgn(0, 0, 301, 201, 40, 40), TRUE);
+    EXPECT_TRUE(desk_.PumpUntil(shows(green), 8000ms)) << "corner " << std::hex << at(101, 101);
+    DestroyWindow(h);
+    DestroyWindow(back);
 }
 
 TEST_F(SdlDesktop, TheScreenshotSettingWritesTheNamedWindowAndQuits) {
