@@ -2,9 +2,8 @@
 #include <cstring>
 #include <vector>
 
-#include <png.h>
-
 #include "platform/container/DibReader.h"
+#include "platform/gdi/PngReader.h"
 
 namespace container {
 
@@ -19,10 +18,6 @@ struct Entry {
     uint16_t field4 = 0; // planes (icon) or hot spot x (cursor)
     uint16_t field6 = 0; // bit count (icon) or hot spot y (cursor)
 };
-
-bool IsPng(std::span<const uint8_t> d) {
-    return d.size() >= 8 && std::memcmp(d.data(), "\x89PNG\r\n\x1A\n", 8) == 0;
-}
 
 // Nearness to the wanted size: smaller is better.
 int64_t Distance(const Entry& e, int32_t cx, int32_t cy) {
@@ -40,33 +35,34 @@ bool Better(const Entry& a, const Entry& b, int32_t cx, int32_t cy) {
     return a.bitCount > b.bitCount;
 }
 
-// A PNG image of the file (libpng's simplified reader, which keeps its
-// errors to itself), as premultiplied 32 bits with a mask from the alpha.
+// A PNG image of the file (the drawing layer's bounded PNG reader), as
+// premultiplied 32 bits with a mask from the alpha.
 DecodedIcon DecodePngImage(std::span<const uint8_t> data, const LoaderLimits& limits) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Require(png_image_begin_read_from_memory(&image, data.data(), data.size()) != 0);
-    struct Free {
-        png_image* i;
-        ~Free() { png_image_free(i); }
-    } release{&image};
-    detail::CheckCompressedSize(image.width, image.height, data.size(), limits);
-    image.format = PNG_FORMAT_BGRA;
-    const int32_t w = static_cast<int32_t>(image.width), h = static_cast<int32_t>(image.height);
-    std::vector<uint8_t> rows(
-        CheckedMul(CheckedMul(static_cast<std::size_t>(w), 4), static_cast<std::size_t>(h)));
-    Require(png_image_finish_read(&image, nullptr, rows.data(), w * 4, nullptr) != 0);
+    gdi::PngReader png(data);
+    base::Refusal header = png.ReadHeader();
+    Require(header == base::Refusal::None, header);
+    const int32_t w = png.Width(), h = png.Height();
+    Require(w <= limits.maxSide && h <= limits.maxSide, base::Refusal::TooLarge);
+    Require(static_cast<uint64_t>(w) * static_cast<uint64_t>(h) <= limits.maxPixels && png.FitsItsData(),
+            base::Refusal::TooLarge);
+    detail::CheckCompressedSize(w, h, data.size(), limits);
     DecodedIcon icon;
     icon.color = gdi::Bitmap::Create(w, h, 32, gdi::RowOrder::BottomUp);
     const uint32_t table[2] = {0, 0xFFFFFF};
     icon.mask = gdi::Bitmap::Create(w, h, 1, gdi::RowOrder::BottomUp, table);
     Require(icon.color && icon.mask, base::Refusal::OutOfMemory);
+    // The rows come straight into the colour bitmap, then are premultiplied there.
+    std::vector<uint8_t*> rows(static_cast<std::size_t>(h));
+    for (int32_t y = 0; y < h; ++y)
+        rows[static_cast<std::size_t>(y)] = reinterpret_cast<uint8_t*>(icon.color->Row32(y));
+    Require(png.ReadRows(rows));
     for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* s = rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
         gdi::Pixel* d = icon.color->Row32(y);
-        for (int32_t x = 0; x < w; ++x, s += 4) {
-            d[x] = gdi::Premultiply(gdi::Color{s[2], s[1], s[0], s[3]});
-            if (s[3] == 0)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint8_t* s = reinterpret_cast<const uint8_t*>(&d[x]);
+            const uint8_t alpha = s[3];
+            d[x] = gdi::Premultiply(gdi::Color{s[2], s[1], s[0], alpha});
+            if (alpha == 0)
                 icon.mask->SetIndex(x, y, 1);
         }
     }
@@ -107,7 +103,7 @@ DecodedIcon DecodeIcon(std::span<const uint8_t> bytes, int32_t cx, int32_t cy, c
         if (offset > bytes.size() || size > bytes.size() - offset)
             continue;
         e.data = bytes.subspan(offset, size);
-        if (IsPng(e.data)) {
+        if (gdi::IsPng(e.data)) {
             // The size from the IHDR chunk that follows the signature.
             if (e.data.size() < 33)
                 continue;

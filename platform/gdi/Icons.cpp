@@ -1,15 +1,18 @@
 // Icons and cursors: colour + mask or 32-bit alpha images, and their drawing.
 //
 // Colour bitmaps of icons are premultiplied like every 32-bit bitmap here; an
-// icon read from resource bytes has its straight alpha premultiplied on the
-// way in. An icon whose 32-bit colour has any non-zero alpha draws with that
-// alpha; otherwise the mask decides (1 keeps the destination, XORed with the
+// icon read from resource bytes (a DIB with its mask, or a PNG entry of a
+// current icon file) has its straight alpha premultiplied on the way in. An icon whose 32-bit colour has any
+// non-zero alpha draws with that alpha; otherwise the mask decides (1 keeps the destination, XORed with the
 // colour; 0 takes the colour).
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/ByteReader.h"
 #include "platform/base/HandleTable.h"
+#include "platform/base/PixelBuffer.h"
 #include "platform/gdi/ObjectTable.h"
+#include "platform/gdi/PngReader.h"
 #include "platform/gdi/raster/Raster.h"
 
 using namespace gdi;
@@ -177,59 +180,78 @@ HICON CreateIconIndirect(const ICONINFO* info) {
     return AddIcon(std::move(icon));
 }
 
-HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL isIcon, DWORD version, int cx, int cy,
-                               UINT) {
-    if (!bits || version != 0x30000)
-        return HICON{};
-    std::size_t offset = 0;
-    DWORD hotX = 0, hotY = 0;
-    if (!isIcon) {
-        if (size < 4)
-            return HICON{};
-        hotX = static_cast<DWORD>(bits[0] | (bits[1] << 8));
-        hotY = static_cast<DWORD>(bits[2] | (bits[3] << 8));
-        offset = 4;
+namespace {
+
+// The largest sides of an icon image (the DIB height counts both halves).
+constexpr int32_t MaxIconSide = 1024;
+
+// A PNG entry (the large images of current icon files): straight alpha from
+// the file, premultiplied; the mask is 1 where a pixel is fully transparent.
+std::unique_ptr<IconObject> IconFromPng(std::span<const uint8_t> bytes) {
+    base::PixelBuffer pixels;
+    if (DecodePng(bytes, pixels, int64_t{MaxIconSide} * MaxIconSide) != base::Refusal::None ||
+        pixels.Width() > MaxIconSide || pixels.Height() > MaxIconSide)
+        return nullptr;
+    const int32_t w = pixels.Width(), h = pixels.Height();
+    auto color = std::shared_ptr<Bitmap>(Bitmap::Create(w, h, 32));
+    auto mask = std::shared_ptr<Bitmap>(Bitmap::Create(w, h, 1));
+    if (!color || !mask)
+        return nullptr;
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* s = pixels.TopRow(y);
+        Pixel* row = color->Row32(y);
+        for (int32_t x = 0; x < w; ++x, s += 4) {
+            row[x] = Premultiply({s[2], s[1], s[0], s[3]});
+            mask->SetIndex(x, y, s[3] == 0 ? 1u : 0u);
+        }
     }
-    if (size < offset + sizeof(BITMAPINFOHEADER))
-        return HICON{};
-    BITMAPINFOHEADER h;
-    std::memcpy(&h, bits + offset, sizeof h);
-    if (h.biSize < 40 || h.biSize > size - offset || h.biWidth <= 0 || h.biHeight <= 1 || h.biWidth > 1024 ||
-        h.biHeight > 2048 || h.biCompression != BI_RGB) {
-        return HICON{};
-    }
-    int bpp = h.biBitCount;
+    auto icon = std::make_unique<IconObject>();
+    icon->color = std::move(color);
+    icon->mask = std::move(mask);
+    icon->hasAlpha = true;
+    return icon;
+}
+
+// A DIB entry: the header, the colour table, the XOR image and the AND mask
+// (which a 32-bit image may leave out).
+std::unique_ptr<IconObject> IconFromDib(std::span<const uint8_t> bytes) {
+    base::ByteReader in(bytes);
+    if (!in.Has(0, 40))
+        return nullptr;
+    const uint32_t headerSize = in.U32At(0);
+    const int32_t w = static_cast<int32_t>(in.U32At(4)), height = static_cast<int32_t>(in.U32At(8));
+    const int bpp = in.U16At(14);
+    const uint32_t compression = in.U32At(16), used = in.U32At(32);
+    if (headerSize < 40 || headerSize > bytes.size() || w <= 0 || height <= 1 || w > MaxIconSide ||
+        height > 2 * MaxIconSide || compression != BI_RGB)
+        return nullptr;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
-        return HICON{};
-    int32_t w = h.biWidth, ih = h.biHeight / 2;
-    std::size_t colors =
-        bpp <= 8 ? (h.biClrUsed && h.biClrUsed < (1u << bpp) ? h.biClrUsed : (1u << bpp)) : 0;
-    std::size_t tableAt = offset + h.biSize;
-    std::size_t xorAt = tableAt + colors * 4;
-    std::size_t xorBytes = static_cast<std::size_t>(DibStride(w, bpp)) * static_cast<std::size_t>(ih);
-    std::size_t andAt = xorAt + xorBytes;
-    std::size_t andBytes = static_cast<std::size_t>(DibStride(w, 1)) * static_cast<std::size_t>(ih);
-    if (andAt > size)
-        return HICON{};
-    bool hasAnd = andAt + andBytes <= size;
+        return nullptr;
+    const int32_t ih = height / 2;
+    const std::size_t colors = bpp <= 8 ? (used && used < (1u << bpp) ? used : (1u << bpp)) : 0;
+    const std::size_t tableAt = headerSize;
+    const std::size_t xorAt = tableAt + colors * 4;
+    const std::size_t xorBytes = static_cast<std::size_t>(DibStride(w, bpp)) * static_cast<std::size_t>(ih);
+    const std::size_t andAt = xorAt + xorBytes;
+    const std::size_t andBytes = static_cast<std::size_t>(DibStride(w, 1)) * static_cast<std::size_t>(ih);
+    if (!in.Has(xorAt, xorBytes))
+        return nullptr;
+    const bool hasAnd = in.Has(andAt, andBytes);
     if (!hasAnd && bpp != 32)
-        return HICON{};
+        return nullptr;
     std::vector<uint32_t> table;
     for (std::size_t i = 0; i < colors; ++i) {
-        const BYTE* q = bits + tableAt + i * 4;
+        std::span<const uint8_t> q = in.Span(tableAt + i * 4, 4);
         table.push_back((uint32_t(q[2]) << 16) | (uint32_t(q[1]) << 8) | q[0]);
     }
     auto xorBmp = Bitmap::Create(w, ih, bpp, RowOrder::BottomUp, table);
     auto andBmp = Bitmap::Create(w, ih, 1, RowOrder::BottomUp);
     if (!xorBmp || !andBmp)
-        return HICON{};
-    std::memcpy(xorBmp->Bits(), bits + xorAt, xorBytes);
+        return nullptr;
+    std::memcpy(xorBmp->Bits(), in.Span(xorAt, xorBytes).data(), xorBytes);
     if (hasAnd)
-        std::memcpy(andBmp->Bits(), bits + andAt, andBytes);
+        std::memcpy(andBmp->Bits(), in.Span(andAt, andBytes).data(), andBytes);
     auto icon = std::make_unique<IconObject>();
-    icon->isIcon = isIcon != 0;
-    icon->hotX = hotX;
-    icon->hotY = hotY;
     icon->color = To32(*xorBmp);
     icon->hasAlpha = bpp == 32 && AnyAlpha(*icon->color);
     for (int32_t y = 0; y < ih; ++y) {
@@ -242,7 +264,33 @@ HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL isIcon, DWORD 
         }
     }
     icon->mask = std::shared_ptr<Bitmap>(andBmp->Clone());
-    if (cx > 0 && cy > 0 && (cx != w || cy != ih)) {
+    return icon;
+}
+
+} // namespace
+
+HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL isIcon, DWORD version, int cx, int cy,
+                               UINT) {
+    if (!bits || version != 0x30000)
+        return HICON{};
+    std::span<const uint8_t> bytes(bits, size);
+    DWORD hotX = 0, hotY = 0;
+    if (!isIcon) {
+        // A cursor's data starts with its hot spot.
+        if (size < 4)
+            return HICON{};
+        base::ByteReader in(bytes);
+        hotX = in.U16();
+        hotY = in.U16();
+        bytes = in.Rest();
+    }
+    std::unique_ptr<IconObject> icon = IsPng(bytes) ? IconFromPng(bytes) : IconFromDib(bytes);
+    if (!icon)
+        return HICON{};
+    icon->isIcon = isIcon != 0;
+    icon->hotX = hotX;
+    icon->hotY = hotY;
+    if (cx > 0 && cy > 0 && (cx != icon->Width() || cy != icon->Height())) {
         icon->color = Resize(*icon->color, cx, cy);
         icon->mask = Resize(*icon->mask, cx, cy);
         if (!icon->color || !icon->mask)

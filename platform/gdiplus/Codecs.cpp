@@ -8,6 +8,7 @@
 #include "platform/base/ByteReader.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/container/PictureDecoders.h"
+#include "platform/gdi/PngReader.h"
 #include "platform/gdiplus/Internal.h"
 
 // After the platform headers: jpeglib defines TRUE and FALSE as macros.
@@ -18,99 +19,30 @@ namespace gdiplus::detail {
 
 namespace {
 
-// The fewest bytes of decompressed rows the file's header asks for: the
-// pixels' bits without filter bytes, so an interlaced file asks at least this.
-uint64_t LeastImageData(std::span<const uint8_t> bytes) {
-    static constexpr int Channels[7] = {1, 0, 3, 1, 2, 0, 4};
-    const base::ByteReader in(bytes);
-    const uint64_t width = in.U32BEAt(16), height = in.U32BEAt(20);
-    const uint8_t depth = in.U8At(24), type = in.U8At(25);
-    const uint64_t bits = uint64_t{depth} * (type < 7 ? Channels[type] : 1);
-    return (width * height * bits + 7) / 8; // width × height is within MaxPixels here
-}
-
-// libpng's reading of a PNG held in memory, through the bounded reader.
-struct PngReading {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    base::ByteReader* in = nullptr;
-    ~PngReading() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
-};
-
-void ReadPngBytes(png_structp png, png_bytep out, png_size_t count) {
-    base::ByteReader& in = *static_cast<base::ByteReader*>(png_get_io_ptr(png));
-    if (count > in.Remaining())
-        png_error(png, "the data ends early");
-    std::memcpy(out, in.Take(count).data(), count);
-}
-
-void PngSilent(png_structp, png_const_charp) {}
-
-// The two steps run under setjmp and hold no object with a destructor, so a
-// longjmp out of libpng skips nothing.
-//
-// The samples are taken as the file stores them: palettes and grey expanded,
-// tRNS as alpha, 16-bit samples cut to their high byte, and no gamma, colour
-// profile or sRGB conversion of any kind (gAMA, cHRM, iCCP and sRGB are read
-// by libpng and ignored). Rows come out straight BGRA, de-interlaced.
-bool ReadPngHeader(PngReading* r, png_uint_32* width, png_uint_32* height, bool* alpha) {
-    if (setjmp(png_jmpbuf(r->png)))
-        return false;
-    // Only the picture's memory limits its sides.
-    png_set_user_limits(r->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    png_set_read_fn(r->png, r->in, ReadPngBytes);
-    png_read_info(r->png, r->info);
-    const png_byte type = png_get_color_type(r->png, r->info);
-    *alpha = (type & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(r->png, r->info, PNG_INFO_tRNS) != 0;
-    png_set_expand(r->png);
-    png_set_strip_16(r->png);
-    png_set_gray_to_rgb(r->png);
-    png_set_bgr(r->png);
-    png_set_filler(r->png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(r->png);
-    png_read_update_info(r->png, r->info);
-    *width = png_get_image_width(r->png, r->info);
-    *height = png_get_image_height(r->png, r->info);
-    return png_get_rowbytes(r->png, r->info) == png_size_t{*width} * 4;
-}
-
-bool ReadPngRows(PngReading* r, png_bytep* rows) {
-    if (setjmp(png_jmpbuf(r->png)))
-        return false;
-    png_read_image(r->png, rows);
-    png_read_end(r->png, nullptr);
-    return true;
-}
-
 Status DecodePng(std::span<const uint8_t> bytes, std::unique_ptr<ImageObject>& image) {
-    base::ByteReader in(bytes);
-    PngReading r;
-    r.in = &in;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngSilent, PngSilent);
-    if (!r.png)
+    gdi::PngReader png(bytes);
+    switch (png.ReadHeader()) {
+    case base::Refusal::None:
+        break;
+    case base::Refusal::OutOfMemory:
         return OutOfMemory;
-    r.info = png_create_info_struct(r.png);
-    if (!r.info)
-        return OutOfMemory;
-    png_uint_32 width = 0, height = 0;
-    bool alpha = false;
-    if (!ReadPngHeader(&r, &width, &height, &alpha))
+    default:
         return GenericError;
+    }
     // A picture larger than the file's compressed data can give is refused
     // before its pixels are allocated.
-    if (uint64_t{width} * height > MaxPixels)
+    if (uint64_t(png.Width()) * uint64_t(png.Height()) > MaxPixels)
         return OutOfMemory;
-    if (LeastImageData(bytes) > base::DeflateLimit(bytes.size()))
+    if (!png.FitsItsData())
         return GenericError;
     std::unique_ptr<ImageObject> object =
-        NewOwnedImage(static_cast<int32_t>(width), static_cast<int32_t>(height),
-                      alpha ? PixelFormat32bppARGB : PixelFormat24bppRGB);
+        NewOwnedImage(png.Width(), png.Height(), png.HasAlpha() ? PixelFormat32bppARGB : PixelFormat24bppRGB);
     if (!object)
         return OutOfMemory;
-    std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y)
+    std::vector<uint8_t*> rows(static_cast<std::size_t>(png.Height()));
+    for (std::size_t y = 0; y < rows.size(); ++y)
         rows[y] = object->scan0 + static_cast<std::ptrdiff_t>(y) * object->stride;
-    if (!ReadPngRows(&r, rows.data()))
+    if (!png.ReadRows(rows))
         return GenericError;
     uint8_t* p = object->scan0;
     for (std::size_t i = 0, n = object->owned.size() / 4; i < n; ++i, p += 4) {

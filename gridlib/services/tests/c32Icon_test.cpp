@@ -15,6 +15,7 @@
 #include "platform/container/tests/PictureBytes.h"
 #include "platform/gdi/DeviceContext.h"
 #include "testing/PixelCompare.h"
+#include "testing/PngBytes.h"
 
 namespace tavorin::testing {
 namespace {
@@ -168,6 +169,27 @@ TEST(c32Icon, A256PixelImageReportsZeroAndDrawsAtItsOwnSize) {
     ASSERT_TRUE(icon.Draw(s.Dc(), 10, 20, 0, false));
     EXPECT_EQ(ColorText(s.At(10 + 255, 20 + 255)), ColorText(RGB(0, 0, 255)));
     EXPECT_EQ(ColorText(s.At(10 + 256, 20 + 256)), ColorText(RGB(255, 255, 255)));
+}
+
+TEST(c32Icon, A256PixelPngImageDrawsWithItsAlpha) {
+    // Current icon files store their large image as a PNG: opaque blue, the
+    // right half transparent.
+    std::vector<uint8_t> bgra(256 * 256 * 4, 0);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            bgra[(static_cast<std::size_t>(y) * 256 + x) * 4] = 255;
+            bgra[(static_cast<std::size_t>(y) * 256 + x) * 4 + 3] = 255;
+        }
+    }
+    c32Icon icon;
+    ASSERT_TRUE(
+        icon.LoadFromBytes(picturebytes::MakeIconFileOf({testsupport::EncodePng(256, 256, bgra)}, {256})));
+    EXPECT_EQ(icon.Width(0), 0);
+    Surface s(300, 300);
+    ASSERT_TRUE(icon.Draw(s.Dc(), 10, 20, 0, false));
+    EXPECT_EQ(ColorText(s.At(10 + 127, 20 + 255)), ColorText(RGB(0, 0, 255)));
+    EXPECT_EQ(ColorText(s.At(10 + 128, 20 + 255)), ColorText(RGB(255, 255, 255)));
+    ASSERT_TRUE(icon.Draw(s.Dc(), 10, 20, 0, true)); // in grey as well
 }
 
 TEST(c32Icon, ColourDrawingBlendsTheAlphaOverTheBackground) {

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include "platform/base/ErrorInfo.h"
 #include "platform/container/PictureDecoders.h"
 #include "platform/container/tests/PictureBytes.h"
+#include "testing/PngBytes.h"
 
 namespace {
 
@@ -89,21 +88,6 @@ TEST(IconDecoder, AlphaImageIsPremultipliedAndNeedsNoMask) {
     EXPECT_EQ(icon.color->Row32(0)[1], 0xFF00FF00u);
 }
 
-// A PNG of w × h straight BGRA pixels, written by libpng.
-Bytes EncodePng(int w, int h, const std::vector<uint8_t>& bgra) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_BGRA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, bgra.data(), w * 4, nullptr);
-    Bytes out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, bgra.data(), w * 4, nullptr));
-    out.resize(size);
-    return out;
-}
-
 TEST(IconDecoder, PngImageChosenAndDecoded) {
     // A 16-pixel bitmap image and a 40-pixel PNG image; 40 is nearest to 48.
     std::vector<uint8_t> bgra(40 * 40 * 4, 0);
@@ -115,7 +99,7 @@ TEST(IconDecoder, PngImageChosenAndDecoded) {
     DibSpec spec = small.spec;
     spec.heightFactor = 2;
     Bytes dib = MakeDib(spec, small.pixel, Bytes(16 * 4, 0));
-    Bytes file = MakeIconFileOf({dib, EncodePng(40, 40, bgra)}, {16, 40});
+    Bytes file = MakeIconFileOf({dib, testsupport::EncodePng(40, 40, bgra)}, {16, 40});
     container::DecodedIcon icon = container::DecodeIcon(file, 48, 48);
     ASSERT_EQ(icon.color->Width(), 40);
     EXPECT_EQ(icon.color->Row32(0)[0], 0u);

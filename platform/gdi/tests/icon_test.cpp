@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "GdiFixture.h"
+#include "testing/PngBytes.h"
 
 namespace {
 
@@ -108,6 +109,69 @@ TEST(Icons, FromResourceBytesPremultipliesStraightAlpha) {
     bad[7] = 0x7F; // absurd width
     EXPECT_FALSE(
         CreateIconFromResourceEx(bad.data(), static_cast<DWORD>(bad.size()), TRUE, 0x30000, 0, 0, 0));
+}
+
+// A PNG entry of size × size as current icon files store their large images:
+// the left half opaque red, the right half transparent, the bottom row blue
+// at straight alpha 128.
+std::vector<BYTE> PngEntry(int size) {
+    std::vector<uint8_t> bgra(static_cast<std::size_t>(size) * size * 4, 0);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size / 2; ++x) {
+            uint8_t* p = &bgra[(static_cast<std::size_t>(y) * size + x) * 4];
+            if (y == size - 1) {
+                p[0] = 255, p[3] = 128;
+            } else {
+                p[2] = 255, p[3] = 255;
+            }
+        }
+    }
+    return testsupport::EncodePng(size, size, bgra);
+}
+
+int IconWidth(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info))
+        return 0;
+    BITMAP bm{};
+    GetObject(info.hbmColor, sizeof bm, &bm);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bm.bmWidth;
+}
+
+TEST(Icons, APngEntryBecomesAnIconWithItsAlpha) {
+    std::vector<BYTE> png = PngEntry(256);
+    ASSERT_FALSE(png.empty());
+    const DWORD size = static_cast<DWORD>(png.size());
+    HICON icon = CreateIconFromResourceEx(png.data(), size, TRUE, 0x30000, 0, 0, LR_DEFAULTCOLOR);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(IconWidth(icon), 256); // no size asked: its own
+    Canvas c(260, 260, RGB(10, 20, 30));
+    ASSERT_TRUE(DrawIconEx(c.dc, 0, 0, icon, 0, 0, 0, HBRUSH{}, DI_NORMAL));
+    EXPECT_EQ(c.At(5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(c.At(200, 5), RGB(10, 20, 30)) << "a transparent pixel keeps what is beneath";
+    COLORREF half = c.At(5, 255);
+    EXPECT_NEAR(GetRValue(half), 5, 1);
+    EXPECT_NEAR(GetBValue(half), 143, 1); // 255 at alpha 128 over 30
+    DestroyIcon(icon);
+
+    // Asked for 16 × 16 it is made at that size.
+    icon = CreateIconFromResourceEx(png.data(), size, TRUE, 0x30000, 16, 16, LR_DEFAULTCOLOR);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(IconWidth(icon), 16);
+    Canvas small(20, 20, RGB(10, 20, 30));
+    ASSERT_TRUE(DrawIconEx(small.dc, 0, 0, icon, 0, 0, 0, HBRUSH{}, DI_NORMAL));
+    EXPECT_EQ(small.At(3, 3), RGB(255, 0, 0));
+    EXPECT_EQ(small.At(12, 3), RGB(10, 20, 30));
+    DestroyIcon(icon);
+
+    // A cut or damaged PNG gives no icon.
+    EXPECT_FALSE(CreateIconFromResourceEx(png.data(), 8, TRUE, 0x30000, 0, 0, 0));
+    EXPECT_FALSE(CreateIconFromResourceEx(png.data(), size / 2, TRUE, 0x30000, 0, 0, 0));
+    std::vector<BYTE> bad = png;
+    bad[size - 20] ^= 0xFF; // the image data no longer matches its checksum
+    EXPECT_FALSE(CreateIconFromResourceEx(bad.data(), size, TRUE, 0x30000, 0, 0, 0));
 }
 
 TEST(Icons, DrawStateDisabledEmbossesTheShape) {
