@@ -264,15 +264,19 @@ private:
         return true;
     }
 
-    // Sets the pen; false for a null pen.
+    // Sets the pen; false for a null pen. As on the screen, only a one-pixel
+    // pen is styled: a wider dashed or dotted pen draws solid.
     bool StrokeWith(const LOGPEN& pen) {
         int style = static_cast<int>(pen.lopnStyle & 0x0F);
         if (style == PS_NULL) {
             return false;
         }
-        double width = std::max<LONG>(1, pen.lopnWidth.x);
-        cairo_set_line_width(cr_, width);
+        const LONG width = std::max<LONG>(1, pen.lopnWidth.x);
+        cairo_set_line_width(cr_, static_cast<double>(width));
         SetColor(cr_, pen.lopnColor);
+        if (width > 1) {
+            return true;
+        }
         static const double dash[] = {18, 6};
         static const double dot[] = {3, 3};
         static const double dashDot[] = {9, 6, 3, 6};
@@ -335,7 +339,11 @@ private:
         RECT d = DevRect(r.state, r.rect);
         const gdi::Rect box = gdi::Rect{d.left, d.top, d.right, d.bottom}.Normalized();
         if (FillWith(r.state.brush)) {
-            path(box.left, box.top, box.Width(), box.Height(), 0);
+            // Without a pen the screen's fill stops one pixel short of the
+            // box's right and bottom.
+            const bool noPen = (r.state.pen.lopnStyle & 0x0F) == PS_NULL;
+            const double trim = noPen ? 1 : 0;
+            path(box.left, box.top, std::max(0.0, box.Width() - trim), std::max(0.0, box.Height() - trim), 0);
             cairo_fill(cr_);
         }
         if (StrokeWith(r.state.pen)) {

@@ -2,10 +2,12 @@
 #include "platform/base/Files.h"
 #include "platform/base/Process.h"
 #include "platform/base/Text.h"
+#include "platform/gdi/tests/GdiFixture.h"
 #include "platform/print/Printer.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
@@ -36,6 +38,29 @@ private:
     bool accept_;
 };
 
+// A grey page crop as pdftoppm writes it (binary PGM).
+struct GreyCrop {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    bool Ink(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x] < 128; }
+};
+
+std::optional<GreyCrop> ReadPgm(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    GreyCrop c;
+    int maxValue = 0;
+    if (!(in >> magic >> c.width >> c.height >> maxValue) || magic != "P5" || maxValue != 255) {
+        return std::nullopt;
+    }
+    in.get();
+    c.pixels.resize(static_cast<std::size_t>(c.width) * c.height);
+    if (!in.read(reinterpret_cast<char*>(c.pixels.data()), static_cast<std::streamsize>(c.pixels.size()))) {
+        return std::nullopt;
+    }
+    return c;
+}
+
 class PrinterTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -58,6 +83,28 @@ protected:
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+    // Prints one page drawn by `draw` to a PDF and renders it back at the
+    // DC's 600 dpi, cropped to `box` and `margin` pixels around it.
+    std::optional<GreyCrop> PrintedCrop(const std::function<void(HDC)>& draw, RECT box, int margin) {
+        SetPrinterSystem(std::make_unique<FakePrinterSystem>(std::vector<std::u16string>{}));
+        Printer& p = CurrentPrinter();
+        fs::path pdf = dir_ / "page.pdf";
+        p.SetOutputFile(pdf);
+        HDC dc = p.hDC();
+        draw(dc);
+        const int originX = GetDeviceCaps(dc, PHYSICALOFFSETX), originY = GetDeviceCaps(dc, PHYSICALOFFSETY);
+        p.EndDoc();
+        const fs::path prefix = dir_ / "crop";
+        if (base::RunAndWait({"pdftoppm", "-r", "600", "-gray", "-singlefile", "-x",
+                              std::to_string(originX + box.left - margin), "-y",
+                              std::to_string(originY + box.top - margin), "-W",
+                              std::to_string(box.right - box.left + 2 * margin), "-H",
+                              std::to_string(box.bottom - box.top + 2 * margin), pdf.string(),
+                              prefix.string()}) != 0) {
+            return std::nullopt;
+        }
+        return ReadPgm(prefix.string() + ".pgm");
     }
     fs::path dir_;
 };
@@ -186,29 +233,6 @@ void PrintTo(const OutlineCase& c, std::ostream* os) {
 
 class PrintedOutline : public PrinterTest, public testing::WithParamInterface<OutlineCase> {};
 
-// A grey page crop as pdftoppm writes it (binary PGM).
-struct GreyCrop {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    bool Ink(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x] < 128; }
-};
-
-std::optional<GreyCrop> ReadPgm(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    GreyCrop c;
-    int maxValue = 0;
-    if (!(in >> magic >> c.width >> c.height >> maxValue) || magic != "P5" || maxValue != 255) {
-        return std::nullopt;
-    }
-    in.get();
-    c.pixels.resize(static_cast<std::size_t>(c.width) * c.height);
-    if (!in.read(reinterpret_cast<char*>(c.pixels.data()), static_cast<std::streamsize>(c.pixels.size()))) {
-        return std::nullopt;
-    }
-    return c;
-}
-
 } // namespace
 
 TEST_P(PrintedOutline, AWidePenIsCentredOnTheOutlineAndAnInsideFramePenStaysInside) {
@@ -216,42 +240,28 @@ TEST_P(PrintedOutline, AWidePenIsCentredOnTheOutlineAndAnInsideFramePenStaysInsi
         GTEST_SKIP() << "poppler-utils (pdftoppm) is not installed";
     }
     const OutlineCase& c = GetParam();
-    SetPrinterSystem(std::make_unique<FakePrinterSystem>(std::vector<std::u16string>{}));
-    Printer& p = CurrentPrinter();
-    fs::path pdf = dir_ / "outline.pdf";
-    p.SetOutputFile(pdf);
-    HDC dc = p.hDC();
     const RECT box{600, 600, 1000, 900};
-    HPEN pen = CreatePen(c.style, c.width, RGB(0, 0, 0));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    switch (c.figure) {
-    case Figure::Rectangle:
-        Rectangle(dc, box.left, box.top, box.right, box.bottom);
-        break;
-    case Figure::RoundRect:
-        RoundRect(dc, box.left, box.top, box.right, box.bottom, 80, 80);
-        break;
-    case Figure::Ellipse:
-        Ellipse(dc, box.left, box.top, box.right, box.bottom);
-        break;
-    }
-    SelectObject(dc, oldBrush);
-    DeleteObject(SelectObject(dc, oldPen));
-    const int originX = GetDeviceCaps(dc, PHYSICALOFFSETX), originY = GetDeviceCaps(dc, PHYSICALOFFSETY);
-    p.EndDoc();
-
-    // The page at the DC's 600 dpi, cropped to the box and 40 pixels around it.
     const int margin = 40;
-    const fs::path prefix = dir_ / "crop";
-    ASSERT_EQ(
-        base::RunAndWait({"pdftoppm", "-r", "600", "-gray", "-singlefile", "-x",
-                          std::to_string(originX + box.left - margin), "-y",
-                          std::to_string(originY + box.top - margin), "-W",
-                          std::to_string(box.right - box.left + 2 * margin), "-H",
-                          std::to_string(box.bottom - box.top + 2 * margin), pdf.string(), prefix.string()}),
-        0);
-    std::optional<GreyCrop> crop = ReadPgm(prefix.string() + ".pgm");
+    std::optional<GreyCrop> crop = PrintedCrop(
+        [&](HDC dc) {
+            HPEN pen = CreatePen(c.style, c.width, RGB(0, 0, 0));
+            HGDIOBJ oldPen = SelectObject(dc, pen);
+            HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+            switch (c.figure) {
+            case Figure::Rectangle:
+                Rectangle(dc, box.left, box.top, box.right, box.bottom);
+                break;
+            case Figure::RoundRect:
+                RoundRect(dc, box.left, box.top, box.right, box.bottom, 80, 80);
+                break;
+            case Figure::Ellipse:
+                Ellipse(dc, box.left, box.top, box.right, box.bottom);
+                break;
+            }
+            SelectObject(dc, oldBrush);
+            DeleteObject(SelectObject(dc, oldPen));
+        },
+        box, margin);
     ASSERT_TRUE(crop);
     // Along the middle row and the middle column, in device pixels.
     auto inkAcross = [&](bool row) {
@@ -288,3 +298,142 @@ INSTANTIATE_TEST_SUITE_P(
                     OutlineCase{"Ellipse", Figure::Ellipse, PS_SOLID, 8, 4, 3},
                     OutlineCase{"EllipseInsideFrame", Figure::Ellipse, PS_INSIDEFRAME, 9, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- the screen's rules on paper ---------------------------------------------------------
+
+namespace {
+
+void DrawFigure(HDC dc, Figure figure, const RECT& b) {
+    switch (figure) {
+    case Figure::Rectangle:
+        Rectangle(dc, b.left, b.top, b.right, b.bottom);
+        break;
+    case Figure::RoundRect:
+        RoundRect(dc, b.left, b.top, b.right, b.bottom, 80, 80);
+        break;
+    case Figure::Ellipse:
+        Ellipse(dc, b.left, b.top, b.right, b.bottom);
+        break;
+    }
+}
+
+struct NullPenCase {
+    const char* name;
+    Figure figure;
+};
+
+void PrintTo(const NullPenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrintedWithoutPen : public PrinterTest, public testing::WithParamInterface<NullPenCase> {};
+
+} // namespace
+
+TEST_P(PrintedWithoutPen, TheFillStopsOnePixelShortOnTheRightAndBottomAsOnTheScreen) {
+    if (base::RunAndWait({"pdftoppm", "-v"}) < 0) {
+        GTEST_SKIP() << "poppler-utils (pdftoppm) is not installed";
+    }
+    const RECT box{600, 600, 1000, 900};
+    const int margin = 40;
+    auto draw = [&](HDC dc) {
+        HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+        DrawFigure(dc, GetParam().figure, box);
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, oldPen);
+    };
+    std::optional<GreyCrop> paper = PrintedCrop(draw, box, margin);
+    ASSERT_TRUE(paper);
+    Canvas screen(box.right + margin, box.bottom + margin); // the same drawing on a screen bitmap
+    draw(screen.dc);
+    for (bool row : {true, false}) {
+        SCOPED_TRACE(row ? "middle row" : "middle column");
+        const int middle = row ? (box.top + box.bottom) / 2 : (box.left + box.right) / 2;
+        const int from = (row ? box.left : box.top) - margin, to = (row ? box.right : box.bottom) + margin;
+        std::vector<int> onPaper, onScreen;
+        for (int i = from; i < to; ++i) {
+            const int x = row ? i : middle, y = row ? middle : i;
+            if (paper->Ink(x - box.left + margin, y - box.top + margin)) {
+                onPaper.push_back(i);
+            }
+            if (screen.At(x, y) == RGB(0, 0, 0)) {
+                onScreen.push_back(i);
+            }
+        }
+        const int first = row ? box.left : box.top, last = (row ? box.right : box.bottom) - 2;
+        ASSERT_FALSE(onPaper.empty());
+        EXPECT_EQ(onPaper.front(), first);
+        EXPECT_EQ(onPaper.back(), last);
+        EXPECT_EQ(onPaper.size(), static_cast<std::size_t>(last - first + 1)) << "one run of ink";
+        EXPECT_EQ(onPaper, onScreen);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, PrintedWithoutPen,
+                         testing::Values(NullPenCase{"Rectangle", Figure::Rectangle},
+                                         NullPenCase{"RoundRect", Figure::RoundRect},
+                                         NullPenCase{"Ellipse", Figure::Ellipse}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct StyledPenCase {
+    const char* name;
+    int style;
+    bool line; // a line across the box's middle; else the box's outline
+};
+
+void PrintTo(const StyledPenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrintedWideStyledPen : public PrinterTest, public testing::WithParamInterface<StyledPenCase> {};
+
+} // namespace
+
+TEST_P(PrintedWideStyledPen, DrawsSolidAsOnTheScreen) {
+    if (base::RunAndWait({"pdftoppm", "-v"}) < 0) {
+        GTEST_SKIP() << "poppler-utils (pdftoppm) is not installed";
+    }
+    const StyledPenCase& c = GetParam();
+    const RECT box{600, 600, 1000, 900};
+    const int margin = 40, middle = (box.top + box.bottom) / 2;
+    auto draw = [&](HDC dc) {
+        HPEN pen = CreatePen(c.style, 5, RGB(0, 0, 0));
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        if (c.line) {
+            MoveToEx(dc, box.left, middle, nullptr);
+            LineTo(dc, box.right, middle);
+        } else {
+            Rectangle(dc, box.left, box.top, box.right, box.bottom);
+        }
+        SelectObject(dc, oldBrush);
+        DeleteObject(SelectObject(dc, oldPen));
+    };
+    std::optional<GreyCrop> paper = PrintedCrop(draw, box, margin);
+    ASSERT_TRUE(paper);
+    Canvas screen(box.right + margin, box.bottom + margin); // the same drawing on a screen bitmap
+    draw(screen.dc);
+    // Along the line, or the outline's top edge, away from the ends.
+    const int y = c.line ? middle : box.top;
+    std::vector<int> gapsOnPaper, gapsOnScreen;
+    for (int x = box.left + 3; x < box.right - 3; ++x) {
+        if (!paper->Ink(x - box.left + margin, y - box.top + margin)) {
+            gapsOnPaper.push_back(x);
+        }
+        if (screen.At(x, y) != RGB(0, 0, 0)) {
+            gapsOnScreen.push_back(x);
+        }
+    }
+    EXPECT_EQ(gapsOnScreen, std::vector<int>{});
+    EXPECT_EQ(gapsOnPaper, std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pens, PrintedWideStyledPen,
+                         testing::Values(StyledPenCase{"RectangleDash", PS_DASH, false},
+                                         StyledPenCase{"RectangleDot", PS_DOT, false},
+                                         StyledPenCase{"LineDash", PS_DASH, true},
+                                         StyledPenCase{"LineDashDotDot", PS_DASHDOTDOT, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
