@@ -259,11 +259,13 @@ void xDate::UserControl_WriteProperties(container::PropertyBag& PropBag) {
 
 void xDate::SizeLists() {
     const std::pair<container::ComboBox*, int32_t> lists[] = {{cboY_, 31}, {cboM_, 12}, {cboD_, 31}};
-    for (const auto& [combo, rows] : lists) {
-        SkipFailure([&] { mdlCellEditors::SetListRows(*combo, *this, rows); });
+    // (Lambdas take the list entry itself: clang 14, which builds the fuzz
+    // targets, cannot capture structured bindings.)
+    for (const auto& list : lists) {
+        SkipFailure([&] { mdlCellEditors::SetListRows(*list.first, *this, list.second); });
     }
-    for (const auto& [combo, rows] : lists) {
-        SkipFailure([&] { mdlCellEditors::FitListWidth(*combo, *this); });
+    for (const auto& list : lists) {
+        SkipFailure([&] { mdlCellEditors::FitListWidth(*list.first, *this); });
     }
 }
 

@@ -345,7 +345,7 @@ void ToolBar::Paint() {
     if (live->keyTips) {
         for (const auto& [control, letter] : KeyTipsOf(*live)) {
             auto it = std::find_if(items.begin(), items.end(),
-                                   [&](const Placed& p) { return p.control == control; });
+                                   [&, wanted = control](const Placed& p) { return p.control == wanted; });
             if (it == items.end()) {
                 continue;
             }
