@@ -5,6 +5,7 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/cmdbars/CommandBar.h"
 #include "platform/cmdbars/Internal.h"
+#include "platform/controls/AccessKey.h"
 
 namespace cmdbars {
 
@@ -122,7 +123,7 @@ void CommandBarControl::SetCommandBar(cmdbars::CommandBar* bar) {
 }
 
 char16_t CommandBarControl::AccessKey() const {
-    return detail::AccessKeyOf(caption_);
+    return controls::AccessKeyOf(caption_);
 }
 
 } // namespace cmdbars

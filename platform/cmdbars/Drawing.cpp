@@ -1,6 +1,6 @@
 // Drawing helpers and the window classes of the layer.
-#include "platform/base/Text.h"
 #include "platform/cmdbars/Internal.h"
+#include "platform/controls/MenuSession.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace cmdbars::detail {
@@ -15,7 +15,7 @@ void RegisterClasses() {
     };
     const Entry entries[] = {
         {kToolBarClass, ToolBarProc, CS_DBLCLKS},
-        {kPopupClass, PopupProc, CS_DROPSHADOW},
+        {kPopupClass, controls::MenuSession::WindowProc, CS_DROPSHADOW},
         {kTipClass, TipProc, 0},
         {kShadeClass, ShadeProc, 0},
     };
@@ -109,19 +109,6 @@ void DrawLabel(HDC dc, HFONT font, std::u16string_view text, RECT r, COLORREF co
     DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &r,
               align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | (showAccess ? 0 : DT_HIDEPREFIX));
     SelectObject(dc, old);
-}
-
-char16_t AccessKeyOf(std::u16string_view caption) {
-    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] == u'&') {
-            if (caption[i + 1] == u'&') {
-                ++i;
-                continue;
-            }
-            return base::ToUpper(caption[i + 1]);
-        }
-    }
-    return 0;
 }
 
 BufferedPaint::BufferedPaint(HWND hwnd) : hwnd_(hwnd) {

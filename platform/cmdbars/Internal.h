@@ -24,6 +24,7 @@ namespace cmdbars::detail {
 // --- window classes --------------------------------------------------------------
 
 inline constexpr const WCHAR* kToolBarClass = u"CommandBarsToolBar";
+// The menu windows' procedure is the platform menu session's (MenuSession::WindowProc).
 inline constexpr const WCHAR* kPopupClass = u"CommandBarsPopup";
 inline constexpr const WCHAR* kTipClass = u"CommandBarsTip";
 inline constexpr const WCHAR* kShadeClass = u"CommandBarsFrameShade";
@@ -31,7 +32,6 @@ inline constexpr const WCHAR* kShadeClass = u"CommandBarsFrameShade";
 void EnsureClasses();
 
 LRESULT ToolBarProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
-LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
 LRESULT TipProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
 LRESULT ShadeProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
 
@@ -166,8 +166,6 @@ SIZE TextSize(HFONT font, std::u16string_view text);
 // Text in a rectangle, one line, with the access letter underlined or not.
 void DrawLabel(HDC dc, HFONT font, std::u16string_view text, RECT r, COLORREF color, UINT align,
                bool showAccess);
-// The access letter of a caption (upper case), 0 for none.
-char16_t AccessKeyOf(std::u16string_view caption);
 
 // A memory DC the size of a window's client area, copied to the paint DC at the end.
 class BufferedPaint {

@@ -1,6 +1,7 @@
 // The registration of the built-in classes with every window manager state,
 // and MessageBeep through the UI service.
 #include "platform/controls/Internal.h"
+#include "platform/controls/MenuSession.h"
 #include "platform/controls/UiService.h"
 
 namespace controls {
@@ -42,7 +43,7 @@ void RegisterControlClasses() {
     Register(WC_LISTBOX, ListBoxProc, CS_DBLCLKS, IDC_ARROW);
     Register(WC_COMBOBOX, ComboBoxProc, CS_DBLCLKS, IDC_ARROW);
     Register(WC_COMBOLBOX, ComboLBoxProc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW);
-    Register(WC_MENU, MenuProc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW);
+    Register(WC_MENU, MenuSession::WindowProc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW);
     Register(WC_DIALOG, DialogProc, CS_DBLCLKS, IDC_ARROW);
 }
 

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/base/Text.h"
 #include "platform/controls/Internal.h"
 
 namespace controls::detail {
@@ -207,19 +206,6 @@ std::size_t PrevCodePoint(std::u16string_view text, std::size_t i) {
         return i - 2;
     }
     return i - 1;
-}
-
-char16_t AccessKeyOf(std::u16string_view caption) {
-    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] == u'&') {
-            if (caption[i + 1] == u'&') {
-                ++i;
-                continue;
-            }
-            return base::ToUpper(caption[i + 1]);
-        }
-    }
-    return 0;
 }
 
 } // namespace controls::detail

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/controls/AccessKey.h"
 #include "platform/controls/Controls.h"
 
 namespace controls::detail {
@@ -126,8 +127,6 @@ bool WriteClipboardText(std::u16string_view text);
 std::size_t CodePointStart(std::u16string_view text, std::size_t i);
 std::size_t NextCodePoint(std::u16string_view text, std::size_t i);
 std::size_t PrevCodePoint(std::u16string_view text, std::size_t i);
-// The character after "&" in a caption (upper case), 0 for none ("&&" is a "&").
-char16_t AccessKeyOf(std::u16string_view caption);
 
 // --- the scroll bar inside a control --------------------------------------------------------
 
@@ -251,7 +250,6 @@ LRESULT StaticProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ComboLBoxProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT MenuProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogProc(HWND, UINT, WPARAM, LPARAM);
 
 } // namespace controls::detail
