@@ -45,6 +45,7 @@
 #include "gridlib/services/mdlTimer.h"
 #include "gridlib/treegrid/RamoraConstants.h"
 #include "gridlib/treegrid/RamoraEvents.h"
+#include "gridlib/treegrid/RamoraPaintState.h"
 #include "gridlib/treegrid/ScrollLayout.h"
 #include "gridlib/treegrid/TreeGridGeometry.h"
 #include "platform/container/PropertyBag.h"
@@ -299,6 +300,34 @@ public:
     // The same on the sheet-tab bar, with the tab style only.
     void ActivateByTab();
 
+    // --- painting (RamoraPaint.cpp, painters in RamoraPainter.h) -------------------------------------
+    // The master redraw: lays out the regions, raises the paint events and
+    // composes the client area off screen, copied to the window in one go. A
+    // redraw asked for while one runs is run once after it.
+    void DrawAllNodesObjects(bool RecalcScrollLayout, bool KeepScrollBarLayout);
+    // Raises NodeUpdateBatch for the rows about to be shown that carry Update.
+    void RaiseNodeUpdateBatch(SuperNodes& region);
+    // Fills the region's frozen part before it is painted again.
+    void ClearFrozenPart(SuperNodes& region, HDC dc, int32_t colour);
+    // The design-time frame on the control's own DC.
+    void DrawThemedFrame();
+    // The first and last standing index of the region inside the window (ScrollY clamped and kept).
+    void GetNodesWindowStartEndStandingIndex(SuperNodes& nodes, int32_t& first, int32_t& last);
+    // The control's font record (built on first use) and its device context, for measuring.
+    void GetLogFontAndHDC(LOGFONTA& logFont, HDC& dc);
+    RamoraPaintState& PaintState() {
+        return paint_;
+    }
+    bool Redrawn() const {
+        return paint_.Redrawn;
+    }
+    void SetRedrawn(bool value) {
+        paint_.Redrawn = value;
+    }
+    bool SimplifiedAreaShown() const {
+        return simplifiedAreaDrawn_;
+    }
+
     // --- library-internal operations
     // -----------------------------------------------------------------------------
     int32_t GetRightNodesAreaWidth() const;
@@ -376,9 +405,11 @@ protected:
     void UserControl_WriteProperties(container::PropertyBag& PropBag) override;
     void UserControl_Show() override;
     void UserControl_Resize() override;
+    void UserControl_Paint() override;
     void UserControl_Terminate() override;
 
 private:
+    friend class RamoraPainter;
     struct Properties {
         int32_t ListimagesCount = 0;
 #define RAMORA_FIELD_PLAIN(type, name, def) type name = def;
@@ -435,6 +466,10 @@ private:
     }
     double TwipsPerPixelX() const;
     double TwipsPerPixelY() const;
+    // One redraw of DrawAllNodesObjects, and the box of a failed paint.
+    void Redraw(bool recalcScrollLayout, bool keepScrollBarLayout);
+    void Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RECT& client);
+    void ShowPaintError(int32_t number, const std::u16string& description, const std::u16string& source);
     // The rest of the FindText search, from row `startRow` and column `nextCol`.
     bool FindFrom(const Str& find, bool extractMatch, int32_t startRow);
     // EnsureColVisible's scroll of one region between the limits ll and rl.
@@ -458,6 +493,7 @@ private:
 
     Properties props_;
     Variables vars_;
+    RamoraPaintState paint_;
 
     // Private state.
     float factorX_ = 1.0f / 15;

@@ -230,7 +230,7 @@ public:
     // 85: NodesRegion, lNodeIndex
     container::Event<SuperNodes*, int32_t> NodeUpdate;
     // 86: subNodes
-    container::Event<SuperNodes*> BeforePaintSimplifiedSubNodes;
+    container::Event<SuperNodes*&> BeforePaintSimplifiedSubNodes;
     // 87: NodesRegion, sNodeKey
     container::Event<SuperNodes*, Str> NodeUpdateBatch;
     // 109: NodesRegion, DrawFixedPart, StartStandingIndex, EndStandingIndex, StartNodeIndex, EndNodeIndex,

@@ -1,0 +1,107 @@
+// Small helpers shared by the files of the tree-grid's painters: rounding,
+// colours, the theme-name test, vertical gradients and the font, pen and
+// brush made for one drawing step.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "gridlib/services/ScrollPainting.h"
+#include "gridlib/services/mdlFunction.h"
+#include "platform/base/Numbers.h"
+#include "platform/gdi/Gdi.h"
+
+namespace tavorin::paintdetail {
+
+// Nearest whole number, halves to the even neighbour.
+inline int32_t R(double v) {
+    return base::CLng(v);
+}
+
+inline constexpr int32_t Rgb(int32_t r, int32_t g, int32_t b) {
+    return r | (g << 8) | (b << 16);
+}
+
+inline constexpr int32_t Grey168 = Rgb(168, 168, 168);
+inline constexpr int32_t Red = Rgb(255, 0, 0);
+
+// The library theme name upper-cased, and whether it is one of `names`.
+inline std::u16string Theme() {
+    return scrollpaint::ThemeUpper();
+}
+inline bool ThemeIn(std::initializer_list<std::u16string_view> names) {
+    return scrollpaint::IsOneOf(Theme(), names);
+}
+
+// A vertical gradient from `top` at the upper edge to `bottom` at the lower one.
+inline void VGradient(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t top, int32_t bottom) {
+    mdlFunction::GradientFillRect(dc, l, t, r, b, top, bottom, GRADIENT_FILL_RECT_V);
+}
+
+// A font made from a record and selected for one drawing step.
+class ScopedFont {
+public:
+    ScopedFont(HDC dc, const LOGFONTA& record) : dc_(dc), font_(CreateFontIndirectA(&record)) {
+        previous_ = SelectObject(dc_, font_);
+    }
+    ~ScopedFont() {
+        SelectObject(dc_, previous_);
+        DeleteObject(font_);
+    }
+    ScopedFont(const ScopedFont&) = delete;
+    ScopedFont& operator=(const ScopedFont&) = delete;
+
+private:
+    HDC dc_;
+    HFONT font_;
+    HGDIOBJ previous_;
+};
+
+// A pen or brush selected for one drawing step and deleted after it (stock objects are kept).
+class ScopedObject {
+public:
+    ScopedObject(HDC dc, HGDIOBJ object, bool owned = true) : dc_(dc), object_(object), owned_(owned) {
+        previous_ = SelectObject(dc_, object_);
+    }
+    ~ScopedObject() {
+        SelectObject(dc_, previous_);
+        if (owned_)
+            DeleteObject(object_);
+    }
+    ScopedObject(const ScopedObject&) = delete;
+    ScopedObject& operator=(const ScopedObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ object_;
+    HGDIOBJ previous_;
+    bool owned_;
+};
+
+// The record with weight, italic and underline set (the rest as the control's font has it).
+inline LOGFONTA Styled(LOGFONTA lf, bool bold, bool italic, bool underline) {
+    lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = italic ? 1 : 0;
+    lf.lfUnderline = underline ? 1 : 0;
+    return lf;
+}
+
+// Draws `text` into `rect` with DrawTextW and the format.
+inline void Text(HDC dc, std::u16string_view text, RECT rect, UINT format) {
+    if (text.empty())
+        return;
+    const std::u16string copy(text);
+    DrawTextW(dc, copy.c_str(), static_cast<int>(copy.size()), &rect, format);
+}
+
+// The size of a one-line text in the selected font.
+inline SIZE Extent(HDC dc, std::u16string_view text) {
+    SIZE s{0, 0};
+    if (!text.empty())
+        GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &s);
+    return s;
+}
+
+} // namespace tavorin::paintdetail

@@ -1,0 +1,71 @@
+// Test support of the tree-grid's painting: a picture source that records
+// what the painters asked for, a grid hosted at run time (read from an empty
+// bag, so that it has its scroll bars) whose Paint a test can call, a small
+// store filled for the painters, and a recording DC.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gridlib/treegrid/Ramora.h"
+#include "gridlib/treegrid/RamoraPainter.h"
+#include "platform/display/Headless.h"
+#include "platform/gdi/Recording.h"
+#include "testing/FakeContainer.h"
+#include "testing/UiDriver.h"
+
+namespace tavorin::testing {
+
+// Every picture and list image asked for, in order.
+class PictureLog : public GridPictureSource {
+public:
+    struct Call {
+        GridPicture picture{};
+        int16_t listIndex = 0; // a list image when above 0
+        int32_t x = 0, y = 0, width = 0, height = 0;
+    };
+    void DrawPicture(HDC, GridPicture picture, int32_t x, int32_t y, int32_t width, int32_t height) override {
+        calls.push_back({picture, 0, x, y, width, height});
+    }
+    void DrawListImage(HDC, int32_t x, int32_t y, int16_t index) override {
+        calls.push_back({GridPicture{}, index, x, y, 16, 16});
+    }
+    std::vector<Call> calls;
+};
+
+// The grid whose Paint a test calls.
+class PaintProbe : public Ramora {
+public:
+    using Ramora::UserControl_Paint;
+};
+
+class PaintedGrid : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Adds the grid at run time reading an empty bag; `show` shows the container.
+    PaintProbe& AddGrid(bool show = true, bool runTime = true);
+    // The main store with `cols` columns of 1200 twips and `rows` nodes "r1" ...,
+    // cell (r, c) holding "r.c"; the tree column hidden.
+    SuperNodes& FillMain(int32_t rows = 5, int32_t cols = 3);
+    // A DC that records and draws nothing.
+    HDC RecordingDC();
+    // Texts of the DrawText records, in order.
+    std::vector<std::u16string> Texts() const;
+    const gdi::Record* FindText(std::u16string_view text) const;
+
+    display::Headless headless;
+    testsupport::UiDriver ui;
+    std::shared_ptr<testsupport::FakeContainer> host = std::make_shared<testsupport::FakeContainer>();
+    PaintProbe* grid = nullptr;
+    std::shared_ptr<PictureLog> pictures = std::make_shared<PictureLog>();
+    std::shared_ptr<gdi::Recording> recording = std::make_shared<gdi::Recording>();
+    HDC recordingDC_{};
+};
+
+COLORREF Rgb(int r, int g, int b);
+
+} // namespace tavorin::testing
