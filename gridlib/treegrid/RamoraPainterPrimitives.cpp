@@ -15,7 +15,7 @@ RamoraPainter::RamoraPainter(Ramora& grid, HDC dc)
           TreeGridGeometry g = grid.Geometry();
           GeometryContext c = g.Context();
           // Texts are measured with the font selected on the DC painted on.
-          c.MeasureDC = dc;
+          c.MeasureDC = [dc] { return dc; };
           return TreeGridGeometry(c);
       }()) {}
 

@@ -295,8 +295,12 @@ TEST_F(Control, TheTreeTitleIsMeasuredOnTheControlsOwnContextAndItsMarkFollowsIt
     int32_t treeLeft = 0, treeRight = 0;
     geometry.GetTreeColLeftRight(main, treeLeft, treeRight);
     EXPECT_EQ(left, treeLeft);
-    EXPECT_GT(right, left + 20);      // four characters of the 9-point UI font
-    EXPECT_NEAR(top + bottom, 18, 1); // centred in the 18-pixel header (a half pixel to the even side)
+    EXPECT_GT(right, left + 20); // four characters of the 9-point UI font
+    RECT header{};
+    geometry.GetTreeColHeaderRect(main, header);
+    // Centred in the 18-pixel header (a half pixel to the even side), wherever the last paint placed it.
+    EXPECT_EQ(header.bottom - header.top, 18);
+    EXPECT_NEAR(top + bottom, header.top + header.bottom, 1);
     main.SetTreeTitleAlign(xAlignLeft);
     main.SetTreeTitleEditType(xEditList);
     main.SetTreeTitleSubTexts(u"甲|乙");
