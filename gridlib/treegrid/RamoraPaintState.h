@@ -7,9 +7,10 @@
 // the row, the remark element or the link under the mouse in its hover look;
 // the focus frame's drag handle is left here for the mouse handlers.
 //
-// Two seams serve tests and the named images: OffscreenRecording, when set,
-// records every drawing call made on a redraw's off-screen image, and
-// Pictures draws the library's named pictures and the control's list images.
+// Two seams serve tests: OffscreenRecording, when set, records every drawing
+// call made on a redraw's off-screen image, and Pictures draws the library's
+// named pictures and the control's list images (LibraryPictures unless a
+// test puts a recorder there).
 #pragma once
 
 #include <cstdint>
@@ -135,7 +136,8 @@ struct RamoraPaintState {
     bool ShowingPaintError = false;
 };
 
-// The picture source of the library's named images.
-std::shared_ptr<GridPictureSource> LibraryPictures();
+class ListimagesOwner;
+// The picture source of the library's named images and the owner's image list.
+std::shared_ptr<GridPictureSource> LibraryPictures(ListimagesOwner& owner);
 
 } // namespace tavorin

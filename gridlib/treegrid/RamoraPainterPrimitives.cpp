@@ -24,7 +24,7 @@ RamoraPainter::RamoraPainter(Ramora& grid, HDC dc)
 GridPictureSource& RamoraPainter::Pictures() {
     std::shared_ptr<GridPictureSource>& source = g_.paint_.Pictures;
     if (!source)
-        source = LibraryPictures();
+        source = LibraryPictures(g_);
     return *source;
 }
 

@@ -43,7 +43,7 @@ public:
 };
 
 class PaintedGrid : public ::testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
     // Adds the grid at run time reading an empty bag; `show` shows the container.
