@@ -68,4 +68,11 @@ public:
 
 COLORREF Rgb(int r, int g, int b);
 
+// The small grid of the expected picture (grid_pixels_test.cpp): three
+// columns, five rows, the second selected, a two-row header with one merged
+// range; the grid must be 300 × 200 pixels.
+void BuildSmallGrid(Ramora& grid);
+// The path of that picture in the source tree.
+std::string SmallGridPicturePath();
+
 } // namespace tavorin::testing

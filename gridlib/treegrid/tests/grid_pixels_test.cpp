@@ -39,6 +39,10 @@ void BuildSmallGrid(Ramora& grid) {
     s.SetNode_Selected(2, true);
 }
 
+std::string SmallGridPicturePath() {
+    return std::string(FERLAN_SOURCE_DIR) + "/gridlib/treegrid/tests/expected/small_grid.png";
+}
+
 namespace {
 
 class SmallGrid : public PaintedGrid {};

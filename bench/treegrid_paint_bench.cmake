@@ -1,0 +1,1 @@
+ferlan_add_bench(treegrid_paint_bench LIBS tavorin)
