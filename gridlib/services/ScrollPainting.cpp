@@ -15,28 +15,6 @@ COLORREF Ref(int32_t colour) {
     return static_cast<COLORREF>(colour);
 }
 
-// The pen or brush selected for one drawing call.
-class Selected {
-public:
-    Selected(HDC dc, HGDIOBJ object, bool owned) : dc_(dc), object_(object), owned_(owned) {
-        previous_ = SelectObject(dc_, object_);
-    }
-    ~Selected() {
-        SelectObject(dc_, previous_);
-        if (owned_) {
-            DeleteObject(object_);
-        }
-    }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ object_;
-    HGDIOBJ previous_;
-    bool owned_;
-};
-
 } // namespace
 
 std::u16string ThemeUpper() {

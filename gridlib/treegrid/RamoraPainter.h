@@ -175,6 +175,9 @@ private:
     static std::u16string Cut600(std::u16string text);
     void DrawPlainLine(std::u16string_view text, RECT rect);
     int32_t HeaderLineColor() const;
+    // A header title fitted and centred on the header's height (pixels); the block it took.
+    RECT HeaderTitle(std::u16string_view title, const RECT& header, int32_t inset, int32_t hAlign,
+                     int32_t lineHeight, double headerHeight);
     void DrawPicture(GridPicture picture, int32_t x, int32_t y, int32_t width = 0, int32_t height = 0);
     GridPictureSource& Pictures();
     void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

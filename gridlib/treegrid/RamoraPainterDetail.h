@@ -40,44 +40,13 @@ inline void VGradient(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_
     mdlFunction::GradientFillRect(dc, l, t, r, b, top, bottom, GRADIENT_FILL_RECT_V);
 }
 
-// A font made from a record and selected for one drawing step.
-class ScopedFont {
-public:
-    ScopedFont(HDC dc, const LOGFONTA& record) : dc_(dc), font_(CreateFontIndirectA(&record)) {
-        previous_ = SelectObject(dc_, font_);
-    }
-    ~ScopedFont() {
-        SelectObject(dc_, previous_);
-        DeleteObject(font_);
-    }
-    ScopedFont(const ScopedFont&) = delete;
-    ScopedFont& operator=(const ScopedFont&) = delete;
-
-private:
-    HDC dc_;
-    HFONT font_;
-    HGDIOBJ previous_;
-};
-
 // A pen or brush selected for one drawing step and deleted after it (stock objects are kept).
-class ScopedObject {
-public:
-    ScopedObject(HDC dc, HGDIOBJ object, bool owned = true) : dc_(dc), object_(object), owned_(owned) {
-        previous_ = SelectObject(dc_, object_);
-    }
-    ~ScopedObject() {
-        SelectObject(dc_, previous_);
-        if (owned_)
-            DeleteObject(object_);
-    }
-    ScopedObject(const ScopedObject&) = delete;
-    ScopedObject& operator=(const ScopedObject&) = delete;
+using ScopedObject = scrollpaint::Selected;
 
-private:
-    HDC dc_;
-    HGDIOBJ object_;
-    HGDIOBJ previous_;
-    bool owned_;
+// A font made from a record and selected for one drawing step.
+class ScopedFont : public scrollpaint::Selected {
+public:
+    ScopedFont(HDC dc, const LOGFONTA& record) : Selected(dc, CreateFontIndirectA(&record)) {}
 };
 
 // The record with weight, italic and underline set (the rest as the control's font has it).

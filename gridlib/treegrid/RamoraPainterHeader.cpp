@@ -85,6 +85,18 @@ void FocusGradient(HDC dc, const RECT& r, int32_t focus) {
 
 } // namespace
 
+RECT RamoraPainter::HeaderTitle(std::u16string_view title, const RECT& h, int32_t inset, int32_t hAlign,
+                                int32_t lineHeight, double headerHeight) {
+    // Cut to whole lines and centred on the whole header's height.
+    const RECT measure{h.left + 1, h.top + inset, h.right, h.bottom};
+    const int32_t lines = std::max<int32_t>(1, (h.bottom - h.top - 1) / lineHeight);
+    const int32_t th = WrappedHeight(dc_, title, measure, hAlign, lineHeight, lines);
+    const int32_t offset = R((headerHeight - th) / 2);
+    const RECT block{h.left + 2, h.top + offset, h.right - 1, h.top + offset + th};
+    Text(dc_, title, block, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | HorzFormat(hAlign));
+    return block;
+}
+
 void RamoraPainter::DrawNodesHeader(SuperNodes& nodes, bool drawFixedPart) {
     using namespace mdlThemeColor;
     if (nodes.HeaderRowsCount() <= 0)
@@ -221,15 +233,8 @@ void RamoraPainter::DrawNodesHeader(SuperNodes& nodes, bool drawFixedPart) {
                 remarkRight = h.right;
                 remarkLeft = h.right - MeasureRemarkElements(remarks, false) - 6;
             }
-            const RECT titleRect{h.left + 1, h.top + 1, h.right, h.bottom};
-            const int32_t lines = std::max<int32_t>(1, (h.bottom - h.top - 1) / lineHeight);
-            const std::u16string title = nodes.TreeTitle();
-            const int32_t th =
-                WrappedHeight(dc_, title, titleRect, nodes.TreeTitleAlign(), lineHeight, lines);
-            const int32_t offset = R((fy * nodes.AllHeaderRowsHeight() - th) / 2);
-            const RECT block{h.left + 2, h.top + offset, h.right - 1, h.top + offset + th};
-            Text(dc_, title, block,
-                 DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | HorzFormat(nodes.TreeTitleAlign()));
+            const RECT block = HeaderTitle(nodes.TreeTitle(), h, 1, nodes.TreeTitleAlign(), lineHeight,
+                                           fy * nodes.AllHeaderRowsHeight());
             if (g_.Editable() && nodes.TreeTitleAlign() == 0 && nodes.TreeTitleEditType() == xEditList) {
                 int32_t tl = 0, tr = 0, tt = 0, tb = 0;
                 geo_.GetTreeTitleTextRect(nodes, tl, tr, tt, tb);
@@ -299,14 +304,8 @@ void RamoraPainter::DrawNodesHeader(SuperNodes& nodes, bool drawFixedPart) {
             if (!nodes.DontDrawHeaderGridLines())
                 Line(h.right, h.top + 1, h.right, h.bottom - 1);
             SetTextColor(dc_, static_cast<COLORREF>(GlobalForeColor));
-            const RECT titleRect{h.left + 1, h.top + 2, h.right, h.bottom};
-            const int32_t lines = std::max<int32_t>(1, (h.bottom - h.top - 1) / lineHeight);
-            const std::u16string title = nodes.FixedColTitle();
-            const int32_t th =
-                WrappedHeight(dc_, title, titleRect, nodes.FixedColAlignment(), lineHeight, lines);
-            const int32_t offset = R((fy * nodes.AllHeaderRowsHeight() - th) / 2);
-            Text(dc_, title, RECT{h.left + 2, h.top + offset, h.right - 1, h.top + offset + th},
-                 DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | HorzFormat(nodes.FixedColAlignment()));
+            HeaderTitle(nodes.FixedColTitle(), h, 2, nodes.FixedColAlignment(), lineHeight,
+                        fy * nodes.AllHeaderRowsHeight());
         }
     }
 

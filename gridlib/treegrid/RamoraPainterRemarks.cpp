@@ -70,6 +70,41 @@ RECT Place(int32_t r, int32_t w, int32_t h, int32_t top, int32_t bottom, int16_t
     }
 }
 
+// One entry of an element list: the flag and the enabled state stand in the
+// fields given (region and cell lists 1 and 2, node lists 2 and 3).
+struct Element {
+    std::vector<std::u16string> fields;
+    std::u16string remark, flag;
+    bool enabled = true, more = false, edit = false, popdn = false;
+};
+
+Element ParseElement(std::u16string_view entry, std::size_t flagField, std::size_t enabledField) {
+    Element e;
+    e.fields = base::Split(entry, u"^");
+    e.remark = Field(e.fields, 0);
+    e.flag = FlagOf(e.fields, flagField);
+    e.enabled = Field(e.fields, enabledField) != u"0";
+    e.more = Is(e.flag, u"{more}");
+    e.edit = Is(e.flag, u"{edit}");
+    e.popdn = Is(e.flag, u"{popdn}");
+    return e;
+}
+
+// The size of an element: the special buttons' own, a drop arrow as high as
+// a digit, a text its extent with the width capped (and `textExtra` added).
+SIZE ElementSize(HDC dc, bool more, bool edit, bool popdn, std::u16string_view remark, int32_t maxWidth,
+                 int32_t textExtra) {
+    if (more)
+        return SIZE{14, 14};
+    if (edit)
+        return SIZE{16, 16};
+    if (popdn)
+        return SIZE{9, Extent(dc, u"8").cy};
+    SIZE size = Extent(dc, remark);
+    size.cx = std::min<int32_t>(size.cx, maxWidth) + textExtra;
+    return size;
+}
+
 GridPicture ThemeArrow() {
     const std::u16string theme = Theme();
     if (theme == u"BLACK")
@@ -115,22 +150,10 @@ int32_t RamoraPainter::DrawRemarkElements(int32_t keyIndex, int32_t row, int32_t
     const CellRemarkHover& hover = g_.paint_.CellRemark;
     const std::vector<std::u16string> entries = Pieces(list, u"|");
     for (std::size_t n = entries.size(); n-- > 0;) {
-        const std::vector<std::u16string> fields = base::Split(entries[n], u"^");
-        const std::u16string flag = FlagOf(fields, 1);
-        const std::u16string remark = Field(fields, 0);
-        const bool enabled = Field(fields, 2) != u"0";
-        const bool more = Is(flag, u"{more}"), edit = Is(flag, u"{edit}"), popdn = Is(flag, u"{popdn}");
-        SIZE size{0, 0};
-        if (more)
-            size = SIZE{14, 14};
-        else if (edit)
-            size = SIZE{16, 16};
-        else if (popdn)
-            size = SIZE{9, Extent(dc_, u"8").cy};
-        else {
-            size = Extent(dc_, remark);
-            size.cx = std::min<int32_t>(size.cx, g_.RemarkTextMaxWidth());
-        }
+        const Element el = ParseElement(entries[n], 1, 2);
+        const std::u16string& remark = el.remark;
+        const bool enabled = el.enabled, more = el.more, edit = el.edit, popdn = el.popdn;
+        const SIZE size = ElementSize(dc_, more, edit, popdn, remark, g_.RemarkTextMaxWidth(), 0);
         RECT e = Place(r, size.cx, size.cy, top, bottomY, vertAlign);
         if (flat)
             e.left -= 4;
@@ -196,23 +219,12 @@ int32_t RamoraPainter::DrawNodeRemarks(SuperNodes& nodes, int32_t node, int16_t 
     bool lastPopdn = false, any = false;
     const std::vector<std::u16string> entries = Pieces(nodes.Node_FormattedRemarksText(node), u"|");
     for (std::size_t n = entries.size(); n-- > 0;) {
-        const std::vector<std::u16string> fields = base::Split(entries[n], u"^");
-        const std::u16string remark = Field(fields, 0);
-        const std::u16string flag = FlagOf(fields, 2);
-        const bool enabled = Field(fields, 3) != u"0";
-        const bool more = Is(flag, u"{more}"), edit = Is(flag, u"{edit}"), popdn = Is(flag, u"{popdn}");
-        const bool textArrow = !more && !edit && !popdn && fields.size() > 1 && fields[1] != u"0";
-        SIZE size{0, 0};
-        if (more)
-            size = SIZE{14, 14};
-        else if (edit)
-            size = SIZE{16, 16};
-        else if (popdn)
-            size = SIZE{9, Extent(dc_, u"8").cy};
-        else {
-            size = Extent(dc_, remark);
-            size.cx = std::min<int32_t>(size.cx, g_.RemarkTextMaxWidth()) + 6;
-        }
+        const Element el = ParseElement(entries[n], 2, 3);
+        const std::u16string& remark = el.remark;
+        const bool enabled = el.enabled, more = el.more, edit = el.edit, popdn = el.popdn;
+        // The second field asks for a drop arrow after a text.
+        const bool textArrow = !more && !edit && !popdn && el.fields.size() > 1 && el.fields[1] != u"0";
+        const SIZE size = ElementSize(dc_, more, edit, popdn, remark, g_.RemarkTextMaxWidth(), 6);
         RECT e = Place(r, size.cx, size.cy, top, bottomY, vertAlign);
         const int32_t arrowRoom = textArrow ? 8 : 0;
         e.left -= arrowRoom;

@@ -18,7 +18,8 @@ void RamoraPainter::DrawWaterMark(int32_t left, int32_t top, int32_t right, int3
     g_.SetWaterMarkEscapement(e);
     const container::StdFontPtr font = g_.Font();
     LOGFONTA lf{};
-    mdlFunction::MakeBoldLogFont(dc_, lf, font ? static_cast<BYTE>(font->Charset()) : BYTE{GB2312_CHARSET}, e, zoomFactor);
+    mdlFunction::MakeBoldLogFont(dc_, lf, font ? static_cast<BYTE>(font->Charset()) : BYTE{GB2312_CHARSET}, e,
+                                 zoomFactor);
     ScopedFont selected(dc_, lf);
     const int32_t colour = g_.WaterMarkForeColor() < 0 ? Rgb(218, 218, 218) : g_.WaterMarkForeColor();
     SetTextColor(dc_, static_cast<COLORREF>(colour));

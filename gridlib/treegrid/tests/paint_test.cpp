@@ -41,6 +41,16 @@ protected:
                 return i;
         return records.size();
     }
+    // A store of its own shown in the simplified area.
+    std::shared_ptr<SuperNodes> AddSimplified() {
+        auto sub = std::make_shared<SuperNodes>();
+        sub->Initialize(3, 2);
+        sub->SetKeyIndex(1);
+        grid->SetSimplifiedSubNodesMode(1);
+        grid->SetSimplifiedSubNodesVisible(true);
+        grid->LetSimplifiedSubNodes(sub.get());
+        return sub;
+    }
     std::vector<std::u16string> log;
 };
 
@@ -94,6 +104,21 @@ TEST_F(Pipeline, OnePaintRaisesItsEventsInOrderAndComposesOffScreen) {
     EXPECT_LT(lastCell, header);
     EXPECT_LT(header, records.size());
     EXPECT_TRUE(grid->Redrawn());
+}
+
+TEST_F(Pipeline, EveryRedrawSetsTheBackColourThroughItsSetter) {
+    AddGrid();
+    grid->SetUseDefinedBackColor(true);
+    grid->SetDefinedBackColor(0x336699);
+    host->ClearChangedProperties();
+    grid->DrawAllNodesObjects(false, true);
+    EXPECT_EQ(grid->BackColor(), 0x336699u);
+    EXPECT_EQ(grid->MainHorzScrollBar()->SeletedBackColor(), 0x336699u);
+    EXPECT_THAT(host->ChangedProperties(), ::testing::Contains(u"grid.BackColor"));
+    // A negative defined colour takes the theme's light colour.
+    grid->SetDefinedBackColor(-1);
+    grid->DrawAllNodesObjects(false, true);
+    EXPECT_EQ(grid->BackColor(), static_cast<OLE_COLOR>(mdlThemeColor::GlobalLightColor));
 }
 
 TEST_F(Pipeline, ARedrawAskedForInsideARedrawRunsOnceAfterIt) {
@@ -212,12 +237,7 @@ TEST_F(Pipeline, DesignTimeShowsTheTwoRingFrameWithUntouchedCorners) {
 TEST_F(Pipeline, ASimplifiedAreaWithoutRoomHidesTheMainRegion) {
     AddGrid();
     FillMain();
-    auto sub = std::make_shared<SuperNodes>();
-    sub->Initialize(3, 2);
-    sub->SetKeyIndex(1);
-    grid->SetSimplifiedSubNodesMode(1);
-    grid->SetSimplifiedSubNodesVisible(true);
-    grid->LetSimplifiedSubNodes(sub.get());
+    const std::shared_ptr<SuperNodes> sub = AddSimplified();
     grid->SetSimplifiedSubNodesRowsCount(0);
     grid->SetSimplifiedSubNodesSize(0);
     grid->DrawAllNodesObjects(true, false);
@@ -244,12 +264,7 @@ TEST_F(Pipeline, ASimplifiedAreaWithoutRoomHidesTheMainRegion) {
 TEST_F(Pipeline, AHandlerThatTakesTheSimplifiedRegionAwayEndsItsPainting) {
     AddGrid();
     FillMain();
-    auto sub = std::make_shared<SuperNodes>();
-    sub->Initialize(3, 2);
-    sub->SetKeyIndex(1);
-    grid->SetSimplifiedSubNodesMode(1);
-    grid->SetSimplifiedSubNodesVisible(true);
-    grid->LetSimplifiedSubNodes(sub.get());
+    const std::shared_ptr<SuperNodes> sub = AddSimplified();
     int drawn = 0;
     grid->BeforePaintSimplifiedSubNodes = [](SuperNodes*& region) { region = nullptr; };
     grid->BeforeDrawNodes = [&](SuperNodes* region, bool, int32_t, int32_t, int32_t, int32_t, int32_t,
