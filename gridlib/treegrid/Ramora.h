@@ -23,8 +23,8 @@
 // objects; persisted properties and public state; colours; library-wide
 // settings, row heights and sizes; main scroll bars and the tab-strip style;
 // layout, margins and geometry; selection and nested regions; repaint and
-// activation; library-internal operations; the node stores' control link;
-// container events.
+// activation; painting; library-internal operations; the node stores'
+// control link; container events.
 #pragma once
 
 #include <cstdint>

@@ -199,9 +199,9 @@ void Ramora::DrawAllNodesObjects(bool RecalcScrollLayout, bool KeepScrollBarLayo
 void Ramora::Redraw(bool recalcScrollLayout, bool keepScrollBarLayout) {
     // 1: the back colour of this redraw.
     SetBackColor(static_cast<OLE_COLOR>(BackColorBK()));
-    // 2: nothing to draw on without a window.
+    // 2: nothing to draw on without a window (nor once the stores have ended).
     HWND wnd = hWnd();
-    if (!wnd) {
+    if (!wnd || !mainNodes_) {
         paint_.Redrawn = true;
         return;
     }
