@@ -343,6 +343,20 @@ INSTANTIATE_TEST_SUITE_P(States, ElementLook,
                                            ElementCase{"HeaderNeverHovered", u"abc^f", 1, -1, 0x102030}),
                          [](const auto& info) { return info.param.name; });
 
+TEST_F(Cells, LongTextElementsAreCappedButMeasuredWhole) {
+    grid->SetRemarkTextMaxWidth(40);
+    const std::u16string text = u"一个很长很长的说明文字";
+    RamoraPainter painter(*grid, RecordingDC());
+    std::u16string rects;
+    painter.DrawRemarkElements(0, 2, 2, text, 0, 0, 0, 300, 10, 0, 40, rects, false, false);
+    const std::vector<ElementRect> r = ParseElementRects(rects);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].x2 - r[0].x1, 40);
+    ASSERT_NE(FindText(text), nullptr);
+    EXPECT_EQ(FindText(text)->rop & DT_END_ELLIPSIS, static_cast<DWORD>(DT_END_ELLIPSIS));
+    EXPECT_GT(painter.MeasureRemarkElements(text, false), 40 + 6);
+}
+
 TEST_F(Cells, ANodesElementsAreLaidOutFromTheRightAndRecorded) {
     s->SetNode_FormattedRemarksText(2, u"甲^0^f1|乙^1^f2");
     RamoraPainter painter(*grid, RecordingDC());

@@ -169,6 +169,21 @@ TEST_F(Primitives, AHighlightBoxAtColumnZeroStartsAtColumnTwo) {
     EXPECT_EQ(canvas.At(41, 20), outline);
 }
 
+TEST_F(Primitives, ADottedRoundFrameDrawsItsHandleOnlyWhenItHasOne) {
+    RamoraPainter painter(*grid, RecordingDC());
+    painter.DrawDottedRoundFrame(10, 10, 80, 30, false, RECT{});
+    painter.DrawDottedRoundFrame(10, 40, 80, 60, false, RECT{74, 54, 80, 60});
+    std::vector<gdi::Record> boxes;
+    for (const gdi::Record& r : recording->Records())
+        if (r.op == gdi::RecordOp::Rectangle)
+            boxes.push_back(r);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rect.left, 74);
+    EXPECT_EQ(boxes[0].state.brush.lbColor, static_cast<COLORREF>(grid->FocusRectColor()));
+    EXPECT_EQ(boxes[0].state.pen.lopnStyle, static_cast<UINT>(PS_DOT));
+    EXPECT_EQ(boxes[0].state.pen.lopnColor, static_cast<COLORREF>(grid->DraglineColor()));
+}
+
 TEST_F(Primitives, GlossyBoxIsGoldenForColourZeroAndLightForNone) {
     Canvas canvas(60, 30);
     RamoraPainter painter(*grid, canvas.dc);
