@@ -58,6 +58,8 @@ struct ToolBar {
     void Mouse(UINT msg, POINT p);
     void ComboCommand(HWND combo, WORD code);
     void ComboEnter(HWND combo);
+    // Puts the control's text back into the box, dropping what was typed.
+    void ComboEscape(HWND combo);
     CommandBarControl* ControlOfCombo(HWND combo) const;
 
     HWND hwnd;
@@ -207,20 +209,40 @@ void ToolBar::SyncCombos() {
             HWND edit = GetWindow(combo, GW_CHILD);
             if (edit) {
                 HWND self = hwnd;
-                editLinks[combo] = user::Subclass(edit, [self, combo](HWND h, UINT m, WPARAM w, LPARAM l) {
-                    if ((m == WM_KEYDOWN && w == static_cast<WPARAM>(VK_RETURN)) ||
-                        (m == WM_CHAR && w == static_cast<WPARAM>(u'\r'))) {
-                        if (!SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) {
+                // The window that had the keyboard before the box took it:
+                // Enter and Escape end the typing and hand the keyboard back.
+                auto before = std::make_shared<HWND>();
+                editLinks[combo] =
+                    user::Subclass(edit, [self, combo, before](HWND h, UINT m, WPARAM w, LPARAM l) {
+                        if (m == WM_SETFOCUS) {
+                            HWND from = HwndFromParam(w);
+                            if (from && from != combo && !IsChild(combo, from)) {
+                                *before = from;
+                            }
+                        }
+                        const bool enter = (m == WM_KEYDOWN && w == static_cast<WPARAM>(VK_RETURN)) ||
+                                           (m == WM_CHAR && w == static_cast<WPARAM>(u'\r'));
+                        const bool escape = (m == WM_KEYDOWN && w == static_cast<WPARAM>(VK_ESCAPE)) ||
+                                            (m == WM_CHAR && w == static_cast<WPARAM>(0x1B));
+                        if ((enter || escape) && !SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) {
                             if (m == WM_KEYDOWN) {
+                                HWND back = *before;
                                 if (auto tb = ToolBarOf(self)) {
-                                    tb->ComboEnter(combo);
+                                    if (enter) {
+                                        tb->ComboEnter(combo);
+                                    } else {
+                                        tb->ComboEscape(combo);
+                                    }
+                                }
+                                // The execute may have closed the window.
+                                if (IsWindow(combo) && GetFocus() == h) {
+                                    SetFocus(IsWindow(back) ? back : GetAncestor(self, GA_ROOT));
                                 }
                             }
                             return LRESULT{0};
                         }
-                    }
-                    return DefSubclassProc(h, m, w, l);
-                });
+                        return DefSubclassProc(h, m, w, l);
+                    });
             }
         }
         SendMessageW(combo, WM_SETFONT, static_cast<WPARAM>(font.value), FALSE);
@@ -479,6 +501,12 @@ void ToolBar::ComboCommand(HWND combo, WORD code) {
     }
     c->SetText(text);
     live->RaiseExecute(*c);
+}
+
+void ToolBar::ComboEscape(HWND combo) {
+    if (CommandBarControl* c = ControlOfCombo(combo)) {
+        SetWindowTextW(combo, c->Text().c_str());
+    }
 }
 
 void ToolBar::ComboEnter(HWND combo) {

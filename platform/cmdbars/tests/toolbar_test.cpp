@@ -5,6 +5,7 @@
 #include "platform/cmdbars/Internal.h"
 #include "platform/cmdbars/testing/ScriptedPopups.h"
 #include "platform/cmdbars/tests/CmdbarsFixture.h"
+#include "testing/ControlDriver.h"
 
 using namespace cmdbarstest;
 using cmdbars::ControlType;
@@ -134,6 +135,41 @@ TEST_F(ToolBar, AComboChoiceOrATypedTextRaisesExecuteWithTheText) {
     };
     headless.Advance(600);
     HWND combo = GetWindow(bars->Item(1).Window(), GW_CHILD);
+    EXPECT_EQ(GetWindowTextOf(combo), u"9");
+}
+
+// Enter (after its execute) and Escape end the typing in a combo box and
+// hand the keyboard back to the window that had it, so that the keys and the
+// wheel reach the page again and the box shows what the host sets in update.
+TEST_F(ToolBar, EnterOrEscapeInAComboGivesTheKeyboardBack) {
+    cmdbars::CommandBar& bar = Build();
+    HWND page = CreateWindowExW(0, u"CmdbarsHost", u"", WS_CHILD | WS_VISIBLE, 0, 80, 300, 200, host, HMENU{},
+                                HINSTANCE{}, nullptr);
+    HWND combo = GetWindow(bar.Window(), GW_CHILD);
+    HWND edit = GetWindow(combo, GW_CHILD);
+    ASSERT_TRUE(edit);
+    SetFocus(page);
+    SetFocus(edit);
+    SetWindowTextW(edit, u"13.5");
+    testsupport::SendKey(edit, VK_RETURN);
+    headless.Pump();
+    EXPECT_EQ(executedTexts, (std::vector<std::u16string>{u"13.5"}));
+    EXPECT_EQ(GetFocus(), page);
+    bars->Update = [](cmdbars::CommandBarControl& c) {
+        if (c.Id() == 610) {
+            c.SetText(u"9");
+        }
+    };
+    headless.Advance(600);
+    EXPECT_EQ(GetWindowTextOf(combo), u"9");
+
+    SetFocus(edit);
+    SetWindowTextW(edit, u"77");
+    testsupport::SendKey(edit, VK_ESCAPE);
+    headless.Pump();
+    EXPECT_EQ(executed.size(), 1u);
+    EXPECT_EQ(GetFocus(), page);
+    headless.Advance(600);
     EXPECT_EQ(GetWindowTextOf(combo), u"9");
 }
 
