@@ -420,7 +420,9 @@ LRESULT Combo::Handle(UINT msg, WPARAM w, LPARAM l) {
         return 0;
     case WM_KILLFOCUS:
         cb.focused = false;
-        if (cb.dropped && HwndFromParam(w) != cb.edit) {
+        // The focus going to the combo's own field keeps the list; going
+        // anywhere else, or nowhere (the program deactivated), closes it.
+        if (cb.dropped && !(cb.edit && HwndFromParam(w) == cb.edit)) {
             cb.Close(false, -1);
         }
         InvalidateRect(hwnd, nullptr, FALSE);

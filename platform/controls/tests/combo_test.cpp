@@ -2,7 +2,9 @@
 
 #include "platform/base/Text.h"
 #include "platform/controls/tests/ControlsFixture.h"
+#include "platform/user/WindowManager.h"
 #include "testing/ControlDriver.h"
+#include "testing/PixelCompare.h"
 
 using namespace controlstest;
 
@@ -10,6 +12,7 @@ namespace {
 
 class Combo : public ControlsTest {
 protected:
+    explicit Combo(bool fixedFonts = true) : ControlsTest(fixedFonts) {}
     HWND MakeCombo(DWORD style, const std::vector<std::u16string>& items,
                    RECT r = RECT::FromSize(20, 20, 150, 200)) {
         HWND c = Make(WC_COMBOBOX, style, r);
@@ -161,6 +164,25 @@ TEST_F(Combo, AClickOutsideClosesWithoutAChoice) {
     EXPECT_FALSE(SendMessageW(c, CB_GETDROPPEDSTATE, 0, 0));
 }
 
+// Another program taking the activation (a click on its window) takes the
+// focus from the combo; the list closes as on any other focus loss.
+TEST_F(Combo, TheListClosesWhenTheProgramLosesTheActivation) {
+    for (DWORD style : {DWORD{CBS_DROPDOWNLIST}, DWORD{CBS_DROPDOWN}}) {
+        SCOPED_TRACE(style == CBS_DROPDOWN ? "drop-down" : "drop-down list");
+        HWND c = MakeCombo(style, {u"one", u"two"});
+        SetActiveWindow(form);
+        SetFocus(c);
+        SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+        ASSERT_TRUE(SendMessageW(c, CB_GETDROPPEDSTATE, 0, 0));
+        ForgetNotes();
+        user::WindowManager::Instance().InjectActivate(HWND{});
+        headless.Pump();
+        EXPECT_EQ(CodesOf(c), (std::vector<WORD>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
+        EXPECT_FALSE(IsWindowVisible(testsupport::ComboList(c)));
+        DestroyWindow(c);
+    }
+}
+
 TEST_F(Combo, TheHighlightFollowsTheMouseAndTheArrowKeys) {
     HWND c = MakeCombo(CBS_DROPDOWNLIST, Numbered(6));
     SetFocus(c);
@@ -222,6 +244,49 @@ TEST_F(Combo, ItemsAreAddedInsertedAndRemoved) {
     SendMessageW(c, CB_RESETCONTENT, 0, 0);
     EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), CB_ERR);
+}
+
+class ComboRealFont : public Combo {
+protected:
+    ComboRealFont() : Combo(false) {}
+};
+
+// The cell editors fit a list to its widest entry plus 4 pixels (the border
+// and the text's margin): such a list shows that entry whole, as a wider
+// list does.
+TEST_F(ComboRealFont, AListFourPixelsWiderThanItsEntryShowsTheEntryWhole) {
+    const std::u16string entry = u"钢绞线φ15.2mm";
+    HWND c = MakeCombo(CBS_DROPDOWNLIST, {entry}, RECT::FromSize(20, 20, 40, 200));
+    HFONT font{static_cast<uint64_t>(SendMessageW(c, WM_GETFONT, 0, 0))};
+    SIZE extent{};
+    {
+        HDC dc = GetDC(c);
+        HGDIOBJ old = SelectObject(dc, font);
+        GetTextExtentPoint32W(dc, entry.c_str(), static_cast<int>(entry.size()), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(c, dc);
+    }
+    const int w = extent.cx;
+    auto inkOfList = [&](int width) {
+        SendMessageW(c, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
+        SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+        headless.Pump();
+        HWND list = testsupport::ComboList(c);
+        const gdi::Bitmap* pixels = headless.Pixels(list);
+        std::pair<int, gdi::Rect> ink{0, {}};
+        if (pixels) {
+            gdi::Rect row{1, 1, width - 1, 1 + static_cast<int>(SendMessageW(c, CB_GETITEMHEIGHT, 0, 0))};
+            ink = {testsupport::CountInk(*pixels, row, GetSysColor(COLOR_WINDOW)),
+                   testsupport::InkBounds(*pixels, row, GetSysColor(COLOR_WINDOW))};
+        }
+        SendMessageW(c, CB_SHOWDROPDOWN, FALSE, 0);
+        return ink;
+    };
+    auto fitted = inkOfList(w + 4);
+    auto wide = inkOfList(w + 40);
+    EXPECT_GT(wide.first, 0);
+    EXPECT_EQ(fitted.first, wide.first);
+    EXPECT_EQ(fitted.second, wide.second);
 }
 
 } // namespace
