@@ -175,7 +175,6 @@ void ListCore::Paint(HWND colorsOf, HDC dc, bool focused) const {
         SetTextColor(dc, lit ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
         RECT t = row;
         t.left += 2;
-        t.right -= 1;
         const std::u16string& s = items[static_cast<std::size_t>(i)];
         DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &t,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
