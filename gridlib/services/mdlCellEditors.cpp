@@ -97,10 +97,12 @@ void FitListWidth(container::ComboBox& combo, container::Surface& measuring) {
     for (int32_t i = 0; i < count; ++i) {
         widest = std::max(widest, TextWidthTwips(measuring, combo.List(i)));
     }
-    if (combo.Width() * k + 4 >= widest * k) {
+    // A list long enough for a scroll bar loses the bar's width to it: the
+    // entries must fit beside the bar.
+    const int32_t bar = count > 8 ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    if (combo.Width() * k + 4 >= widest * k + bar) {
         return;
     }
-    const int32_t bar = count > 8 ? GetSystemMetrics(SM_CXVSCROLL) : 0;
     SendMessageW(combo.hWnd(), CB_SETDROPPEDWIDTH, static_cast<WPARAM>(Round(widest * k + 4 + bar)), 0);
 }
 

@@ -56,7 +56,8 @@ void SetListRows(container::ComboBox& combo, container::Surface& measuring, int3
 // Widens the open list to the widest entry measured in the measuring
 // surface's font plus 4 pixels (and the width of a vertical scroll bar when
 // the list holds more than 8 entries), when the combo's own width plus 4
-// pixels is narrower than that entry; otherwise nothing changes.
+// pixels is narrower than that entry (with the bar beside it); otherwise
+// nothing changes.
 void FitListWidth(container::ComboBox& combo, container::Surface& measuring);
 // Whether the combo's list is open (CB_GETDROPPEDSTATE), and opening or closing it.
 bool ListDropped(const container::ComboBox& combo);

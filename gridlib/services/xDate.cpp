@@ -298,8 +298,11 @@ void xDate::Layout() {
     auto after = [&](container::Label& label, const container::Label& left) {
         SkipFailure([&] { label.Move(Right(left), lblY_->Top()); });
     };
+    // The list is fitted again to the combo's new width (the lists were sized
+    // while the combos had their first width).
     auto under = [&](container::ComboBox& combo, const container::Label& label) {
         SkipFailure([&] { combo.Move(label.Left(), label.Top(), label.Width()); });
+        SkipFailure([&] { mdlCellEditors::FitListWidth(combo, *this); });
     };
     under(*cboY_, *lblY_);
     after(*lbls1_, *lblY_);

@@ -218,6 +218,15 @@ TEST_F(DateEditor, EachHiddenComboLiesOnItsLabelAndANarrowEditorWidensItself) {
     EXPECT_EQ(d.lblY().Left(), base::RoundHalfEven((W - c) / 2) + 15);
 }
 
+// The year list scrolls; its years as wide as the year shown would lose their
+// room to the scroll bar, so the list widens by the bar.
+TEST_F(DateEditor, TheYearListIsWideEnoughForItsYearsBesideItsScrollBar) {
+    xDate& d = AddEditor();
+    const int year = tavorin::testing::TextWidthTwips(u"宋体", 9, u"2056") / 15;
+    ASSERT_LE(d.cboY().Width() / 15, year + 4) << "the combo is as narrow as its label";
+    EXPECT_GE(tavorin::testing::DroppedWidth(d.cboY()), year + 4 + GetSystemMetrics(SM_CXVSCROLL));
+}
+
 TEST_F(DateEditor, EnterAndEscapeReachTheHostAsKeyPress) {
     xDate& d = AddEditor();
     Show();
