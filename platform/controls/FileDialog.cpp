@@ -110,6 +110,9 @@ private:
     // A name typed, as a path: absolute, or in the folder shown.
     fs::path Resolve(const std::u16string& typed) const;
     void OpenTyped(const std::u16string& typed);
+    // Shows a folder chosen by the user; false (with a message) when it
+    // cannot be read.
+    bool OpenFolder(const fs::path& folder);
     int Ask(const std::u16string& text, UINT type) {
         return MessageBoxW(dialog_, text.c_str(), Title().c_str(), type);
     }
@@ -216,10 +219,22 @@ fs::path FileDialogWindow::Resolve(const std::u16string& typed) const {
     return p.lexically_normal();
 }
 
+bool FileDialogWindow::OpenFolder(const fs::path& folder) {
+    // A folder that cannot be listed would show as empty: say so and stay.
+    std::error_code ec;
+    fs::directory_iterator probe(folder, ec);
+    if (ec) {
+        Ask(base::FromPath(folder) + u"\r\n拒绝访问。", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    Load(folder);
+    return true;
+}
+
 void FileDialogWindow::OpenTyped(const std::u16string& typed) {
     fs::path p = Resolve(typed);
     if (base::FolderExists(p)) {
-        Load(p);
+        OpenFolder(p);
     } else {
         Ask(typed + u"\r\n路径不存在。\r\n请检查路径是否正确。", MB_OK | MB_ICONEXCLAMATION);
     }
@@ -244,8 +259,9 @@ void FileDialogWindow::Accept() {
     }
     fs::path p = Resolve(typed);
     if (base::FolderExists(p)) {
-        Load(p);
-        SetWindowTextW(name_, u"");
+        if (OpenFolder(p)) {
+            SetWindowTextW(name_, u"");
+        }
         return;
     }
     const std::u16string& ext = request_.options.DefaultExt;
@@ -286,7 +302,7 @@ void FileDialogWindow::Command(int id, WORD code) {
         break;
     case kUp:
         if (folder_.has_parent_path() && folder_.parent_path() != folder_) {
-            Load(folder_.parent_path());
+            OpenFolder(folder_.parent_path());
         }
         break;
     case kFolders:

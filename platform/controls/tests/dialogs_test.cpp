@@ -1,3 +1,6 @@
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -346,6 +349,46 @@ TEST_F(FileDialogWindow, SavingOverAnExistingFileAsksFirst) {
     ASSERT_EQ(ui.MessageBoxes().size(), 2u);
     EXPECT_EQ(ui.MessageBoxes()[0].text, u"a.tc 已存在。\r\n要替换它吗？");
     EXPECT_EQ(ui.MessageBoxes()[0].type & MB_TYPEMASK, MB_YESNO);
+}
+
+// File access as a user without rights to a folder: root's file access runs
+// as "nobody" while the object lives (a user other than root has no rights to
+// a folder of mode 000 anyway).
+class WithoutRootsRights {
+public:
+    WithoutRootsRights() : previous_(static_cast<uid_t>(setfsuid(geteuid() == 0 ? 65534 : geteuid()))) {}
+    ~WithoutRootsRights() { setfsuid(previous_); }
+    WithoutRootsRights(const WithoutRootsRights&) = delete;
+    WithoutRootsRights& operator=(const WithoutRootsRights&) = delete;
+
+private:
+    uid_t previous_;
+};
+
+TEST_F(FileDialogWindow, AFolderThatCannotBeReadSaysSoAndTheDialogStaysWhereItWas) {
+    fs::create_directories(root / base::ToPath(u"无权限"));
+    fs::permissions(root / base::ToPath(u"无权限"), fs::perms::none);
+    testsupport::UiDriver ui;
+    ui.PassToWindows(UiKind::FileDialogs);
+    testsupport::InputScript script;
+    std::u16string shown, name;
+    script.Then([&] { TypeName(u"无权限"); });
+    script.Then([&] {
+        shown = GetWindowTextOf(ChildrenOf(Dialog(), WC_EDIT).at(0));
+        name = GetWindowTextOf(NameField());
+        headless.PressKey(VK_ESCAPE);
+    });
+    FileDialogOptions o;
+    o.Flags = 0x806;
+    {
+        WithoutRootsRights nobody;
+        Run(FileDialogKind::Save, o);
+    }
+    fs::permissions(root / base::ToPath(u"无权限"), fs::perms::owner_all);
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    EXPECT_EQ(ui.MessageBoxes()[0].text, In(base::ToPath(u"无权限")) + u"\r\n拒绝访问。");
+    EXPECT_EQ(shown, base::FromPath(root));
+    EXPECT_EQ(name, u"无权限");
 }
 
 TEST_F(FileDialogWindow, OpenNeedsAnExistingFileAndTakesUnicodeNames) {
