@@ -27,6 +27,21 @@ int CharClass(char16_t c) {
     return 2;
 }
 
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The class of the character at `i`: a decimal point or a thousands
+// separator between digits belongs to the number ("1,212.50" is one word).
+int CharClassAt(std::u16string_view text, std::size_t i) {
+    char16_t c = text[i];
+    if ((c == u'.' || c == u',') && i > 0 && i + 1 < text.size() && IsDigit(text[i - 1]) &&
+        IsDigit(text[i + 1])) {
+        return 1;
+    }
+    return CharClass(c);
+}
+
 class Edit {
 public:
     explicit Edit(HWND h) : hwnd(h) {}
@@ -341,14 +356,14 @@ std::size_t Edit::NextPos(std::size_t pos) const {
 }
 
 std::size_t Edit::WordLeft(std::size_t pos) const {
-    while (pos > 0 && CharClass(text[pos - 1]) == 0) {
+    while (pos > 0 && CharClassAt(text, pos - 1) == 0) {
         pos = PrevPos(pos);
     }
     if (pos == 0) {
         return 0;
     }
-    int cls = CharClass(text[pos - 1]);
-    while (pos > 0 && CharClass(text[pos - 1]) == cls) {
+    int cls = CharClassAt(text, pos - 1);
+    while (pos > 0 && CharClassAt(text, pos - 1) == cls) {
         pos = PrevCodePoint(text, pos);
     }
     return pos;
@@ -356,14 +371,14 @@ std::size_t Edit::WordLeft(std::size_t pos) const {
 
 std::size_t Edit::WordRight(std::size_t pos) const {
     if (pos < text.size()) {
-        int cls = CharClass(text[pos]);
+        int cls = CharClassAt(text, pos);
         if (cls != 0) {
-            while (pos < text.size() && CharClass(text[pos]) == cls) {
+            while (pos < text.size() && CharClassAt(text, pos) == cls) {
                 pos = NextCodePoint(text, pos);
             }
         }
     }
-    while (pos < text.size() && CharClass(text[pos]) == 0) {
+    while (pos < text.size() && CharClassAt(text, pos) == 0) {
         pos = NextPos(pos);
     }
     return pos;
@@ -387,12 +402,12 @@ void Edit::SelectWordAt(std::size_t pos) {
         return;
     }
     std::size_t at = pos < text.size() ? pos : PrevCodePoint(text, pos);
-    int cls = CharClass(text[at]);
+    int cls = CharClassAt(text, at);
     std::size_t a = at, b = NextCodePoint(text, at);
-    while (a > 0 && CharClass(text[a - 1]) == cls && text[a - 1] != u'\n') {
+    while (a > 0 && CharClassAt(text, a - 1) == cls && text[a - 1] != u'\n') {
         a = PrevCodePoint(text, a);
     }
-    while (b < text.size() && CharClass(text[b]) == cls && text[b] != u'\r') {
+    while (b < text.size() && CharClassAt(text, b) == cls && text[b] != u'\r') {
         b = NextCodePoint(text, b);
     }
     anchor = Sanitize(a);

@@ -224,6 +224,13 @@ const Case kCases[] = {
     {"DragSelects", kSingle, u"hello world", {Drag(0, 5)}, u"hello world", {0, 5}, 0},
     {"DragBackwardsSelects", kSingle, u"hello world", {Drag(8, 2)}, u"hello world", {2, 8}, 0},
     {"DoubleClickSelectsAWord", kSingle, u"hello world", {DoubleClick(7)}, u"hello world", {6, 11}, 0},
+    {"DoubleClickSelectsAWholeNumber",
+     kSingle,
+     u"单价 1,212.50 元",
+     {DoubleClick(9)},
+     u"单价 1,212.50 元",
+     {3, 11},
+     0},
     {"ShiftClickExtends", kSingle, u"hello world", {Sel(2, 2), ShiftClick(8)}, u"hello world", {2, 8}, 0},
 };
 
