@@ -1,11 +1,13 @@
 // The built-in controls on a real desktop: Xvfb with the SDL backend, input
 // from xdotool, and screenshots of the real screen beside the test
 // (controls_*.png), checked by probed pixels. Skipped only where no X server
-// can be started.
+// can be started (the clipboard test also where xclip, which stands for
+// another program, is not installed).
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +260,78 @@ TEST_F(ControlsDesktop, AnEditWithASelectionADroppedListAndAMenuOnTheScreen) {
     std::optional<controls::MenuChoice> c = controls::ShowPopupMenu(form, items, at);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->Id, 3u);
+}
+
+// Runs a shell command while the messages are pumped (the program must answer
+// the X selection requests that xclip makes).
+bool Shell(testsupport::DesktopSession& desk, const std::string& command) {
+    testsupport::ChildProcess p;
+    if (!p.Start({"/bin/sh", "-c", command}, true)) {
+        return false;
+    }
+    desk.PumpUntil([&] { return !p.Running(); }, 10s);
+    std::optional<int> status = p.Poll();
+    return status && *status == 0;
+}
+
+// The X clipboard's text as another program reads it.
+std::string OtherProgramReads(testsupport::DesktopSession& desk) {
+    std::string file = ::testing::TempDir() + "controls_desktop_clipboard.txt";
+    if (!Shell(desk, "xclip -o -selection clipboard > '" + file + "'")) {
+        return "(nothing)";
+    }
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Text typed through xdotool (digits with a decimal point, Chinese through the
+// text input), selection with Shift and the arrows, and Ctrl+C / Ctrl+V / Ctrl+X
+// exchanging text with another program through the X clipboard.
+TEST_F(ControlsDesktop, TypedTextGoesToAndComesFromOtherProgramsThroughTheClipboard) {
+    if (testsupport::FindProgram("xclip").empty()) {
+        GTEST_SKIP() << "xclip is not installed";
+    }
+    HWND edit =
+        Child(WC_EDIT, u"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, RECT::FromSize(20, 20, 260, 24), 1);
+    desk.PumpUntilIdle();
+    auto text = [&] { return GetWindowTextOf(edit); };
+    auto textIs = [&](std::u16string_view want) {
+        return desk.PumpUntil([&] { return text() == want; }, 8000ms);
+    };
+    POINT inside{10, 12};
+    ClientToScreen(edit, &inside);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", N(inside.x), N(inside.y), "click", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return GetFocus() == edit; }, 8000ms));
+
+    ASSERT_TRUE(desk.Xdotool({"type", "--delay", "40", "12.50 "}));
+    ASSERT_TRUE(desk.Xdotool({"key", "KP_3", "KP_Decimal", "KP_5"}));
+    ASSERT_TRUE(desk.Xdotool({"type", "--delay", "80", " 钢筋"}));
+    EXPECT_TRUE(textIs(u"12.50 3.5 钢筋"));
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("controls_edit_typed.png"));
+
+    // Shift+Left twice selects the Chinese word; Ctrl+C gives it to the others.
+    ASSERT_TRUE(desk.Xdotool({"key", "shift+Left", "shift+Left", "ctrl+c"}));
+    desk.PumpUntilIdle();
+    DWORD s0 = 0, s1 = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&s0), reinterpret_cast<LPARAM>(&s1));
+    EXPECT_EQ(s0, 10u);
+    EXPECT_EQ(s1, 12u);
+    EXPECT_EQ(OtherProgramReads(desk), "钢筋");
+
+    // Text another program put on the clipboard replaces the selection.
+    ASSERT_TRUE(Shell(desk, "printf '%s' 'HRB400 螺纹钢' | xclip -selection clipboard -i"));
+    ASSERT_TRUE(desk.Xdotool({"key", "ctrl+v"}));
+    EXPECT_TRUE(textIs(u"12.50 3.5 HRB400 螺纹钢"));
+
+    // Cut and undo, then Home and Delete.
+    ASSERT_TRUE(desk.Xdotool({"key", "shift+Home", "ctrl+x"}));
+    EXPECT_TRUE(textIs(u""));
+    EXPECT_EQ(OtherProgramReads(desk), "12.50 3.5 HRB400 螺纹钢");
+    ASSERT_TRUE(desk.Xdotool({"key", "ctrl+z", "Home", "Delete"}));
+    EXPECT_TRUE(textIs(u"2.50 3.5 HRB400 螺纹钢"));
 }
 
 } // namespace
