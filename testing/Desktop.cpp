@@ -378,14 +378,7 @@ bool DesktopSession::PumpUntilIdle(std::chrono::milliseconds timeout, std::size_
     return settled;
 }
 
-bool DesktopSession::Xdotool(const std::vector<std::string>& args, std::chrono::milliseconds timeout) {
-    std::string xdotool = FindProgram("xdotool");
-    if (xdotool.empty()) {
-        why_ = "xdotool is not installed";
-        return false;
-    }
-    std::vector<std::string> argv{xdotool};
-    argv.insert(argv.end(), args.begin(), args.end());
+bool DesktopSession::Run(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
     ChildProcess child;
     if (!child.Start(argv, false)) {
         return false;
@@ -397,6 +390,21 @@ bool DesktopSession::Xdotool(const std::vector<std::string>& args, std::chrono::
         return false;
     }
     return *status == 0;
+}
+
+bool DesktopSession::Shell(const std::string& command, std::chrono::milliseconds timeout) {
+    return Run({"/bin/sh", "-c", command}, timeout);
+}
+
+bool DesktopSession::Xdotool(const std::vector<std::string>& args, std::chrono::milliseconds timeout) {
+    std::string xdotool = FindProgram("xdotool");
+    if (xdotool.empty()) {
+        why_ = "xdotool is not installed";
+        return false;
+    }
+    std::vector<std::string> argv{xdotool};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return Run(argv, timeout);
 }
 
 std::string DesktopSession::FocusedWindowTitle() {

@@ -91,8 +91,16 @@ public:
     bool PumpUntilIdle(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000),
                        std::size_t* messages = nullptr);
 
-    // Runs xdotool with these arguments, pumping messages while it runs, and
-    // waits for it to end; true when it ended with status 0 within `timeout`.
+    // Runs a program (argv[0] a full path) with the session's display,
+    // pumping messages while it runs (the program may wait on our windows, as
+    // xclip waits for the selection), and waits for it to end; true when it
+    // ended with status 0 within `timeout`.
+    bool Run(const std::vector<std::string>& argv,
+             std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
+    // Run of a shell command line.
+    bool Shell(const std::string& command,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
+    // Run of xdotool with these arguments.
     bool Xdotool(const std::vector<std::string>& args,
                  std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
 

@@ -756,6 +756,36 @@ gdi::Rect SdlBackend::WorkArea() {
     return gdi::Rect::FromSize(r.x, r.y, r.w, r.h);
 }
 
+namespace {
+
+// The desktop's text ends its lines with LF, the program's with CR LF (the
+// grid's clipboard rows, multi-line edits): the line ends are turned at the
+// edge, both ways, and a lone CR is left as it is.
+std::u16string WithCrLf(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) {
+            out.push_back(u'\r');
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+std::u16string WithLf(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 std::optional<std::u16string> SdlBackend::ClipboardText() {
     if (!SDL_HasClipboardText()) {
         return std::nullopt;
@@ -764,13 +794,13 @@ std::optional<std::u16string> SdlBackend::ClipboardText() {
     if (!text) {
         return std::nullopt;
     }
-    std::u16string out = base::Utf8ToUtf16(text);
+    std::u16string out = WithCrLf(base::Utf8ToUtf16(text));
     SDL_free(text);
     return out;
 }
 
 void SdlBackend::SetClipboardText(const std::u16string& text) {
-    SDL_SetClipboardText(base::Utf16ToUtf8(text).c_str());
+    SDL_SetClipboardText(base::Utf16ToUtf8(WithLf(text)).c_str());
 }
 
 void SdlBackend::SetTextInputRect(gdi::Rect screen) {

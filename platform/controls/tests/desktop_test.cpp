@@ -262,22 +262,10 @@ TEST_F(ControlsDesktop, AnEditWithASelectionADroppedListAndAMenuOnTheScreen) {
     EXPECT_EQ(c->Id, 3u);
 }
 
-// Runs a shell command while the messages are pumped (the program must answer
-// the X selection requests that xclip makes).
-bool Shell(testsupport::DesktopSession& desk, const std::string& command) {
-    testsupport::ChildProcess p;
-    if (!p.Start({"/bin/sh", "-c", command}, true)) {
-        return false;
-    }
-    desk.PumpUntil([&] { return !p.Running(); }, 10s);
-    std::optional<int> status = p.Poll();
-    return status && *status == 0;
-}
-
 // The X clipboard's text as another program reads it.
 std::string OtherProgramReads(testsupport::DesktopSession& desk) {
     std::string file = ::testing::TempDir() + "controls_desktop_clipboard.txt";
-    if (!Shell(desk, "xclip -o -selection clipboard > '" + file + "'")) {
+    if (!desk.Shell("xclip -o -selection clipboard > '" + file + "'")) {
         return "(nothing)";
     }
     std::ifstream in(file);
@@ -322,7 +310,7 @@ TEST_F(ControlsDesktop, TypedTextGoesToAndComesFromOtherProgramsThroughTheClipbo
     EXPECT_EQ(OtherProgramReads(desk), "钢筋");
 
     // Text another program put on the clipboard replaces the selection.
-    ASSERT_TRUE(Shell(desk, "printf '%s' 'HRB400 螺纹钢' | xclip -selection clipboard -i"));
+    ASSERT_TRUE(desk.Shell("printf '%s' 'HRB400 螺纹钢' | xclip -selection clipboard -i"));
     ASSERT_TRUE(desk.Xdotool({"key", "ctrl+v"}));
     EXPECT_TRUE(textIs(u"12.50 3.5 HRB400 螺纹钢"));
 

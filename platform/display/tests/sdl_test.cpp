@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,35 @@ TEST_F(SdlDesktop, AWindowRegionLetsTheDesktopShowThroughItsCutOutCorners) {
     EXPECT_TRUE(desk_.PumpUntil(shows(green), 8000ms)) << "corner " << std::hex << at(101, 101);
     DestroyWindow(h);
     DestroyWindow(back);
+}
+
+// Rows copied here reach other programs with the desktop's line ends (LF), and
+// rows they copy (a spreadsheet's cells: TAB and LF) come in with CR LF, the
+// row separator of the grid and of multi-line edits.
+TEST_F(SdlDesktop, LineEndsAreTurnedAtTheDesktopClipboard) {
+    if (testsupport::FindProgram("xclip").empty()) {
+        GTEST_SKIP() << "xclip is not installed";
+    }
+    HWND h = MakeWindow(u"Ferlan clipboard");
+    ASSERT_TRUE(h);
+    desk_.PumpUntilIdle();
+    user::Backend& backend = user::WindowManager::Instance().GetBackend();
+    backend.SetClipboardText(u"钢筋\t1.5\r\n水泥\t2");
+    const std::string file = ::testing::TempDir() + "sdl_clipboard.txt";
+    ASSERT_TRUE(desk_.Shell("xclip -o -selection clipboard > '" + file + "'"));
+    std::ifstream in(file, std::ios::binary);
+    std::string other((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(other, "钢筋\t1.5\n水泥\t2");
+
+    ASSERT_TRUE(desk_.Shell("printf 'a\\tb\\nc\\td\\r\\ne\\n' | xclip -selection clipboard -i"));
+    std::optional<std::u16string> text;
+    desk_.PumpUntil(
+        [&] {
+            text = backend.ClipboardText();
+            return text && text->starts_with(u"a");
+        },
+        5000ms);
+    EXPECT_EQ(text, std::optional<std::u16string>(u"a\tb\r\nc\td\r\ne\r\n"));
 }
 
 TEST_F(SdlDesktop, TheScreenshotSettingWritesTheNamedWindowAndQuits) {
