@@ -11,7 +11,7 @@
 #include "flatctls/drawing/clsThemeColor.h"
 #include "flatctls/drawing/mdlThemeColor.h"
 #include "platform/container/Picture.h"
-#include "platform/container/tests/HostedFixture.h"
+#include "testing/HostedFixture.h"
 #include "platform/display/Headless.h"
 #include "platform/gdi/Gdi.h"
 #include "testing/PixelCompare.h"
@@ -92,7 +92,7 @@ inline container::StdPicture SolidIcon(COLORREF colour) {
 
 // A fake form on the headless display (with the fixed-metric test fonts);
 // controls are added in twips.
-class Hosted : public containertest::HostedTest {
+class Hosted : public testsupport::HostedTest {
 protected:
     void ShowHost() {
         host->Show();

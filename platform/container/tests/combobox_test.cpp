@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/container/ComboBox.h"
-#include "platform/container/tests/HostedFixture.h"
+#include "testing/HostedFixture.h"
 #include "testing/ControlDriver.h"
 
 namespace {
 
 using container::ComboBox;
 
-class ComboBoxTest : public containertest::HostedTest {
+class ComboBoxTest : public testsupport::HostedTest {
 protected:
     void SetUp() override {
         HostedTest::SetUp();

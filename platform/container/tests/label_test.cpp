@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/container/Label.h"
-#include "platform/container/tests/HostedFixture.h"
+#include "testing/HostedFixture.h"
 #include "testing/PixelCompare.h"
 
 namespace {
 
 using container::Label;
 
-class LabelTest : public containertest::HostedTest {
+class LabelTest : public testsupport::HostedTest {
 protected:
     void SetUp() override {
         HostedTest::SetUp();

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/container/TextBox.h"
-#include "platform/container/tests/HostedFixture.h"
+#include "testing/HostedFixture.h"
 #include "testing/ControlDriver.h"
 
 namespace {
 
 using container::TextBox;
 
-class TextBoxTest : public containertest::HostedTest {
+class TextBoxTest : public testsupport::HostedTest {
 protected:
     void SetUp() override {
         HostedTest::SetUp();

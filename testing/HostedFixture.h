@@ -1,6 +1,6 @@
 // A fake container on a headless screen, with the fixed-metric test fonts
 // (narrow characters 6 pixels, wide ones 12, lines of 12), for the tests of
-// the container's own controls. Units of the container: twips unless a test
+// controls hosted on a form. Units of the container: twips unless a test
 // sets its scale factor.
 #pragma once
 
@@ -12,13 +12,13 @@
 #include "platform/gdi/Fonts.h"
 #include "testing/FakeContainer.h"
 
-namespace containertest {
+namespace testsupport {
 
 class HostedTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gdi::SetFixedMetricFonts(true);
-        host = std::make_shared<testsupport::FakeContainer>();
+        host = std::make_shared<FakeContainer>();
     }
     void TearDown() override {
         if (host->Loaded()) {
@@ -39,7 +39,7 @@ protected:
     }
 
     display::Headless headless;
-    std::shared_ptr<testsupport::FakeContainer> host;
+    std::shared_ptr<FakeContainer> host;
 };
 
-} // namespace containertest
+} // namespace testsupport
