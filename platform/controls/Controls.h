@@ -59,6 +59,14 @@ inline constexpr UINT EM_GETSEL = 0x00B0, EM_SETSEL = 0x00B1, EM_SCROLLCARET = 0
                       EM_SETPASSWORDCHAR = 0x00CC, EM_GETFIRSTVISIBLELINE = 0x00CE,
                       EM_GETPASSWORDCHAR = 0x00D2, EM_GETLIMITTEXT = 0x00D5, EM_POSFROMCHAR = 0x00D6,
                       EM_CHARFROMPOS = 0x00D7;
+// A multi-line edit shows a Tab up to the next tab stop, measured from the
+// line's left edge; a single line shows it as its font does. EM_SETTABSTOPS(
+// count, const INT* stops) sets a multi-line edit's stops in dialog units (a
+// quarter of the font's average character width): count 0, a stop every 32
+// (the default); 1, a stop every stops[0]; more, the stops themselves and the
+// default spacing past the last. TRUE on a multi-line edit, FALSE on a single
+// line. Ctrl+A selects the whole text.
+inline constexpr UINT EM_SETTABSTOPS = 0x00CB;
 // The clipboard commands every edit takes (Ctrl+X, C, V, Z and Delete send them).
 inline constexpr UINT WM_CUT = 0x0300, WM_COPY = 0x0301, WM_PASTE = 0x0302, WM_CLEAR = 0x0303,
                       WM_UNDO = 0x0304;

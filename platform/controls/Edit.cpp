@@ -13,6 +13,8 @@ namespace {
 constexpr std::string_view kSlot = "controls.edit";
 constexpr int kMargin = 1; // blank pixels left and right of the text
 constexpr char16_t kDefaultPasswordChar = u'*';
+constexpr int kDefaultTabStop = 32; // dialog units, a quarter of the average character width each
+constexpr int kMaxTabStop = 0x7FFF; // farther stops are taken as this one
 
 enum class Change { Typing, Other };
 
@@ -61,6 +63,9 @@ private:
     FontMetrics metrics;
     EditLayout layout;
     std::vector<int> advances;
+    // The tab stops set by EM_SETTABSTOPS, in dialog units: none, the default
+    // spacing; one, a spacing; more, the stops themselves.
+    std::vector<int> tabStops;
     int scrollX = 0;
     int firstLine = 0;
     int desiredX = -1;
@@ -99,6 +104,8 @@ private:
     // --- upkeep
     void MeasureFont();
     std::vector<int> AdvancesOf(std::u16string_view s) const;
+    TabStops Tabs() const;
+    void LayOut(EditLayout& into, std::u16string_view s, const std::vector<int>& adv) const;
     void Relayout();
     void EnsureCaretVisible();
     void UpdateBars();
@@ -114,6 +121,7 @@ private:
     std::size_t WordRight(std::size_t pos) const;
     void MoveCaret(std::size_t pos, bool extend, bool keepDesiredX = false);
     void SelectWordAt(std::size_t pos);
+    void SelectAll();
 
     // --- changes
     bool Replace(std::u16string insert, Change kind, bool checkLimit);
@@ -212,9 +220,32 @@ std::vector<int> Edit::AdvancesOf(std::u16string_view s) const {
     return adv;
 }
 
+// A multi-line edit expands Tabs to its stops; a single line shows them as the font does.
+TabStops Edit::Tabs() const {
+    TabStops t;
+    if (!Multi()) {
+        return t;
+    }
+    int average = std::max(1, metrics.averageWidth);
+    auto pixels = [&](int dialogUnits) {
+        return std::max(1, (std::min(dialogUnits, kMaxTabStop) * average + 2) / 4);
+    };
+    t.every = pixels(tabStops.size() == 1 ? tabStops[0] : kDefaultTabStop);
+    if (tabStops.size() > 1) {
+        for (int stop : tabStops) {
+            t.at.push_back(pixels(stop));
+        }
+    }
+    return t;
+}
+
+void Edit::LayOut(EditLayout& into, std::u16string_view s, const std::vector<int>& adv) const {
+    into.Build(s, adv, Multi(), Wraps() ? TextRect().Width() : 0, Tabs());
+}
+
 void Edit::Relayout() {
     advances = AdvancesOf(text);
-    layout.Build(text, advances, Multi(), Wraps() ? TextRect().Width() : 0);
+    LayOut(layout, text, advances);
 }
 
 void Edit::UpdateBars() {
@@ -304,24 +335,27 @@ void Edit::Paint() {
             continue;
         }
         std::u16string shown;
+        // The text goes at the layout's advances, so Tabs take the room the caret gives them.
+        const INT* dx = nullptr;
         if (Password()) {
             for (std::size_t i = line.start; i < line.end; i = NextCodePoint(text, i)) {
                 shown.push_back(passwordChar);
             }
         } else {
             shown = text.substr(line.start, line.end - line.start);
+            dx = layout.Advances().data() + line.start;
         }
         SetTextColor(dc, ink);
-        ExtTextOutW(dc, x0, y, ETO_CLIPPED, &band, shown.c_str(), static_cast<UINT>(shown.size()), nullptr);
+        ExtTextOutW(dc, x0, y, ETO_CLIPPED, &band, shown.c_str(), static_cast<UINT>(shown.size()), dx);
         std::size_t s0 = std::max(SelMin(), line.start);
         std::size_t s1 = std::min(SelMax(), line.end);
         if (showSel && s0 < s1) {
-            RECT sel = RECT{x0 + layout.X(s0), y, x0 + layout.X(s1), y + lh}.Intersect(band);
+            RECT sel = RECT{x0 + layout.X(k, s0), y, x0 + layout.X(k, s1), y + lh}.Intersect(band);
             if (!sel.IsEmpty()) {
                 SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
                 SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
                 ExtTextOutW(dc, x0, y, ETO_OPAQUE | ETO_CLIPPED, &sel, shown.c_str(),
-                            static_cast<UINT>(shown.size()), nullptr);
+                            static_cast<UINT>(shown.size()), dx);
             }
         }
     }
@@ -414,6 +448,12 @@ void Edit::SelectWordAt(std::size_t pos) {
     MoveCaret(b, true);
 }
 
+void Edit::SelectAll() {
+    anchor = 0;
+    typingRun = false;
+    MoveCaret(text.size(), true);
+}
+
 // --- changes ----------------------------------------------------------------------------------
 
 std::u16string Edit::FitInsert(std::u16string insert) const {
@@ -456,7 +496,7 @@ std::u16string Edit::FitInsert(std::u16string insert) const {
         auto fits = [&](std::size_t n) {
             std::u16string t = text.substr(0, SelMin()) + insert.substr(0, n) + text.substr(SelMax());
             EditLayout probe;
-            probe.Build(t, AdvancesOf(t), true, Wraps() ? TextRect().Width() : 0);
+            LayOut(probe, t, AdvancesOf(t));
             return probe.LineCount() <= vis;
         };
         if (!fits(insert.size())) {
@@ -667,6 +707,9 @@ void Edit::KeyDown(int vk) {
 
 void Edit::Char(char16_t c) {
     switch (c) {
+    case 0x01: // Ctrl+A
+        SelectAll();
+        return;
     case 0x03: // Ctrl+C
         Copy();
         return;
@@ -973,6 +1016,25 @@ LRESULT Edit::Handle(UINT msg, WPARAM w, LPARAM l) {
         return 0;
     case EM_GETPASSWORDCHAR:
         return static_cast<LRESULT>(passwordChar);
+    case EM_SETTABSTOPS: {
+        if (!Multi()) {
+            return FALSE;
+        }
+        const INT* given = LParamAs<const INT>(l);
+        std::size_t n = given ? static_cast<std::size_t>(w) : 0;
+        // Stops that do not lie right of the one before count for nothing.
+        tabStops.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (given[i] > (tabStops.empty() ? 0 : tabStops.back())) {
+                tabStops.push_back(given[i]);
+            }
+        }
+        Relayout();
+        EnsureCaretVisible();
+        PlaceCaret();
+        Redraw();
+        return TRUE;
+    }
     case EM_GETLINECOUNT:
         return Multi() ? layout.LineCount() : 1;
     case EM_LINEFROMCHAR: {

@@ -17,16 +17,43 @@ bool IsWideChar(char16_t c) {
     return c >= 0x2E80 && c != 0xFEFF && !(c >= 0xFF61 && c <= 0xFF9F);
 }
 
-void EditLayout::Build(std::u16string_view text, const std::vector<int>& advances, bool multiLine,
-                       int wrapWidth) {
-    text_ = text;
-    prefix_.assign(text.size() + 1, 0);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        prefix_[i + 1] = prefix_[i] + (i < advances.size() ? advances[i] : 0);
+int TabStops::Next(int x) const {
+    for (int s : at) {
+        if (s > x) {
+            return s;
+        }
     }
+    if (every <= 0) {
+        return x;
+    }
+    return (std::max(0, x) / every + 1) * every;
+}
+
+int EditLayout::AdvanceAt(std::size_t i, int x, const std::vector<int>& given, const TabStops& tabs) const {
+    if (text_[i] == u'\t' && tabs.On()) {
+        return tabs.Next(x) - x;
+    }
+    return i < given.size() ? given[i] : 0;
+}
+
+void EditLayout::Build(std::u16string_view text, const std::vector<int>& given, bool multiLine, int wrapWidth,
+                       const TabStops& tabs) {
+    text_ = text;
+    advances_.assign(text.size(), 0);
+    x_.assign(text.size(), 0);
     lines_.clear();
+    // Lays the units [s, e) out as one line.
+    auto lay = [&](std::size_t s, std::size_t e, std::size_t next) {
+        int x = 0;
+        for (std::size_t i = s; i < e; ++i) {
+            x_[i] = x;
+            advances_[i] = AdvanceAt(i, x, given, tabs);
+            x += advances_[i];
+        }
+        lines_.push_back({s, e, next, x});
+    };
     if (!multiLine) {
-        lines_.push_back({0, text.size(), text.size()});
+        lay(0, text.size(), text.size());
         return;
     }
     std::size_t ps = 0;
@@ -46,24 +73,30 @@ void EditLayout::Build(std::u16string_view text, const std::vector<int>& advance
             std::size_t cut = std::u16string_view::npos;
             if (wrapWidth > 0) {
                 std::size_t best = std::u16string_view::npos;
+                int x = 0;
                 for (std::size_t j = lineStart; j < pe;) {
                     std::size_t jn = NextCodePoint(text.substr(0, pe), j);
+                    int xn = x;
+                    for (std::size_t k = j; k < jn; ++k) {
+                        xn += AdvanceAt(k, xn, given, tabs);
+                    }
                     if (j > lineStart && ((IsBlank(text[j - 1]) && !IsBlank(text[j])) ||
                                           IsWideChar(text[j]) || IsWideChar(text[j - 1]))) {
                         best = j;
                     }
-                    if (j > lineStart && !IsBlank(text[j]) && prefix_[jn] - prefix_[lineStart] > wrapWidth) {
+                    if (j > lineStart && !IsBlank(text[j]) && xn > wrapWidth) {
                         cut = (best != std::u16string_view::npos) ? best : j;
                         break;
                     }
                     j = jn;
+                    x = xn;
                 }
             }
             if (cut == std::u16string_view::npos) {
-                lines_.push_back({lineStart, pe, pe + brk});
+                lay(lineStart, pe, pe + brk);
                 break;
             }
-            lines_.push_back({lineStart, cut, cut});
+            lay(lineStart, cut, cut);
             i = cut;
         }
         if (brk == 0) {
@@ -84,20 +117,23 @@ int EditLayout::LineOf(std::size_t index) const {
 }
 
 int EditLayout::X(std::size_t index) const {
-    if (lines_.empty()) {
+    return X(LineOf(index), index);
+}
+
+int EditLayout::X(int line, std::size_t index) const {
+    if (line < 0 || line >= LineCount()) {
         return 0;
     }
-    const Line& l = lines_[static_cast<std::size_t>(LineOf(index))];
+    const Line& l = lines_[static_cast<std::size_t>(line)];
     std::size_t i = std::clamp(index, l.start, l.end);
-    return prefix_[i] - prefix_[l.start];
+    return i == l.end ? l.width : x_[i];
 }
 
 int EditLayout::Width(int line) const {
     if (line < 0 || line >= LineCount()) {
         return 0;
     }
-    const Line& l = lines_[static_cast<std::size_t>(line)];
-    return prefix_[l.end] - prefix_[l.start];
+    return lines_[static_cast<std::size_t>(line)].width;
 }
 
 int EditLayout::MaxWidth() const {
@@ -132,7 +168,7 @@ std::size_t EditLayout::IndexAt(int line, int x) const {
     int bestDistance = std::abs(x);
     for (std::size_t i = l.start; i < last;) {
         i = NextCodePoint(text_.substr(0, last), i);
-        int d = std::abs(x - (prefix_[i] - prefix_[l.start]));
+        int d = std::abs(x - X(line, i));
         if (d < bestDistance) {
             best = i;
             bestDistance = d;

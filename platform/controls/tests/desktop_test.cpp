@@ -322,4 +322,102 @@ TEST_F(ControlsDesktop, TypedTextGoesToAndComesFromOtherProgramsThroughTheClipbo
     EXPECT_TRUE(textIs(u"2.50 3.5 HRB400 螺纹钢"));
 }
 
+// A line typed with the Tab key and rows pasted from a spreadsheet (Tabs
+// between the cells, line ends between the rows) line up at the tab stops of a
+// multi-line edit; Ctrl+A then selects everything and typing replaces it.
+TEST_F(ControlsDesktop, TabbedRowsLineUpInAMultiLineEditAndCtrlAReplacesThem) {
+    HWND edit = Child(WC_EDIT, u"",
+                      WS_BORDER | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                      RECT::FromSize(20, 20, 460, 120), 1);
+    desk.PumpUntilIdle();
+    auto textIs = [&](std::u16string_view want) {
+        return desk.PumpUntil([&] { return GetWindowTextOf(edit) == want; }, 8000ms);
+    };
+    POINT inside{10, 10};
+    ClientToScreen(edit, &inside);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", N(inside.x), N(inside.y), "click", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return GetFocus() == edit; }, 8000ms));
+
+    ASSERT_TRUE(desk.Xdotool({"type", "--delay", "40", "HRB400"}));
+    ASSERT_TRUE(desk.Xdotool({"key", "Tab"}));
+    ASSERT_TRUE(desk.Xdotool({"type", "--delay", "40", "4120"}));
+    ASSERT_TRUE(desk.Xdotool({"key", "Tab", "t", "Return"}));
+    std::u16string rows = u"HRB400\t4120\tt\r\n";
+    ASSERT_TRUE(textIs(rows));
+    if (!testsupport::FindProgram("xclip").empty()) {
+        ASSERT_TRUE(
+            desk.Shell("printf 'P.O42.5\\t386\\tt\\nHPB300\\t4010\\tt\\n' | xclip -selection clipboard -i"));
+        ASSERT_TRUE(desk.Xdotool({"key", "ctrl+v"}));
+        rows += u"P.O42.5\t386\tt\r\nHPB300\t4010\tt\r\n";
+        ASSERT_TRUE(textIs(rows));
+    }
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("controls_edit_tabs.png"));
+
+    // Every cell after a Tab starts at a stop: every 32 dialog units, 8 average widths.
+    TEXTMETRICW tm{};
+    {
+        HDC dc = GetDC(edit);
+        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(edit, dc);
+    }
+    int stop = 8 * tm.tmAveCharWidth;
+    auto pos = [&](std::size_t index) {
+        LRESULT p = SendMessageW(edit, EM_POSFROMCHAR, index, 0);
+        return POINT{GET_X_LPARAM(p), GET_Y_LPARAM(p)};
+    };
+    int row = 0;
+    for (std::size_t lineStart = 0; lineStart < rows.size(); ++row) {
+        std::size_t tab1 = rows.find(u'\t', lineStart), tab2 = rows.find(u'\t', tab1 + 1);
+        EXPECT_EQ(pos(tab1 + 1).x, 1 + stop) << "row " << row;
+        EXPECT_EQ(pos(tab2 + 1).x, 1 + 2 * stop) << "row " << row;
+        lineStart = rows.find(u"\r\n", tab2) + 2;
+    }
+    // On the screen the first Tab's room is blank and the next cell has ink.
+    auto shot = desk.CaptureScreen();
+    ASSERT_TRUE(shot);
+    auto screen = [&](POINT p) {
+        ClientToScreen(edit, &p);
+        return p;
+    };
+    COLORREF paper = GetSysColor(COLOR_WINDOW);
+    POINT gapFrom = screen({pos(6).x + 2, 0}), gapTo = screen({1 + stop - 1, tm.tmHeight});
+    int inkInGap = 0;
+    for (int y = gapFrom.y; y < gapTo.y; ++y) {
+        for (int x = gapFrom.x; x < gapTo.x; ++x) {
+            inkInGap += At(*shot, x, y) != paper;
+        }
+    }
+    EXPECT_EQ(inkInGap, 0);
+    POINT cellFrom = screen({1 + stop, 0}), cellTo = screen({pos(8).x, tm.tmHeight});
+    int inkInCell = 0;
+    for (int y = cellFrom.y; y < cellTo.y; ++y) {
+        for (int x = cellFrom.x; x < cellTo.x; ++x) {
+            inkInCell += At(*shot, x, y) != paper;
+        }
+    }
+    EXPECT_GT(inkInCell, 0) << "\"41\" after the Tab";
+
+    // Ctrl+A selects the whole text (the highlight fills the Tabs' room too);
+    // what is typed then replaces it.
+    ASSERT_TRUE(desk.Xdotool({"key", "ctrl+a"}));
+    DWORD s0 = 1, s1 = 0;
+    EXPECT_TRUE(desk.PumpUntil([&] {
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&s0), reinterpret_cast<LPARAM>(&s1));
+        return s0 == 0 && s1 == rows.size();
+    }));
+    EXPECT_EQ(GetWindowTextOf(edit), rows) << "Ctrl+A types nothing";
+    desk.PumpUntilIdle();
+    shot = desk.CaptureScreen();
+    ASSERT_TRUE(shot);
+    POINT inGap = screen({1 + stop - 4, tm.tmHeight / 2});
+    EXPECT_EQ(testsupport::ColorText(At(*shot, inGap.x, inGap.y)),
+              testsupport::ColorText(GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_TRUE(desk.SaveScreenshot("controls_edit_select_all.png"));
+    ASSERT_TRUE(desk.Xdotool({"type", "--delay", "40", "HRB500"}));
+    EXPECT_TRUE(textIs(u"HRB500"));
+}
+
 } // namespace

@@ -232,12 +232,180 @@ const Case kCases[] = {
      {3, 11},
      0},
     {"ShiftClickExtends", kSingle, u"hello world", {Sel(2, 2), ShiftClick(8)}, u"hello world", {2, 8}, 0},
+    {"CtrlASelectsTheWholeText", kSingle, u"hello", {Sel(2, 2), Key('A', Mods::Ctrl)}, u"hello", {0, 5}, 0},
+    {"CtrlAThenTypingReplacesEverything",
+     kMultiReturn,
+     u"one\r\ntwo",
+     {Sel(1, 1), Key('A', Mods::Ctrl), Type(u"x")},
+     u"x",
+     {1, 1},
+     1},
+    {"CtrlASelectsInAReadOnlyEdit", kSingle | ES_READONLY, u"abc", {Key('A', Mods::Ctrl)}, u"abc", {0, 3}, 0},
+    {"OtherControlCharactersAreNotInserted",
+     kMultiReturn,
+     u"",
+     {Type(u"a\x02\x0b\x1b\x7f"), Key('B', Mods::Ctrl)},
+     u"a",
+     {1, 1},
+     1},
+    {"AMultiLineEditTakesATypedTab",
+     kMultiReturn,
+     u"",
+     {Type(u"a"), Key(VK_TAB), Type(u"b")},
+     u"a\tb",
+     {3, 3},
+     3},
+    {"ASingleLineTakesNoTypedTab", kSingle, u"", {Type(u"a"), Key(VK_TAB)}, u"a", {1, 1}, 1},
+    {"APastedRowKeepsItsTabs",
+     kMultiReturn,
+     u"",
+     {Paste(u"a\tb\r\nc\td\r\n")},
+     u"a\tb\r\nc\td\r\n",
+     {10, 10},
+     1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edit, EditSteps, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class Edit : public ControlsTest {};
+
+// --- Tabs in a multi-line edit --------------------------------------------------------------
+//
+// The fixed-metric font's average width is 6 pixels, so the default stops lie
+// every 48 pixels and a dialog unit is 1.5 pixels. Every x is from the line's
+// left edge (the client x less the one-pixel margin).
+
+constexpr DWORD kMultiWide = ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_AUTOHSCROLL;
+
+struct TabCase {
+    const char* name;
+    DWORD style;
+    std::u16string text;
+    std::vector<std::vector<INT>> tabStops;  // EM_SETTABSTOPS sent with each, in turn
+    std::vector<std::pair<int, int>> carets; // index, x
+};
+
+void PrintTo(const TabCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EditTabs : public ControlsTest, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(EditTabs, TheCaretStandsWhereTheTabsEnd) {
+    const TabCase& c = GetParam();
+    HWND edit = Make(WC_EDIT, c.style, RECT::FromSize(10, 10, 400, 60), c.text);
+    SetFocus(edit);
+    for (const std::vector<INT>& stops : c.tabStops) {
+        LRESULT r = SendMessageW(edit, EM_SETTABSTOPS, stops.size(), PointerParam(stops.data()));
+        EXPECT_EQ(r != 0, (c.style & ES_MULTILINE) != 0);
+    }
+    for (auto [index, x] : c.carets) {
+        SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(index), index);
+        POINT caret;
+        ASSERT_TRUE(GetCaretPos(&caret));
+        EXPECT_EQ(caret.x - 1, x) << "at " << index;
+    }
+}
+
+const TabCase kTabCases[] = {
+    {"DefaultStopsEveryEightAverageWidths",
+     kMultiWide,
+     u"ab\tc\t12345678\tx",
+     {},
+     {{0, 0}, {2, 12}, {3, 48}, {4, 54}, {5, 96}, {13, 144}, {14, 192}, {15, 198}}},
+    {"EveryLineCountsFromItsLeftEdge", kMultiWide, u"abcdefghij\r\n\tx", {}, {{12, 0}, {13, 48}, {14, 54}}},
+    {"OneStopIsTheSpacing", kMultiWide, u"a\tb\t\tc", {{16}}, {{2, 24}, {3, 30}, {4, 48}, {5, 72}, {6, 78}}},
+    {"SeveralStopsThenTheDefaultSpacing",
+     kMultiWide,
+     u"\ta\tb\tc",
+     {{10, 40}},
+     {{1, 15}, {2, 21}, {3, 60}, {4, 66}, {5, 96}, {6, 102}}},
+    {"NoStopsIsTheDefaultAgain", kMultiWide, u"a\tb", {{16}, {}}, {{2, 48}}},
+    {"ASingleLineShowsATabAsItsFontDoes", kSingle, u"a\tb", {{16}}, {{1, 6}, {2, 6}, {3, 12}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edit, EditTabs, ::testing::ValuesIn(kTabCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Edit, AClickInATabsGapLandsAtItsNearerEdge) {
+    // The Tab runs from 12 to 48.
+    HWND edit = Make(WC_EDIT, kMultiWide, RECT::FromSize(10, 10, 400, 60), u"ab\tc");
+    headless.Click(edit, 1 + 20, 5);
+    headless.Pump();
+    EXPECT_EQ(testsupport::SelectionOf(edit), (Selection{2, 2}));
+    headless.Click(edit, 1 + 40, 5);
+    headless.Pump();
+    EXPECT_EQ(testsupport::SelectionOf(edit), (Selection{3, 3}));
+}
+
+TEST_F(Edit, TheTextAndTheSelectionAreDrawnWhereTheTabsEnd) {
+    HWND edit = Make(WC_EDIT, kMultiWide, RECT::FromSize(10, 10, 400, 60), u"ab\tcd");
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 1, 4); // "b", the Tab and "c"
+    headless.Pump();
+    // Glyphs are boxes over the rows above the baseline (10 of the 12), inset by one pixel.
+    COLORREF ink = GetSysColor(COLOR_WINDOWTEXT), paper = GetSysColor(COLOR_WINDOW);
+    COLORREF high = GetSysColor(COLOR_HIGHLIGHT), highInk = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    EXPECT_EQ(headless.PixelAt(edit, 1 + 3, 5), ink) << "a";
+    EXPECT_EQ(headless.PixelAt(edit, 1 + 30, 5), high) << "the selected Tab's room";
+    EXPECT_EQ(headless.PixelAt(edit, 1 + 51, 5), highInk) << "c, after the Tab";
+    EXPECT_EQ(headless.PixelAt(edit, 1 + 51, 11), high) << "under c";
+    EXPECT_EQ(headless.PixelAt(edit, 1 + 57, 5), ink) << "d";
+    EXPECT_EQ(headless.PixelAt(edit, 1 + 57, 11), paper) << "under d, not selected";
+    EXPECT_EQ(headless.PixelAt(edit, 1 + 64, 5), paper) << "after the text";
+}
+
+TEST_F(Edit, ATabbedLineWrapsAfterItsTabAndTheNextLineCountsItsOwnStops) {
+    // 62 pixels: 60 for the text. "abc" and the Tab reach 48; "f" would end at 66.
+    HWND edit =
+        Make(WC_EDIT, ES_MULTILINE | ES_AUTOVSCROLL, RECT::FromSize(10, 10, 62, 100), u"abc\tdefgh\tz");
+    SetFocus(edit);
+    EXPECT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageW(edit, EM_LINEINDEX, 1, 0), 4);
+    auto caretAt = [&](int index) {
+        SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(index), index);
+        POINT p{};
+        GetCaretPos(&p);
+        return p;
+    };
+    EXPECT_EQ(caretAt(3).x, 1 + 18);
+    EXPECT_EQ(caretAt(4).x, 1) << "the wrap point starts the second line";
+    POINT z = caretAt(10);
+    EXPECT_EQ(z.x, 1 + 48) << "the second Tab runs from 30 on its own line to its first stop";
+    EXPECT_EQ(z.y, 12);
+    headless.Click(edit, 1 + 44, 12 + 5);
+    headless.Pump();
+    EXPECT_EQ(testsupport::SelectionOf(edit), (Selection{10, 10}));
+}
+
+TEST_F(Edit, AScrolledTabbedLineIsDrawnUnderItsCaret) {
+    // The Tabs take "b" to 144..150, past the 60 pixels of the box; the line scrolls to show the caret after
+    // it.
+    HWND edit = Make(WC_EDIT, kMultiWide, RECT::FromSize(10, 10, 62, 40), u"");
+    SetFocus(edit);
+    testsupport::SendText(edit, u"a\t\t\tb");
+    headless.Pump();
+    POINT caret{};
+    ASSERT_TRUE(GetCaretPos(&caret));
+    EXPECT_EQ(caret.x, 60);
+    EXPECT_EQ(headless.PixelAt(edit, caret.x - 3, 5), GetSysColor(COLOR_WINDOWTEXT)) << "b, before the caret";
+    EXPECT_EQ(headless.PixelAt(edit, caret.x - 9, 5), GetSysColor(COLOR_WINDOW)) << "the last Tab's room";
+}
+
+TEST_F(Edit, EveryWrappedLineShowsItsPartOfTheSelection) {
+    // Ten narrow characters a line: "aaaa bbbb ", "cccc dddd ", "eeee".
+    HWND edit = Make(WC_EDIT, ES_MULTILINE | ES_AUTOVSCROLL, RECT::FromSize(10, 10, 62, 100),
+                     u"aaaa bbbb cccc dddd eeee");
+    SetFocus(edit);
+    testsupport::SendKey(edit, 'A', testsupport::Mods::Ctrl);
+    headless.Pump();
+    EXPECT_EQ(testsupport::SelectionOf(edit), (Selection{0, 24}));
+    for (int line = 0; line < 3; ++line) {
+        EXPECT_EQ(headless.PixelAt(edit, 1 + 3, line * 12 + 11), GetSysColor(COLOR_HIGHLIGHT))
+            << "line " << line;
+    }
+}
 
 TEST_F(Edit, CopyPutsTheSelectionOnTheClipboardUnlessItIsAPassword) {
     HWND edit = Make(WC_EDIT, kSingle, RECT::FromSize(10, 10, 200, 20), u"secret");
@@ -433,6 +601,14 @@ TEST_F(Edit, CharactersFromTheInputMethodArriveAsCharacters) {
     }
     headless.Pump();
     EXPECT_EQ(GetWindowTextOf(edit), u"中文");
+}
+
+TEST_F(Edit, CtrlASelectsAReadOnlyEditWithoutABeep) {
+    testsupport::UiDriver ui;
+    HWND edit = Make(WC_EDIT, kMultiReturn | ES_READONLY, RECT::FromSize(10, 10, 200, 40), u"a\r\nb");
+    testsupport::SendKey(edit, 'A', Mods::Ctrl);
+    EXPECT_EQ(testsupport::SelectionOf(edit), (Selection{0, 4}));
+    EXPECT_TRUE(ui.Beeps().empty());
 }
 
 TEST_F(Edit, ReadOnlyTypingBeeps) {
