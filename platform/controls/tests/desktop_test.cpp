@@ -92,6 +92,16 @@ protected:
     static std::string N(int v) { return std::to_string(v); }
     bool Focused(std::u16string_view title) { return desk.FocusedWindowTitle() == base::Utf16ToUtf8(title); }
     COLORREF At(const gdi::Bitmap& b, int x, int y) { return testsupport::Probe(b, x, y); }
+    // The metrics of the font the children are given.
+    static TEXTMETRICW GuiFontMetrics(HWND h) {
+        TEXTMETRICW tm{};
+        HDC dc = GetDC(h);
+        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(h, dc);
+        return tm;
+    }
 
     testsupport::DesktopSession desk;
     HWND form;
@@ -186,14 +196,7 @@ TEST_F(ControlsDesktop, AnEditWithASelectionADroppedListAndAMenuOnTheScreen) {
         return s0 == 0 && s1 == 5;
     }));
     desk.PumpUntilIdle();
-    TEXTMETRICW tm{};
-    {
-        HDC dc = GetDC(edit);
-        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-        GetTextMetricsW(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(edit, dc);
-    }
+    TEXTMETRICW tm = GuiFontMetrics(edit);
     // The highlight shows in the bottom row of the line, under the letters.
     POINT mid = screenOf(edit, 2);
     mid.y = mid.y - 6 + tm.tmHeight - 1;
@@ -355,14 +358,7 @@ TEST_F(ControlsDesktop, TabbedRowsLineUpInAMultiLineEditAndCtrlAReplacesThem) {
     EXPECT_TRUE(desk.SaveScreenshot("controls_edit_tabs.png"));
 
     // Every cell after a Tab starts at a stop: every 32 dialog units, 8 average widths.
-    TEXTMETRICW tm{};
-    {
-        HDC dc = GetDC(edit);
-        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-        GetTextMetricsW(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(edit, dc);
-    }
+    TEXTMETRICW tm = GuiFontMetrics(edit);
     int stop = 8 * tm.tmAveCharWidth;
     auto pos = [&](std::size_t index) {
         LRESULT p = SendMessageW(edit, EM_POSFROMCHAR, index, 0);
@@ -382,23 +378,19 @@ TEST_F(ControlsDesktop, TabbedRowsLineUpInAMultiLineEditAndCtrlAReplacesThem) {
         ClientToScreen(edit, &p);
         return p;
     };
-    COLORREF paper = GetSysColor(COLOR_WINDOW);
-    POINT gapFrom = screen({pos(6).x + 2, 0}), gapTo = screen({1 + stop - 1, tm.tmHeight});
-    int inkInGap = 0;
-    for (int y = gapFrom.y; y < gapTo.y; ++y) {
-        for (int x = gapFrom.x; x < gapTo.x; ++x) {
-            inkInGap += At(*shot, x, y) != paper;
+    // The pixels not of the window's colour in the first line from client x0 to x1.
+    auto inkBetween = [&](int x0, int x1) {
+        POINT from = screen({x0, 0}), to = screen({x1, tm.tmHeight});
+        int ink = 0;
+        for (int y = from.y; y < to.y; ++y) {
+            for (int x = from.x; x < to.x; ++x) {
+                ink += At(*shot, x, y) != GetSysColor(COLOR_WINDOW);
+            }
         }
-    }
-    EXPECT_EQ(inkInGap, 0);
-    POINT cellFrom = screen({1 + stop, 0}), cellTo = screen({pos(8).x, tm.tmHeight});
-    int inkInCell = 0;
-    for (int y = cellFrom.y; y < cellTo.y; ++y) {
-        for (int x = cellFrom.x; x < cellTo.x; ++x) {
-            inkInCell += At(*shot, x, y) != paper;
-        }
-    }
-    EXPECT_GT(inkInCell, 0) << "\"41\" after the Tab";
+        return ink;
+    };
+    EXPECT_EQ(inkBetween(pos(6).x + 2, 1 + stop - 1), 0) << "the Tab after \"HRB400\"";
+    EXPECT_GT(inkBetween(1 + stop, pos(8).x), 0) << "\"41\" after the Tab";
 
     // Ctrl+A selects the whole text (the highlight fills the Tabs' room too);
     // what is typed then replaces it.
