@@ -12,14 +12,24 @@ namespace {
 
 constexpr std::size_t MaxValueUnits = 255;
 
-std::vector<std::u16string> ReadLines(const std::filesystem::path& file) {
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+// The file's lines; `hadBom` tells whether it began with a UTF-8 byte-order
+// mark, which is no part of the first line.
+std::vector<std::u16string> ReadLines(const std::filesystem::path& file, bool* hadBom = nullptr) {
+    if (hadBom) {
+        *hadBom = false;
+    }
     std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file);
     if (!bytes) {
         return {};
     }
     std::string_view raw(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    if (raw.substr(0, 3) == "\xEF\xBB\xBF") {
+    if (raw.substr(0, 3) == Utf8Bom) {
         raw.remove_prefix(3);
+        if (hadBom) {
+            *hadBom = true;
+        }
     }
     std::u16string text = IsValidUtf8(raw) ? Utf8ToUtf16(raw) : GbkToUtf16(raw);
     std::vector<std::u16string> lines = SplitLines(text);
@@ -131,7 +141,8 @@ int32_t GetPrivateProfileInt(std::u16string_view section, std::u16string_view ke
 
 bool WritePrivateProfileString(std::u16string_view section, std::u16string_view key,
                                std::u16string_view value, const std::filesystem::path& file) {
-    std::vector<std::u16string> lines = ReadLines(file);
+    bool hadBom = false;
+    std::vector<std::u16string> lines = ReadLines(file, &hadBom);
     std::u16string entry = std::u16string(key) + u"=" + std::u16string(value);
     // Find the section, then the key inside it.
     std::size_t sectionLine = lines.size();
@@ -167,7 +178,9 @@ bool WritePrivateProfileString(std::u16string_view section, std::u16string_view 
         text += line;
         text += u"\r\n";
     }
-    std::string bytes = Utf16ToUtf8(text);
+    // A file that began with a byte-order mark keeps it, so that what follows
+    // it (a second mark, say) reads afterwards as it read before.
+    std::string bytes = (hadBom ? std::string(Utf8Bom) : std::string()) + Utf16ToUtf8(text);
     return WriteFileBytes(file, bytes.data(), bytes.size());
 }
 

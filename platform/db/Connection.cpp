@@ -253,11 +253,18 @@ void Detach(sqlite3* db, const std::string& schema) {
     sqlite3_exec(db, ("DETACH DATABASE \"" + schema + "\"").c_str(), nullptr, nullptr, nullptr);
 }
 
-// True when the engine's quick structural check of the main database finds
-// nothing wrong (its one row "ok"); a check that cannot run counts as failed.
-bool PassesQuickCheck(sqlite3* db) {
+// How far the engine checks a database: Structure looks at every page and
+// row; Whole also checks that every index holds exactly its table's rows (an
+// index that does not makes the next export of the database fail).
+enum class CheckDepth { Structure, Whole };
+
+// True when the engine's check of the main database finds nothing wrong (its
+// one row "ok"); a check that cannot run counts as failed.
+bool PassesCheck(sqlite3* db, CheckDepth depth) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA main.quick_check(1)", -1, &raw, nullptr) != SQLITE_OK) {
+    const char* sql =
+        depth == CheckDepth::Whole ? "PRAGMA main.integrity_check(1)" : "PRAGMA main.quick_check(1)";
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
         sqlite3_finalize(raw);
         return false;
     }
@@ -495,8 +502,9 @@ Connection Connection::CopyDatabase(const std::u16string& target, const std::u16
             ThrowEngine(copy->db, rc);
         // The engine reads a page that decrypts to nothing as a page of zeros,
         // and copies it without complaint: the copy of a file is checked
-        // whole, so that a damaged file never passes as read.
-        if (!data_->memory && !PassesQuickCheck(copy->db))
+        // whole, indexes included, so that a damaged file never passes as
+        // read and then fails to save.
+        if (!data_->memory && !PassesCheck(copy->db, CheckDepth::Whole))
             throw damaged();
         result.data_ = std::move(copy);
         if (check)
@@ -531,7 +539,7 @@ Connection Connection::CopyDatabase(const std::u16string& target, const std::u16
         // Read back as the next reader of the file will read it.
         Connection written;
         written.data_ = OpenHandle(base::FromPath(temp.Path()), key, false);
-        if (!PassesQuickCheck(written.data_->db))
+        if (!PassesCheck(written.data_->db, CheckDepth::Structure))
             ThrowLayer(Err::Corrupt, u"the written copy is damaged");
         if (check)
             check(written);

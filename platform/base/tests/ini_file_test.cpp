@@ -65,6 +65,22 @@ TEST_F(IniFileTest, WritesKeepOtherSectionsAndKeys) {
     EXPECT_LT(text.find("SearchStr3"), text.find("[Theme]"));
 }
 
+// A write rewrites the whole file: a leading byte-order mark stays, so a
+// line that the mark kept from being a section (a second mark before it)
+// does not turn into one.
+TEST_F(IniFileTest, WriteKeepsTheByteOrderMark) {
+    Write("\xEF\xBB\xBF[System]\r\nPageZoom=100\r\n");
+    ASSERT_TRUE(WritePrivateProfileString(u"Theme", u"ThemeStyle", u"0", file_));
+    EXPECT_EQ(Read(), "\xEF\xBB\xBF[System]\r\nPageZoom=100\r\n[Theme]\r\nThemeStyle=0\r\n");
+    Write("\xEF\xBB\xBF\xEF\xBB\xBF[System]\r\nPageZoom=100\r\n");
+    ASSERT_EQ(GetPrivateProfileString(u"System", u"PageZoom", u"-", file_), u"-");
+    ASSERT_TRUE(WritePrivateProfileString(u"Theme", u"ThemeStyle", u"0", file_));
+    EXPECT_EQ(GetPrivateProfileString(u"System", u"PageZoom", u"-", file_), u"-");
+    Write("[System]\r\n");
+    ASSERT_TRUE(WritePrivateProfileString(u"System", u"PageZoom", u"90", file_));
+    EXPECT_EQ(Read(), "[System]\r\nPageZoom=90\r\n");
+}
+
 TEST_F(IniFileTest, WriteIntoMissingFolderFails) {
     EXPECT_FALSE(WritePrivateProfileString(u"A", u"B", u"C", dir_ / "missing" / "x.ini"));
 }

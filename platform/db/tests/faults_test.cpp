@@ -161,6 +161,40 @@ TEST_F(FaultsTest, DamagedLastPageIsFoundByTheCopy) {
     }
 }
 
+// An index that no longer holds its table's rows passes the engine's quick
+// check but makes every later export fail; the copy into memory finds it, so
+// such a file is refused at open and never fails at the next save.
+TEST_F(FaultsTest, IndexOutOfStepWithItsTableIsFoundByTheCopy) {
+    Connection work = Work();
+    work.Execute(u"CREATE INDEX t_v ON t (v)");
+    const std::u16string file = Path("index.tc");
+    work.CopyDatabase(file, kKey);
+    int64_t root = 0;
+    std::u16string sql;
+    {
+        // The index is taken out of the schema, rows are deleted behind its
+        // back, and it is put back as it was.
+        Connection c;
+        c.OpenDatabase(file, kKey);
+        root = c.ExecuteScalar(u"SELECT rootpage FROM sqlite_master WHERE name = 't_v'").AsLong();
+        sql = c.ExecuteScalar(u"SELECT sql FROM sqlite_master WHERE name = 't_v'").AsText();
+        c.Execute(u"PRAGMA writable_schema = ON");
+        c.Execute(u"DELETE FROM sqlite_master WHERE name = 't_v'");
+    }
+    {
+        Connection c;
+        c.OpenDatabase(file, kKey);
+        c.Execute(u"DELETE FROM t WHERE rowid % 2 = 0");
+        c.Execute(u"PRAGMA writable_schema = ON");
+        c.Execute(u"INSERT INTO sqlite_master VALUES ('index', 't_v', 't', ?, ?)", {root, sql});
+    }
+    Connection reader;
+    reader.OpenDatabase(file, kKey);
+    std::u16string text;
+    EXPECT_EQ(ErrorNumberOf([&] { reader.CopyDatabase(u":memory:", kKey); }, &text), Err::Corrupt);
+    EXPECT_NE(text.find(u"index.tc"), std::u16string::npos);
+}
+
 } // namespace
 
 // A file that holds fewer pages than its header declares is refused before
