@@ -44,6 +44,18 @@ std::vector<SDL_Event> Waiting(int max) {
     return events;
 }
 
+// The text SDL typed with the key-down just taken: the text input that comes
+// right after it in the queue, taken out of the queue.
+std::optional<std::u16string> TakeTypedText() {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+        next.type != SDL_TEXTINPUT) {
+        return std::nullopt;
+    }
+    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    return base::Utf8ToUtf16(next.text.text);
+}
+
 int VkOf(SDL_Keycode k, bool& extended) {
     extended = false;
     if (k >= SDLK_a && k <= SDLK_z)
@@ -158,7 +170,7 @@ int VkOf(SDL_Keycode k, bool& extended) {
     }
 }
 
-// Keys whose characters arrive as SDL text input (so they are not translated again).
+// Keys whose characters arrive as SDL text input (so they are not translated here).
 bool MakesText(int vk) {
     return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') || vk == VK_SPACE ||
            (vk >= VK_OEM_1 && vk <= VK_OEM_3) || (vk >= VK_OEM_4 && vk <= VK_OEM_7) ||
@@ -514,9 +526,20 @@ void SdlBackend::KeyEvent(const SDL_Event& e) {
             return; // SDL pressing again a key held while the focus moved
         }
         down_[scan] = Key{vk, extended};
+        // The text SDL typed with the key is the key's: its characters come
+        // when the key is translated, so a key that a hook swallows types
+        // nothing. With Ctrl or Alt, and for keys that type no text, the
+        // window manager makes the character itself, as headless (Alt+E is
+        // the access key 'e', Ctrl+A the control character 1), and SDL's text
+        // for the key is dropped.
+        std::optional<std::u16string> typed = TakeTypedText();
         bool ctrlOrAlt = (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
-        bool translate = !MakesText(vk) || ctrlOrAlt;
-        wm.InjectKey(vk, 0, true, extended, translate);
+        if (!MakesText(vk) || ctrlOrAlt) {
+            typed.reset();
+        } else if (!typed) {
+            typed.emplace(); // no text with it (a dead key): it types nothing
+        }
+        wm.InjectKey(vk, 0, true, extended, std::move(typed));
         return;
     }
     // SDL releases every held key before it reports a focus loss: such a
@@ -533,7 +556,7 @@ void SdlBackend::KeyEvent(const SDL_Event& e) {
         break;
     }
     down_.erase(scan);
-    wm.InjectKey(vk, 0, false, extended, true);
+    wm.InjectKey(vk, 0, false, extended);
 }
 
 void SdlBackend::ReleaseHeldKeys(const std::vector<int>& stillDown) {
@@ -549,7 +572,7 @@ void SdlBackend::ReleaseHeldKeys(const std::vector<int>& stillDown) {
         }
         Key k = it->second;
         down_.erase(it);
-        WindowManager::Instance().InjectKey(k.vk, 0, false, k.extended, true);
+        WindowManager::Instance().InjectKey(k.vk, 0, false, k.extended);
     }
 }
 

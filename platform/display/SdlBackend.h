@@ -3,6 +3,14 @@
 // window manager's input (text input as characters, the input method's start
 // as WM_IME_STARTCOMPOSITION), and text goes to and from the desktop clipboard.
 //
+// Keys and text: the text SDL types with a key-down goes with that key, so its
+// characters come as the key is translated, as headless (a key that a hook
+// swallows types nothing); with Ctrl or Alt held the window manager makes the
+// key's character (a control character, a system character for the access
+// key) and SDL's text is dropped. Text that comes without a key of ours (an
+// input method's, a character a typing tool maps to a spare key) comes as
+// characters of its own.
+//
 // Activation: the window manager decides; the backend asks the desktop for
 // the keyboard focus of the window it activated, once, and takes the focus
 // events that answer that request for what they are. Only a focus change the

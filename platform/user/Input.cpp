@@ -200,7 +200,10 @@ bool ConvertInput(const RawInput& in, MSG& out) {
         out.message = in.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
         out.wParam = static_cast<WPARAM>(generic);
         out.lParam = static_cast<LPARAM>(static_cast<int32_t>(l));
-        out.lPrivate = in.translate ? 0 : MSGF_NOTRANSLATE;
+        if (in.typed) {
+            out.lPrivate = MSGF_NOTRANSLATE;
+            out.typed = *in.typed;
+        }
         out.pt = s.cursor;
         if (!target) {
             ApplyKeyMessage(out);

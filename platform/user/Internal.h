@@ -95,7 +95,7 @@ struct RawInput {
     int vk = 0;
     int scan = 0;
     bool extended = false;
-    bool translate = true;
+    std::optional<std::u16string> typed; // a key the desktop typed these characters with
     char16_t ch = 0;
     DWORD time = 0;
 };

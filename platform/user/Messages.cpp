@@ -424,20 +424,30 @@ BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 }
 
 BOOL TranslateMessage(const MSG* msg) {
-    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) ||
-        (msg->lPrivate & MSGF_NOTRANSLATE)) {
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) {
         return FALSE;
     }
     State& s = S();
-    char16_t ch = KeyToChar(static_cast<int>(msg->wParam), s.keys);
-    if (!ch) {
+    // The characters come before anything else waiting: the desktop's for
+    // the key, or the one the key makes here.
+    std::u16string chars;
+    if (msg->lPrivate & MSGF_NOTRANSLATE) {
+        chars = msg->typed;
+    } else if (char16_t ch = KeyToChar(static_cast<int>(msg->wParam), s.keys)) {
+        chars.assign(1, ch);
+    }
+    if (chars.empty()) {
         return FALSE;
     }
-    QueueEntry e;
-    e.msg = *msg;
-    e.msg.message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    e.msg.wParam = ch;
-    s.posted.push_front(e);
+    for (auto it = chars.rbegin(); it != chars.rend(); ++it) {
+        QueueEntry e;
+        e.msg = *msg;
+        e.msg.message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+        e.msg.wParam = *it;
+        e.msg.lPrivate = 0;
+        e.msg.typed.clear();
+        s.posted.push_front(e);
+    }
     return TRUE;
 }
 

@@ -92,7 +92,8 @@ struct MSG {
     LPARAM lParam = 0;
     DWORD time = 0;
     POINT pt{};
-    DWORD lPrivate = 0; // MSGF_NOTRANSLATE: TranslateMessage leaves this key alone
+    DWORD lPrivate = 0;   // MSGF_NOTRANSLATE: TranslateMessage makes no character of its own of this key
+    std::u16string typed; // with MSGF_NOTRANSLATE: what the desktop typed with the key, its characters
 };
 inline constexpr DWORD MSGF_NOTRANSLATE = 1;
 

@@ -205,7 +205,8 @@ void WindowManager::InjectMouseExit() {
     Queue(in);
 }
 
-void WindowManager::InjectKey(int vk, int scan, bool down, bool extended, bool translate) {
+void WindowManager::InjectKey(int vk, int scan, bool down, bool extended,
+                              std::optional<std::u16string> typed) {
     vk &= 0xFF;
     RawInput in;
     in.kind = RawInput::Kind::Key;
@@ -213,7 +214,7 @@ void WindowManager::InjectKey(int vk, int scan, bool down, bool extended, bool t
     in.scan = scan ? scan : static_cast<int>(MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC));
     in.down = down;
     in.extended = extended;
-    in.translate = translate;
+    in.typed = std::move(typed);
     BYTE& k = state_->asyncKeys[vk];
     if (down && !(k & 0x80)) {
         k ^= 1;

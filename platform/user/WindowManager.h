@@ -39,9 +39,12 @@ public:
     void InjectMouseWheel(int delta, POINT screen);
     // The pointer left every window of this program (desktop backends).
     void InjectMouseExit();
-    // A key with its virtual-key code and scan code; `translate` false keeps
-    // TranslateMessage from making characters of it (the backend sends them).
-    void InjectKey(int vk, int scan, bool down, bool extended = false, bool translate = true);
+    // A key with its virtual-key code and scan code. `typed` (a key-down): what
+    // the desktop typed with the key, which TranslateMessage gives as the
+    // key's characters (none when empty) in place of making its own; so a key
+    // that a hook swallows or that is never translated types nothing.
+    void InjectKey(int vk, int scan, bool down, bool extended = false,
+                   std::optional<std::u16string> typed = std::nullopt);
     // The desktop's state of a toggle key (Caps Lock, Num Lock) when it may
     // have changed out of our sight.
     void SetToggleKey(int vk, bool on);

@@ -1,6 +1,7 @@
 // A form with two user controls on a real desktop: Xvfb with the SDL
-// backend, a real click from xdotool, Tab moving the focus, and a screenshot
-// of both controls drawn (container_desktop.png beside the test).
+// backend, a real click from xdotool, Tab moving the focus, an access key,
+// and a screenshot of both controls drawn (container_desktop.png beside the
+// test).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -87,6 +88,20 @@ TEST(ContainerDesktop, ARealClickRaisesClickAndTabMovesTheFocus) {
     EXPECT_EQ(firstClicks, 0);
     EXPECT_EQ(GetFocus(), form->second.hWnd()); // the press gave it the focus
 
+    ASSERT_TRUE(desk.Xdotool({"key", "Tab"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return GetFocus() == form->first.hWnd(); }, 8000ms));
+    desk.PumpUntilIdle();
+
+    // Alt+S is the second's access key: it clicks it (and takes the focus
+    // there), and the control that had the focus gets no letter typed. Then
+    // a plain letter is typed into the second, once.
+    form->second.SetAccessKeys(u"s");
+    ASSERT_TRUE(desk.Xdotool({"key", "alt+s"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return secondClicks == 2; }, 8000ms));
+    ASSERT_TRUE(desk.Xdotool({"key", "x"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return !form->second.typed.empty(); }, 8000ms));
+    EXPECT_EQ(form->first.typed, u"");
+    EXPECT_EQ(form->second.typed, u"x");
     ASSERT_TRUE(desk.Xdotool({"key", "Tab"}));
     EXPECT_TRUE(desk.PumpUntil([&] { return GetFocus() == form->first.hWnd(); }, 8000ms));
     desk.PumpUntilIdle();

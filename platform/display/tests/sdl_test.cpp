@@ -116,6 +116,100 @@ TEST_F(SdlDesktop, XdotoolClicksAndTypesIntoARealWindow) {
     EXPECT_EQ(Received().downs, (std::vector<LPARAM>{MAKELPARAM(150, 100)}));
 }
 
+// What a focused window gets of typed keys: characters, system characters.
+struct Typed {
+    std::u16string chars;
+    std::u16string sysChars;
+    bool swallowN = true;
+};
+Typed& TypedIn() {
+    static Typed typed;
+    return typed;
+}
+
+LRESULT TypingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_CHAR) {
+        TypedIn().chars.push_back(static_cast<char16_t>(w));
+        InvalidateRect(h, nullptr, TRUE);
+    } else if (m == WM_SYSCHAR) {
+        TypedIn().sysChars.push_back(static_cast<char16_t>(w));
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    } else if (m == WM_PAINT) {
+        // What came, so that the screenshot shows it: characters above,
+        // system characters below.
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        RECT r;
+        GetClientRect(h, &r);
+        HBRUSH b = CreateSolidBrush(RGB(200, 200, 200));
+        FillRect(dc, &r, b);
+        DeleteObject(b);
+        HFONT font = CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, u"宋体");
+        HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        std::u16string chars = u"WM_CHAR: ";
+        for (char16_t c : TypedIn().chars) {
+            chars += c < u' ' ? u'^' : c;
+        }
+        std::u16string sys = u"WM_SYSCHAR: " + TypedIn().sysChars;
+        TextOutW(dc, 10, 40, chars.c_str(), static_cast<int>(chars.size()));
+        TextOutW(dc, 10, 100, sys.c_str(), static_cast<int>(sys.size()));
+        SelectObject(dc, old);
+        DeleteObject(font);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    return DefWindowProcW(h, m, w, l);
+}
+
+// A keyboard hook that takes the key N, as a key tip does.
+LRESULT SwallowN(int code, WPARAM w, LPARAM l) {
+    bool up = (static_cast<uint64_t>(l) & 0x80000000u) != 0;
+    if (code == HC_ACTION && TypedIn().swallowN && w == 'N' && !up) {
+        return 1;
+    }
+    return CallNextHookEx(HHOOK{}, code, w, l);
+}
+
+// Characters on the desktop come as they come headless: a letter typed with
+// Alt is a system character (the access key) and not typed text as well, a
+// key a keyboard hook took makes no character, Ctrl+letter is its control
+// character; text the desktop makes without a key of ours (Chinese) is typed.
+TEST_F(SdlDesktop, AltLettersAreSystemCharactersAndKeysAHookTookMakeNone) {
+    TypedIn() = {};
+    WNDCLASSEXW c;
+    c.lpfnWndProc = TypingProc;
+    c.lpszClassName = u"SdlTyping";
+    RegisterClassExW(&c);
+    HWND h = CreateWindowExW(0, u"SdlTyping", u"Ferlan typing", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200,
+                             HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+    ASSERT_TRUE(h);
+    HHOOK hook = SetWindowsHookExW(WH_KEYBOARD, SwallowN, HINSTANCE{}, 0);
+    ASSERT_TRUE(hook);
+    desk_.PumpUntilIdle();
+    ASSERT_TRUE(desk_.Xdotool({"mousemove", "150", "130", "click", "1"}));
+    desk_.PumpUntil([&] { return GetFocus() == h; }, 5000ms);
+    ASSERT_TRUE(desk_.Xdotool({"type", "--delay", "40", "125%"}));
+    ASSERT_TRUE(desk_.Xdotool({"key", "--delay", "40", "alt+e", "alt+l", "n", "ctrl+a", "shift+b"}));
+    ASSERT_TRUE(desk_.Xdotool({"type", "--delay", "80", "材料费"}));
+    ASSERT_TRUE(desk_.Xdotool({"key", "z"}));
+    desk_.PumpUntil([] { return !TypedIn().chars.empty() && TypedIn().chars.back() == u'z'; }, 8000ms);
+    EXPECT_EQ(TypedIn().chars, u"125%\x01"
+                               u"B材料费z");
+    EXPECT_EQ(TypedIn().sysChars, u"el");
+    // Without the hook the same key types its letter.
+    TypedIn().swallowN = false;
+    ASSERT_TRUE(desk_.Xdotool({"key", "n"}));
+    desk_.PumpUntil([] { return TypedIn().chars.back() == u'n'; }, 5000ms);
+    EXPECT_EQ(TypedIn().chars, u"125%\x01"
+                               u"B材料费zn");
+    desk_.PumpUntilIdle();
+    EXPECT_TRUE(desk_.SaveScreenshot("sdl_typing.png"));
+    UnhookWindowsHookEx(hook);
+    DestroyWindow(h);
+}
+
 LRESULT BackdropProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_PAINT) {
         PaintIn(h, RGB(40, 180, 60));

@@ -322,6 +322,41 @@ TEST_F(Input, KeysCarryScanCodeAndRepeatBitsAndTranslateToCharacters) {
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
+// A desktop backend gives a key the text the desktop typed with it: the key's
+// characters are that text as the key is translated, so a key that a hook
+// swallows types nothing, and a key with empty text types nothing either.
+TEST_F(Input, AKeyTypesTheDesktopsTextAsItIsTranslatedAndNothingWhenAHookTookIt) {
+    OlderHook() = SetWindowsHookExW(
+        WH_KEYBOARD,
+        [](int code, WPARAM w, LPARAM l) -> LRESULT {
+            if (code == HC_ACTION && w == 'N' && !(l & (LPARAM{1} << 31))) {
+                return 1;
+            }
+            return CallNextHookEx(OlderHook(), code, w, l);
+        },
+        HINSTANCE{}, 0);
+    SetFocus(child);
+    Log().clear();
+    user::WindowManager& wm = user::WindowManager::Instance();
+    auto press = [&](int vk, std::u16string text) {
+        wm.InjectKey(vk, 0, true, false, std::move(text));
+        wm.InjectKey(vk, 0, false);
+    };
+    press('5', u"%");
+    press('N', u"n");
+    press('E', u"é");
+    press('Q', u"");
+    press(VK_OEM_3, u"😀"); // two UTF-16 units, in order
+    headless.Pump();
+    std::u16string chars;
+    for (const Msg& m : LogOf(child, {WM_CHAR})) {
+        chars.push_back(static_cast<char16_t>(m.wParam));
+    }
+    EXPECT_EQ(chars, u"%é😀");
+    EXPECT_EQ(LogOf(child, {WM_KEYDOWN}).size(), 4u) << "the hook took the N";
+    UnhookWindowsHookEx(OlderHook());
+}
+
 TEST_F(Input, SyntheticKeysArriveThroughTheQueueAfterTheCall) {
     SetFocus(child);
     Log().clear();
