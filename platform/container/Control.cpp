@@ -119,10 +119,16 @@ void Control::ZOrder(int16_t position) {
             items.insert(items.begin(), std::move(self));
         }
     }
+    HWND c = container_->ContainerWindow();
     if (HWND own = hWnd()) {
         SetWindowPos(own, position == vbBringToFront ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    } else if (HWND c = container_->ContainerWindow(); c && ShownNow()) {
+        // The windows it no longer covers show what it hid of them.
+        if (c && ShownNow()) {
+            RECT r = PixelRect();
+            RedrawWindow(c, &r, HRGN{}, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        }
+    } else if (c && ShownNow()) {
         RECT r = PixelRect();
         InvalidateRect(c, &r, TRUE);
     }
@@ -296,6 +302,11 @@ Control& ControlCollection::Site(std::shared_ptr<Control> control, std::u16strin
     tabOrder_.push_back(&c);
     try {
         c.CreateControlWindow();
+        // A control added later lies above the ones before it, as a form
+        // designer puts it (a new child window would go below its siblings).
+        if (HWND own = c.hWnd()) {
+            SetWindowPos(own, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
         const PropertyBag* stored = settings ? settings : owner_.StoredSettings(c.Key());
         c.StartControl(stored);
         c.started_ = true;

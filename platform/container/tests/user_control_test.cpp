@@ -321,6 +321,59 @@ TEST_F(Hosted, AWindowlessControlPaintsOnTheContainerAndTakesOnlyThePointsItHits
     EXPECT_EQ(Only(flat.log, {u"Click", u"MouseDown"}), (Log{u"MouseDown 1 150,150", u"Click"}));
 }
 
+// Controls added later lie above the earlier ones, as a form designer puts
+// them: drawn over them and hit first where they overlap; ZOrder moves one to
+// the front or the back. Windowed controls and windowless ones alike.
+class Stacking : public Hosted, public ::testing::WithParamInterface<bool> {
+protected:
+    ProbeControl& AddStacked(std::u16string_view name, double left, double top, COLORREF color) {
+        auto p = std::make_shared<ProbeControl>();
+        if (GetParam()) {
+            p->MakeWindowless();
+        }
+        p->paintColor = color;
+        return static_cast<ProbeControl&>(
+            host->Controls().Site(p, name, -1, nullptr, {left, top, 1500, 600}));
+    }
+    // Clicks the overlap (container pixels 90, 45) and tells who took it.
+    std::u16string ClickOverlap(ProbeControl& a, ProbeControl& b) {
+        a.log.clear();
+        b.log.clear();
+        headless.Advance(1000);
+        headless.Click(host->ContainerWindow(), 90, 45);
+        headless.Pump();
+        std::u16string who;
+        who += Only(a.log, {u"Click"}).empty() ? u"" : a.Name();
+        who += Only(b.log, {u"Click"}).empty() ? u"" : b.Name();
+        return who;
+    }
+};
+
+TEST_P(Stacking, ALaterControlLiesAboveAnEarlierOneAndZOrderMovesThem) {
+    const COLORREF red = RGB(200, 30, 30), green = RGB(10, 200, 40);
+    ProbeControl& first = AddStacked(u"first", 300, 300, red);     // pixels (20, 20)-(120, 60)
+    ProbeControl& second = AddStacked(u"second", 900, 450, green); // pixels (60, 30)-(160, 70)
+    ShowHost();
+    HWND surface = host->ContainerWindow();
+    if (!GetParam()) {
+        EXPECT_EQ(GetWindow(second.hWnd(), GW_HWNDNEXT), first.hWnd()) << "the later window is above";
+    }
+    EXPECT_EQ(headless.PixelAt(surface, 90, 45), green);
+    EXPECT_EQ(ClickOverlap(first, second), u"second");
+
+    first.ZOrder(container::vbBringToFront);
+    headless.Pump();
+    EXPECT_EQ(headless.PixelAt(surface, 90, 45), red);
+    EXPECT_EQ(ClickOverlap(first, second), u"first");
+
+    first.ZOrder(container::vbSendToBack);
+    headless.Pump();
+    EXPECT_EQ(headless.PixelAt(surface, 90, 45), green);
+    EXPECT_EQ(ClickOverlap(first, second), u"second");
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowedAndWindowless, Stacking, ::testing::Bool());
+
 struct MoveCase {
     int dpi;
     double left, top, width, height;
