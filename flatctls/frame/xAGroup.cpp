@@ -22,7 +22,9 @@ int32_t HalfToEven(double value) {
 
 } // namespace
 
-xAGroup::xAGroup() = default;
+xAGroup::xAGroup() {
+    SetTraits(container::ControlTraits::ContainerForChildren);
+}
 
 void xAGroup::SetForeColor(OLE_COLOR value) {
     UserControl::SetForeColor(value);

@@ -1,6 +1,8 @@
 // xAGroup: the suite's group box, a container for the controls placed inside
 // it that paints behind them a caption over a themed box border, a horizontal
-// divider line with a caption, or only its background.
+// divider line with a caption, or only its background. The host puts a
+// control inside it by adding the control with the group as its container
+// (container::Placement::Container); the control stays the host's.
 //
 // Setters store the value (and report the persisted ones to the container)
 // but do not repaint: a change shows at the next paint, a change of ClipCorner

@@ -98,9 +98,15 @@ Control* ControlOfWindow(HWND hwnd) {
 
 std::vector<Control*> ControlsAround(HWND hwnd) {
     std::vector<Control*> chain;
+    // A container control holds what is inside it for the host: its window
+    // is around theirs, but it is not a control they are part of.
+    const Control* holder = nullptr;
     for (HWND w = hwnd; w && IsWindow(w);) {
         if (Control* c = ControlOfWindow(w)) {
-            chain.push_back(c);
+            if (c != holder) {
+                chain.push_back(c);
+            }
+            holder = c->ContainerControl();
         }
         if (!(GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD)) {
             break;
@@ -394,9 +400,7 @@ public:
     }
 
     // Alive, shown and enabled.
-    static bool Reachable(Control* c) {
-        return !c->IsTerminated() && c->ShownNow() && (!c->hWnd() || IsWindowEnabled(c->hWnd()));
-    }
+    static bool Reachable(Control* c) { return !c->IsTerminated() && c->ShownNow() && c->EnabledInPlace(); }
 
     // The first reachable control in tab order, depth first, that `pred` takes.
     template <class Pred>

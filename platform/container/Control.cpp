@@ -59,9 +59,14 @@ std::u16string Control::Key() const {
     return name_ + u"(" + base::CStr(int64_t{index_}) + u")";
 }
 
+ControlContainer* Control::Container() const {
+    return inside_ ? inside_->AsContainer() : container_;
+}
+
 RECT Control::PixelRect() const {
-    double tx = container_ ? container_->ContainerTwipsPerUnit(Axis::X) : 1.0;
-    double ty = container_ ? container_->ContainerTwipsPerUnit(Axis::Y) : 1.0;
+    ControlContainer* at = Container();
+    double tx = at ? at->ContainerTwipsPerUnit(Axis::X) : 1.0;
+    double ty = at ? at->ContainerTwipsPerUnit(Axis::Y) : 1.0;
     int x = TwipsToPixels(left_ * tx, Axis::X);
     int y = TwipsToPixels(top_ * ty, Axis::Y);
     int w = TwipsToPixels(width_ * tx, Axis::X);
@@ -95,7 +100,7 @@ void Control::Move(double left, std::optional<double> top, std::optional<double>
     }
     if (HWND own = hWnd()) {
         PlaceWindow(own);
-    } else if (HWND c = container_->ContainerWindow(); c && ShownNow()) {
+    } else if (HWND c = Container()->ContainerWindow(); c && ShownNow()) {
         RECT after = PixelRect();
         InvalidateRect(c, &before, TRUE);
         InvalidateRect(c, &after, TRUE);
@@ -119,7 +124,7 @@ void Control::ZOrder(int16_t position) {
             items.insert(items.begin(), std::move(self));
         }
     }
-    HWND c = container_->ContainerWindow();
+    HWND c = Container()->ContainerWindow();
     if (HWND own = hWnd()) {
         SetWindowPos(own, position == vbBringToFront ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -142,7 +147,7 @@ void Control::SetVisible(bool value) {
     if (container_ && started_ && !terminated_) {
         ShownChanged(ShownNow());
         if (!hWnd()) {
-            if (HWND c = container_->ContainerWindow()) {
+            if (HWND c = Container()->ContainerWindow()) {
                 RECT r = PixelRect();
                 InvalidateRect(c, &r, TRUE);
             }
@@ -151,10 +156,11 @@ void Control::SetVisible(bool value) {
 }
 
 bool Control::ShownNow() const {
-    if (!visible_ || terminated_ || !container_ || !container_->ContainerShown()) {
+    ControlContainer* at = Container();
+    if (!visible_ || terminated_ || !at || !at->ContainerShown()) {
         return false;
     }
-    return !(Has(traits_, ControlTraits::InvisibleAtRuntime) && container_->AmbientFor(*this).UserMode());
+    return !(Has(traits_, ControlTraits::InvisibleAtRuntime) && at->AmbientFor(*this).UserMode());
 }
 
 int16_t Control::TabIndex() const {
@@ -202,8 +208,8 @@ void Control::SetAlign(int16_t value) {
         Fail(InvalidPropertyValue, u"Invalid property value");
     }
     align_ = value;
-    if (container_) {
-        container_->ArrangeAligned();
+    if (ControlContainer* at = Container()) {
+        at->ArrangeAligned();
     }
 }
 
@@ -221,10 +227,11 @@ bool Control::CanTakeFocus() const {
         return false;
     }
     HWND h = hWnd();
-    if (!h || !IsWindowVisible(h)) {
-        return false;
-    }
-    for (HWND w = h; w; w = GetAncestor(w, GA_PARENT)) {
+    return h && IsWindowVisible(h) && EnabledInPlace();
+}
+
+bool Control::EnabledInPlace() const {
+    for (HWND w = DrawingWindow(); w; w = GetAncestor(w, GA_PARENT)) {
         if (!IsWindowEnabled(w)) {
             return false;
         }
@@ -254,7 +261,8 @@ HWND Control::DrawingWindow() const {
     if (HWND own = hWnd()) {
         return own;
     }
-    return container_ ? container_->ContainerWindow() : HWND{};
+    ControlContainer* at = Container();
+    return at ? at->ContainerWindow() : HWND{};
 }
 
 Control::BusyScope::BusyScope(const Control& c) : counter(c.busyCounter_) {
@@ -291,6 +299,15 @@ Control& ControlCollection::Site(std::shared_ptr<Control> control, std::u16strin
     if (at.Width < 0 || at.Height < 0) {
         Fail(InvalidPropertyValue, u"Invalid property value");
     }
+    // Inside a container control of these controls, one that is still there.
+    if (Control* inside = at.Container) {
+        auto listed =
+            std::find_if(items_.begin(), items_.end(), [&](const auto& p) { return p.get() == inside; });
+        if (listed == items_.end() || inside->terminated_ ||
+            !Has(inside->Traits(), ControlTraits::ContainerForChildren) || !inside->AsContainer()) {
+            Fail(base::Err::InvalidProcedureCall, u"Invalid procedure call or argument");
+        }
+    }
     c.name_ = std::u16string(name);
     c.index_ = index;
     c.left_ = at.Left;
@@ -298,6 +315,7 @@ Control& ControlCollection::Site(std::shared_ptr<Control> control, std::u16strin
     c.width_ = at.Width;
     c.height_ = at.Height;
     c.container_ = &owner_;
+    c.inside_ = at.Container;
     items_.push_back(control);
     tabOrder_.push_back(&c);
     try {
@@ -319,7 +337,7 @@ Control& ControlCollection::Site(std::shared_ptr<Control> control, std::u16strin
             c.ShownChanged(true);
         }
         if (c.align_ != vbAlignNone) {
-            owner_.ArrangeAligned();
+            c.Container()->ArrangeAligned();
         }
     } catch (...) {
         if (std::shared_ptr<Control> taken = Take(c)) {
@@ -345,9 +363,13 @@ std::shared_ptr<Control> ControlCollection::Take(Control& control) {
     std::shared_ptr<Control> taken = *it;
     items_.erase(it);
     std::erase(tabOrder_, &control);
-    if (owner_.windowlessCapture_ == &control) {
-        owner_.windowlessCapture_ = nullptr;
+    for (ControlContainer* at : {&owner_, control.Container()}) {
+        if (at && at->windowlessCapture_ == &control) {
+            at->windowlessCapture_ = nullptr;
+        }
     }
+    // Out of the collection it is inside nothing: the container control may go first.
+    control.inside_ = nullptr;
     return taken;
 }
 
@@ -360,14 +382,26 @@ void ControlCollection::Remove(std::u16string_view name) {
 }
 
 void ControlCollection::Remove(Control& control) {
-    std::shared_ptr<Control> taken = Take(control);
-    if (!taken) {
+    if (std::none_of(items_.begin(), items_.end(), [&](const auto& p) { return p.get() == &control; })) {
         Fail(ControlNotFound, u"Control not found");
     }
-    bool wasShown = taken->ShownNow();
-    RECT area = taken->PixelRect();
-    HWND surface = owner_.ContainerWindow();
+    // What is inside a container control goes first, while its window stands.
     std::exception_ptr failure;
+    for (Control* inner : All()) {
+        if (inner->inside_ == &control) {
+            try {
+                Remove(*inner);
+            } catch (...) {
+                if (!failure) {
+                    failure = std::current_exception();
+                }
+            }
+        }
+    }
+    bool wasShown = control.ShownNow();
+    RECT area = control.PixelRect();
+    HWND surface = control.Container()->ContainerWindow();
+    std::shared_ptr<Control> taken = Take(control);
     try {
         taken->terminated_ = true; // no more Show/Hide from here on
         runtime::ForgetControl(taken.get());
@@ -375,7 +409,9 @@ void ControlCollection::Remove(Control& control) {
             taken->EndControl();
         }
     } catch (...) {
-        failure = std::current_exception();
+        if (!failure) {
+            failure = std::current_exception();
+        }
     }
     taken->DestroyControlWindow();
     if (wasShown && !taken->hWnd() && surface) {
@@ -394,6 +430,17 @@ void ControlCollection::Remove(Control& control) {
 void ControlCollection::EndAll() {
     std::exception_ptr failure;
     std::vector<std::shared_ptr<Control>> items = items_;
+    // Controls inside container controls end first, the innermost first,
+    // while the windows they are in still stand.
+    auto depth = [](const Control& c) {
+        int d = 0;
+        for (const Control* at = c.inside_; at; at = at->inside_) {
+            ++d;
+        }
+        return d;
+    };
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const auto& a, const auto& b) { return depth(*a) > depth(*b); });
     for (auto& c : items) {
         if (c->terminated_) {
             continue;
@@ -517,8 +564,25 @@ void ControlContainer::ForgetControls() {
     }
 }
 
+std::vector<Control*> ControlContainer::PlacedControls() const {
+    std::vector<Control*> placed;
+    for (const auto& c : controls_.items_) {
+        if (!c->inside_) {
+            placed.push_back(c.get());
+        }
+    }
+    if (auto* self = dynamic_cast<const Control*>(this); self && self->container_) {
+        for (const auto& c : self->container_->controls_.items_) {
+            if (c->inside_ == self) {
+                placed.push_back(c.get());
+            }
+        }
+    }
+    return placed;
+}
+
 void ControlContainer::ContainerShownChanged(bool) {
-    for (Control* c : controls_.All()) {
+    for (Control* c : PlacedControls()) {
         if (c->started_ && !c->terminated_) {
             c->ShownChanged(c->ShownNow());
         }
@@ -526,7 +590,7 @@ void ControlContainer::ContainerShownChanged(bool) {
 }
 
 void ControlContainer::PaintWindowlessControls(HDC dc, const RECT& update) {
-    for (Control* c : controls_.All()) {
+    for (Control* c : PlacedControls()) {
         if (!Has(c->Traits(), ControlTraits::Windowless) || !c->ShownNow()) {
             continue;
         }
@@ -548,7 +612,7 @@ void ControlContainer::PaintWindowlessControls(HDC dc, const RECT& update) {
 }
 
 Control* ControlContainer::WindowlessAt(int x, int y) {
-    std::vector<Control*> all = controls_.All();
+    std::vector<Control*> all = PlacedControls();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         Control* c = *it;
         if (!Has(c->Traits(), ControlTraits::Windowless) || !c->ShownNow()) {
@@ -601,7 +665,7 @@ RECT ControlContainer::FreeArea() const {
     if (HWND w = ContainerWindow()) {
         GetClientRect(w, &free);
     }
-    for (Control* c : controls_.InTabOrder()) {
+    for (Control* c : PlacedControls()) {
         if (c->align_ == vbAlignNone || c->terminated_ || !c->Visible()) {
             continue;
         }
@@ -634,7 +698,7 @@ void ControlContainer::ArrangeAligned() {
     double tx = ContainerTwipsPerUnit(Axis::X), ty = ContainerTwipsPerUnit(Axis::Y);
     auto unitsX = [&](int px) { return PixelsToTwips(px, Axis::X) / tx; };
     auto unitsY = [&](int px) { return PixelsToTwips(px, Axis::Y) / ty; };
-    for (Control* c : controls_.All()) {
+    for (Control* c : PlacedControls()) {
         if (c->align_ == vbAlignNone || c->terminated_ || !c->Visible()) {
             continue;
         }

@@ -15,6 +15,15 @@
 // notice that a persisted property changed. Forms and user controls are
 // containers; testing/FakeContainer.h is one for tests.
 //
+// A control with the trait ContainerForChildren (a group box) holds controls
+// that the host places inside it (Placement::Container): such a control is
+// listed in the host's Controls like the others (its Parent is the host, its
+// TabIndex counts among the host's) but its Container is the container
+// control: it is placed in that control's client area and scale, its window is
+// a child of that control's window (a windowless one is drawn on it, above its
+// face), and it is shown, hidden and disabled with it. Removing the container
+// control removes what is inside it first.
+//
 // Adding a control sites it and runs its start: the control is made and
 // placed (a windowed control gets its window, hidden), raises Initialize, and
 // reads its properties from the settings given to Add or else from the stored
@@ -92,13 +101,13 @@ AmbientProperties AmbientOf(const Control& control, StdFontPtr font, OLE_COLOR b
 // How a control takes part in its container; set once by the control.
 enum class ControlTraits : uint32_t {
     None = 0,
-    CannotGetFocus = 1,     // never takes the focus (CanGetFocus False)
-    InvisibleAtRuntime = 2, // never shown at run time
-    NoUIActivate = 4,       // a press does not give it the focus
-    Alignable = 8,          // the container may dock it to an edge (Align)
-    Windowless = 16,        // no window: drawn on the container's DC
-    ForwardFocus = 32,      // the focus goes on to the next control
-    ContainerForChildren = 64,
+    CannotGetFocus = 1,        // never takes the focus (CanGetFocus False)
+    InvisibleAtRuntime = 2,    // never shown at run time
+    NoUIActivate = 4,          // a press does not give it the focus
+    Alignable = 8,             // the container may dock it to an edge (Align)
+    Windowless = 16,           // no window: drawn on the container's DC
+    ForwardFocus = 32,         // the focus goes on to the next control
+    ContainerForChildren = 64, // holds controls placed inside it (Placement::Container)
     // May be its form's default or cancel button: Enter (also while the
     // control has the focus) and Esc reach it as the access keys 13 and 27.
     DefaultCancel = 128,
@@ -167,7 +176,11 @@ public:
 
     // The form or user control the control is on (null before it is sited).
     Object* Parent() const override;
-    ControlContainer* Container() const { return container_; }
+    // Where the control is placed: the container control it is inside, else
+    // the form or user control it is on.
+    ControlContainer* Container() const;
+    // The container control it is inside (null: it sits on its parent).
+    Control* ContainerControl() const { return inside_; }
     // The form the control is on, through any user controls between.
     Form* ParentForm() const;
 
@@ -192,6 +205,9 @@ public:
     RECT PixelRect() const;
     // Shown at run time and visible in a shown container.
     bool ShownNow() const;
+    // The window it is drawn on and the windows around that, up to the
+    // form's, are enabled (a disabled container disables what is inside).
+    bool EnabledInPlace() const;
     bool IsSited() const { return container_ != nullptr; }
     bool IsTerminated() const { return terminated_; }
     // A handler of the control is running (its release waits).
@@ -200,6 +216,9 @@ public:
 protected:
     // Set in the constructor of the control class.
     void SetTraits(ControlTraits traits) { traits_ = traits; }
+    // The form or user control whose Controls hold it (its Container unless
+    // it is inside a container control).
+    ControlContainer* ListedIn() const { return container_; }
 
     // The container's part in the control's life, overridden by control kinds.
     // Called once the control is placed: create the window (hidden).
@@ -268,6 +287,7 @@ private:
     std::u16string tag_;
     ControlTraits traits_ = ControlTraits::None;
     ControlContainer* container_ = nullptr;
+    Control* inside_ = nullptr;
     bool terminated_ = false;
     bool started_ = false;
     std::shared_ptr<int> busyCounter_ = std::make_shared<int>(0);
@@ -279,6 +299,9 @@ struct Placement {
     double Top = 0;
     double Width = 0;
     double Height = 0;
+    // A control of the same Controls with ContainerForChildren to put it
+    // inside (its client area, its units); null: on the container itself.
+    Control* Container = nullptr;
 };
 
 // A view of the members of one control array, by index.
@@ -432,6 +455,11 @@ protected:
 private:
     friend class Control;
     friend class ControlCollection;
+    // The controls placed on this container, backmost first: its own but
+    // those inside a container control, and, when it is a container control
+    // itself, the controls its host put inside it.
+    std::vector<Control*> PlacedControls() const;
+
     ControlCollection controls_;
     Control* windowlessCapture_ = nullptr;
 };

@@ -566,7 +566,7 @@ void Form::SetVisible(bool value) {
 
 Control* Form::ActiveControl() const {
     for (Control* c : runtime::FocusChain()) {
-        if (c->Container() == this) {
+        if (c->Parent() == this) {
             return c;
         }
     }

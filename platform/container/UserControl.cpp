@@ -40,7 +40,7 @@ void UserControl::PropertyChanged(std::u16string_view name) {
     if (Painting()) {
         return;
     }
-    if (ControlContainer* c = Container()) {
+    if (ControlContainer* c = ListedIn()) {
         c->ControlPropertyChanged(*this, name);
     }
 }

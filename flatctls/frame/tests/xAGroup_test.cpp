@@ -1,10 +1,11 @@
 // The group box on a fake form: the caption box over the border, the square
 // and divider variants, the plain background, the cut corners at run time
-// only, the Resize event and the stored settings. Text is measured with the
-// fixed-metric test fonts: a 9-point line is 12 pixels high, a CJK character
-// 12 pixels wide.
+// only, the Resize event, the stored settings and a button inside the group.
+// Text is measured with the fixed-metric test fonts: a 9-point line is 12
+// pixels high, a CJK character 12 pixels wide.
 #include <gtest/gtest.h>
 
+#include "flatctls/drawing/FlatButton.h"
 #include "flatctls/drawing/tests/FlatTestSupport.h"
 #include "flatctls/frame/xAGroup.h"
 #include "platform/gdi/Fonts.h"
@@ -186,6 +187,34 @@ TEST_F(Group, AClickOnTheSurfaceRaisesClick) {
     headless.Click(g.hWnd(), 60, 40);
     headless.Pump();
     EXPECT_EQ(clicks, 1);
+}
+
+// The host puts a button inside the group: the button's window lies in the
+// group's, its face is drawn over the group's face, and a click on it is the
+// button's while one beside it is the group's.
+TEST_F(Group, AButtonInsideIsDrawnOverTheGroupAndTakesTheClicksOnIt) {
+    xAGroup& g = Add(u"页码范围");
+    // Pixels (20, 30)-(100, 62) of the group.
+    FlatButton& b = host->Controls().Add<FlatButton>(u"cmdAll", {300, 450, 1200, 480, &g});
+    b.SetCaption(u"");
+    b.SetStyle(xFlatButtonStyleContants::xLeadButton);
+    int groupClicks = 0, buttonClicks = 0;
+    g.Click = [&] { ++groupClicks; };
+    b.Click = [&] { ++buttonClicks; };
+    ShowHost();
+    EXPECT_EQ(b.Container(), static_cast<container::ControlContainer*>(&g));
+    EXPECT_EQ(GetAncestor(b.hWnd(), GA_PARENT), g.hWnd());
+    EXPECT_EQ(At(g.hWnd(), 30, 40), Rgb(24, 27, 42)); // the button's face
+    EXPECT_EQ(At(g.hWnd(), 110, 40), kWhite);         // the group's
+    headless.Click(g.hWnd(), 60, 46);
+    headless.Pump();
+    EXPECT_EQ(buttonClicks, 1);
+    EXPECT_EQ(groupClicks, 0);
+    headless.Advance(1000);
+    headless.Click(g.hWnd(), 120, 46);
+    headless.Pump();
+    EXPECT_EQ(buttonClicks, 1);
+    EXPECT_EQ(groupClicks, 1);
 }
 
 } // namespace

@@ -374,6 +374,131 @@ TEST_P(Stacking, ALaterControlLiesAboveAnEarlierOneAndZOrderMovesThem) {
 
 INSTANTIATE_TEST_SUITE_P(WindowedAndWindowless, Stacking, ::testing::Bool());
 
+// A control added inside a container control (a group box) is placed in its
+// client area: its window is a child of the box's, it is drawn over the
+// box's face and takes the clicks there, and it moves, hides and is disabled
+// with the box; it stays the form's control.
+class Inside : public Hosted {
+protected:
+    // The box at pixels (20, 20)-(220, 120) of the form, in blue.
+    ProbeControl& AddBox() {
+        ProbeControl& box = Add(u"box", 300, 300, 3000, 1500);
+        box.SetControlTraits(container::ControlTraits::ContainerForChildren);
+        box.paintColor = kBlue;
+        return box;
+    }
+    // A red control at pixels (10, 20)-(110, 60) of the box (windowless on request).
+    ProbeControl& AddInside(ProbeControl& box, std::u16string_view name, bool windowless = false) {
+        auto p = std::make_shared<ProbeControl>();
+        if (windowless) {
+            p->MakeWindowless();
+        }
+        return static_cast<ProbeControl&>(
+            host->Controls().Site(p, name, -1, nullptr, {150, 300, 1500, 600, &box}));
+    }
+    // Clicks at form pixels: true when `inside` took the click (and the box none).
+    bool ClickTakenBy(ProbeControl& inside, ProbeControl& box, int x, int y) {
+        inside.log.clear();
+        box.log.clear();
+        headless.Advance(1000);
+        headless.Click(host->ContainerWindow(), x, y);
+        headless.Pump();
+        return !Only(inside.log, {u"Click"}).empty() && Only(box.log, {u"Click"}).empty();
+    }
+    static constexpr COLORREF kBlue = RGB(30, 60, 200), kRed = RGB(200, 30, 30);
+};
+
+TEST_F(Inside, AControlInsideLivesInTheBoxsWindowAndMovesHidesAndIsDisabledWithIt) {
+    ProbeControl& box = AddBox();
+    ProbeControl& in = AddInside(box, u"inside");
+    ProbeControl& other = Add(u"other", 3600, 300, 900, 600);
+    in.SetAccessKeys(u"k");
+    ShowHost();
+    EXPECT_EQ(in.Container(), static_cast<container::ControlContainer*>(&box));
+    EXPECT_EQ(in.ContainerControl(), &box);
+    EXPECT_EQ(in.Parent(), host.get()) << "the form's control";
+    EXPECT_EQ(host->Controls().Find(u"inside"), &in);
+    EXPECT_EQ(GetAncestor(in.hWnd(), GA_PARENT), box.hWnd());
+    HWND form = host->ContainerWindow();
+    EXPECT_EQ(headless.PixelAt(form, 35, 45), kRed);
+    EXPECT_EQ(headless.PixelAt(form, 25, 25), kBlue);
+    EXPECT_TRUE(ClickTakenBy(in, box, 35, 45));
+
+    box.Move(600, 600); // pixels (40, 40): what is inside goes along
+    headless.Pump();
+    EXPECT_EQ(headless.PixelAt(form, 55, 65), kRed);
+    EXPECT_TRUE(ClickTakenBy(in, box, 55, 65));
+
+    // Disabled with the box: no click, no tab stop, no access key.
+    box.SetEnabled(false);
+    other.SetFocus();
+    EXPECT_FALSE(ClickTakenBy(in, box, 55, 65));
+    headless.KeyDown(VK_MENU);
+    headless.PressKey('K');
+    headless.KeyUp(VK_MENU);
+    headless.PressKey(VK_TAB);
+    headless.Pump();
+    EXPECT_TRUE(Only(in.log, {u"Click", u"EnterFocus"}).empty());
+    box.SetEnabled(true);
+
+    in.log.clear();
+    box.SetVisible(false);
+    headless.Pump();
+    EXPECT_FALSE(IsWindowVisible(in.hWnd()));
+    EXPECT_EQ(Only(in.log, {u"Hide"}), (Log{u"Hide"}));
+    box.SetVisible(true);
+    headless.Pump();
+    EXPECT_TRUE(IsWindowVisible(in.hWnd()));
+    EXPECT_EQ(headless.PixelAt(form, 55, 65), kRed);
+}
+
+TEST_F(Inside, AWindowlessControlInsideIsDrawnOverTheFaceAndTakesItsClicks) {
+    ProbeControl& box = AddBox();
+    ProbeControl& flat = AddInside(box, u"flat", true);
+    ShowHost();
+    EXPECT_FALSE(flat.hWnd());
+    EXPECT_EQ(headless.PixelAt(box.hWnd(), 15, 25), kRed);
+    EXPECT_EQ(headless.PixelAt(box.hWnd(), 5, 25), kBlue);
+    EXPECT_TRUE(ClickTakenBy(flat, box, 35, 45));
+    EXPECT_FALSE(ClickTakenBy(flat, box, 25, 25));
+    box.SetVisible(false);
+    headless.Pump();
+    EXPECT_FALSE(flat.ShownNow());
+}
+
+TEST_F(Inside, TheTabOrderRunsByTabIndexAcrossTheFormAndTheBoxGoesWithWhatIsInIt) {
+    ProbeControl& box = AddBox();
+    ProbeControl& first = AddInside(box, u"first");
+    ProbeControl& second = AddInside(box, u"second");
+    second.Move(150, 900);
+    ProbeControl& other = Add(u"other", 3600, 300, 900, 600);
+    second.SetTabIndex(0); // second, other, first, box
+    other.SetTabIndex(1);
+    box.SetTabIndex(3);
+    ShowHost();
+    second.SetFocus();
+    headless.PressKey(VK_TAB);
+    headless.Pump();
+    EXPECT_EQ(GetFocus(), other.hWnd());
+    headless.PressKey(VK_TAB);
+    headless.Pump();
+    EXPECT_EQ(GetFocus(), first.hWnd());
+    EXPECT_EQ(host->ActiveControl(), &first);
+    EXPECT_TRUE(Only(box.log, {u"EnterFocus"}).empty()) << "the focus is the form's control's, not the box's";
+
+    // Only a container control of the same form takes controls inside it.
+    EXPECT_THROW(host->Controls().Add<ProbeControl>(u"bad", {0, 0, 300, 300, &other}), base::ErrorInfo);
+    EXPECT_EQ(host->Controls().Find(u"bad"), nullptr);
+
+    // Removing the box removes what is inside it.
+    HWND firstWindow = first.hWnd();
+    host->Controls().Remove(box);
+    EXPECT_EQ(host->Controls().Find(u"first"), nullptr);
+    EXPECT_EQ(host->Controls().Find(u"second"), nullptr);
+    EXPECT_FALSE(IsWindow(firstWindow));
+    EXPECT_EQ(host->Controls().Count(), 1);
+}
+
 struct MoveCase {
     int dpi;
     double left, top, width, height;
