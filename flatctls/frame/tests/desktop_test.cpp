@@ -42,12 +42,6 @@ public:
     }
 };
 
-POINT ScreenPoint(HWND h, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(h, &p);
-    return p;
-}
-
 TEST(GroupDesktop, ARealClickOnAButtonInsideTheGroupIsTheButtons) {
     testsupport::DesktopSession desk;
     if (!desk.Start()) {
@@ -63,7 +57,8 @@ TEST(GroupDesktop, ARealClickOnAButtonInsideTheGroupIsTheButtons) {
     ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
     desk.PumpUntilIdle();
 
-    const POINT current = ScreenPoint(form->cmdCurrent.hWnd(), 55, 16);
+    POINT current{55, 16};
+    ClientToScreen(form->cmdCurrent.hWnd(), &current);
     ASSERT_TRUE(
         desk.Xdotool({"mousemove", std::to_string(current.x), std::to_string(current.y), "click", "1"}));
     EXPECT_TRUE(desk.PumpUntil([&] { return currentClicks == 1; }, 8000ms));
@@ -72,8 +67,9 @@ TEST(GroupDesktop, ARealClickOnAButtonInsideTheGroupIsTheButtons) {
 
     // On the real screen: the buttons' faces (the theme's dark face, left of
     // the captions) over the group's white face.
-    const POINT allFace = ScreenPoint(form->cmdAll.hWnd(), 6, 16);
-    const POINT groupFace = ScreenPoint(form->grpRange.hWnd(), 140, 75);
+    POINT allFace{6, 16}, groupFace{140, 75};
+    ClientToScreen(form->cmdAll.hWnd(), &allFace);
+    ClientToScreen(form->grpRange.hWnd(), &groupFace);
     std::unique_ptr<gdi::Bitmap> shot;
     auto shown = [&] {
         shot = desk.CaptureScreen();

@@ -66,9 +66,9 @@ protected:
         unsetenv("FERLAN_SCREENSHOT_DELAY");
         desk_.Stop();
     }
-    HWND MakeWindow(const char16_t* title) {
+    HWND MakeWindow(const char16_t* title, WNDPROC proc = TestProc) {
         WNDCLASSEXW c;
-        c.lpfnWndProc = TestProc;
+        c.lpfnWndProc = proc;
         c.lpszClassName = u"SdlTest";
         RegisterClassExW(&c);
         return CreateWindowExW(0, u"SdlTest", title, WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, HWND{},
@@ -178,12 +178,7 @@ LRESULT SwallowN(int code, WPARAM w, LPARAM l) {
 // character; text the desktop makes without a key of ours (Chinese) is typed.
 TEST_F(SdlDesktop, AltLettersAreSystemCharactersAndKeysAHookTookMakeNone) {
     TypedIn() = {};
-    WNDCLASSEXW c;
-    c.lpfnWndProc = TypingProc;
-    c.lpszClassName = u"SdlTyping";
-    RegisterClassExW(&c);
-    HWND h = CreateWindowExW(0, u"SdlTyping", u"Ferlan typing", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200,
-                             HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+    HWND h = MakeWindow(u"Ferlan typing", TypingProc);
     ASSERT_TRUE(h);
     HHOOK hook = SetWindowsHookExW(WH_KEYBOARD, SwallowN, HINSTANCE{}, 0);
     ASSERT_TRUE(hook);
