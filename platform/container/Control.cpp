@@ -124,16 +124,10 @@ void Control::ZOrder(int16_t position) {
             items.insert(items.begin(), std::move(self));
         }
     }
-    HWND c = Container()->ContainerWindow();
     if (HWND own = hWnd()) {
         SetWindowPos(own, position == vbBringToFront ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        // The windows it no longer covers show what it hid of them.
-        if (c && ShownNow()) {
-            RECT r = PixelRect();
-            RedrawWindow(c, &r, HRGN{}, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-        }
-    } else if (c && ShownNow()) {
+    } else if (HWND c = Container()->ContainerWindow(); c && ShownNow()) {
         RECT r = PixelRect();
         InvalidateRect(c, &r, TRUE);
     }

@@ -1106,7 +1106,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     } else if (!(flags & SWP_NOREDRAW) &&
                (moved || sized || zorder || show || hide || (flags & SWP_FRAMECHANGED))) {
         HWND parent = w->parent;
-        if (wasVisible && (moved || sized || hide)) {
+        // Where it stood (under a new stacking order too, for the siblings
+        // it covered or that covered it) the parent and its children repaint.
+        if (wasVisible && (moved || sized || hide || zorder)) {
             InvalidateWindowRegion(parent, gdi::Region(old), true, true);
         }
         if (visibleNow) {

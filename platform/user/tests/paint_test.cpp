@@ -97,6 +97,27 @@ TEST_F(Paint, SiblingsClipEachOtherWithClipSiblingsAndWindowRegionsClipDrawing) 
     EXPECT_EQ(headless.PixelAt(child, 20, 20), kRed) << "outside the child's region the parent shows";
 }
 
+// A change of the stacking order repaints where it shows: a child sent to the
+// bottom gives the siblings it covered their pixels back, one brought to the
+// top draws over them.
+TEST_F(Paint, ChangingTheStackingOrderRepaintsTheOverlap) {
+    Build(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+    HWND over = Child(top, 0, 0, 60, 60, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    SetWindowLongPtrW(child, GWL_STYLE, GetWindowLongPtrW(child, GWL_STYLE) | WS_CLIPSIBLINGS);
+    SetWindowPos(over, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetPropW(over, u"colour", HANDLE{kYellow});
+    Handlers()[over] = Painter(nullptr);
+    headless.Pump();
+    ASSERT_EQ(headless.PixelAt(top, 55, 55), kYellow);
+    SetWindowPos(over, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    headless.Pump();
+    EXPECT_EQ(headless.PixelAt(top, 55, 55), kBlue) << "the child it covered shows again";
+    EXPECT_EQ(headless.PixelAt(top, 20, 20), kYellow);
+    SetWindowPos(over, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    headless.Pump();
+    EXPECT_EQ(headless.PixelAt(top, 55, 55), kYellow);
+}
+
 TEST_F(Paint, ValidationUpdateWindowAndRedrawWindow) {
     Build(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
     InvalidateRect(top, nullptr, FALSE);
