@@ -1,6 +1,7 @@
 #include "gridlib/report/RPTFileFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <concepts>
 #include <cstring>
@@ -21,7 +22,7 @@ constexpr char16_t Source[] = u"RPTPages";
 
 template <class R, class F>
 requires std::same_as<std::remove_const_t<R>, RPTCellRecord>
-void Fields(R& c, F& f) {
+[[gnu::always_inline]] inline void Fields(R& c, F& f) {
     f(c.RangeID), f(c.Text), f(c.CellType), f(c.EditType), f(c.SubTexts), f(c.ForeColor);
     f(c.LeftDiagonal), f(c.RightDiagonal), f(c.RightBorderLine), f(c.BottomBorderLine), f(c.CellUnderline);
     f(c.HorzAlign), f(c.VertAlign), f(c.MultiLine), f(c.FontName), f(c.FontSize);
@@ -257,51 +258,81 @@ std::size_t MinimumBytes();
 void CheckRegionCounts(const RPTRegionRecord& g, int32_t highestRangeID);
 void CheckPageCounts(const RPTPageRecord& p, bool pageInUse);
 
-class Reader {
+// Distinct GBK texts decoded by one reader. Texts repeat from cell to cell
+// (font names above all), so the latest few are tried first, then the memo,
+// keyed by the file's own bytes, which outlive the reader.
+class TextMemo {
 public:
-    explicit Reader(base::ByteReader& in) : in_(in) {}
-
-    void operator()(uint8_t& v) { v = in_.U8(); }
-    void operator()(int16_t& v) { v = in_.I16(); }
-    void operator()(int32_t& v) { v = in_.I32(); }
-    void operator()(float& v) { v = std::bit_cast<float>(in_.U32()); }
-    void operator()(double& v) { v = std::bit_cast<double>(U64()); }
-    void operator()(bool& v) { v = in_.U16() != 0; }
-    template <class E>
-    requires std::is_enum_v<E>
-    void operator()(E& v) { v = static_cast<E>(in_.I16()); }
-
-    void operator()(std::u16string& text) {
-        const std::span<const uint8_t> bytes = in_.Take(in_.U16());
-        if (bytes.empty()) {
-            text.clear();
-            return;
-        }
-        bool ascii = true;
-        for (uint8_t b : bytes)
-            ascii = ascii && b < 0x80;
-        if (ascii) {
-            text.assign(bytes.begin(), bytes.end());
-            return;
-        }
-        // Keyed by the file's own bytes, which outlive the reader; the text
-        // of the field before (a font name, most often) is tried first.
+    const std::u16string& Decoded(std::span<const uint8_t> bytes) {
         const std::string_view gbk(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (last_ == texts_.end() || last_->first != gbk) {
-            last_ = texts_.find(gbk);
-            if (last_ == texts_.end()) {
-                if (texts_.size() >= MemoLimit)
-                    texts_.clear();
-                last_ = texts_.emplace(gbk, base::GbkToUtf16(gbk)).first;
-            }
+        for (const Texts::value_type* recent : recent_) {
+            if (recent && recent->first == gbk)
+                return recent->second;
         }
-        text = last_->second;
+        auto it = texts_.find(gbk);
+        if (it == texts_.end()) {
+            if (texts_.size() >= MemoLimit) {
+                texts_.clear();
+                recent_.fill(nullptr);
+            }
+            it = texts_.emplace(gbk, base::GbkToUtf16(gbk)).first;
+        }
+        std::copy_backward(recent_.begin(), recent_.end() - 1, recent_.end());
+        recent_[0] = &*it;
+        return it->second;
     }
 
-    void operator()(Variant& v) {
+private:
+    using Texts = std::unordered_map<std::string_view, std::u16string>;
+    Texts texts_;
+    std::array<const Texts::value_type*, 4> recent_{};
+};
+
+// A text of the file's bytes: ASCII widens unit by unit in place, the rest
+// goes through the memo.
+[[gnu::noinline]] void ReadText(std::span<const uint8_t> bytes, std::u16string& text, TextMemo& memo) {
+    uint8_t high = 0;
+    for (uint8_t b : bytes)
+        high |= b;
+    if (high < 0x80) {
+        text.resize(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), text.begin());
+        return;
+    }
+    text = memo.Decoded(bytes);
+}
+
+// Reads fields through a bounded reader of its own, a copy of the caller's
+// that Done() moves on past what was read. The field reads are inlined, so
+// that the position stays in a register while a cell table is read.
+class Reader {
+public:
+    Reader(base::ByteReader& in, TextMemo& memo) : in_(in), memo_(&memo) {}
+    void Done(base::ByteReader& from) const { from.Skip(in_.Position() - from.Position()); }
+
+    [[gnu::always_inline]] void operator()(uint8_t& v) { v = in_.U8(); }
+    [[gnu::always_inline]] void operator()(int16_t& v) { v = in_.I16(); }
+    [[gnu::always_inline]] void operator()(int32_t& v) { v = in_.I32(); }
+    [[gnu::always_inline]] void operator()(float& v) { v = std::bit_cast<float>(in_.U32()); }
+    [[gnu::always_inline]] void operator()(double& v) { v = std::bit_cast<double>(U64()); }
+    [[gnu::always_inline]] void operator()(bool& v) { v = in_.U16() != 0; }
+    template <class E>
+    requires std::is_enum_v<E>
+    [[gnu::always_inline]] void operator()(E& v) { v = static_cast<E>(in_.I16()); }
+
+    [[gnu::always_inline]] void operator()(std::u16string& text) {
+        const std::span<const uint8_t> bytes = in_.Take(in_.U16());
+        if (bytes.empty())
+            text.clear();
+        else
+            ReadText(bytes, text, *memo_);
+    }
+
+    [[gnu::always_inline]] void operator()(Variant& v) {
         switch (in_.U16()) {
         case vtEmpty:
-            v = std::monostate{};
+            if (v.index() != 0)
+                v = std::monostate{};
             return;
         case vtNull:
             v = VariantNull{};
@@ -385,16 +416,26 @@ public:
         const std::size_t rows = Count();
         const std::size_t count = base::CheckedMul(rows, cols, RefuseFile);
         Fits(count, MinimumBytes<RPTCellRecord>());
-        std::vector<RPTCellRecord> cells;
-        cells.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            (*this)(cells.emplace_back());
-            highestRangeID_ = std::max(highestRangeID_, cells.back().RangeID);
-        }
+        std::vector<RPTCellRecord> cells(count);
+        ReadCells(cells);
         grid.Adopt(static_cast<int32_t>(rows), static_cast<int32_t>(cols), std::move(cells));
     }
 
 private:
+    // The cells through a local reader, whose position the compiler keeps in
+    // a register (this reader's is in memory, its address taken).
+    void ReadCells(std::vector<RPTCellRecord>& cells) {
+        Reader local(in_, *memo_);
+        int32_t highest = highestRangeID_;
+        for (RPTCellRecord& cell : cells) {
+            CellFields(cell, local);
+            highest = std::max(highest, cell.RangeID);
+        }
+        in_ = local.in_;
+        highestRangeID_ = highest;
+    }
+    [[gnu::always_inline]] static void CellFields(RPTCellRecord& cell, Reader& r) { Fields(cell, r); }
+
     uint64_t U64() {
         const uint64_t low = in_.U32();
         return low | static_cast<uint64_t>(in_.U32()) << 32;
@@ -413,10 +454,8 @@ private:
             RefuseFile(base::Refusal::TooLarge);
     }
 
-    base::ByteReader& in_;
-    using Texts = std::unordered_map<std::string_view, std::u16string>;
-    Texts texts_;
-    Texts::iterator last_ = texts_.end();
+    base::ByteReader in_;
+    TextMemo* memo_;
     // The highest range id of the cells of the latest cell table.
     int32_t highestRangeID_ = -1;
 };
@@ -527,16 +566,20 @@ base::ByteReader FileReader(std::span<const uint8_t> bytes, std::size_t offset) 
 
 RPTPageRecord ReadPage(base::ByteReader& in, bool pageInUse) {
     RPTPageRecord page;
-    Reader r(in);
+    TextMemo memo;
+    Reader r(in, memo);
     r(page); // checks every region as it is read
+    r.Done(in);
     CheckPageCounts(page, pageInUse);
     return page;
 }
 
 RPTRegionRecord ReadRegion(base::ByteReader& in) {
     RPTRegionRecord region;
-    Reader r(in);
+    TextMemo memo;
+    Reader r(in, memo);
     r(region); // checked as it is read
+    r.Done(in);
     return region;
 }
 
