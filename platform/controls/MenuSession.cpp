@@ -340,7 +340,16 @@ void MenuSession::CaptureLost(HWND newCapture) {
             return;
         }
     }
+    End();
+}
+
+void MenuSession::End() {
     done_ = true;
+    // Told while the loop waits for input (the desktop taking the activation
+    // away): a message wakes it, so that it ends now and not at the next input.
+    if (!levels_.empty()) {
+        PostMessageW(levels_.front()->hwnd, WM_NULL, 0, 0);
+    }
 }
 
 void MenuSession::Track() {
@@ -405,6 +414,16 @@ LRESULT MenuSession::WindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     case WM_CAPTURECHANGED:
         if (auto s = SessionOf(hwnd, &level)) {
             s->CaptureLost(HwndFromParam(l));
+        }
+        return 0;
+    case WM_ACTIVATEAPP:
+        // The program lost the activation (a click on the desktop or on
+        // another program's window): the menu ends without a choice, as a
+        // combo's list closes when the focus goes nowhere.
+        if (!w) {
+            if (auto s = SessionOf(hwnd, &level)) {
+                s->End();
+            }
         }
         return 0;
     default:

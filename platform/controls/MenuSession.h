@@ -12,7 +12,8 @@
 // An entry is chosen by a release of a button over it after a press in the
 // menu (or a drag into it), by Enter, or by its access key: one entry with the
 // key is chosen at once, of several the next one is lit. A press outside every
-// menu closes it without a choice. Up, Down, Home and End move over the
+// menu closes it without a choice, and so does the program losing the
+// activation (WM_ACTIVATEAPP). Up, Down, Home and End move over the
 // entries that can be lit, wrapping at the ends.
 //
 // A row may be a grid of cells, each chosen alone (a colour grid): the pointer
@@ -129,6 +130,8 @@ private:
     bool CellKey(std::size_t level, int vk);
     void Char(char16_t c);
     void CaptureLost(HWND newCapture);
+    // Ends the loop without a choice.
+    void End();
     void PaintLevel(int level);
 
     HWND owner_;

@@ -4,6 +4,7 @@
 #include "platform/cmdbars/Internal.h"
 #include "platform/cmdbars/testing/ScriptedPopups.h"
 #include "platform/cmdbars/tests/CmdbarsFixture.h"
+#include "platform/user/WindowManager.h"
 #include "testing/InputScript.h"
 
 using namespace cmdbarstest;
@@ -214,6 +215,18 @@ TEST_F(Menu, APointInTwipsPlacesTheMenuAndAPressOutsideClosesIt) {
     EXPECT_EQ(shown.left, 300);
     EXPECT_EQ(shown.top, 150);
     EXPECT_TRUE(executed.empty());
+}
+
+TEST_F(Menu, TheMenuClosesWithoutAChoiceWhenTheProgramLosesTheActivation) {
+    cmdbars::CommandBar& menu = BuildRowMenu();
+    SetActiveWindow(host);
+    testsupport::InputScript script;
+    script.ThenWhen([&] { return FirstOf(cmdbars::detail::kPopupClass) != HWND{}; },
+                    [&] { user::WindowManager::Instance().InjectActivate(HWND{}); });
+    menu.ShowPopup();
+    EXPECT_TRUE(executed.empty());
+    EXPECT_FALSE(FirstOf(cmdbars::detail::kPopupClass));
+    EXPECT_FALSE(GetActiveWindow());
 }
 
 TEST_F(Menu, ScriptedChoicesReachOnlyVisibleEnabledEntries) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -51,8 +52,10 @@ HWND TopOf(const WCHAR* cls) {
 
 class ControlsDesktop : public ::testing::Test {
 protected:
+    // The desktop the test runs on (no window manager unless a test asks for one).
+    virtual testsupport::DesktopOptions Desktop() const { return {}; }
     void SetUp() override {
-        if (!desk.Start()) {
+        if (!desk.Start(Desktop())) {
             GTEST_SKIP() << "No desktop for the controls test: " << desk.Why();
         }
         WNDCLASSEXW c;
@@ -263,6 +266,120 @@ TEST_F(ControlsDesktop, AnEditWithASelectionADroppedListAndAMenuOnTheScreen) {
     std::optional<controls::MenuChoice> c = controls::ShowPopupMenu(form, items, at);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->Id, 3u);
+}
+
+class ControlsDesktopWithWm : public ControlsDesktop {
+protected:
+    testsupport::DesktopOptions Desktop() const override { return {.windowManager = true}; }
+};
+
+// The user of the menu test: thread timers, not an input script, since the
+// menu loop must end with no timer of a test left to wake it.
+struct DesktopClickUser {
+    static inline DesktopClickUser* current = nullptr;
+    std::function<void()> watch; // every 50 ms until it stops itself
+    UINT_PTR watchTimer = 0, guardTimer = 0;
+    bool stuck = false;
+
+    bool busy = false; // a screenshot pumps messages: no tick runs inside another
+    static void Watch(HWND, UINT, UINT_PTR, DWORD) {
+        if (current && current->watch && !current->busy) {
+            current->busy = true;
+            current->watch();
+            current->busy = false;
+        }
+    }
+    // Five seconds after the click: a menu still open has waited for input it
+    // will never get; it is ended so that the test fails instead of hanging.
+    static void Guard(HWND, UINT, UINT_PTR, DWORD) {
+        if (!current) {
+            return;
+        }
+        KillTimer(HWND{}, current->guardTimer);
+        current->guardTimer = 0;
+        if (TopOf(WC_MENU)) {
+            current->stuck = true;
+            user::WindowManager::Instance().InjectKey(VK_ESCAPE, 1, true);
+            user::WindowManager::Instance().InjectKey(VK_ESCAPE, 1, false);
+        }
+    }
+    void Stop() {
+        KillTimer(HWND{}, watchTimer);
+        watchTimer = 0;
+    }
+    DesktopClickUser() {
+        current = this;
+        watchTimer = SetTimer(HWND{}, 0, 50, &Watch);
+    }
+    ~DesktopClickUser() {
+        KillTimer(HWND{}, watchTimer);
+        KillTimer(HWND{}, guardTimer);
+        current = nullptr;
+    }
+};
+
+// With a window manager, a click on the desktop takes the activation from the
+// program: an open menu ends at once without a choice (it waited for our own
+// input before), and the form's caption shows it inactive.
+TEST_F(ControlsDesktopWithWm, AClickOnTheDesktopEndsAMenuWithoutAChoice) {
+    auto item = [](std::u16string caption, UINT id) {
+        controls::PopupMenuItem it;
+        it.Caption = std::move(caption);
+        it.Id = id;
+        return it;
+    };
+    controls::PopupMenuItem sub = item(u"导出(&E)", 0);
+    sub.Items = {item(u"Excel", 11), item(u"PDF", 12)};
+    std::vector<controls::PopupMenuItem> items = {item(u"复制(&C)", 1), sub, item(u"全选(&A)", 3)};
+    ASSERT_TRUE(desk.PumpUntil([&] { return GetActiveWindow() == form && Focused(u"Ferlan controls"); }));
+    POINT at{200, 200};
+    RECT formRect, first{};
+    GetWindowRect(form, &formRect);
+    std::optional<controls::MenuChoice> c;
+    bool clicked = false, stuck = false;
+    {
+        DesktopClickUser user;
+        int ticks = 0;
+        user.watch = [&] {
+            if (++ticks > 200) { // 10 s: the menu never showed as expected
+                user.Stop();
+                user.guardTimer = SetTimer(HWND{}, 0, 1, &DesktopClickUser::Guard);
+                return;
+            }
+            int open = 0;
+            for (HWND h : user::WindowManager::Instance().TopLevelWindows()) {
+                open += GetClassNameOf(h) == WC_MENU && IsWindowVisible(h);
+            }
+            if (open == 1 && !first.right) {
+                // The pointer rests on the submenu's entry, so that two levels open.
+                GetWindowRect(TopOf(WC_MENU), &first);
+                XdotoolLater({"mousemove", N(first.left + 30), N(first.top + first.Height() / 2)});
+                return;
+            }
+            auto shot = open == 2 ? desk.CaptureScreen() : nullptr;
+            if (shot &&
+                At(*shot, first.left + 8, first.top + first.Height() / 2) == GetSysColor(COLOR_HIGHLIGHT)) {
+                user.Stop();
+                EXPECT_TRUE(desk.SaveScreenshot("controls_menu_before_desktop_click.png"));
+                XdotoolLater({"mousemove", N(formRect.right + 150), N(formRect.bottom + 150), "click", "1"});
+                clicked = true;
+                user.guardTimer = SetTimer(HWND{}, 0, 5000, &DesktopClickUser::Guard);
+            }
+        };
+        c = controls::ShowPopupMenu(form, items, at);
+        stuck = user.stuck;
+    }
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(stuck) << "the menu stayed open after the click on the desktop";
+    EXPECT_FALSE(c);
+    EXPECT_FALSE(TopOf(WC_MENU));
+    EXPECT_FALSE(GetActiveWindow());
+    EXPECT_TRUE(desk.PumpUntilIdle());
+    EXPECT_TRUE(desk.SaveScreenshot("controls_menu_desktop_click.png"));
+    auto shot = desk.CaptureScreen();
+    ASSERT_TRUE(shot);
+    // Nothing of the menu is left on the screen.
+    EXPECT_EQ(At(*shot, first.left + 8, first.top + first.Height() / 2), GetSysColor(COLOR_BTNFACE));
 }
 
 // The X clipboard's text as another program reads it.

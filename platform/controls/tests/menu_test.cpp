@@ -163,6 +163,26 @@ TEST_F(Menu, APressOutsideOrEscapeClosesWithoutAChoiceAndTheFormStaysActive) {
     EXPECT_TRUE(MenuWindows().empty());
 }
 
+// Another program taking the activation (a click on the desktop or on its
+// window) ends the menu, submenus and all, without a choice.
+TEST_F(Menu, TheMenuClosesWithoutAChoiceWhenTheProgramLosesTheActivation) {
+    testsupport::InputScript script;
+    std::size_t levels = 0;
+    script.Then([&] {
+        Key(VK_DOWN);
+        Key(VK_RIGHT);
+    });
+    script.Then([&] {
+        levels = MenuWindows().size();
+        user::WindowManager::Instance().InjectActivate(HWND{});
+    });
+    EXPECT_FALSE(Show(FileMenu()));
+    EXPECT_EQ(levels, 2u);
+    EXPECT_TRUE(MenuWindows().empty());
+    EXPECT_FALSE(GetActiveWindow());
+    EXPECT_FALSE(GetCapture());
+}
+
 TEST_F(Menu, AtTheScreensEdgeTheMenuOpensToTheLeftAndUpward) {
     testsupport::InputScript script;
     RECT r{};
