@@ -402,6 +402,15 @@ LRESULT Combo::Handle(UINT msg, WPARAM w, LPARAM l) {
     }
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(cb.Text().size());
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+        // The field asks the combo; the combo's parent answers for it (with
+        // the field's DC and handle), as it answers for the box and the list.
+        if (HWND parent = NotifyTarget(hwnd)) {
+            return SendMessageW(parent, msg, w, l);
+        }
+        return 0;
     case WM_COMMAND:
         if (HwndFromParam(l) == cb.edit && HIWORD(w) == EN_CHANGE && !cb.settingEdit) {
             Notify(hwnd, CBN_EDITCHANGE);

@@ -173,6 +173,28 @@ TEST_F(ToolBar, EnterOrEscapeInAComboGivesTheKeyboardBack) {
     EXPECT_EQ(GetWindowTextOf(combo), u"9");
 }
 
+// In the dark skin a combo's typing field is dark as its drop list is.
+TEST_F(ToolBar, AComboFieldShowsTheSkinsFieldColours) {
+    cmdbars::CommandBar& bar = Build();
+    const cmdbars::Palette& pal = bars->PaintManager().Colors();
+    ASSERT_NE(pal.fieldBack, RGB(255, 255, 255));
+    HWND combo = GetWindow(bar.Window(), GW_CHILD);
+    HWND edit = GetWindow(combo, GW_CHILD);
+    ASSERT_TRUE(edit);
+    SetWindowTextW(edit, u"12");
+    headless.Pump();
+    RECT field;
+    GetClientRect(edit, &field);
+    EXPECT_EQ(headless.PixelAt(edit, field.right - 2, field.bottom / 2), pal.fieldBack);
+    int ink = 0;
+    for (int y = 0; y < field.bottom; ++y) {
+        for (int x = 0; x < field.right; ++x) {
+            ink += headless.PixelAt(edit, x, y) == pal.fieldText;
+        }
+    }
+    EXPECT_GT(ink, 0) << "the text in the skin's field text colour";
+}
+
 TEST_F(ToolBar, AClickRunsAButtonOnceAPressDraggedOffOrADisabledButtonNothing) {
     cmdbars::CommandBar& bar = Build();
     POINT print = Middle(RectOf(bar, 1001));

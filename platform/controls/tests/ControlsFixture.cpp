@@ -15,9 +15,12 @@ LRESULT FormProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         t->notes.push_back({HwndFromParam(l), HIWORD(w)});
         return 0;
     }
-    if (t && (m == WM_CTLCOLOREDIT || m == WM_CTLCOLORSTATIC || m == WM_CTLCOLORLISTBOX) && t->colorBrush) {
-        SetTextColor(HDC{static_cast<uint64_t>(w)}, t->colorText);
-        return static_cast<LRESULT>(t->colorBrush.value);
+    if (t && (m == WM_CTLCOLOREDIT || m == WM_CTLCOLORSTATIC || m == WM_CTLCOLORLISTBOX)) {
+        t->colorAskers.push_back(HwndFromParam(l));
+        if (t->colorBrush) {
+            SetTextColor(HDC{static_cast<uint64_t>(w)}, t->colorText);
+            return static_cast<LRESULT>(t->colorBrush.value);
+        }
     }
     return DefWindowProcW(h, m, w, l);
 }

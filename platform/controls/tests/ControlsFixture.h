@@ -24,9 +24,11 @@ struct Note {
 class ControlsTest : public ::testing::Test {
 public:
     std::vector<Note> notes;
-    // What the form answers to WM_CTLCOLOR* (0: the default).
+    // What the form answers to WM_CTLCOLOR* (0: the default), and the
+    // windows that asked it (lParam).
     HBRUSH colorBrush;
     COLORREF colorText = 0;
+    std::vector<HWND> colorAskers;
 
 protected:
     explicit ControlsTest(bool fixedFonts = true);

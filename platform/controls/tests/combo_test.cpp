@@ -183,6 +183,34 @@ TEST_F(Combo, TheListClosesWhenTheProgramLosesTheActivation) {
     }
 }
 
+// The field of a drop-down combo asks the combo for its colours; the combo
+// passes the request on to its own parent with the field's DC and handle, so
+// that the parent's brush and text colour show in the field as in the box.
+TEST_F(Combo, TheFieldTakesItsColoursFromTheCombosParent) {
+    colorBrush = CreateSolidBrush(RGB(30, 33, 54));
+    colorText = RGB(200, 206, 240);
+    HWND c = MakeCombo(CBS_DROPDOWN, {u"one"});
+    HWND edit = GetWindow(c, GW_CHILD);
+    ASSERT_TRUE(edit);
+    SetWindowTextW(c, u"mmmm");
+    colorAskers.clear();
+    headless.Pump();
+    EXPECT_TRUE(std::find(colorAskers.begin(), colorAskers.end(), edit) != colorAskers.end())
+        << "the parent is asked for the field";
+    RECT field;
+    GetClientRect(edit, &field);
+    EXPECT_EQ(headless.PixelAt(edit, field.right - 2, field.bottom / 2), RGB(30, 33, 54));
+    int ink = 0;
+    for (int y = 0; y < field.bottom; ++y) {
+        for (int x = 0; x < field.right; ++x) {
+            ink += headless.PixelAt(edit, x, y) == RGB(200, 206, 240);
+        }
+    }
+    EXPECT_GT(ink, 0) << "the text in the parent's text colour";
+    DeleteObject(colorBrush);
+    colorBrush = HBRUSH{};
+}
+
 TEST_F(Combo, TheHighlightFollowsTheMouseAndTheArrowKeys) {
     HWND c = MakeCombo(CBS_DROPDOWNLIST, Numbered(6));
     SetFocus(c);
