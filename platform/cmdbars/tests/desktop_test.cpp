@@ -1,12 +1,14 @@
-// The tool bar on a real desktop: Xvfb with the SDL backend, a click from
-// xdotool, and a screenshot beside the test (cmdbars_toolbar.png). Skipped
-// only where no X server can be started.
+// The tool bar on a real desktop: Xvfb with the SDL backend, clicks and keys
+// from xdotool, and screenshots beside the test (cmdbars_*.png). Skipped only
+// where no X server can be started.
 #include <gtest/gtest.h>
 
 #include "platform/cmdbars/CommandBars.h"
 #include "platform/cmdbars/Internal.h"
 #include "platform/gdi/PngDump.h"
+#include "platform/user/WindowManager.h"
 #include "testing/Desktop.h"
+#include "testing/InputScript.h"
 #include "testing/PixelCompare.h"
 
 namespace {
@@ -82,6 +84,112 @@ TEST(CmdbarsDesktop, ARealClickOnAToolBarButtonRaisesExecute) {
         POINT q{first.left + 3 + 4, first.top + (first.Height() - 16) / 2 + 8};
         ClientToScreen(bar.Window(), &q);
         EXPECT_EQ(testsupport::Probe(*screen, q.x, q.y), colours[0]);
+    }
+    DestroyWindow(host);
+    desk.Stop();
+}
+
+// The keyboard of a frame with a File menu and a combo box: Alt+F opens the
+// menu and leaves its entry with the same letter alone (the letter typed with
+// Alt is no character for the menu); with the focus in the combo's field,
+// Alt with letters that run nothing types nothing, and neither does a key
+// tip's digit, which runs its control.
+TEST(CmdbarsDesktop, AltKeysOpenTheMenuAndRunKeyTipsWithoutTyping) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start()) {
+        GTEST_SKIP() << "No desktop for the command-bar test: " << desk.Why();
+    }
+    WNDCLASSEXW c;
+    c.lpfnWndProc = HostProc;
+    c.lpszClassName = u"CmdbarsDesktopKeys";
+    c.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+    RegisterClassExW(&c);
+    HWND host = CreateWindowExW(0, u"CmdbarsDesktopKeys", u"区域编辑", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                100, 80, 560, 240, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+    std::vector<int32_t> executed;
+    std::vector<std::unique_ptr<testsupport::ChildProcess>> later;
+    // xdotool started without waiting, for keys that a modal loop takes in.
+    auto xdotoolLater = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), testsupport::FindProgram("xdotool"));
+        later.push_back(std::make_unique<testsupport::ChildProcess>());
+        return later.back()->Start(args, true);
+    };
+    {
+        cmdbars::CommandBars bars;
+        bars.AttachToWindow(host);
+        bars.Options().SetShowKeyboardTips(true);
+        cmdbars::CommandBar& bar = bars.Add(u"工具栏", cmdbars::xtpBarTop);
+        bars.Icons().Add(1001, *Picture(RGB(200, 40, 40)));
+        bar.Controls().Add(1, 1001, u"打印").SetStyle(3);
+        cmdbars::CommandBar* file = bar.Controls().Add(2, 2000, u"文件(&F)").CommandBar();
+        ASSERT_TRUE(file);
+        file->Controls().Add(1, 2001, u"格式(&F)");
+        file->Controls().Add(1, 2002, u"关闭(&C)");
+        auto& size = bar.Controls().Add(5, 610, u"字体大小");
+        size.SetWidth(60);
+        for (const char16_t* s : {u"9", u"10", u"12"}) {
+            size.AddItem(s);
+        }
+        bars.Execute = [&](cmdbars::CommandBarControl& control) { executed.push_back(control.Id()); };
+        ShowWindow(host, SW_SHOW);
+        ASSERT_TRUE(desk.PumpUntil([&] {
+            return IsWindowVisible(bar.Window()) && GetActiveWindow() == host &&
+                   desk.FocusedWindowTitle() == "区域编辑";
+        }));
+        desk.PumpUntilIdle();
+        auto popup = [] {
+            for (HWND h : user::WindowManager::Instance().TopLevelWindows()) {
+                if (GetClassNameOf(h) == cmdbars::detail::kPopupClass && IsWindowVisible(h)) {
+                    return h;
+                }
+            }
+            return HWND{};
+        };
+
+        // Alt+F opens the File menu, and the menu stays open.
+        bool opened = false;
+        {
+            testsupport::InputScript script;
+            script.ThenWhen([&] { return popup() || !executed.empty(); },
+                            [&] {
+                                opened = popup() != HWND{};
+                                EXPECT_TRUE(desk.SaveScreenshot("cmdbars_file_menu.png"));
+                                EXPECT_TRUE(xdotoolLater({"key", "Escape"}));
+                            });
+            ASSERT_TRUE(xdotoolLater({"key", "alt+f"}));
+            EXPECT_TRUE(desk.PumpUntil([&] { return script.Left() == 0 && !popup(); }));
+        }
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(executed.empty()) << "Alt+F ran the menu's entry 格式(&F)";
+
+        // The focus in the combo's field: Alt+Z and Alt+Q type nothing; a
+        // plain digit after them is all the field gets.
+        HWND combo = GetWindow(bar.Window(), GW_CHILD);
+        HWND edit = GetWindow(combo, GW_CHILD);
+        ASSERT_TRUE(edit);
+        RECT r;
+        GetWindowRect(edit, &r);
+        ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(r.left + 10),
+                                  std::to_string(r.top + r.Height() / 2), "click", "1"}));
+        ASSERT_TRUE(desk.PumpUntil([&] { return GetFocus() == edit; }));
+        SetWindowTextW(edit, u"");
+        ASSERT_TRUE(desk.Xdotool({"key", "alt+z", "alt+q", "7"}));
+        EXPECT_TRUE(desk.PumpUntil([&] { return !GetWindowTextOf(edit).empty(); }));
+        EXPECT_EQ(GetWindowTextOf(edit), u"7");
+
+        // Alt pressed and released shows the key tips; "1" runs the first
+        // control (打印) and types nothing into the field.
+        ASSERT_TRUE(desk.Xdotool({"key", "alt"}));
+        ASSERT_TRUE(desk.PumpUntil([&] { return cmdbars::detail::StateOfFrame(bars)->keyTips; }));
+        desk.PumpUntilIdle();
+        EXPECT_TRUE(desk.SaveScreenshot("cmdbars_key_tips.png"));
+        ASSERT_TRUE(desk.Xdotool({"key", "1"}));
+        EXPECT_TRUE(desk.PumpUntil([&] { return !executed.empty(); }));
+        EXPECT_EQ(executed, std::vector<int32_t>{1001});
+        EXPECT_EQ(GetFocus(), edit);
+        ASSERT_TRUE(desk.Xdotool({"key", "8"}));
+        EXPECT_TRUE(desk.PumpUntil([&] { return GetWindowTextOf(edit).size() >= 2; }));
+        EXPECT_EQ(GetWindowTextOf(edit), u"78");
     }
     DestroyWindow(host);
     desk.Stop();
