@@ -763,6 +763,23 @@ void SdlBackend::SetCursorPos(POINT p) {
     SDL_WarpMouseGlobal(p.x, p.y);
 }
 
+std::optional<POINT> SdlBackend::CursorPosOutside() {
+    // Over one of our windows (or captured by one) SDL reports every move;
+    // outside them the X server is asked (one round trip), since SDL's own
+    // global position is what it last saw of the pointer over its windows.
+    if (SDL_GetMouseFocus()) {
+        return std::nullopt;
+    }
+    int x = 0, y = 0;
+    for (auto& [h, n] : natives_) {
+        if (x11::PointerPosition(n.window, x, y)) {
+            return POINT{x, y};
+        }
+    }
+    SDL_GetGlobalMouseState(&x, &y);
+    return POINT{x, y};
+}
+
 gdi::Size SdlBackend::ScreenSize() {
     SDL_Rect r;
     if (SDL_GetDisplayBounds(0, &r) != 0) {

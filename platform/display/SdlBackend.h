@@ -69,6 +69,7 @@ public:
     void Present(HWND hwnd, gdi::Rect dirty) override;
     void SetCursor(HCURSOR cursor) override;
     void SetCursorPos(POINT p) override;
+    std::optional<POINT> CursorPosOutside() override;
     gdi::Size ScreenSize() override;
     gdi::Rect WorkArea() override;
     std::optional<std::u16string> ClipboardText() override;

@@ -37,6 +37,17 @@ bool IsX11(SDL_Window* window) {
     return Get(window, n);
 }
 
+bool PointerPosition(SDL_Window* window, int& x, int& y) {
+    Native n;
+    if (!Get(window, n)) {
+        return false;
+    }
+    ::Window root = 0, child = 0;
+    int wx = 0, wy = 0;
+    unsigned int mask = 0;
+    return XQueryPointer(n.display, n.window, &root, &child, &x, &y, &wx, &wy, &mask) == True;
+}
+
 bool HasInputFocus(SDL_Window* window) {
     Native n;
     if (!Get(window, n)) {

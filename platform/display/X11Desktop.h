@@ -1,5 +1,6 @@
 // What the SDL backend asks of an X display directly, where SDL has no call
-// for it: where the keyboard focus is, keeping a window manager from focusing
+// for it (or one that answers from its own cache): where the keyboard focus
+// and the pointer are, keeping a window manager from focusing
 // a window when it is mapped, raising windows without activating them, and
 // the owner of a window (so that a window manager keeps it above its owner),
 // and the shape of a window (its window region, through the Shape extension:
@@ -18,6 +19,9 @@ struct SDL_Window;
 namespace display::x11 {
 
 bool IsX11(SDL_Window* window);
+// Where the pointer is on the screen, asked of the X server of the window
+// (false: not an X window).
+bool PointerPosition(SDL_Window* window, int& x, int& y);
 // The X keyboard focus is on this window.
 bool HasInputFocus(SDL_Window* window);
 // On: a window manager does not focus the window when it is mapped

@@ -70,6 +70,10 @@ public:
 
     virtual void SetCursor(HCURSOR) {}
     virtual void SetCursorPos(POINT) {}
+    // Where the pointer is on the screen while it is outside every window of
+    // the program, which then reports no moves (GetCursorPos asks); nullopt:
+    // the last position the window manager was given holds.
+    virtual std::optional<POINT> CursorPosOutside() { return std::nullopt; }
     virtual gdi::Size ScreenSize() { return {1280, 1024}; }
     // The screen less the desktop's own bars.
     virtual gdi::Rect WorkArea() {

@@ -891,7 +891,8 @@ BOOL GetCursorPos(POINT* p) {
     if (!p) {
         return FALSE;
     }
-    *p = S().cursor;
+    State& s = S();
+    *p = s.backend->CursorPosOutside().value_or(s.cursor);
     return TRUE;
 }
 

@@ -116,6 +116,33 @@ TEST_F(SdlDesktop, XdotoolClicksAndTypesIntoARealWindow) {
     EXPECT_EQ(Received().downs, (std::vector<LPARAM>{MAKELPARAM(150, 100)}));
 }
 
+// GetCursorPos follows the pointer over our window and, once it has left
+// every window of ours, tells where it is on the screen (a menu shown at the
+// mouse opens there, not where the pointer last was over our window).
+TEST_F(SdlDesktop, TheCursorPositionIsTheRealOneAlsoOutsideOurWindows) {
+    HWND h = MakeWindow(u"Ferlan cursor");
+    ASSERT_TRUE(h);
+    desk_.PumpUntilIdle();
+    auto at = [](int x, int y) {
+        return [x, y] {
+            POINT p{};
+            GetCursorPos(&p);
+            return p.x == x && p.y == y;
+        };
+    };
+    ASSERT_TRUE(desk_.Xdotool({"mousemove", "150", "130"}));
+    EXPECT_TRUE(desk_.PumpUntil(at(150, 130)));
+    ASSERT_TRUE(desk_.Xdotool({"mousemove", "700", "520"}));
+    EXPECT_TRUE(desk_.PumpUntil(at(700, 520)));
+    ASSERT_TRUE(desk_.Xdotool({"mousemove", "710", "530"}));
+    EXPECT_TRUE(desk_.PumpUntil(at(710, 530)));
+    POINT p{};
+    GetCursorPos(&p);
+    EXPECT_EQ(p, (POINT{710, 530}));
+    ASSERT_TRUE(desk_.Xdotool({"mousemove", "160", "140"}));
+    EXPECT_TRUE(desk_.PumpUntil(at(160, 140)));
+}
+
 // What a focused window gets of typed keys: characters, system characters.
 struct Typed {
     std::u16string chars;
