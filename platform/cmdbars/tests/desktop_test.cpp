@@ -31,19 +31,23 @@ std::unique_ptr<gdi::Bitmap> Picture(COLORREF color) {
     return b;
 }
 
-TEST(CmdbarsDesktop, ARealClickOnAToolBarButtonRaisesExecute) {
-    testsupport::DesktopSession desk;
-    if (!desk.Start()) {
-        GTEST_SKIP() << "No desktop for the command-bar test: " << desk.Why();
-    }
+// The window the bars are attached to, with a caption and a close button.
+HWND MakeHost(const char16_t* caption) {
     WNDCLASSEXW c;
     c.lpfnWndProc = HostProc;
     c.lpszClassName = u"CmdbarsDesktopHost";
     c.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
     RegisterClassExW(&c);
-    HWND host =
-        CreateWindowExW(0, u"CmdbarsDesktopHost", u"报表预览及打印", WS_POPUP | WS_CAPTION | WS_SYSMENU, 100,
-                        80, 560, 240, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+    return CreateWindowExW(0, u"CmdbarsDesktopHost", caption, WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 80,
+                           560, 240, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+}
+
+TEST(CmdbarsDesktop, ARealClickOnAToolBarButtonRaisesExecute) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start()) {
+        GTEST_SKIP() << "No desktop for the command-bar test: " << desk.Why();
+    }
+    HWND host = MakeHost(u"报表预览及打印");
     std::vector<int32_t> executed;
     {
         cmdbars::CommandBars bars;
@@ -99,13 +103,7 @@ TEST(CmdbarsDesktop, AltKeysOpenTheMenuAndRunKeyTipsWithoutTyping) {
     if (!desk.Start()) {
         GTEST_SKIP() << "No desktop for the command-bar test: " << desk.Why();
     }
-    WNDCLASSEXW c;
-    c.lpfnWndProc = HostProc;
-    c.lpszClassName = u"CmdbarsDesktopKeys";
-    c.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-    RegisterClassExW(&c);
-    HWND host = CreateWindowExW(0, u"CmdbarsDesktopKeys", u"区域编辑", WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                100, 80, 560, 240, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+    HWND host = MakeHost(u"区域编辑");
     std::vector<int32_t> executed;
     std::vector<std::unique_ptr<testsupport::ChildProcess>> later;
     // xdotool started without waiting, for keys that a modal loop takes in.
