@@ -23,7 +23,8 @@ int32_t HalfToEven(double value) {
 } // namespace
 
 xAGroup::xAGroup() {
-    SetTraits(container::ControlTraits::ContainerForChildren);
+    // It frames the controls inside it and is no tab stop of its own.
+    SetTraits(container::ControlTraits::ContainerForChildren | container::ControlTraits::CannotGetFocus);
 }
 
 void xAGroup::SetForeColor(OLE_COLOR value) {

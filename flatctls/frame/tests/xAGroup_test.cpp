@@ -217,5 +217,29 @@ TEST_F(Group, AButtonInsideIsDrawnOverTheGroupAndTakesTheClicksOnIt) {
     EXPECT_EQ(groupClicks, 1);
 }
 
+// A group box frames other controls and is no stop of its own: Tab goes
+// from the controls inside it to the ones outside and back, never to the
+// box, and a click on its surface leaves the focus where it was.
+TEST_F(Group, TabPassesTheGroupByAndItsControlsTakeTheFocus) {
+    xAGroup& g = Add(u"页码范围");
+    FlatButton& all = host->Controls().Add<FlatButton>(u"cmdAll", {300, 450, 1200, 480, &g});
+    FlatButton& current = host->Controls().Add<FlatButton>(u"cmdCurrent", {300, 900, 1200, 480, &g});
+    FlatButton& ok = host->Controls().Add<FlatButton>(u"cmdOK", {3000, 300, 1200, 480});
+    ShowHost();
+    all.SetFocus();
+    headless.Pump();
+    std::vector<HWND> focused;
+    for (int i = 0; i < 4; ++i) {
+        headless.PressKey(VK_TAB);
+        headless.Pump();
+        focused.push_back(GetFocus());
+    }
+    EXPECT_EQ(focused, (std::vector<HWND>{current.hWnd(), ok.hWnd(), all.hWnd(), current.hWnd()}));
+    headless.Advance(1000);
+    headless.Click(g.hWnd(), 140, 80);
+    headless.Pump();
+    EXPECT_EQ(GetFocus(), current.hWnd());
+}
+
 } // namespace
 } // namespace quensel::testing
