@@ -1,7 +1,7 @@
 // A group box holding two flat buttons on a dialog on a real desktop (Xvfb
 // with the SDL backend): the buttons are drawn over the group's face, and a
-// real click from xdotool on one of them is that button's, not the group's
-// (group_buttons.png beside the test).
+// real click from xdotool on one of them is that button's, not the group's;
+// real Tab keys pass the group by (group_buttons.png beside the test).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -64,6 +64,15 @@ TEST(GroupDesktop, ARealClickOnAButtonInsideTheGroupIsTheButtons) {
     EXPECT_TRUE(desk.PumpUntil([&] { return currentClicks == 1; }, 8000ms));
     EXPECT_EQ(allClicks, 0);
     EXPECT_EQ(groupClicks, 0);
+
+    // Real Tab keys go from button to button; the group box is no stop.
+    form->cmdCurrent.SetFocus();
+    ASSERT_TRUE(desk.PumpUntil([&] { return GetFocus() == form->cmdCurrent.hWnd(); }, 5000ms));
+    ASSERT_TRUE(desk.Xdotool({"key", "Tab"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return GetFocus() == form->cmdAll.hWnd(); }, 5000ms));
+    ASSERT_TRUE(desk.Xdotool({"key", "Tab"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return GetFocus() == form->cmdCurrent.hWnd(); }, 5000ms));
+    EXPECT_NE(GetFocus(), form->grpRange.hWnd());
 
     // On the real screen: the buttons' faces (the theme's dark face, left of
     // the captions) over the group's white face.
