@@ -4,6 +4,8 @@
 #include "flatctls/drawing/clsThemeColor.h"
 #include "flatctls/drawing/xASpeButton.h"
 #include "flatctls/frame/xAGroup.h"
+// The image class.
+#include "flatctls/drawing/cPixImage.h"
 
 namespace quensel {
 
@@ -15,6 +17,8 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<xASpeButton>(u"Quensel.xASpeButton"),
                                     ClassLibrary::ControlClass<xAGroup>(u"Quensel.xAGroup"),
                                     ClassLibrary::ObjectClass<clsThemeColor>(u"Quensel.clsThemeColor"),
+                                    // The image class.
+                                    ClassLibrary::ObjectClass<cPixImage>(u"Quensel.cPixImage"),
                                 });
     return library;
 }
