@@ -176,6 +176,12 @@ void CheckControlBase::SetAccessKey() {
 // --- painting ----------------------------------------------------------------------------
 
 void CheckControlBase::Redraw(State state, bool forced) {
+    // The normal look shows as hover while the pointer is inside; the look
+    // shown is what is remembered, so that the pointer leaving after a
+    // forced paint still brings the normal look back.
+    if (state == State::Normal && pointerInside_) {
+        state = State::Hover;
+    }
     const uint8_t s = static_cast<uint8_t>(state);
     if ((!forced && caption_ == lastCaption_ && s == lastState_) || height_ == 0 || !drawingEnabled_) {
         return;
@@ -189,8 +195,7 @@ void CheckControlBase::Redraw(State state, bool forced) {
     Cls();
     int32_t cellY = ValueOffset();
     if (enabled_) {
-        const uint8_t look = (state == State::Normal && pointerInside_) ? 1 : s;
-        cellY += look * kGlyph;
+        cellY += s * kGlyph;
     } else {
         cellY += 3 * kGlyph;
     }
@@ -335,6 +340,10 @@ void CheckControlBase::UserControl_MouseMove(int16_t Button, int16_t Shift, floa
         Redraw(State::Pressed);
         return;
     }
+    TrackHover(inside);
+}
+
+void CheckControlBase::TrackHover(bool inside) {
     if (inside) {
         // Holding the capture brings the move that reports the pointer leaving.
         SetCapture(hWnd());
@@ -351,6 +360,12 @@ void CheckControlBase::UserControl_MouseUp(int16_t Button, int16_t Shift, float 
     MouseUp(Button, Shift, X, Y);
     if (Button == container::vbLeftButton) {
         Redraw(State::Normal);
+    }
+    // The release ended the press's capture, and with it the hover tracking:
+    // it starts again where the pointer is now, so that a pointer leaving
+    // straight after the release is still noticed.
+    if (GetCapture() != hWnd()) {
+        TrackHover(X >= 0 && Y >= 0 && X <= width_ && Y <= height_);
     }
 }
 

@@ -128,6 +128,8 @@ protected:
 private:
     State lastStateEnum() const { return static_cast<State>(lastState_); }
     void FontChanged();
+    // The pointer is over the control (capture held) or has left it.
+    void TrackHover(bool inside);
     void DrawCaption(HDC dc);
 
     AlignOption align_ = AlignOption::AlignLeft;

@@ -110,6 +110,23 @@ TEST_F(Check, EachValueAndLookShowsItsCell) {
     EXPECT_EQ(At(h, 17, 10), Rgb(128, 128, 128)) << "grey caption";
 }
 
+// The press's capture ends with the release; the hover tracking takes the
+// pointer up again, so that leaving right after a click clears the hover look.
+TEST_F(Check, AfterAClickThePointerLeavingClearsTheHoverLook) {
+    xAOption& a = Add<xAOption>(u"optA", 100, 20);
+    xAOption& b = Add<xAOption>(u"optB", 100, 20, nullptr, 20, 60);
+    ShowHost();
+    headless.Click(a.hWnd(), 30, 10);
+    headless.Pump();
+    ASSERT_TRUE(a.Value());
+    EXPECT_EQ(GetCapture(), a.hWnd());
+    const COLORREF hoverRing = headless.PixelAt(a.hWnd(), 6, 7);
+    headless.MouseMove(b.hWnd(), 30, 10);
+    headless.Pump();
+    EXPECT_NE(GetCapture(), a.hWnd());
+    EXPECT_NE(headless.PixelAt(a.hWnd(), 6, 7), hoverRing) << "back to the normal ring";
+}
+
 TEST_F(Check, ClicksGoGrayedCheckedUncheckedAndSpaceToggles) {
     xACheckBox& box = Add<xACheckBox>(u"chkSave", 100, 20);
     int clicks = 0;
