@@ -132,15 +132,6 @@ Canvas SwitchPicture(int w, int h, bool on, bool round) {
     return c;
 }
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
 // A bottom-up 24-bit BMP file of the canvas (its alpha ignored).
 std::vector<uint8_t> BmpFile(const Canvas& c) {
     const uint32_t stride = (static_cast<uint32_t>(c.W()) * 3 + 3) & ~3u;
@@ -177,30 +168,13 @@ std::vector<uint8_t> BmpFile(const Canvas& c) {
 
 std::vector<uint8_t> PngFile(const Canvas& c) {
     pixmora::cPixImageEx image;
-    if (!image.InitializeDIB(c.W(), c.H())) {
-        throw std::runtime_error("no image");
-    }
-    for (int y = 0; y < c.H(); ++y) {
-        for (int x = 0; x < c.W(); ++x) {
-            Rgba p = c.At(x, y);
-            image.SetPixel(x, y, RGB(p.r, p.g, p.b), p.a, false);
-        }
-    }
+    ToImage(c, image, true);
     pixmora::ByteArray bytes;
     if (!image.SaveToStream_PNG(bytes)) {
         throw std::runtime_error("encoding failed");
     }
     bytes.data.resize(bytes.ByteSize());
     return bytes.data;
-}
-
-void Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
 }
 
 } // namespace

@@ -8,11 +8,16 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <utility>
+#include <stdexcept>
 #include <vector>
+
+#include "imaging/cPixImageEx.h"
 
 namespace art {
 
@@ -168,6 +173,41 @@ inline std::function<bool(double, double)> Stroke(std::vector<std::pair<double, 
         }
         return false;
     };
+}
+
+// --- files ------------------------------------------------------------------------------
+
+// Little-endian fields of the file formats.
+inline void Put16(std::vector<uint8_t>& o, uint32_t v) {
+    o.push_back(static_cast<uint8_t>(v));
+    o.push_back(static_cast<uint8_t>(v >> 8));
+}
+inline void Put32(std::vector<uint8_t>& o, uint32_t v) {
+    Put16(o, v & 0xFFFF);
+    Put16(o, v >> 16);
+}
+
+// The canvas as the image object's pixels, opaque unless `keepAlpha`.
+inline void ToImage(const Canvas& c, pixmora::cPixImageEx& image, bool keepAlpha) {
+    if (!image.InitializeDIB(c.W(), c.H())) {
+        throw std::runtime_error("no image");
+    }
+    for (int y = 0; y < c.H(); ++y) {
+        for (int x = 0; x < c.W(); ++x) {
+            Rgba p = c.At(x, y);
+            image.SetPixel(x, y, RGB(p.r, p.g, p.b), keepAlpha ? p.a : 255, false);
+        }
+    }
+}
+
+// Writes the bytes to the file, making its folder.
+inline void Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
 }
 
 } // namespace art

@@ -415,15 +415,6 @@ Canvas Draw(std::u16string_view n) {
 
 // --- the files ------------------------------------------------------------------------------
 
-void Put16(std::vector<uint8_t>& o, uint32_t v) {
-    o.push_back(static_cast<uint8_t>(v));
-    o.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& o, uint32_t v) {
-    Put16(o, v & 0xFFFF);
-    Put16(o, v >> 16);
-}
-
 // An icon file of one image: 8, 24 or 32 bits a pixel with its AND mask
 // (set where the pixel is transparent: alpha below 128, or 0 for 32 bits).
 std::vector<uint8_t> IconFile(const Canvas& c, int bpp) {
@@ -508,15 +499,7 @@ std::vector<uint8_t> IconFile(const Canvas& c, int bpp) {
 
 std::vector<uint8_t> Encoded(const Canvas& c, ImageFormat format) {
     pixmora::cPixImageEx image;
-    if (!image.InitializeDIB(c.W(), c.H())) {
-        throw std::runtime_error("no image");
-    }
-    for (int y = 0; y < c.H(); ++y) {
-        for (int x = 0; x < c.W(); ++x) {
-            Rgba p = c.At(x, y);
-            image.SetPixel(x, y, RGB(p.r, p.g, p.b), format == ImageFormat::Jpeg ? 255 : p.a, false);
-        }
-    }
+    ToImage(c, image, format != ImageFormat::Jpeg);
     pixmora::ByteArray bytes;
     bool ok = format == ImageFormat::Png ? image.SaveToStream_PNG(bytes) : image.SaveToStream_JPG(bytes, 92);
     if (!ok) {
@@ -524,15 +507,6 @@ std::vector<uint8_t> Encoded(const Canvas& c, ImageFormat format) {
     }
     bytes.data.resize(bytes.ByteSize());
     return bytes.data;
-}
-
-void Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
 }
 
 } // namespace
