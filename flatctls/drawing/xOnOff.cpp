@@ -214,6 +214,11 @@ void xOnOff::UserControl_ReadProperties(container::PropertyBag& PropBag) {
     Parameter = PropBag.ReadProperty(u"Parameter", u"");
     FontName = PropBag.ReadProperty(u"FontName", u"宋体");
     BackColor = PropBag.ReadProperty(u"BackColor", static_cast<int32_t>(Ambient().BackColor()));
+    if (BackColor < 0) {
+        // A missing key gives the ambient system colour, which the paint
+        // would take as an RGB value: it is translated once here.
+        BackColor = mdlDeclare::TranslateColor(BackColor);
+    }
     ForeColor = PropBag.ReadProperty(u"ForeColor", int32_t{0});
     FontSize = PropBag.ReadProperty(u"FontSize", 9.0f);
     FontBold = PropBag.ReadProperty(u"FontBold", true);

@@ -3,6 +3,7 @@
 // host's refusal in BeforeClick, the pictures it shows, and the property bag.
 #include <gtest/gtest.h>
 
+#include "flatctls/drawing/mdlDeclare.h"
 #include "flatctls/drawing/tests/FlatTestSupport.h"
 #include "flatctls/drawing/xOnOff.h"
 
@@ -157,6 +158,8 @@ TEST_F(Switch, TheBagWritesOnlyWhatDiffersFromItsDefaults) {
     EXPECT_EQ(bare.Value(), xOnOffConstants::xOff);
     EXPECT_TRUE(bare.FontBold);
     EXPECT_EQ(bare.SwithcIconSize(), xSwitchIconSize::xSwitchIcon20);
+    EXPECT_EQ(bare.BackColor, mdlDeclare::TranslateColor(static_cast<int32_t>(host->AmbientFor(bare).BackColor())))
+        << "the ambient system colour, translated";
 }
 
 } // namespace
