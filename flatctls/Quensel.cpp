@@ -4,6 +4,12 @@
 #include "flatctls/drawing/clsThemeColor.h"
 #include "flatctls/drawing/xASpeButton.h"
 #include "flatctls/frame/xAGroup.h"
+// The image class, the check and option controls, the switch and the frame.
+#include "flatctls/drawing/cPixImage.h"
+#include "flatctls/drawing/xACheckBox.h"
+#include "flatctls/drawing/xAOption.h"
+#include "flatctls/drawing/xOnOff.h"
+#include "flatctls/frame/xAFrame.h"
 
 namespace quensel {
 
@@ -15,6 +21,12 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<xASpeButton>(u"Quensel.xASpeButton"),
                                     ClassLibrary::ControlClass<xAGroup>(u"Quensel.xAGroup"),
                                     ClassLibrary::ObjectClass<clsThemeColor>(u"Quensel.clsThemeColor"),
+                                    // The image class, the check and option controls, the switch and the frame.
+                                    ClassLibrary::ObjectClass<cPixImage>(u"Quensel.cPixImage"),
+                                    ClassLibrary::ControlClass<xACheckBox>(u"Quensel.xACheckBox"),
+                                    ClassLibrary::ControlClass<xAOption>(u"Quensel.xAOption"),
+                                    ClassLibrary::ControlClass<xOnOff>(u"Quensel.xOnOff"),
+                                    ClassLibrary::ControlClass<xAFrame>(u"Quensel.xAFrame"),
                                 });
     return library;
 }

@@ -5,6 +5,10 @@
 // hosts then create the suite's controls by name ("Quensel.FlatButton",
 // "Quensel.xASpeButton", "Quensel.xAGroup") or place them by class, and reach
 // the theme class as "Quensel.clsThemeColor".
+//
+// Also registered: the image class "Quensel.cPixImage" and the controls
+// "Quensel.xACheckBox", "Quensel.xAOption", "Quensel.xOnOff" and
+// "Quensel.xAFrame".
 #pragma once
 
 #include "platform/container/ControlRegistry.h"

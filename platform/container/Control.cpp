@@ -421,6 +421,54 @@ void ControlCollection::Remove(Control& control) {
     }
 }
 
+void ControlCollection::MoveInside(Control& control, Control* inside) {
+    auto listed = [&](const Control* c) {
+        return std::any_of(items_.begin(), items_.end(), [&](const auto& p) { return p.get() == c; });
+    };
+    if (!listed(&control) || control.terminated_) {
+        Fail(base::Err::InvalidProcedureCall, u"Invalid procedure call or argument");
+    }
+    if (inside) {
+        if (!listed(inside) || inside->terminated_ ||
+            !Has(inside->Traits(), ControlTraits::ContainerForChildren) || !inside->AsContainer()) {
+            Fail(base::Err::InvalidProcedureCall, u"Invalid procedure call or argument");
+        }
+        for (const Control* at = inside; at; at = at->inside_) {
+            if (at == &control) {
+                Fail(base::Err::InvalidProcedureCall, u"Invalid procedure call or argument");
+            }
+        }
+    }
+    if (control.inside_ == inside) {
+        return;
+    }
+    const bool wasShown = control.ShownNow();
+    HWND before = control.Container()->ContainerWindow();
+    RECT area = control.PixelRect();
+    for (ControlContainer* at : {&owner_, control.Container()}) {
+        if (at && at->windowlessCapture_ == &control) {
+            at->windowlessCapture_ = nullptr;
+        }
+    }
+    control.inside_ = inside;
+    if (HWND own = control.hWnd()) {
+        if (HWND parent = control.Container()->ContainerWindow()) {
+            SetParent(own, parent);
+        }
+        control.PlaceWindow(own);
+    } else if (wasShown && before) {
+        InvalidateRect(before, &area, TRUE);
+    }
+    if (control.started_ && control.ShownNow() != wasShown) {
+        control.ShownChanged(control.ShownNow());
+    } else if (!control.hWnd() && control.ShownNow()) {
+        if (HWND now = control.Container()->ContainerWindow()) {
+            RECT r = control.PixelRect();
+            InvalidateRect(now, &r, TRUE);
+        }
+    }
+}
+
 void ControlCollection::EndAll() {
     std::exception_ptr failure;
     std::vector<std::shared_ptr<Control>> items = items_;

@@ -349,6 +349,14 @@ public:
     // Ends the control and lets it go (error 730 when it is not here).
     void Remove(std::u16string_view name);
     void Remove(Control& control);
+    // Puts a control of these controls inside a container control of them
+    // (one with ContainerForChildren), or back onto the container itself
+    // (null): from then on it is placed in that control's client area and
+    // scale, its window is a child of that control's window, and it is shown
+    // with it. Its place keeps its numbers, now in the new container's units.
+    // Error 5 for a control or container control that is not here (or a
+    // container control that would end up inside the control itself).
+    void MoveInside(Control& control, Control* containerControl);
 
     int32_t Count() const { return static_cast<int32_t>(items_.size()); }
     // 0-based, in the order they were added.

@@ -452,6 +452,39 @@ TEST_F(Inside, AControlInsideLivesInTheBoxsWindowAndMovesHidesAndIsDisabledWithI
     EXPECT_EQ(headless.PixelAt(form, 55, 65), kRed);
 }
 
+// A control added on the form is moved into the box later: from then on it
+// is the box's as if it had been added there, and it can be moved out again.
+TEST_F(Inside, AControlMovedInsideLaterBelongsToTheBoxAndCanComeOutAgain) {
+    ProbeControl& box = AddBox();
+    ProbeControl& in = Add(u"later", 150, 300, 1500, 600); // pixels (10, 20) of the form
+    in.paintColor = kRed;
+    ProbeControl& other = Add(u"other", 3600, 300, 900, 600);
+    ShowHost();
+    host->Controls().MoveInside(in, &box);
+    headless.Pump();
+    EXPECT_EQ(in.Container(), static_cast<container::ControlContainer*>(&box));
+    EXPECT_EQ(GetAncestor(in.hWnd(), GA_PARENT), box.hWnd());
+    HWND form = host->ContainerWindow();
+    EXPECT_EQ(headless.PixelAt(form, 35, 45), kRed) << "placed in the box's client area";
+    box.SetVisible(false);
+    headless.Pump();
+    EXPECT_FALSE(IsWindowVisible(in.hWnd()));
+    box.SetVisible(true);
+    headless.Pump();
+
+    host->Controls().MoveInside(in, nullptr);
+    headless.Pump();
+    EXPECT_EQ(in.Container(), static_cast<container::ControlContainer*>(host.get()));
+    EXPECT_EQ(GetAncestor(in.hWnd(), GA_PARENT), form);
+    EXPECT_EQ(headless.PixelAt(form, 15, 25), kRed);
+
+    // Only into a container control of the same controls, never into itself.
+    EXPECT_THROW(host->Controls().MoveInside(in, &other), base::ErrorInfo);
+    host->Controls().MoveInside(in, &box);
+    EXPECT_THROW(host->Controls().MoveInside(box, &box), base::ErrorInfo);
+    EXPECT_EQ(in.Container(), static_cast<container::ControlContainer*>(&box));
+}
+
 TEST_F(Inside, AWindowlessControlInsideIsDrawnOverTheFaceAndTakesItsClicks) {
     ProbeControl& box = AddBox();
     ProbeControl& flat = AddInside(box, u"flat", true);
