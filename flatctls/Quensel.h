@@ -5,6 +5,7 @@
 // hosts then create the suite's controls by name ("Quensel.FlatButton",
 // "Quensel.xASpeButton", "Quensel.xAGroup") or place them by class, and reach
 // the theme class as "Quensel.clsThemeColor".
+// The editors: "Quensel.xATextBoxA" and "Quensel.xAUDTextBox".
 #pragma once
 
 #include "platform/container/ControlRegistry.h"
