@@ -95,6 +95,24 @@ void EditorFrame::FinishReading() {
     }
 }
 
+void EditorFrame::ReadEditKeys(container::PropertyBag& PropBag) {
+    text1_->SetMaxLength(PropBag.ReadProperty(u"MaxLength", int32_t{0}));
+    text1_->SetPasswordChar(std::u16string_view(PropBag.ReadProperty(u"PasswordChar", u"")));
+    text1_->SetSelLength(PropBag.ReadProperty(u"SelLength", int32_t{0}));
+    text1_->SetSelStart(PropBag.ReadProperty(u"SelStart", int32_t{0}));
+    text1_->SetSelText(std::u16string_view(PropBag.ReadProperty(u"SelText", u"")));
+    text1_->SetText(std::u16string_view(PropBag.ReadProperty(u"Text", Ambient().DisplayName())));
+}
+
+void EditorFrame::WriteEditKeys(container::PropertyBag& PropBag) const {
+    PropBag.WriteProperty(u"MaxLength", text1_->MaxLength(), int32_t{0});
+    PropBag.WriteProperty(u"PasswordChar", text1_->PasswordChar(), u"");
+    PropBag.WriteProperty(u"SelLength", text1_->SelLength(), int32_t{0});
+    PropBag.WriteProperty(u"SelStart", text1_->SelStart(), int32_t{0});
+    PropBag.WriteProperty(u"SelText", text1_->SelText(), u"");
+    PropBag.WriteProperty(u"Text", text1_->Text(), Ambient().DisplayName());
+}
+
 void EditorFrame::ShowFrame() {
     ApplyBackColour();
     if (text1_->ForeColor() == 0) {

@@ -170,6 +170,11 @@ protected:
     virtual void PlacePrefix(double left, double top) { (void)left, (void)top; }
     // The end of reading the properties: fonts, colours, the buttons' look, the layout.
     void FinishReading();
+    // The edit's own keys, in the editors' order: "MaxLength" (read
+    // unclamped), "PasswordChar", "SelLength", "SelStart", "SelText", "Text"
+    // (default the display name).
+    void ReadEditKeys(container::PropertyBag& PropBag);
+    void WriteEditKeys(container::PropertyBag& PropBag) const;
     // A click of Down1.
     virtual void Down1Click();
     // The Show handling: back colour, black text, layout, buttons' look.

@@ -135,18 +135,12 @@ void xATextBoxA::UserControl_EnterFocus() {
 
 void xATextBoxA::UserControl_ReadProperties(container::PropertyBag& PropBag) {
     mdlThemeColor::RecalcThemeColors();
-    container::TextBox& edit = Text1();
     displayLockedColor_ = PropBag.ReadProperty(u"DisplayLockedColor", true);
     SetForeColor(PropBag.ReadProperty(u"ForeColor", OLE_COLOR{0}));
     SetEnabled(PropBag.ReadProperty(u"Enabled", true));
     EditorFrame::SetFont(PropBag.ReadProperty(u"Font", Ambient().Font()));
     SetAlignment(PropBag.ReadProperty(u"Alignment", int16_t{0}));
-    edit.SetMaxLength(PropBag.ReadProperty(u"MaxLength", int32_t{0}));
-    edit.SetPasswordChar(std::u16string_view(PropBag.ReadProperty(u"PasswordChar", u"")));
-    edit.SetSelLength(PropBag.ReadProperty(u"SelLength", int32_t{0}));
-    edit.SetSelStart(PropBag.ReadProperty(u"SelStart", int32_t{0}));
-    edit.SetSelText(std::u16string_view(PropBag.ReadProperty(u"SelText", u"")));
-    edit.SetText(std::u16string_view(PropBag.ReadProperty(u"Text", Ambient().DisplayName())));
+    ReadEditKeys(PropBag);
     SetLocked(PropBag.ReadProperty(u"Locked", false));
     SetShowSuspensionPointsButton(PropBag.ReadProperty(u"ShowSuspensionPointsButton", false));
     SetSuspensionPointsArrowUpOrDown(PropBag.ReadProperty(u"SuspensionPointsArrowUpOrDown", int16_t{0}));
@@ -171,12 +165,7 @@ void xATextBoxA::UserControl_WriteProperties(container::PropertyBag& PropBag) {
     PropBag.WriteProperty(u"Enabled", Enabled(), true);
     PropBag.WriteProperty(u"Font", edit.Font(), Ambient().Font());
     PropBag.WriteProperty(u"Alignment", alignment_, int16_t{0});
-    PropBag.WriteProperty(u"MaxLength", edit.MaxLength(), int32_t{0});
-    PropBag.WriteProperty(u"PasswordChar", edit.PasswordChar(), u"");
-    PropBag.WriteProperty(u"SelLength", edit.SelLength(), int32_t{0});
-    PropBag.WriteProperty(u"SelStart", edit.SelStart(), int32_t{0});
-    PropBag.WriteProperty(u"SelText", edit.SelText(), u"");
-    PropBag.WriteProperty(u"Text", edit.Text(), Ambient().DisplayName());
+    WriteEditKeys(PropBag);
     PropBag.WriteProperty(u"Locked", edit.Locked(), false);
     PropBag.WriteProperty(u"ShowSuspensionPointsButton", ShowSuspensionPointsButton(), false);
     PropBag.WriteProperty(u"SuspensionPointsArrowUpOrDown", arrowUpOrDown_, int16_t{0});

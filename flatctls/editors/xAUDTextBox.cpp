@@ -187,17 +187,11 @@ void xAUDTextBox::UserControl_InitProperties() {
 
 void xAUDTextBox::UserControl_ReadProperties(container::PropertyBag& PropBag) {
     mdlThemeColor::RecalcThemeColors();
-    container::TextBox& edit = Text1();
     SetForeColor(PropBag.ReadProperty(u"ForeColor", kWindowText));
     SetEnabled(PropBag.ReadProperty(u"Enabled", true));
     EditorFrame::SetFont(PropBag.ReadProperty(u"Font", Ambient().Font()));
     SetAlignment(PropBag.ReadProperty(u"Alignment", int16_t{0}));
-    edit.SetMaxLength(PropBag.ReadProperty(u"MaxLength", int32_t{0}));
-    edit.SetPasswordChar(std::u16string_view(PropBag.ReadProperty(u"PasswordChar", u"")));
-    edit.SetSelLength(PropBag.ReadProperty(u"SelLength", int32_t{0}));
-    edit.SetSelStart(PropBag.ReadProperty(u"SelStart", int32_t{0}));
-    edit.SetSelText(std::u16string_view(PropBag.ReadProperty(u"SelText", u"")));
-    edit.SetText(std::u16string_view(PropBag.ReadProperty(u"Text", Ambient().DisplayName())));
+    ReadEditKeys(PropBag);
     DownMost = PropBag.ReadProperty(u"DownMost", -100.0f);
     UpMost = PropBag.ReadProperty(u"UpMost", 100.0f);
     DownIncrement = PropBag.ReadProperty(u"DownIncrement", 0.0f);
@@ -220,12 +214,7 @@ void xAUDTextBox::UserControl_WriteProperties(container::PropertyBag& PropBag) {
     PropBag.WriteProperty(u"Enabled", Enabled(), true);
     PropBag.WriteProperty(u"Font", edit.Font(), Ambient().Font());
     PropBag.WriteProperty(u"Alignment", alignment_, int16_t{0});
-    PropBag.WriteProperty(u"MaxLength", edit.MaxLength(), int32_t{0});
-    PropBag.WriteProperty(u"PasswordChar", edit.PasswordChar(), u"");
-    PropBag.WriteProperty(u"SelLength", edit.SelLength(), int32_t{0});
-    PropBag.WriteProperty(u"SelStart", edit.SelStart(), int32_t{0});
-    PropBag.WriteProperty(u"SelText", edit.SelText(), u"");
-    PropBag.WriteProperty(u"Text", edit.Text(), Ambient().DisplayName());
+    WriteEditKeys(PropBag);
     PropBag.WriteProperty(u"DownMost", DownMost, -100.0f);
     PropBag.WriteProperty(u"UpMost", UpMost, 100.0f);
     PropBag.WriteProperty(u"DownIncrement", DownIncrement, 0.0f);

@@ -179,6 +179,28 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{"DownDisabledLead", Kind::DownHalf, 0, u"LEAD", true}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST_F(SmallButtons, WithoutShadeLinesOnlyTheInnerFrameShowsUntilTheHostLightsIt) {
+    ThemeScope scope(u"ZARAR");
+    ColorDown& b = host->Controls().Add<ColorDown>(u"Down1", {300, 300, 240, 300});
+    b.SetNoBorderShadeLine(true);
+    ShowHost();
+    b.SetState(-1);
+    headless.Pump();
+    HWND h = b.hWnd();
+    const int32_t border = theme::SuiteBorderColor;
+    const std::string inner = Text(LightenColor(border, 168)), outer = Text(LightenColor(border, 98));
+    EXPECT_EQ(At(h, 5, 0), inner) << "the outer line lies outside the window";
+    EXPECT_EQ(At(h, 15, 5), inner);
+    EXPECT_EQ(At(h, 0, 10), Text(theme::SuiteBackColor)) << "no first separator";
+    EXPECT_EQ(At(h, 1, 10), Text(LightenColor(border, 158))) << "the second one in the edge colour";
+    b.MouseEnter = true;
+    b.Refresh();
+    headless.Pump();
+    EXPECT_EQ(At(h, 5, 0), outer);
+    EXPECT_EQ(At(h, 5, 1), inner);
+    EXPECT_EQ(At(h, 1, 10), Text(LightenColor(border, 68))) << "the shade lightened";
+}
+
 // --- events -------------------------------------------------------------------------------
 
 struct MouseCase {

@@ -18,6 +18,7 @@
 #include "flatctls/editors/SpinButtons.h"
 #include "flatctls/editors/xATextBoxA.h"
 #include "flatctls/editors/xAUDTextBox.h"
+#include "platform/base/Text.h"
 #include "platform/container/Form.h"
 #include "platform/container/Label.h"
 #include "platform/container/TextBox.h"
@@ -133,8 +134,10 @@ TEST_P(EditorsDesktop, ARealUserSpinsTheCopiesTypesATitleAndEnterMovesOn) {
     EXPECT_EQ(okClicks, 0);
     EXPECT_FALSE(form->txtTitle.lblBG().Visible()) << "the focus takes the hint away";
 
-    ASSERT_TRUE(desk.Xdotool({"type", "--delay", "20", "材料"}));
-    EXPECT_TRUE(desk.PumpUntil([&] { return form->txtTitle.Text() == u"材料"; }, 5000ms));
+    // Chinese is typed through remapped keys, which want a slower pace.
+    ASSERT_TRUE(desk.Xdotool({"type", "--delay", "80", "材料"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return form->txtTitle.Text() == u"材料"; }, 5000ms))
+        << base::Utf16ToUtf8(form->txtTitle.Text());
 
     // Tab back round to the spin box: Shift+Tab from the title.
     ASSERT_TRUE(desk.Xdotool({"key", "shift+Tab"}));

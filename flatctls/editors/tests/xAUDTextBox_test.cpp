@@ -14,6 +14,7 @@
 #include "flatctls/editors/ColorDown.h"
 #include "flatctls/editors/SpinButtons.h"
 #include "flatctls/editors/xATextBoxA.h"
+#include "gridlib/services/ClipboardObject.h"
 #include "platform/container/Label.h"
 #include "platform/base/Text.h"
 #include "platform/container/ControlRegistry.h"
@@ -26,7 +27,7 @@ class SpinBox : public Hosted {
 public:
     // Ctrl with a key; a text on the clipboard.
     void Press(int key) { Ctrl(key); }
-    void Clip(std::u16string_view text) { PutClipboard(text); }
+    void Clip(std::u16string_view text) { tavorin::PlatformClipboard().SetText(text); }
 
 protected:
     xAUDTextBox& Add(container::Placement at = {300, 300, 1575, 330}, std::u16string_view name = u"txtCopies") {
@@ -49,17 +50,6 @@ protected:
         headless.PressKey(key);
         headless.KeyUp(VK_CONTROL);
         headless.Pump();
-    }
-    void PutClipboard(std::u16string_view text) {
-        ASSERT_TRUE(OpenClipboard(host->ContainerWindow()));
-        EmptyClipboard();
-        HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * 2);
-        auto* p = static_cast<char16_t*>(GlobalLock(g));
-        std::copy(text.begin(), text.end(), p);
-        p[text.size()] = 0;
-        GlobalUnlock(g);
-        SetClipboardData(CF_UNICODETEXT, g);
-        CloseClipboard();
     }
     container::PropertyBag empty_;
 };
