@@ -82,6 +82,7 @@ void EditorFrame::UserControl_InitProperties() {
 }
 
 void EditorFrame::FinishReading() {
+    reading_ = false;
     const bool run = Ambient().UserMode();
     if (run) {
         SkipFailure([&] { ApplyUIFontName(); });
@@ -383,7 +384,7 @@ double EditorFrame::TipSlot() const {
 
 void EditorFrame::Layout() {
     // The control's own size changes below come back here as resizes.
-    if (layingOut_ || !text1_) {
+    if (layingOut_ || reading_ || !text1_) {
         return;
     }
     layingOut_ = true;

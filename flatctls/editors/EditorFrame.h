@@ -168,7 +168,11 @@ protected:
     // The slot between the tip and the edit (0: none) and the place of what fills it.
     virtual double PrefixSlot() const { return 0; }
     virtual void PlacePrefix(double left, double top) { (void)left, (void)top; }
-    // The end of reading the properties: fonts, colours, the buttons' look, the layout.
+    // Reading the properties: no layout runs from BeginReading until
+    // FinishReading, so that the height rule sees the stored flags (a stored
+    // FlexControlHeight keeps the host's height). FinishReading gives the
+    // fonts, colours and buttons' look and lays the control out.
+    void BeginReading() { reading_ = true; }
     void FinishReading();
     // The edit's own keys, in the editors' order: "MaxLength" (read
     // unclamped), "PasswordChar", "SelLength", "SelStart", "SelText", "Text"
@@ -219,6 +223,7 @@ private:
     EditorDifferences differences_;
     bool hasFocus_ = false;
     bool layingOut_ = false;
+    bool reading_ = false;
     container::TextBox* text1_ = nullptr;
     container::Label* lblTip_ = nullptr;
     container::Label* lblBG_ = nullptr;

@@ -134,6 +134,7 @@ void xATextBoxA::UserControl_EnterFocus() {
 // --- settings ------------------------------------------------------------------------------------
 
 void xATextBoxA::UserControl_ReadProperties(container::PropertyBag& PropBag) {
+    BeginReading();
     mdlThemeColor::RecalcThemeColors();
     displayLockedColor_ = PropBag.ReadProperty(u"DisplayLockedColor", true);
     SetForeColor(PropBag.ReadProperty(u"ForeColor", OLE_COLOR{0}));

@@ -186,6 +186,7 @@ void xAUDTextBox::UserControl_InitProperties() {
 }
 
 void xAUDTextBox::UserControl_ReadProperties(container::PropertyBag& PropBag) {
+    BeginReading();
     mdlThemeColor::RecalcThemeColors();
     SetForeColor(PropBag.ReadProperty(u"ForeColor", kWindowText));
     SetEnabled(PropBag.ReadProperty(u"Enabled", true));

@@ -312,6 +312,16 @@ TEST_F(TextBoxA, SavedSettingsReadBack) {
     EXPECT_EQ(loaded.Height(), 375);
 }
 
+TEST_F(TextBoxA, AStoredFlexibleBoxWithATipKeepsTheHostsHeight) {
+    container::PropertyBag bag;
+    bag.WriteProperty(u"Tip", std::u16string(u"项目名称 "));
+    bag.WriteProperty(u"FlexControlHeight", true);
+    xATextBoxA& box = host->Controls().Add<xATextBoxA>(u"txtFlex", {300, 300, 3000, 600}, &bag);
+    ShowHost();
+    EXPECT_EQ(box.Height(), 600) << "the tip read before the flag lays nothing out";
+    EXPECT_EQ(box.Text1().Top(), (600 - 180) / 2.0);
+}
+
 TEST_F(TextBoxA, ANewBoxShowsItsNameAndRoundsItsCorners) {
     xATextBoxA& box = host->Controls().Add<xATextBoxA>(u"txtNew", {300, 300, 3000, 330});
     ShowHost();
