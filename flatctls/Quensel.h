@@ -9,6 +9,7 @@
 // Also registered: the image class "Quensel.cPixImage" and the controls
 // "Quensel.xACheckBox", "Quensel.xAOption", "Quensel.xOnOff" and
 // "Quensel.xAFrame".
+// The editors: "Quensel.xATextBoxA" and "Quensel.xAUDTextBox".
 #pragma once
 
 #include "platform/container/ControlRegistry.h"

@@ -383,13 +383,17 @@ public:
     }
 
     // Enter: the default-or-cancel control around the focus, else the form's
-    // default button; Esc: its cancel button (controls with DefaultCancel only).
+    // default button, unless a control around the focus owns Enter; Esc: its
+    // cancel button (controls with DefaultCancel only).
     static Control* DefaultOrCancel(HWND target, bool enter) {
         auto able = [](Control* c) { return Has(c->Traits(), ControlTraits::DefaultCancel); };
         if (enter) {
             for (Control* c : runtime::ControlsAround(target)) {
                 if (able(c) && Reachable(c)) {
                     return c;
+                }
+                if (Has(c->Traits(), ControlTraits::OwnsEnter)) {
+                    return nullptr;
                 }
             }
         }

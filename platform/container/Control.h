@@ -111,6 +111,9 @@ enum class ControlTraits : uint32_t {
     // May be its form's default or cancel button: Enter (also while the
     // control has the focus) and Esc reach it as the access keys 13 and 27.
     DefaultCancel = 128,
+    // Takes Enter itself while the focus is inside it (an editor that moves
+    // the focus on Enter): the form's default button does not get that Enter.
+    OwnsEnter = 256,
 };
 constexpr ControlTraits operator|(ControlTraits a, ControlTraits b) {
     return static_cast<ControlTraits>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));

@@ -301,6 +301,25 @@ TEST_F(Hosted, EnterAndEscClickTheDefaultAndCancelControlsThatMayBeThem) {
     EXPECT_TRUE(Only(plain.log, {u"Click"}).empty());
 }
 
+TEST_F(Hosted, EnterInAControlThatOwnsItStaysThereWhileEscStillReachesTheCancelButton) {
+    ProbeControl& editor = Add(u"editor");
+    ProbeControl& ok = Add(u"ok", 300, 1200);
+    ProbeControl& cancel = Add(u"cancel", 2000, 1200);
+    editor.SetControlTraits(container::ControlTraits::OwnsEnter);
+    ok.SetControlTraits(container::ControlTraits::DefaultCancel);
+    cancel.SetControlTraits(container::ControlTraits::DefaultCancel);
+    ok.SetDefault(true);
+    cancel.SetCancel(true);
+    ShowHost();
+    editor.SetFocus();
+    headless.PressKey(VK_RETURN);
+    headless.PressKey(VK_ESCAPE);
+    headless.Pump();
+    EXPECT_EQ(editor.typed, u"\r");
+    EXPECT_TRUE(Only(ok.log, {u"Click"}).empty());
+    EXPECT_EQ(Only(cancel.log, {u"Click"}), (Log{u"Click"}));
+}
+
 TEST_F(Hosted, AWindowlessControlPaintsOnTheContainerAndTakesOnlyThePointsItHits) {
     auto w = std::make_shared<ProbeControl>(); // windowless before it is sited
     w->MakeWindowless();
