@@ -2,7 +2,8 @@
 // into memory, the checks of what a project holds and the upgrade of a file of
 // the first format. A failed open raises the project error and keeps the
 // store's project as it was; a project that opens saves, and the saved file
-// opens again as a current one with the same units and rows.
+// opens again as a current one with the same units and rows. A refusal is
+// one of the errors the store documents.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
 #include "platform/base/Text.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/Factory.h"
 
 using fuzzsupport::Require;
@@ -83,7 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     bool upgraded = false;
     try {
         store.OpenFile(input, upgraded);
-    } catch (const base::ErrorInfo&) {
+    } catch (const base::ErrorInfo& refused) {
+        // The refusals the store documents: a damaged file, a file that is
+        // no database, and a database that is not a project.
+        Require(refused.Number() == db::Err::Corrupt || refused.Number() == db::Err::NotADatabase ||
+                    refused.Number() == ferlan::ProjectErr::NotAProject,
+                "a file that does not open is refused as damaged, no database or not a project");
         Require(store.HasProject() && store.FileName() == nameBefore &&
                     ContentsOf(store.DataConn()) == before,
                 "a failed open keeps the project as it was");
