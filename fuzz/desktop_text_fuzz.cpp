@@ -5,7 +5,8 @@
 // the file name of a desktop drop event, as the window that accepts drops
 // reads it. The program's text is well-formed UTF-16 with every LF after a CR;
 // what a paste puts in is the clipboard's text (a one-line edit its first
-// line), cut at most to the control's limit; a dropped name arrives whole.
+// line), cut at most to the control's limit; a dropped name arrives whole (an
+// empty one, which the list cannot hold, as a drop of no names).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -130,8 +131,10 @@ void Exercise(std::string_view utf8) {
         const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
         std::u16string got(length, u'\0');
         DragQueryFileW(drop, 0, reinterpret_cast<WCHAR*>(got.data()), length + 1);
-        Require(DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0) == 1 && got == name,
-                "a dropped name arrives whole");
+        // An empty name cannot stand in the list (it would end it): such a
+        // drop lists nothing.
+        const UINT count = DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0);
+        Require(count == (name.empty() ? 0u : 1u) && (name.empty() || got == name), "a dropped name arrives whole");
         DragFinish(drop);
     }
     DestroyWindow(form);
