@@ -97,9 +97,10 @@ base::Refusal PngReader::ReadHeader(int64_t maxPixels, int32_t maxSide) {
     if (!state_->info)
         return base::Refusal::OutOfMemory;
     png_uint_32 width = 0, height = 0;
-    const png_uint_32 sideLimit = maxSide < 1 ? 1 : static_cast<png_uint_32>(maxSide);
-    if (!ReadHeaderSteps(state_->png, state_->info, &in_, std::min<png_uint_32>(sideLimit, PNG_UINT_31_MAX),
-                         &width, &height, &alpha_) ||
+    // No side can be longer than the caller's side or pixel limit.
+    const int64_t side = std::clamp<int64_t>(std::min<int64_t>(maxSide, maxPixels), 1, PNG_UINT_31_MAX);
+    if (!ReadHeaderSteps(state_->png, state_->info, &in_, static_cast<png_uint_32>(side), &width, &height,
+                         &alpha_) ||
         width < 1 || height < 1 || width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX) {
         width_ = height_ = 0;
         return base::Refusal::Malformed;
