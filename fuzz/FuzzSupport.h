@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -40,13 +41,33 @@ inline std::u16string Utf16Of(std::span<const uint8_t> bytes) {
 // False when the bytes are a GIF or a BMP that announces a picture of more
 // than 2^18 pixels: a GIF's logical screen or an image descriptor (a 0x2C byte
 // anywhere after the header, followed by left, top, width and height), a BMP's
-// info or core header. A few bytes of LZW or run-length data can make a large
-// picture, which the readers allow (their limits are covered by their tests);
-// the targets keep to smaller ones, so that each run stays fast.
+// info or core header; or when they hold a PNG (anywhere: an icon's entry too)
+// whose header announces more than 2^18 pixels that its data could fill. A few
+// bytes of LZW, run-length or deflate data can make a large picture, which the
+// readers allow (their limits are covered by their tests); the targets keep to
+// smaller ones, so that each run stays fast. A PNG larger than its data can
+// fill stays: the readers refuse it before they allocate anything.
 inline bool PictureSizesWithin(std::span<const uint8_t> bytes) {
     constexpr uint64_t maxPixels = uint64_t{1} << 18;
     auto le16 = [&](std::size_t at) { return uint64_t{bytes[at]} | (uint64_t{bytes[at + 1]} << 8); };
     auto le32 = [&](std::size_t at) { return le16(at) | (le16(at + 2) << 16); };
+    auto be32 = [&](std::size_t at) {
+        return (uint64_t{bytes[at]} << 24) | (uint64_t{bytes[at + 1]} << 16) | (uint64_t{bytes[at + 2]} << 8) |
+               bytes[at + 3];
+    };
+    static constexpr uint8_t Png[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                        0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    for (std::size_t i = 0; i + 26 <= bytes.size(); ++i) {
+        if (bytes[i] != 0x89 || std::memcmp(bytes.data() + i, Png, sizeof Png) != 0)
+            continue;
+        static constexpr uint64_t Channels[7] = {1, 1, 3, 1, 2, 1, 4};
+        const uint64_t bits = uint64_t{bytes[i + 24]} * (bytes[i + 25] < 7 ? Channels[bytes[i + 25]] : 1);
+        const uint64_t pixels = be32(i + 16) * be32(i + 20);
+        // What deflate data of these bytes can give at most (1032 to 1).
+        const uint64_t fillable = (bytes.size() - i) * 1032 * 8 / (bits ? bits : 1);
+        if (pixels > maxPixels && pixels <= fillable)
+            return false;
+    }
     if (bytes.size() >= 10 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F') {
         if (le16(6) * le16(8) > maxPixels)
             return false;

@@ -23,11 +23,15 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/core/ProjectStore.h"
+#if defined(FERLAN_SEEDS_CIPHER)
+#include "fuzz/CipherPages.h"
+#endif
 #include "imaging/cPixImageEx.h"
 #include "imaging/codecs/tests/PngTestSupport.h"
 #include "platform/archive/MemberArchive.h"
@@ -845,6 +849,23 @@ void ProjectSeeds(const fs::path& work) {
     store.Save(base::FromPath(current));
     Compact(current);
     Write("project_file", "current.tc", FileBytes(current));
+#if defined(FERLAN_SEEDS_CIPHER)
+    // The same project saved with the key of the encrypted files' target, as
+    // its plain pages (the target encrypts them again).
+    ferlan::ProjectStore keyed(model, u"fuzz-project-key");
+    keyed.CreateNew();
+    const fs::path encrypted = work / "keyed.tc";
+    keyed.Save(base::FromPath(encrypted));
+    const Bytes file = FileBytes(encrypted);
+    if (file.size() < fuzzsupport::CipherPages::SaltSize)
+        throw std::runtime_error("the encrypted project is too short");
+    const fuzzsupport::CipherPages cipher(
+        "fuzz-project-key", std::span<const uint8_t, fuzzsupport::CipherPages::SaltSize>(file.data(), 16));
+    const std::optional<Bytes> plain = cipher.Decrypt(file);
+    if (!plain)
+        throw std::runtime_error("the encrypted project does not decrypt");
+    Write("project_file_key", "new_project.plain", *plain);
+#endif
     // first_format.tc, a file of the first format (one unit without a key, no
     // information, layout or report tables), is kept as it was made once.
 }

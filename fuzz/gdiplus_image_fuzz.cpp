@@ -1,11 +1,15 @@
 // The GDI+ layer's picture decoding on arbitrary bytes, from a stream: what
 // loads reports its bounds and format, locks as premultiplied pixels, encodes
 // as PNG and decodes again at its size, and turns; when the session ends no
-// object and no drawing handle is left.
+// object and no drawing handle is left. Each input runs as given and with its
+// PNG chunk CRCs made right (Checksums.h); pictures its data could make
+// larger than 2^18 pixels are left out, to keep each run fast.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/Checksums.h"
+#include "fuzz/FuzzSupport.h"
 #include "fuzz/GdiBalance.h"
 #include "platform/gdiplus/GdiPlus.h"
 
@@ -89,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     gp::ULONG_PTR token = 0;
     const gp::GdiplusStartupInput input;
     Require(gp::GdiplusStartup(&token, &input, nullptr) == gp::Ok, "a session starts");
-    Exercise({data, size});
+    if (fuzzsupport::PictureSizesWithin({data, size}))
+        fuzzsupport::AsGivenAndFixed({data, size}, fuzzsupport::WithPngChecksums, Exercise);
     gp::GdiplusShutdown(token);
     Require(gp::LiveSessionCount() == 0 && gp::LiveObjectCount() == 0, "nothing outlives the session");
     balance.Check();

@@ -1,10 +1,12 @@
 // The image library's ICO and CUR reader on arbitrary bytes, with its own PNG
 // reader for PNG entries: the directory alone, then the entry chosen for a few
-// requested sizes and depths.
+// requested sizes and depths. Each input runs as given and with the chunk
+// CRCs of its PNG entries made right (Checksums.h).
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 
+#include "fuzz/Checksums.h"
 #include "fuzz/PictureChecks.h"
 #include "imaging/FormatAdapters.h"
 #include "imaging/formats/cICOparser.h"
@@ -12,10 +14,10 @@
 using namespace pixmora;
 using namespace pixmora::formats;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
-        return 0;
-    const std::span<const uint8_t> bytes(data, size);
+namespace {
+
+void Exercise(std::span<const uint8_t> bytes) {
+    const std::size_t size = bytes.size();
     IconPngReader png;
     {
         cICOparser parser(&png);
@@ -44,5 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (parser.LoadStream(bytes, r.side, r.side, &image, 0, length, r.depth, 0) && image.HasDIB())
             fuzzsupport::CheckFormatImage(image);
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+        return 0;
+    fuzzsupport::AsGivenAndFixed({data, size}, fuzzsupport::WithPngChecksums, Exercise);
     return 0;
 }

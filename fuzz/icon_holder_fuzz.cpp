@@ -1,20 +1,24 @@
 // The grid library's 32-bit icon holder on arbitrary bytes: a load takes only
 // a directory whose images all lie inside the bytes, every entry then reads
 // its own data, and drawing each image in colour and in grey leaves no
-// drawing object behind.
+// drawing object behind. Each input runs as given and with the chunk CRCs of
+// its PNG entries made right (Checksums.h).
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz/Checksums.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/GdiBalance.h"
 #include "gridlib/services/c32Icon.h"
 #include "platform/gdi/Gdi.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+namespace {
+
+void Exercise(std::span<const uint8_t> bytes) {
     fuzzsupport::GdiBalance balance;
     {
         tavorin::c32Icon icon;
-        const bool loaded = icon.LoadFromBytes(container::ByteArray(data, data + size));
+        const bool loaded = icon.LoadFromBytes(container::ByteArray(bytes.begin(), bytes.end()));
         fuzzsupport::Require(loaded == (icon.Count() > 0), "a load succeeds exactly when it finds images");
         for (int32_t i = 0; i < icon.Count(); ++i) {
             fuzzsupport::Require(icon.Width(i) >= 0 && icon.Width(i) <= 255 && icon.Height(i) >= 0 &&
@@ -43,5 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         DeleteDC(dc);
     }
     balance.Check();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    fuzzsupport::AsGivenAndFixed({data, size}, fuzzsupport::WithPngChecksums, Exercise);
     return 0;
 }

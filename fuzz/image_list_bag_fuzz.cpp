@@ -3,28 +3,36 @@
 // 1, 2, ... Whatever the bytes, the list gets no more entries than the bag has
 // keys, every entry has a picture (its own or the library's default icon) and
 // keeps its bytes, the list written back and read again is the same, and no
-// picture's handle outlives the list.
+// picture's handle outlives the list. A bag that does not read is refused
+// with 321 and its reason. Each input runs as given and with the chunk CRCs of
+// the PNG entries in it made right (Checksums.h).
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz/Checksums.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/GdiBalance.h"
 #include "gridlib/services/Listimages.h"
 #include "platform/container/PropertyBagFormat.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+namespace {
+
+void Exercise(std::span<const uint8_t> bytes) {
     container::PropertyBag bag;
     try {
-        bag.SetContents({data, size});
-    } catch (const container::InvalidBagFormat&) {
-        return 0;
+        bag.SetContents(bytes);
+    } catch (const container::InvalidBagFormat& refused) {
+        fuzzsupport::Require(refused.Number() == container::ErrInvalidFileFormat &&
+                                 refused.Reason() != base::Refusal::None,
+                             "a bag that does not read is refused with 321 and its reason");
+        return;
     }
     // Keep to small pictures, so that each run stays fast (the loader's own
     // limits are covered by its tests).
     for (const std::u16string& key : bag.Keys()) {
         const container::ByteArray bytes = bag.ReadProperty(key, container::ByteArray{});
         if (!fuzzsupport::PictureSizesWithin(bytes)) {
-            return 0;
+            return;
         }
     }
     fuzzsupport::GdiBalance balance;
@@ -50,5 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         }
     }
     balance.Check();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    fuzzsupport::AsGivenAndFixed({data, size}, fuzzsupport::WithPngChecksums, Exercise);
     return 0;
 }

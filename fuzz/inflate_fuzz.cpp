@@ -1,5 +1,6 @@
 // The image library's own inflate decoder on arbitrary streams, checked
-// against zlib: whenever both decode a stream, they give the same bytes.
+// against zlib: a stream zlib decodes within the expected size is decoded by
+// the own inflate too, to the same bytes.
 #include <zlib.h>
 
 #include <cstddef>
@@ -22,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<uint8_t> ref(expected, 0);
     uLongf produced = expected;
     const bool zlibOk = uncompress(ref.data(), &produced, stream, length) == Z_OK;
-    fuzzsupport::Require(!(ownOk && zlibOk && own != ref), "the own inflate gives what zlib gives");
+    // zlib checks the whole stream (its Adler-32 too): what it takes, the own
+    // inflate takes, to the same bytes.
+    fuzzsupport::Require(!zlibOk || ownOk, "a stream zlib decodes is decoded by the own inflate");
+    fuzzsupport::Require(!zlibOk || own == ref, "the own inflate gives what zlib gives");
     // The Deflate64 switch takes the same streams without harm.
     pixmora::codecs::InflateZlib(own, {stream, length}, static_cast<int32_t>(expected), true);
     return 0;

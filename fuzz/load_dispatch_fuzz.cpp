@@ -3,7 +3,9 @@
 // and on, for the library's own copy and for the copies the other libraries
 // carry. A load must leave a proper image (premultiplied pixels), keep bytes
 // that load again to the same size, read only its span of a larger array, and
-// leave no GDI+ session or object and no drawing handle alive.
+// leave no GDI+ session or object and no drawing handle alive. Each input runs
+// as given and with its PNG chunk CRCs made right (Checksums.h); pictures its
+// data could make larger than 2^18 pixels are left out, to keep runs fast.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include <span>
 #include <utility>
 
+#include "fuzz/Checksums.h"
+#include "fuzz/FuzzSupport.h"
 #include "fuzz/GdiBalance.h"
 #include "fuzz/PictureChecks.h"
 #include "imaging/bridge/GdiPlusBridge.h"
@@ -74,8 +78,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    const fuzzsupport::GdiBalance balance;
+namespace {
+
+void Exercise(std::span<const uint8_t> input) {
+    const uint8_t* data = input.data();
+    const std::size_t size = input.size();
     ByteArray bytes = ByteArray::OneD(size);
     bytes.data.assign(data, data + size);
     const auto alone = Load(bytes, eImageVariant::Pixmora, false, 32, 32);
@@ -89,6 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Load(bytes, size % 2 == 0 ? eImageVariant::Tavorin : eImageVariant::Quensel, true, 16, 8);
     Require(gdiplus::LiveSessionCount() == 0, "no GDI+ session outlives a load");
     Require(gdiplus::LiveObjectCount() == 0, "no GDI+ object outlives a load");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (!fuzzsupport::PictureSizesWithin({data, size}))
+        return 0;
+    const fuzzsupport::GdiBalance balance;
+    fuzzsupport::AsGivenAndFixed({data, size}, fuzzsupport::WithPngChecksums, Exercise);
     balance.Check();
     return 0;
 }

@@ -2,13 +2,17 @@
 // smaller limits than the loader's, which keeps each run fast; the checks are
 // the same) and, for what loads, from a stream as the platform's call reads it.
 // A picture that loads is saved in its persisted form, which must load back as
-// the same picture; no handle outlives the input.
+// the same picture; what does not load is refused with 481 and its reason;
+// no handle outlives the input. Each input runs as given and with the chunk
+// CRCs of the PNGs in it (icon entries) made right (Checksums.h).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/Checksums.h"
 #include "fuzz/GdiBalance.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/container/Checked.h"
 #include "platform/container/Picture.h"
 
 using container::StdPicture;
@@ -38,7 +42,11 @@ StdPicture LoadOrNull(std::span<const uint8_t> bytes, int32_t cx, int32_t cy,
                       const container::LoaderLimits& limits) {
     try {
         return container::LoadPictureFromBytes(bytes, cx, cy, limits);
-    } catch (const base::ErrorInfo&) {
+    } catch (const base::ErrorInfo& refused) {
+        const auto* invalid = dynamic_cast<const container::InvalidPicture*>(&refused);
+        Require(invalid && refused.Number() == container::ErrInvalidPicture &&
+                    invalid->Reason() != base::Refusal::None,
+                "bytes that do not load are refused with 481 and its reason");
         return nullptr;
     }
 }
@@ -78,7 +86,7 @@ void Exercise(std::span<const uint8_t> bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const fuzzsupport::GdiBalance balance;
-    Exercise({data, size});
+    fuzzsupport::AsGivenAndFixed({data, size}, fuzzsupport::WithPngChecksums, Exercise);
     balance.Check();
     return 0;
 }

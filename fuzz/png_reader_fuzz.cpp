@@ -1,7 +1,8 @@
 // The image library's PNG reader on arbitrary bytes: from a byte range with
 // zlib (CRCs checked) and with its own inflate (no CRCs), and from an open
 // file. Whatever decodes has all its pixels, premultiplied, and the two
-// decompressors give the same picture where both decode one.
+// decompressors give the same picture where both decode one. Each input runs
+// as given and with its chunk CRCs made right (Checksums.h).
 #include <sys/mman.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <limits>
 
+#include "fuzz/Checksums.h"
 #include "fuzz/FuzzSupport.h"
 #include "imaging/codecs/cPNGparser.h"
 
@@ -69,11 +71,9 @@ void LoadAsFile(const uint8_t* data, std::size_t size, codecs::PngPixelBuffer& i
     ::close(fd);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
-        return 0;
+void Exercise(std::span<const uint8_t> bytes) {
+    const uint8_t* data = bytes.data();
+    const std::size_t size = bytes.size();
     codecs::PngPixelBuffer withZlib;
     cPNGparser(codecs::ZlibUse::Bind).LoadStream({data, size}, withZlib, 0, static_cast<int32_t>(size), 0);
     CheckDecoded(withZlib);
@@ -89,5 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     CheckDecoded(fromFile);
     Require(fromFile.HasDIB() == withZlib.HasDIB() && fromFile.Pixels() == withZlib.Pixels(),
             "a file gives the picture its bytes give");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+        return 0;
+    fuzzsupport::AsGivenAndFixed({data, size}, fuzzsupport::WithPngChecksums, Exercise);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/FuzzSupport.h"
 #include "platform/container/PropertyBag.h"
 #include "platform/container/PropertyBagFormat.h"
 
@@ -15,7 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     container::PropertyBag bag;
     try {
         bag.SetContents({data, size});
-    } catch (const container::InvalidBagFormat&) {
+    } catch (const container::InvalidBagFormat& refused) {
+        fuzzsupport::Require(refused.Number() == container::ErrInvalidFileFormat &&
+                                 refused.Reason() != base::Refusal::None,
+                             "a bag that does not read is refused with 321 and its reason");
         return 0;
     }
     for (const std::u16string& key : bag.Keys()) {

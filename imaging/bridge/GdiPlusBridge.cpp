@@ -344,6 +344,14 @@ bool GdiPlusBridge::LoadImage(std::u16string_view FileName, std::span<const uint
             // The drawing left premultiplied pixels: classify without premultiplying.
             eImageFormat type = eImageFormat::imgPNG;
             modParsers::ClassifyAlpha(modParsers::PixelRows::Of(image.Surface()), false, alpha, type);
+            // The scan counts a picture whose pixels are all transparent as one
+            // without alpha (a 32-bit bitmap that leaves its alpha channel
+            // unused). A source with an alpha channel means it: such a picture
+            // stays transparent, with the class the own PNG reader gives it.
+            const PixelSurface surface = image.Surface();
+            if (alpha == AlphaTypeEnum::AlphaNone && surface.Valid() && surface.bits[3] == 0 &&
+                (format == gp::PixelFormat32bppARGB || format == gp::PixelFormat32bppPARGB))
+                alpha = AlphaTypeEnum::AlphaComplex;
         }
         image.SetAlpha(alpha);
         image.SetImageType(eImageFormat::imgPNG);

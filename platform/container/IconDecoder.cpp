@@ -39,12 +39,11 @@ bool Better(const Entry& a, const Entry& b, int32_t cx, int32_t cy) {
 // premultiplied 32 bits with a mask from the alpha.
 DecodedIcon DecodePngImage(std::span<const uint8_t> data, const LoaderLimits& limits) {
     gdi::PngReader png(data);
-    base::Refusal header = png.ReadHeader();
+    const int64_t maxPixels = limits.maxPixels > uint64_t{INT64_MAX} ? INT64_MAX
+                                                                     : static_cast<int64_t>(limits.maxPixels);
+    base::Refusal header = png.ReadHeader(maxPixels, limits.maxSide);
     Require(header == base::Refusal::None, header);
     const int32_t w = png.Width(), h = png.Height();
-    Require(w <= limits.maxSide && h <= limits.maxSide, base::Refusal::TooLarge);
-    Require(static_cast<uint64_t>(w) * static_cast<uint64_t>(h) <= limits.maxPixels && png.FitsItsData(),
-            base::Refusal::TooLarge);
     detail::CheckCompressedSize(w, h, data.size(), limits);
     DecodedIcon icon;
     icon.color = gdi::Bitmap::Create(w, h, 32, gdi::RowOrder::BottomUp);

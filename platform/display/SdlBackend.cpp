@@ -826,6 +826,14 @@ std::u16string WithLf(std::u16string_view text) {
 
 } // namespace
 
+std::u16string FromDesktopText(std::string_view utf8) {
+    return WithCrLf(base::Utf8ToUtf16(utf8));
+}
+
+std::string ToDesktopText(std::u16string_view text) {
+    return base::Utf16ToUtf8(WithLf(text));
+}
+
 std::optional<std::u16string> SdlBackend::ClipboardText() {
     if (!SDL_HasClipboardText()) {
         return std::nullopt;
@@ -834,13 +842,13 @@ std::optional<std::u16string> SdlBackend::ClipboardText() {
     if (!text) {
         return std::nullopt;
     }
-    std::u16string out = WithCrLf(base::Utf8ToUtf16(text));
+    std::u16string out = FromDesktopText(text);
     SDL_free(text);
     return out;
 }
 
 void SdlBackend::SetClipboardText(const std::u16string& text) {
-    SDL_SetClipboardText(base::Utf16ToUtf8(WithLf(text)).c_str());
+    SDL_SetClipboardText(ToDesktopText(text).c_str());
 }
 
 void SdlBackend::SetTextInputRect(gdi::Rect screen) {

@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/user/Backend.h"
@@ -48,6 +49,12 @@ struct SDL_Cursor;
 union SDL_Event;
 
 namespace display {
+
+// The desktop's clipboard text (UTF-8, lines ended by LF) as the program's
+// text (UTF-16, lines ended by CR LF; a lone CR stays), and the program's
+// text for the desktop. The backend's clipboard calls go through them.
+std::u16string FromDesktopText(std::string_view utf8);
+std::string ToDesktopText(std::u16string_view text);
 
 class SdlBackend : public user::Backend {
 public:

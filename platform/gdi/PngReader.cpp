@@ -1,5 +1,6 @@
 #include "platform/gdi/PngReader.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -31,12 +32,13 @@ namespace {
 
 // The two steps run under setjmp and hold no object with a destructor, so a
 // longjmp out of libpng skips nothing.
-bool ReadHeaderSteps(png_structp png, png_infop info, base::ByteReader* in, png_uint_32* width,
-                     png_uint_32* height, bool* alpha) {
+bool ReadHeaderSteps(png_structp png, png_infop info, base::ByteReader* in, png_uint_32 maxSide,
+                     png_uint_32* width, png_uint_32* height, bool* alpha) {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    // Only the caller's limits bound the sides.
-    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    // libpng's own bound on the sides is the caller's; the header was checked
+    // against it already, before libpng allocated its row buffers.
+    png_set_user_limits(png, maxSide, maxSide);
     png_set_read_fn(png, in, ReadPngBytes);
     png_read_info(png, info);
     const png_byte type = png_get_color_type(png, info);
@@ -71,7 +73,22 @@ PngReader::PngReader(std::span<const uint8_t> bytes) : bytes_(bytes), in_(bytes)
 
 PngReader::~PngReader() = default;
 
-base::Refusal PngReader::ReadHeader() {
+base::Refusal PngReader::ReadHeader(int64_t maxPixels, int32_t maxSide) {
+    // The sides as the first chunk gives them, checked before libpng runs:
+    // reading the header makes libpng allocate rows for the width given.
+    // libpng takes no other first chunk, so a file whose first chunk is not
+    // such a header is left to libpng to refuse.
+    const base::ByteReader head(bytes_);
+    if (IsPng(bytes_) && head.Has(8, 18) && head.U32BEAt(8) == 13 &&
+        std::memcmp(bytes_.data() + 12, "IHDR", 4) == 0) {
+        const uint32_t w = head.U32BEAt(16), h = head.U32BEAt(20);
+        if (w < 1 || h < 1 || w > PNG_UINT_31_MAX || h > PNG_UINT_31_MAX)
+            return base::Refusal::Malformed;
+        width_ = static_cast<int32_t>(w);
+        height_ = static_cast<int32_t>(h);
+        if (width_ > maxSide || height_ > maxSide || int64_t{width_} * height_ > maxPixels || !FitsItsData())
+            return base::Refusal::TooLarge;
+    }
     state_ = std::make_unique<State>();
     state_->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngSilent, PngSilent);
     if (!state_->png)
@@ -80,9 +97,14 @@ base::Refusal PngReader::ReadHeader() {
     if (!state_->info)
         return base::Refusal::OutOfMemory;
     png_uint_32 width = 0, height = 0;
-    if (!ReadHeaderSteps(state_->png, state_->info, &in_, &width, &height, &alpha_) || width < 1 ||
-        height < 1 || width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX)
+    // No side can be longer than the caller's side or pixel limit.
+    const int64_t side = std::clamp<int64_t>(std::min<int64_t>(maxSide, maxPixels), 1, PNG_UINT_31_MAX);
+    if (!ReadHeaderSteps(state_->png, state_->info, &in_, static_cast<png_uint_32>(side), &width, &height,
+                         &alpha_) ||
+        width < 1 || height < 1 || width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX) {
+        width_ = height_ = 0;
         return base::Refusal::Malformed;
+    }
     width_ = static_cast<int32_t>(width);
     height_ = static_cast<int32_t>(height);
     return base::Refusal::None;
@@ -117,10 +139,8 @@ base::Refusal DecodePng(std::span<const uint8_t> bytes, base::PixelBuffer& out, 
     if (!IsPng(bytes))
         return base::Refusal::NotThisFormat;
     PngReader png(bytes);
-    if (base::Refusal why = png.ReadHeader(); why != base::Refusal::None)
+    if (base::Refusal why = png.ReadHeader(maxPixels); why != base::Refusal::None)
         return why;
-    if (static_cast<int64_t>(png.Width()) * png.Height() > maxPixels || !png.FitsItsData())
-        return base::Refusal::TooLarge;
     if (!out.Allocate(png.Width(), png.Height(), maxPixels))
         return base::Refusal::OutOfMemory;
     std::vector<uint8_t*> rows(static_cast<std::size_t>(png.Height()));

@@ -10,12 +10,13 @@
 // file that cannot be read gives a refusal.
 //
 //     gdi::PngReader png(bytes);
-//     if (png.ReadHeader() != base::Refusal::None) ...;
+//     if (png.ReadHeader(maxPixels) != base::Refusal::None) ...;
 //     // allocate png.Width() × png.Height() pixels, then
 //     png.ReadRows(rows);   // one pointer per row, top row first
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 
@@ -34,9 +35,15 @@ public:
     PngReader(const PngReader&) = delete;
     PngReader& operator=(const PngReader&) = delete;
 
-    // Reads the header chunks: None, OutOfMemory (libpng could not start) or
-    // Malformed (no readable PNG header).
-    base::Refusal ReadHeader();
+    // Reads the header chunks: None, OutOfMemory (libpng could not start),
+    // Malformed (no readable PNG header) or TooLarge: a side beyond `maxSide`,
+    // more than `maxPixels` pixels, or more than the file's compressed data
+    // can give (FitsItsData). The sizes are checked on the header's bytes
+    // before libpng allocates anything (its row buffers take about 8 bytes a
+    // pixel of the width); after TooLarge, Width() and Height() give the
+    // sides the header declares.
+    base::Refusal ReadHeader(int64_t maxPixels = base::MaxPixels,
+                             int32_t maxSide = std::numeric_limits<int32_t>::max());
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
     // The file has an alpha channel or a transparent colour.

@@ -21,20 +21,19 @@ namespace {
 
 Status DecodePng(std::span<const uint8_t> bytes, std::unique_ptr<ImageObject>& image) {
     gdi::PngReader png(bytes);
-    switch (png.ReadHeader()) {
+    // A picture beyond the layer's limit is out of memory; one larger than
+    // the file's compressed data can give is a damaged file. Both are refused
+    // before anything is allocated for them.
+    switch (png.ReadHeader(static_cast<int64_t>(MaxPixels))) {
     case base::Refusal::None:
         break;
     case base::Refusal::OutOfMemory:
         return OutOfMemory;
+    case base::Refusal::TooLarge:
+        return uint64_t(png.Width()) * uint64_t(png.Height()) > MaxPixels ? OutOfMemory : GenericError;
     default:
         return GenericError;
     }
-    // A picture larger than the file's compressed data can give is refused
-    // before its pixels are allocated.
-    if (uint64_t(png.Width()) * uint64_t(png.Height()) > MaxPixels)
-        return OutOfMemory;
-    if (!png.FitsItsData())
-        return GenericError;
     std::unique_ptr<ImageObject> object =
         NewOwnedImage(png.Width(), png.Height(), png.HasAlpha() ? PixelFormat32bppARGB : PixelFormat24bppRGB);
     if (!object)

@@ -157,6 +157,33 @@ TEST(cMySql, ExecuteMysqlAgainstPrivateServer) {
     EXPECT_EQ(rows->Item(u"name").Value().AsText(), u"钢筋");
     EXPECT_EQ(rows->Item(u"price").Value().AsText(), u"4200.5");
 
+    // Columns that share a name give one field each, told apart as the
+    // engine's own SELECT does.
+    ASSERT_TRUE(server.Run({"CREATE TABLE prices.a (x VARCHAR(5))", "CREATE TABLE prices.b (x VARCHAR(5))",
+                            "INSERT INTO prices.a VALUES ('a1')", "INSERT INTO prices.b VALUES ('b1')"}));
+    struct QueryCase {
+        std::u16string sql;
+        std::vector<std::u16string> names;
+        std::vector<std::u16string> cells;
+    };
+    const QueryCase queries[] = {
+        {u"SELECT a.x, b.x FROM a, b", {u"x", u"x:1"}, {u"a1", u"b1"}},
+        {u"SELECT 1 AS code, 2 AS CODE", {u"code", u"CODE:1"}, {u"1", u"2"}},
+        {u"SELECT 1 AS `x `, 2 AS x, 3 AS `x:1`", {u"x", u"x:1", u"x:2"}, {u"1", u"2", u"3"}},
+        {u"SELECT a.x, a.x, a.x FROM a", {u"x", u"x:1", u"x:2"}, {u"a1", u"a1", u"a1"}},
+    };
+    for (const QueryCase& c : queries) {
+        SCOPED_TRACE(base::Utf16ToUtf8(c.sql));
+        auto result = q.ExecuteMysql(u"localhost", u"prices", u"ferlan", u"secret", c.sql);
+        ASSERT_TRUE(result.has_value());
+        ASSERT_EQ(result->Fields().Count(), static_cast<int>(c.names.size()));
+        ASSERT_EQ(result->RecordCount(), 1);
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            EXPECT_EQ(result->Fields().Item(static_cast<int>(i)).Name(), c.names[i]);
+            EXPECT_EQ(result->Fields().Item(static_cast<int>(i)).Value().AsText(), c.cells[i]);
+        }
+    }
+
     EXPECT_FALSE(q.ExecuteMysql(u"localhost", u"prices", u"ferlan", u"wrong", u"SELECT 1").has_value());
     EXPECT_FALSE(q.ExecuteMysql(u"localhost", u"nodb", u"ferlan", u"secret", u"SELECT 1").has_value());
     EXPECT_FALSE(

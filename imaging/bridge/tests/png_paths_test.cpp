@@ -130,4 +130,28 @@ TEST_F(PngPaths, ReaderWithGdiPlusGivesTheBridgesPixels) {
     EXPECT_EQ(TopDown(viaReader), Expected(Decoder::GdiPlus, pngtest::DecodeWithLibpng(file).Rgba));
 }
 
+// An RGBA picture whose pixels are all transparent stays transparent on both
+// paths, with the same alpha class; an opaque one has none through GDI+.
+TEST_F(PngPaths, AllTransparentRgbaKeepsItsAlphaOnBothPaths) {
+    const auto file = [](uint8_t alpha) {
+        Bytes rows;
+        for (int y = 0; y < 4; ++y) {
+            rows.push_back(0);
+            for (int x = 0; x < 4; ++x)
+                rows.insert(rows.end(), {static_cast<uint8_t>(40 * x), 90, 200, alpha});
+        }
+        pngtest::ChunkFile c;
+        return c.Header(4, 4, 8, 6).ImageData(rows).End().Data;
+    };
+    for (Decoder path : {Decoder::GdiPlus, Decoder::Own}) {
+        cPixImageEx img;
+        ASSERT_TRUE(Load(path, file(0), img));
+        EXPECT_EQ(img.Alpha(), AlphaTypeEnum::AlphaComplex) << (path == Decoder::GdiPlus ? "GDI+" : "own");
+        EXPECT_EQ(TopDown(img), Bytes(4 * 4 * 4, 0));
+    }
+    cPixImageEx opaque;
+    ASSERT_TRUE(Load(Decoder::GdiPlus, file(255), opaque));
+    EXPECT_EQ(opaque.Alpha(), AlphaTypeEnum::AlphaNone);
+}
+
 } // namespace
