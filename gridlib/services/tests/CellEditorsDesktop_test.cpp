@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 
+#include "gridlib/services/ColorDown.h"
 #include "gridlib/services/XPCombox.h"
 #include "gridlib/services/cText.h"
 #include "gridlib/services/xDate.h"
@@ -87,6 +88,34 @@ TEST(CellEditorsDesktop, TypedDigitsReachTheTextEditorAndEnterEndsTheEditWithThe
     EXPECT_TRUE(desk.PumpUntil([&] { return ended; }, 8000ms));
     EXPECT_EQ(committed, u"1234.5");
     EXPECT_FALSE(IsWindowVisible(form->editor.hWnd()));
+    form->Unload();
+    desk.PumpUntilIdle();
+}
+
+// Real Tab keys go from the text editor to the combo editor and on to the
+// date editor: the combo's drop button is no stop of its own.
+TEST(CellEditorsDesktop, TabGoesFromEditorToEditorPastTheComboButton) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start()) {
+        GTEST_SKIP() << "No desktop for the cell editor test: " << desk.Why();
+    }
+    auto form = std::make_shared<EditorForm>();
+    form->Show();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+    desk.PumpUntilIdle();
+    HWND edit = form->editor.Text1().hEditWnd();
+    POINT inside{10, 8};
+    ClientToScreen(edit, &inside);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", N(inside.x), N(inside.y), "click", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return GetFocus() == edit; }, 8000ms));
+    auto within = [](const container::Control& c) {
+        HWND focus = GetFocus();
+        return focus && (focus == c.hWnd() || IsChild(c.hWnd(), focus));
+    };
+    ASSERT_TRUE(desk.Xdotool({"key", "Tab"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return within(form->list) && !within(form->list.Down1()); }, 8000ms));
+    ASSERT_TRUE(desk.Xdotool({"key", "Tab"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return within(form->date); }, 8000ms)) << "the combo's button took the Tab";
     form->Unload();
     desk.PumpUntilIdle();
 }

@@ -14,6 +14,7 @@
 #include "gridlib/services/ColorDown.h"
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/services/tests/CellEditorTestSupport.h"
+#include "gridlib/services/cText.h"
 #include "gridlib/services/xDate.h"
 #include "platform/base/Text.h"
 #include "platform/container/TextBox.h"
@@ -316,21 +317,28 @@ TEST_F(Combox, KeyArgumentsAreTheTextBoxsOwn) {
     EXPECT_EQ(downs, (std::vector<int16_t>{'A', 'B'}));
 }
 
-// Tab goes text > combo > date > OK: the combo's field is its one stop, its
-// drop button none.
+// Tab goes text > text editor > combo > date > OK: an editor's field is its
+// one stop, its drop button and its tip none.
 TEST_F(Combox, TabPassesTheEditorsInnerPartsBy) {
     container::PropertyBag empty;
     auto& text = Add<container::TextBox>(u"Text1", {300, 300, 1500, 300});
+    auto& editor = Add<tavorin::cText>(u"cTxt", {300, 2200, 3000, 375}, &empty);
     XPCombox& combo = Add<XPCombox>(u"cCbo", {300, 700, 3000, 375}, &empty);
     auto& date = Add<tavorin::xDate>(u"xDate", {300, 1200, 3000, 330}, &empty);
     auto& ok = Add<container::TextBox>(u"OK", {300, 1700, 1500, 300});
+    editor.SetTip(u"元/吨");
+    combo.SetTip(u"吨");
+    editor.SetWidth(3300); // the tips take their places at a resize
+    combo.SetWidth(3300);
     Show();
     text.SetFocus();
     headless.Pump();
     // The control that holds the focus, the innermost first.
     auto holder = [&](HWND focus) -> std::string {
         const std::pair<const container::Control*, const char*> controls[] = {
-            {&combo.Down1(), "button"}, {&combo, "combo"}, {&date, "date"}, {&ok, "OK"}, {&text, "text"}};
+            {&combo.Down1(), "button"}, {&combo.lblTip(), "tip"}, {&combo, "combo"},
+            {&editor.lblTip(), "tip"},  {&editor, "editor"},       {&date, "date"},
+            {&ok, "OK"},                {&text, "text"}};
         for (const auto& c : controls) {
             if (focus == c.first->hWnd() || IsChild(c.first->hWnd(), focus)) {
                 return c.second;
@@ -339,12 +347,12 @@ TEST_F(Combox, TabPassesTheEditorsInnerPartsBy) {
         return "none";
     };
     std::vector<std::string> visited;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         headless.PressKey(VK_TAB);
         headless.Pump();
         visited.push_back(holder(GetFocus()));
     }
-    EXPECT_EQ(visited, (std::vector<std::string>{"combo", "date", "OK", "text"}));
+    EXPECT_EQ(visited, (std::vector<std::string>{"editor", "combo", "date", "OK", "text"}));
 }
 
 TEST_F(Combox, AnEmptyBagGivesTheDefaultsAndSavingWritesOnlyWhatDiffers) {
