@@ -4,9 +4,55 @@
 
 namespace tavorin {
 
+namespace {
+constexpr int16_t KeyF4 = VK_F1 + 3;
+} // namespace
+
 void CellEditorList::AttachList(container::ComboBox& combo, container::Surface& measuring) {
     combo1_ = &combo;
     measuring_ = &measuring;
+    // The hidden combo is as high as its box: a list the host never sized
+    // would open one row high.
+    combo.DropDown = [this] {
+        if (!heightSet_) {
+            mdlCellEditors::SkipFailure(
+                [&] { mdlCellEditors::SetListRows(*combo1_, *measuring_, DefaultListRows); });
+        }
+    };
+}
+
+bool CellEditorList::ListKey(int16_t KeyCode, int16_t Shift) {
+    // The key given to the combo comes by the editor's key preview again.
+    if (forwarding_) {
+        return false;
+    }
+    const bool alt = (Shift & container::vbAltMask) != 0;
+    const bool toggle = alt ? KeyCode == VK_UP || KeyCode == VK_DOWN : KeyCode == KeyF4;
+    if (!toggle) {
+        if (alt || !mdlCellEditors::ListDropped(*combo1_)) {
+            return false;
+        }
+        switch (KeyCode) {
+        case VK_UP:
+        case VK_DOWN:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_HOME:
+        case VK_END:
+        case VK_RETURN:
+        case VK_ESCAPE:
+            break;
+        default:
+            return false;
+        }
+    }
+    forwarding_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{forwarding_};
+    SendMessageW(combo1_->ComboWindow(), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(KeyCode), 0);
+    return true;
 }
 
 void CellEditorList::ShowDropDownBox() {
@@ -23,6 +69,7 @@ void CellEditorList::HideDropDownBox() {
 }
 
 void CellEditorList::SetComboHeight(int32_t VisRowNumbers) {
+    heightSet_ = true;
     mdlCellEditors::SetListRows(*combo1_, *measuring_, VisRowNumbers);
 }
 

@@ -8,6 +8,12 @@
 // the list, or choosing from it, does not change it. Writing ListIndex
 // chooses that entry as a user's pick does (the editor's choice handling
 // runs); errors of the combo (an index out of range) reach the caller.
+//
+// Until SetComboHeight is called the list opens with up to DefaultListRows
+// rows. The keys reach the list as they reach the platform's combo box
+// (ListKey): F4 or Alt+Up/Down opens or closes it, and while it is open the
+// arrows, the page keys, Home and End move in it, Enter chooses and Escape
+// closes it.
 #pragma once
 
 #include <cstdint>
@@ -46,15 +52,22 @@ public:
 
     container::ComboBox& Combo1() const { return *combo1_; }
 
+    static constexpr int32_t DefaultListRows = 8;
+
 protected:
     CellEditorList() = default;
     ~CellEditorList() = default;
     // The editor's hidden combo, and the surface whose font measures the list.
     void AttachList(container::ComboBox& combo, container::Surface& measuring);
+    // Gives the key to the list when the list takes it (Shift holds the
+    // vbAltMask bit for Alt); true when it did.
+    bool ListKey(int16_t KeyCode, int16_t Shift);
 
 private:
     container::ComboBox* combo1_ = nullptr;
     container::Surface* measuring_ = nullptr;
+    bool heightSet_ = false;
+    bool forwarding_ = false;
 };
 
 } // namespace tavorin

@@ -19,6 +19,8 @@ namespace {
 constexpr UINT MeasureFlags = DT_CALCRECT | DT_NOPREFIX;
 constexpr UINT WrapFlags = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
 constexpr UINT CellFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_PATH_ELLIPSIS;
+// The shadow strips start this far from the tip's top and left edges.
+constexpr int32_t ShadowInset = 8;
 
 [[noreturn]] void OutOfRange() {
     throw base::ErrorInfo(base::Err::SubscriptOutOfRange, u"Subscript out of range", u"SuperToolTips");
@@ -582,8 +584,20 @@ void SuperToolTips::CalcWindowSize() {
     }
     SetWindowPos(hwnd_, HWND{}, 0, 0, width_, height_, SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     // The whole client rectangle with its corners cut (a round-rectangle region
-    // leaves out its right and bottom edge).
-    SetWindowRgn(hwnd_, CreateRoundRectRgn(0, 0, width_ + 1, height_ + 1, 2, 2), TRUE);
+    // leaves out its right and bottom edge). Nothing paints the ends of the
+    // shadow strips, the first 8 pixels of each, nor the strips themselves
+    // when there is no shadow: those pixels are cut too, so that what lies
+    // behind the tip shows there.
+    HRGN region = CreateRoundRectRgn(0, 0, width_ + 1, height_ + 1, 2, 2);
+    const int32_t W = width_, H = height_;
+    const RECT unpainted[] = {noBorderShadow_ ? RECT{W - 3, 0, W, H} : RECT{W - 3, 0, W, ShadowInset},
+                              noBorderShadow_ ? RECT{0, H - 3, W, H} : RECT{0, H - 3, ShadowInset, H}};
+    for (const RECT& r : unpainted) {
+        HRGN cut = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+        CombineRgn(region, region, cut, RGN_DIFF);
+        DeleteObject(cut);
+    }
+    SetWindowRgn(hwnd_, region, TRUE);
 }
 
 void SuperToolTips::PaintCellText(HDC dc, const std::u16string& text, RECT r, int16_t alignment,
@@ -771,8 +785,8 @@ void SuperToolTips::DrawMe() {
         int32_t c1 = mdlThemeColor::GlobalDarkColor;
         int32_t c2 = LightenColor(mdlThemeColor::GlobalLightColor, 118);
         int32_t W = width_, H = height_;
-        mdlFunction::GradientFillRect(dc, 8, H - 3, W - 3, H, c1, c2, GRADIENT_FILL_RECT_V);
-        mdlFunction::GradientFillRect(dc, W - 3, 8, W, H - 3, c1, c2, GRADIENT_FILL_RECT_H);
+        mdlFunction::GradientFillRect(dc, ShadowInset, H - 3, W - 3, H, c1, c2, GRADIENT_FILL_RECT_V);
+        mdlFunction::GradientFillRect(dc, W - 3, ShadowInset, W, H - 3, c1, c2, GRADIENT_FILL_RECT_H);
         mdlFunction::GradientFillQuad(dc, RECT{W - 4, H - 4, W, H}, c1, c2);
     }
 }

@@ -34,6 +34,7 @@ XPCombox::~XPCombox() = default;
 // --- the children -------------------------------------------------------------------------
 
 void XPCombox::UserControl_Initialize() {
+    SetKeyPreview(true);
     container::ControlCollection& controls = Controls();
     AttachList(mdlCellEditors::AddHiddenCombo(controls, u"Combo1"), *this);
     text1_ = &mdlCellEditors::AddTextBox(controls, u"Text1");
@@ -41,15 +42,35 @@ void XPCombox::UserControl_Initialize() {
     lblTip_ = &mdlCellEditors::AddLabel(controls, u"lblTip");
     lblTip_->SetVisible(false);
     down1_ = &controls.Add<ColorDown>(u"Down1", {0, 0, 240, 240});
+    // The field is the editor's one Tab stop; the button is reached by the mouse.
+    down1_->SetTabStop(false);
 
     Combo1().Click = [this] { Combo1_Click(); };
     text1_->Change = [this] { Text1_Change(); };
     text1_->DblClick = [this](int16_t& button) { DblClick(button); };
-    text1_->KeyPress = [this](int16_t& keyAscii) { KeyPress(keyAscii); };
+    // The field raises its key events before the editor's key preview sees
+    // the key: the keys of an open list (and F4) are taken here, and the
+    // preview then swallows them (UserControl_KeyDown).
+    text1_->KeyPress = [this](int16_t& keyAscii) {
+        if ((keyAscii == VK_RETURN || keyAscii == VK_ESCAPE) && mdlCellEditors::ListDropped(Combo1()) &&
+            ListKey(keyAscii, 0)) {
+            listTookKey_ = keyAscii;
+            return;
+        }
+        KeyPress(keyAscii);
+    };
     text1_->MouseDown = [this](int16_t& button, int16_t& shift) { MouseDown(button, shift); };
     text1_->MouseMove = [this](int16_t& button, int16_t& shift) { MouseMove(button, shift); };
     text1_->MouseUp = [this](int16_t& button, int16_t& shift) { MouseUp(button, shift); };
-    text1_->KeyDown = [this](int16_t& keyCode, int16_t& shift) { KeyDown(keyCode, shift); };
+    text1_->KeyDown = [this](int16_t& keyCode, int16_t& shift) {
+        // The field's Shift argument knows Shift and Ctrl only.
+        const int16_t alt = GetKeyState(VK_MENU) < 0 ? container::vbAltMask : 0;
+        if (ListKey(keyCode, static_cast<int16_t>(shift | alt))) {
+            listTookKey_ = keyCode;
+            return;
+        }
+        KeyDown(keyCode, shift);
+    };
     text1_->KeyUp = [this](int16_t& keyCode, int16_t& shift) { KeyUp(keyCode, shift); };
     text1_->ImeEndComposition = [this] { ImeEndComposition(); };
     auto pressOnLabel = [this](int16_t& button, int16_t&) {
@@ -407,6 +428,14 @@ void XPCombox::UserControl_Hide() {
 void XPCombox::UserControl_MouseDown(int16_t Button, int16_t, float, float) {
     if (ListStyle() && Button == container::vbLeftButton) {
         PressOpensList();
+    }
+}
+
+void XPCombox::UserControl_KeyDown(int16_t& KeyCode, int16_t& Shift) {
+    const int16_t taken = listTookKey_;
+    listTookKey_ = 0;
+    if ((taken != 0 && taken == KeyCode) || ListKey(KeyCode, Shift)) {
+        KeyCode = 0;
     }
 }
 

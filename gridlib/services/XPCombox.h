@@ -25,6 +25,12 @@
 // takes its text, selects the field's whole text and focuses it in the
 // editable style, and raises Click (not for ListIndex_NoRaiseClickEvent).
 //
+// F4 or Alt+Up/Down opens or closes the list in both styles; while it is
+// open the arrows, the page keys, Home and End move in it, Enter chooses the
+// highlighted item (as a click on it does) and Escape closes it; those keys
+// reach neither the field nor the host's KeyDown. Until SetComboHeight is
+// called the list shows up to 8 rows.
+//
 // DropDowned says whether ShowDropDownBox or HideDropDownBox came last; the
 // user opening or closing the list by mouse does not change it. Hiding the
 // editor closes its list.
@@ -139,8 +145,13 @@ protected:
     void UserControl_Resize() override;
     void UserControl_Hide() override;
     void UserControl_MouseDown(int16_t Button, int16_t Shift, float X, float Y) override;
+    // Seen first (KeyPreview): the keys the list takes (CellEditorList.h) go
+    // to it and no further.
+    void UserControl_KeyDown(int16_t& KeyCode, int16_t& Shift) override;
 
 private:
+    // The key the field gave to the list, for the key preview to swallow.
+    int16_t listTookKey_ = 0;
     bool ListStyle() const { return style_ != 0; }
     // Puts the text everywhere without any event.
     void SetTextQuiet(std::u16string_view value);

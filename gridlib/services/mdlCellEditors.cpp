@@ -129,8 +129,11 @@ lintavo::UniTextBox& AddTextBox(container::ControlCollection& controls, std::u16
 }
 
 lintavo::UniLabel& AddLabel(container::ControlCollection& controls, std::u16string_view name) {
-    return dynamic_cast<lintavo::UniLabel&>(
-        AddLintavo(controls, u"Lintavo.UniLabel", name, DesignSettings()));
+    auto& label =
+        dynamic_cast<lintavo::UniLabel&>(AddLintavo(controls, u"Lintavo.UniLabel", name, DesignSettings()));
+    // A caption or a tip inside an editor is no Tab stop of its own.
+    label.SetTabStop(false);
+    return label;
 }
 
 } // namespace tavorin::mdlCellEditors

@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -237,6 +238,8 @@ public:
     int32_t GetMainNodesExactColWidth(int32_t ContainerWidth, int32_t ColIndex);
     // Places the main scroll bars; ends silently on any failure.
     void RecalcMainScrollBarLayout();
+    // Places them again only when their place has changed since the last time.
+    void FollowMainScrollBarLayout();
     int32_t WindowContainerRowsCount() const;
     int32_t ScreenContainerRowsCount() const;
     void GetHeaderRowTop(SuperNodes& sNodes, int32_t lRow, int32_t& Y) const;
@@ -514,6 +517,15 @@ private:
     bool simplifiedAreaDrawn_ = false;
     bool suppressSelectionEvents_ = false;
     bool shown_ = false;
+    // The main bars' offsets from the client edges and the client size they
+    // were last placed with (pixels).
+    struct MainBarPlace {
+        int32_t Left = 0, Top = 0, Right = 0, Bottom = 0, ClientWidth = 0, ClientHeight = 0;
+        bool operator==(const MainBarPlace&) const = default;
+    };
+    std::optional<MainBarPlace> mainBarPlace_;
+    std::optional<MainBarPlace> MainScrollBarPlace();
+    void PlaceMainScrollBars(const MainBarPlace& place);
     int32_t lastWidth_ = 0;
     int32_t lastHeight_ = 0;
     int32_t hotScrollBarNodesKeyIndex_ = RamoraNoHover;

@@ -97,6 +97,24 @@ void Ramora::GetVisibleColsRange(HDC dc, SuperNodes& nodes, bool frozenPart, int
 void Ramora::RecalcMainScrollBarLayout() {
     if (!mainScrollBars_)
         return;
+    if (const std::optional<MainBarPlace> place = MainScrollBarPlace())
+        PlaceMainScrollBars(*place);
+}
+
+void Ramora::FollowMainScrollBarLayout() {
+    if (!mainScrollBars_)
+        return;
+    const std::optional<MainBarPlace> place = MainScrollBarPlace();
+    if (place && place != mainBarPlace_)
+        PlaceMainScrollBars(*place);
+}
+
+void Ramora::PlaceMainScrollBars(const MainBarPlace& place) {
+    mainScrollBars_->AttachToParent(place.Left, place.Top, place.Right, place.Bottom);
+    mainBarPlace_ = place;
+}
+
+std::optional<Ramora::MainBarPlace> Ramora::MainScrollBarPlace() {
     try {
         const int32_t hlm = GetSizeXByPixels(vars_.HorzScrollLeftMargin);
         const int32_t hrm = GetSizeXByPixels(vars_.HorzScrollRightMargin);
@@ -125,9 +143,12 @@ void Ramora::RecalcMainScrollBarLayout() {
                                   : R(static_cast<double>(factorY_) * mainNodes_->AllHeaderRowsHeight());
             top = b + vtm + d - 1;
         }
-        mainScrollBars_->AttachToParent(left, top, right, bottom);
+        RECT client{};
+        GetClientRect(hWnd(), &client);
+        return MainBarPlace{left, top, right, bottom, client.right - client.left, client.bottom - client.top};
     } catch (const base::ErrorInfo&) {
         // The layout is left as it was.
+        return std::nullopt;
     }
 }
 
@@ -175,6 +196,9 @@ void Ramora::RecalcMainNodesScrollRange(SuperNodes& nodes, int32_t availableWidt
     nodes.SetScrollY(d.ScrollY);
     bars.SetVisible(efsHorizontal, d.HorzVisible);
     bars.SetVisible(efsVertical, d.VertVisible);
+    // Header rows, row heights or the simplified area may have changed since
+    // the bars were last placed.
+    FollowMainScrollBarLayout();
 }
 
 namespace {

@@ -673,6 +673,13 @@ bool ControlContainer::RouteWindowlessMouse(UINT message, WPARAM keys, int x, in
     bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
                 message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
     bool up = message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
+    HWND window = ContainerWindow();
+    // The press's capture ended when the container window lost the mouse: the
+    // release went elsewhere (to a list the press opened, say) or another
+    // window took the capture.
+    if (windowlessCapture_ && window && GetCapture() != window) {
+        windowlessCapture_ = nullptr;
+    }
     Control* target = nullptr;
     if (windowlessCapture_ && !windowlessCapture_->terminated_) {
         target = windowlessCapture_;
@@ -683,7 +690,6 @@ bool ControlContainer::RouteWindowlessMouse(UINT message, WPARAM keys, int x, in
     if (!target) {
         return false;
     }
-    HWND window = ContainerWindow();
     if (down) {
         windowlessCapture_ = target;
         if (window) {

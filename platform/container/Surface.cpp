@@ -650,19 +650,23 @@ LRESULT Surface::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT Surface::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND h = hwnd_;
     int px = GET_X_LPARAM(lParam), py = GET_Y_LPARAM(lParam);
-    if (ControlContainer* c = SurfaceContainer()) {
-        if (c->RouteWindowlessMouse(message, wParam, px, py)) {
-            return 0;
-        }
-    }
     bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
                  message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
     bool release = message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
+    // A press focuses the control, on its blank surface and on a windowless
+    // part drawn on it alike.
     if (press) {
         FocusOnPress();
         if (SurfaceGone()) {
             return 0;
         }
+    }
+    if (ControlContainer* c = SurfaceContainer()) {
+        if (c->RouteWindowlessMouse(message, wParam, px, py)) {
+            return 0;
+        }
+    }
+    if (press) {
         SetCapture(h);
     } else if (release && !(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == h) {
         bool pressed = leftPressed_;

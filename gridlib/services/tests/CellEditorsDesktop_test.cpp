@@ -2,16 +2,20 @@
 // xdotool into the editor, typed digits, and Enter ending the edit with the
 // typed value, as the tree grid ends one. The form also shows a combo-box
 // editor and a date editor; the screenshot (cell_editors_desktop.png beside the
-// test) shows the three with the typed digits.
+// test) shows the three with the typed digits. Real clicks on the date
+// editor's parts open their lists one after the other.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 
+#include "gridlib/services/ColorDown.h"
 #include "gridlib/services/XPCombox.h"
 #include "gridlib/services/cText.h"
 #include "gridlib/services/xDate.h"
 #include "platform/container/Form.h"
+#include "platform/container/ScaleUnits.h"
+#include "testing/ControlDriver.h"
 #include "testing/Desktop.h"
 #include "unictls/UniTextBox.h"
 
@@ -84,6 +88,79 @@ TEST(CellEditorsDesktop, TypedDigitsReachTheTextEditorAndEnterEndsTheEditWithThe
     EXPECT_TRUE(desk.PumpUntil([&] { return ended; }, 8000ms));
     EXPECT_EQ(committed, u"1234.5");
     EXPECT_FALSE(IsWindowVisible(form->editor.hWnd()));
+    form->Unload();
+    desk.PumpUntilIdle();
+}
+
+// Real Tab keys go from the text editor to the combo editor and on to the
+// date editor: the combo's drop button is no stop of its own.
+TEST(CellEditorsDesktop, TabGoesFromEditorToEditorPastTheComboButton) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start()) {
+        GTEST_SKIP() << "No desktop for the cell editor test: " << desk.Why();
+    }
+    auto form = std::make_shared<EditorForm>();
+    form->Show();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+    desk.PumpUntilIdle();
+    HWND edit = form->editor.Text1().hEditWnd();
+    POINT inside{10, 8};
+    ClientToScreen(edit, &inside);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", N(inside.x), N(inside.y), "click", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return GetFocus() == edit; }, 8000ms));
+    auto within = [](const container::Control& c) {
+        HWND focus = GetFocus();
+        return focus && (focus == c.hWnd() || IsChild(c.hWnd(), focus));
+    };
+    ASSERT_TRUE(desk.Xdotool({"key", "Tab"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return within(form->list) && !within(form->list.Down1()); }, 8000ms));
+    ASSERT_TRUE(desk.Xdotool({"key", "Tab"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return within(form->date); }, 8000ms)) << "the combo's button took the Tab";
+    form->Unload();
+    desk.PumpUntilIdle();
+}
+
+// Real clicks on the date editor's parts: the month part opens its list and
+// focuses the editor, a click in the list chooses "02", and the next click,
+// on the year, opens the year's list (cell_editors_date_desktop.png).
+TEST(CellEditorsDesktop, AClickOnADatePartAfterAChoiceOpensThatPartsList) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start()) {
+        GTEST_SKIP() << "No desktop for the cell editor test: " << desk.Why();
+    }
+    auto form = std::make_shared<EditorForm>();
+    form->Show();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+    desk.PumpUntilIdle();
+    tavorin::xDate& date = form->date;
+    auto dropped = [](const container::ComboBox& c) {
+        return SendMessageW(c.hWnd(), CB_GETDROPPEDSTATE, 0, 0) != 0;
+    };
+    auto clickOn = [&](HWND window, POINT at) {
+        ClientToScreen(window, &at);
+        return desk.Xdotool({"mousemove", N(at.x), N(at.y), "click", "1"});
+    };
+    auto middle = [](const container::Control& c) {
+        return POINT{container::TwipsToPixels(c.Left() + c.Width() / 2, container::Axis::X),
+                     container::TwipsToPixels(c.Top() + c.Height() / 2, container::Axis::Y)};
+    };
+
+    ASSERT_TRUE(clickOn(date.hWnd(), middle(date.lblM())));
+    ASSERT_TRUE(desk.PumpUntil([&] { return dropped(date.cboM()); }, 8000ms));
+    EXPECT_TRUE(desk.PumpUntil([&] { return GetFocus() == date.hWnd(); }, 8000ms)) << "the editor has the focus";
+
+    HWND list = testsupport::ComboList(date.cboM().hWnd());
+    ASSERT_TRUE(list);
+    const auto row = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    const auto top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+    ASSERT_TRUE(clickOn(list, POINT{6, 1 + (1 - top) * row + row / 2})); // "02"
+    ASSERT_TRUE(desk.PumpUntil([&] { return !dropped(date.cboM()) && date.lblM().Caption() == u"02"; }, 8000ms));
+
+    ASSERT_TRUE(clickOn(date.hWnd(), middle(date.lblY())));
+    EXPECT_TRUE(desk.PumpUntil([&] { return dropped(date.cboY()); }, 8000ms));
+    EXPECT_FALSE(dropped(date.cboM())) << "the month part kept the mouse";
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("cell_editors_date_desktop.png"));
     form->Unload();
     desk.PumpUntilIdle();
 }

@@ -1,7 +1,8 @@
 // A tool tip over a form on a real desktop (Xvfb with the SDL backend): it
 // shows at its place above the form, stays above it when the form is brought
 // to the top, and leaves the activation and the keyboard focus with the form
-// (tooltip_desktop.png beside the test).
+// (tooltip_desktop.png beside the test); the ends of its shadow strips show
+// the form behind it, in the light and the dark theme (tooltip_desktop_lead.png).
 #include <chrono>
 #include <memory>
 
@@ -66,6 +67,15 @@ TEST(ToolTipDesktop, ATipOverAFormShowsTopmostAtItsPlaceAndLeavesTheFormActive) 
                Rgb(*shot, at.x + W + 10, at.y + 5) == 0xE6E6EC;
     };
     EXPECT_TRUE(desk.PumpUntil(tipShown, 8000ms));
+    // The ends of the shadow strips, at the top right and the bottom left, show
+    // the form behind the tip.
+    ASSERT_TRUE(shot);
+    for (int dy = 0; dy < 8; ++dy) {
+        for (int dx = 1; dx <= 3; ++dx) {
+            EXPECT_EQ(Rgb(*shot, at.x + W - dx, at.y + dy), 0xE6E6EC) << "top right " << dx << "," << dy;
+            EXPECT_EQ(Rgb(*shot, at.x + dy, at.y + H - dx), 0xE6E6EC) << "bottom left " << dy << "," << dx;
+        }
+    }
     EXPECT_TRUE(GetWindowLongPtrW(tip.hWnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(GetActiveWindow(), form->hWnd());
     EXPECT_EQ(desk.FocusedWindowTitle(), "Ferlan tip owner");
@@ -75,8 +85,29 @@ TEST(ToolTipDesktop, ATipOverAFormShowsTopmostAtItsPlaceAndLeavesTheFormActive) 
     desk.PumpUntilIdle();
     EXPECT_TRUE(desk.PumpUntil(tipShown, 8000ms));
     EXPECT_TRUE(desk.SaveScreenshot("tooltip_desktop.png"));
-
     tip.Delete();
+
+    // The dark theme's tip: the same corners.
+    mdlThemeColor::ThemeName = u"LEAD";
+    mdlThemeColor::RecalcThemeColors();
+    SuperToolTips dark;
+    dark.Create(form->hWnd());
+    dark.SetTitle(u"单价");
+    dark.SetDescription(u"计 算 式: 12.5*8");
+    dark.CalcWindowSize();
+    dark.Move(at.x, at.y);
+    const int DW = dark.Width(), DH = dark.Height();
+    auto darkShown = [&] {
+        shot = desk.CaptureScreen();
+        return shot && Rgb(*shot, at.x + DW / 2, at.y + 1) != 0xE6E6EC &&
+               Rgb(*shot, at.x + DW - 2, at.y + DH / 2) != 0xE6E6EC &&
+               Rgb(*shot, at.x + DW - 2, at.y + 3) == 0xE6E6EC && Rgb(*shot, at.x + 3, at.y + DH - 2) == 0xE6E6EC;
+    };
+    EXPECT_TRUE(desk.PumpUntil(darkShown, 8000ms));
+    EXPECT_TRUE(desk.SaveScreenshot("tooltip_desktop_lead.png"));
+    dark.Delete();
+    mdlThemeColor::ThemeName = u"";
+    mdlThemeColor::RecalcThemeColors();
     form->Unload();
     desk.PumpUntilIdle();
 }

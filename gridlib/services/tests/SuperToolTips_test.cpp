@@ -1,6 +1,7 @@
 // The library-drawn tool tip: sizes of text and table tips, the face colours
 // by theme, the shadow strips, the tables' data rules and painting, and the
 // popup shown topmost without taking the activation, closed by a click.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -350,17 +351,68 @@ TEST_F(ToolTipTest, WithoutShadowTheStripsAreLeftAlone) {
             }
         }
     }
-    DeleteObject(region);
-    EXPECT_GT(checked, 3 * (W + H) - 20);
+    // The strips less the two 3 x 8 ends that the region leaves out.
+    EXPECT_GT(checked, 3 * (W + H) - 20 - 2 * 3 * 8);
     EXPECT_NE(ColorText(At(tip, W / 2, H / 2)), ColorText(sentinel)); // the face is drawn
     tip.SetNoBorderShadow(false);
     paintOver();
-    // The right strip from y 8, the bottom strip from x 8; the first 8 pixels stay.
+    // The right strip from y 8, the bottom strip from x 8; the first 8 pixels
+    // are not painted, and the region leaves them out.
     EXPECT_NE(ColorText(At(tip, W - 2, H / 2)), ColorText(sentinel));
     EXPECT_NE(ColorText(At(tip, W / 2, H - 2)), ColorText(sentinel));
-    EXPECT_EQ(ColorText(At(tip, W - 2, 4)), ColorText(sentinel));
-    EXPECT_EQ(ColorText(At(tip, 4, H - 2)), ColorText(sentinel));
+    EXPECT_FALSE(PtInRegion(region, W - 2, 4));
+    EXPECT_FALSE(PtInRegion(region, 4, H - 2));
+    DeleteObject(region);
 }
+
+// Every pixel the window region keeps is painted: the ends of the shadow
+// strips (and the strips of a tip without shadow) are cut away, in any theme.
+struct UnpaintedCase {
+    const char* theme;
+    bool noShadow;
+    friend void PrintTo(const UnpaintedCase& c, std::ostream* os) {
+        *os << (*c.theme ? c.theme : "default") << (c.noShadow ? " without shadow" : "");
+    }
+};
+
+class ToolTipRegion : public ToolTipTest, public ::testing::WithParamInterface<UnpaintedCase> {};
+
+TEST_P(ToolTipRegion, KeepsOnlyPixelsThatThePaintingCovers) {
+    SetTheme(base::U16(GetParam().theme));
+    SuperToolTips tip;
+    tip.Create(owner);
+    tip.SetTitle(u"A title");
+    tip.SetDescription(u"and a description");
+    tip.SetNoBorderShadow(GetParam().noShadow);
+    Show(tip);
+    const int W = tip.Width(), H = tip.Height();
+    const COLORREF sentinel = Rgb(255, 0, 255);
+    RECT all{0, 0, W, H};
+    HBRUSH b = CreateSolidBrush(sentinel);
+    FillRect(tip.hdc(), &all, b);
+    DeleteObject(b);
+    tip.DrawMe();
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(tip.hWnd(), region), ERROR);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            if (PtInRegion(region, x, y)) {
+                ASSERT_NE(ColorText(At(tip, x, y)), ColorText(sentinel)) << "unpainted " << x << "," << y;
+            }
+        }
+    }
+    // The ends of the strips are the desktop's, the shadow's pixels the tip's.
+    EXPECT_FALSE(PtInRegion(region, W - 2, 3));
+    EXPECT_FALSE(PtInRegion(region, 3, H - 2));
+    EXPECT_EQ(PtInRegion(region, W - 2, H / 2) != FALSE, !GetParam().noShadow);
+    EXPECT_EQ(PtInRegion(region, W / 2, H - 2) != FALSE, !GetParam().noShadow);
+    DeleteObject(region);
+}
+
+INSTANTIATE_TEST_SUITE_P(ToolTip, ToolTipRegion,
+                         ::testing::Values(UnpaintedCase{"", false}, UnpaintedCase{"LEAD", false},
+                                           UnpaintedCase{"BLACK", false}, UnpaintedCase{"", true},
+                                           UnpaintedCase{"LEAD", true}));
 
 TEST_F(ToolTipTest, APlainTableHasLinesAcrossAndBetweenColumnsButNotAtItsSides) {
     SuperToolTips tip;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +14,10 @@
 #include "gridlib/services/ColorDown.h"
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/services/tests/CellEditorTestSupport.h"
+#include "gridlib/services/cText.h"
+#include "gridlib/services/xDate.h"
+#include "platform/base/Text.h"
+#include "platform/container/TextBox.h"
 #include "testing/ControlDriver.h"
 #include "unictls/UniLabel.h"
 #include "unictls/UniTextBox.h"
@@ -214,6 +220,85 @@ TEST_F(Combox, SetComboHeightGivesTheOpenListThatManyRows) {
     EXPECT_EQ(r.Height(), 5 * row + 2) << "five rows and the list's border";
 }
 
+// Without SetComboHeight the list shows up to 8 rows.
+TEST_F(Combox, AListTheHostNeverSizedShowsUpToEightRows) {
+    const int row = H() / 15 + 4;
+    for (int items : {20, 3}) {
+        XPCombox& c = Add<XPCombox>(items == 20 ? u"many" : u"few", {300, 300, 3000, 375});
+        c.SetStyle(1);
+        for (int i = 0; i < items; ++i) {
+            c.AddItem(base::U16(std::to_string(i)));
+        }
+        c.ShowDropDownBox();
+        RECT r = tavorin::testing::DroppedRect(c.Combo1());
+        EXPECT_EQ(r.Height(), std::min(items, 8) * row + 2) << items << " items";
+        c.HideDropDownBox();
+    }
+}
+
+constexpr int KeyF4 = VK_F1 + 3;
+
+struct ListKeyCase {
+    const char* name;
+    int32_t style;
+    // Keys in order; a negative code is that key with Alt held.
+    std::vector<int> keys;
+    bool dropped;          // the list is open afterwards
+    std::u16string text;   // the editor's text afterwards
+    int clicks;            // Click raised
+    int hostKeyDowns;      // KeyDown that reached the host, Alt aside
+    friend void PrintTo(const ListKeyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ListKeys : public Combox, public ::testing::WithParamInterface<ListKeyCase> {};
+
+// The editor shows "乙" of 甲 乙 丙 丁 and has the focus.
+TEST_P(ListKeys, WorkAsInThePlatformsComboBox) {
+    const ListKeyCase& k = GetParam();
+    XPCombox& c = AddCombox();
+    c.SetStyle(k.style);
+    for (const char16_t* item : {u"甲", u"乙", u"丙", u"丁"}) {
+        c.AddItem(item);
+    }
+    Show();
+    c.SetText(u"乙");
+    c.SetListIndex_NoRaiseClickEvent(1);
+    int clicks = 0, downs = 0;
+    c.Click = [&] { ++clicks; };
+    c.KeyDown = [&](int16_t& keyCode, int16_t&) { downs += keyCode != VK_MENU; }; // Alt itself is the host's
+    c.SetFocus();
+    headless.Pump();
+    for (int key : k.keys) {
+        if (key < 0) {
+            headless.KeyDown(VK_MENU);
+        }
+        headless.PressKey(std::abs(key));
+        if (key < 0) {
+            headless.KeyUp(VK_MENU);
+        }
+        headless.Pump();
+    }
+    EXPECT_EQ(tavorin::testing::Dropped(c.Combo1()), k.dropped);
+    EXPECT_EQ(base::Utf16ToUtf8(c.Text()), base::Utf16ToUtf8(k.text));
+    EXPECT_EQ(clicks, k.clicks);
+    EXPECT_EQ(downs, k.hostKeyDowns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Combox, ListKeys,
+    ::testing::Values(
+        ListKeyCase{"ListF4Opens", 1, {KeyF4}, true, u"乙", 0, 0},
+        ListKeyCase{"ListAltDownOpensAltUpCloses", 1, {-VK_DOWN, -VK_UP}, false, u"乙", 0, 0},
+        ListKeyCase{"ListDownAndEnterChoose", 1, {KeyF4, VK_DOWN, VK_RETURN}, false, u"丙", 1, 0},
+        ListKeyCase{"ListEndAndEnterChoose", 1, {KeyF4, VK_END, VK_RETURN}, false, u"丁", 1, 0},
+        ListKeyCase{"ListEscapeCloses", 1, {KeyF4, VK_DOWN, VK_ESCAPE}, false, u"乙", 0, 0},
+        ListKeyCase{"EditableF4OpensAndCloses", 0, {KeyF4, KeyF4}, false, u"乙", 0, 0},
+        ListKeyCase{"EditableAltDownOpens", 0, {-VK_DOWN}, true, u"乙", 0, 0},
+        ListKeyCase{"EditableUpAndEnterChoose", 0, {-VK_DOWN, VK_UP, VK_RETURN}, false, u"甲", 1, 0},
+        ListKeyCase{"EditableEscapeCloses", 0, {KeyF4, VK_ESCAPE}, false, u"乙", 0, 0},
+        ListKeyCase{"EditableClosedDownGoesToTheHost", 0, {VK_DOWN}, false, u"乙", 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Combox, KeyArgumentsAreTheTextBoxsOwn) {
     XPCombox& c = AddCombox();
     Show();
@@ -230,6 +315,44 @@ TEST_F(Combox, KeyArgumentsAreTheTextBoxsOwn) {
     testsupport::SendKey(c.Text1().hEditWnd(), 'B');
     EXPECT_EQ(c.Text(), u"b") << "the swallowed letter stays out of the text";
     EXPECT_EQ(downs, (std::vector<int16_t>{'A', 'B'}));
+}
+
+// Tab goes text > text editor > combo > date > OK: an editor's field is its
+// one stop, its drop button and its tip none.
+TEST_F(Combox, TabPassesTheEditorsInnerPartsBy) {
+    container::PropertyBag empty;
+    auto& text = Add<container::TextBox>(u"Text1", {300, 300, 1500, 300});
+    auto& editor = Add<tavorin::cText>(u"cTxt", {300, 2200, 3000, 375}, &empty);
+    XPCombox& combo = Add<XPCombox>(u"cCbo", {300, 700, 3000, 375}, &empty);
+    auto& date = Add<tavorin::xDate>(u"xDate", {300, 1200, 3000, 330}, &empty);
+    auto& ok = Add<container::TextBox>(u"OK", {300, 1700, 1500, 300});
+    editor.SetTip(u"元/吨");
+    combo.SetTip(u"吨");
+    editor.SetWidth(3300); // the tips take their places at a resize
+    combo.SetWidth(3300);
+    Show();
+    text.SetFocus();
+    headless.Pump();
+    // The control that holds the focus, the innermost first.
+    auto holder = [&](HWND focus) -> std::string {
+        const std::pair<const container::Control*, const char*> controls[] = {
+            {&combo.Down1(), "button"}, {&combo.lblTip(), "tip"}, {&combo, "combo"},
+            {&editor.lblTip(), "tip"},  {&editor, "editor"},       {&date, "date"},
+            {&ok, "OK"},                {&text, "text"}};
+        for (const auto& c : controls) {
+            if (focus == c.first->hWnd() || IsChild(c.first->hWnd(), focus)) {
+                return c.second;
+            }
+        }
+        return "none";
+    };
+    std::vector<std::string> visited;
+    for (int i = 0; i < 5; ++i) {
+        headless.PressKey(VK_TAB);
+        headless.Pump();
+        visited.push_back(holder(GetFocus()));
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"editor", "combo", "date", "OK", "text"}));
 }
 
 TEST_F(Combox, AnEmptyBagGivesTheDefaultsAndSavingWritesOnlyWhatDiffers) {

@@ -205,6 +205,17 @@ TEST_F(EditSession, AHandlerThatZeroesKeyDownOfUpKeepsTheCaret) {
     EXPECT_EQ(t.Text(), u"45");
 }
 
+// Without SetComboHeight the list of ready texts shows up to 8 rows.
+TEST_F(TextEditor, AListTheHostNeverSizedShowsUpToEightRows) {
+    cText& t = AddEditor();
+    for (int i = 0; i < 12; ++i) {
+        t.AddItem(u"条目");
+    }
+    t.ShowDropDownBox();
+    const int row = H() / 15 + 4;
+    EXPECT_EQ(tavorin::testing::DroppedRect(t.Combo1()).Height(), 8 * row + 2);
+}
+
 TEST_F(TextEditor, ChoosingAnEntryReplacesTheWholeTextSelectsItAndRaisesChange) {
     cText& t = AddEditor();
     for (const char16_t* entry : {u"合格", u"不合格", u"待检"}) {

@@ -13,6 +13,7 @@
 #include "platform/base/Dates.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
+#include "platform/container/TextBox.h"
 #include "testing/ControlDriver.h"
 
 namespace {
@@ -181,6 +182,68 @@ TEST_F(DateEditor, ALeftPressOnAPartTogglesItsListAndOtherPressesOpenNothing) {
     headless.Click(h, dx, 0);
     headless.Pump();
     EXPECT_TRUE(Dropped(d.cboD()));
+}
+
+// The press on a part opens its list, which takes the mouse: the release and
+// the choice go to the list. The next press reaches the part under the pointer.
+TEST_F(DateEditor, AfterAChoiceFromAListTheNextPressReachesThePartUnderThePointer) {
+    xDate& d = AddEditor();
+    Show();
+    d.SetCurrentDate(u"2015-12-06");
+    HWND h = d.hWnd();
+    auto at = [](const container::Control& c) {
+        return std::pair<int, int>{container::TwipsToPixels(c.Left() + c.Width() / 2, container::Axis::X),
+                                   container::TwipsToPixels(c.Top() + c.Height() / 2, container::Axis::Y)};
+    };
+    auto [mx, my] = at(d.lblM());
+    headless.MouseDown(h, mx, my);
+    headless.Pump();
+    ASSERT_TRUE(Dropped(d.cboM()));
+    headless.MouseUp(h, mx, my);
+    headless.Pump();
+    HWND list = testsupport::ComboList(d.cboM().hWnd());
+    ASSERT_TRUE(list);
+    SendMessageW(list, LB_SETTOPINDEX, 0, 0);
+    const auto row = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    headless.Click(list, 4, 1 + row + row / 2); // "02"
+    headless.Pump();
+    ASSERT_FALSE(Dropped(d.cboM()));
+    ASSERT_EQ(d.CurrentDate(), u"2015-02-06");
+
+    auto [yx, yy] = at(d.lblY());
+    headless.MouseDown(h, yx, yy);
+    headless.Pump();
+    EXPECT_TRUE(Dropped(d.cboY()));
+    EXPECT_FALSE(Dropped(d.cboM())) << "the month part kept the mouse";
+    headless.MouseUp(h, yx, yy);
+    headless.Pump();
+}
+
+// A press on a part focuses the editor, as a press beside the parts does:
+// Enter then reaches the host (the last press, on a separator, opens no list).
+TEST_F(DateEditor, APressOnAPartFocusesTheEditor) {
+    container::TextBox& before = Add<container::TextBox>(u"Text1", {300, 900, 1200, 300});
+    xDate& d = AddEditor();
+    Show();
+    std::vector<int16_t> keys;
+    d.KeyPress = [&](int16_t& keyAscii) { keys.push_back(keyAscii); };
+    for (const container::Label* part : {&d.lblY(), &d.lblM(), &d.lblD(), &d.lbls1()}) {
+        before.SetFocus();
+        headless.Pump();
+        ASSERT_TRUE(IsChild(before.hWnd(), GetFocus())) << "the text box's edit";
+        const int x = container::TwipsToPixels(part->Left() + part->Width() / 2, container::Axis::X);
+        const int y = container::TwipsToPixels(part->Top() + part->Height() / 2, container::Axis::Y);
+        headless.Click(d.hWnd(), x, y);
+        headless.Pump();
+        EXPECT_EQ(GetFocus(), d.hWnd()) << base::Utf16ToUtf8(part->Name());
+        for (const container::ComboBox* list : {&d.cboY(), &d.cboM(), &d.cboD()}) {
+            SendMessageW(list->hWnd(), CB_SHOWDROPDOWN, FALSE, 0);
+        }
+        headless.Pump();
+    }
+    headless.PressKey(VK_RETURN);
+    headless.Pump();
+    EXPECT_EQ(keys, std::vector<int16_t>{13});
 }
 
 TEST_F(DateEditor, BeginEditOpensThePartUnderThePointer) {

@@ -190,6 +190,28 @@ TEST_F(Control, AtRunTimeTheStoresAreLinkedAndTheBarsPlaced) {
     EXPECT_THAT(WindowRectOf(g.MainScrollBars()->hWnd(efsVertical)), ::testing::FieldsAre(371, 3, 388, 298));
 }
 
+// Header rows added while the grid shows move the vertical bar's top to the
+// header's bottom at the next repaint or range refresh; no resize is needed.
+TEST_F(Control, TheVerticalBarFollowsHeaderRowsAddedAtRunTime) {
+    container::PropertyBag empty;
+    Ramora& g = AddGrid(&empty); // 400 x 300 pixels, frame 2, one header row of 18 pixels
+    SuperNodes& main = *g.MainNodes();
+    main.Initialize(40, 0);
+    for (int i = 0; i < 40; ++i)
+        main.Add(xRelationLast, 0, {}, u"行");
+    g.Refresh();
+    headless.Pump();
+    auto barTop = [&] { return WindowRectOf(g.MainScrollBars()->hWnd(efsVertical)).top; };
+    ASSERT_EQ(barTop(), 20);
+    main.AddHeaderRow();
+    g.Refresh();
+    headless.Pump();
+    EXPECT_EQ(barTop(), 2 + 36) << "two rows, after a repaint";
+    main.AddHeaderRow();
+    g.RefreshMainScrollBarStatus();
+    EXPECT_EQ(barTop(), 2 + 54) << "three rows, after the ranges were refreshed";
+}
+
 TEST_F(Control, TheMainRangesReachTheBars) {
     container::PropertyBag empty;
     Ramora& g = AddGrid(&empty); // 4500 twips high

@@ -2,6 +2,8 @@
 // input events the container makes of window messages, keys and focus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/container/tests/ProbeControl.h"
 #include "platform/display/Headless.h"
 #include "testing/FakeContainer.h"
@@ -516,6 +518,39 @@ TEST_F(Inside, AWindowlessControlInsideIsDrawnOverTheFaceAndTakesItsClicks) {
     box.SetVisible(false);
     headless.Pump();
     EXPECT_FALSE(flat.ShownNow());
+}
+
+// A press on a windowless control focuses the control it is drawn on, as a
+// press on that control's blank surface does; the press's capture ends when
+// another window takes the mouse, so the next press reaches the control under
+// the pointer.
+TEST_F(Inside, APressOnAWindowlessPartFocusesItsControlAndItsCaptureEndsWithTheMouse) {
+    ProbeControl& box = AddBox();
+    ProbeControl& first = AddInside(box, u"first", true);
+    auto made = std::make_shared<ProbeControl>();
+    made->MakeWindowless();
+    auto& second = static_cast<ProbeControl&>(
+        host->Controls().Site(made, u"second", -1, nullptr, {150, 1050, 1500, 300, &box}));
+    ProbeControl& other = Add(u"other", 3600, 300, 900, 600);
+    ShowHost();
+    other.SetFocus();
+    headless.Pump();
+    ASSERT_EQ(GetFocus(), other.hWnd());
+    HWND form = host->ContainerWindow();
+    headless.MouseDown(form, 35, 45); // on the first, box pixels (15, 25)
+    headless.Pump();
+    EXPECT_EQ(GetFocus(), box.hWnd());
+    SetCapture(other.hWnd());
+    headless.MouseUp(form, 35, 45); // the release goes to the other window
+    headless.Pump();
+    ReleaseCapture();
+    first.log.clear();
+    headless.Advance(1000);
+    headless.Click(form, 35, 95); // on the second, box pixels (15, 75)
+    headless.Pump();
+    EXPECT_EQ(Only(second.log, {u"Click"}), (Log{u"Click"}));
+    EXPECT_TRUE(std::none_of(first.log.begin(), first.log.end(),
+                             [](const std::u16string& e) { return e.starts_with(u"MouseDown"); }));
 }
 
 TEST_F(Inside, TheTabOrderRunsByTabIndexAcrossTheFormAndTheBoxGoesWithWhatIsInIt) {
