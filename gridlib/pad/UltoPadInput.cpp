@@ -147,7 +147,8 @@ void UltoPad::UserControl_MouseUp(int16_t Button, int16_t Shift, float X, float 
         PaintAll(false);
         if (b != pressed)
             return;
-        const double tolX = 4 / pixelsPerTwipX_, tolY = 4 / pixelsPerTwipY_;
+        // 4 pixels in whole twips (a float scale gives 59.99... for 60).
+        const double tolX = R(4 / pixelsPerTwipX_), tolY = R(4 / pixelsPerTwipY_);
         const bool movedAway = std::abs(upX_ - downX_) > tolX && std::abs(upY_ - downY_) > tolY;
         if (!movedAway)
             Events().CommonButtonClick(b);
