@@ -18,6 +18,8 @@ void PadTest::TearDown() {
 
 UltoPad& PadTest::MakePad(int w, int h) {
     static const container::PropertyBag empty;
+    // A form large enough to show the whole frame.
+    host->Move(0, 0, (w + 40) * 15.0, (h + 60) * 15.0);
     pad = &Hosted<UltoPad>(u"xPad", {0, 0, w * 15.0, h * 15.0}, &empty);
     return *pad;
 }
