@@ -127,18 +127,10 @@ int32_t CommonButtons::AddMeasured(std::u16string_view Key, std::u16string_view 
 int32_t CommonButtons::AddSuperBarButton(std::u16string_view Key, std::u16string_view Caption,
                                          std::u16string_view Parameter, int16_t HorzEdgeAlign,
                                          int16_t VertEdgeAlign, int32_t Height, int16_t Style) {
-    CommonButtonRecord r = EmptyCommonButton();
-    r.Key = Key;
-    r.Caption = Caption;
-    r.Parameter = Parameter;
-    r.HorzEdgeAlign = HorzEdgeAlign;
-    r.VertEdgeAlign = VertEdgeAlign;
-    r.Height = Height;
-    r.Style = Style;
-    r.ForeColor = -1;
-    r.BackColor = -1;
-    Add(std::move(r), 0);
-    return Count();
+    const int32_t i = AddSuperBarButtonEx(Key, Caption, Parameter, HorzEdgeAlign, VertEdgeAlign, Height, 0, false, 1,
+                                          xCommonButtonImageAlignMiddleCenter, u"");
+    SetStyle(i, Style);
+    return i;
 }
 
 int32_t CommonButtons::AddSuperBarButtonEx(std::u16string_view Key, std::u16string_view Caption,

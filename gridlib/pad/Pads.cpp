@@ -198,41 +198,47 @@ void Pads::SetCellAlignment(int32_t p, int32_t r, int32_t c, int16_t value) {
         cell->Alignment = value;
 }
 
+namespace {
+
+template <class Record>
+int32_t ReadAt(const std::vector<Record>& records, int32_t i, int32_t Record::*field) {
+    return Within(i, records.size()) ? records[static_cast<std::size_t>(i)].*field : 0;
+}
+template <class Record>
+void WriteAt(std::vector<Record>* records, int32_t i, int32_t Record::*field, int32_t value) {
+    if (records && Within(i, records->size()))
+        (*records)[static_cast<std::size_t>(i)].*field = value;
+}
+
+} // namespace
+
 int32_t Pads::RowTop(int32_t p, int32_t r) const {
-    const PadRecord& pad = Pad(p);
-    return Within(r, pad.Rows.size()) ? pad.Rows[static_cast<std::size_t>(r)].Top : 0;
+    return ReadAt(Pad(p).Rows, r, &PadRowRecord::Top);
 }
 void Pads::SetRowTop(int32_t p, int32_t r, int32_t value) {
     PadRecord* pad = Writable(p);
-    if (pad && Within(r, pad->Rows.size()))
-        pad->Rows[static_cast<std::size_t>(r)].Top = value;
+    WriteAt(pad ? &pad->Rows : nullptr, r, &PadRowRecord::Top, value);
 }
 int32_t Pads::RowHeight(int32_t p, int32_t r) const {
-    const PadRecord& pad = Pad(p);
-    return Within(r, pad.Rows.size()) ? pad.Rows[static_cast<std::size_t>(r)].Height : 0;
+    return ReadAt(Pad(p).Rows, r, &PadRowRecord::Height);
 }
 void Pads::SetRowHeight(int32_t p, int32_t r, int32_t value) {
     PadRecord* pad = Writable(p);
-    if (pad && Within(r, pad->Rows.size()))
-        pad->Rows[static_cast<std::size_t>(r)].Height = value;
+    WriteAt(pad ? &pad->Rows : nullptr, r, &PadRowRecord::Height, value);
 }
 int32_t Pads::ColLeft(int32_t p, int32_t c) const {
-    const PadRecord& pad = Pad(p);
-    return Within(c, pad.Cols.size()) ? pad.Cols[static_cast<std::size_t>(c)].Left : 0;
+    return ReadAt(Pad(p).Cols, c, &PadColRecord::Left);
 }
 void Pads::SetColLeft(int32_t p, int32_t c, int32_t value) {
     PadRecord* pad = Writable(p);
-    if (pad && Within(c, pad->Cols.size()))
-        pad->Cols[static_cast<std::size_t>(c)].Left = value;
+    WriteAt(pad ? &pad->Cols : nullptr, c, &PadColRecord::Left, value);
 }
 int32_t Pads::ColWidth(int32_t p, int32_t c) const {
-    const PadRecord& pad = Pad(p);
-    return Within(c, pad.Cols.size()) ? pad.Cols[static_cast<std::size_t>(c)].Width : 0;
+    return ReadAt(Pad(p).Cols, c, &PadColRecord::Width);
 }
 void Pads::SetColWidth(int32_t p, int32_t c, int32_t value) {
     PadRecord* pad = Writable(p);
-    if (pad && Within(c, pad->Cols.size()))
-        pad->Cols[static_cast<std::size_t>(c)].Width = value;
+    WriteAt(pad ? &pad->Cols : nullptr, c, &PadColRecord::Width, value);
 }
 
 } // namespace tavorin

@@ -111,7 +111,10 @@ void UltoPad::UserControl_Resize() {
 
 void UltoPad::UserControl_Paint() {
     if (!Ambient().UserMode()) {
-        SetBackColor(static_cast<OLE_COLOR>(mdlThemeColor::GlobalLightColor));
+        // Setting the back colour repaints: only a change is set.
+        const auto back = static_cast<OLE_COLOR>(mdlThemeColor::GlobalLightColor);
+        if (BackColor() != back)
+            SetBackColor(back);
         PaintDesignFrame();
         return;
     }

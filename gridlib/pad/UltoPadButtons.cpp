@@ -5,6 +5,7 @@
 #include <array>
 
 #include "gridlib/pad/UltoPad.h"
+#include "gridlib/services/ScrollPainting.h"
 #include "gridlib/services/mdlFileTypeIcon.h"
 #include "gridlib/services/mdlFunction.h"
 #include "gridlib/services/mdlThemeColor.h"
@@ -111,9 +112,8 @@ void UltoPad::DrawCommonButton(HDC dc, int32_t i, int32_t left, int32_t right, i
                 colour = hot ? static_cast<int32_t>(RGB(114, 162, 227)) : -1;
         }
         if (colour >= 0) {
-            HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(colour));
-            HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour));
-            HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
+            const scrollpaint::Selected brush(dc, CreateSolidBrush(static_cast<COLORREF>(colour)));
+            const scrollpaint::Selected pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour)));
             RoundRect(dc, r.left, r.top, r.right + 1, r.bottom + 1, 2, 2);
             const int32_t cy = R((r.top + r.bottom) / 2.0), cx = R((r.left + r.right) / 2.0);
             std::array<POINT, 4> pts{};
@@ -136,17 +136,12 @@ void UltoPad::DrawCommonButton(HDC dc, int32_t i, int32_t left, int32_t right, i
             }
             if (arrow)
                 Polygon(dc, pts.data(), 4);
-            SelectObject(dc, oldBrush);
-            SelectObject(dc, oldPen);
-            DeleteObject(brush);
-            DeleteObject(pen);
         }
     }
 
     LOGFONTA lf{};
     mdlFunction::MakeLogFont(dc, btn.FontName, btn.FontSize, {.Bold = btn.FontBold}, 134, lf);
-    HFONT font = CreateFontIndirectA(&lf);
-    HGDIOBJ oldFont = SelectObject(dc, font);
+    const scrollpaint::Selected font(dc, CreateFontIndirectA(&lf));
     SetBkMode(dc, TRANSPARENT);
 
     // The icon: an icon text, else the picture, else the 32-bit icon.
@@ -250,20 +245,15 @@ void UltoPad::DrawCommonButton(HDC dc, int32_t i, int32_t left, int32_t right, i
                               : btn.CaptionAlign == 2 ? cap.right - one.cx
                                                       : R((cap.left + cap.right) / 2.0 - one.cx / 2.0);
             const int32_t y = R((cap.top + cap.bottom) / 2.0 + one.cy / 2.0 + 1);
-            HPEN pen = CreatePen(PS_SOLID, 1, colour);
-            HGDIOBJ oldPen = SelectObject(dc, pen);
+            const scrollpaint::Selected pen(dc, CreatePen(PS_SOLID, 1, colour));
             MoveToEx(dc, x, y, nullptr);
             LineTo(dc, x + one.cx, y);
             if (btn.Selected) {
                 MoveToEx(dc, x, y + 1, nullptr);
                 LineTo(dc, x + one.cx, y + 1);
             }
-            SelectObject(dc, oldPen);
-            DeleteObject(pen);
         }
     }
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
 }
 
 // --- system buttons -----------------------------------------------------------------------------------------

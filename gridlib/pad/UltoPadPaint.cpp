@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "gridlib/pad/UltoPad.h"
+#include "gridlib/services/ScrollPainting.h"
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/services/mdlFunction.h"
 #include "gridlib/services/mdlThemeColor.h"
@@ -19,23 +20,9 @@ int32_t R(double v) {
     return base::CLng(v);
 }
 
-// Selects a pen of one pixel for the life of the object.
-class PenScope {
-public:
-    PenScope(HDC dc, int32_t colour) : dc_(dc), pen_(CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour))) {
-        old_ = SelectObject(dc_, pen_);
-    }
-    ~PenScope() {
-        SelectObject(dc_, old_);
-        DeleteObject(pen_);
-    }
-    PenScope(const PenScope&) = delete;
-    PenScope& operator=(const PenScope&) = delete;
-
-private:
-    HDC dc_;
-    HPEN pen_;
-    HGDIOBJ old_;
+// A pen of one pixel selected for a scope.
+struct PenScope : scrollpaint::Selected {
+    PenScope(HDC dc, int32_t colour) : Selected(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour))) {}
 };
 
 void Line(HDC dc, int x1, int y1, int x2, int y2) {

@@ -9,6 +9,9 @@
 #include "gridlib/pad/tests/PadTestSupport.h"
 #include "gridlib/services/ImagesPag.h"
 #include "gridlib/services/mdlDeclare.h"
+#include "gridlib/services/mdlFunction.h"
+#include "gridlib/services/mdlThemeColor.h"
+#include "testing/PixelCompare.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
 #include "platform/container/PropertyPage.h"
@@ -193,6 +196,40 @@ TEST_F(Frame, PlainFieldsChangeNothingOnScreenUntilRefresh) {
     EXPECT_EQ(paints, 0);
     p.Refresh();
     EXPECT_EQ(paints, 1);
+}
+
+} // namespace
+} // namespace tavorin::testing
+
+namespace tavorin::testing {
+namespace {
+
+TEST_F(Frame, AtDesignTimeOnlyTheFrameIsDrawn) {
+    host->SetUserMode(false);
+    host->Move(0, 0, 7000, 6000);
+    UltoPad& p = host->Controls().Add<UltoPad>(u"xPad", {0, 0, 6000, 4500});
+    host->Show();
+    headless.Pump();
+    p.Refresh();
+    headless.Pump();
+    EXPECT_EQ(p.ScrollBars(), nullptr);
+    HWND w = p.hWnd();
+    using testsupport::ColorText;
+    EXPECT_EQ(ColorText(headless.PixelAt(w, 1, 0)),
+              ColorText(static_cast<COLORREF>(LightenColor(mdlThemeColor::GlobalBorderColor, 138))));
+    EXPECT_EQ(ColorText(headless.PixelAt(w, 1, 1)),
+              ColorText(static_cast<COLORREF>(ScaleColor(mdlThemeColor::GlobalLightColor2, 198))));
+    EXPECT_EQ(ColorText(headless.PixelAt(w, 2, 1)), ColorText(static_cast<COLORREF>(mdlThemeColor::GlobalBorderColor)));
+    EXPECT_EQ(ColorText(headless.PixelAt(w, 50, 50)), ColorText(static_cast<COLORREF>(mdlThemeColor::GlobalLightColor)));
+}
+
+TEST(PadRegistration, TheLibraryMakesTheFrameByItsName) {
+    container::ClassLibrary library(u"Tavorin", {UltoPadClass()});
+    container::ObjectFactory factory;
+    ASSERT_EQ(library.DllGetClassObject(u"Tavorin.UltoPad", &factory), S_OK);
+    std::shared_ptr<container::Object> made = factory();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->TypeName(), u"UltoPad");
 }
 
 } // namespace
