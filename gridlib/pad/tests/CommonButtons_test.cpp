@@ -105,6 +105,10 @@ struct FitCase {
     int32_t expected; // twips
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Fit : public PadTest, public ::testing::WithParamInterface<FitCase> {};
 
 TEST_P(Fit, FittedWidth) {

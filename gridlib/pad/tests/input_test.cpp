@@ -54,6 +54,10 @@ struct Tolerance {
     bool clicks;
 };
 
+void PrintTo(const Tolerance& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ClickTolerance : public Input, public ::testing::WithParamInterface<Tolerance> {};
 
 TEST_P(ClickTolerance, AClickUnlessThePointerMovedTooFarBothWays) {
@@ -221,6 +225,31 @@ TEST_F(PadInput, ClicksOnPadsAndTheirButtons) {
     headless.Pump();
     EXPECT_EQ(seen, (std::vector<std::string>{"PadButtonClickEx 1 0 Go", "PadClick 1 K1", "PadClick 1 K1",
                                               "PadDblClick 2"}));
+}
+
+TEST_F(PadInput, TheHandOverEnabledPadsAndLinkButtons) {
+    UltoPad& p = Grid();
+    const int32_t link = p.CommonButtons().AddButtonEx(u"L", u"链接", u"", 0, 0, 60, 3900, 900, 300, -1, -1);
+    p.CommonButtons().SetSuperLinkStyle(link, true);
+    p.Pads().SetDisable(2, true);
+    HWND w = p.hWnd();
+    headless.MouseMove(w, 95 + 50, 10 + 5); // pad 1
+    headless.Pump();
+    EXPECT_EQ(p.HotPadIndex(), 1);
+    EXPECT_EQ(p.MousePointer(), container::vbCustom);
+    EXPECT_TRUE(p.MouseIcon());
+    headless.MouseMove(w, 205 + 50, 10 + 5); // the disabled pad 2
+    headless.Pump();
+    EXPECT_EQ(p.HotPadIndex(), 2);
+    EXPECT_EQ(p.MousePointer(), container::vbDefault);
+    headless.MouseMove(w, 10, 265); // the link button
+    headless.Pump();
+    EXPECT_EQ(p.HotCommonButton(), link);
+    EXPECT_EQ(p.MousePointer(), container::vbCustom);
+    p.SetHandMouseOnActivePad(false);
+    headless.MouseMove(w, 95 + 50, 10 + 5);
+    headless.Pump();
+    EXPECT_EQ(p.MousePointer(), container::vbDefault);
 }
 
 class Tips : public Input {};

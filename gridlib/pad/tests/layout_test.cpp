@@ -21,6 +21,10 @@ struct LayoutCase {
     int32_t originX, originY;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Layout : public PadTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 void AddPads(UltoPad& p, int n) {
@@ -120,6 +124,28 @@ TEST_F(Scrolling, MoveFirstOnAHiddenBarDoesNothing) {
     p.MoveLast(efsHorizontal);
     p.MoveFirst(efsVertical);
     EXPECT_EQ(p.OriginX(), x);
+}
+
+TEST_F(Scrolling, TheWheelScrollsTheVisibleBarTwoUnitsALine) {
+    UltoPad& p = MakePad();
+    AddPads(p, 2);
+    p.SetPadBasePara(1500, 900, 150, 0, 0);
+    p.Refresh();
+    const int32_t x = p.OriginX(), y = p.OriginY();
+    EFSScrollBarConstants bar = efsHorizontal;
+    int32_t lines = 3;
+    p.ScrollBars()->MouseWheel(bar, lines);
+    EXPECT_EQ(p.OriginX(), x) << "no visible bar: nothing happens";
+    EXPECT_EQ(p.OriginY(), y);
+    AddPads(p, 13);
+    p.Refresh();
+    ASSERT_TRUE(p.ScrollBars()->Visible(efsVertical));
+    p.ScrollBars()->MouseWheel(bar, lines);
+    EXPECT_EQ(p.ScrollBars()->Value(efsVertical), 6);
+    EXPECT_EQ(p.OriginY(), 150 - 6 * 30);
+    lines = -100;
+    p.ScrollBars()->MouseWheel(bar, lines);
+    EXPECT_EQ(p.OriginY(), 150) << "clamped at 0";
 }
 
 using PaintCycle = PadTest;
