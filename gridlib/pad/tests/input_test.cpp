@@ -282,8 +282,11 @@ TEST_F(Tips, ARestingPointerShowsTheButtonsTipAfterTheDelayAndLeavingHidesIt) {
     EXPECT_EQ(p.CurrentToolTip()->Top(), at.y);
     HWND tip = p.CurrentToolTip()->hWnd();
     EXPECT_TRUE(IsWindowVisible(tip));
-    // The tip stays while the pointer stays on the button.
+    // The tip stays while the pointer stays on the button (the second move is
+    // the hook's first MouseMove after the hover).
     headless.MouseMove(w, 110, 25);
+    headless.Pump();
+    headless.MouseMove(w, 112, 25);
     headless.Pump();
     headless.Pump();
     EXPECT_TRUE(p.ToolTipShown());
@@ -321,6 +324,35 @@ TEST_F(Tips, ShiftStatesAndButtonsWithoutATip) {
     EXPECT_TRUE(p.CurrentToolTip()->BigFontMode());
     p.DestroyToolTipsWindow();
     EXPECT_FALSE(p.CurrentToolTip());
+}
+
+TEST_F(PadInput, APadsTipGoesAtTheFirstMoveOutsideTheTipWindow) {
+    UltoPad& p = Grid();
+    p.Pads().SetTipText(1, u"标段一的说明");
+    p.Pads().SetButtonTipText(1, 0, u"进入标段");
+    HWND w = p.hWnd();
+    headless.MouseMove(w, 150, 20);
+    headless.MouseMove(w, 151, 20);
+    headless.Advance(400);
+    headless.Pump();
+    ASSERT_TRUE(p.ToolTipShown());
+    EXPECT_EQ(p.CurrentToolTip()->Description(), u"标段一的说明");
+    const RECT anchor = p.ToolTipAnchor();
+    EXPECT_TRUE(anchor.left == 0 && anchor.top == 0 && anchor.right == 0 && anchor.bottom == 0)
+        << "a pad's tip has no anchor";
+    // The first move after a hover is the hook's MouseEnter; the next one its
+    // MouseMove, still on the pad but outside the tip.
+    headless.MouseMove(w, 152, 21);
+    headless.Pump();
+    EXPECT_TRUE(p.ToolTipShown());
+    headless.MouseMove(w, 153, 21);
+    headless.Pump();
+    EXPECT_FALSE(p.ToolTipShown());
+    headless.MouseMove(w, 115, 45); // the pad's button
+    headless.Advance(400);
+    headless.Pump();
+    ASSERT_TRUE(p.ToolTipShown());
+    EXPECT_EQ(p.CurrentToolTip()->Description(), u"进入标段");
 }
 
 } // namespace
