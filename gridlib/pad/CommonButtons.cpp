@@ -79,25 +79,26 @@ int32_t CommonButtons::Add(CommonButtonRecord record, int32_t Before) {
 
 int32_t CommonButtons::AddButton(std::u16string_view Key, std::u16string_view Caption, int16_t HorzEdgeAlign,
                                  int32_t Left, int32_t Top, int32_t Width, int32_t Height, int32_t ForeColor,
-                                 int32_t BackColor, float FontSize, bool FontBold, int16_t Style, int32_t Before) {
+                                 int32_t BackColor, float FontSize, bool FontBold, int16_t Style,
+                                 int32_t Before) {
     return AddMeasured(Key, Caption, u"", HorzEdgeAlign, 0, Left, Top, Width, Height, ForeColor, BackColor,
                        FontSize, FontBold, Style, Before, 240);
 }
 
 int32_t CommonButtons::AddButtonEx(std::u16string_view Key, std::u16string_view Caption,
-                                   std::u16string_view Parameter, int16_t HorzEdgeAlign, int16_t VertEdgeAlign,
-                                   int32_t Left, int32_t Top, int32_t Width, int32_t Height, int32_t ForeColor,
-                                   int32_t BackColor, float FontSize, bool FontBold, int16_t Style,
-                                   int32_t Before) {
+                                   std::u16string_view Parameter, int16_t HorzEdgeAlign,
+                                   int16_t VertEdgeAlign, int32_t Left, int32_t Top, int32_t Width,
+                                   int32_t Height, int32_t ForeColor, int32_t BackColor, float FontSize,
+                                   bool FontBold, int16_t Style, int32_t Before) {
     return AddMeasured(Key, Caption, Parameter, HorzEdgeAlign, VertEdgeAlign, Left, Top, Width, Height,
                        ForeColor, BackColor, FontSize, FontBold, Style, Before, 60);
 }
 
 int32_t CommonButtons::AddMeasured(std::u16string_view Key, std::u16string_view Caption,
-                                   std::u16string_view Parameter, int16_t HorzEdgeAlign, int16_t VertEdgeAlign,
-                                   int32_t Left, int32_t Top, int32_t Width, int32_t Height, int32_t ForeColor,
-                                   int32_t BackColor, float FontSize, bool FontBold, int16_t Style, int32_t Before,
-                                   int32_t measuredMargin) {
+                                   std::u16string_view Parameter, int16_t HorzEdgeAlign,
+                                   int16_t VertEdgeAlign, int32_t Left, int32_t Top, int32_t Width,
+                                   int32_t Height, int32_t ForeColor, int32_t BackColor, float FontSize,
+                                   bool FontBold, int16_t Style, int32_t Before, int32_t measuredMargin) {
     if (Width < 1 || Height < 1) {
         int32_t cx = 0, cy = 0;
         MeasureButtonCaption(Caption, FontSize, FontBold, cx, cy);
@@ -127,8 +128,8 @@ int32_t CommonButtons::AddMeasured(std::u16string_view Key, std::u16string_view 
 int32_t CommonButtons::AddSuperBarButton(std::u16string_view Key, std::u16string_view Caption,
                                          std::u16string_view Parameter, int16_t HorzEdgeAlign,
                                          int16_t VertEdgeAlign, int32_t Height, int16_t Style) {
-    const int32_t i = AddSuperBarButtonEx(Key, Caption, Parameter, HorzEdgeAlign, VertEdgeAlign, Height, 0, false, 1,
-                                          xCommonButtonImageAlignMiddleCenter, u"");
+    const int32_t i = AddSuperBarButtonEx(Key, Caption, Parameter, HorzEdgeAlign, VertEdgeAlign, Height, 0,
+                                          false, 1, xCommonButtonImageAlignMiddleCenter, u"");
     SetStyle(i, Style);
     return i;
 }

@@ -110,10 +110,14 @@ public:
 #undef FIELD
 
     // The picture: set drops the old one, then keeps the new reference.
-    container::StdPicture Icon(int32_t lButtonIndexBase1) const { return Button(lButtonIndexBase1).Icon; }
+    container::StdPicture Icon(int32_t lButtonIndexBase1) const {
+        return Button(lButtonIndexBase1).Icon;
+    }
     void SetIcon(int32_t lButtonIndexBase1, container::StdPicture value);
     // The icon holders are kept as the caller's objects (shared, not copied).
-    std::shared_ptr<c32Icon> Icon32(int32_t lButtonIndexBase1) const { return Button(lButtonIndexBase1).Icon32; }
+    std::shared_ptr<c32Icon> Icon32(int32_t lButtonIndexBase1) const {
+        return Button(lButtonIndexBase1).Icon32;
+    }
     void SetIcon32(int32_t lButtonIndexBase1, std::shared_ptr<c32Icon> value);
     std::shared_ptr<c32Icon> Icon32_2(int32_t lButtonIndexBase1) const {
         return Button(lButtonIndexBase1).Icon32_2;
@@ -121,31 +125,45 @@ public:
     void SetIcon32_2(int32_t lButtonIndexBase1, std::shared_ptr<c32Icon> value);
 
     // --- collection settings (twips) -------------------------------------------------
-    int32_t MaxButtonWidth() const { return maxButtonWidth_; }
-    void SetMaxButtonWidth(int32_t value) { maxButtonWidth_ = value; }
-    int32_t Gap() const { return gap_; }
-    void SetGap(int32_t value) { gap_ = value; }
-    int32_t MinButtonWidth32() const { return minButtonWidth32_; }
-    void SetMinButtonWidth32(int32_t value) { minButtonWidth32_ = value; }
+    int32_t MaxButtonWidth() const {
+        return maxButtonWidth_;
+    }
+    void SetMaxButtonWidth(int32_t value) {
+        maxButtonWidth_ = value;
+    }
+    int32_t Gap() const {
+        return gap_;
+    }
+    void SetGap(int32_t value) {
+        gap_ = value;
+    }
+    int32_t MinButtonWidth32() const {
+        return minButtonWidth32_;
+    }
+    void SetMinButtonWidth32(int32_t value) {
+        minButtonWidth32_ = value;
+    }
 
     // --- adding and removing ------------------------------------------------------------
     // Adds a button and returns its index. A Width or Height below 1 is
     // measured from the caption with 240 twips added. Before 1 or more inserts
     // it there (the later buttons move up one index); a Before beyond the new
     // Count appends.
-    int32_t AddButton(std::u16string_view Key, std::u16string_view Caption, int16_t HorzEdgeAlign, int32_t Left,
-                      int32_t Top, int32_t Width, int32_t Height, int32_t ForeColor = DefaultForeColor,
-                      int32_t BackColor = DefaultBackColor, float FontSize = 9, bool FontBold = false,
-                      int16_t Style = 0, int32_t Before = 0);
+    int32_t AddButton(std::u16string_view Key, std::u16string_view Caption, int16_t HorzEdgeAlign,
+                      int32_t Left, int32_t Top, int32_t Width, int32_t Height,
+                      int32_t ForeColor = DefaultForeColor, int32_t BackColor = DefaultBackColor,
+                      float FontSize = 9, bool FontBold = false, int16_t Style = 0, int32_t Before = 0);
     // As AddButton with Parameter and VertEdgeAlign, and 60 twips added to a
     // measured size.
     int32_t AddButtonEx(std::u16string_view Key, std::u16string_view Caption, std::u16string_view Parameter,
-                        int16_t HorzEdgeAlign, int16_t VertEdgeAlign, int32_t Left, int32_t Top, int32_t Width,
-                        int32_t Height, int32_t ForeColor = DefaultForeColor, int32_t BackColor = DefaultBackColor,
-                        float FontSize = 9, bool FontBold = false, int16_t Style = 0, int32_t Before = 0);
+                        int16_t HorzEdgeAlign, int16_t VertEdgeAlign, int32_t Left, int32_t Top,
+                        int32_t Width, int32_t Height, int32_t ForeColor = DefaultForeColor,
+                        int32_t BackColor = DefaultBackColor, float FontSize = 9, bool FontBold = false,
+                        int16_t Style = 0, int32_t Before = 0);
     // Appends a bar button and returns the new Count.
-    int32_t AddSuperBarButton(std::u16string_view Key, std::u16string_view Caption, std::u16string_view Parameter,
-                              int16_t HorzEdgeAlign, int16_t VertEdgeAlign, int32_t Height, int16_t Style = 0);
+    int32_t AddSuperBarButton(std::u16string_view Key, std::u16string_view Caption,
+                              std::u16string_view Parameter, int16_t HorzEdgeAlign, int16_t VertEdgeAlign,
+                              int32_t Height, int16_t Style = 0);
     int32_t AddSuperBarButtonEx(std::u16string_view Key, std::u16string_view Caption,
                                 std::u16string_view Parameter, int16_t HorzEdgeAlign, int16_t VertEdgeAlign,
                                 int32_t Height, int32_t FixedWidth, bool BeginGroup, int16_t CaptionAlign,
@@ -173,14 +191,13 @@ public:
     void LoadIcon32(int32_t lButtonIndexBase1, std::u16string_view FileName);
     void LoadIcon32_2(int32_t lButtonIndexBase1, std::u16string_view FileName);
 
-
 private:
     CommonButtonRecord* Writable(int32_t i);
     int32_t Add(CommonButtonRecord record, int32_t Before);
     int32_t AddMeasured(std::u16string_view Key, std::u16string_view Caption, std::u16string_view Parameter,
-                        int16_t HorzEdgeAlign, int16_t VertEdgeAlign, int32_t Left, int32_t Top, int32_t Width,
-                        int32_t Height, int32_t ForeColor, int32_t BackColor, float FontSize, bool FontBold,
-                        int16_t Style, int32_t Before, int32_t measuredMargin);
+                        int16_t HorzEdgeAlign, int16_t VertEdgeAlign, int32_t Left, int32_t Top,
+                        int32_t Width, int32_t Height, int32_t ForeColor, int32_t BackColor, float FontSize,
+                        bool FontBold, int16_t Style, int32_t Before, int32_t measuredMargin);
 
     // Element 0 is the empty record, never written.
     std::vector<CommonButtonRecord> buttons_{CommonButtonRecord{}};

@@ -94,20 +94,24 @@ public:
     }
 #include "gridlib/pad/PadFields.inc"
 #undef FIELD
-    container::StdPicture Picture(int32_t lPadIndex) const { return Pad(lPadIndex).Picture; }
+    container::StdPicture Picture(int32_t lPadIndex) const {
+        return Pad(lPadIndex).Picture;
+    }
     void SetPicture(int32_t lPadIndex, container::StdPicture value);
 
     // --- pad buttons ------------------------------------------------------------------------
-    int32_t ButtonsCount(int32_t lPadIndex) const { return static_cast<int32_t>(Pad(lPadIndex).Buttons.size()); }
+    int32_t ButtonsCount(int32_t lPadIndex) const {
+        return static_cast<int32_t>(Pad(lPadIndex).Buttons.size());
+    }
     // Keeps the records below the new count; a count above the records held
     // adds empty ones, a negative one counts as 0.
     void SetButtonsCount(int32_t lPadIndex, int32_t value);
     // Appends a button (enabled) and returns its 0-based index; -1 for a pad
     // that does not exist.
     int32_t AddButton(int32_t lPadIndexBase1, std::u16string_view Key, std::u16string_view Caption,
-                      std::u16string_view Parameter, int32_t lLeft, int32_t lTop, int32_t lWidth, int32_t lHeight,
-                      std::u16string_view TipText, const bool& CommonButtonStyle, int32_t CommonForeColor,
-                      int32_t CommonBackColor, int16_t HorzEdgeAlign);
+                      std::u16string_view Parameter, int32_t lLeft, int32_t lTop, int32_t lWidth,
+                      int32_t lHeight, std::u16string_view TipText, const bool& CommonButtonStyle,
+                      int32_t CommonForeColor, int32_t CommonBackColor, int16_t HorzEdgeAlign);
     void ClearButtons(int32_t lPadIndexBase1);
     // Lower-cased comparison; 0 when none (as for the first button).
     int32_t GetButtonIndexByKey(int32_t lPadIndex, std::u16string_view sButtonKey) const;
@@ -125,8 +129,12 @@ public:
 #undef FIELD
 
     // --- the cell table ------------------------------------------------------------------------
-    int32_t RowsCount(int32_t lPadIndex) const { return static_cast<int32_t>(Pad(lPadIndex).Rows.size()); }
-    int32_t ColsCount(int32_t lPadIndex) const { return static_cast<int32_t>(Pad(lPadIndex).Cols.size()); }
+    int32_t RowsCount(int32_t lPadIndex) const {
+        return static_cast<int32_t>(Pad(lPadIndex).Rows.size());
+    }
+    int32_t ColsCount(int32_t lPadIndex) const {
+        return static_cast<int32_t>(Pad(lPadIndex).Cols.size());
+    }
     void InitializePadCells(int32_t lPadIndex, int32_t lRows, int32_t lCols);
     void CalcPadCellsCoordinate(int32_t lPadIndex);
     std::u16string CellText(int32_t lPadIndex, int32_t lRowBase0, int32_t lColBase0) const;

@@ -155,7 +155,8 @@ void UltoPad::UserControl_Terminate() {
 
 // --- fields with effects ------------------------------------------------------------------------------
 
-void UltoPad::SetMargin(int32_t lLeftMargin, int32_t lRightMargin, int32_t lTopMargin, int32_t lBottomMargin) {
+void UltoPad::SetMargin(int32_t lLeftMargin, int32_t lRightMargin, int32_t lTopMargin,
+                        int32_t lBottomMargin) {
     leftMargin_ = lLeftMargin;
     rightMargin_ = lRightMargin;
     topMargin_ = lTopMargin;

@@ -148,7 +148,8 @@ public:
     // The icon resource of a system-button key for the library's current theme.
     static std::u16string SystemButtonIconName(std::u16string_view key);
 
-    // --- tips --------------------------------------------------------------------------------------------------
+    // --- tips
+    // --------------------------------------------------------------------------------------------------
     void DestroyToolTipsWindow();
     std::shared_ptr<SuperToolTips> CurrentToolTip() const { return currentToolTip_; }
     bool ToolTipShown() const { return toolTipShown_; }

@@ -92,7 +92,8 @@ void UltoPad::DrawCommonButton(HDC dc, int32_t i, int32_t left, int32_t right, i
 
     HDC cdc = dc;
     bool success = false;
-    Events().CustomPaintCommonButtonBackGround(cdc, i, hot, pressed, r.left, r.top, r.right, r.bottom, success);
+    Events().CustomPaintCommonButtonBackGround(cdc, i, hot, pressed, r.left, r.top, r.right, r.bottom,
+                                               success);
     // A handler may have changed the collection: read the record again.
     const CommonButtonRecord& btn = buttons.Button(i);
     if (!success && !btn.SuperLinkStyle) {
@@ -129,7 +130,8 @@ void UltoPad::DrawCommonButton(HDC dc, int32_t i, int32_t left, int32_t right, i
                 pts = {POINT{r.right + 5, cy - 1}, {r.right + 5, cy}, {r.right, cy + 5}, {r.right, cy - 6}};
                 break;
             case 4:
-                pts = {POINT{cx - 1, r.bottom + 5}, {cx, r.bottom + 5}, {cx + 5, r.bottom}, {cx - 6, r.bottom}};
+                pts = {
+                    POINT{cx - 1, r.bottom + 5}, {cx, r.bottom + 5}, {cx + 5, r.bottom}, {cx - 6, r.bottom}};
                 break;
             default:
                 arrow = false;
@@ -225,7 +227,9 @@ void UltoPad::DrawCommonButton(HDC dc, int32_t i, int32_t left, int32_t right, i
             DrawButtonCaption(dc, btn.Caption, cap);
         } else {
             UINT format = DT_SINGLELINE;
-            const UINT horizontal = btn.CaptionAlign == 1 ? DT_CENTER : btn.CaptionAlign == 2 ? DT_RIGHT : DT_LEFT;
+            const UINT horizontal = btn.CaptionAlign == 1   ? DT_CENTER
+                                    : btn.CaptionAlign == 2 ? DT_RIGHT
+                                                            : DT_LEFT;
             if (topGroup)
                 format |= horizontal | DT_TOP;
             else if (btn.CaptionAlign >= 0 && btn.CaptionAlign <= 2)
@@ -256,7 +260,8 @@ void UltoPad::DrawCommonButton(HDC dc, int32_t i, int32_t left, int32_t right, i
     }
 }
 
-// --- system buttons -----------------------------------------------------------------------------------------
+// --- system buttons
+// -----------------------------------------------------------------------------------------
 
 namespace {
 
@@ -274,8 +279,7 @@ constexpr std::array<SystemKey, 5> SystemKeys{{
 
 container::StdPicture SystemIcon(std::u16string_view key) {
     const std::u16string name = UltoPad::SystemButtonIconName(key);
-    return container::LoadResPicture(LibraryResourceModule, std::u16string_view(name),
-                                     container::vbResIcon);
+    return container::LoadResPicture(LibraryResourceModule, std::u16string_view(name), container::vbResIcon);
 }
 
 } // namespace
@@ -288,12 +292,14 @@ std::u16string UltoPad::SystemButtonIconName(std::u16string_view key) {
     if (plain.empty())
         return {};
     const std::u16string theme = base::UCase(mdlThemeColor::ThemeName);
-    if (theme == u"BLUE" || theme == u"OLIVE" || theme == u"GLOSSGREEN" || theme == u"LUXURY" || theme == u"GOLDEN")
+    if (theme == u"BLUE" || theme == u"OLIVE" || theme == u"GLOSSGREEN" || theme == u"LUXURY" ||
+        theme == u"GOLDEN")
         return u"BLUE_" + std::u16string(plain);
     if (theme == u"LEAD" || theme == u"SKY")
         return u"LEAD_" + std::u16string(plain);
     if (theme == u"ZARAR")
-        return plain == u"PAD_SYSTEM" ? std::u16string(u"RIRED_ADI_ZOVUDU") : u"GRACE_" + std::u16string(plain);
+        return plain == u"PAD_SYSTEM" ? std::u16string(u"RIRED_ADI_ZOVUDU")
+                                      : u"GRACE_" + std::u16string(plain);
     return std::u16string(plain);
 }
 

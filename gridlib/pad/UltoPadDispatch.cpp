@@ -27,7 +27,9 @@ template <class Getter, class Setter>
 void Long(DispatchTable& t, const char16_t* name, container::DISPID id, Getter get, Setter set) {
     t.Property(
         name, id, [get](Object& o) { return Variant((P(o).*get)()); },
-        [set](Object& o, const Variant& v) { (P(o).*set)(v.As<std::remove_cvref_t<decltype((P(o).*get)())>>()); });
+        [set](Object& o, const Variant& v) {
+            (P(o).*set)(v.As<std::remove_cvref_t<decltype((P(o).*get)())>>());
+        });
 }
 
 template <class F>
@@ -65,21 +67,25 @@ DispatchTable MakeTable() {
     Call(t, u"SetBackgroundPictureFile", 14,
          [](UltoPad& p, Args a) { p.SetBackgroundPictureFile(A(a, 0).ToString()); });
     Call(t, u"SetPadBasePara", 15, [](UltoPad& p, Args a) {
-        p.SetPadBasePara(A(a, 0).ToLong(), A(a, 1).ToLong(), A(a, 2).ToLong(), A(a, 3).ToLong(), A(a, 4).ToLong());
+        p.SetPadBasePara(A(a, 0).ToLong(), A(a, 1).ToLong(), A(a, 2).ToLong(), A(a, 3).ToLong(),
+                         A(a, 4).ToLong());
     });
     // 16 is the pad painter's AddPadBottomButton.
     t.Property(
         u"CommonButtons", 17,
         [](Object& o) { return Variant(std::shared_ptr<Object>(P(o).SharedCommonButtons())); },
         [](Object& o, const Variant& v) { P(o).SetCommonButtons(ObjectOf<CommonButtons>(v)); });
-    Long(t, u"ToolTipsWindowMaxWidth", 18, &UltoPad::ToolTipsWindowMaxWidth, &UltoPad::SetToolTipsWindowMaxWidth);
+    Long(t, u"ToolTipsWindowMaxWidth", 18, &UltoPad::ToolTipsWindowMaxWidth,
+         &UltoPad::SetToolTipsWindowMaxWidth);
     Call(t, u"DestroyToolTipsWindow", 20, [](UltoPad& p, Args) { p.DestroyToolTipsWindow(); });
     Long(t, u"DrawBorder", 21, &UltoPad::DrawBorder, &UltoPad::SetDrawBorder);
     Call(t, u"AddSystemButtons", 22, [](UltoPad& p, Args a) {
-        p.AddSystemButtons(A(a, 0).ToBoolean(), A(a, 1).ToBoolean(), A(a, 2).ToBoolean(), A(a, 3).ToBoolean());
+        p.AddSystemButtons(A(a, 0).ToBoolean(), A(a, 1).ToBoolean(), A(a, 2).ToBoolean(),
+                           A(a, 3).ToBoolean());
     });
     Long(t, u"HookParentWindow", 23, &UltoPad::HookParentWindow, &UltoPad::SetHookParentWindow);
-    // 24, Listimages, is reached through the control's own interface (the image list is no late-bound object).
+    // 24, Listimages, is reached through the control's own interface (the image list is no late-bound
+    // object).
     t.Property(
         u"Enabled", 25, [](Object& o) { return Variant(P(o).Enabled()); },
         [](Object& o, const Variant& v) { P(o).SetEnabled(v.ToBoolean()); });

@@ -72,13 +72,16 @@ template <class H>
 requires std::is_same_v<H, HDC> || std::is_same_v<H, HWND>
 struct Arg<H> {
     static container::Variant In(const H& v) {
-        return container::Variant(std::shared_ptr<container::Object>(std::make_shared<HandleObject>(v.value)));
+        return container::Variant(
+            std::shared_ptr<container::Object>(std::make_shared<HandleObject>(v.value)));
     }
     static void Out(H&, const container::Variant&) {}
 };
 template <>
 struct Arg<EFSScrollBarConstants> {
-    static container::Variant In(EFSScrollBarConstants v) { return container::Variant(static_cast<int32_t>(v)); }
+    static container::Variant In(EFSScrollBarConstants v) {
+        return container::Variant(static_cast<int32_t>(v));
+    }
     static void Out(EFSScrollBarConstants& v, const container::Variant& a) {
         v = static_cast<EFSScrollBarConstants>(a.ToLong());
     }
@@ -104,7 +107,8 @@ container::Connection Connect(container::Event<Args...>& event, container::Event
         [[maybe_unused]] std::size_t i = 0;
         (
             [&] {
-                if constexpr (std::is_lvalue_reference_v<Args> && !std::is_const_v<std::remove_reference_t<Args>>)
+                if constexpr (std::is_lvalue_reference_v<Args> &&
+                              !std::is_const_v<std::remove_reference_t<Args>>)
                     Arg<std::remove_cvref_t<Args>>::Out(args, values[i]);
                 ++i;
             }(),

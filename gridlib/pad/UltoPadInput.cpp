@@ -222,7 +222,8 @@ void UltoPad::HookMouseHover(int16_t Button, int16_t Shift, float X, float Y) {
         if (m != 0 && m != container::vbAltMask)
             return;
         const bool big = m == container::vbAltMask;
-        const float tx = static_cast<float>(R(X / pixelsPerTwipX_)), ty = static_cast<float>(R(Y / pixelsPerTwipY_));
+        const float tx = static_cast<float>(R(X / pixelsPerTwipX_)),
+                    ty = static_cast<float>(R(Y / pixelsPerTwipY_));
         const int32_t px = static_cast<int32_t>(X), py = static_cast<int32_t>(Y);
         const int32_t b = HitTestCommonButton(tx, ty);
         tavorin::CommonButtons& buttons = CommonButtons();

@@ -45,7 +45,9 @@ void UltoPad::CalcLayout() {
         if (bars)
             bars->SetMax(bar, R(max));
     };
-    auto value = [bars](EFSScrollBarConstants bar) { return bars ? static_cast<double>(bars->Value(bar)) : 0.0; };
+    auto value = [bars](EFSScrollBarConstants bar) {
+        return bars ? static_cast<double>(bars->Value(bar)) : 0.0;
+    };
     if (n < 1) {
         show(efsHorizontal, false);
         show(efsVertical, false);
@@ -137,8 +139,10 @@ void UltoPad::ScrollTo(EFSScrollBarConstants eBar) {
 
 void UltoPad::ConnectScrollBars() {
     SuperScrollBars& bars = *scrollBars_;
-    connections_.push_back(bars.Scroll.Connect([this](EFSScrollBarConstants& bar, float&) { ScrollTo(bar); }));
-    connections_.push_back(bars.ThumbMove.Connect([this](EFSScrollBarConstants& bar, float&) { ScrollTo(bar); }));
+    connections_.push_back(
+        bars.Scroll.Connect([this](EFSScrollBarConstants& bar, float&) { ScrollTo(bar); }));
+    connections_.push_back(
+        bars.ThumbMove.Connect([this](EFSScrollBarConstants& bar, float&) { ScrollTo(bar); }));
     connections_.push_back(bars.MouseWheel.Connect([this](EFSScrollBarConstants&, int32_t& lines) {
         EFSScrollBarConstants axis;
         if (scrollBars_->Visible(efsVertical))
@@ -219,8 +223,8 @@ void UltoPad::PaintAll(bool bRecalc) {
     HDC dc = mem;
     const int32_t L = client.left, T = client.top, Rt = client.right, B = client.bottom;
     if (backgroundPicture_ && backgroundPicture_->Handle() != 0) {
-        backgroundPicture_->Render(mem, L, T, w, h, 0, backgroundPicture_->Height(), backgroundPicture_->Width(),
-                                   -backgroundPicture_->Height());
+        backgroundPicture_->Render(mem, L, T, w, h, 0, backgroundPicture_->Height(),
+                                   backgroundPicture_->Width(), -backgroundPicture_->Height());
     } else {
         bool success = false;
         Events().CustomPaintBackGroundBK(dc, L, T, Rt, B, success);
@@ -321,7 +325,8 @@ void UltoPad::DrawButtonCaption(HDC dc, std::u16string_view text, RECT rect) con
         return;
     }
     RECT measure = rect;
-    DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &measure, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_CENTER);
+    DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &measure,
+              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_CENTER);
     int32_t block = measure.bottom - measure.top;
     if (R(static_cast<double>(block) / lineHeight) > lines)
         block = lines * lineHeight;

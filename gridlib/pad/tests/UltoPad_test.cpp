@@ -11,13 +11,13 @@
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/services/mdlFunction.h"
 #include "gridlib/services/mdlThemeColor.h"
-#include "testing/PixelCompare.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
-#include "platform/container/PropertyPage.h"
 #include "platform/container/Dispatch.h"
+#include "platform/container/PropertyPage.h"
 #include "platform/container/StdFont.h"
 #include "platform/container/tests/PictureBytes.h"
+#include "testing/PixelCompare.h"
 #include "testing/UiDriver.h"
 
 namespace tavorin::testing {
@@ -151,7 +151,8 @@ TEST_F(Frame, WithoutTheOptionOnlyTheControlIsHooked) {
 
 TEST_F(Frame, MembersAndEventsByName) {
     UltoPad& p = MakePad();
-    container::CallByName(p, u"SetMargin", container::VbMethod, {int32_t{1}, int32_t{2}, int32_t{1650}, int32_t{600}});
+    container::CallByName(p, u"SetMargin", container::VbMethod,
+                          {int32_t{1}, int32_t{2}, int32_t{1650}, int32_t{600}});
     EXPECT_EQ(p.TopMargin(), 1650);
     EXPECT_EQ(container::CallByName(p, u"bottommargin", container::VbGet).ToLong(), 600);
     container::CallByName(p, u"AddSystemButtons", container::VbMethod, {true, false, false, false});
@@ -219,8 +220,10 @@ TEST_F(Frame, AtDesignTimeOnlyTheFrameIsDrawn) {
               ColorText(static_cast<COLORREF>(LightenColor(mdlThemeColor::GlobalBorderColor, 138))));
     EXPECT_EQ(ColorText(headless.PixelAt(w, 1, 1)),
               ColorText(static_cast<COLORREF>(ScaleColor(mdlThemeColor::GlobalLightColor2, 198))));
-    EXPECT_EQ(ColorText(headless.PixelAt(w, 2, 1)), ColorText(static_cast<COLORREF>(mdlThemeColor::GlobalBorderColor)));
-    EXPECT_EQ(ColorText(headless.PixelAt(w, 50, 50)), ColorText(static_cast<COLORREF>(mdlThemeColor::GlobalLightColor)));
+    EXPECT_EQ(ColorText(headless.PixelAt(w, 2, 1)),
+              ColorText(static_cast<COLORREF>(mdlThemeColor::GlobalBorderColor)));
+    EXPECT_EQ(ColorText(headless.PixelAt(w, 50, 50)),
+              ColorText(static_cast<COLORREF>(mdlThemeColor::GlobalLightColor)));
 }
 
 TEST(PadRegistration, TheLibraryMakesTheFrameByItsName) {

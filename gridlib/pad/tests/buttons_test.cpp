@@ -59,10 +59,11 @@ TEST_F(SystemButtons, IconSetsFollowTheTheme) {
         const char16_t* close;
         const char16_t* system;
     };
-    for (const Case& c : {Case{u"glossgreen", u"BLUE_PAD_CLOSE", u"BLUE_PAD_SYSTEM"},
-                          Case{u"SKY", u"LEAD_PAD_CLOSE", u"LEAD_PAD_SYSTEM"},
-                          Case{u"Zarar", u"GRACE_PAD_CLOSE", u"RIRED_ADI_ZOVUDU"},
-                          Case{u"DARKBLUE", u"PAD_CLOSE", u"PAD_SYSTEM"}, Case{u"", u"PAD_CLOSE", u"PAD_SYSTEM"}}) {
+    for (const Case& c :
+         {Case{u"glossgreen", u"BLUE_PAD_CLOSE", u"BLUE_PAD_SYSTEM"},
+          Case{u"SKY", u"LEAD_PAD_CLOSE", u"LEAD_PAD_SYSTEM"},
+          Case{u"Zarar", u"GRACE_PAD_CLOSE", u"RIRED_ADI_ZOVUDU"},
+          Case{u"DARKBLUE", u"PAD_CLOSE", u"PAD_SYSTEM"}, Case{u"", u"PAD_CLOSE", u"PAD_SYSTEM"}}) {
         mdlThemeColor::ThemeName = c.theme;
         EXPECT_EQ(UltoPad::SystemButtonIconName(u"SystemClose"), c.close);
         EXPECT_EQ(UltoPad::SystemButtonIconName(u"SystemSystem"), c.system);

@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Moves, ClickTolerance,
                                            Tolerance{"FivePixelsRightAndDown", 5, 5, false},
                                            Tolerance{"TenPixelsRightOnly", 10, 0, true},
                                            Tolerance{"FourPixelsBothWays", 4, 4, true}),
-                         [](const ::testing::TestParamInfo<Tolerance>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Tolerance>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Input, TheRightButtonNeitherPressesNorReportsAPress) {
     UltoPad& p = Bar();
@@ -168,7 +170,8 @@ protected:
         p.Pads().AddPad(u"K2", u"二", u"", u"", u"", 0);
         const bool common = false;
         p.Pads().AddButton(1, u"Go", u"进入", u"", 150, 450, 450, 300, u"", common, -1, -1, 0);
-        const int32_t off = p.Pads().AddButton(1, u"Off", u"", u"", 750, 450, 450, 300, u"", common, -1, -1, 0);
+        const int32_t off =
+            p.Pads().AddButton(1, u"Off", u"", u"", 750, 450, 450, 300, u"", common, -1, -1, 0);
         p.Pads().SetButtonDisable(1, off, true);
         p.Events().PadClick = [this](int32_t i, std::u16string key) {
             seen.push_back("PadClick " + std::to_string(i) + " " + base::Utf16ToUtf8(key));
@@ -178,7 +181,9 @@ protected:
             seen.push_back("PadButtonClickEx " + std::to_string(i) + " " + std::to_string(k) + " " +
                            base::Utf16ToUtf8(key));
         };
-        p.Events().PadDblClick = [this](int32_t i, std::u16string) { seen.push_back("PadDblClick " + std::to_string(i)); };
+        p.Events().PadDblClick = [this](int32_t i, std::u16string) {
+            seen.push_back("PadDblClick " + std::to_string(i));
+        };
         p.Events().PadButtonClick = [this](int32_t, std::u16string, std::u16string, std::u16string) {
             seen.push_back("PadButtonClick");
         };

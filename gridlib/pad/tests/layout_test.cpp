@@ -29,7 +29,8 @@ class Layout : public PadTest, public ::testing::WithParamInterface<LayoutCase> 
 
 void AddPads(UltoPad& p, int n) {
     for (int i = 1; i <= n; ++i)
-        p.Pads().AddPad(u"P" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)), u"", u"", u"", u"", 0);
+        p.Pads().AddPad(u"P" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)), u"", u"", u"", u"",
+                        0);
 }
 
 TEST_P(Layout, GridBarsAndOrigin) {
@@ -64,17 +65,19 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"NoPads", 0, 1500, 900, 150, 0, 0, 0, 0, 0, 0, false, false, 0, 0, 0, 0},
         // 4 columns do not fit (6450 > 6000): 3, centred, PadGap below the top.
         LayoutCase{"FitsAndIsCentred", 4, 1500, 900, 150, 0, 0, 0, 0, 3, 2, false, false, 0, 0, 600, 150},
-        LayoutCase{"CaptionAndStatusBands", 4, 1500, 900, 150, 300, 0, 1650, 600, 3, 2, false, false, 0, 0, 750,
-                   1800},
-        LayoutCase{"SevenPadsInThreeColumns", 7, 1500, 900, 150, 0, 0, 0, 0, 3, 3, false, false, 0, 0, 600, 150},
+        LayoutCase{"CaptionAndStatusBands", 4, 1500, 900, 150, 300, 0, 1650, 600, 3, 2, false, false, 0, 0,
+                   750, 1800},
+        LayoutCase{"SevenPadsInThreeColumns", 7, 1500, 900, 150, 0, 0, 0, 0, 3, 3, false, false, 0, 0, 600,
+                   150},
         // 1.6 pad widths round to 2 columns, which do not fit.
-        LayoutCase{"OnePointSixPadWidths", 2, 3750, 900, 150, 0, 0, 0, 0, 1, 2, false, false, 0, 0, 1125, 150},
+        LayoutCase{"OnePointSixPadWidths", 2, 3750, 900, 150, 0, 0, 0, 0, 1, 2, false, false, 0, 0, 1125,
+                   150},
         LayoutCase{"TooHighForTheView", 15, 1500, 900, 150, 0, 0, 0, 0, 3, 5, false, true, 0, 30, 465, 150},
         LayoutCase{"TooWideForTheView", 1, 7000, 900, 150, 0, 0, 0, 0, 1, 1, true, false, 43, 0, 150, 150},
         LayoutCase{"TooWideAndTooHigh", 6, 7000, 900, 150, 0, 0, 0, 0, 1, 6, true, true, 52, 74, 150, 150},
         // Fits sideways only without the vertical bar, but needs that bar: both.
-        LayoutCase{"FitsOnlyWithoutTheVerticalBar", 15, 1900, 900, 150, 0, 0, 0, 0, 3, 5, true, true, 19, 39, 150,
-                   150}),
+        LayoutCase{"FitsOnlyWithoutTheVerticalBar", 15, 1900, 900, 150, 0, 0, 0, 0, 3, 5, true, true, 19, 39,
+                   150, 150}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 using Scrolling = PadTest;
@@ -166,17 +169,20 @@ TEST_F(PaintCycle, TheEventsOfOnePaintComeInTheirOrder) {
         events.push_back("AfterPaintBackGroundBK");
     };
     e.BeforePaintPad = [&](int32_t i) { events.push_back("BeforePaintPad " + std::to_string(i)); };
-    e.AfterPaintAllPads = [&](HDC&, int32_t, int32_t, int32_t, int32_t) { events.push_back("AfterPaintAllPads"); };
+    e.AfterPaintAllPads = [&](HDC&, int32_t, int32_t, int32_t, int32_t) {
+        events.push_back("AfterPaintAllPads");
+    };
     e.CustomPaintCommonButtonBackGround = [&](HDC&, int32_t i, bool, bool, int32_t l, int32_t t, int32_t r,
                                               int32_t b, bool&) {
-        events.push_back("CustomPaintCommonButtonBackGround " + std::to_string(i) + " " + std::to_string(l) + " " +
-                         std::to_string(t) + " " + std::to_string(r) + " " + std::to_string(b));
+        events.push_back("CustomPaintCommonButtonBackGround " + std::to_string(i) + " " + std::to_string(l) +
+                         " " + std::to_string(t) + " " + std::to_string(r) + " " + std::to_string(b));
     };
     p.Refresh();
-    EXPECT_EQ(events, (std::vector<std::string>{"CustomPaintBackGroundBK 0 0 400 300", "AfterPaintBackGroundBK",
-                                                "BeforePaintPad 1", "BeforePaintPad 2", "AfterPaintAllPads",
-                                                "CustomPaintCommonButtonBackGround 1 0 0 40 20",
-                                                "CustomPaintCommonButtonBackGround 2 60 0 100 20"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"CustomPaintBackGroundBK 0 0 400 300", "AfterPaintBackGroundBK",
+                                        "BeforePaintPad 1", "BeforePaintPad 2", "AfterPaintAllPads",
+                                        "CustomPaintCommonButtonBackGround 1 0 0 40 20",
+                                        "CustomPaintCommonButtonBackGround 2 60 0 100 20"}));
 
     // With a background picture the host is not asked to fill the background.
     events.clear();

@@ -30,7 +30,8 @@ TEST(PadDesktop, ARealClickOnACommandButtonAndATipOnAStatusButton) {
     form->SetBorderStyle(container::vbFixedSingle);
     form->Move(1500, 1500, 9600, 6000);
     const container::PropertyBag empty;
-    UltoPad& pad = form->Controls().Add<UltoPad>(u"xPad", {0, 0, form->ScaleWidth(), form->ScaleHeight()}, &empty);
+    UltoPad& pad =
+        form->Controls().Add<UltoPad>(u"xPad", {0, 0, form->ScaleWidth(), form->ScaleHeight()}, &empty);
     // The main window's bands: 1650 twips of caption bar, 600 of status bar.
     pad.SetMargin(0, 0, 1650, 600);
     pad.Events().AfterPaintAllPads = [](HDC& dc, int32_t l, int32_t t, int32_t r, int32_t b) {
@@ -45,10 +46,11 @@ TEST(PadDesktop, ARealClickOnACommandButtonAndATipOnAStatusButton) {
     pad.AddSystemButtons(true, true, true, false);
     const int32_t white = RGB(232, 236, 248);
     b.AddButtonEx(u"FileName", u"铁路工程调差.tc", u"Caption", 0, 0, 180, 60, 3000, 300, white, -1);
-    const int32_t save = b.AddButtonEx(u"SaveProc", u"保存", u"Caption", 0, 0, 180, 600, 1050, 900, white,
-                                       RGB(70, 80, 112));
+    const int32_t save =
+        b.AddButtonEx(u"SaveProc", u"保存", u"Caption", 0, 0, 180, 600, 1050, 900, white, RGB(70, 80, 112));
     b.AddButtonEx(u"OpenProc", u"打开", u"Caption", 0, 0, 1350, 600, 1050, 900, white, RGB(70, 80, 112));
-    const int32_t tax = b.AddButtonEx(u"Tax", u"税金：1,234.00", u"Status", 0, 2, 180, 480, 2400, 360, white, -1);
+    const int32_t tax =
+        b.AddButtonEx(u"Tax", u"税金：1,234.00", u"Status", 0, 2, 180, 480, 2400, 360, white, -1);
     b.SetTipText(tax, u"本单元的税金合计");
     b.AddButtonEx(u"Total", u"合计：56,789.00", u"Status", 0, 2, 2700, 480, 2400, 360, white, -1);
     std::vector<std::u16string> clicked;

@@ -59,11 +59,11 @@ protected:
         const int32_t white = RGB(248, 255, 255);
         b.AddButtonEx(u"File", u"文件", u"Caption", 0, 0, 120, 150, 900, 420, white, CaptionColour);
         b.AddButtonEx(u"Save", u"保存", u"Caption", 0, 0, 1080, 150, 900, 420, white, CaptionColour);
-        const int32_t open = b.AddButtonEx(u"Open", u"打开", u"Caption", 0, 0, 2040, 150, 1200, 420, white,
-                                           CaptionColour);
+        const int32_t open =
+            b.AddButtonEx(u"Open", u"打开", u"Caption", 0, 0, 2040, 150, 1200, 420, white, CaptionColour);
         b.SetIcon(open, FolderIcon());
-        const int32_t tip = b.AddButtonEx(u"Unit", u"单位", u"Caption", 0, 0, 3300, 150, 900, 420, white,
-                                          RGB(200, 90, 40));
+        const int32_t tip =
+            b.AddButtonEx(u"Unit", u"单位", u"Caption", 0, 0, 3300, 150, 900, 420, white, RGB(200, 90, 40));
         b.SetSelectedArrow(tip, 4);
         p.AddSystemButtons(true, true, true, false);
         // The status bar: text on the host's band, no background.
@@ -103,7 +103,8 @@ TEST_F(BarsPicture, CaptionAndStatusBarsMatchTheirHandCheckedPicture) {
     headless.MouseUp(w, 78, 20);
     headless.Pump();
 
-    const std::string expectedPath = std::string(FERLAN_SOURCE_DIR) + "/gridlib/pad/tests/expected/pad_bars.png";
+    const std::string expectedPath =
+        std::string(FERLAN_SOURCE_DIR) + "/gridlib/pad/tests/expected/pad_bars.png";
     std::unique_ptr<gdi::Bitmap> expected = gdi::ReadPng(expectedPath);
     if (!expected) {
         gdi::WritePng(*actual, "pad_bars.actual.png", gdi::PngAlpha::Opaque);
