@@ -4,8 +4,9 @@
 // icons. All of it is the project's own artwork, drawn here by code.
 //
 //   cmake --build build/test --target tavorin_make_images
-//   build/test/gridlib/services/tavorin_make_images gridlib/services/resources
+//   build/test/gridlib/services/tavorin_make_images gridlib/services/resources gridlib/pad/resources
 //
+// The second folder, when given, receives the pad frame's images (PadImages.inc).
 // writes <folder>/CUSTOM/<name>.ico|.jpg|.png and <folder>/ICON/<name>.ico.
 // Icons are written with one image: 24-bit colour with an AND mask, 8-bit with
 // a palette of the colours used, or 32-bit with straight alpha; the switches are
@@ -509,11 +510,13 @@ std::vector<uint8_t> Encoded(const Canvas& c, ImageFormat format) {
     return bytes.data;
 }
 
+#include "gridlib/services/resources/PadImages.inc"
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <resources folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <resources folder> [<pad resources folder>]\n", argv[0]);
         return 2;
     }
     std::filesystem::path root = argv[1];
@@ -539,6 +542,9 @@ int main(int argc, char** argv) {
         Write(root / "ICON" / "DEFAULT_ICON.ico", IconFile(DefaultIcon(), 8));
         for (std::u16string_view name : tavorin::mdlFileTypeIcon::FileTypeIconNames()) {
             Write(root / "ICON" / (base::Utf16ToUtf8(name) + ".ico"), IconFile(FileIcon(name), 32));
+        }
+        if (argc == 3) {
+            WritePadImages(argv[2]);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
