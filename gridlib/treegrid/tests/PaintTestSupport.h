@@ -86,5 +86,11 @@ COLORREF Rgb(int r, int g, int b);
 void BuildSmallGrid(Ramora& grid);
 // The path of that picture in the source tree.
 std::string SmallGridPicturePath();
+// The small tree of the expected picture (tree_pixels_test.cpp): a tree of
+// two levels, the fixed column numbering groups of three, a nested region
+// with its caption and bottom cells, the focus frame with its handle; the
+// grid must be 400 × 300 pixels.
+void BuildSmallTree(Ramora& grid);
+std::string SmallTreePicturePath();
 
 } // namespace tavorin::testing
