@@ -63,11 +63,13 @@ void RamoraPainter::PaintBorder(SuperNodes& nodes) {
     const bool definedInUse = g_.UseDefinedBorderColor() && g_.DefinedBorderColor() >= 0;
     const bool glossy = ThemeIn({u"GLOSSGREEN", u"LUXURY"});
     const bool darkThemes = ThemeIn({u"BLACK", u"LEAD", u"SKY"});
+    // The sides of the outlines include both their ends, so that only the
+    // corner pixels stay open and no piece of a row shows through beside them.
     auto hline = [&](int32_t colour, int32_t y, int32_t from, int32_t to) {
-        scrollpaint::Line(dc_, from, y, to, y, colour);
+        scrollpaint::Line(dc_, std::min(from, to), y, std::max(from, to) + 1, y, colour);
     };
     auto vline = [&](int32_t colour, int32_t x, int32_t from, int32_t to) {
-        scrollpaint::Line(dc_, x, from, x, to, colour);
+        scrollpaint::Line(dc_, x, std::min(from, to), x, std::max(from, to) + 1, colour);
     };
     // A one-pixel outline whose four corner pixels are left out.
     auto cutOutline = [&](int32_t colour, int32_t l, int32_t t, int32_t r, int32_t b) {

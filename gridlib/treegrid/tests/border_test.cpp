@@ -75,6 +75,13 @@ TEST_F(Borders, TheFramedControlHasADoubleLineWithoutItsFourCornerPixels) {
     EXPECT_EQ(canvas.At(298, 100), inner);
     EXPECT_EQ(canvas.At(150, 198), inner);
     EXPECT_EQ(canvas.At(2, 2), White);
+    // Only the corner pixels stay open: the sides run up to them.
+    for (const POINT p : {POINT{298, 0}, POINT{299, 1}, POINT{299, 198}, POINT{298, 199}, POINT{1, 199},
+                          POINT{0, 198}, POINT{0, 1}})
+        EXPECT_EQ(canvas.At(p.x, p.y), outer) << p.x << "," << p.y;
+    for (const POINT p : {POINT{297, 1}, POINT{298, 2}, POINT{298, 197}, POINT{297, 198}, POINT{2, 198},
+                          POINT{1, 197}, POINT{1, 2}, POINT{2, 1}})
+        EXPECT_EQ(canvas.At(p.x, p.y), inner) << p.x << "," << p.y;
 }
 
 struct CornerCase {

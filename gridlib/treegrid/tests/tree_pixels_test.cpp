@@ -84,6 +84,7 @@ class SmallTree : public PaintedGrid {};
 
 TEST_F(SmallTree, MatchesItsHandCheckedPicture) {
     host->SetUserMode(true);
+    host->Move(1500, 1500, 9000, 7500); // room for the whole grid
     const container::PropertyBag empty;
     grid = &host->Controls().Add<PaintProbe>(u"tree", {150, 150, 6000, 4500}, &empty);
     host->Show();
