@@ -68,6 +68,11 @@ public:
     // Texts of the DrawText records, in order.
     std::vector<std::u16string> Texts() const;
     const gdi::Record* FindText(std::u16string_view text) const;
+    // How many records of one kind the recording holds.
+    int Count(gdi::RecordOp op) const;
+    // What the nodes painter hands the row painters for node `node` of `s`
+    // (all columns, a line height of 12).
+    RowPaintContext RowContext(SuperNodes& s, int32_t node) const;
 
     display::Headless headless;
     testsupport::UiDriver ui;

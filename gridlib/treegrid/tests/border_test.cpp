@@ -43,12 +43,6 @@ public:
                 out.push_back(r.args[0]);
         return out;
     }
-    int Count(gdi::RecordOp op) const {
-        int n = 0;
-        for (const gdi::Record& r : recording->Records())
-            n += r.op == op;
-        return n;
-    }
     SuperNodes* s = nullptr;
 };
 

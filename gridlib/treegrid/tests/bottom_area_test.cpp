@@ -51,12 +51,6 @@ public:
                 out.push_back(Rgb(r.vertices[0].Red >> 8, r.vertices[0].Green >> 8, r.vertices[0].Blue >> 8));
         return out;
     }
-    int Count(gdi::RecordOp op) const {
-        int n = 0;
-        for (const gdi::Record& r : recording->Records())
-            n += r.op == op;
-        return n;
-    }
     SuperNodes* s = nullptr;
     SuperNodes* nested = nullptr;
     int32_t x0 = 0, limit = 0;

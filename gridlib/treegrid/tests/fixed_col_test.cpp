@@ -49,12 +49,6 @@ public:
                 ys.push_back(r.points[0].y);
         return ys;
     }
-    int Count(gdi::RecordOp op) const {
-        int n = 0;
-        for (const gdi::Record& r : recording->Records())
-            n += r.op == op;
-        return n;
-    }
     SuperNodes* s = nullptr;
     int32_t xRight = 0;
 };

@@ -36,16 +36,7 @@ public:
         s->SetNode_Expanded(4, false);
         s->RecalcColsLayout();
     }
-    RowPaintContext Row(int32_t node) {
-        RowPaintContext row;
-        row.Nodes = s;
-        row.NodeIndex = node;
-        grid->Geometry().GetRowRect(*s, s->GetStandingIndexByNodeIndex(node), row.Row);
-        row.StartCol = 1;
-        row.EndCol = s->Cols();
-        row.LineHeight = 12;
-        return row;
-    }
+    RowPaintContext Row(int32_t node) { return RowContext(*s, node); }
     int32_t TreeRight() {
         int32_t l = 0, r = 0;
         grid->Geometry().GetTreeColLeftRight(*s, l, r);
