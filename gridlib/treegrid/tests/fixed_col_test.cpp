@@ -10,6 +10,7 @@
 #include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/TreeGridGeometry.h"
 #include "gridlib/treegrid/tests/PaintTestSupport.h"
+#include "platform/base/Numbers.h"
 
 namespace tavorin::testing {
 namespace {
@@ -194,6 +195,35 @@ TEST_F(FixedCol, TheBackgroundFollowsTheStyleAndTheBorder) {
     s->SetDrawFixedColBackColor(false);
     Paint();
     EXPECT_EQ(fill()->brush.lbColor, static_cast<COLORREF>(mdlThemeColor::Office2016GrayColor));
+}
+
+TEST_F(FixedCol, ANestedAreaClosingTheListIsLeftOutOfBackgroundAndEdge) {
+    // Four nodes, the last one's nested area open under it, all in view.
+    s->Clear();
+    s->Initialize(4, 2);
+    s->SetCol(1, u"k1", u"C1", 1200);
+    s->SetCol(2, u"k2", u"C2", 1200);
+    s->SetTreeVisible(false);
+    s->SetFixedColWidth(600);
+    for (int32_t r = 1; r <= 4; ++r)
+        s->Add(xRelationLast, 0, u"n" + base::CStr(int64_t{r}), u"node");
+    s->RecalcColsLayout();
+    SuperNodes* nested = grid->AddSubNodes(4, 2, 1, 2);
+    ASSERT_NE(nested, nullptr);
+    s->SetNode_SubNodesVisible(4, true);
+    ASSERT_GT(s->GetStandingRowRegionKey(s->StandingRows()), 0);
+    Paint();
+    const gdi::Record* fill = nullptr;
+    int32_t edgeBottom = 0;
+    for (const gdi::Record& r : recording->Records()) {
+        if (r.op == gdi::RecordOp::FillRect && !fill)
+            fill = &r;
+        if (r.op == gdi::RecordOp::LineTo && r.points[0].x == xRight && r.points[1].x == xRight)
+            edgeBottom = r.points[1].y;
+    }
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->rect.bottom, RowOf(4).second);
+    EXPECT_EQ(edgeBottom, RowOf(4).second);
 }
 
 TEST_F(FixedCol, ALockedNodeShowsTheLockMark) {
