@@ -3,8 +3,10 @@
 // redraw with a fresh scroll layout, as the container's Paint runs it: the
 // regions placed, the NodeUpdateBatch pass, the rows of the window with their
 // backgrounds, cells (text, right-aligned numbers, check boxes, a formula) and
-// grid lines, the two-row header with a merged range, composed off screen and
-// copied to the window. The window moves through 16 places of the store. The
+// grid lines, the tree column of a two-level tree (dotted lines, expand and
+// check boxes, node texts), the fixed column numbering groups of three with
+// bookmarks, the two-row header with a merged range and the double border,
+// composed off screen and copied to the window. The window moves through 16 places of the store. The
 // work must follow the shown rows, not the store: the pair's ratio (100,000 /
 // 100) must stay at or below 1.2.
 #include <benchmark/benchmark.h>
@@ -38,10 +40,26 @@ struct PaintedGrid {
         s.SetCol(4, u"ok", u"", 900, 0, xColCheckBox, xAlignCenter);
         s.SetTreeWidth(3600);
         s.SetTreeTitle(u"材料");
+        s.SetFixedColWidth(600);
+        s.SetAutoFillOrderNosAtFixedCol(3);
+        s.SetDrawTreeLines(true);
+        s.SetRootIndentOut(true);
+        s.SetCheckBoxStyle(1);
         s.AddHeaderRow();
         s.MergeHeader(1, 2, 1, 3, u"价格");
+        int32_t parent = 0;
         for (int32_t r = 1; r <= rows; ++r) {
-            s.Add(xRelationLast, 0, {}, u"钢筋 HRB400");
+            // Every tenth row a parent, the nine after it its children.
+            if (r % 10 == 1) {
+                parent = s.Add(xRelationLast, 0, {}, u"钢材");
+                s.SetNode_Expanded(parent, true);
+            } else {
+                s.Add(xRelationChild, parent, {}, u"钢筋 HRB400");
+            }
+            s.SetNode_RootIndentOut(r, true);
+            s.SetNode_CheckStatus(r, r % 4 == 0 ? 1 : 0);
+            if (r % 11 == 0)
+                s.SetNode_Bookmark(r, u"b");
             s.SetSubItem_Text(r, 1, u"螺纹钢 Φ" + std::u16string(1, char16_t(u'0' + r % 10)));
             s.SetSubItem_Text(r, 2, u"t");
             s.SetSubItem_Text(r, 3, u"4850.00");

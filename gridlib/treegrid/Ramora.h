@@ -370,6 +370,11 @@ public:
     // One step of the auto-repeat of a region's own scroll bar held pressed
     // (the window timer calls it through the window property).
     void AutoScrollStep() override;
+    // The dotted XOR feedback frame around the cells between two corners of
+    // the focus frame, drawn straight on the window; the mouse handlers draw
+    // it a second time at the same place to take it away.
+    void DrawFocusRectCornerDraggingFrame(SuperNodes* nodes, int32_t node1, int32_t col1, int32_t node2,
+                                          int32_t col2);
 
     // --- the node stores' control link
     // ---------------------------------------------------------------------------

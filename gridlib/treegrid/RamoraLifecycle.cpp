@@ -228,6 +228,8 @@ void Ramora::UnlinkTimerProperty() {
 void Ramora::SetMaximizedToParent(bool value) {
     props_.MaximizedToParent = value;
     ApplyWindowRegion();
+    // The frame's width changes: the bars move with it, leaving no strip of rows beside them.
+    RecalcMainScrollBarLayout();
     PropertyChanged(u"MaximizedToParent");
 }
 

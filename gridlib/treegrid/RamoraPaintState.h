@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "gridlib/nodes/SubNodesRegions.h"
 #include "gridlib/treegrid/RamoraConstants.h"
@@ -60,6 +61,22 @@ enum class GridPicture : int32_t {
     ListDnMouseDown,
     CollapsedNodes,
     ExpandedNodes,
+    Plus,
+    Minus,
+    PlusCollapsed,
+    PlusExpanded,
+    MinusCollapsed,
+    MinusExpanded,
+    AddSubNodes,
+    SubNodesCollapsed,
+    SubNodesExpanded,
+    PlusAddSubNodes,
+    MinusAddSubNodes,
+    Lock,
+    Excalmatory,
+    Question,
+    Accept,
+    PopDownNormal,
 };
 
 // Draws the named pictures and the list images for the painters.
@@ -72,6 +89,8 @@ public:
                              int32_t height) = 0;
     // Image `index` of the control's image list at 16 × 16; nothing for an index the list lacks.
     virtual void DrawListImage(HDC dc, int32_t x, int32_t y, int16_t index) = 0;
+    // The 16 × 16 icon of a file type named by its extension (the library's own icons).
+    virtual void DrawFileTypeIcon(HDC dc, int32_t x, int32_t y, std::u16string_view extension);
 };
 
 // The hover state of one element of a cell's element list (the header never matches it).
@@ -111,6 +130,9 @@ struct RamoraPaintState {
     bool MainTreeColVisible = false;
     // The focus frame's drag handle (pixels), empty when none.
     RECT FocusRectCornerRect{};
+    // The node and column whose focus frame carries the handle.
+    int32_t FocusRectCornerNodeIndex = 0;
+    int32_t FocusRectCornerColIndex = 0;
     // The nested areas met while the main region was painted.
     cRelativeNodesAbouts RelativeNodesAbouts;
 
@@ -121,6 +143,11 @@ struct RamoraPaintState {
     CellRemarkHover CellRemark;
     NodeRemarkHover NodeRemark;
     BottomLinkHover BottomLink;
+    // The bottom cell under the mouse or being edited, and whether the left
+    // button is held on it.
+    int32_t EdittingBottomNodesKeyIndex = RamoraNoHover;
+    int32_t EdittingBottomCellIndex = 0;
+    bool BottomCellPressed = false;
 
     // --- seams -----------------------------------------------------------------------------------------
     std::shared_ptr<gdi::Recording> OffscreenRecording;

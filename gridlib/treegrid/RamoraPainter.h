@@ -17,7 +17,8 @@
 //
 // Sections: small shapes; decorations and the percentage bar; remark and link
 // elements; fitted text; the watermark; nodes, rows and cells; the header;
-// painters of the frame pieces that have none yet.
+// the frame pieces (fixed column, tree column, caption, bottom area, borders
+// and the focus frame).
 #pragma once
 
 #include <cstdint>
@@ -135,19 +136,30 @@ public:
     void DrawHeaderCell(SuperNodes& nodes, const HeaderCell& cell, int32_t lineHeight);
     void DrawHeaderRange(SuperNodes& nodes, const HeaderRange& range, int32_t lineHeight);
 
-    // --- frame pieces without a painter yet ------------------------------------------------------------
-    // Called where the redraw's order of passes has them; each draws nothing
-    // until its painter is written: the fixed column, the tree column of a
-    // row, the caption gap and bottom area of nested and simplified regions,
-    // the borders, the nested regions' pointer marks and the focus frame.
+    // --- the frame pieces -------------------------------------------------------------------------------
+    // The fixed column of a region; `clip` limits only its background.
     void DrawFixedCol(SuperNodes& nodes, const RECT& clip);
+    // The tree column of one row: lines, boxes, image, text, comment, button,
+    // remarks and marks; `bottomArea` and `rightMargin` are the node's (pixels).
     void DrawTreeColumn(const RowPaintContext& row, int32_t treeRight, int32_t bottomArea,
                         int32_t rightMargin);
+    // The caption in the gap above a nested region or the simplified area.
     void DrawRegionCaption(SuperNodes& nodes, bool isSimplifiedArea);
+    // The bottom area of a nested region or the simplified area: nothing
+    // without bottom rows, else its background, top line and contents.
     void DrawBottomArea(SuperNodes& nodes);
+    // The control's border around the main region or the simplified area, or
+    // a nested region's frame with its drop shadow.
     void PaintBorder(SuperNodes& nodes);
+    // The marks and dotted connector tying a nested region to its owner row.
     void DrawSubNodesRegionPointer(SuperNodes& nodes);
+    // The focus frame of the active cell (whatever region `nodes` is); sets
+    // or empties the drag handle the mouse handlers test.
     void DrawFocusRect(SuperNodes& nodes);
+    // The dotted frame around the cells between two corners, each pixel
+    // XOR-ed with the drag-line colour: drawn twice, it leaves the DC as it was.
+    void DrawFocusRectCornerDraggingFrame(SuperNodes& nodes, int32_t node1, int32_t col1, int32_t node2,
+                                          int32_t col2);
 
 private:
     // The values of one DrawNodes pass that its row steps share.
@@ -184,6 +196,15 @@ private:
     void FillSolid(const RECT& rect, int32_t colour);
     bool Visible(const RECT& rect) const;
     bool Visible(int32_t l, int32_t t, int32_t r, int32_t b) const;
+
+    // The bottom cells of DrawBottomArea.
+    void DrawBottomCells(SuperNodes& nodes);
+    // The width and height (twips) of a region's bottom area: the simplified
+    // area's runs across the control between the margins.
+    void BottomAreaSize(const SuperNodes& nodes, double& width, double& height) const;
+    // The width and height (twips) of a region's frame: the control's inner
+    // size for the main region and the simplified area's, else its own.
+    void RegionFrameSize(const SuperNodes& nodes, double& width, double& height) const;
 
     Ramora& g_;
     HDC dc_;

@@ -72,6 +72,38 @@ StdPicture Named(GridPicture p) {
         return f::CollapsedNodesPicture();
     case GridPicture::ExpandedNodes:
         return f::ExpandedNodesPicture();
+    case GridPicture::Plus:
+        return f::PlusPicture();
+    case GridPicture::Minus:
+        return f::MinusPicture();
+    case GridPicture::PlusCollapsed:
+        return f::PlusCollapsedPicture();
+    case GridPicture::PlusExpanded:
+        return f::PlusExpandedPicture();
+    case GridPicture::MinusCollapsed:
+        return f::MinusCollapsedPicture();
+    case GridPicture::MinusExpanded:
+        return f::MinusExpandedPicture();
+    case GridPicture::AddSubNodes:
+        return f::AddSubNodesPicture();
+    case GridPicture::SubNodesCollapsed:
+        return f::SubNodesCollapsedPicture();
+    case GridPicture::SubNodesExpanded:
+        return f::SubNodesExpandedPicture();
+    case GridPicture::PlusAddSubNodes:
+        return f::PlusAddSubNodesPicture();
+    case GridPicture::MinusAddSubNodes:
+        return f::MinusAddSubNodesPicture();
+    case GridPicture::Lock:
+        return f::LockPicture();
+    case GridPicture::Excalmatory:
+        return f::ExcalmatoryPicture();
+    case GridPicture::Question:
+        return f::QuestionPicture();
+    case GridPicture::Accept:
+        return f::AcceptPicture();
+    case GridPicture::PopDownNormal:
+        return f::PopDownNormalPicture();
     default:
         return nullptr;
     }
@@ -135,6 +167,10 @@ private:
 };
 
 } // namespace
+
+void GridPictureSource::DrawFileTypeIcon(HDC dc, int32_t x, int32_t y, std::u16string_view extension) {
+    mdlFileTypeIcon::DrawFileTypeIcon(dc, x, y, extension);
+}
 
 std::shared_ptr<GridPictureSource> LibraryPictures(ListimagesOwner& owner) {
     return std::make_shared<LibrarySource>(owner);

@@ -1,6 +1,7 @@
 #include "gridlib/treegrid/tests/PaintTestSupport.h"
 
 #include "gridlib/services/mdlThemeColor.h"
+#include "gridlib/treegrid/TreeGridGeometry.h"
 #include "platform/base/Numbers.h"
 
 namespace tavorin::testing {
@@ -71,6 +72,24 @@ const gdi::Record* PaintedGrid::FindText(std::u16string_view text) const {
         if (r.op == gdi::RecordOp::DrawText && r.text == text)
             return &r;
     return nullptr;
+}
+
+int PaintedGrid::Count(gdi::RecordOp op) const {
+    int n = 0;
+    for (const gdi::Record& r : recording->Records())
+        n += r.op == op ? 1 : 0;
+    return n;
+}
+
+RowPaintContext PaintedGrid::RowContext(SuperNodes& s, int32_t node) const {
+    RowPaintContext row;
+    row.Nodes = &s;
+    row.NodeIndex = node;
+    grid->Geometry().GetRowRect(s, s.GetStandingIndexByNodeIndex(node), row.Row);
+    row.StartCol = 1;
+    row.EndCol = s.Cols();
+    row.LineHeight = 12;
+    return row;
 }
 
 } // namespace tavorin::testing

@@ -26,12 +26,24 @@ public:
         GridPicture picture{};
         int16_t listIndex = 0; // a list image when above 0
         int32_t x = 0, y = 0, width = 0, height = 0;
+        std::u16string extension; // a file-type icon when not empty
     };
     void DrawPicture(HDC, GridPicture picture, int32_t x, int32_t y, int32_t width, int32_t height) override {
-        calls.push_back({picture, 0, x, y, width, height});
+        calls.push_back({picture, 0, x, y, width, height, {}});
     }
     void DrawListImage(HDC, int32_t x, int32_t y, int16_t index) override {
-        calls.push_back({GridPicture{}, index, x, y, 16, 16});
+        calls.push_back({GridPicture{}, index, x, y, 16, 16, {}});
+    }
+    void DrawFileTypeIcon(HDC, int32_t x, int32_t y, std::u16string_view extension) override {
+        calls.push_back({GridPicture{}, 0, x, y, 16, 16, std::u16string(extension)});
+    }
+    // The calls of one picture, in order.
+    std::vector<Call> Of(GridPicture picture) const {
+        std::vector<Call> out;
+        for (const Call& c : calls)
+            if (c.listIndex == 0 && c.extension.empty() && c.picture == picture)
+                out.push_back(c);
+        return out;
     }
     std::vector<Call> calls;
 };
@@ -56,6 +68,11 @@ public:
     // Texts of the DrawText records, in order.
     std::vector<std::u16string> Texts() const;
     const gdi::Record* FindText(std::u16string_view text) const;
+    // How many records of one kind the recording holds.
+    int Count(gdi::RecordOp op) const;
+    // What the nodes painter hands the row painters for node `node` of `s`
+    // (all columns, a line height of 12).
+    RowPaintContext RowContext(SuperNodes& s, int32_t node) const;
 
     display::Headless headless;
     testsupport::UiDriver ui;
@@ -74,5 +91,11 @@ COLORREF Rgb(int r, int g, int b);
 void BuildSmallGrid(Ramora& grid);
 // The path of that picture in the source tree.
 std::string SmallGridPicturePath();
+// The small tree of the expected picture (tree_pixels_test.cpp): a tree of
+// two levels, the fixed column numbering groups of three, a nested region
+// with its caption and bottom cells, the focus frame with its handle; the
+// grid must be 400 × 300 pixels.
+void BuildSmallTree(Ramora& grid);
+std::string SmallTreePicturePath();
 
 } // namespace tavorin::testing

@@ -26,16 +26,7 @@ public:
         s->SetAlwaysDrawSubItemsUncheckedIcon(false);
         grid->Geometry().GetColLeftRight(*s, 2, cl, cr);
     }
-    RowPaintContext Row(int32_t node) {
-        RowPaintContext row;
-        row.Nodes = s;
-        row.NodeIndex = node;
-        grid->Geometry().GetRowRect(*s, s->GetStandingIndexByNodeIndex(node), row.Row);
-        row.StartCol = 1;
-        row.EndCol = s->Cols();
-        row.LineHeight = 12;
-        return row;
-    }
+    RowPaintContext Row(int32_t node) { return RowContext(*s, node); }
     void Paint(int32_t node = 2) {
         RamoraPainter painter(*grid, RecordingDC());
         painter.DrawRowCells(Row(node));
