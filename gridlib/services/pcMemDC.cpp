@@ -5,7 +5,7 @@
 #include "platform/container/Picture.h"
 #include "platform/user/User.h"
 
-namespace quensel {
+namespace tavorin {
 
 namespace {
 
@@ -184,4 +184,4 @@ void pcMemDC::MaskedBlt(HDC destDC, int32_t destX, int32_t destY, int32_t width,
     }
 }
 
-} // namespace quensel
+} // namespace tavorin
