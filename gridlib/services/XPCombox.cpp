@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gridlib/Tavorin.h"
 #include "gridlib/services/ColorDown.h"
 #include "gridlib/services/mdlCellEditors.h"
 #include "gridlib/services/mdlDeclare.h"
@@ -40,7 +41,7 @@ void XPCombox::UserControl_Initialize() {
     lbl_ = &mdlCellEditors::AddLabel(controls, u"lbl");
     lblTip_ = &mdlCellEditors::AddLabel(controls, u"lblTip");
     lblTip_->SetVisible(false);
-    down1_ = &controls.Add<ColorDown>(u"Down1", {0, 0, 240, 240});
+    down1_ = &static_cast<ColorDown&>(AddControl(controls, u"RamoraLib.ColorDown", u"Down1", {0, 0, 240, 240}));
 
     Combo1().Click = [this] { Combo1_Click(); };
     text1_->Change = [this] { Text1_Change(); };
