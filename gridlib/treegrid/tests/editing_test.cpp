@@ -146,6 +146,61 @@ TEST_F(Editing, NotifyEdittingDoneCommitsOnceAndAnswersWhetherAnEditorWasShown) 
     EXPECT_EQ(main->SubItem_Text(1, 1), u"34") << "the lone line feed is dropped";
 }
 
+TEST_F(Editing, ACancelledFormulaChangeRaisesNothingMoreAndWritesNothing) {
+    main->SetSubItem_Formula(1, 1, u"2*3");
+    Log log;
+    grid->SubItemFormulaChange = [&](auto&&... args) {
+        log.push_back("formula");
+        std::get<5>(std::forward_as_tuple(args...)) = true;
+    };
+    grid->AfterSubItemFormulaChange = [&](auto&&...) { log.push_back("after"); };
+    grid->SubItemTextChangeCancel = [&](auto&&...) { log.push_back("cancel"); };
+    ASSERT_TRUE(Start(1, 1));
+    EXPECT_TRUE(grid->CommitEdittingText(u"2*4"));
+    EXPECT_EQ(log, (Log{"formula"}));
+    EXPECT_EQ(main->SubItem_Formula(1, 1), u"2*3");
+    EXPECT_EQ(grid->EdittingNode()->Index(), 1) << "a cancelled commit keeps the target";
+}
+
+TEST_F(Editing, AMultiLineEditorGrowsTheSameWhetherChangeComesOnceOrTwice) {
+    main->SetHeaderCol_WordBreak(1, 1);
+    ASSERT_TRUE(Start(1, 1));
+    cText& box = grid->cTxt();
+    ASSERT_TRUE(box.MultiLine());
+    const int32_t start = grid->EditorPlacement().EditorHeight;
+    const std::u16string text = u"steel bars of the first lot, then cement and sand for the piers and abutments";
+    const int32_t needed = grid->MeasureEditTextHeight(*main, 1, 1, text, true);
+    ASSERT_GT(needed, start);
+    box.SetText(text);
+    EXPECT_EQ(grid->EditorPlacement().EditorHeight, needed);
+    EXPECT_EQ(box.Height(), needed);
+    box.Change();
+    EXPECT_EQ(box.Height(), needed) << "a second Change for the same text grows nothing more";
+    box.SetText(u"x");
+    EXPECT_EQ(box.Height(), needed) << "it never shrinks while shown";
+}
+
+TEST_F(Editing, TheTextHeightIsTheWrappedLinesPlusAPixelAndARow) {
+    main->SetSubItem_Text(1, 1, u"");
+    EXPECT_EQ(grid->MeasureEditTextHeight(*main, 1, 1, u"", false), 0) << "an empty cell";
+    const int32_t one = grid->MeasureEditTextHeight(*main, 1, 1, u"12", false);
+    const int32_t two = grid->MeasureEditTextHeight(*main, 1, 1, u"12\r\n34", false);
+    EXPECT_GT(one, grid->RowHeight() + 15);
+    EXPECT_EQ(two - one, one - grid->RowHeight() - 15) << "each line adds its height";
+}
+
+TEST_F(Editing, GetSubNodesesListsTheNestedStoresOfTheSubtree) {
+    const int32_t child = main->Add(xRelationChild, 1, u"child", u"child");
+    ASSERT_NE(grid->AddSubNodes(1, 2, 2, 2), nullptr);
+    ASSERT_NE(grid->AddSubNodes(child, 2, 2, 2), nullptr);
+    ASSERT_NE(grid->AddSubNodes(main->Rows(), 2, 2, 2), nullptr) << "outside the subtree";
+    EXPECT_EQ(grid->GetSubNodeses(1, false).size(), 2u);
+    const std::vector<SuperNodes*> leaves = grid->GetSubNodeses(1, true);
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_EQ(leaves[0], main->Node_SubNodes(child));
+    EXPECT_TRUE(grid->GetSubNodeses(99, false).empty());
+}
+
 // --- the start table ----------------------------------------------------------------------------------------
 
 struct StartCase {
