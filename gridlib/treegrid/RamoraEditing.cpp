@@ -439,12 +439,11 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
         Ignoring([&] { list.SetComboFitWidth(); });
         Ignoring([&] { list.SetComboHeight(std::min(list.ListCount(), kMaxListRows)); });
     };
-    auto takeTarget = [&](int32_t kind) {
+    auto takeTarget = [&] {
         edittingNodes_ = nodes.Ref();
         edittingNode_ = sNode;
         edittingColIndex_ = c;
         StartGridMouseHook();
-        edittingKind_ = kind;
     };
 
     switch (editType) {
@@ -469,7 +468,8 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
         fillText(box, RaiseByMouseEvent == 2);
         showAndFocus(box);
         Ignoring([&] { ReplayImeStartKey(); });
-        takeTarget(1);
+        takeTarget();
+        edittingKind_ = 1;
         return true;
     }
     case xEditCombo: {
@@ -491,9 +491,10 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
         showAndFocus(combo);
         listRows(combo);
         Ignoring([&] { ReplayImeStartKey(); });
-        takeTarget(2);
+        takeTarget();
         if (autoPopup)
             combo.ShowDropDownBox();
+        edittingKind_ = 2;
         return true;
     }
     case xEditList:
@@ -528,9 +529,10 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
         Ignoring([&] { list.SetText(DesignedText.empty() ? current : DesignedText); });
         showAndFocus(list);
         listRows(list);
-        takeTarget(3);
+        takeTarget();
         if (autoPopup)
             list.ShowDropDownBox();
+        edittingKind_ = 3;
         if (tree)
             edittingListIndexMode_ = false;
         fillingEditorList_ = false;

@@ -123,6 +123,38 @@ TEST_F(Editing, EnterOnTheLastRowOrBeforeALockedRowStartsNoEditor) {
     EXPECT_EQ(grid->ActiveNodeIndex(), 3) << "the row is selected all the same";
 }
 
+TEST_F(Editing, DownCommitsAndOpensTheRowBelowUpTheRowAbove) {
+    ASSERT_TRUE(Start(2, 1, u"8", true));
+    headless.PressKey(VK_DOWN);
+    headless.Pump();
+    EXPECT_EQ(main->SubItem_Text(2, 1), u"8");
+    ASSERT_TRUE(grid->cTxt().Visible());
+    EXPECT_EQ(grid->EdittingNode()->Index(), 3);
+    headless.TypeText(u"6");
+    headless.PressKey(VK_UP);
+    headless.Pump();
+    EXPECT_EQ(main->SubItem_Text(3, 1), u"6");
+    EXPECT_EQ(grid->EdittingNode()->Index(), 2);
+}
+
+TEST_F(Editing, AChosenListItemIsAnnouncedAndCommittedWhenTheEditEnds) {
+    main->SetHeaderCol_EditType(1, xEditList);
+    main->SetHeaderCol_SubTexts(1, u"10|20|30");
+    main->SetHeaderCol_SubTextsDividerSymbol(1, u"|");
+    Log log;
+    grid->SubItemListClick = [&](SuperNodes*&, std::shared_ptr<SuperNode>&, Str, int32_t, Str& text,
+                                 int32_t& index, bool&) {
+        log.push_back("click " + std::string(text.begin(), text.end()) + " " + std::to_string(index));
+    };
+    ASSERT_TRUE(Start(1, 1));
+    EXPECT_TRUE(log.empty()) << "filling the list announces nothing";
+    grid->cList().SetListIndex(2);
+    EXPECT_EQ(log, (Log{"click 30 2"}));
+    EXPECT_EQ(main->SubItem_Text(1, 1), u"10") << "a click commits nothing";
+    EXPECT_TRUE(grid->NotifyEdittingDone(true, false));
+    EXPECT_EQ(main->SubItem_Text(1, 1), u"30");
+}
+
 TEST_F(Editing, EscapeDropsTheEditAndKeepsTheTarget) {
     int changes = 0;
     grid->SubItemTextChange = [&](auto&&...) { ++changes; };
