@@ -1,4 +1,4 @@
-#include "flatctls/drawing/PaintTools.h"
+#include "gridlib/services/PaintTools.h"
 
 #include "gridlib/services/mdlFunction.h"
 #include "platform/base/Numbers.h"

@@ -1,4 +1,4 @@
-#include "flatctls/drawing/pcMemDC.h"
+#include "gridlib/services/pcMemDC.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "flatctls/drawing/xASpeButton.h"
+#include "gridlib/services/xASpeButton.h"
 
-#include "flatctls/drawing/PaintTools.h"
+#include "gridlib/services/PaintTools.h"
 #include "gridlib/services/SuitePalette.h"
 #include "gridlib/services/mdlFunction.h"
 #include "platform/base/Numbers.h"
