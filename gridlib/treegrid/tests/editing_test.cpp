@@ -4,7 +4,8 @@
 // grid write; the start's table of fills, carets and refusals; handlers bound
 // by name that take the node away or give another; the tree title and the
 // bottom cells; the editor's move with the scroll; the edit-ending hook's
-// decisions; the text editor's drop-down list; the grid made by name.
+// decisions; the text editor's drop-down list; the caret at a double click
+// and the replayed input-method letter; the grid made by name.
 #include <string>
 #include <vector>
 
@@ -311,6 +312,34 @@ TEST_F(Editing, EditTypeZeroAnswersTrueWithNoEditor) {
     EXPECT_EQ(events, 1);
     EXPECT_FALSE(grid->cTxt().Visible());
     EXPECT_EQ(grid->EdittingKind(), 0);
+}
+
+TEST_F(Editing, ADoubleClickAboveTheTextLineMovesThePointerIntoItsBand) {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    grid->GetSubItemRect(*main, 2, 1, x1, y1, x2, y2);
+    POINT above{x1 + 20, y1 + 1};
+    ClientToScreen(grid->hWnd(), &above);
+    SetCursorPos(above.x, above.y);
+    ASSERT_TRUE(Start(2, 1, u"", false, false, 2));
+    headless.Pump();
+    POINT now{};
+    GetCursorPos(&now);
+    ScreenToClient(grid->hWnd(), &now);
+    EXPECT_EQ(now.x, x1 + 20);
+    EXPECT_GT(now.y, y1 + 1) << "moved down into the band around the middle of the row";
+    EXPECT_LT(now.y, y2);
+    EXPECT_EQ(grid->cTxt().SelLength(), 0) << "the click puts the caret, it selects nothing";
+}
+
+TEST_F(Editing, TheInputMethodsStartLetterIsReplayedIntoTheEditorAndTakenThere) {
+    ImeStartKey = 'a';
+    ASSERT_TRUE(Start(1, 1, u"", true));
+    EXPECT_EQ(ImeStartKey, 0);
+    headless.Pump();
+    EXPECT_EQ(grid->cTxt().Text(), u"10") << "the replayed letter is the input method's, not the text's";
+    headless.TypeText(u"5");
+    headless.Pump();
+    EXPECT_EQ(grid->cTxt().Text(), u"105");
 }
 
 TEST_F(Editing, StartEditEx2WithAnUnknownKeyEditsTheTreeColumn) {
