@@ -7,14 +7,25 @@
 // text and button ranges, and the left and right edges of its four cells. The window moves through 16 places
 // of the store, so the large store is touched all over. The work must follow the shown rows, not the store:
 // the pair's ratio (100,000 / 100) must stay at or below 1.2.
+//
+// The second pair times one key press on a price cell to the repainted grid
+// with the editor shown: the edit started with the typed character (as the
+// grid's key handling starts it), the master redraw, and the edit dropped
+// again, at 16 places of a grid on a form, 100,000 rows against 100; the
+// ratio must stay at or below 1.2 too.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "Pair.h"
+#include "gridlib/services/cText.h"
+#include "gridlib/treegrid/Ramora.h"
 #include "gridlib/treegrid/ScrollLayout.h"
 #include "gridlib/treegrid/TreeGridGeometry.h"
+#include "platform/container/Form.h"
+#include "platform/container/PropertyBag.h"
+#include "platform/display/Headless.h"
 
 namespace {
 
@@ -120,5 +131,68 @@ void BM_VisibleWindowGeometryPair(benchmark::State& state) {
         state, [&] { Passes16(*large, g); }, [&] { Passes16(*small, g); });
 }
 BENCHMARK(BM_VisibleWindowGeometryPair)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+
+// A grid of about 38 shown rows on a form of its own, with a price column.
+struct EditedGrid {
+    EditedGrid(display::Headless& screen, int32_t rows) : headless(screen) {
+        form->Move(0, 0, 18600, 11400);
+        const container::PropertyBag empty;
+        grid = &form->Controls().Add<Ramora>(u"grid", {0, 0, 18000, 10800}, &empty);
+        form->Show();
+        headless.Pump();
+        SuperNodes& s = *grid->MainNodes();
+        s.Initialize(rows, 3);
+        s.SetCol(1, u"name", u"名称", 3000);
+        s.SetCol(2, u"unit", u"单位", 1200);
+        s.SetCol(3, u"price", u"单价", 1800, 0, xColTextStreamNumeric, xAlignRight, xEditText);
+        s.SetTreeWidth(3600);
+        for (int32_t r = 1; r <= rows; ++r) {
+            s.Add(xRelationLast, 0, {}, u"钢筋 HRB400");
+            s.SetSubItem_Text(r, 1, u"螺纹钢");
+            s.SetSubItem_Text(r, 2, u"t");
+            s.SetSubItem_Text(r, 3, u"4850.00");
+        }
+        s.RecalcColsLayout();
+        grid->DrawAllNodesObjects(true, false);
+    }
+    ~EditedGrid() {
+        form->Unload();
+        headless.Pump();
+    }
+    // The key press "1" on the price cell of the window's fifth row at place `place` of 16.
+    void KeyAt(int32_t place) {
+        SuperNodes& s = *grid->MainNodes();
+        const int32_t top = place * std::max(s.GetStandingRowsCount() - 40, 1) / 16;
+        s.SetScrollY(top);
+        const int32_t node = s.NodeIndexFromStandingIndex(top + 5);
+        grid->StartEdit(&s, s.Nodes(node), 3, u"1", true, false, 0);
+        grid->DrawAllNodesObjects(false, true);
+        benchmark::DoNotOptimize(grid->cTxt().Visible());
+        grid->NotifyEdittingDone(true, true);
+    }
+
+    display::Headless& headless;
+    std::shared_ptr<container::Form> form = std::make_shared<container::Form>();
+    Ramora* grid = nullptr;
+};
+
+void BM_KeyToEditorPair(benchmark::State& state) {
+    display::Headless headless;
+    EditedGrid large(headless, 100000);
+    EditedGrid small(headless, 100);
+    int32_t place = 0;
+    benchpair::RunPair(
+        state,
+        [&] {
+            for (int32_t i = 0; i < 16; ++i)
+                large.KeyAt((place + i) % 16);
+        },
+        [&] {
+            for (int32_t i = 0; i < 16; ++i)
+                small.KeyAt((place + i) % 16);
+            place = (place + 1) % 16;
+        });
+}
+BENCHMARK(BM_KeyToEditorPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 } // namespace

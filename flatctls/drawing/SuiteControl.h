@@ -1,22 +1,11 @@
-// The base of the suite's controls: a user control whose property setters
-// store the value and report the change to the container under the
-// property's name (Let), as every persisted property of the suite does.
+// The base of the suite's controls (gridlib/services/SuiteControl.h, shared
+// with the grid library's speed button).
 #pragma once
 
-#include <string_view>
-#include <utility>
-
-#include "platform/container/UserControl.h"
+#include "gridlib/services/SuiteControl.h"
 
 namespace quensel {
 
-class SuiteControl : public container::UserControl {
-protected:
-    template <class T, class V>
-    void Let(T& field, V&& value, std::u16string_view name) {
-        field = std::forward<V>(value);
-        PropertyChanged(name);
-    }
-};
+using tavorin::SuiteControl;
 
 } // namespace quensel

@@ -1,6 +1,7 @@
 #include "flatctls/drawing/mdlDeclare.h"
 
 #include "flatctls/drawing/mdlThemeColor.h"
+#include "gridlib/services/PaintTools.h"
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/services/mdlFunction.h"
 #include "platform/base/Numbers.h"
@@ -15,45 +16,6 @@ namespace quensel::mdlDeclare {
 namespace {
 
 thread_local std::u16string CachedUIFontName;
-
-// One pen, and the fill brush or the hollow one, selected for one border and
-// put back and deleted when the border is drawn.
-class BorderTools {
-public:
-    BorderTools(HDC dc, bool fill) : dc_(dc) {
-        if (fill) {
-            brush_ = CreateSolidBrush(static_cast<COLORREF>(mdlThemeColor::SuiteBackColor));
-        }
-        oldBrush_ = SelectObject(dc_, fill ? HGDIOBJ(brush_) : GetStockObject(HOLLOW_BRUSH));
-    }
-    ~BorderTools() {
-        SelectObject(dc_, oldBrush_);
-        if (oldPen_) {
-            SelectObject(dc_, oldPen_);
-        }
-        DeleteObject(pen_);
-        DeleteObject(brush_);
-    }
-    BorderTools(const BorderTools&) = delete;
-    BorderTools& operator=(const BorderTools&) = delete;
-
-    void Pen(int32_t colour) {
-        HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour));
-        HGDIOBJ previous = SelectObject(dc_, pen);
-        if (!oldPen_) {
-            oldPen_ = previous;
-        }
-        DeleteObject(pen_);
-        pen_ = pen;
-    }
-
-private:
-    HDC dc_;
-    HPEN pen_;
-    HBRUSH brush_;
-    HGDIOBJ oldPen_;
-    HGDIOBJ oldBrush_;
-};
 
 LONG PointsToHeight(HDC dc, double points) {
     const auto whole = static_cast<int32_t>(base::RoundHalfEven(points));
@@ -119,60 +81,6 @@ void GradientFillTriangle(HDC dc, int32_t x1, int32_t y1, int32_t colour1, int32
     GradientFill(dc, vertices, 3, &triangle, 1, GRADIENT_FILL_TRIANGLE);
 }
 
-// --- borders ------------------------------------------------------------------------
-
-BorderColours ThemeBorderColours(int32_t borderColour, BorderOptions options) {
-    bool explicitColour = borderColour >= 0;
-    bool plainInner = Has(options, BorderOptions::DarkBorder);
-    int32_t base = borderColour;
-    if (borderColour < 0) {
-        const int32_t theme = mdlThemeColor::SuiteBorderColor;
-        if (mdlThemeColor::ThemeIs(u"BLUE")) {
-            base = ScaleColor(theme, 118);
-        } else if (mdlThemeColor::ThemeIs(u"GLOSSGREEN")) {
-            base = ScaleColor(theme, 236);
-            explicitColour = true;
-            plainInner = false;
-        } else if (mdlThemeColor::ThemeIs(u"LUXURY")) {
-            base = LightenColor(theme, 58);
-            explicitColour = true;
-            plainInner = false;
-        } else {
-            base = theme;
-        }
-    }
-    BorderColours out;
-    out.outer = explicitColour ? base : LightenColor(base, 98);
-    out.inner = plainInner ? base : LightenColor(base, explicitColour ? 78 : 168);
-    return out;
-}
-
-void DrawRoundBorder(HDC dc, const RECT& r, BorderOptions options, int32_t borderColour) {
-    const BorderColours colours = ThemeBorderColours(borderColour, options);
-    BorderTools tools(dc, Has(options, BorderOptions::Fill));
-    tools.Pen(colours.outer);
-    RoundRect(dc, r.left, r.top, r.right, r.bottom, 2, 2);
-    tools.Pen(colours.inner);
-    Rectangle(dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
-    const auto outer = static_cast<COLORREF>(colours.outer);
-    SetPixelV(dc, r.left + 1, r.top + 1, outer);
-    SetPixelV(dc, r.right - 2, r.top + 1, outer);
-    SetPixelV(dc, r.right - 2, r.bottom - 2, outer);
-    SetPixelV(dc, r.left + 1, r.bottom - 2, outer);
-}
-
-void DrawRectBorder(HDC dc, RECT& r, BorderOptions options, int32_t borderColour) {
-    const BorderColours colours = ThemeBorderColours(borderColour, options);
-    BorderTools tools(dc, Has(options, BorderOptions::Fill));
-    if (!Has(options, BorderOptions::NoOuterLine)) {
-        tools.Pen(colours.outer);
-        Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    }
-    InflateRect(&r, -1, -1);
-    tools.Pen(colours.inner);
-    Rectangle(dc, r.left, r.top, r.right, r.bottom);
-}
-
 // --- font records --------------------------------------------------------------------
 
 std::u16string NormalizeFontName(std::u16string_view name) {
@@ -191,9 +99,7 @@ void ResetUIFontName() {
 }
 
 void StdFontToLogFont(HDC dc, const container::StdFont& font, LOGFONTA& lf) {
-    tavorin::mdlFunction::StdFontToLogFont(dc, font, lf);
-    lf.lfItalic = Flag(font.Italic());
-    lf.lfWeight = font.Bold() ? FW_BOLD : FW_NORMAL;
+    tavorin::SuiteFontToLogFont(dc, font, lf);
 }
 
 void MakeLogFont(HDC dc, std::u16string_view name, float size, FontStyle style, BYTE charset, LOGFONTA& lf) {

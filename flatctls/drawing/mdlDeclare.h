@@ -7,7 +7,7 @@
 // values with red in the low byte (0x00BBGGRR); a negative value is a system
 // colour that only TranslateColor understands. The colour arithmetic is the
 // one the grid library's painters use, so both libraries share it. The border
-// routines read the suite's palette (mdlThemeColor); the default font name is
+// routines read the suite's palette (mdlThemeColor) and live with it; the default font name is
 // cached per thread until ResetUIFontName.
 //
 // Sections: colours; gradients; borders; font records; screen and keys.
@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "gridlib/services/SuitePalette.h"
 #include "platform/gdi/Gdi.h"
 
 namespace container {
@@ -47,37 +48,13 @@ void GradientFillTriangle(HDC dc, int32_t x1, int32_t y1, int32_t colour1, int32
                           int32_t colour2, int32_t x3, int32_t y3, int32_t colour3);
 
 // --- borders ------------------------------------------------------------------------
-enum class BorderOptions : uint32_t {
-    None = 0,
-    // Fill the shapes with mdlThemeColor::SuiteBackColor (else the inside stays).
-    Fill = 1,
-    // The inner line in the unlightened base colour (no effect on GLOSSGREEN and LUXURY).
-    DarkBorder = 2,
-    // DrawRectBorder only: leave the outer line out.
-    NoOuterLine = 4,
-};
-constexpr BorderOptions operator|(BorderOptions a, BorderOptions b) {
-    return static_cast<BorderOptions>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
-}
-constexpr bool Has(BorderOptions set, BorderOptions o) {
-    return (static_cast<uint32_t>(set) & static_cast<uint32_t>(o)) != 0;
-}
-
-struct BorderColours {
-    int32_t outer;
-    int32_t inner;
-};
-// The two line colours of a border in `borderColour` (negative: from the theme).
-BorderColours ThemeBorderColours(int32_t borderColour, BorderOptions options);
-
-// A rounded frame (2 × 2 corners) in the outer colour over the whole rectangle,
-// a rectangle one pixel inside in the inner colour, its corner pixels in the
-// outer colour. The rectangle is not changed.
-void DrawRoundBorder(HDC dc, const RECT& rect, BorderOptions options, int32_t borderColour);
-// A rectangle in the outer colour over the whole rectangle (unless
-// NoOuterLine), then one in the inner colour one pixel inside; `rect` comes
-// back one pixel smaller on every side.
-void DrawRectBorder(HDC dc, RECT& rect, BorderOptions options, int32_t borderColour);
+// The themed box borders (gridlib/services/SuitePalette.h).
+using tavorin::mdlSuitePalette::BorderColours;
+using tavorin::mdlSuitePalette::BorderOptions;
+using tavorin::mdlSuitePalette::DrawRectBorder;
+using tavorin::mdlSuitePalette::DrawRoundBorder;
+using tavorin::mdlSuitePalette::Has;
+using tavorin::mdlSuitePalette::ThemeBorderColours;
 
 // --- font records --------------------------------------------------------------------
 // The name a font object reports once given `name`; empty when that fails.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gridlib/Tavorin.h"
 #include "gridlib/services/ColorDown.h"
 #include "gridlib/services/mdlCellEditors.h"
 #include "gridlib/services/mdlDeclare.h"
@@ -41,7 +42,7 @@ void XPCombox::UserControl_Initialize() {
     lbl_ = &mdlCellEditors::AddLabel(controls, u"lbl");
     lblTip_ = &mdlCellEditors::AddLabel(controls, u"lblTip");
     lblTip_->SetVisible(false);
-    down1_ = &controls.Add<ColorDown>(u"Down1", {0, 0, 240, 240});
+    down1_ = &static_cast<ColorDown&>(AddControl(controls, u"RamoraLib.ColorDown", u"Down1", {0, 0, 240, 240}));
     // The field is the editor's one Tab stop; the button is reached by the mouse.
     down1_->SetTabStop(false);
 

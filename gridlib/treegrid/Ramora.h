@@ -43,6 +43,7 @@
 #include "gridlib/services/Listimages.h"
 #include "gridlib/services/SuperScrollBars.h"
 #include "gridlib/services/SuperToolTips.h"
+#include "gridlib/services/ThreadMouseHooks.h"
 #include "gridlib/services/mdlTimer.h"
 #include "gridlib/treegrid/RamoraConstants.h"
 #include "gridlib/treegrid/RamoraEvents.h"
@@ -55,12 +56,22 @@
 namespace tavorin {
 
 class cHookClass;
+class cText;
+class XPCombox;
+class xASpeButton;
+class xDate;
+
+// The key code that started an input-method composition over a grid (one per
+// user-interface thread); the editor start replays a letter a to z into the
+// new editor and clears it.
+extern thread_local uint8_t ImeStartKey;
 
 class Ramora : public container::UserControl,
                public GridControlLink,
                public RamoraEvents,
                public AutoScrollTarget,
                public ListimagesOwner,
+               public GridMouseHookClient,
                public std::enable_shared_from_this<Ramora> {
 public:
     Ramora();
@@ -331,6 +342,67 @@ public:
         return simplifiedAreaDrawn_;
     }
 
+    // --- in-place editing (RamoraEditing.cpp, RamoraEditorEvents.cpp) ----------------------------------
+    // Opens the editor of node sNode's text (destColIndex 0) or of its cell in
+    // column destColIndex; True when an editor opened or the edit type opens
+    // none, False when the edit was refused.
+    bool StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int32_t destColIndex,
+                   const Str& DesignedText, bool DontSelectAllText, bool ForceToSetAsEmptyString,
+                   int16_t RaiseByMouseEvent);
+    bool StartEditEx(SuperNodes* sNodes, int32_t lNodeIndex, int32_t destColIndex, const Str& DesignedText,
+                     bool DontSelectAllText, bool ForceToSetAsEmptyString, int16_t RaiseByMouseEvent);
+    // An empty ColKey, or one that names no column, edits the tree column.
+    bool StartEditEx2(SuperNodes* sNodes, int32_t NodeIndex, const Str& ColKey, const Str& DesignedText,
+                      bool DontSelectAllText, bool ForceToSetAsEmptyString, int16_t RaiseByMouseEvent);
+    // Drops the region's tree-title list down; True when the list opened.
+    bool StartEditTreeTitle(SuperNodes* sNodes);
+    // False when the cell is refused before BeforeBottomCellTextEditted, True otherwise.
+    bool StartEditBottomCell(SuperNodes* sNodes, int32_t lCellIndex, const Str& DesignedText,
+                             bool DontSelectAllText, bool ForceToSetAsEmptyString);
+    // Fills the text editor's drop-down list with the parts of DropDownTexts and opens it.
+    void ShowEdittingTextBoxDropDownBox(const Str& DropDownTexts, const Str& DividerChar);
+    // The nested stores of the main node lParentNodeIndex and its descendants.
+    std::vector<SuperNodes*> GetSubNodeses(int32_t lParentNodeIndex, bool OnlyLowestLevelNode);
+    // Commits Text as the value being edited; True when a handler cancelled.
+    bool CommitEdittingText(Str Text);
+    void CommitEdittingListIndex(const Str& Text, int16_t ListIndex);
+    // Keeps the shown editor over its cell after the grid scrolled.
+    void MoveEditorWithScroll(SuperNodes& sNodes, container::Control& editor);
+    void MoveVisibleEditorWithScroll();
+    // The height in twips Text needs wrapped in the editor (useEditorBox) or in
+    // the cell's text box, plus one pixel and one row; 0 for an empty text.
+    int32_t MeasureEditTextHeight(SuperNodes& sNodes, int32_t lNodeIndex, int32_t lColIndex, const Str& Text,
+                                  bool useEditorBox);
+    // Ends the edit for a press outside the editor (the grid mouse hook's report).
+    void OnGridMouseHookClick(UINT message, HWND target, int32_t x, int32_t y, int32_t hitTest) override;
+    void StartGridMouseHook();
+    void StopGridMouseHook();
+    // Selects the node on the next (previous) shown row of the active region.
+    bool SelectNextShownRow();
+    bool SelectPreviousShownRow();
+    // The editors and the close button (children of the control's surface).
+    tavorin::cText& cTxt() const { return *cTxt_; }
+    XPCombox& cCbo() const { return *cCbo_; }
+    XPCombox& cList() const { return *cList_; }
+    tavorin::xDate& xDate() const { return *xDate_; }
+    xASpeButton& btn() const { return *btn_; }
+    struct EditorPlacementRecord {
+        int32_t EditorLeft = 0;
+        int32_t EditorTop = 0;
+        int32_t EditorMainScrollX = 0;
+        int32_t EditorMainScrollY = 0;
+        int32_t EditorRegionScrollX = 0;
+        int32_t EditorRegionScrollY = 0;
+        int32_t EditorHeight = 0;
+        int32_t EditorWidth = 0;
+    };
+    const EditorPlacementRecord& EditorPlacement() const { return editorPlacement_; }
+    SuperNodes* EdittingNodes() const { return edittingNodes_.Get(); }
+    std::shared_ptr<SuperNode> EdittingNode() const { return edittingNode_; }
+    int32_t EdittingColIndex() const { return edittingColIndex_; }
+    int32_t EdittingBottomCellIndex() const { return edittingBottomCellIndex_; }
+    int32_t EdittingBottomNodesKeyIndex() const { return edittingBottomNodesKeyIndex_; }
+
     // --- library-internal operations
     // -----------------------------------------------------------------------------
     int32_t GetRightNodesAreaWidth() const;
@@ -547,6 +619,42 @@ private:
     UINT_PTR autoRepeatTimerId_ = 0;
     bool autoRepeatStepped_ = false;
     int32_t edittingKind_ = 0;
+    // The in-place edit: the editors, the edited region, node and column, the
+    // editor's placement and the bottom cell being edited.
+    void MakeEditors();
+    void SaveEditorPlacement(SuperNodes& sNodes, int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+    void ReplayImeStartKey();
+    void PlaceCaretAtPointer(int32_t rowTop, int32_t rowBottom);
+    void CloseToolTip();
+    void PlaceCloseButton();
+    void HideEditor(container::Control& editor);
+    // The key handling of the editors (RamoraEditorEvents.cpp).
+    void ConnectEditorEvents();
+    void EditorKeyPress(container::Control& editor, int16_t& KeyAscii);
+    void EditorKeyDown(container::Control& editor, int16_t& KeyCode);
+    void EditorListClick(XPCombox& list);
+    void EditorEscape(container::Control& editor);
+    void AdvanceEditor(bool next);
+    bool MoveToShownRow(int32_t step);
+    bool CommitTextOf(container::Control& editor);
+    cText* cTxt_ = nullptr;
+    XPCombox* cCbo_ = nullptr;
+    XPCombox* cList_ = nullptr;
+    tavorin::xDate* xDate_ = nullptr;
+    xASpeButton* btn_ = nullptr;
+    StoreRef edittingNodes_;
+    std::shared_ptr<SuperNode> edittingNode_;
+    int32_t edittingColIndex_ = RamoraNoIndex;
+    bool edittingListIndexMode_ = false;
+    bool fillingEditorList_ = false;
+    uint8_t replayedImeKey_ = 0;
+    EditorPlacementRecord editorPlacement_;
+    int32_t edittingBottomCellIndex_ = 0;
+    int32_t edittingBottomNodesKeyIndex_ = 0;
+    int16_t edittingBottomCellAuditNo_ = 0;
+    Str edittingBottomCellParameter_;
+    Str edittingBottomCellText_;
+    int16_t bottomCellEditorKind_ = 0;
     int32_t findTextCalls_ = 0;
     int32_t findTextNextCol_ = 0;
 };

@@ -284,6 +284,31 @@ void BindSelection(Bindings& b){
                     BIND_CALL(NotifyEdittingDone,
                               { return G(o).NotifyEdittingDone(A(a, 0).ToBoolean(), A(a, 1).ToBoolean()); })}
 
+// The in-place editing members.
+void BindEditing(Bindings& b) {
+    BIND_CALL(StartEdit, {
+        return G(o).StartEdit(&NodesArg(a, 0), ObjectArg<SuperNode>(a, 1), A(a, 2).ToLong(), A(a, 3).ToString(),
+                              A(a, 4).ToBoolean(), A(a, 5).ToBoolean(), A(a, 6).ToInteger());
+    })
+    BIND_CALL(StartEditEx, {
+        return G(o).StartEditEx(&NodesArg(a, 0), A(a, 1).ToLong(), A(a, 2).ToLong(), A(a, 3).ToString(),
+                                A(a, 4).ToBoolean(), A(a, 5).ToBoolean(), A(a, 6).ToInteger());
+    })
+    BIND_CALL(StartEditEx2, {
+        return G(o).StartEditEx2(&NodesArg(a, 0), A(a, 1).ToLong(), A(a, 2).ToString(), A(a, 3).ToString(),
+                                 A(a, 4).ToBoolean(), A(a, 5).ToBoolean(), A(a, 6).ToInteger());
+    })
+    BIND_CALL(StartEditTreeTitle, { return G(o).StartEditTreeTitle(&NodesArg(a, 0)); })
+    BIND_CALL(StartEditBottomCell, {
+        return G(o).StartEditBottomCell(&NodesArg(a, 0), A(a, 1).ToLong(), A(a, 2).ToString(), A(a, 3).ToBoolean(),
+                                        A(a, 4).ToBoolean());
+    })
+    BIND_CALL(ShowEdittingTextBoxDropDownBox, {
+        G(o).ShowEdittingTextBoxDropDownBox(A(a, 0).ToString(), A(a, 1).ToString());
+        return Variant();
+    })
+}
+
 Bindings MakeBindings() {
     Bindings b;
     BindState(b);
@@ -292,6 +317,7 @@ Bindings MakeBindings() {
     BindScrollBars(b);
     BindGeometry(b);
     BindSelection(b);
+    BindEditing(b);
     return b;
 }
 

@@ -7,7 +7,11 @@
 // texts, key codes, positions ...). A region is the store the event concerns
 // (null only where the control has none to give); a node is the node object;
 // the tool-tip window is the control's SuperToolTips. The drag-and-drop data
-// object is passed as a plain object.
+// object is passed as a plain object. The editing events (the Before...Editted
+// events, the text, formula and list-index changes and the list clicks) pass
+// the region and the node by reference: they are the very variables the edit
+// works with, and an object a handler leaves there (another one, or none) is
+// used from then on.
 //
 // Ramora derives from RamoraEvents; the five events whose names are also
 // members of the control (AutoAddSubNodes, KeyDown, KeyPress, ExpandAll,
@@ -80,29 +84,29 @@ public:
     // 22: no arguments
     container::Event<> OutOfMemory;
     // 23: NodesRegion, Node, Cancel, retInitTextBoxPrefix
-    container::Event<SuperNodes*, std::shared_ptr<SuperNode>, bool&, Str&> BeforeNodeEditted;
+    container::Event<SuperNodes*&, std::shared_ptr<SuperNode>&, bool&, Str&> BeforeNodeEditted;
     // 24: NodesRegion, Node, ColKey, ColIndex, Cancel, retInitTextBoxPrefix
-    container::Event<SuperNodes*, std::shared_ptr<SuperNode>, Str, int32_t, bool&, Str&> BeforeSubItemEditted;
+    container::Event<SuperNodes*&, std::shared_ptr<SuperNode>&, Str, int32_t, bool&, Str&> BeforeSubItemEditted;
     // 25: NodesRegion, Node, ColKey, ColIndex, Cancel
     container::Event<SuperNodes*, std::shared_ptr<SuperNode>, Str, int32_t, bool&> BeforeSubItemCheck;
     // 26: NodesRegion, Cancel
-    container::Event<SuperNodes*, bool&> BeforeTreeTitleEditted;
+    container::Event<SuperNodes*&, bool&> BeforeTreeTitleEditted;
     // 27: NodesRegion, sText, Cancel
-    container::Event<SuperNodes*, Str&, bool&> TreeTitleChange;
+    container::Event<SuperNodes*&, Str&, bool&> TreeTitleChange;
     // 28: NodesRegion, Node, sText, Cancel
-    container::Event<SuperNodes*, std::shared_ptr<SuperNode>, Str&, bool&> NodeTextChange;
+    container::Event<SuperNodes*&, std::shared_ptr<SuperNode>&, Str&, bool&> NodeTextChange;
     // 29: NodesRegion, Node, sText
-    container::Event<SuperNodes*, std::shared_ptr<SuperNode>, Str&> AfterNodeTextChange;
+    container::Event<SuperNodes*&, std::shared_ptr<SuperNode>&, Str&> AfterNodeTextChange;
     // 30: NodesRegion, Node
     container::Event<SuperNodes*, std::shared_ptr<SuperNode>> NodeButtonClick;
     // 31: NodesRegion, Node, sText
-    container::Event<SuperNodes*, std::shared_ptr<SuperNode>, Str&> NodeTextChangeCancel;
+    container::Event<SuperNodes*&, std::shared_ptr<SuperNode>&, Str&> NodeTextChangeCancel;
     // 32: NodesRegion, Node, ColKey, ColIndex, sText, Cancel
-    container::Event<SuperNodes*, std::shared_ptr<SuperNode>, Str, int32_t, Str&, bool&> SubItemTextChange;
+    container::Event<SuperNodes*&, std::shared_ptr<SuperNode>&, Str, int32_t, Str&, bool&> SubItemTextChange;
     // 33: NodesRegion, Node, ColKey, ColIndex, sText
-    container::Event<SuperNodes*, std::shared_ptr<SuperNode>, Str, int32_t, Str&> AfterSubItemTextChange;
+    container::Event<SuperNodes*&, std::shared_ptr<SuperNode>&, Str, int32_t, Str&> AfterSubItemTextChange;
     // 34: NodesRegion, Node, ColKey, ColIndex, iListIndex, Cancel
-    container::Event<SuperNodes*, std::shared_ptr<SuperNode>, Str, int32_t, int16_t&, bool&>
+    container::Event<SuperNodes*&, std::shared_ptr<SuperNode>&, Str, int32_t, int16_t&, bool&>
         SubItemListIndexChange;
     // 35: NodesRegion, Node, ColKey, ColIndex, Checked, Cancel
     container::Event<SuperNodes*, std::shared_ptr<SuperNode>, Str, int32_t, bool, bool&> SubItemChecked;
@@ -113,20 +117,20 @@ public:
     // 38: NodesRegion, Node, ColKey, ColIndex
     container::Event<SuperNodes*, std::shared_ptr<SuperNode>, Str, int32_t> SubItemButtonClick;
     // 39: NodesRegion, Node, ColKey, ColIndex, sText
-    container::Event<SuperNodes*, std::shared_ptr<SuperNode>, Str, int32_t, Str&> SubItemTextChangeCancel;
+    container::Event<SuperNodes*&, std::shared_ptr<SuperNode>&, Str, int32_t, Str&> SubItemTextChangeCancel;
     // 40: NodesRegion, bScrollDown
     container::Event<SuperNodes*, bool&> MouseLeftDownOnBottomBlankArea;
     // 41: NodesRegion
     container::Event<SuperNodes*> MouseLeftDownOnOtherBlankArea;
     // 42: NodesRegion, Node, sText, iListIndex, Cancel
-    container::Event<SuperNodes*, std::shared_ptr<SuperNode>, Str&, int32_t&, bool&> NodeListClick;
+    container::Event<SuperNodes*&, std::shared_ptr<SuperNode>&, Str&, int32_t&, bool&> NodeListClick;
     // 43: NodesRegion, Node, ColKey, ColIndex, sText, iListIndex, Cancel
-    container::Event<SuperNodes*, std::shared_ptr<SuperNode>, Str, int32_t, Str&, int32_t&, bool&>
+    container::Event<SuperNodes*&, std::shared_ptr<SuperNode>&, Str, int32_t, Str&, int32_t&, bool&>
         SubItemListClick;
     // 44: NodesRegion, Node, ColKey, ColIndex, sFormula, Cancel
-    container::Event<SuperNodes*, std::shared_ptr<SuperNode>, Str, int32_t, Str&, bool&> SubItemFormulaChange;
+    container::Event<SuperNodes*&, std::shared_ptr<SuperNode>&, Str, int32_t, Str&, bool&> SubItemFormulaChange;
     // 45: NodesRegion, Node, ColKey, ColIndex, sFormula
-    container::Event<SuperNodes*, std::shared_ptr<SuperNode>, Str, int32_t, Str&> AfterSubItemFormulaChange;
+    container::Event<SuperNodes*&, std::shared_ptr<SuperNode>&, Str, int32_t, Str&> AfterSubItemFormulaChange;
     // 46: cToolTipsWindow, vToolTipFlag
     container::Event<std::shared_ptr<SuperToolTips>, container::Variant&> SetToolTipsWindowTablePara;
     // 47: cToolTipsWindow, vToolTipFlag
@@ -184,7 +188,7 @@ public:
     // 65: Button, lTabIndex
     container::Event<int16_t&, int32_t> TabDblClick;
     // 66: NodesRegion, CellIndex, CellParameter, CellAuditNo, Cancel
-    container::Event<SuperNodes*, int32_t, Str, int16_t, bool&> BeforeBottomCellTextEditted;
+    container::Event<SuperNodes*&, int32_t, Str, int16_t, bool&> BeforeBottomCellTextEditted;
     // 67: NodesRegion, CellIndex, CellParameter, CellAuditNo, sText, Cancel
     container::Event<SuperNodes*, int32_t, Str, int16_t, Str&, bool&> BottomCellTextChange;
     // 68: NodesRegion, CellIndex, CellParameter, CellAuditNo

@@ -4,6 +4,7 @@
 // the automatic vertical centring.
 #include "gridlib/services/cHookClass.h"
 #include "gridlib/services/mdlThemeColor.h"
+#include "gridlib/services/xASpeButton.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/base/Numbers.h"
 #include "platform/controls/UiService.h"
@@ -57,6 +58,7 @@ void Ramora::UserControl_Initialize() {
     vars_.OLEDragOverNodeIndex = RamoraNoIndex;
     vars_.OLEDragOverColIndex = RamoraNoIndex;
     blocks_ = std::make_shared<tavorin::Blocks>();
+    MakeEditors();
 }
 
 void Ramora::UserControl_InitProperties() {
@@ -150,6 +152,7 @@ void Ramora::UserControl_Resize() {
     if (InnerHeight() < MinimumControlSize)
         Size(InnerWidth(), MinimumControlSize);
     SetMaximizedToParent(props_.MaximizedToParent);
+    PlaceCloseButton();
     if (Ambient().UserMode() && mainScrollBars_) {
         const int32_t w = R(InnerWidth()), h = R(InnerHeight());
         if (mainScrollBars_->CanBeUsed() && shown_ && (w != lastWidth_ || h != lastHeight_)) {
@@ -185,6 +188,7 @@ void Ramora::UnlinkStores() {
 }
 
 void Ramora::UserControl_Terminate() {
+    StopGridMouseHook();
     UnlinkStores();
     selectedNode_.reset();
     mainNodes_.reset();
@@ -284,6 +288,8 @@ void Ramora::SetTagLong(int32_t value) {
 
 void Ramora::SetCloseButton(bool value) {
     props_.CloseButton = value;
+    if (btn_)
+        btn_->SetVisible(value);
     PropertyChanged(u"CloseButton");
 }
 

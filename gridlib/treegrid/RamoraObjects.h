@@ -11,7 +11,9 @@
 // model makes it.
 //
 // EventArg<T> converts one event argument to a Variant and, for a
-// by-reference argument, reads the host's answer back; ConnectEventSink
+// by-reference argument, reads the host's answer back: for an object argument
+// the object the host left (of the argument's kind, or Nothing; another kind
+// of value is error 13); ConnectEventSink
 // connects an event of the control to a sink that takes Variants.
 #pragma once
 
@@ -115,28 +117,34 @@ struct EventArg {
 template <>
 struct EventArg<SuperNodes*> {
     static container::Variant In(SuperNodes* v) { return NodesObject::Of(v); }
-    static void Out(SuperNodes*&, const container::Variant&) {}
+    static void Out(SuperNodes*& v, const container::Variant& answer) { v = NodesObject::From(answer); }
 };
 template <>
 struct EventArg<std::shared_ptr<SuperNode>> {
     static container::Variant In(const std::shared_ptr<SuperNode>& v) {
         return NodeObject::Of(v, u"SuperNode");
     }
-    static void Out(std::shared_ptr<SuperNode>&, const container::Variant&) {}
+    static void Out(std::shared_ptr<SuperNode>& v, const container::Variant& answer) {
+        v = NodeObject::From(answer);
+    }
 };
 template <>
 struct EventArg<std::shared_ptr<SuperToolTips>> {
     static container::Variant In(const std::shared_ptr<SuperToolTips>& v) {
         return ToolTipsObject::Of(v, u"SuperToolTips");
     }
-    static void Out(std::shared_ptr<SuperToolTips>&, const container::Variant&) {}
+    static void Out(std::shared_ptr<SuperToolTips>& v, const container::Variant& answer) {
+        v = ToolTipsObject::From(answer);
+    }
 };
 template <>
 struct EventArg<std::shared_ptr<container::Object>> {
     static container::Variant In(const std::shared_ptr<container::Object>& v) {
         return container::Variant(v);
     }
-    static void Out(std::shared_ptr<container::Object>&, const container::Variant&) {}
+    static void Out(std::shared_ptr<container::Object>& v, const container::Variant& answer) {
+        v = answer.ToObject();
+    }
 };
 template <>
 struct EventArg<container::Variant> {

@@ -339,14 +339,6 @@ bool Ramora::FindFrom(const Str& find, bool extractMatch, int32_t startRow) {
     return false;
 }
 
-// --- editing -----------------------------------------------------------------------------------------------
-
-bool Ramora::NotifyEdittingDone(bool DontDrawAllNodesObjects, bool DontCallTextEdittingDoneProc) {
-    (void)DontDrawAllNodesObjects, (void)DontCallTextEdittingDoneProc;
-    // The control has no in-place editor yet, so none is ever shown.
-    return edittingKind_ != 0;
-}
-
 // --- event relays ------------------------------------------------------------------------------------------
 
 void Ramora::RaiseBeforeNodeSelected(SuperNodes& region, std::shared_ptr<SuperNode> node, bool& cancel) {

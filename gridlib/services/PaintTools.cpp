@@ -1,10 +1,11 @@
-#include "flatctls/drawing/PaintTools.h"
+#include "gridlib/services/PaintTools.h"
 
+#include "gridlib/services/mdlFunction.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/StdFont.h"
 
-namespace quensel {
+namespace tavorin {
 
 PaintBuffer::PaintBuffer(HDC target, SIZE size)
     : size_(size), dc_(CreateCompatibleDC(target)),
@@ -85,4 +86,10 @@ std::u16string AccessKeyOf(std::u16string_view caption) {
     return {};
 }
 
-} // namespace quensel
+void SuiteFontToLogFont(HDC dc, const container::StdFont& font, LOGFONTA& lf) {
+    mdlFunction::StdFontToLogFont(dc, font, lf);
+    lf.lfItalic = font.Italic() ? 255 : 0;
+    lf.lfWeight = font.Bold() ? FW_BOLD : FW_NORMAL;
+}
+
+} // namespace tavorin

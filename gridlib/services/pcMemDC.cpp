@@ -1,11 +1,11 @@
-#include "flatctls/drawing/pcMemDC.h"
+#include "gridlib/services/pcMemDC.h"
 
 #include <algorithm>
 
 #include "platform/container/Picture.h"
 #include "platform/user/User.h"
 
-namespace quensel {
+namespace tavorin {
 
 namespace {
 
@@ -184,4 +184,4 @@ void pcMemDC::MaskedBlt(HDC destDC, int32_t destX, int32_t destY, int32_t width,
     }
 }
 
-} // namespace quensel
+} // namespace tavorin

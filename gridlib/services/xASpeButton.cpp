@@ -1,18 +1,15 @@
-#include "flatctls/drawing/xASpeButton.h"
+#include "gridlib/services/xASpeButton.h"
 
-#include "flatctls/drawing/PaintTools.h"
-#include "flatctls/drawing/mdlDeclare.h"
-#include "flatctls/drawing/mdlThemeColor.h"
+#include "gridlib/services/PaintTools.h"
+#include "gridlib/services/SuitePalette.h"
+#include "gridlib/services/mdlFunction.h"
 #include "platform/base/Numbers.h"
 #include "platform/container/StdFont.h"
 
-namespace quensel {
+namespace tavorin {
 
 namespace {
 
-using mdlDeclare::LightenColor;
-using mdlDeclare::ScaleColor;
-using mdlDeclare::TranslateColor;
 
 constexpr int32_t kIconSize = 16;
 
@@ -21,7 +18,7 @@ container::StdFontPtr DefaultFont() {
 }
 
 int32_t Translated(OLE_COLOR colour) {
-    return TranslateColor(static_cast<int32_t>(colour));
+    return mdlFunction::TranslateColor(static_cast<int32_t>(colour));
 }
 
 int32_t Rounded(double value) {
@@ -49,8 +46,8 @@ void xASpeButton::SetEnabled(bool value) {
 // --- life ------------------------------------------------------------------------------
 
 void xASpeButton::TakeSuiteBackColor() {
-    mdlThemeColor::RecalcThemeColors();
-    UserControl::SetBackColor(static_cast<OLE_COLOR>(mdlThemeColor::SuiteBackColor));
+    mdlSuitePalette::RecalcThemeColors();
+    UserControl::SetBackColor(static_cast<OLE_COLOR>(mdlSuitePalette::SuiteBackColor));
 }
 
 void xASpeButton::UserControl_Initialize() {
@@ -188,7 +185,7 @@ void xASpeButton::Repaint() {
     SetBkMode(dc, TRANSPARENT);
     SetBkColor(dc, RGB(255, 255, 255));
     LOGFONTA lf{};
-    mdlDeclare::StdFontToLogFont(dc, Font() ? *Font() : container::StdFont(), lf);
+    SuiteFontToLogFont(dc, Font() ? *Font() : container::StdFont(), lf);
     SelectedFont font(dc, lf);
     // The lowest line of the frame falls just outside the control: an open tab.
     DrawFace(dc, RECT{0, 0, size.cx, size.cy + 1});
@@ -196,12 +193,11 @@ void xASpeButton::Repaint() {
 }
 
 void xASpeButton::DrawFace(HDC dc, RECT face) {
-    using mdlDeclare::GradientDirection;
     auto warm = [&](OLE_COLOR upper, OLE_COLOR lower) {
-        mdlDeclare::DrawRoundBorder(dc, face, mdlDeclare::BorderOptions::None, -1);
-        mdlDeclare::GradientFillRect(dc, face.left + 2, face.top + 2, face.right - 2, face.bottom - 2,
+        mdlSuitePalette::DrawRoundBorder(dc, face, mdlSuitePalette::BorderOptions::None, -1);
+        mdlFunction::GradientFillRect(dc, face.left + 2, face.top + 2, face.right - 2, face.bottom - 2,
                                      ScaleColor(Translated(upper), 238), ScaleColor(Translated(lower), 238),
-                                     GradientDirection::Vertical);
+                                     GRADIENT_FILL_RECT_V);
     };
     if (active_) {
         if (pressedInside_) {
@@ -212,14 +208,14 @@ void xASpeButton::DrawFace(HDC dc, RECT face) {
     } else if (checked_) {
         warm(checkedColor1_, checkedColor2_);
     } else if (flatStyle_) {
-        FillSolid(dc, face, mdlThemeColor::SuiteLightColor);
+        FillSolid(dc, face, mdlSuitePalette::SuiteLightColor);
     } else {
-        const int32_t border = mdlThemeColor::SuiteBorderColor;
-        const int32_t light = mdlThemeColor::SuiteLightColor;
+        const int32_t border = mdlSuitePalette::SuiteBorderColor;
+        const int32_t light = mdlSuitePalette::SuiteLightColor;
         SolidLine(dc, 0, face.top + 1, face.right, face.top + 1, LightenColor(border, 168));
         SolidLine(dc, 0, face.top, face.right, face.top, LightenColor(border, 98));
-        mdlDeclare::GradientFillRect(dc, 0, 2, face.right, face.bottom, light, LightenColor(light, 38),
-                                     GradientDirection::Vertical);
+        mdlFunction::GradientFillRect(dc, 0, 2, face.right, face.bottom, light, LightenColor(light, 38),
+                                     GRADIENT_FILL_RECT_V);
         if (drawTabBottomBorder_) {
             const int32_t last = face.bottom - 2; // the control's last visible row
             SolidLine(dc, 0, last, face.right, last, border);
@@ -260,4 +256,4 @@ void xASpeButton::DrawContent(HDC dc, const RECT& face) {
     }
 }
 
-} // namespace quensel
+} // namespace tavorin

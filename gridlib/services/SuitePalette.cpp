@@ -1,0 +1,164 @@
+#include "gridlib/services/SuitePalette.h"
+
+#include <array>
+
+#include "platform/base/Text.h"
+#include "gridlib/services/mdlFunction.h"
+#include "platform/gdi/Color.h"
+
+namespace tavorin::mdlSuitePalette {
+
+thread_local std::u16string SuiteThemeName;
+thread_local int32_t SuiteLightColor = 0;
+thread_local int32_t SuiteBorderColor = 0;
+thread_local int32_t SuiteBackColor = 0;
+thread_local int32_t SuiteForeColor = 0;
+thread_local int32_t SuiteTipColor = 0;
+thread_local int16_t SuiteFontStyle = 0;
+
+namespace {
+
+constexpr int32_t C(int r, int g, int b) {
+    return static_cast<int32_t>(RGB(r, g, b));
+}
+
+struct ThemeRow {
+    std::u16string_view name;
+    int32_t light, border, back, fore, tip;
+};
+
+// In the order of comparison; the first match wins.
+constexpr std::array<ThemeRow, 11> kRows{{
+    {u"BLUE", C(216, 229, 243), C(126, 130, 176), C(255, 255, 255), C(0, 0, 0), C(88, 88, 88)},
+    {u"DARKBLUE", C(216, 229, 243), C(126, 130, 176), C(255, 255, 255), C(0, 0, 0), C(88, 88, 88)},
+    {u"WIN7", C(216, 229, 243), C(130, 147, 170), C(255, 255, 255), C(0, 0, 0), C(88, 88, 88)},
+    {u"BLACK", C(154, 154, 154), C(18, 18, 18), C(88, 88, 88), C(226, 226, 226), C(168, 168, 168)},
+    {u"LEAD", C(24, 27, 42), C(13, 16, 36), C(38, 42, 69), C(128, 138, 198), C(78, 88, 148)},
+    {u"SKY", C(32, 37, 132), C(30, 34, 123), C(37, 44, 154), C(138, 168, 225), C(138, 168, 225)},
+    {u"GOLDEN", C(238, 198, 38), C(228, 118, 23), C(255, 255, 255), C(0, 0, 0), C(88, 88, 88)},
+    {u"ZARAR", C(237, 244, 250), C(126, 130, 176), C(247, 251, 255), C(46, 66, 76), C(88, 88, 88)},
+    {u"OLIVE", C(196, 208, 168), C(66, 86, 18), C(214, 226, 196), C(6, 6, 8), C(16, 16, 18)},
+    {u"GLOSSGREEN", C(56, 146, 136), C(16, 88, 68), C(71, 173, 159), C(6, 6, 8), C(16, 16, 18)},
+    {u"LUXURY", C(98, 208, 228), C(40, 115, 118), C(111, 224, 246), C(6, 6, 8), C(16, 16, 18)},
+}};
+
+constexpr ThemeRow kDefaultRow{u"",        C(234, 235, 236), C(158, 162, 165), C(255, 255, 255),
+                               C(0, 0, 0), C(88, 88, 88)};
+
+
+// One pen, and the fill brush or the hollow one, selected for one border and
+// put back and deleted when the border is drawn.
+class BorderTools {
+public:
+    BorderTools(HDC dc, bool fill) : dc_(dc) {
+        if (fill) {
+            brush_ = CreateSolidBrush(static_cast<COLORREF>(SuiteBackColor));
+        }
+        oldBrush_ = SelectObject(dc_, fill ? HGDIOBJ(brush_) : GetStockObject(HOLLOW_BRUSH));
+    }
+    ~BorderTools() {
+        SelectObject(dc_, oldBrush_);
+        if (oldPen_) {
+            SelectObject(dc_, oldPen_);
+        }
+        DeleteObject(pen_);
+        DeleteObject(brush_);
+    }
+    BorderTools(const BorderTools&) = delete;
+    BorderTools& operator=(const BorderTools&) = delete;
+
+    void Pen(int32_t colour) {
+        HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour));
+        HGDIOBJ previous = SelectObject(dc_, pen);
+        if (!oldPen_) {
+            oldPen_ = previous;
+        }
+        DeleteObject(pen_);
+        pen_ = pen;
+    }
+
+private:
+    HDC dc_;
+    HPEN pen_;
+    HBRUSH brush_;
+    HGDIOBJ oldPen_;
+    HGDIOBJ oldBrush_;
+};
+
+} // namespace
+
+void RecalcThemeColors() {
+    const std::u16string upper = base::UCase(SuiteThemeName);
+    const ThemeRow* row = &kDefaultRow;
+    for (const ThemeRow& r : kRows) {
+        if (upper == r.name) {
+            row = &r;
+            break;
+        }
+    }
+    SuiteLightColor = row->light;
+    SuiteBorderColor = row->border;
+    SuiteBackColor = row->back;
+    SuiteForeColor = row->fore;
+    SuiteTipColor = row->tip;
+}
+
+bool ThemeIs(std::u16string_view upperName) {
+    return base::UCase(SuiteThemeName) == upperName;
+}
+
+// --- borders ------------------------------------------------------------------------
+
+BorderColours ThemeBorderColours(int32_t borderColour, BorderOptions options) {
+    bool explicitColour = borderColour >= 0;
+    bool plainInner = Has(options, BorderOptions::DarkBorder);
+    int32_t base = borderColour;
+    if (borderColour < 0) {
+        const int32_t theme = SuiteBorderColor;
+        if (ThemeIs(u"BLUE")) {
+            base = ScaleColor(theme, 118);
+        } else if (ThemeIs(u"GLOSSGREEN")) {
+            base = ScaleColor(theme, 236);
+            explicitColour = true;
+            plainInner = false;
+        } else if (ThemeIs(u"LUXURY")) {
+            base = LightenColor(theme, 58);
+            explicitColour = true;
+            plainInner = false;
+        } else {
+            base = theme;
+        }
+    }
+    BorderColours out;
+    out.outer = explicitColour ? base : LightenColor(base, 98);
+    out.inner = plainInner ? base : LightenColor(base, explicitColour ? 78 : 168);
+    return out;
+}
+
+void DrawRoundBorder(HDC dc, const RECT& r, BorderOptions options, int32_t borderColour) {
+    const BorderColours colours = ThemeBorderColours(borderColour, options);
+    BorderTools tools(dc, Has(options, BorderOptions::Fill));
+    tools.Pen(colours.outer);
+    RoundRect(dc, r.left, r.top, r.right, r.bottom, 2, 2);
+    tools.Pen(colours.inner);
+    Rectangle(dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+    const auto outer = static_cast<COLORREF>(colours.outer);
+    SetPixelV(dc, r.left + 1, r.top + 1, outer);
+    SetPixelV(dc, r.right - 2, r.top + 1, outer);
+    SetPixelV(dc, r.right - 2, r.bottom - 2, outer);
+    SetPixelV(dc, r.left + 1, r.bottom - 2, outer);
+}
+
+void DrawRectBorder(HDC dc, RECT& r, BorderOptions options, int32_t borderColour) {
+    const BorderColours colours = ThemeBorderColours(borderColour, options);
+    BorderTools tools(dc, Has(options, BorderOptions::Fill));
+    if (!Has(options, BorderOptions::NoOuterLine)) {
+        tools.Pen(colours.outer);
+        Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    }
+    InflateRect(&r, -1, -1);
+    tools.Pen(colours.inner);
+    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+}
+
+} // namespace tavorin::mdlSuitePalette
