@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gridlib/Tavorin.h"
 #include "gridlib/pad/tests/PadTestSupport.h"
 #include "gridlib/services/ImagesPag.h"
 #include "gridlib/services/mdlDeclare.h"
@@ -227,6 +228,8 @@ TEST_F(Frame, AtDesignTimeOnlyTheFrameIsDrawn) {
 }
 
 TEST(PadRegistration, TheLibraryMakesTheFrameByItsName) {
+    container::ObjectFactory fromTavorin;
+    EXPECT_EQ(Library().DllGetClassObject(u"Tavorin.UltoPad", &fromTavorin), S_OK);
     container::ClassLibrary library(u"Tavorin", {UltoPadClass()});
     container::ObjectFactory factory;
     ASSERT_EQ(library.DllGetClassObject(u"Tavorin.UltoPad", &factory), S_OK);
