@@ -1,6 +1,6 @@
 // The Win32-shaped drawing interface: handles, structures, constants, calls.
 //
-// This is the thin layer the Parts read against: device contexts, bitmaps and
+// This is the thin layer the libraries draw through: device contexts, bitmaps and
 // DIB sections, pens, brushes, regions, palettes, icons, fonts and text, with
 // the usual names and numeric constants, in the global namespace. Behind each
 // handle is an object of a handle table (opaque 64-bit value with a

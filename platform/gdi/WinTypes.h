@@ -4,7 +4,7 @@
 // window manager beside it) takes its integer types from this one header, so
 // that the layers agree on BOOL, DWORD, LPARAM and friends. BOOL is a 32-bit
 // int with TRUE = 1 as the platform defines it; the 16-bit True = -1 of the
-// Parts' own booleans is not this type.
+// controls' own Boolean properties is not this type.
 #pragma once
 
 #include <cstdint>
