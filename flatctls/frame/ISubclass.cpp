@@ -1,0 +1,32 @@
+#include "flatctls/frame/ISubclass.h"
+
+#include <unordered_set>
+
+namespace quensel {
+
+namespace {
+
+std::unordered_set<const ISubclass*>& LiveClients() {
+    thread_local std::unordered_set<const ISubclass*> clients;
+    return clients;
+}
+
+} // namespace
+
+ISubclass::ISubclass() {
+    LiveClients().insert(this);
+}
+
+ISubclass::~ISubclass() {
+    LiveClients().erase(this);
+}
+
+LRESULT ISubclass::WindowProc(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
+}
+
+bool ISubclass::IsLive(const ISubclass* client) {
+    return client && LiveClients().count(client) != 0;
+}
+
+} // namespace quensel
