@@ -4,6 +4,7 @@
 #include "flatctls/drawing/clsThemeColor.h"
 #include "flatctls/drawing/xASpeButton.h"
 #include "flatctls/frame/xAGroup.h"
+#include "flatctls/frame/acPopupClient.h"
 
 namespace quensel {
 
@@ -14,6 +15,7 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<FlatButton>(u"Quensel.FlatButton"),
                                     ClassLibrary::ControlClass<xASpeButton>(u"Quensel.xASpeButton"),
                                     ClassLibrary::ControlClass<xAGroup>(u"Quensel.xAGroup"),
+                                    ClassLibrary::ControlClass<acPopupClient>(u"Quensel.acPopupClient"),
                                     ClassLibrary::ObjectClass<clsThemeColor>(u"Quensel.clsThemeColor"),
                                 });
     return library;
