@@ -11,6 +11,8 @@ std::unordered_set<const ISubclass*>& LiveClients() {
     return clients;
 }
 
+thread_local uint64_t ended = 0;
+
 } // namespace
 
 ISubclass::ISubclass() {
@@ -19,6 +21,7 @@ ISubclass::ISubclass() {
 
 ISubclass::~ISubclass() {
     LiveClients().erase(this);
+    ++ended;
 }
 
 LRESULT ISubclass::WindowProc(HWND, UINT, WPARAM, LPARAM) {
@@ -27,6 +30,10 @@ LRESULT ISubclass::WindowProc(HWND, UINT, WPARAM, LPARAM) {
 
 bool ISubclass::IsLive(const ISubclass* client) {
     return client && LiveClients().count(client) != 0;
+}
+
+uint64_t ISubclass::EndedCount() {
+    return ended;
 }
 
 } // namespace quensel

@@ -44,6 +44,8 @@ public:
 
     // Whether a client at this address exists on this thread now.
     static bool IsLive(const ISubclass* client);
+    // How many clients have ended on this thread so far.
+    static uint64_t EndedCount();
 
 private:
     EMsgResponse msgResponse_ = emrConsume;

@@ -1,6 +1,9 @@
 #include "flatctls/frame/mdlSubclass.h"
 
+#include <any>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/ErrorInfo.h"
@@ -15,6 +18,9 @@ constexpr UINT_PTR kLinkId = 0x4D4D5351;
 thread_local UINT currentMessage = 0;
 thread_local int writesUntilFailure = 0;
 thread_local std::function<DWORD(HWND)> processQuery;
+// Raised by every change of a window's clients; with the count of ended
+// clients it tells a pass that nothing changed since it began.
+thread_local uint64_t mapChanges = 0;
 
 std::u16string Num(uint64_t v) {
     std::u16string s;
@@ -103,6 +109,79 @@ bool Foreign(HWND h) {
     throw base::ErrorInfo(RaisedNumber(number), text, u"Quensel.WindowProc");
 }
 
+// What the dispatcher reads on every message, kept in a slot of the window
+// beside the properties and brought up to date from them after every
+// attachment, detachment and release: whether the window is subclassed, and
+// per message its clients in index order. A changed list is a new vector, so
+// a pass holds on to the list it began with.
+using ClientList = std::shared_ptr<const std::vector<uint64_t>>;
+struct Mirror {
+    bool subclassed = false;
+    std::unordered_map<UINT, ClientList> clients;
+};
+constexpr std::string_view kMirrorSlot = "quensel.mdlSubclass";
+
+Mirror* MirrorOf(HWND h) {
+    const std::any* slot = user::GetWindowSlot(h, kMirrorSlot);
+    if (!slot) {
+        return nullptr;
+    }
+    const auto* mirror = std::any_cast<std::shared_ptr<Mirror>>(slot);
+    return mirror ? mirror->get() : nullptr;
+}
+
+void Sync(HWND h, UINT m) {
+    ++mapChanges;
+    Mirror* mirror = MirrorOf(h);
+    if (!mirror) {
+        auto fresh = std::make_shared<Mirror>();
+        if (!user::SetWindowSlot(h, kMirrorSlot, fresh)) {
+            return;
+        }
+        mirror = fresh.get();
+    }
+    mirror->subclassed = GetPropW(h, ProcName(h).c_str()).value != 0;
+    const uint64_t count = GetPropW(h, MsgCountName(h, m).c_str()).value;
+    if (count == 0) {
+        mirror->clients.erase(m);
+        return;
+    }
+    auto list = std::make_shared<std::vector<uint64_t>>();
+    for (uint64_t i = 1; i <= count; ++i) {
+        list->push_back(GetPropW(h, EntryName(h, m, i).c_str()).value);
+    }
+    mirror->clients[m] = std::move(list);
+}
+
+struct SyncAtEnd {
+    HWND h;
+    UINT m;
+    ~SyncAtEnd() { Sync(h, m); }
+};
+
+// The 1-based index of the client now; `pass` is the list a pass began with
+// and `i` the client's index in it.
+uint64_t CurrentIndex(HWND h, UINT m, const ClientList& pass, uint64_t i) {
+    Mirror* mirror = MirrorOf(h);
+    if (!mirror) {
+        return 0;
+    }
+    auto it = mirror->clients.find(m);
+    if (it == mirror->clients.end()) {
+        return 0;
+    }
+    if (it->second == pass) {
+        return i;
+    }
+    const std::vector<uint64_t>& now = *it->second;
+    for (std::size_t k = 0; k < now.size(); ++k) {
+        if (now[k] == (*pass)[i - 1]) {
+            return k + 1;
+        }
+    }
+    return 0;
+}
+
 LRESULT LinkProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
     return MessageMapWindowProc(h, m, w, l);
 }
@@ -129,6 +208,10 @@ void Release(HWND h) {
         Unsubclass(h);
         Write(h, CountName(h), 0);
     }
+    ++mapChanges;
+    if (Mirror* mirror = MirrorOf(h)) {
+        mirror->subclassed = false;
+    }
 }
 
 } // namespace
@@ -140,6 +223,7 @@ void AttachMessageClient(ISubclass& client, HWND hWnd, UINT iMsg) {
     if (Foreign(hWnd)) {
         Raise(ErrExternalWindow);
     }
+    SyncAtEnd sync{hWnd, iMsg};
     const uint64_t address = Address(client);
     if (IndexOf(hWnd, iMsg, address) != 0) {
         Raise(ErrAlreadyHandled);
@@ -191,6 +275,7 @@ void DetachMessageClient(ISubclass& client, HWND hWnd, UINT iMsg) noexcept {
     if (count == 0 || index == 0) {
         return;
     }
+    SyncAtEnd sync{hWnd, iMsg};
     for (uint64_t i = index; i < count; ++i) {
         Write(hWnd, EntryName(hWnd, iMsg, i), Read(hWnd, EntryName(hWnd, iMsg, i + 1)));
     }
@@ -210,11 +295,12 @@ UINT CurrentMessage() {
 }
 
 LRESULT MessageMapWindowProc(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
-    if (Read(hWnd, ProcName(hWnd)) == 0) {
+    Mirror* mirror = MirrorOf(hWnd);
+    if (!mirror || !mirror->subclassed) {
         return 0;
     }
-    const uint64_t count = Read(hWnd, MsgCountName(hWnd, iMsg));
-    if (count == 0) {
+    auto found = mirror->clients.find(iMsg);
+    if (found == mirror->clients.end()) {
         if (iMsg == WM_DESTROY) {
             Release(hWnd);
         }
@@ -223,20 +309,19 @@ LRESULT MessageMapWindowProc(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lParam)
     // The clients as the pass begins; each is called only while it is still
     // attached and alive, so one that detaches or ends inside the pass is
     // skipped and none runs twice.
-    std::vector<uint64_t> clients(count);
-    for (uint64_t i = 1; i <= count; ++i) {
-        clients[i - 1] = Read(hWnd, EntryName(hWnd, iMsg, i));
-    }
+    const ClientList pass = found->second;
     bool previousCalled = false;
     LRESULT result = 0;
     ISubclass* last = nullptr;
     EMsgResponse lastResponse = emrConsume;
-    for (uint64_t i = count; i >= 1; --i) {
-        auto* client = reinterpret_cast<ISubclass*>(static_cast<uintptr_t>(clients[i - 1]));
+    const uint64_t changesAtStart = mapChanges, endedAtStart = ISubclass::EndedCount();
+    auto unchanged = [&] { return mapChanges == changesAtStart && ISubclass::EndedCount() == endedAtStart; };
+    for (uint64_t i = pass->size(); i >= 1; --i) {
+        auto* client = reinterpret_cast<ISubclass*>(static_cast<uintptr_t>((*pass)[i - 1]));
         if (!ISubclass::IsLive(client)) {
             continue;
         }
-        const uint64_t index = IndexOf(hWnd, iMsg, clients[i - 1]);
+        const uint64_t index = unchanged() ? i : CurrentIndex(hWnd, iMsg, pass, i);
         if (index == 0) {
             continue;
         }
@@ -245,7 +330,7 @@ LRESULT MessageMapWindowProc(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lParam)
         if (index == 1 && response == emrPreprocess && !previousCalled) {
             previousCalled = true;
             DefSubclassProc(hWnd, iMsg, wParam, lParam);
-            if (!ISubclass::IsLive(client)) {
+            if (!unchanged() && !ISubclass::IsLive(client)) {
                 continue;
             }
         }
@@ -254,7 +339,7 @@ LRESULT MessageMapWindowProc(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lParam)
         lastResponse = response;
     }
     if (last) {
-        if (ISubclass::IsLive(last)) {
+        if (unchanged() || ISubclass::IsLive(last)) {
             lastResponse = last->MsgResponse();
         }
         if (lastResponse == emrPostProcess && !previousCalled) {

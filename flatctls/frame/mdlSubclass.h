@@ -14,7 +14,9 @@
 // window handle h and message m in decimal: "h" (the window's procedure when it
 // was subclassed), "Ch" (attachments over all messages), "h#mC" (clients of m)
 // and "h#m#i" (the address of the i-th client of m, 1 the oldest). A property
-// that exists is never 0.
+// that exists is never 0. For speed the dispatcher reads a copy of them kept in
+// a slot of the window (user::SetWindowSlot), renewed from the properties after
+// every attachment and detachment.
 //
 // A client may detach itself or others inside its WindowProc: the pass goes on
 // with the clients still attached, each called at most once. At WM_DESTROY of a
