@@ -75,13 +75,19 @@ void acPopupClient::AttachToParent() {
         SetBackColor(static_cast<OLE_COLOR>(0x80000000u | COLOR_ACTIVECAPTION));
         return;
     }
-    for (UINT m : kFormMessages) {
-        mdlSubclass::AttachMessageClient(client_, parent_, m);
-    }
+    // A failure part of the way leaves nothing attached.
     attached_ = true;
-    m_cMT = std::make_unique<cMouseTrack>();
-    m_cMT->MouseHover = [this](int32_t&, int32_t&, float&, float&) { m_cMT->StartMouseTracking(); };
-    m_cMT->AttachMouseTracking(this, -1);
+    try {
+        for (UINT m : kFormMessages) {
+            mdlSubclass::AttachMessageClient(client_, parent_, m);
+        }
+        m_cMT = std::make_unique<cMouseTrack>();
+        m_cMT->MouseHover = [this](int32_t&, int32_t&, float&, float&) { m_cMT->StartMouseTracking(); };
+        m_cMT->AttachMouseTracking(this, -1);
+    } catch (...) {
+        DetachFromParent();
+        throw;
+    }
 }
 
 void acPopupClient::DetachFromParent() {

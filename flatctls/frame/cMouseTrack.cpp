@@ -44,16 +44,11 @@ cMouseTrack::SystemVersion cMouseTrack::ThisSystem() {
 }
 
 void cMouseTrack::AttachMouseTracking(const container::Object* objTo, int32_t eForceMethod) {
-    useCommonControls_ = false;
-    useCapture_ = false;
-    if (eForceMethod == -1) {
-        method_ = ChooseMethod(ThisSystem());
-    } else {
-        method_ = eForceMethod;
-    }
+    // The previous attachment leaves by the messages of its own method.
+    DetachMouseTracking();
+    method_ = eForceMethod == -1 ? ChooseMethod(ThisSystem()) : eForceMethod;
     useCommonControls_ = method_ == 1;
     useCapture_ = method_ == 2;
-    DetachMouseTracking();
     tracked_ = container::HwndOf(objTo);
     if (!tracked_) {
         return;

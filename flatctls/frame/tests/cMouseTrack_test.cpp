@@ -221,6 +221,16 @@ TEST_F(MouseTrack, TheTrackedWindowsDestroyDetaches) {
     EXPECT_EQ(GetPropA(top, ("C" + std::to_string(top.value)).c_str()).value, 0u);
 }
 
+TEST_F(MouseTrack, AttachingAgainByAnotherMethodLeavesNothingOfTheFirst) {
+    mt->AttachMouseTracking(&control, 2);
+    mt->AttachMouseTracking(&control, 0);
+    const std::string h = std::to_string(child.value);
+    EXPECT_EQ(GetPropA(child, (h + "#512C").c_str()).value, 0u);
+    EXPECT_EQ(GetPropA(child, (h + "#673C").c_str()).value, 1u);
+    EXPECT_EQ(GetPropA(child, ("C" + h).c_str()).value, 3u);
+    EXPECT_EQ(GetPropA(top, ("C" + std::to_string(top.value)).c_str()).value, 0u);
+}
+
 TEST_F(MouseTrack, EndingTheObjectDetachesEverything) {
     mt->AttachMouseTracking(&control, 0);
     mt.reset();
