@@ -12,6 +12,7 @@
 #include "flatctls/drawing/xAOption.h"
 #include "flatctls/drawing/xOnOff.h"
 #include "flatctls/frame/xAFrame.h"
+#include "flatctls/frame/acPopupClient.h"
 
 namespace quensel {
 
@@ -25,6 +26,7 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<FlatButton>(u"Quensel.FlatButton"),
                                     ClassLibrary::ControlClass<xASpeButton>(u"Quensel.xASpeButton"),
                                     ClassLibrary::ControlClass<xAGroup>(u"Quensel.xAGroup"),
+                                    ClassLibrary::ControlClass<acPopupClient>(u"Quensel.acPopupClient"),
                                     ClassLibrary::ObjectClass<clsThemeColor>(u"Quensel.clsThemeColor"),
                                     // The image class, the check and option controls, the switch and the frame.
                                     ClassLibrary::ObjectClass<cPixImage>(u"Quensel.cPixImage"),

@@ -1,0 +1,1 @@
+ferlan_add_bench(flatctls_subclass_bench LIBS quensel)
