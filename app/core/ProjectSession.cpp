@@ -239,8 +239,18 @@ void ProjectSession::SetCCValue(std::u16string_view CCKey, std::u16string_view c
 
 void ProjectSession::SetPriceValue(std::u16string_view RecordKey, std::u16string_view column,
                                    const db::Value& value) {
-    DataConn().Execute(u"UPDATE CCPrices SET " + CheckedColumn(u"CCPrices", column) + u"=? WHERE RecordKey=?",
+    DataConn().Execute(u"UPDATE CCPrices SET " + PriceColumn(column) + u"=? WHERE RecordKey=?",
                        {AsStoredValue(value), db::Value(RecordKey)});
+}
+
+std::u16string ProjectSession::PriceColumn(std::u16string_view column) {
+    if (!pasting_)
+        return CheckedColumn(u"CCPrices", column);
+    const std::u16string key = base::UCase(column);
+    auto it = pasting_->columns.find(key);
+    if (it == pasting_->columns.end())
+        it = pasting_->columns.emplace(key, CheckedColumn(u"CCPrices", column)).first;
+    return it->second;
 }
 
 StatusValues ProjectSession::StatusValuesFor(const db::Recordset& unitRow) {
@@ -562,28 +572,63 @@ void ProjectSession::BeforeSubItemEditted(SuperNodes&, int32_t, std::u16string_v
         Cancel = true;
 }
 
+void ProjectSession::WriteCell(SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
+                               int32_t ColIndex, std::u16string& sText, double band) {
+    sText = mdlFunction::StripPunctuation(sText, false);
+    const CellEdit edit = MapCellText(ColKey, sText);
+    const std::u16string recordKey = NodesRegion.Node_Key(Node);
+    if (!edit.Refused) {
+        SetPriceValue(recordKey, ColKey, edit.Text);
+        NodesRegion.SetSubItem_Text(
+            Node, ColIndex,
+            edit.Numeric ? mdlFunction::FormatFixedOrEmpty(mdlFunction::ToDouble(edit.Text), -1) : edit.Text);
+    }
+    CalcPriceRow(recordKey, band);
+    RefillPriceNode(NodesRegion, Node, recordKey, band);
+}
+
 void ProjectSession::SubItemTextChange(SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
                                        int32_t ColIndex, std::u16string& sText, bool& Cancel) {
-    Trapped(messages_, u"frmMain xSg_SubItemTextChange", [&] {
-        const std::u16string unit = GetCurrentCCKey();
-        sText = mdlFunction::StripPunctuation(sText, false);
-        const CellEdit edit = MapCellText(ColKey, sText);
-        const std::u16string recordKey = NodesRegion.Node_Key(Node);
-        if (!edit.Refused) {
-            SetPriceValue(recordKey, ColKey, edit.Text);
-            NodesRegion.SetSubItem_Text(
-                Node, ColIndex,
-                edit.Numeric ? mdlFunction::FormatFixedOrEmpty(mdlFunction::ToDouble(edit.Text), -1)
-                             : edit.Text);
-        }
-        const double band = CurrentBand(unit);
-        CalcPriceRow(recordKey, band);
-        RefillPriceNode(NodesRegion, Node, recordKey, band);
-        CalcCCTotals();
-    });
     // The grid keeps the cells as they were refilled, never the typed text.
     Cancel = true;
-    isDirty_ = true;
+    if (pasting_) {
+        if (pasting_->failure)
+            return;
+        const auto failed = [&](int32_t number, std::u16string description, std::u16string source) {
+            pasting_->failure.emplace(number,
+                                      description + u" (row " + base::CStr(static_cast<int64_t>(Node)) +
+                                          u", column " + std::u16string(ColKey) + u")",
+                                      std::move(source));
+        };
+        try {
+            WriteCell(NodesRegion, Node, ColKey, ColIndex, sText, pasting_->band);
+        } catch (const base::ErrorInfo& e) {
+            failed(e.Number(), e.Description(), e.Source());
+        } catch (const std::bad_alloc&) {
+            failed(base::Err::OutOfMemory, u"Out of memory", Source);
+        } catch (const std::exception& e) {
+            failed(base::Err::InvalidProcedureCall, base::Utf8ToUtf16(e.what()), Source);
+        }
+        return;
+    }
+    const std::u16string recordKey = NodesRegion.Node_Key(Node);
+    double band = 0;
+    const bool done = Trapped(messages_, u"frmMain xSg_SubItemTextChange", [&] {
+        db::Transaction transaction(DataConn());
+        band = CurrentBand(GetCurrentCCKey());
+        WriteCell(NodesRegion, Node, ColKey, ColIndex, sText, band);
+        CalcCCTotals();
+        transaction.Commit();
+    });
+    if (done) {
+        isDirty_ = true;
+        return;
+    }
+    // Nothing of the edit was kept: the row and the totals as stored.
+    Trapped(messages_, u"frmMain xSg_SubItemTextChange", [&] {
+        RefillPriceNode(NodesRegion, Node, recordKey, CurrentBand(GetCurrentCCKey()));
+        SetValueProc();
+    });
 }
 
 void ProjectSession::NodeTextChange(SuperNodes& NodesRegion, int32_t Node, std::u16string& sText, bool&) {
@@ -626,7 +671,7 @@ void ProjectSession::AfterManualMoveMultiNodes(SuperNodes&, int32_t, int32_t, in
 void ProjectSession::PasteProc() {
     if (grid_.SelectedNodes().empty() || grid_.ActiveColIndex() < 0)
         return;
-    Trapped(messages_, u"frmMain PasteProc", [&] {
+    const bool done = Trapped(messages_, u"frmMain PasteProc", [&] {
         if (grid_.ClipboardText().empty()) {
             messages_.ShowMessage(u"未发现可粘贴内容！", IconStyle::Information, ButtonStyle::Ok,
                                   NoticeTitle);
@@ -634,22 +679,28 @@ void ProjectSession::PasteProc() {
         }
         messages_.SetMousePointer(MousePointer::Busy);
         messages_.status(u"正在粘贴并进行计算, 请耐心等候...");
+        struct Ended {
+            ProjectSession& session;
+            ~Ended() {
+                session.pasting_.reset();
+                session.messages_.status(Ready);
+                session.messages_.SetMousePointer(MousePointer::Normal);
+            }
+        } ended{*this};
         db::Transaction transaction(DataConn());
-        try {
-            grid_.Paste();
-        } catch (...) {
-            // What the cells wrote before the failure stays.
-            transaction.Commit();
-            isDirty_ = true;
-            messages_.status(Ready);
-            throw;
-        }
+        pasting_.emplace();
+        pasting_->band = CurrentBand(GetCurrentCCKey());
+        grid_.Paste();
+        if (pasting_->failure)
+            throw base::ErrorInfo(*pasting_->failure);
+        pasting_.reset();
+        CalcCCTotals();
         transaction.Commit();
         grid_.Refresh();
-        messages_.status(Ready);
-        messages_.SetMousePointer(MousePointer::Normal);
         isDirty_ = true;
     });
+    if (!done)
+        ReloadCurrentUnit();
 }
 
 void ProjectSession::RenumberRows() {
