@@ -136,8 +136,8 @@ void ProjectStore::OpenFile(const std::u16string& path, bool& upgraded) {
     // Before the upgrade, which changes the tables through their rows.
     CheckSchemaRows(work, path);
     if (!work.TableExists(u"CCMain"))
-        throw base::ErrorInfo(ProjectErr::NotAProject, u"The file is not a project: it has no table CCMain",
-                              Source);
+        throw base::ErrorInfo(ProjectErr::NotAProject,
+                              u"The file " + path + u" is not a project: it has no table CCMain", Source);
     // Only a file of the first format has a unit without a key.
     const db::Value version =
         work.ExecuteScalar(u"SELECT Version FROM CCMain WHERE IFNULL(CCKey, '') = '' LIMIT 1");
@@ -146,7 +146,7 @@ void ProjectStore::OpenFile(const std::u16string& path, bool& upgraded) {
         Upgrade(work);
         didUpgrade = true;
     }
-    CheckProject(work);
+    CheckProject(work, path);
     data_ = std::move(work);
     fileName_ = path;
     if (didUpgrade)
@@ -176,9 +176,10 @@ void ProjectStore::Upgrade(db::Connection& work) {
 
 // What the windows rely on: the five tables with the columns of the model,
 // the information row and a unit to show.
-void ProjectStore::CheckProject(db::Connection& work) {
-    const auto notAProject = [](const std::u16string& why) {
-        return base::ErrorInfo(ProjectErr::NotAProject, u"The file is not a project: " + why, Source);
+void ProjectStore::CheckProject(db::Connection& work, const std::u16string& file) {
+    const auto notAProject = [&](const std::u16string& why) {
+        return base::ErrorInfo(ProjectErr::NotAProject, u"The file " + file + u" is not a project: " + why,
+                               Source);
     };
     for (const auto& t : ProjectTables) {
         const std::vector<std::u16string> columns = work.TableColumns(t.table);

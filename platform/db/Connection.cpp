@@ -404,6 +404,8 @@ void Connection::CreateDatabase(const std::u16string& name, const std::u16string
 
 void Connection::OpenDatabase(const std::u16string& path, const std::u16string& key) {
     if (!IsMemoryName(path) && !base::FileExists(base::ToPath(path))) {
+        if (base::FolderExists(base::ToPath(path)))
+            ThrowLayer(Err::CantOpen, u"The database file " + path + u" is a folder, not a file");
         ThrowLayer(Err::CantOpen, u"The database file " + path + u" does not exist");
     }
     data_ = OpenHandle(path, key, false);

@@ -377,7 +377,9 @@ TEST_F(UpgradeTest, FileWithoutProjectTablesIsRefused) {
         }
         ProjectStore store = NewStore();
         bool upgraded = false;
-        EXPECT_EQ(ErrorOf([&] { store.OpenFile(path, upgraded); }), ProjectErr::NotAProject);
+        std::u16string text;
+        EXPECT_EQ(ErrorOf([&] { store.OpenFile(path, upgraded); }, &text), ProjectErr::NotAProject);
+        EXPECT_THAT(base::Utf16ToUtf8(text), HasSubstr("The file " + base::Utf16ToUtf8(path) + " is not a project"));
         EXPECT_FALSE(store.HasProject());
     }
 }
