@@ -29,15 +29,13 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/core/MainGrid.h"
 #include "app/core/MessageService.h"
 #include "app/core/UnitTabs.h"
-#include "platform/base/ErrorInfo.h"
 #include "platform/db/Connection.h"
 
 namespace tavorin {
@@ -66,6 +64,7 @@ struct CellEdit {
 class ProjectSession {
 public:
     ProjectSession(ProjectStore& store, MainGrid& grid, UnitTabs& tabs, MessageService& messages);
+    ~ProjectSession();
 
     // --- state ---------------------------------------------------------------
     db::Connection& DataConn();
@@ -174,8 +173,6 @@ private:
     // refilled; the unit's totals are the caller's.
     void WriteCell(tavorin::SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
                    int32_t ColIndex, std::u16string& sText, double band);
-    // The quoted column of CCPrices; remembered while a paste runs.
-    std::u16string PriceColumn(std::u16string_view column);
     void RenumberRows();
 
     ProjectStore& store_;
@@ -183,14 +180,11 @@ private:
     UnitTabs& tabs_;
     MessageService& messages_;
     bool isDirty_ = false;
-    // A paste in progress: the unit's band, the columns met so far, and the
-    // first cell that failed (the cells after it are not taken).
-    struct Pasting {
-        double band = 0;
-        std::map<std::u16string, std::u16string> columns;
-        std::optional<base::ErrorInfo> failure;
-    };
-    std::optional<Pasting> pasting_;
+    // A paste in progress: the unit's band, the statements of its cells
+    // prepared once, and the first cell that failed (the cells after it are
+    // not taken).
+    struct Pasting;
+    std::unique_ptr<Pasting> pasting_;
 };
 
 } // namespace ferlan
