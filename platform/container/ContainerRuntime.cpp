@@ -9,6 +9,7 @@
 #include "platform/base/Text.h"
 #include "platform/container/Control.h"
 #include "platform/container/Surface.h"
+#include "platform/controls/Controls.h"
 
 namespace container {
 
@@ -460,7 +461,16 @@ public:
         }
     }
 
-    static bool Route(HWND target, UINT message, WPARAM& wParam, LPARAM) {
+    static bool WantsAllKeys(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
+        MSG msg{};
+        msg.hwnd = target;
+        msg.message = message;
+        msg.wParam = wParam;
+        msg.lParam = lParam;
+        return (SendMessageW(target, WM_GETDLGCODE, wParam, PointerParam(&msg)) & DLGC_WANTALLKEYS) != 0;
+    }
+
+    static bool Route(HWND target, UINT message, WPARAM& wParam, LPARAM lParam) {
         int16_t shift = runtime::ShiftState();
         if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
             swallowChar = 0;
@@ -469,7 +479,11 @@ public:
                 swallowChar = '\t';
                 return true;
             }
-            if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && plain && message == WM_KEYDOWN) {
+            // The focused window is asked first, as a dialog asks it: a
+            // control that wants every key (a combo while its list is open, a
+            // multi-line edit that takes Enter) gets Enter and Esc itself.
+            if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && plain && message == WM_KEYDOWN &&
+                !WantsAllKeys(target, message, wParam, lParam)) {
                 const bool enter = wParam == VK_RETURN;
                 if (Control* button = DefaultOrCancel(target, enter)) {
                     swallowChar = enter ? '\r' : 0x1B;

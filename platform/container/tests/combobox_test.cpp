@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/container/ComboBox.h"
+#include "platform/container/tests/ProbeControl.h"
 #include "testing/HostedFixture.h"
 #include "testing/ControlDriver.h"
 
@@ -131,6 +132,54 @@ TEST_F(ComboBoxTest, TheTextOfBothStyles) {
     list.SetText(u"TWO");
     EXPECT_EQ(list.ListIndex(), 1);
     EXPECT_THROW(list.SetText(u"three"), base::ErrorInfo);
+}
+
+// While the list is open the combo takes Enter and Esc itself: Esc closes the
+// list without the cancel button, Down then Enter chooses the item without
+// the default button. With the list closed they are the buttons' again.
+TEST_F(ComboBoxTest, EnterAndEscWhileTheListIsOpenAreTheCombos) {
+    auto& ok = host->Controls().Add<containertest::ProbeControl>(u"ok", {20, 60, 60, 20});
+    auto& cancel = host->Controls().Add<containertest::ProbeControl>(u"cancel", {90, 60, 60, 20});
+    ok.SetControlTraits(container::ControlTraits::DefaultCancel);
+    cancel.SetControlTraits(container::ControlTraits::DefaultCancel);
+    ok.SetDefault(true);
+    cancel.SetCancel(true);
+    int oks = 0, cancels = 0;
+    ok.Click = [&] { ++oks; };
+    cancel.Click = [&] { ++cancels; };
+    for (int16_t style : {container::vbComboDropdown, container::vbComboDropdownList}) {
+        SCOPED_TRACE(style);
+        ComboBox& c = Add(style == container::vbComboDropdown ? u"Edit" : u"List", style);
+        for (const char16_t* s : {u"钢筋", u"水泥"}) {
+            c.AddItem(s);
+        }
+        int clicks = 0;
+        c.Click = [&] { ++clicks; };
+        c.SetFocus();
+        headless.Pump();
+        oks = cancels = 0;
+        headless.PressKey(VK_F1 + 3);
+        headless.Pump();
+        ASSERT_TRUE(SendMessageW(c.hWnd(), CB_GETDROPPEDSTATE, 0, 0));
+        headless.PressKey(VK_ESCAPE);
+        headless.Pump();
+        EXPECT_FALSE(SendMessageW(c.hWnd(), CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_EQ(cancels, 0);
+        headless.PressKey(VK_F1 + 3);
+        headless.PressKey(VK_DOWN);
+        headless.PressKey(VK_RETURN);
+        headless.Pump();
+        EXPECT_FALSE(SendMessageW(c.hWnd(), CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_EQ(oks, 0);
+        EXPECT_EQ(c.ListIndex(), 0);
+        EXPECT_EQ(clicks, 1);
+        // The list closed: the keys are the buttons'.
+        headless.PressKey(VK_RETURN);
+        headless.PressKey(VK_ESCAPE);
+        headless.Pump();
+        EXPECT_EQ(oks, 1);
+        EXPECT_EQ(cancels, 1);
+    }
 }
 
 } // namespace
