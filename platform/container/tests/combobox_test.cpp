@@ -18,11 +18,11 @@ protected:
         host->SetScaleFactor(15);
         host->Move(0, 0, 6000, 6000);
     }
-    ComboBox& Add(std::u16string_view name, int16_t style = container::vbComboDropdown) {
+    ComboBox& Add(std::u16string_view name, int16_t style = container::vbComboDropdown, double height = 18) {
         container::PropertyBag bag;
         bag.WriteProperty(u"Style", style, int16_t{0});
         bag.WriteProperty(u"Text", std::u16string(), u"x");
-        return Hosted<ComboBox>(name, {20, 20, 150, 18}, &bag);
+        return Hosted<ComboBox>(name, {20, 20, 150, height}, &bag);
     }
 };
 
@@ -179,6 +179,42 @@ TEST_F(ComboBoxTest, EnterAndEscWhileTheListIsOpenAreTheCombos) {
         headless.Pump();
         EXPECT_EQ(oks, 1);
         EXPECT_EQ(cancels, 1);
+    }
+}
+
+// Placed with a list's height from the start, the combo's window is as tall
+// as its box: nothing of it covers the form below the box, a click there
+// does not reach it, and the height is the dropped list's.
+TEST_F(ComboBoxTest, PlacedWithAListHeightTheWindowIsTheBoxsHeight) {
+    for (int16_t style : {container::vbComboDropdown, container::vbComboDropdownList}) {
+        SCOPED_TRACE(style);
+        ComboBox& c = Add(style == container::vbComboDropdown ? u"Edit" : u"List", style, 133);
+        for (int i = 0; i < 30; ++i) {
+            c.AddItem(i % 2 ? u"钢筋" : u"水泥");
+        }
+        int clicks = 0;
+        c.Click = [&] { ++clicks; };
+        RECT window, box;
+        GetWindowRect(c.hWnd(), &window);
+        GetWindowRect(GetWindow(c.hWnd(), GW_CHILD), &box);
+        EXPECT_EQ(window.Height(), box.Height());
+        EXPECT_LT(box.Height(), 40);
+        EXPECT_DOUBLE_EQ(c.Height(), box.Height());
+        // A click 25 pixels below the box is the form's.
+        SetFocus(host->hWnd());
+        POINT below{box.left + 20, box.bottom + 25};
+        ScreenToClient(host->hWnd(), &below);
+        headless.Click(host->hWnd(), below.x, below.y);
+        headless.Pump();
+        EXPECT_EQ(clicks, 0);
+        EXPECT_NE(GetFocus(), c.hWnd());
+        EXPECT_FALSE(IsChild(c.hWnd(), GetFocus()));
+        SendMessageW(c.hWnd(), CB_SHOWDROPDOWN, TRUE, 0);
+        RECT list{};
+        SendMessageW(c.hWnd(), CB_GETDROPPEDCONTROLRECT, 0, PointerParam(&list));
+        EXPECT_GT(list.Height(), 100);
+        SendMessageW(c.hWnd(), CB_SHOWDROPDOWN, FALSE, 0);
+        c.Move(20, 200, 150, 18);
     }
 }
 
