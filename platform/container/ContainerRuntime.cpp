@@ -422,6 +422,36 @@ public:
         return nullptr;
     }
 
+    // Every control, depth first in tab order.
+    static void AllInTabOrder(ControlContainer& container, std::vector<Control*>& out) {
+        for (Control* c : container.Controls().InTabOrder()) {
+            out.push_back(c);
+            if (ControlContainer* inner = c->AsContainer()) {
+                AllInTabOrder(*inner, out);
+            }
+        }
+    }
+
+    // The first control after `from` in tab order that Tab would stop at,
+    // from the start again after the last.
+    static Control* FocusableAfter(ControlContainer& root, Control* from) {
+        std::vector<Control*> stops, all;
+        Collect(root, stops);
+        AllInTabOrder(root, all);
+        auto at = std::find(all.begin(), all.end(), from);
+        if (at == all.end() || stops.empty()) {
+            return nullptr;
+        }
+        const std::size_t n = all.size(), i = static_cast<std::size_t>(at - all.begin());
+        for (std::size_t k = 1; k < n; ++k) {
+            Control* c = all[(i + k) % n];
+            if (std::find(stops.begin(), stops.end(), c) != stops.end()) {
+                return c;
+            }
+        }
+        return nullptr;
+    }
+
     static bool AccessKey(HWND target, char16_t ch) {
         ControlContainer* root = runtime::RootContainerOf(target);
         if (!root) {
@@ -437,6 +467,10 @@ public:
         Control::BusyScope busy(*found);
         if (found->CanTakeFocus()) {
             found->SetFocus();
+        } else if (Control* next = FocusableAfter(*root, found)) {
+            // A control that never takes the focus (a label) hands it to the
+            // control that follows it in tab order.
+            next->SetFocus();
         }
         if (!found->IsTerminated()) {
             found->AccessKey(static_cast<int16_t>(ch));
