@@ -131,6 +131,32 @@ TEST_P(DialogDesktop, CombosLabelsAndTheDefaultAndCancelButtonsTakeRealInput) {
     ASSERT_TRUE(desk.Xdotool({"key", "Return"}));
     EXPECT_TRUE(desk.PumpUntil([&] { return oks == 1; }));
 
+    // A press on the list-only combo dragged over its list and released
+    // outside it leaves the list open; the next click on the arrow closes it,
+    // and the click after that reaches the button under the pointer.
+    {
+        RECT r;
+        GetWindowRect(form->list.hWnd(), &r);
+        const int y = r.top + r.Height() / 2;
+        const auto dropped = [&] { return SendMessageW(form->list.hWnd(), CB_GETDROPPEDSTATE, 0, 0) != 0; };
+        ASSERT_TRUE(desk.Xdotool({"mousemove", N(r.left + 20), N(y), "mousedown", "1"}));
+        ASSERT_TRUE(desk.PumpUntil(dropped));
+        RECT l{};
+        SendMessageW(form->list.hWnd(), CB_GETDROPPEDCONTROLRECT, 0, PointerParam(&l));
+        ASSERT_TRUE(desk.Xdotool({"mousemove", N(l.left + 20), N(l.top + 12), "mousemove", N(l.left + 20),
+                                  N(l.bottom + 30), "mouseup", "1"}));
+        desk.PumpUntilIdle();
+        EXPECT_TRUE(dropped());
+        ASSERT_TRUE(desk.Xdotool({"mousemove", N(r.right - 6), N(y), "click", "1"}));
+        EXPECT_TRUE(desk.PumpUntil([&] { return !dropped(); })) << "the click on the arrow closes the list";
+        desk.PumpUntilIdle();
+        const int before = oks;
+        RECT b;
+        GetWindowRect(form->ok.hWnd(), &b);
+        ASSERT_TRUE(desk.Xdotool({"mousemove", N(b.left + 20), N(b.top + 10), "click", "1"}));
+        EXPECT_TRUE(desk.PumpUntil([&] { return oks == before + 1; })) << "the next click is the button's";
+    }
+
     // Alt and the label's underlined letter: the focus goes to the box after it.
     form->name.SetFocus();
     desk.PumpUntilIdle();
