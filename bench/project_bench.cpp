@@ -5,7 +5,9 @@
 //   unit recomputation, beside one SQL UPDATE computing the same columns;
 // - editing one price in the unit of 100,000 rows through the session (the
 //   row and the unit's totals recomputed), beside the single-row update and
-//   one aggregate query.
+//   one aggregate query;
+// - pasting a column of 10,000 prices, beside ten pastes of 1,000 and beside
+//   the recomputation of the same rows.
 // The pairs run interleaved, each iteration timing both sides in turn, and
 // report the median of each side and their ratio (project / reference).
 #include <benchmark/benchmark.h>
@@ -82,6 +84,62 @@ public:
     void status(std::u16string_view) override {}
     void ShowStatusValues(const ferlan::StatusValues&) override {}
     void ShowContextMenu(ferlan::ContextMenu) override {}
+};
+
+// A window whose grid pastes as the tree-grid does: the clipboard's lines
+// go to the rows from the first selected one on, each cell raising the
+// session's cell events.
+class PasteWindow : public BenchWindow {
+public:
+    ferlan::ProjectSession* session = nullptr;
+    std::u16string clipboard;
+    int32_t activeCol = -1;
+
+    std::vector<int32_t> SelectedNodes() override { return {1}; }
+    int32_t ActiveColIndex() override { return activeCol; }
+    std::u16string ClipboardText() override { return clipboard; }
+    bool Paste() override {
+        int32_t row = 1;
+        std::size_t at = 0;
+        const std::u16string key = nodes.HeaderCol_Key(activeCol);
+        while (at < clipboard.size() && row <= nodes.Count()) {
+            const std::size_t end = clipboard.find(u"\r\n", at);
+            std::u16string text = clipboard.substr(at, end - at);
+            bool cancel = false;
+            std::u16string prefix;
+            session->BeforeSubItemEditted(nodes, row, key, activeCol, cancel, prefix);
+            if (!cancel)
+                session->SubItemTextChange(nodes, row, key, activeCol, text, cancel);
+            at = end == std::u16string::npos ? clipboard.size() : end + 2;
+            ++row;
+        }
+        return true;
+    }
+};
+
+// A session showing one unit in a pasting window.
+struct PasteView {
+    PasteWindow window;
+    std::unique_ptr<ferlan::ProjectSession> session;
+    int n = 0;
+
+    PasteView(ferlan::ProjectStore& store, int rows) {
+        window.unit = UnitKey(rows);
+        session = std::make_unique<ferlan::ProjectSession>(store, window, window, window);
+        window.session = session.get();
+        session->BuildMainGridColumns(window.unit);
+        session->LoadPriceRows();
+        window.activeCol = window.nodes.GetColIndexByColKey(u"CurrentPrice", 1);
+    }
+    // Pastes a new current price into every row, another one each time.
+    void Paste() {
+        ++n;
+        std::u16string text;
+        for (int32_t i = 1; i <= window.nodes.Count(); ++i)
+            text += base::CStr(100.0 + (i + n) % 50) + u"\r\n";
+        window.clipboard = std::move(text);
+        session->PasteProc();
+    }
 };
 
 struct Fixture {
@@ -278,6 +336,29 @@ void BM_EditOnePricePair(benchmark::State& state) {
         });
 }
 
+// A paste of 10,000 rows against ten pastes of 1,000: a paste costs what its
+// rows cost, whatever the size of the unit.
+void BM_PasteRowsPair(benchmark::State& state) {
+    Fixture& f = F();
+    PasteView large(*f.store, 10000), small(*f.store, 1000);
+    RunPair(
+        state, [&] { large.Paste(); },
+        [&] {
+            for (int i = 0; i < 10; ++i)
+                small.Paste();
+        });
+}
+
+// A paste of 10,000 rows (each written, its row recomputed and refilled, the
+// totals once) against recomputing and storing those rows.
+void BM_PasteAgainstRecalcPair(benchmark::State& state) {
+    Fixture& f = F();
+    PasteView large(*f.store, 10000);
+    db::Connection& c = f.store->DataConn();
+    RunPair(
+        state, [&] { large.Paste(); }, [&] { ferlan::CalcUnitPrices(c, UnitKey(10000), Band); });
+}
+
 BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveNewFile)->Unit(benchmark::kMillisecond);
@@ -292,5 +373,7 @@ BENCHMARK(BM_RecalcUnitPair)
     ->MinTime(1.0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditOnePricePair)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteRowsPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteAgainstRecalcPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 } // namespace

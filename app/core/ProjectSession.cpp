@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <utility>
@@ -113,16 +115,21 @@ public:
     }
 
     void Fill(const db::Recordset& rs, SuperNodes& nodes, int32_t index, double band) const {
-        nodes.SetNode_Key(index, rs.Item(recordKey_).Value().AsText());
-        nodes.SetNode_Text(index, rs.Item(title_).Value().AsText());
-        nodes.SetNode_OrderNo(index, ToInt(NumberOf(rs.Item(sortedNo_).Value()).value_or(0)));
-        const double back = NumberOf(rs.Item(backColor_).Value()).value_or(-1);
+        FillWith([&](int field) { return rs.Item(field).Value(); }, nodes, index, band);
+    }
+    // The same from a row that `value` gives field by field.
+    template <class Get>
+    void FillWith(const Get& value, SuperNodes& nodes, int32_t index, double band) const {
+        nodes.SetNode_Key(index, value(recordKey_).AsText());
+        nodes.SetNode_Text(index, value(title_).AsText());
+        nodes.SetNode_OrderNo(index, ToInt(NumberOf(value(sortedNo_)).value_or(0)));
+        const double back = NumberOf(value(backColor_)).value_or(-1);
         nodes.SetNode_DrawRibbon(index, back >= 0);
         nodes.SetNode_RibbonBackColor(index, back >= 0 ? ToInt(back) : -1);
 
         const int32_t alert = mdlMain::Theme().AlertForeColor;
         for (const Cell& cell : cells_) {
-            const db::Value v = rs.Item(cell.field).Value();
+            const db::Value v = value(cell.field);
             switch (cell.kind) {
             case Kind::Code:
                 nodes.SetSubItem_Text(index, cell.col, NumberOf(v) == NoCodeDH ? u"-" : NumberCellText(v));
@@ -132,7 +139,7 @@ public:
                 break;
             case Kind::CurrentPrice: {
                 nodes.SetSubItem_Text(index, cell.col, NumberCellText(v));
-                const double info = NumberOf(rs.Item(currentInfoPrice_).Value()).value_or(0);
+                const double info = NumberOf(value(currentInfoPrice_)).value_or(0);
                 nodes.SetSubItem_AlertMark(index, cell.col, NumberOf(v).value_or(0) != info);
                 break;
             }
@@ -193,8 +200,72 @@ int32_t ToLongOrZero(const db::Value& v) {
 
 } // namespace
 
+struct ProjectSession::Pasting {
+    explicit Pasting(db::Connection& conn)
+        : conn(conn),
+          read(conn.PrepareStatement(u"SELECT rowid, * FROM CCPrices WHERE RecordKey=? ORDER BY rowid LIMIT 1")),
+          write(conn.PrepareStatement(
+              u"UPDATE CCPrices SET Percent=?, CalcDelta=?, CtrlDelta=?, BillDelta=? WHERE rowid=?")) {}
+
+    // The statement that sets the column of a row, prepared on first use.
+    db::PreparedStatement& Setter(ProjectSession& session, std::u16string_view column) {
+        const std::u16string key = base::UCase(column);
+        auto it = setters.find(key);
+        if (it == setters.end())
+            it = setters
+                     .emplace(key, conn.PrepareStatement(u"UPDATE CCPrices SET " +
+                                                         session.CheckedColumn(u"CCPrices", column) +
+                                                         u"=? WHERE RecordKey=?"))
+                     .first;
+        return it->second;
+    }
+    // What CalcPriceRow and RefillPriceNode do, with one read of the row: its
+    // results computed from the stored row and written, and node `index`
+    // filled from the stored row with those results.
+    void CalcAndRefill(SuperNodes& nodes, int32_t index, std::u16string_view RecordKey) {
+        read.Reset();
+        read.Bind(1, db::Value(RecordKey));
+        if (!read.Step())
+            throw base::ErrorInfo(db::Err::NoCurrentRow, u"No price row has this key", u"CalcPriceRow");
+        if (!fields) {
+            // The positions of the fields, as a record set of the same query names them.
+            const db::Recordset rs = conn.OpenRecordset(
+                u"SELECT rowid, * FROM CCPrices WHERE RecordKey=? ORDER BY rowid LIMIT 1", {db::Value(RecordKey)});
+            fields.emplace(rs);
+            filler.emplace(nodes, rs);
+        }
+        values.resize(static_cast<std::size_t>(read.ColumnCount()));
+        for (int i = 0; i < read.ColumnCount(); ++i)
+            values[static_cast<std::size_t>(i)] = read.Column(i);
+        read.Reset();
+        const auto at = [&](int field) -> db::Value& { return values[static_cast<std::size_t>(field)]; };
+        const PriceResults r = ComputePriceRow(
+            {at(fields->Quantities).AsDouble(), at(fields->BudgetPrice).AsDouble(), at(fields->CurrentPrice).AsDouble()},
+            band);
+        const double stored[] = {AsStoredNumber(r.Percent), AsStoredNumber(r.CalcDelta), AsStoredNumber(r.CtrlDelta),
+                                 AsStoredNumber(r.BillDelta)};
+        write.Execute({stored[0], stored[1], stored[2], stored[3], at(0)});
+        at(fields->Percent) = stored[0];
+        at(fields->CalcDelta) = stored[1];
+        at(fields->CtrlDelta) = stored[2];
+        at(fields->BillDelta) = stored[3];
+        filler->FillWith([&](int field) { return at(field); }, nodes, index, band);
+    }
+
+    db::Connection& conn;
+    double band = 0;
+    db::PreparedStatement read, write;
+    std::optional<PriceFields> fields;
+    std::optional<PriceRowFiller> filler;
+    std::vector<db::Value> values;
+    std::map<std::u16string, db::PreparedStatement> setters;
+    std::optional<base::ErrorInfo> failure;
+};
+
 ProjectSession::ProjectSession(ProjectStore& store, MainGrid& grid, UnitTabs& tabs, MessageService& messages)
     : store_(store), grid_(grid), tabs_(tabs), messages_(messages) {}
+
+ProjectSession::~ProjectSession() = default;
 
 db::Connection& ProjectSession::DataConn() {
     return store_.DataConn();
@@ -562,28 +633,70 @@ void ProjectSession::BeforeSubItemEditted(SuperNodes&, int32_t, std::u16string_v
         Cancel = true;
 }
 
-void ProjectSession::SubItemTextChange(SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
-                                       int32_t ColIndex, std::u16string& sText, bool& Cancel) {
-    Trapped(messages_, u"frmMain xSg_SubItemTextChange", [&] {
-        const std::u16string unit = GetCurrentCCKey();
-        sText = mdlFunction::StripPunctuation(sText, false);
-        const CellEdit edit = MapCellText(ColKey, sText);
-        const std::u16string recordKey = NodesRegion.Node_Key(Node);
-        if (!edit.Refused) {
+void ProjectSession::WriteCell(SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
+                               int32_t ColIndex, std::u16string& sText, double band) {
+    sText = mdlFunction::StripPunctuation(sText, false);
+    const CellEdit edit = MapCellText(ColKey, sText);
+    const std::u16string recordKey = NodesRegion.Node_Key(Node);
+    if (!edit.Refused) {
+        if (pasting_)
+            pasting_->Setter(*this, ColKey).Execute({edit.Text, recordKey});
+        else
             SetPriceValue(recordKey, ColKey, edit.Text);
-            NodesRegion.SetSubItem_Text(
-                Node, ColIndex,
-                edit.Numeric ? mdlFunction::FormatFixedOrEmpty(mdlFunction::ToDouble(edit.Text), -1)
-                             : edit.Text);
-        }
-        const double band = CurrentBand(unit);
+        NodesRegion.SetSubItem_Text(
+            Node, ColIndex,
+            edit.Numeric ? mdlFunction::FormatFixedOrEmpty(mdlFunction::ToDouble(edit.Text), -1) : edit.Text);
+    }
+    if (pasting_) {
+        pasting_->CalcAndRefill(NodesRegion, Node, recordKey);
+    } else {
         CalcPriceRow(recordKey, band);
         RefillPriceNode(NodesRegion, Node, recordKey, band);
-        CalcCCTotals();
-    });
+    }
+}
+
+void ProjectSession::SubItemTextChange(SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
+                                       int32_t ColIndex, std::u16string& sText, bool& Cancel) {
     // The grid keeps the cells as they were refilled, never the typed text.
     Cancel = true;
-    isDirty_ = true;
+    if (pasting_) {
+        if (pasting_->failure)
+            return;
+        const auto failed = [&](int32_t number, std::u16string description, std::u16string source) {
+            pasting_->failure.emplace(number,
+                                      description + u" (row " + base::CStr(static_cast<int64_t>(Node)) +
+                                          u", column " + std::u16string(ColKey) + u")",
+                                      std::move(source));
+        };
+        try {
+            WriteCell(NodesRegion, Node, ColKey, ColIndex, sText, pasting_->band);
+        } catch (const base::ErrorInfo& e) {
+            failed(e.Number(), e.Description(), e.Source());
+        } catch (const std::bad_alloc&) {
+            failed(base::Err::OutOfMemory, u"Out of memory", Source);
+        } catch (const std::exception& e) {
+            failed(base::Err::InvalidProcedureCall, base::Utf8ToUtf16(e.what()), Source);
+        }
+        return;
+    }
+    const std::u16string recordKey = NodesRegion.Node_Key(Node);
+    double band = 0;
+    const bool done = Trapped(messages_, u"frmMain xSg_SubItemTextChange", [&] {
+        db::Transaction transaction(DataConn());
+        band = CurrentBand(GetCurrentCCKey());
+        WriteCell(NodesRegion, Node, ColKey, ColIndex, sText, band);
+        CalcCCTotals();
+        transaction.Commit();
+    });
+    if (done) {
+        isDirty_ = true;
+        return;
+    }
+    // Nothing of the edit was kept: the row and the totals as stored.
+    Trapped(messages_, u"frmMain xSg_SubItemTextChange", [&] {
+        RefillPriceNode(NodesRegion, Node, recordKey, CurrentBand(GetCurrentCCKey()));
+        SetValueProc();
+    });
 }
 
 void ProjectSession::NodeTextChange(SuperNodes& NodesRegion, int32_t Node, std::u16string& sText, bool&) {
@@ -626,7 +739,7 @@ void ProjectSession::AfterManualMoveMultiNodes(SuperNodes&, int32_t, int32_t, in
 void ProjectSession::PasteProc() {
     if (grid_.SelectedNodes().empty() || grid_.ActiveColIndex() < 0)
         return;
-    Trapped(messages_, u"frmMain PasteProc", [&] {
+    const bool done = Trapped(messages_, u"frmMain PasteProc", [&] {
         if (grid_.ClipboardText().empty()) {
             messages_.ShowMessage(u"未发现可粘贴内容！", IconStyle::Information, ButtonStyle::Ok,
                                   NoticeTitle);
@@ -634,22 +747,28 @@ void ProjectSession::PasteProc() {
         }
         messages_.SetMousePointer(MousePointer::Busy);
         messages_.status(u"正在粘贴并进行计算, 请耐心等候...");
+        struct Ended {
+            ProjectSession& session;
+            ~Ended() {
+                session.pasting_.reset();
+                session.messages_.status(Ready);
+                session.messages_.SetMousePointer(MousePointer::Normal);
+            }
+        } ended{*this};
         db::Transaction transaction(DataConn());
-        try {
-            grid_.Paste();
-        } catch (...) {
-            // What the cells wrote before the failure stays.
-            transaction.Commit();
-            isDirty_ = true;
-            messages_.status(Ready);
-            throw;
-        }
+        pasting_ = std::make_unique<Pasting>(DataConn());
+        pasting_->band = CurrentBand(GetCurrentCCKey());
+        grid_.Paste();
+        if (pasting_->failure)
+            throw base::ErrorInfo(*pasting_->failure);
+        pasting_.reset();
+        CalcCCTotals();
         transaction.Commit();
         grid_.Refresh();
-        messages_.status(Ready);
-        messages_.SetMousePointer(MousePointer::Normal);
         isDirty_ = true;
     });
+    if (!done)
+        ReloadCurrentUnit();
 }
 
 void ProjectSession::RenumberRows() {

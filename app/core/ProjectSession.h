@@ -19,13 +19,17 @@
 // command's name. A command's writes form one transaction: committed when the
 // command completes, rolled back on a failure, after which the tabs and the
 // rows of the current unit are read again so that the grid shows what is
-// stored. A paste keeps (commits) what it wrote before a failure.
+// stored. A typed cell is such a command; so is a paste as a whole: its cells
+// are written and their rows recomputed as they come, the unit's totals once
+// at the end, and the first cell that fails refuses the whole block with one
+// box naming that cell.
 //
 // Sections: state; support procedures; unit layouts; tabs, columns and rows;
 // computation; grid events; row commands.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -60,6 +64,7 @@ struct CellEdit {
 class ProjectSession {
 public:
     ProjectSession(ProjectStore& store, MainGrid& grid, UnitTabs& tabs, MessageService& messages);
+    ~ProjectSession();
 
     // --- state ---------------------------------------------------------------
     db::Connection& DataConn();
@@ -164,6 +169,10 @@ private:
                          double band);
     // After a failed command: the tabs and the current unit as stored.
     void ReloadCurrentUnit() noexcept;
+    // A cell's cleaned text mapped and stored, its row recomputed and
+    // refilled; the unit's totals are the caller's.
+    void WriteCell(tavorin::SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
+                   int32_t ColIndex, std::u16string& sText, double band);
     void RenumberRows();
 
     ProjectStore& store_;
@@ -171,6 +180,11 @@ private:
     UnitTabs& tabs_;
     MessageService& messages_;
     bool isDirty_ = false;
+    // A paste in progress: the unit's band, the statements of its cells
+    // prepared once, and the first cell that failed (the cells after it are
+    // not taken).
+    struct Pasting;
+    std::unique_ptr<Pasting> pasting_;
 };
 
 } // namespace ferlan

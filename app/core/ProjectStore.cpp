@@ -1,6 +1,8 @@
 #include "app/core/ProjectStore.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/base/Dates.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
+#include "platform/base/ReplaceFile.h"
 #include "platform/base/Text.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/Factory.h"
@@ -133,8 +136,8 @@ void ProjectStore::OpenFile(const std::u16string& path, bool& upgraded) {
     // Before the upgrade, which changes the tables through their rows.
     CheckSchemaRows(work, path);
     if (!work.TableExists(u"CCMain"))
-        throw base::ErrorInfo(ProjectErr::NotAProject, u"The file is not a project: it has no table CCMain",
-                              Source);
+        throw base::ErrorInfo(ProjectErr::NotAProject,
+                              u"The file " + path + u" is not a project: it has no table CCMain", Source);
     // Only a file of the first format has a unit without a key.
     const db::Value version =
         work.ExecuteScalar(u"SELECT Version FROM CCMain WHERE IFNULL(CCKey, '') = '' LIMIT 1");
@@ -143,7 +146,7 @@ void ProjectStore::OpenFile(const std::u16string& path, bool& upgraded) {
         Upgrade(work);
         didUpgrade = true;
     }
-    CheckProject(work);
+    CheckProject(work, path);
     data_ = std::move(work);
     fileName_ = path;
     if (didUpgrade)
@@ -173,9 +176,10 @@ void ProjectStore::Upgrade(db::Connection& work) {
 
 // What the windows rely on: the five tables with the columns of the model,
 // the information row and a unit to show.
-void ProjectStore::CheckProject(db::Connection& work) {
-    const auto notAProject = [](const std::u16string& why) {
-        return base::ErrorInfo(ProjectErr::NotAProject, u"The file is not a project: " + why, Source);
+void ProjectStore::CheckProject(db::Connection& work, const std::u16string& file) {
+    const auto notAProject = [&](const std::u16string& why) {
+        return base::ErrorInfo(ProjectErr::NotAProject, u"The file " + file + u" is not a project: " + why,
+                               Source);
     };
     for (const auto& t : ProjectTables) {
         const std::vector<std::u16string> columns = work.TableColumns(t.table);
@@ -221,10 +225,48 @@ std::filesystem::path ProjectStore::BackupFolder() {
     return base::DataFolder() / "Backup";
 }
 
-std::filesystem::path ProjectStore::BackupPathFor(const std::u16string& target, double now) {
+namespace {
+
+// What follows a backup's stem: the save time "yyyymmdd hhnnss" and ".tc".
+constexpr std::string_view BackupTail = "00000000 000000.tc";
+// The longest file name, in bytes.
+constexpr std::size_t NameMax = 255;
+
+// The start of the backup names of `target`: its base name and a blank, the
+// base name cut at a character's end so that the whole name fits a file name.
+std::string BackupStem(const std::u16string& target) {
     const std::u16string absolute = base::FromPath(std::filesystem::absolute(base::ToPath(target)));
+    std::u16string name = mdlFunction::FileBaseName(absolute);
+    while (!name.empty() && base::Utf16ToUtf8(name).size() + 1 + BackupTail.size() > NameMax) {
+        const bool pair = name.size() >= 2 && name.back() >= 0xDC00 && name.back() <= 0xDFFF;
+        name.resize(name.size() - (pair ? 2 : 1));
+    }
+    return base::Utf16ToUtf8(name) + " ";
+}
+
+// True when `name` is a backup name of the stem, or (`whole` false) the
+// start of one.
+bool IsBackupName(std::string_view name, const std::string& stem, bool whole) {
+    if (whole ? name.size() != stem.size() + BackupTail.size() : name.size() > stem.size() + BackupTail.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (i < stem.size()) {
+            if (name[i] != stem[i])
+                return false;
+        } else {
+            const char p = BackupTail[i - stem.size()];
+            if (p == '0' ? !(name[i] >= '0' && name[i] <= '9') : name[i] != p)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::filesystem::path ProjectStore::BackupPathFor(const std::u16string& target, double now) {
     return BackupFolder() /
-           base::ToPath(mdlFunction::FileBaseName(absolute) + u" " + base::FormatStamp(now) + u".tc");
+           base::ToPath(base::Utf8ToUtf16(BackupStem(target)) + base::FormatStamp(now) + u".tc");
 }
 
 void ProjectStore::Save(const std::u16string& target) {
@@ -243,8 +285,20 @@ void ProjectStore::Save(const std::u16string& target) {
         const std::filesystem::path backup = BackupPathFor(target, base::Now());
         if (mdlFile::FileExistsAsFile(backup) && !mdlFile::DeleteFileSafe(backup))
             throw backupFailed(u"the old backup cannot be replaced: " + base::FromPath(backup));
-        if (!mdlFile::CopyFileTo(targetPath, backup, false))
-            throw backupFailed(u"the backup copy cannot be made: " + base::FromPath(backup));
+        const std::optional<std::vector<uint8_t>> bytes = base::ReadFileBytes(targetPath);
+        if (!bytes)
+            throw backupFailed(u"it cannot be read for its backup copy");
+        try {
+            base::ReplaceFile(backup, [&](base::ReplacementFile& file) { file.Write(*bytes); });
+        } catch (const base::ErrorInfo& e) {
+            throw backupFailed(u"the backup copy cannot be made: " + e.Description());
+        }
+        // Backup copies of earlier saves that were killed on the way.
+        const std::string stem = BackupStem(target);
+        base::RemoveReplacementLeftovers(folder, [&](const std::string& part) {
+            const std::optional<std::string> start = base::ShortenedTargetStart(part);
+            return start ? IsBackupName(*start, stem, false) : IsBackupName(part, stem, true);
+        });
     }
     // Written to a temporary file in the target's folder with normal
     // permissions, synced and renamed over the target (a read-only target

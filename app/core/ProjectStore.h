@@ -76,7 +76,7 @@ public:
 
 private:
     void Upgrade(db::Connection& work);
-    void CheckProject(db::Connection& work);
+    void CheckProject(db::Connection& work, const std::u16string& file);
     void CheckWrittenCopy(db::Connection& copy);
 
     db::Connection model_;

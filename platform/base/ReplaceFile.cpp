@@ -67,34 +67,76 @@ fs::path FolderOf(const fs::path& target) {
     return target.parent_path().empty() ? fs::path(".") : target.parent_path();
 }
 
-std::string TempPrefix(const fs::path& target) {
-    return "." + target.filename().string() + ".";
+// The longest file name the file systems we save to take, in bytes.
+constexpr std::size_t NameMax = 255;
+// The longest suffix the database engine adds to a file it writes by name.
+constexpr std::size_t EngineSuffix = sizeof("-journal") - 1;
+// A shortened name's mark: "~" and eight hexadecimal digits.
+constexpr std::size_t ShortMark = 9;
+
+// A 32-bit FNV-1a hash of the name, as eight hexadecimal digits.
+std::string NameHash(const std::string& name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out(8, '0');
+    for (int i = 7; i >= 0; --i, h >>= 4) {
+        out[static_cast<std::size_t>(i)] = Hex[h & 15];
+    }
+    return out;
 }
 
-// Our own temporary files of `target`: the prefix, the six characters of
-// mkstemp, and nothing or a suffix the database engine adds ("-journal").
-bool IsTempOf(const std::string& name, const std::string& prefix) {
-    if (name.size() < prefix.size() + RandomPart || name.compare(0, prefix.size(), prefix) != 0) {
-        return false;
+// The target's part of its temporary names: the target's name, or, when
+// that would make a temporary name (with the engine's suffix) longer than a
+// file name may be, its start cut at a character's end and marked with the
+// hash of the whole name, so that it still belongs to this target alone.
+std::string TempPart(const fs::path& target) {
+    const std::string name = target.filename().string();
+    const std::size_t room = NameMax - 2 - RandomPart - EngineSuffix; // "." name "." XXXXXX suffix
+    if (name.size() <= room) {
+        return name;
     }
-    for (std::size_t i = prefix.size(); i < prefix.size() + RandomPart; ++i) {
-        const char c = name[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
-            return false;
+    std::size_t cut = room - ShortMark;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+        --cut; // not inside a character's bytes
+    }
+    return name.substr(0, cut) + "~" + NameHash(name);
+}
+
+std::string TempPrefix(const fs::path& target) {
+    return "." + TempPart(target) + ".";
+}
+
+// The target's part of `name` when `name` is one of our temporary files: a
+// dot, the part, a dot, the six characters of mkstemp, and nothing or a
+// suffix the database engine adds ("-journal").
+std::optional<std::string> TempPartOf(const std::string& name) {
+    if (name.size() < 3 + RandomPart || name[0] != '.') {
+        return std::nullopt;
+    }
+    for (std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0; dot = name.rfind('.', dot - 1)) {
+        const std::size_t end = dot + 1 + RandomPart;
+        if (end > name.size() || (end < name.size() && name[end] != '-')) {
+            continue;
+        }
+        bool random = true;
+        for (std::size_t i = dot + 1; i < end; ++i) {
+            const char c = name[i];
+            random = random && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+        }
+        if (random && dot > 1) {
+            return name.substr(1, dot - 1);
         }
     }
-    return name.size() == prefix.size() + RandomPart || name[prefix.size() + RandomPart] == '-';
+    return std::nullopt;
 }
 
 void RemoveLeftovers(const fs::path& target) {
-    const std::string prefix = TempPrefix(target);
-    std::error_code ec;
-    for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (IsTempOf(name, prefix) && it->is_regular_file(ec)) {
-            fs::remove(it->path(), ec);
-        }
-    }
+    const std::string part = TempPart(target);
+    RemoveReplacementLeftovers(FolderOf(target), [&](const std::string& p) { return p == part; });
 }
 
 bool SyncPath(const fs::path& path, bool folder, uint32_t mode) {
@@ -206,6 +248,29 @@ void ReplaceFile(const fs::path& target, const ReplaceWriter& writer) {
     guard.committed = true;
     SyncPath(folder, true, 0);
     RemoveLeftovers(target);
+}
+
+std::optional<std::string> ShortenedTargetStart(const std::string& part) {
+    if (part.size() < ShortMark || part[part.size() - ShortMark] != '~') {
+        return std::nullopt;
+    }
+    for (std::size_t i = part.size() - ShortMark + 1; i < part.size(); ++i) {
+        const char c = part[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return std::nullopt;
+        }
+    }
+    return part.substr(0, part.size() - ShortMark);
+}
+
+void RemoveReplacementLeftovers(const fs::path& folder, const std::function<bool(const std::string&)>& belongs) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::optional<std::string> part = TempPartOf(it->path().filename().string());
+        if (part && belongs(*part) && it->is_regular_file(ec)) {
+            fs::remove(it->path(), ec);
+        }
+    }
 }
 
 ScopedFileFault::ScopedFileFault(FileFault fault, std::string pathPart) {

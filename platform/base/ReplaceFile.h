@@ -1,7 +1,8 @@
 // Saving a file so that a failure never costs the file it replaces.
 //
 // ReplaceFile(target, writer) makes a uniquely named temporary file in the
-// target's own folder (".<name>.XXXXXX"), with the user's normal permissions
+// target's own folder (".<name>.XXXXXX", the name shortened when it is so long
+// that the temporary name would not be a valid file name), with the user's normal permissions
 // (0666 less the umask, whatever the old file had), hands it to the writer,
 // syncs it, renames it over the target in one step and syncs the folder. A
 // read-only target is replaced like any other, and the new file is a normal
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -55,6 +57,19 @@ using ReplaceWriter = std::function<void(ReplacementFile&)>;
 // exception of the writer is passed on after the temporary file is removed,
 // an ErrorInfo with its number and the file named in its description.
 void ReplaceFile(const std::filesystem::path& target, const ReplaceWriter& writer);
+
+// Removes from `folder` the temporary files that killed ReplaceFile calls
+// left there for targets that `belongs` accepts. `belongs` gets the target's
+// part of a temporary name: the target's file name, or, for a name too long
+// to take the temporary name's additions, its start followed by "~" and a
+// hash (ShortenedTargetStart gives back that start). The temporary files of
+// one target are removed by every later successful ReplaceFile of it; this is
+// for targets whose names change from save to save (time-stamped copies).
+void RemoveReplacementLeftovers(const std::filesystem::path& folder,
+                                const std::function<bool(const std::string&)>& belongs);
+// The start of a long target name that a temporary name's part holds; nothing
+// when the part is a whole name.
+std::optional<std::string> ShortenedTargetStart(const std::string& part);
 
 // The mode a new file gets: 0666 less the process's umask.
 uint32_t NormalFileMode();

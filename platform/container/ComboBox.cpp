@@ -73,6 +73,33 @@ void ComboBox::MakeCombo() {
                         std::max(dropHeight_, c.Height()), host, ChildId(kComboId), HINSTANCE{}, nullptr);
     // The container watches the combo and its edit field for focus and keys.
     Hold(combo, combo ? GetWindow(combo, GW_CHILD) : HWND{});
+    FitBox();
+}
+
+void ComboBox::FitBox() {
+    // A window made taller than the box (placed with the list's height) is
+    // cut to the box from the start, its height kept for the list.
+    HWND host = hWnd();
+    const int box = BoxHeight();
+    RECT c;
+    if (!host || box <= 0 || !GetClientRect(host, &c) || c.Height() == box) {
+        return;
+    }
+    if (c.Height() > box) {
+        dropHeight_ = c.Height();
+    }
+    if (Container()) {
+        KeepBoxHeight();
+    } else {
+        SetWindowPos(host, HWND{}, 0, 0, c.Width(), box, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void ComboBox::KeepBoxHeight() {
+    double box = PixelsToTwips(BoxHeight(), Axis::Y) / Container()->ContainerTwipsPerUnit(Axis::Y);
+    if (std::abs(Height() - box) > 1e-9) {
+        Move(Left(), Top(), Width(), box);
+    }
 }
 
 void ComboBox::AddItem(std::u16string_view item, std::optional<int32_t> index) {
@@ -207,10 +234,7 @@ void ComboBox::Placed(bool resized) {
     BuiltInHost::Placed(resized);
     // The container keeps the box's height, as the window does.
     if (resized && Held() && Container()) {
-        double box = PixelsToTwips(BoxHeight(), Axis::Y) / Container()->ContainerTwipsPerUnit(Axis::Y);
-        if (std::abs(Height() - box) > 1e-9) {
-            Move(Left(), Top(), Width(), box);
-        }
+        KeepBoxHeight();
     }
 }
 

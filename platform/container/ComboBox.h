@@ -69,6 +69,8 @@ protected:
 
 private:
     void MakeCombo();
+    void FitBox();
+    void KeepBoxHeight();
     int BoxHeight() const;
 
     int16_t style_ = vbComboDropdown;

@@ -9,6 +9,7 @@
 #include "platform/base/Text.h"
 #include "platform/container/Control.h"
 #include "platform/container/Surface.h"
+#include "platform/controls/Controls.h"
 
 namespace container {
 
@@ -425,6 +426,36 @@ public:
         return nullptr;
     }
 
+    // Every control, depth first in tab order.
+    static void AllInTabOrder(ControlContainer& container, std::vector<Control*>& out) {
+        for (Control* c : container.Controls().InTabOrder()) {
+            out.push_back(c);
+            if (ControlContainer* inner = c->AsContainer()) {
+                AllInTabOrder(*inner, out);
+            }
+        }
+    }
+
+    // The first control after `from` in tab order that Tab would stop at,
+    // from the start again after the last.
+    static Control* FocusableAfter(ControlContainer& root, Control* from) {
+        std::vector<Control*> stops, all;
+        Collect(root, stops);
+        AllInTabOrder(root, all);
+        auto at = std::find(all.begin(), all.end(), from);
+        if (at == all.end() || stops.empty()) {
+            return nullptr;
+        }
+        const std::size_t n = all.size(), i = static_cast<std::size_t>(at - all.begin());
+        for (std::size_t k = 1; k < n; ++k) {
+            Control* c = all[(i + k) % n];
+            if (std::find(stops.begin(), stops.end(), c) != stops.end()) {
+                return c;
+            }
+        }
+        return nullptr;
+    }
+
     static bool AccessKey(HWND target, char16_t ch) {
         ControlContainer* root = runtime::RootContainerOf(target);
         if (!root) {
@@ -440,6 +471,10 @@ public:
         Control::BusyScope busy(*found);
         if (found->CanTakeFocus()) {
             found->SetFocus();
+        } else if (Control* next = FocusableAfter(*root, found)) {
+            // A control that never takes the focus (a label) hands it to the
+            // control that follows it in tab order.
+            next->SetFocus();
         }
         if (!found->IsTerminated()) {
             found->AccessKey(static_cast<int16_t>(ch));
@@ -464,7 +499,16 @@ public:
         }
     }
 
-    static bool Route(HWND target, UINT message, WPARAM& wParam, LPARAM) {
+    static bool WantsAllKeys(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
+        MSG msg{};
+        msg.hwnd = target;
+        msg.message = message;
+        msg.wParam = wParam;
+        msg.lParam = lParam;
+        return (SendMessageW(target, WM_GETDLGCODE, wParam, PointerParam(&msg)) & DLGC_WANTALLKEYS) != 0;
+    }
+
+    static bool Route(HWND target, UINT message, WPARAM& wParam, LPARAM lParam) {
         int16_t shift = runtime::ShiftState();
         if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
             swallowChar = 0;
@@ -473,7 +517,11 @@ public:
                 swallowChar = '\t';
                 return true;
             }
-            if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && plain && message == WM_KEYDOWN) {
+            // The focused window is asked first, as a dialog asks it: a
+            // control that wants every key (a combo while its list is open, a
+            // multi-line edit that takes Enter) gets Enter and Esc itself.
+            if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && plain && message == WM_KEYDOWN &&
+                !WantsAllKeys(target, message, wParam, lParam)) {
                 const bool enter = wParam == VK_RETURN;
                 if (Control* button = DefaultOrCancel(target, enter)) {
                     swallowChar = enter ? '\r' : 0x1B;

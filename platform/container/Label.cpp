@@ -1,6 +1,7 @@
 #include "platform/container/Label.h"
 
 #include "platform/base/ErrorInfo.h"
+#include "platform/controls/AccessKey.h"
 
 namespace container {
 
@@ -12,6 +13,7 @@ Label::Label() {
 
 void Label::SetCaption(std::u16string_view value) {
     caption_ = value;
+    TakeAccessKey();
     Fit();
     Refresh();
 }
@@ -38,8 +40,14 @@ void Label::SetWordWrap(bool value) {
 
 void Label::SetUseMnemonic(bool value) {
     useMnemonic_ = value;
+    TakeAccessKey();
     Fit();
     Refresh();
+}
+
+void Label::TakeAccessKey() {
+    const char16_t key = useMnemonic_ ? controls::AccessKeyOf(caption_) : 0;
+    SetAccessKeys(key ? std::u16string_view(&key, 1) : std::u16string_view());
 }
 
 void Label::SetFont(StdFontPtr value) {

@@ -8,7 +8,8 @@
 // (on one line, or wrapped at the present width with WordWrap). The label
 // takes the mouse over its whole rectangle (MouseDown, MouseMove, MouseUp with
 // X and Y in its scale, Click, DblClick) and shows its MousePointer there; it
-// never takes the focus. Settings keys: "Caption" (the control's name for a new
+// never takes the focus: its access key (the character after "&") moves the
+// focus to the next control after it in tab order. Settings keys: "Caption" (the control's name for a new
 // one), "Alignment" (0), "AutoSize" (False), "WordWrap" (False), "BackStyle"
 // (1), "UseMnemonic" (True), "BackColor" (button face), "ForeColor" (button
 // text), "Font" (ambient), "MousePointer" (0). Registered as "VB.Label".
@@ -54,6 +55,8 @@ protected:
 private:
     UINT Format() const;
     void Fit();
+    // The caption's underlined character is the label's access key.
+    void TakeAccessKey();
 
     std::u16string caption_;
     int16_t alignment_ = vbLeftJustify;

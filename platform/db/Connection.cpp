@@ -1,10 +1,12 @@
 #include "platform/db/Connection.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
@@ -308,6 +310,39 @@ bool HoldsDeclaredPages(sqlite3* db) {
     return pageSize && pages && *pageSize > 0 && *pages >= 0 && *pages <= size / *pageSize;
 }
 
+// True when a page of the main database's file, as stored, is nothing but
+// zeros. An encrypted page never is (each carries its own random salt and
+// check), but the engine reads such a page as an empty one and passes it on
+// without a word: a zeroed last page of an overflow chain ends the chain
+// early, and the row comes back cut. A plain file may hold such a page (the
+// tail of a blob of zeros), so only encrypted files are asked.
+bool HoldsZeroedPage(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods) {
+        return false;
+    }
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return false;
+    const std::optional<int64_t> pageSize = PragmaInteger(db, "PRAGMA main.page_size");
+    const std::optional<int64_t> pages = PragmaInteger(db, "PRAGMA main.page_count");
+    if (!pageSize || !pages || *pageSize <= 0 || *pageSize > 65536)
+        return false;
+    std::vector<unsigned char> page(static_cast<std::size_t>(*pageSize));
+    static constexpr char kPlainHeader[] = "SQLite format 3";
+    const int64_t count = std::min<int64_t>(*pages, size / *pageSize);
+    for (int64_t i = 0; i < count; ++i) {
+        if (file->pMethods->xRead(file, page.data(), static_cast<int>(page.size()), i * *pageSize) != SQLITE_OK)
+            return false; // the copy itself reports the failure
+        if (i == 0 && std::equal(std::begin(kPlainHeader), std::end(kPlainHeader), page.begin()))
+            return false; // not encrypted
+        if (std::all_of(page.begin(), page.end(), [](unsigned char b) { return b == 0; }))
+            return true;
+    }
+    return false;
+}
+
 // The export function reports every failure as a plain SQL error with the
 // engine's message; give it back the number of the failure it names.
 [[noreturn]] void RethrowExportError(const base::ErrorInfo& e) {
@@ -369,6 +404,8 @@ void Connection::CreateDatabase(const std::u16string& name, const std::u16string
 
 void Connection::OpenDatabase(const std::u16string& path, const std::u16string& key) {
     if (!IsMemoryName(path) && !base::FileExists(base::ToPath(path))) {
+        if (base::FolderExists(base::ToPath(path)))
+            ThrowLayer(Err::CantOpen, u"The database file " + path + u" is a folder, not a file");
         ThrowLayer(Err::CantOpen, u"The database file " + path + u" does not exist");
     }
     data_ = OpenHandle(path, key, false);
@@ -478,6 +515,8 @@ Connection Connection::CopyDatabase(const std::u16string& target, const std::u16
         };
         if (!data_->memory && !HoldsDeclaredPages(data_->db))
             throw damaged(u": it is shorter than its header declares");
+        if (!data_->memory && HoldsZeroedPage(data_->db))
+            throw damaged(u": a page of it is nothing but zeros");
         auto copy = OpenHandle(target, key, true);
         // The engine's page copy; it reads an encrypted source through its
         // key and writes plain pages into the new in-memory database.

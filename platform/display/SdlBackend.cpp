@@ -30,7 +30,9 @@ constexpr uint64_t kDeactivateAfterMs = 100;
 bool IsPopupWindow(HWND hwnd, NativeShow how) {
     auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     auto ex = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
-    if (ex & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) {
+    // Only windows that never take the activation (lists, menus, tips) are
+    // left unmanaged; a tool window that can be activated is a managed one.
+    if (ex & WS_EX_NOACTIVATE) {
         return true;
     }
     return how == NativeShow::ShowNoActivate && (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
@@ -297,6 +299,9 @@ SdlBackend::Native* SdlBackend::Ensure(HWND hwnd, NativeShow how) {
     LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
     if (IsPopupWindow(hwnd, how)) {
         flags |= SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU;
+    } else if (ex & WS_EX_TOOLWINDOW) {
+        // Of the utility type, and (as every owned window) transient for its owner.
+        flags |= SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_UTILITY;
     }
     if (ex & WS_EX_TOPMOST) {
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;

@@ -9,7 +9,13 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -207,6 +213,37 @@ struct LongPrintArea {
     std::string Formula; // without the leading "="
 };
 
+// A number whose text libxlsxwriter rounds to another number ("%.16G" gives
+// -1.797693134862316E+308 for the lowest double, which reads as minus
+// infinity): its cell gets the shortest text that reads back to it.
+struct ExactNumber {
+    std::size_t SheetIndex;
+    lxw_row_t Row;
+    lxw_col_t Col;
+    std::string Text;
+};
+
+// The shortest text of `value` that reads back to it, when libxlsxwriter's
+// own text does not.
+std::optional<std::string> ExactNumberText(double value) {
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    char own[64];
+    std::snprintf(own, sizeof own, "%.16G", value);
+    if (std::strtod(own, nullptr) == value) {
+        return std::nullopt;
+    }
+    char shortest[64];
+    const auto [end, ec] = std::to_chars(shortest, shortest + sizeof shortest, value);
+    if (ec != std::errc()) {
+        return std::nullopt;
+    }
+    std::string text(shortest, end);
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c == 'e' ? 'E' : c; });
+    return text;
+}
+
 // One print area goes through the worksheet; several need the defined name,
 // which libxlsxwriter cannot make for some sheet names ("a!b"): those print
 // the block that holds all the areas. A list too long for libxlsxwriter goes
@@ -249,7 +286,7 @@ void WritePrintAreas(lxw_workbook* wb, lxw_worksheet* ws, std::size_t sheetIndex
 }
 
 void WriteSheet(lxw_workbook* wb, lxw_worksheet* ws, std::size_t sheetIndex, const XlsxWorksheet& sheet,
-                Formats& formats, std::vector<LongPrintArea>& tooLong) {
+                Formats& formats, std::vector<LongPrintArea>& tooLong, std::vector<ExactNumber>& exact) {
     const SheetModel& m = sheet.Model();
     WriteColumns(ws, m, formats);
     if (m.DefaultRowHeight()) {
@@ -287,6 +324,9 @@ void WriteSheet(lxw_workbook* wb, lxw_worksheet* ws, std::size_t sheetIndex, con
             break;
         case CellData::Kind::Number:
             Check(worksheet_write_number(ws, row, col, cell.Number, f), u"A cell could not be written");
+            if (std::optional<std::string> text = ExactNumberText(cell.Number)) {
+                exact.push_back(ExactNumber{sheetIndex, row, col, std::move(*text)});
+            }
             break;
         case CellData::Kind::Empty:
             if (cell.Own && !(style == m.Inherited(r, c))) {
@@ -341,10 +381,11 @@ std::string EscapeXml(const std::string& text) {
     return out;
 }
 
-// Adds the long print areas to the defined names of the written workbook.
-void AddLongPrintAreas(const std::string& file, const std::vector<LongPrintArea>& areas) {
-    const std::u16string failed = u"The print areas could not be written";
-    auto fail = [&](const char* detail) {
+// Rewrites one member of the written workbook through `edit`, which gets the
+// member's text and may call `fail`.
+void EditMember(const std::string& file, const char* member, const std::u16string& failed,
+                const std::function<void(std::string&, const std::function<void(const char*)>&)>& edit) {
+    const std::function<void(const char*)> fail = [&](const char* detail) {
         throw base::ErrorInfo(base::Err::PathFileAccessError, failed + u": " + base::Utf8ToUtf16(detail),
                               ErrSource);
     };
@@ -360,7 +401,6 @@ void AddLongPrintAreas(const std::string& file, const std::vector<LongPrintArea>
     if (!za.z) {
         fail("the workbook could not be opened");
     }
-    const char* member = "xl/workbook.xml";
     zip_stat_t st;
     zip_stat_init(&st);
     zip_int64_t index = zip_name_locate(za.z, member, 0);
@@ -377,18 +417,7 @@ void AddLongPrintAreas(const std::string& file, const std::vector<LongPrintArea>
     if (got < 0 || zip_uint64_t(got) != st.size) {
         fail("the workbook could not be read");
     }
-    std::string names;
-    for (const LongPrintArea& a : areas) {
-        names += "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"" + std::to_string(a.SheetIndex) +
-                 "\">" + EscapeXml(a.Formula) + "</definedName>";
-    }
-    if (std::size_t end = xml.find("</definedNames>"); end != std::string::npos) {
-        xml.insert(end, names);
-    } else if (std::size_t calc = xml.find("<calcPr"); calc != std::string::npos) {
-        xml.insert(calc, "<definedNames>" + names + "</definedNames>");
-    } else {
-        fail("the workbook has no place for defined names");
-    }
+    edit(xml, fail);
     // The buffer is read at zip_close and outlives it.
     zip_source_t* source = zip_source_buffer(za.z, xml.data(), xml.size(), 0);
     if (!source) {
@@ -402,6 +431,55 @@ void AddLongPrintAreas(const std::string& file, const std::vector<LongPrintArea>
         fail(zip_strerror(za.z));
     }
     za.z = nullptr;
+}
+
+// Adds the long print areas to the defined names of the written workbook.
+void AddLongPrintAreas(const std::string& file, const std::vector<LongPrintArea>& areas) {
+    EditMember(file, "xl/workbook.xml", u"The print areas could not be written",
+               [&](std::string& xml, const std::function<void(const char*)>& fail) {
+                   std::string names;
+                   for (const LongPrintArea& a : areas) {
+                       names += "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"" +
+                                std::to_string(a.SheetIndex) + "\">" + EscapeXml(a.Formula) + "</definedName>";
+                   }
+                   if (std::size_t end = xml.find("</definedNames>"); end != std::string::npos) {
+                       xml.insert(end, names);
+                   } else if (std::size_t calc = xml.find("<calcPr"); calc != std::string::npos) {
+                       xml.insert(calc, "<definedNames>" + names + "</definedNames>");
+                   } else {
+                       fail("the workbook has no place for defined names");
+                   }
+               });
+}
+
+// Gives the number cells whose text libxlsxwriter rounded their shortest text.
+void WriteExactNumbers(const std::string& file, const std::vector<ExactNumber>& numbers) {
+    std::map<std::size_t, std::vector<const ExactNumber*>> bySheet;
+    for (const ExactNumber& n : numbers) {
+        bySheet[n.SheetIndex].push_back(&n);
+    }
+    for (const auto& [sheetIndex, cells] : bySheet) {
+        const std::string member = "xl/worksheets/sheet" + std::to_string(sheetIndex + 1) + ".xml";
+        EditMember(file, member.c_str(), u"The numbers could not be written",
+                   [&](std::string& xml, const std::function<void(const char*)>& fail) {
+                       for (const ExactNumber* n : cells) {
+                           char ref[LXW_MAX_CELL_NAME_LENGTH];
+                           lxw_rowcol_to_cell(ref, n->Row, n->Col);
+                           const std::string open = std::string("<c r=\"") + ref + "\"";
+                           std::size_t at = xml.find(open);
+                           while (at != std::string::npos && xml[at + open.size()] != ' ' &&
+                                  xml[at + open.size()] != '>') {
+                               at = xml.find(open, at + 1);
+                           }
+                           const std::size_t v = at == std::string::npos ? at : xml.find("<v>", at);
+                           const std::size_t e = v == std::string::npos ? v : xml.find("</v>", v);
+                           if (e == std::string::npos) {
+                               fail("a number cell is missing");
+                           }
+                           xml.replace(v + 3, e - v - 3, n->Text);
+                       }
+                   });
+    }
 }
 
 struct WorkbookCloser {
@@ -426,6 +504,7 @@ void WriteXlsx(const XlsxWorkbook& book, const std::filesystem::path& target) {
         }
         Formats formats(closer.wb);
         std::vector<LongPrintArea> longPrintAreas;
+        std::vector<ExactNumber> exactNumbers;
         std::size_t sheetIndex = 0;
         for (const auto& sheet : book.Sheets()) {
             lxw_worksheet* ws = workbook_add_worksheet(closer.wb, Utf8(sheet->Name()).c_str());
@@ -433,7 +512,7 @@ void WriteXlsx(const XlsxWorkbook& book, const std::filesystem::path& target) {
                 Fail(u"The worksheet " + sheet->Name() + u" could not be written",
                      LXW_ERROR_SHEETNAME_ALREADY_USED);
             }
-            WriteSheet(closer.wb, ws, sheetIndex++, *sheet, formats, longPrintAreas);
+            WriteSheet(closer.wb, ws, sheetIndex++, *sheet, formats, longPrintAreas, exactNumbers);
             if (sheet.get() == book.ActiveSheet()) {
                 worksheet_activate(ws);
             }
@@ -443,6 +522,9 @@ void WriteXlsx(const XlsxWorkbook& book, const std::filesystem::path& target) {
         Check(closed, u"The workbook could not be written");
         if (!longPrintAreas.empty()) {
             AddLongPrintAreas(temp, longPrintAreas);
+        }
+        if (!exactNumbers.empty()) {
+            WriteExactNumbers(temp, exactNumbers);
         }
     });
 }

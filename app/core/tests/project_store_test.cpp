@@ -377,7 +377,9 @@ TEST_F(UpgradeTest, FileWithoutProjectTablesIsRefused) {
         }
         ProjectStore store = NewStore();
         bool upgraded = false;
-        EXPECT_EQ(ErrorOf([&] { store.OpenFile(path, upgraded); }), ProjectErr::NotAProject);
+        std::u16string text;
+        EXPECT_EQ(ErrorOf([&] { store.OpenFile(path, upgraded); }, &text), ProjectErr::NotAProject);
+        EXPECT_THAT(base::Utf16ToUtf8(text), HasSubstr("The file " + base::Utf16ToUtf8(path) + " is not a project"));
         EXPECT_FALSE(store.HasProject());
     }
 }
@@ -531,6 +533,78 @@ TEST_F(ProjectStoreTest, TwoSavesInOneSecondReplaceTheFirstBackup) {
         ++backups;
     }
     EXPECT_EQ(backups, 1);
+}
+
+// Any name the file system takes saves again and again, with a backup each
+// time: the temporary names are shortened and the backup name is cut to fit.
+TEST_F(ProjectStoreTest, LongFileNamesSaveAgainAndAgain) {
+    std::u16string chinese77(77, u'标'); // 231 bytes
+    for (const std::u16string& name :
+         {std::u16string(229, u'a') + u".tc", chinese77 + u".tc", std::u16string(84, u'测') + u".tc",
+          std::u16string(252, u'b') + u".tc"}) {
+        SCOPED_TRACE(base::Utf16ToUtf8(name).size());
+        ProjectStore store = NewProject();
+        const std::u16string path = Project(name);
+        for (int save = 0; save < 3; ++save) {
+            FixClock(2026, 4, 1, 10, 0, save);
+            std::u16string text;
+            EXPECT_EQ(ErrorOf([&] { store.Save(path); }, &text), 0) << base::Utf16ToUtf8(text);
+        }
+        std::vector<std::string> stamps;
+        for (const auto& e : std::filesystem::directory_iterator(root_ / "app" / "Backup")) {
+            const std::string backup = e.path().filename().string();
+            EXPECT_LE(backup.size(), 255u);
+            stamps.push_back(backup.size() > 19 ? backup.substr(backup.size() - 19) : backup);
+        }
+        std::sort(stamps.begin(), stamps.end());
+        EXPECT_THAT(stamps, ElementsAre(" 20260401 100001.tc", " 20260401 100002.tc"));
+        int files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(base::ToPath(path).parent_path()))
+            files += e.path().filename().string().starts_with(".") ? 100 : 1;
+        EXPECT_EQ(files, 1) << "no temporary file is left beside the project";
+        bool upgraded = false;
+        ProjectStore reopened = NewStore();
+        reopened.OpenFile(path, upgraded);
+        EXPECT_EQ(Count(reopened.DataConn(), u"SELECT COUNT(*) FROM CCPrices"), 2);
+        std::filesystem::remove_all(root_ / "app" / "Backup");
+        std::filesystem::remove(base::ToPath(path));
+    }
+}
+
+// A save killed while it made the backup copy leaves a temporary file in the
+// backup folder; the next save of that project removes it, and leaves those
+// of other projects alone.
+TEST_F(ProjectStoreTest, TheNextSaveRemovesLeftoversOfKilledBackupCopies) {
+    ProjectStore store = NewProject();
+    const std::u16string longName = std::u16string(80, u'标') + u".tc";
+    for (const std::u16string& name : {std::u16string(u"一标.tc"), longName}) {
+        SCOPED_TRACE(base::Utf16ToUtf8(name).size());
+        const std::u16string path = Project(name);
+        FixClock(2026, 5, 1, 9, 0, 0);
+        store.Save(path);
+        store.Save(path);
+        // What a kill during the backup copy of an earlier save leaves: the
+        // temporary file of that backup, named as the copy names it.
+        const std::filesystem::path folder = root_ / "app" / "Backup";
+        std::vector<std::string> leftovers;
+        for (const std::u16string& other : {path, Project(u"二标.tc")}) {
+            FixClock(2026, 4, 30, 17, 59, 58);
+            ErrorOf([&] {
+                base::ReplaceFile(ProjectStore::BackupPathFor(other, base::Now()),
+                                  [&](base::ReplacementFile& f) {
+                                      leftovers.push_back(f.Path().filename().string());
+                                      throw base::ErrorInfo(base::Err::DiskFull, u"killed");
+                                  });
+            });
+        }
+        for (const std::string& l : leftovers)
+            std::ofstream(folder / l) << "part of a backup";
+        FixClock(2026, 5, 1, 9, 0, 1);
+        store.Save(path);
+        EXPECT_FALSE(std::filesystem::exists(folder / leftovers[0]));
+        EXPECT_TRUE(std::filesystem::exists(folder / leftovers[1])) << "another project's";
+        std::filesystem::remove_all(folder);
+    }
 }
 
 TEST_F(ProjectStoreTest, TargetWithoutExtensionGivesABackupStartingWithTheBlank) {

@@ -181,6 +181,61 @@ TEST_F(SessionEditTest, PasteOfABlockRecomputesTheRowsAndTheTotalsInOneTransacti
     EXPECT_EQ(window_.pointer, MousePointer::Normal);
 }
 
+// A value whose row overflows is not kept: the edit is rolled back whole, the
+// row and the totals show what is stored, and the project is not changed.
+TEST_F(SessionEditTest, AnEditThatOverflowsIsRolledBackWhole) {
+    SetUpUnit();
+    Type(u"A", u"CurrentPrice", u"112");
+    Session().SetIsDirty(false);
+    for (const auto& [column, typed] : {std::pair{u"CurrentPrice", u"1e308"}, std::pair{u"BudgetPrice", u"5e-324"}}) {
+        SCOPED_TRACE(base::Utf16ToUtf8(typed));
+        window_.shown.clear();
+        window_.values = {};
+        Type(u"A", column, typed);
+        EXPECT_THAT(window_.ErrorTitles(), ElementsAre(u"Error[frmMain xSg_SubItemTextChange]"));
+        EXPECT_EQ(Stored(u"A", u"CurrentPrice").AsDouble(), 112);
+        EXPECT_EQ(Stored(u"A", u"BudgetPrice").AsDouble(), 100);
+        EXPECT_EQ(Stored(u"A", u"BillDelta").AsDouble(), 70);
+        EXPECT_EQ(Cell(1, std::u16string(column)), std::u16string(column) == u"CurrentPrice" ? u"112" : u"100");
+        EXPECT_EQ(Cell(1, u"BillDelta"), u"70");
+        EXPECT_EQ(Unit(u"BillTotal0").AsDouble(), 70);
+        EXPECT_EQ(window_.values.Value, u"调差总价：70元");
+        EXPECT_NE(window_.shown[0].prompt.find(u"代码： 6"), std::u16string::npos);
+        EXPECT_EQ(Conn().TransactionDepth(), 0);
+        EXPECT_FALSE(Session().IsDirty());
+    }
+}
+
+// A block with a cell whose row overflows is refused whole, with one box that
+// names the cell; the rows before it keep their stored values too.
+TEST_F(SessionEditTest, APasteWithACellThatOverflowsIsRefusedWhole) {
+    SetUpUnit();
+    std::vector<PriceRow> more;
+    for (int i = 0; i < 50; ++i)
+        more.push_back({u"M" + base::CStr(static_cast<int64_t>(i)), 10.0, 100.0, 100.0, u"自购"});
+    AddRows(more);
+    Show();
+    window_.selection = {1};
+    window_.activeCol = Col(u"CurrentPrice");
+    window_.clipboard = u"112\r\n90\r\n";
+    for (int i = 0; i < 51; ++i)
+        window_.clipboard += u"1e308\r\n";
+    Session().PasteProc();
+    ASSERT_THAT(window_.ErrorTitles(), ElementsAre(u"Error[frmMain PasteProc]"));
+    EXPECT_NE(window_.shown[0].prompt.find(u"row 3, column CurrentPrice"), std::u16string::npos)
+        << base::Utf16ToUtf8(window_.shown[0].prompt);
+    EXPECT_EQ(Conn().ExecuteScalar(u"SELECT count(*) FROM CCPrices WHERE CurrentPrice<>BudgetPrice").AsLong(), 0);
+    EXPECT_EQ(Conn().ExecuteScalar(u"SELECT count(*) FROM CCPrices WHERE Percent<>0").AsLong(), 0);
+    EXPECT_EQ(Cell(1, u"CurrentPrice"), u"100");
+    EXPECT_EQ(Cell(3, u"CurrentPrice"), u"50");
+    EXPECT_EQ(Cell(4, u"CurrentPrice"), u"100");
+    EXPECT_EQ(Unit(u"BillTotal0").AsDouble(), 0);
+    EXPECT_EQ(Conn().TransactionDepth(), 0);
+    EXPECT_FALSE(Session().IsDirty());
+    EXPECT_EQ(window_.pointer, MousePointer::Normal);
+    EXPECT_EQ(window_.statusTexts.back(), u"就绪");
+}
+
 TEST_F(SessionEditTest, PasteNeedsASelectedRowAnActiveColumnAndAText) {
     SetUpUnit();
     window_.clipboard = u"1";

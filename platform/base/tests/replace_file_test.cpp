@@ -3,12 +3,15 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace base;
 namespace fs = std::filesystem;
@@ -186,6 +189,77 @@ TEST(ReplaceFile, AWriterMayWriteByName) {
     });
     EXPECT_EQ(Content(target), "written by name");
     fs::remove(target);
+}
+
+// Any name the file system takes saves again and again: the temporary name
+// (and the engine's "-journal" beside it) is shortened for a long target,
+// stays the target's own, and the next save removes it as a leftover.
+TEST(ReplaceFile, NamesUpToTheLongestSaveAgainAndTheirLeftoversGo) {
+    const fs::path dir = fs::temp_directory_path() / ("long_names_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string chinese;
+    for (int i = 0; i < 84; ++i)
+        chinese += "\xe6\xa0\x87"; // 标, three bytes
+    for (const std::string& name : {std::string(231, 'a') + ".tc", std::string(252, 'b') + ".tc",
+                                    chinese + ".tc", std::string(255, 'c')}) {
+        SCOPED_TRACE(name.size());
+        const fs::path target = dir / name;
+        std::string kept;
+        for (int save = 0; save < 3; ++save) {
+            ReplaceFile(target, [&](ReplacementFile& file) {
+                EXPECT_LE(file.Path().filename().string().size() + 8, 255u);
+                kept = file.Path().filename().string();
+                std::FILE* journal = std::fopen((file.Path().string() + "-journal").c_str(), "wb");
+                ASSERT_NE(journal, nullptr) << "the engine's journal beside the temporary file";
+                std::fclose(journal);
+                fs::remove(file.Path().string() + "-journal");
+                file.Write("x", 1);
+            });
+        }
+        EXPECT_EQ(Content(target), "x");
+        // A killed save's leftover, and one of another long name with the same start.
+        WriteFileBytes(dir / kept, "old", 3);
+        const std::string other = name.substr(0, name.size() - 1) + "z";
+        ReplaceFile(dir / other, [&](ReplacementFile& file) { kept = file.Path().filename().string(); });
+        WriteFileBytes(dir / kept, "other", 5);
+        ReplaceFile(target, [](ReplacementFile& file) { file.Write("y", 1); });
+        int files = 0;
+        for (const auto& e : fs::directory_iterator(dir))
+            files += e.path().filename().string() == kept ? 100 : 1;
+        EXPECT_EQ(files, 102) << "the target, the other target and its leftover remain";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    fs::remove_all(dir);
+}
+
+// Leftovers of targets whose names change (time-stamped copies) are found by
+// what their names hold, whole or shortened.
+TEST(ReplaceFile, LeftoversAreFoundByTheirTargetsNames) {
+    const fs::path dir = fs::temp_directory_path() / ("leftovers_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string longName = std::string(250, 'p') + ".tc";
+    std::vector<std::string> temps;
+    for (const std::string& name : {std::string("p 1.tc"), std::string("q 1.tc"), longName}) {
+        ReplaceFile(dir / name, [&](ReplacementFile& file) { temps.push_back(file.Path().filename().string()); });
+        WriteFileBytes(dir / temps.back(), "left", 4);
+    }
+    std::vector<std::string> seen;
+    RemoveReplacementLeftovers(dir, [&](const std::string& part) {
+        seen.push_back(part);
+        return part != "q 1.tc";
+    });
+    std::sort(seen.begin(), seen.end());
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "p 1.tc");
+    EXPECT_EQ(seen[1].substr(0, 200), longName.substr(0, 200));
+    EXPECT_EQ(ShortenedTargetStart(seen[1]), longName.substr(0, ShortenedTargetStart(seen[1])->size()));
+    EXPECT_EQ(ShortenedTargetStart("p 1.tc"), std::nullopt);
+    EXPECT_EQ(seen[2], "q 1.tc");
+    EXPECT_FALSE(fs::exists(dir / temps[0]));
+    EXPECT_TRUE(fs::exists(dir / temps[1]));
+    EXPECT_FALSE(fs::exists(dir / temps[2]));
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/container/ComboBox.h"
+#include "platform/container/tests/ProbeControl.h"
 #include "testing/HostedFixture.h"
 #include "testing/ControlDriver.h"
 
@@ -17,11 +18,11 @@ protected:
         host->SetScaleFactor(15);
         host->Move(0, 0, 6000, 6000);
     }
-    ComboBox& Add(std::u16string_view name, int16_t style = container::vbComboDropdown) {
+    ComboBox& Add(std::u16string_view name, int16_t style = container::vbComboDropdown, double height = 18) {
         container::PropertyBag bag;
         bag.WriteProperty(u"Style", style, int16_t{0});
         bag.WriteProperty(u"Text", std::u16string(), u"x");
-        return Hosted<ComboBox>(name, {20, 20, 150, 18}, &bag);
+        return Hosted<ComboBox>(name, {20, 20, 150, height}, &bag);
     }
 };
 
@@ -131,6 +132,90 @@ TEST_F(ComboBoxTest, TheTextOfBothStyles) {
     list.SetText(u"TWO");
     EXPECT_EQ(list.ListIndex(), 1);
     EXPECT_THROW(list.SetText(u"three"), base::ErrorInfo);
+}
+
+// While the list is open the combo takes Enter and Esc itself: Esc closes the
+// list without the cancel button, Down then Enter chooses the item without
+// the default button. With the list closed they are the buttons' again.
+TEST_F(ComboBoxTest, EnterAndEscWhileTheListIsOpenAreTheCombos) {
+    auto& ok = host->Controls().Add<containertest::ProbeControl>(u"ok", {20, 60, 60, 20});
+    auto& cancel = host->Controls().Add<containertest::ProbeControl>(u"cancel", {90, 60, 60, 20});
+    ok.SetControlTraits(container::ControlTraits::DefaultCancel);
+    cancel.SetControlTraits(container::ControlTraits::DefaultCancel);
+    ok.SetDefault(true);
+    cancel.SetCancel(true);
+    int oks = 0, cancels = 0;
+    ok.Click = [&] { ++oks; };
+    cancel.Click = [&] { ++cancels; };
+    for (int16_t style : {container::vbComboDropdown, container::vbComboDropdownList}) {
+        SCOPED_TRACE(style);
+        ComboBox& c = Add(style == container::vbComboDropdown ? u"Edit" : u"List", style);
+        for (const char16_t* s : {u"钢筋", u"水泥"}) {
+            c.AddItem(s);
+        }
+        int clicks = 0;
+        c.Click = [&] { ++clicks; };
+        c.SetFocus();
+        headless.Pump();
+        oks = cancels = 0;
+        headless.PressKey(VK_F1 + 3);
+        headless.Pump();
+        ASSERT_TRUE(SendMessageW(c.hWnd(), CB_GETDROPPEDSTATE, 0, 0));
+        headless.PressKey(VK_ESCAPE);
+        headless.Pump();
+        EXPECT_FALSE(SendMessageW(c.hWnd(), CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_EQ(cancels, 0);
+        headless.PressKey(VK_F1 + 3);
+        headless.PressKey(VK_DOWN);
+        headless.PressKey(VK_RETURN);
+        headless.Pump();
+        EXPECT_FALSE(SendMessageW(c.hWnd(), CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_EQ(oks, 0);
+        EXPECT_EQ(c.ListIndex(), 0);
+        EXPECT_EQ(clicks, 1);
+        // The list closed: the keys are the buttons'.
+        headless.PressKey(VK_RETURN);
+        headless.PressKey(VK_ESCAPE);
+        headless.Pump();
+        EXPECT_EQ(oks, 1);
+        EXPECT_EQ(cancels, 1);
+    }
+}
+
+// Placed with a list's height from the start, the combo's window is as tall
+// as its box: nothing of it covers the form below the box, a click there
+// does not reach it, and the height is the dropped list's.
+TEST_F(ComboBoxTest, PlacedWithAListHeightTheWindowIsTheBoxsHeight) {
+    for (int16_t style : {container::vbComboDropdown, container::vbComboDropdownList}) {
+        SCOPED_TRACE(style);
+        ComboBox& c = Add(style == container::vbComboDropdown ? u"Edit" : u"List", style, 133);
+        for (int i = 0; i < 30; ++i) {
+            c.AddItem(i % 2 ? u"钢筋" : u"水泥");
+        }
+        int clicks = 0;
+        c.Click = [&] { ++clicks; };
+        RECT window, box;
+        GetWindowRect(c.hWnd(), &window);
+        GetWindowRect(GetWindow(c.hWnd(), GW_CHILD), &box);
+        EXPECT_EQ(window.Height(), box.Height());
+        EXPECT_LT(box.Height(), 40);
+        EXPECT_DOUBLE_EQ(c.Height(), box.Height());
+        // A click 25 pixels below the box is the form's.
+        SetFocus(host->hWnd());
+        POINT below{box.left + 20, box.bottom + 25};
+        ScreenToClient(host->hWnd(), &below);
+        headless.Click(host->hWnd(), below.x, below.y);
+        headless.Pump();
+        EXPECT_EQ(clicks, 0);
+        EXPECT_NE(GetFocus(), c.hWnd());
+        EXPECT_FALSE(IsChild(c.hWnd(), GetFocus()));
+        SendMessageW(c.hWnd(), CB_SHOWDROPDOWN, TRUE, 0);
+        RECT list{};
+        SendMessageW(c.hWnd(), CB_GETDROPPEDCONTROLRECT, 0, PointerParam(&list));
+        EXPECT_GT(list.Height(), 100);
+        SendMessageW(c.hWnd(), CB_SHOWDROPDOWN, FALSE, 0);
+        c.Move(20, 200, 150, 18);
+    }
 }
 
 } // namespace

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "platform/container/Form.h"
 #include "platform/container/tests/ProbeControl.h"
@@ -118,6 +123,80 @@ TEST(ContainerDesktop, ARealClickRaisesClickAndTabMovesTheFocus) {
     EXPECT_TRUE(desk.PumpUntil(drawn, 8000ms));
     EXPECT_TRUE(desk.SaveScreenshot("container_desktop.png"));
     form->Unload();
+    desk.PumpUntilIdle();
+}
+
+// The output of a shell command run on the session's display.
+std::string ShellOutput(testsupport::DesktopSession& desk, const std::string& command) {
+    const std::string file = "/tmp/ferlan_desktop_" + std::to_string(::getpid()) + ".txt";
+    std::string out;
+    if (desk.Shell(command + " > " + file + " 2>&1")) {
+        std::ifstream in(file);
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::remove(file.c_str());
+    return out;
+}
+
+class ToolWindow : public container::Form {
+public:
+    Button& button = Controls().Add<Button>(u"cmdTool", {200, 200, 1600, 500});
+    ToolWindow() {
+        SetCaption(u"Ferlan tool window");
+        SetBorderStyle(container::vbFixedToolWindow);
+        SetBackColor(RGB(250, 240, 200));
+        Move(2000, 600, 2400, 1400);
+        button.SetCaption(u"工具 Tool");
+    }
+};
+
+// Under a window manager a tool window that can be activated is a managed
+// window of the utility type, transient for its owner: the window manager
+// lists it and stacks it, and a real click activates it.
+TEST(ContainerDesktop, AToolWindowIsAManagedUtilityWindowOfItsOwner) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start({.windowManager = true})) {
+        GTEST_SKIP() << "No desktop with a window manager for the container test: " << desk.Why();
+    }
+    if (testsupport::FindProgram("xprop").empty() || testsupport::FindProgram("xwininfo").empty()) {
+        GTEST_SKIP() << "xprop and xwininfo are not installed";
+    }
+    auto main = std::make_shared<TwoButtons>();
+    main->Show();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(main->hWnd()) != FALSE; }));
+    auto tool = std::make_shared<ToolWindow>();
+    int clicks = 0;
+    tool->button.Click = [&] { ++clicks; };
+    tool->Show(container::vbModeless, main.get());
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(tool->hWnd()) != FALSE; }));
+    desk.PumpUntilIdle();
+
+    std::string id;
+    ASSERT_TRUE(desk.PumpUntil([&] {
+        id = ShellOutput(desk, testsupport::FindProgram("xdotool") + " search --name 'Ferlan tool window'");
+        return !id.empty() && id.find_first_not_of("0123456789\n") == std::string::npos;
+    }));
+    id = id.substr(0, id.find('\n'));
+    const std::string info = ShellOutput(desk, testsupport::FindProgram("xwininfo") + " -id " + id);
+    EXPECT_NE(info.find("Override Redirect State: no"), std::string::npos) << info;
+    const std::string props = ShellOutput(
+        desk, testsupport::FindProgram("xprop") + " -id " + id + " _NET_WM_WINDOW_TYPE WM_TRANSIENT_FOR");
+    EXPECT_NE(props.find("_NET_WM_WINDOW_TYPE_UTILITY"), std::string::npos) << props;
+    EXPECT_NE(props.find("WM_TRANSIENT_FOR(WINDOW): window id"), std::string::npos) << props;
+    const std::string clients =
+        ShellOutput(desk, testsupport::FindProgram("xprop") + " -root _NET_CLIENT_LIST");
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%lx", std::stoul(id));
+    EXPECT_NE(clients.find(hex), std::string::npos) << "the window manager lists it: " << clients;
+
+    POINT p = ScreenCentre(tool->button.hWnd());
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return clicks == 1; }, 8000ms));
+    EXPECT_TRUE(desk.PumpUntil([&] { return GetActiveWindow() == tool->hWnd(); }, 8000ms));
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("container_tool_window.png"));
+    tool->Unload();
+    main->Unload();
     desk.PumpUntilIdle();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/container/Label.h"
+#include "platform/container/TextBox.h"
 #include "testing/HostedFixture.h"
 #include "testing/PixelCompare.h"
 
@@ -120,6 +121,45 @@ TEST_F(LabelTest, SettingsAreReadAndWrittenBack) {
     host->SaveAll();
     EXPECT_EQ(host->Stored(u"lbl")->ReadProperty(u"Caption", u""), u"new");
     EXPECT_EQ(host->Stored(u"lbl")->ReadProperty(u"BackStyle", int16_t{1}), container::vbTransparent);
+}
+
+// Alt and the underlined letter of a label move the focus to the control
+// after the label in tab order; without the mnemonic the letter is nothing.
+TEST_F(LabelTest, ItsAccessKeyFocusesTheNextControlInTabOrder) {
+    auto& before = Hosted<container::TextBox>(u"Text1", {10, 40, 120, 20});
+    Label& l = Add(u"Label1", {10, 70, 120, 20});
+    auto& after = Hosted<container::TextBox>(u"Text2", {10, 100, 120, 20});
+    l.SetCaption(u"系数(&X)");
+    const auto focusedIn = [](container::Control& c) {
+        return GetFocus() == c.hWnd() || IsChild(c.hWnd(), GetFocus());
+    };
+    const auto altX = [&] {
+        headless.KeyDown(VK_MENU);
+        headless.PressKey('X');
+        headless.KeyUp(VK_MENU);
+        headless.Pump();
+    };
+    before.SetFocus();
+    headless.Pump();
+    altX();
+    EXPECT_TRUE(focusedIn(after));
+    EXPECT_EQ(after.Text(), u"Text2") << "the letter is typed nowhere";
+    // Behind the last control in tab order: the first one.
+    after.SetTabIndex(0);
+    before.SetFocus();
+    headless.Pump();
+    altX();
+    EXPECT_TRUE(focusedIn(after));
+    l.SetTabIndex(0); // the label first, then Text2
+    before.SetFocus();
+    headless.Pump();
+    altX();
+    EXPECT_TRUE(focusedIn(after));
+    l.SetUseMnemonic(false);
+    before.SetFocus();
+    headless.Pump();
+    altX();
+    EXPECT_TRUE(focusedIn(before));
 }
 
 } // namespace

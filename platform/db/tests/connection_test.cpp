@@ -68,6 +68,18 @@ TEST_F(ConnectionTest, CreateRefusesAnExistingFileAndOpenAMissingOne) {
     EXPECT_FALSE(again.IsOpen());
 }
 
+// The message says what the name is: missing, or a folder.
+TEST_F(ConnectionTest, OpeningAMissingFileOrAFolderSaysWhich) {
+    std::filesystem::create_directories(dir_ / "folder.tc");
+    for (const auto& [name, says] : {std::pair{"missing.tc", u" does not exist"},
+                                     std::pair{"folder.tc", u" is a folder, not a file"}}) {
+        Connection c;
+        std::u16string text;
+        EXPECT_EQ(ErrorNumberOf([&] { c.OpenDatabase(Path(name), u""); }, &text), Err::CantOpen);
+        EXPECT_EQ(text, u"The database file " + Path(name) + says);
+    }
+}
+
 TEST_F(ConnectionTest, EncryptedFileNeedsItsKeyAndAFailedOpenKeepsTheConnection) {
     const std::u16string secret = Path("secret.db");
     {

@@ -161,6 +161,41 @@ TEST_F(FaultsTest, DamagedLastPageIsFoundByTheCopy) {
     }
 }
 
+// A zeroed last page of an overflow chain (a long title, a long picture)
+// reads as the end of the chain: the row would come back cut with no word.
+// An encrypted page is never all zeros, so the copy into memory refuses it.
+TEST_F(FaultsTest, ZeroedLastOverflowPageIsFoundByTheCopy) {
+    const std::u16string title(3000, u'标');
+    const Blob picture(100000, 0x5a);
+    for (const bool blob : {false, true}) {
+        SCOPED_TRACE(blob ? "100,000-byte blob" : "3,000-character title");
+        Connection work;
+        work.CreateDatabase(u":memory:", u"");
+        work.Execute(u"CREATE TABLE t (id INTEGER PRIMARY KEY, v)");
+        work.Execute(u"INSERT INTO t VALUES (1, ?)", {blob ? Value(picture) : Value(title)});
+        const std::u16string file = Path("zeroed.tc");
+        work.CopyDatabase(file, kKey);
+        std::size_t pageSize = 0;
+        {
+            Connection c;
+            c.OpenDatabase(file, kKey);
+            pageSize = static_cast<std::size_t>(c.ExecuteScalar(u"PRAGMA page_size").AsLong());
+        }
+        // The row is the last thing written: its chain ends on the file's last page.
+        std::string bytes = Bytes(dir_ / "zeroed.tc");
+        ASSERT_GT(pageSize, 0u);
+        ASSERT_EQ(bytes.size() % pageSize, 0u);
+        std::fill(bytes.end() - static_cast<std::ptrdiff_t>(pageSize), bytes.end(), '\0');
+        std::ofstream(dir_ / "zeroed.tc", std::ios::binary | std::ios::trunc) << bytes;
+
+        Connection reader;
+        reader.OpenDatabase(file, kKey);
+        std::u16string text;
+        EXPECT_EQ(ErrorNumberOf([&] { reader.CopyDatabase(u":memory:", kKey); }, &text), Err::Corrupt);
+        EXPECT_NE(text.find(u"zeroed.tc is damaged"), std::u16string::npos) << base::Utf16ToUtf8(text);
+    }
+}
+
 // An index that no longer holds its table's rows passes the engine's quick
 // check but makes every later export fail; the copy into memory finds it, so
 // such a file is refused at open and never fails at the next save.

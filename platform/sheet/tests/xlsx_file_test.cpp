@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cfloat>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -202,6 +204,32 @@ with open(sys.argv[2], 'w', encoding='utf-8') as out:
                      "B2 datetime 2024-01-05T00:00:00 yyyy/m/d\n"
                      "C2 str '1,5' General\n"
                      "D2 str '2025年10月' General\n");
+}
+
+// Every number reads back from the file as the same double, the largest and
+// lowest ones too (a text rounded to 16 digits reads as infinity).
+TEST_F(XlsxFile, NumbersReadBackAsTheSameDouble) {
+    const double numbers[] = {-DBL_MAX, DBL_MAX, 0.1 + 0.2, 1.0 / 3, 5e-324, 12.5, -0.0001};
+    sheet::XlsxApplication app(Options(false));
+    sheet::Worksheet& ws = app.Workbooks().Add().Worksheets().Item(1);
+    sheet::Array2D line(1);
+    for (double d : numbers) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.17G", d);
+        line[0].push_back(base::Utf8ToUtf16(text));
+    }
+    ws.Cells(2, 1).Resize(1, int32_t(line[0].size())).SetValue(line);
+    app.SetVisible(true);
+    const std::string xml = Member(folder_ / "Book1.xlsx", "xl/worksheets/sheet1.xml");
+    std::size_t at = 0;
+    for (double d : numbers) {
+        const std::size_t v = xml.find("<v>", at);
+        ASSERT_NE(v, std::string::npos);
+        at = xml.find("</v>", v);
+        const std::string text = xml.substr(v + 3, at - v - 3);
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), d) << text;
+        EXPECT_LE(text.size(), 24u) << text;
+    }
 }
 
 TEST_F(XlsxFile, WithoutADisplayTheFileIsWrittenButNotOpened) {
