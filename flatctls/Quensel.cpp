@@ -12,6 +12,8 @@
 #include "flatctls/drawing/xAOption.h"
 #include "flatctls/drawing/xOnOff.h"
 #include "flatctls/frame/xAFrame.h"
+// The date editor, the multi-line box and the bordered container.
+#include "flatctls/editors/xADate.h"
 
 namespace quensel {
 
@@ -32,6 +34,8 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<xAOption>(u"Quensel.xAOption"),
                                     ClassLibrary::ControlClass<xOnOff>(u"Quensel.xOnOff"),
                                     ClassLibrary::ControlClass<xAFrame>(u"Quensel.xAFrame"),
+                                    // The date editor, the multi-line box and the bordered container.
+                                    ClassLibrary::ControlClass<xADate>(u"Quensel.xADate"),
                                 });
     return library;
 }
