@@ -14,6 +14,7 @@
 #include "flatctls/frame/xAFrame.h"
 // The date editor, the multi-line box and the bordered container.
 #include "flatctls/editors/xADate.h"
+#include "flatctls/editors/xAMultiTextBox.h"
 
 namespace quensel {
 
@@ -36,6 +37,7 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<xAFrame>(u"Quensel.xAFrame"),
                                     // The date editor, the multi-line box and the bordered container.
                                     ClassLibrary::ControlClass<xADate>(u"Quensel.xADate"),
+                                    ClassLibrary::ControlClass<xAMultiTextBox>(u"Quensel.xAMultiTextBox"),
                                 });
     return library;
 }

@@ -10,7 +10,7 @@
 // "Quensel.xACheckBox", "Quensel.xAOption", "Quensel.xOnOff" and
 // "Quensel.xAFrame".
 // The editors: "Quensel.xATextBoxA" and "Quensel.xAUDTextBox".
-// The date editor "Quensel.xADate".
+// The date editor "Quensel.xADate" and the multi-line box "Quensel.xAMultiTextBox".
 #pragma once
 
 #include "platform/container/ControlRegistry.h"
