@@ -13,6 +13,7 @@
 #include "flatctls/drawing/xOnOff.h"
 #include "flatctls/frame/xAFrame.h"
 // The date editor, the multi-line box and the bordered container.
+#include "flatctls/editors/xAContainer.h"
 #include "flatctls/editors/xADate.h"
 #include "flatctls/editors/xAMultiTextBox.h"
 
@@ -38,6 +39,7 @@ container::ClassLibrary& QuenselLibrary() {
                                     // The date editor, the multi-line box and the bordered container.
                                     ClassLibrary::ControlClass<xADate>(u"Quensel.xADate"),
                                     ClassLibrary::ControlClass<xAMultiTextBox>(u"Quensel.xAMultiTextBox"),
+                                    ClassLibrary::ControlClass<xAContainer>(u"Quensel.xAContainer"),
                                 });
     return library;
 }
