@@ -127,10 +127,7 @@ void EditorFrame::ShowFrame() {
 
 void EditorFrame::SetTip(std::u16string_view value) {
     tip_ = value;
-    lblTip_->SetCaption(value);
-    lblTip_->SetVisible(!tip_.empty());
-    SkipFailure([&] { lblTip_->SetWidth(tavorin::mdlCellEditors::TextWidthTwips(*this, tip_)); });
-    lblTip_->ZOrder();
+    PutTipCaption(*lblTip_, *this, tip_);
     Layout();
     PropertyChanged(u"Tip");
 }
@@ -435,6 +432,13 @@ void EditorFrame::ApplyCornerRegion() {
         return;
     }
     ClipEditorCorners(h, ClientPixels());
+}
+
+void PutTipCaption(container::Label& tip, container::Surface& measuring, std::u16string_view value) {
+    tip.SetCaption(value);
+    tip.SetVisible(!value.empty());
+    SkipFailure([&] { tip.SetWidth(tavorin::mdlCellEditors::TextWidthTwips(measuring, value)); });
+    tip.ZOrder();
 }
 
 void ClipEditorCorners(HWND h, SIZE size) {

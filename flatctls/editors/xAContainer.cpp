@@ -41,10 +41,7 @@ void xAContainer::UserControl_Initialize() {
 
 void xAContainer::SetTip(std::u16string_view value) {
     tip_ = value;
-    lblTip_->SetCaption(value);
-    lblTip_->SetVisible(!tip_.empty());
-    SkipFailure([&] { lblTip_->SetWidth(tavorin::mdlCellEditors::TextWidthTwips(*this, tip_)); });
-    lblTip_->ZOrder();
+    PutTipCaption(*lblTip_, *this, tip_);
     Layout();
     PropertyChanged(u"Tip");
 }
