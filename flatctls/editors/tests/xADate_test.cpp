@@ -17,6 +17,7 @@
 #include "platform/container/ComboBox.h"
 #include "platform/container/Label.h"
 #include "platform/container/ScaleUnits.h"
+#include "platform/controls/Controls.h"
 
 namespace quensel::testing {
 namespace {
@@ -240,6 +241,22 @@ TEST_F(DateEditor, ALeftPressOnACaptionTogglesItsListUnlessLocked) {
     EXPECT_TRUE(d.Down1().Locked());
 }
 
+TEST_F(DateEditor, TheListsDropWithEighteenTwelveAndEighteenRowsOfTheControlsFont) {
+    xADate& d = Add();
+    ShowHost();
+    const int row = 12 + 4; // the test font's line and 4 pixels
+    auto droppedHeight = [&](container::ComboBox& list) {
+        tavorin::mdlCellEditors::DropList(list, true);
+        RECT r{};
+        SendMessageW(list.hWnd(), CB_GETDROPPEDCONTROLRECT, 0, PointerParam(&r));
+        tavorin::mdlCellEditors::DropList(list, false);
+        return r.bottom - r.top;
+    };
+    EXPECT_EQ(droppedHeight(d.cboY()), 18 * row + 2);
+    EXPECT_EQ(droppedHeight(d.cboM()), 12 * row + 2);
+    EXPECT_EQ(droppedHeight(d.cboD()), 18 * row + 2);
+}
+
 // --- layout -------------------------------------------------------------------------------------
 
 struct StyleCase {
@@ -288,6 +305,10 @@ TEST_F(DateEditor, ATipPushesTheCaptionsAndTheButtonWidensTheControl) {
     EXPECT_EQ(d.Width(), plain + 210);
     EXPECT_TRUE(d.Down1().Visible());
     EXPECT_EQ(d.Down1().Left(), d.Width() - 240);
+    int clicks = 0;
+    d.SuspensionPointsButtonClick = [&] { ++clicks; };
+    d.Down1().Click();
+    EXPECT_EQ(clicks, 1);
 }
 
 // --- settings -----------------------------------------------------------------------------------
