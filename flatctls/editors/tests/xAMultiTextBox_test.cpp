@@ -134,9 +134,12 @@ TEST_F(MultiTextBox, MouseEventsCarryThePointOfWhateverRaisedThem) {
         EXPECT_EQ(b, 1);
         points.emplace_back(x, y);
     };
+    int clicks = 0;
+    box.Click = [&] { ++clicks; };
     headless.Click(box.Text1().hWnd(), 10, 20);
     headless.Click(box.hWnd(), 1, 2);
     headless.Pump();
+    EXPECT_EQ(clicks, 1) << "a click in the edit";
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points[0], std::make_pair(150.0f, 300.0f)) << "the edit's own corner";
     EXPECT_EQ(points[1], std::make_pair(15.0f, 30.0f)) << "the box's corner";
