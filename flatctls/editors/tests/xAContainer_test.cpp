@@ -7,7 +7,10 @@
 
 #include <ostream>
 
+#include "flatctls/Quensel.h"
 #include "flatctls/drawing/cPixImage.h"
+#include "flatctls/editors/xADate.h"
+#include "flatctls/editors/xAMultiTextBox.h"
 #include "flatctls/drawing/tests/FlatTestSupport.h"
 #include "platform/container/Label.h"
 #include "platform/container/TextBox.h"
@@ -110,6 +113,13 @@ TEST_F(Container, TheFieldColourIsWhiteOnTheDefaultPaletteAndFollowsTheTheme) {
     EXPECT_EQ(Add().BackColorBK(), RGB(255, 255, 255));
     ThemeScope scope(u"BLACK");
     EXPECT_EQ(Add({300, 2000, 1000, 500}, u"ctnDark").BackColorBK(), mdlThemeColor::SuiteBackColor);
+}
+
+TEST_F(Container, TheDateEditorTheMultiLineBoxAndTheContainerAreMadeByTheirRegisteredNames) {
+    ASSERT_EQ(QuenselLibrary().DllRegisterServer(), S_OK);
+    EXPECT_NE(dynamic_cast<xADate*>(&host->Controls().Add(u"Quensel.xADate", u"dtpA")), nullptr);
+    EXPECT_NE(dynamic_cast<xAMultiTextBox*>(&host->Controls().Add(u"Quensel.xAMultiTextBox", u"txtB")), nullptr);
+    EXPECT_NE(dynamic_cast<xAContainer*>(&host->Controls().Add(u"Quensel.xAContainer", u"ctnC")), nullptr);
 }
 
 TEST_F(Container, SavedSettingsReadBack) {
