@@ -13,6 +13,10 @@
 #include "flatctls/drawing/xOnOff.h"
 #include "flatctls/frame/xAFrame.h"
 #include "flatctls/frame/acPopupClient.h"
+// The date editor, the multi-line box and the bordered container.
+#include "flatctls/editors/xAContainer.h"
+#include "flatctls/editors/xADate.h"
+#include "flatctls/editors/xAMultiTextBox.h"
 
 namespace quensel {
 
@@ -34,6 +38,10 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<xAOption>(u"Quensel.xAOption"),
                                     ClassLibrary::ControlClass<xOnOff>(u"Quensel.xOnOff"),
                                     ClassLibrary::ControlClass<xAFrame>(u"Quensel.xAFrame"),
+                                    // The date editor, the multi-line box and the bordered container.
+                                    ClassLibrary::ControlClass<xADate>(u"Quensel.xADate"),
+                                    ClassLibrary::ControlClass<xAMultiTextBox>(u"Quensel.xAMultiTextBox"),
+                                    ClassLibrary::ControlClass<xAContainer>(u"Quensel.xAContainer"),
                                 });
     return library;
 }

@@ -10,6 +10,8 @@
 // "Quensel.xACheckBox", "Quensel.xAOption", "Quensel.xOnOff" and
 // "Quensel.xAFrame".
 // The editors: "Quensel.xATextBoxA" and "Quensel.xAUDTextBox".
+// The date editor "Quensel.xADate", the multi-line box "Quensel.xAMultiTextBox"
+// and the bordered container "Quensel.xAContainer".
 #pragma once
 
 #include "platform/container/ControlRegistry.h"

@@ -127,10 +127,7 @@ void EditorFrame::ShowFrame() {
 
 void EditorFrame::SetTip(std::u16string_view value) {
     tip_ = value;
-    lblTip_->SetCaption(value);
-    lblTip_->SetVisible(!tip_.empty());
-    SkipFailure([&] { lblTip_->SetWidth(tavorin::mdlCellEditors::TextWidthTwips(*this, tip_)); });
-    lblTip_->ZOrder();
+    PutTipCaption(*lblTip_, *this, tip_);
     Layout();
     PropertyChanged(u"Tip");
 }
@@ -173,7 +170,7 @@ void EditorFrame::SetLocked(bool value) {
     ApplyBackColour();
     lblTip_->Refresh();
     PropertyChanged(u"Locked");
-    Refresh();
+    SuiteControl::Refresh();
 }
 
 void EditorFrame::SetEnabled(bool value) {
@@ -335,7 +332,7 @@ void EditorFrame::ApplyBackColour() {
     SuiteControl::SetBackColor(colour);
     lblTip_->SetBackColor(colour);
     text1_->SetBackColor(colour);
-    Refresh();
+    SuiteControl::Refresh();
 }
 
 OLE_COLOR EditorFrame::ThemedForeColour(OLE_COLOR colour) {
@@ -393,7 +390,7 @@ void EditorFrame::Layout() {
     double h = 0;
     SkipFailure([&] { h = tavorin::mdlCellEditors::TextHeightTwips(*this, u"J"); });
     SkipFailure([&] {
-        if (!FlexControlHeight) {
+        if (differences_.FixedHeight && !FlexControlHeight) {
             SetHeight(ScaleY(Heightened ? 375 : 330, vbTwips, vbContainerSize));
         }
     });
@@ -434,23 +431,35 @@ void EditorFrame::ApplyCornerRegion() {
     if (!ClipCorner || !h) {
         return;
     }
-    const SIZE s = ClientPixels();
-    SetWindowRgn(h, CreateRoundRectRgn(0, 0, s.cx + 1, s.cy + 1, 2, 2), TRUE);
+    ClipEditorCorners(h, ClientPixels());
+}
+
+void PutTipCaption(container::Label& tip, container::Surface& measuring, std::u16string_view value) {
+    tip.SetCaption(value);
+    tip.SetVisible(!value.empty());
+    SkipFailure([&] { tip.SetWidth(tavorin::mdlCellEditors::TextWidthTwips(measuring, value)); });
+    tip.ZOrder();
+}
+
+void ClipEditorCorners(HWND h, SIZE size) {
+    SetWindowRgn(h, CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, 2, 2), TRUE);
 }
 
 // --- painting and focus --------------------------------------------------------------------------
 
 void EditorFrame::UserControl_Paint() {
-    const SIZE size = ClientPixels();
-    HDC dc = hDC();
-    FillSolid(dc, RECT{0, 0, size.cx, size.cy}, mdlDeclare::TranslateColor(static_cast<int32_t>(BackColor())));
+    PaintEditorBorder(hDC(), ClientPixels(), mdlDeclare::TranslateColor(static_cast<int32_t>(BackColor())),
+                      NoBorderShadeLine && !focusFlag_, DrawDarkBorder && differences_.DarkBorder, ClipCorner);
+}
+
+void PaintEditorBorder(HDC dc, SIZE size, int32_t back, bool widened, bool dark, bool clipCorner) {
+    FillSolid(dc, RECT{0, 0, size.cx, size.cy}, back);
     RECT r{0, 0, size.cx, size.cy};
-    if (NoBorderShadeLine && !focusFlag_) {
+    if (widened) {
         InflateRect(&r, 1, 1);
     }
-    const auto options = DrawDarkBorder && differences_.DarkBorder ? mdlDeclare::BorderOptions::DarkBorder
-                                                                    : mdlDeclare::BorderOptions::None;
-    if (ClipCorner) {
+    const auto options = dark ? mdlDeclare::BorderOptions::DarkBorder : mdlDeclare::BorderOptions::None;
+    if (clipCorner) {
         mdlDeclare::DrawRoundBorder(dc, r, options, -1);
     } else {
         mdlDeclare::DrawRectBorder(dc, r, options, -1);
@@ -482,7 +491,7 @@ void EditorFrame::FocusHighlight(bool entered) {
     if (!NoBorderShadeLine) {
         return;
     }
-    Refresh();
+    SuiteControl::Refresh();
     if (differences_.FocusLightsButton && showSuspensionPointsButton_) {
         down1_->MouseEnter = focusFlag_;
         down1_->Refresh();

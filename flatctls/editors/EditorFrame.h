@@ -40,6 +40,7 @@
 
 namespace container {
 class Label;
+class Surface;
 class TextBox;
 } // namespace container
 
@@ -61,7 +62,20 @@ struct EditorDifferences {
     bool DisplayLockedColor = true;
     // The focus flag lights the shown "..." button.
     bool FocusLightsButton = true;
+    // The height rule (330 twips, 375 with Heightened, unless
+    // FlexControlHeight); else the host's height always.
+    bool FixedHeight = true;
 };
+
+// The editors' box border over a control's client area of `size` pixels,
+// filled with `back` first: rounded (clipCorner) or square, the inner line
+// unlightened when `dark`; with `widened` the outer line falls outside.
+void PaintEditorBorder(HDC dc, SIZE size, int32_t back, bool widened, bool dark, bool clipCorner);
+// The tip's caption: shown only when not empty, as wide as the text in the
+// measuring surface's font, in front.
+void PutTipCaption(container::Label& tip, container::Surface& measuring, std::u16string_view value);
+// Cuts the window's corners round for a client area of `size` pixels.
+void ClipEditorCorners(HWND h, SIZE size);
 
 class EditorFrame : public SuiteControl {
 public:
