@@ -12,6 +12,8 @@
 #include "flatctls/drawing/xAOption.h"
 #include "flatctls/drawing/xOnOff.h"
 #include "flatctls/frame/xAFrame.h"
+// The tab control, the progress bars, the record status line and the splitter bars.
+#include "flatctls/frame/xATab.h"
 
 namespace quensel {
 
@@ -32,6 +34,8 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<xAOption>(u"Quensel.xAOption"),
                                     ClassLibrary::ControlClass<xOnOff>(u"Quensel.xOnOff"),
                                     ClassLibrary::ControlClass<xAFrame>(u"Quensel.xAFrame"),
+                                    // The tab control, the progress bars, the status line and the splitters.
+                                    ClassLibrary::ControlClass<xATab>(u"Quensel.xATab"),
                                 });
     return library;
 }

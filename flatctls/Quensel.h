@@ -10,6 +10,7 @@
 // "Quensel.xACheckBox", "Quensel.xAOption", "Quensel.xOnOff" and
 // "Quensel.xAFrame".
 // The editors: "Quensel.xATextBoxA" and "Quensel.xAUDTextBox".
+// The tab control "Quensel.xATab".
 #pragma once
 
 #include "platform/container/ControlRegistry.h"
