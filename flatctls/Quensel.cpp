@@ -14,6 +14,7 @@
 #include "flatctls/frame/xAFrame.h"
 // The tab control, the progress bars, the record status line and the splitter bars.
 #include "flatctls/frame/xATab.h"
+#include "flatctls/frame/xAProgressBar.h"
 
 namespace quensel {
 
@@ -36,6 +37,8 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<xAFrame>(u"Quensel.xAFrame"),
                                     // The tab control, the progress bars, the status line and the splitters.
                                     ClassLibrary::ControlClass<xATab>(u"Quensel.xATab"),
+                                    ClassLibrary::ControlClass<xAProgressBar>(u"Quensel.xAProgressBar"),
+                                    ClassLibrary::ControlClass<ThinProgressBar>(u"Quensel.ThinProgressBar"),
                                 });
     return library;
 }

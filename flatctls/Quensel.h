@@ -10,7 +10,8 @@
 // "Quensel.xACheckBox", "Quensel.xAOption", "Quensel.xOnOff" and
 // "Quensel.xAFrame".
 // The editors: "Quensel.xATextBoxA" and "Quensel.xAUDTextBox".
-// The tab control "Quensel.xATab".
+// The tab control "Quensel.xATab", the progress bars "Quensel.xAProgressBar"
+// and "Quensel.ThinProgressBar".
 #pragma once
 
 #include "platform/container/ControlRegistry.h"
