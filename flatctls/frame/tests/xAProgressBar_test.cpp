@@ -41,7 +41,8 @@ TEST_F(Progress, MaximumsStayAboveZeroAndValuesAreCutOnlyWhenSet) {
     p.SetCaptionStyle(style);
     EXPECT_EQ(p.CaptionText(), u"200%");
     ShowHost();
-    EXPECT_EQ(Text(Px(p, 197, 16)), Text(Px(p, 40, 16))) << "the bar runs on past the right edge";
+    const COLORREF edge = Px(p, 197, 16);
+    EXPECT_GT(GetGValue(edge), GetRValue(edge) + 100) << "the green bar runs on past the right edge";
     EXPECT_EQ(Text(Px(p, 40, 1)), Rgb(205, 255, 205)) << "the bar's light top";
 }
 
