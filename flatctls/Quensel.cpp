@@ -15,6 +15,7 @@
 // The tab control, the progress bars, the record status line and the splitter bars.
 #include "flatctls/frame/xATab.h"
 #include "flatctls/frame/xAProgressBar.h"
+#include "flatctls/frame/RecordStatus.h"
 
 namespace quensel {
 
@@ -39,6 +40,7 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<xATab>(u"Quensel.xATab"),
                                     ClassLibrary::ControlClass<xAProgressBar>(u"Quensel.xAProgressBar"),
                                     ClassLibrary::ControlClass<ThinProgressBar>(u"Quensel.ThinProgressBar"),
+                                    ClassLibrary::ControlClass<RecordStatus>(u"Quensel.RecordStatus"),
                                 });
     return library;
 }

@@ -11,7 +11,7 @@
 // "Quensel.xAFrame".
 // The editors: "Quensel.xATextBoxA" and "Quensel.xAUDTextBox".
 // The tab control "Quensel.xATab", the progress bars "Quensel.xAProgressBar"
-// and "Quensel.ThinProgressBar".
+// and "Quensel.ThinProgressBar", the status line "Quensel.RecordStatus".
 #pragma once
 
 #include "platform/container/ControlRegistry.h"
