@@ -16,6 +16,7 @@
 #include "flatctls/frame/xATab.h"
 #include "flatctls/frame/xAProgressBar.h"
 #include "flatctls/frame/RecordStatus.h"
+#include "flatctls/frame/xASplitbar.h"
 
 namespace quensel {
 
@@ -41,6 +42,8 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<xAProgressBar>(u"Quensel.xAProgressBar"),
                                     ClassLibrary::ControlClass<ThinProgressBar>(u"Quensel.ThinProgressBar"),
                                     ClassLibrary::ControlClass<RecordStatus>(u"Quensel.RecordStatus"),
+                                    ClassLibrary::ControlClass<xAHorzSplitbar>(u"Quensel.xAHorzSplitbar"),
+                                    ClassLibrary::ControlClass<xAVertSplitbar>(u"Quensel.xAVertSplitbar"),
                                 });
     return library;
 }

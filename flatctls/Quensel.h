@@ -11,7 +11,8 @@
 // "Quensel.xAFrame".
 // The editors: "Quensel.xATextBoxA" and "Quensel.xAUDTextBox".
 // The tab control "Quensel.xATab", the progress bars "Quensel.xAProgressBar"
-// and "Quensel.ThinProgressBar", the status line "Quensel.RecordStatus".
+// and "Quensel.ThinProgressBar", the status line "Quensel.RecordStatus" and
+// the splitter bars "Quensel.xAHorzSplitbar" and "Quensel.xAVertSplitbar".
 #pragma once
 
 #include "platform/container/ControlRegistry.h"
