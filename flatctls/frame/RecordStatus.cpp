@@ -5,6 +5,7 @@
 #include "flatctls/drawing/PaintTools.h"
 #include "flatctls/drawing/mdlDeclare.h"
 #include "flatctls/drawing/mdlThemeColor.h"
+#include "flatctls/frame/HolderTools.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/Label.h"
@@ -209,10 +210,7 @@ void RecordStatus::UserControl_Resize() {
         l->SetTop(top);
     }
     if (ClipCorner) {
-        if (HWND h = hWnd()) {
-            const SIZE s = ClientPixels();
-            SetWindowRgn(h, CreateRoundRectRgn(0, 0, s.cx + 1, s.cy + 1, 2, 2), TRUE);
-        }
+        SetRoundedRegion(hWnd(), ClientPixels());
     }
 }
 

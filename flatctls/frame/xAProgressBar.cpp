@@ -5,6 +5,7 @@
 
 #include "flatctls/drawing/PaintTools.h"
 #include "flatctls/drawing/mdlDeclare.h"
+#include "flatctls/frame/HolderTools.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 
@@ -121,10 +122,7 @@ void ProgressBarBase::UserControl_Paint() {
 // --- the glossy bar ----------------------------------------------------------------------
 
 void xAProgressBar::UserControl_Resize() {
-    if (HWND h = hWnd()) {
-        const SIZE s = ClientPixels();
-        SetWindowRgn(h, CreateRoundRectRgn(0, 0, s.cx + 1, s.cy + 1, 2, 2), TRUE);
-    }
+    SetRoundedRegion(hWnd(), ClientPixels());
 }
 
 void xAProgressBar::PaintFrame(HDC dc, const RECT& C) {
