@@ -108,8 +108,8 @@ void RecordStatus::SetStyle(xStatusStyle value) {
 
 void RecordStatus::UpdateStatus() {
     const std::u16string unit = style_ == RecordCountStyle ? u"条" : u"页";
-    lblStatus_->SetCaption(u"共 " + Decimal(currentTotal_) + u" " + unit + u",已加载 " + Decimal(currentNumber_) +
-                           u" " + unit);
+    lblStatus_->SetCaption(u"共 " + Decimal(currentTotal_) + u" " + unit + u",已加载 " +
+                           Decimal(currentNumber_) + u" " + unit);
     const bool more = currentNumber_ < currentTotal_;
     lblNext_->SetEnabled(more);
     lblAll_->SetEnabled(more);
@@ -137,7 +137,8 @@ void RecordStatus::SetEnabled(bool value) {
 
 void RecordStatus::SetBackColor(OLE_COLOR value) {
     backColor_ = static_cast<int32_t>(value);
-    UserControl::SetBackColor(backColor_ == -1 ? static_cast<OLE_COLOR>(mdlThemeColor::SuiteBackColor) : value);
+    UserControl::SetBackColor(backColor_ == -1 ? static_cast<OLE_COLOR>(mdlThemeColor::SuiteBackColor)
+                                               : value);
     PropertyChanged(u"BackColor");
 }
 
@@ -227,7 +228,8 @@ void RecordStatus::UserControl_Paint() {
     if (NoBorderShadeLine) {
         r = RECT{-1, -1, s.cx + 1, s.cy + 1};
     }
-    FillSolid(dc, RECT{0, 0, s.cx, s.cy}, mdlDeclare::TranslateColor(static_cast<int32_t>(Surface::BackColor())));
+    FillSolid(dc, RECT{0, 0, s.cx, s.cy},
+              mdlDeclare::TranslateColor(static_cast<int32_t>(Surface::BackColor())));
     if (ClipCorner) {
         mdlDeclare::DrawRoundBorder(dc, r, BorderOptions::None, -1);
     } else {

@@ -69,7 +69,8 @@ void ProgressBarBase::UserControl_ReadProperties(container::PropertyBag& PropBag
     value_ = PropBag.ReadProperty(u"Value", int32_t{100});
     max2_ = std::max<int32_t>(1, PropBag.ReadProperty(u"Max2", int32_t{1}));
     value2_ = PropBag.ReadProperty(u"Value2", int32_t{0});
-    captionStyle_ = static_cast<xProgressbarCaptionStyleContant>(PropBag.ReadProperty(u"CaptionStyle", int32_t{0}));
+    captionStyle_ =
+        static_cast<xProgressbarCaptionStyleContant>(PropBag.ReadProperty(u"CaptionStyle", int32_t{0}));
     status_ = PropBag.ReadProperty(u"Status", std::u16string());
     showProgress2_ = PropBag.ReadProperty(u"ShowProgress2", false);
 }
@@ -109,12 +110,14 @@ void ProgressBarBase::UserControl_Paint() {
     }
     RECT T{C.left + 3, C.top, C.right - 3, C.bottom};
     if (!status_.empty()) {
-        DrawTextW(dc, status_.c_str(), static_cast<int>(status_.size()), &T, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        DrawTextW(dc, status_.c_str(), static_cast<int>(status_.size()), &T,
+                  DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     }
     if (captionStyle_ > 0) {
         const std::u16string caption = CaptionText();
         const UINT align = status_.empty() ? DT_CENTER : DT_RIGHT;
-        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &T, DT_SINGLELINE | DT_VCENTER | align);
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &T,
+                  DT_SINGLELINE | DT_VCENTER | align);
     }
     buffer.CopyTo(target);
 }

@@ -36,9 +36,11 @@ double SplitbarBase::Position() const {
 void SplitbarBase::Follow(float X, float Y) {
     const float delta = (vertical_ ? X : Y) - pressAt_;
     if (vertical_) {
-        Extender().SetLeft(Extender().Left() + ScaleX(delta, container::vbTwips, container::vbContainerPosition));
+        Extender().SetLeft(Extender().Left() +
+                           ScaleX(delta, container::vbTwips, container::vbContainerPosition));
     } else {
-        Extender().SetTop(Extender().Top() + ScaleY(delta, container::vbTwips, container::vbContainerPosition));
+        Extender().SetTop(Extender().Top() +
+                          ScaleY(delta, container::vbTwips, container::vbContainerPosition));
     }
 }
 

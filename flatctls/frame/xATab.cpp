@@ -356,8 +356,8 @@ void xATab::DrawTabs(HDC dc, int32_t th) {
         if (i == selected_) {
             POINT p[6];
             TabPolygon(left, 0, left + g, th - 1, p);
-            const int32_t outline = drawTabBottomBorder_ ? mdlThemeColor::SuiteBorderColor
-                                                         : mdlDeclare::LightenColor(light, 188);
+            const int32_t outline =
+                drawTabBottomBorder_ ? mdlThemeColor::SuiteBorderColor : mdlDeclare::LightenColor(light, 188);
             HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(outline));
             HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(light));
             HGDIOBJ oldPen = SelectObject(dc, pen);

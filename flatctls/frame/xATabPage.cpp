@@ -149,7 +149,8 @@ void Tabs::PropertyPage_ApplyChanges() {
         txtWidth_->SetText(u"60");
     }
     target_->SetTabCaption(shown_, txtCaption_->Text());
-    target_->SetTabWidth(shown_, base::CLng(std::clamp(base::Val(txtWidth_->Text()), -2147483648.0, 2147483647.0)));
+    target_->SetTabWidth(shown_,
+                         base::CLng(std::clamp(base::Val(txtWidth_->Text()), -2147483648.0, 2147483647.0)));
 }
 
 void Tabs::ClickAdd() {

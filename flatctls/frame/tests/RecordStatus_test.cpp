@@ -22,19 +22,17 @@ protected:
 
 TEST_F(Status, TextsForRecordsAndPagesAndTheLinksAtMEqualsN) {
     RecordStatus& s = Add();
-    EXPECT_EQ(s.StatusLabel().Caption(), u"共 100000 条,已加载 100000 条") << "the design text of a new control";
+    EXPECT_EQ(s.StatusLabel().Caption(), u"共 100000 条,已加载 100000 条")
+        << "the design text of a new control";
     struct Case {
         int32_t style, number, total;
         std::u16string text;
         bool links;
     };
     const Case cases[] = {
-        {0, 20, 100, u"共 100 条,已加载 20 条", true},
-        {0, 100, 100, u"共 100 条,已加载 100 条", false},
-        {1, 20, 100, u"共 100 页,已加载 20 页", true},
-        {5, 20, 100, u"共 100 页,已加载 20 页", true},
-        {0, 120, 100, u"共 100 条,已加载 120 条", false},
-        {0, -3, 0, u"共 0 条,已加载 -3 条", true},
+        {0, 20, 100, u"共 100 条,已加载 20 条", true},    {0, 100, 100, u"共 100 条,已加载 100 条", false},
+        {1, 20, 100, u"共 100 页,已加载 20 页", true},    {5, 20, 100, u"共 100 页,已加载 20 页", true},
+        {0, 120, 100, u"共 100 条,已加载 120 条", false}, {0, -3, 0, u"共 0 条,已加载 -3 条", true},
     };
     for (const Case& c : cases) {
         s.SetStyle(static_cast<xStatusStyle>(c.style));

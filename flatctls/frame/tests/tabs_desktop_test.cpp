@@ -63,7 +63,8 @@ public:
         splV.EndMoving = [this](float left) {
             ++ends;
             txtLeft.SetWidth(left - txtLeft.Left());
-            txtRight.Move(left + splV.Width(), txtRight.Top(), 5850 - (left + splV.Width()), txtRight.Height());
+            txtRight.Move(left + splV.Width(), txtRight.Top(), 5850 - (left + splV.Width()),
+                          txtRight.Height());
         };
     }
     void Form_Load() override {
@@ -93,9 +94,8 @@ TEST(TabsDesktop, ARealClickSwitchesTheTabAndARealDragMovesTheSplitter) {
     ClientToScreen(form->tabMain.hWnd(), &p);
     ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"}));
     EXPECT_TRUE(desk.PumpUntil([&] { return form->tabMain.SelectedTab() == 2; }));
-    EXPECT_TRUE(desk.PumpUntil([&] {
-        return IsWindowVisible(form->fraMore.hWnd()) && !IsWindowVisible(form->fraGeneral.hWnd());
-    }));
+    EXPECT_TRUE(desk.PumpUntil(
+        [&] { return IsWindowVisible(form->fraMore.hWnd()) && !IsWindowVisible(form->fraGeneral.hWnd()); }));
 
     // The splitter, 40 pixels to the right.
     POINT bar{3, 60};

@@ -59,7 +59,7 @@ TEST_F(Progress, CaptionStringsForOneAndTwoBars) {
         {2, false, 45, 100, 0, 1, u"45/100"},
         {7, false, 45, 100, 0, 1, u"45/100"},
         {0, false, 45, 100, 0, 1, u""},
-        {1, false, 1, 8, 0, 1, u"13%"},  // 12.5 away from zero
+        {1, false, 1, 8, 0, 1, u"13%"}, // 12.5 away from zero
         {1, false, -1, 8, 0, 1, u"-13%"},
         {1, true, 45, 100, 3, 10, u"当前:45%,总:30%"},
         {2, true, 45, 100, 3, 10, u"当前:45/100,总:3/10"},

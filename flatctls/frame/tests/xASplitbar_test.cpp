@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "flatctls/drawing/tests/FlatTestSupport.h"
 #include "flatctls/drawing/PaintTools.h"
+#include "flatctls/drawing/tests/FlatTestSupport.h"
 #include "flatctls/frame/xASplitbar.h"
 
 namespace quensel::testing {
@@ -160,7 +160,8 @@ TEST_F(Splitbar, TheBagKeepsUseBorderAsBackColor) {
     EXPECT_TRUE(copy.UseBorderAsBackColor);
     container::PropertyBag damaged;
     damaged.WriteProperty(u"UseBorderAsBackColor", container::Variant(std::u16string(u"maybe")));
-    EXPECT_FALSE(host->Controls().Add<xAVertSplitbar>(u"splBare", {0, 0, 96, 3000}, &damaged).UseBorderAsBackColor);
+    EXPECT_FALSE(
+        host->Controls().Add<xAVertSplitbar>(u"splBare", {0, 0, 96, 3000}, &damaged).UseBorderAsBackColor);
 }
 
 } // namespace

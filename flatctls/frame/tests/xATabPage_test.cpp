@@ -33,7 +33,8 @@ protected:
     Tabs& Open(xATab& t) {
         auto page = std::make_shared<Tabs>();
         dialog = std::make_shared<container::PropertyPageDialog>(
-            std::vector<std::shared_ptr<container::PropertyPage>>{page}, std::vector<container::Control*>{&t});
+            std::vector<std::shared_ptr<container::PropertyPage>>{page},
+            std::vector<container::Control*>{&t});
         dialog->Show();
         headless.Pump();
         return *page;

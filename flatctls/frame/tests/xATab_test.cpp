@@ -196,7 +196,8 @@ TEST_F(Tab, TheSelectedTabOpensIntoTheBodyInTheLightColour) {
     t.SetDrawTabBottomBorder(true);
     ShowHost();
     const COLORREF light = static_cast<COLORREF>(mdlThemeColor::SuiteLightColor);
-    const COLORREF line = static_cast<COLORREF>(mdlDeclare::LightenColor(mdlThemeColor::SuiteBorderColor, 38));
+    const COLORREF line =
+        static_cast<COLORREF>(mdlDeclare::LightenColor(mdlThemeColor::SuiteBorderColor, 38));
     const RECT a = t.TabRects()[0], b = t.TabRects()[1];
     EXPECT_EQ(Text(headless.PixelAt(t.hWnd(), a.left + 10, 19)), Text(light)) << "no bottom line under it";
     EXPECT_EQ(Text(headless.PixelAt(t.hWnd(), b.left + 10, 19)), Text(line)) << "the line under the others";
