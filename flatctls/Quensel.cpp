@@ -17,6 +17,11 @@
 #include "flatctls/editors/xAContainer.h"
 #include "flatctls/editors/xADate.h"
 #include "flatctls/editors/xAMultiTextBox.h"
+// The tab control, the progress bars, the record status line and the splitter bars.
+#include "flatctls/frame/xATab.h"
+#include "flatctls/frame/xAProgressBar.h"
+#include "flatctls/frame/RecordStatus.h"
+#include "flatctls/frame/xASplitbar.h"
 
 namespace quensel {
 
@@ -42,6 +47,13 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<xADate>(u"Quensel.xADate"),
                                     ClassLibrary::ControlClass<xAMultiTextBox>(u"Quensel.xAMultiTextBox"),
                                     ClassLibrary::ControlClass<xAContainer>(u"Quensel.xAContainer"),
+                                    // The tab control, the progress bars, the status line and the splitters.
+                                    ClassLibrary::ControlClass<xATab>(u"Quensel.xATab"),
+                                    ClassLibrary::ControlClass<xAProgressBar>(u"Quensel.xAProgressBar"),
+                                    ClassLibrary::ControlClass<ThinProgressBar>(u"Quensel.ThinProgressBar"),
+                                    ClassLibrary::ControlClass<RecordStatus>(u"Quensel.RecordStatus"),
+                                    ClassLibrary::ControlClass<xAHorzSplitbar>(u"Quensel.xAHorzSplitbar"),
+                                    ClassLibrary::ControlClass<xAVertSplitbar>(u"Quensel.xAVertSplitbar"),
                                 });
     return library;
 }

@@ -12,6 +12,9 @@
 // The editors: "Quensel.xATextBoxA" and "Quensel.xAUDTextBox".
 // The date editor "Quensel.xADate", the multi-line box "Quensel.xAMultiTextBox"
 // and the bordered container "Quensel.xAContainer".
+// The tab control "Quensel.xATab", the progress bars "Quensel.xAProgressBar"
+// and "Quensel.ThinProgressBar", the status line "Quensel.RecordStatus" and
+// the splitter bars "Quensel.xAHorzSplitbar" and "Quensel.xAVertSplitbar".
 #pragma once
 
 #include "platform/container/ControlRegistry.h"

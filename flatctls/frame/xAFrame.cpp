@@ -3,6 +3,7 @@
 #include "flatctls/drawing/PaintTools.h"
 #include "flatctls/drawing/mdlDeclare.h"
 #include "flatctls/drawing/mdlThemeColor.h"
+#include "flatctls/frame/HolderTools.h"
 #include "platform/container/StdFont.h"
 
 namespace quensel {
@@ -72,29 +73,7 @@ void xAFrame::AttachCtl(container::Object* Ctl) {
 }
 
 void xAFrame::ArrestObject(container::Object* Obj) {
-    try {
-        const HWND child = container::HwndOf(Obj);
-        const HWND own = hWnd();
-        if (!child || !own) {
-            return;
-        }
-        // A control of the same host is recorded inside the frame, so that it
-        // is placed, shown and grouped with it; any other window only moves.
-        auto* control = dynamic_cast<container::Control*>(Obj);
-        container::ControlContainer* host = ListedIn();
-        if (control && host && control->Parent() == Extender().Parent()) {
-            host->Controls().MoveInside(*control, this);
-        } else {
-            SetParent(child, own);
-        }
-        if (GetAncestor(child, GA_PARENT) != own) {
-            return;
-        }
-        AttachCtl(Obj);
-        container::SetVisibleOf(Obj, true);
-    } catch (const std::exception&) {
-        // A step that fails leaves the rest undone.
-    }
+    ArrestInto(*this, ListedIn(), Obj, [&] { AttachCtl(Obj); });
 }
 
 // --- life --------------------------------------------------------------------------------
@@ -150,13 +129,7 @@ void xAFrame::UserControl_Resize() {
 }
 
 void xAFrame::ApplyRegion() {
-    HWND h = hWnd();
-    if (!h) {
-        return;
-    }
-    const SIZE s = ClientPixels();
-    HRGN region = clipCorner_ ? CreateRoundRectRgn(0, 0, s.cx + 1, s.cy + 1, 2, 2) : CreateRectRgn(0, 0, s.cx, s.cy);
-    SetWindowRgn(h, region, TRUE);
+    SetRoundedRegion(hWnd(), ClientPixels(), clipCorner_);
 }
 
 // --- painting ----------------------------------------------------------------------------

@@ -8,20 +8,11 @@
 #include "flatctls/drawing/FlatButton.h"
 #include "flatctls/drawing/mdlDeclare.h"
 #include "flatctls/drawing/tests/FlatTestSupport.h"
+#include "flatctls/frame/tests/MoveRecorder.h"
 #include "flatctls/frame/xAFrame.h"
 
 namespace quensel::testing {
 namespace {
-
-// An object that can only be moved: it records the calls.
-struct MoveRecorder : container::Object, container::Movable {
-    std::u16string TypeName() const override { return u"MoveRecorder"; }
-    void Move(double l, std::optional<double> t, std::optional<double> w, std::optional<double> h) override {
-        calls.push_back({l, t.value_or(-1), w.value_or(-1), h.value_or(-1)});
-    }
-    void ZOrder(int16_t) override {}
-    std::vector<std::array<double, 4>> calls;
-};
 
 class Frame : public Hosted {
 protected:
