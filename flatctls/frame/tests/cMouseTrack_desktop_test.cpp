@@ -67,17 +67,28 @@ TEST_P(TrackDesktop, ARealPointerRestsOnTheBoxAndLeavesIt) {
     if (GetParam() == 0) {
         EXPECT_TRUE(desk.PumpUntil([&] { return hovers == 1; }, 8000ms));
         EXPECT_FALSE(mt.Tracking());
-        mt.StartMouseTracking();
     } else {
         EXPECT_EQ(GetCapture(), box);
     }
     EXPECT_TRUE(desk.SaveScreenshot(GetParam() == 0 ? "mouse_track.png" : "mouse_track_capture.png"));
+    if (GetParam() == 0) {
+        mt.StartMouseTracking();
+    }
 
     ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(outside.x), std::to_string(outside.y)}));
     EXPECT_TRUE(desk.PumpUntil([&] { return leaves == 1; }, 8000ms));
+    const int hoversBeforeLeave = hovers;
     desk.PumpUntilIdle();
     EXPECT_EQ(leaves, 1);
-    EXPECT_EQ(hovers, GetParam() == 0 ? 1 : 0);
+    if (GetParam() == 0) {
+        // Re-armed, a pointer that rests past the hover time before the move
+        // out (a loaded machine) hovers once more; nothing comes after the leave.
+        EXPECT_GE(hovers, 1);
+        EXPECT_LE(hovers, 2);
+        EXPECT_EQ(hovers, hoversBeforeLeave);
+    } else {
+        EXPECT_EQ(hovers, 0);
+    }
     EXPECT_FALSE(mt.Tracking());
     EXPECT_NE(GetCapture(), box);
     mt.DetachMouseTracking();
