@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -227,8 +228,12 @@ std::shared_ptr<ConnectionData> OpenHandle(const std::u16string& name, const std
     // Reading the schema is the first access that needs the key.
     rc = sqlite3_exec(data->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
-            throw base::ErrorInfo(Err::FromEngineCode(rc),
+        // A schema format number the engine does not know (a damaged header
+        // field) comes as a plain error; the file is damaged all the same.
+        const bool unknownFormat =
+            rc == SQLITE_ERROR && std::string_view(sqlite3_errmsg(data->db)) == "unsupported file format";
+        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || unknownFormat) {
+            throw base::ErrorInfo(unknownFormat ? Err::Corrupt : Err::FromEngineCode(rc),
                                   u"The file " + name +
                                       u" is not a database, is damaged, or cannot be read with the key given",
                                   u"db.Connection");

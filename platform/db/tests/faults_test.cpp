@@ -138,6 +138,24 @@ TEST_F(FaultsTest, DamagedFileGivesAClearErrorAndKeepsTheOtherConnection) {
     EXPECT_NE(text.find(u"damaged"), std::u16string::npos);
 }
 
+// A header whose schema format number (bytes 44-47) is beyond what the engine
+// reads is a damaged file, refused as such, not an engine error.
+TEST_F(FaultsTest, UnknownSchemaFormatIsADamagedFile) {
+    Connection work = Work();
+    const std::u16string file = Path("format.db");
+    work.CopyDatabase(file, u"");
+    {
+        std::fstream f(dir_ / "format.db", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(44);
+        const char five[4] = {0, 0, 0, 5};
+        f.write(five, 4);
+    }
+    Connection reader;
+    std::u16string text;
+    EXPECT_EQ(ErrorNumberOf([&] { reader.OpenDatabase(file, u""); }, &text), Err::Corrupt);
+    EXPECT_NE(text.find(u"format.db"), std::u16string::npos);
+}
+
 // The engine reads a last page that is cut short, or whose bytes no longer
 // decrypt, as zeros; the copy into memory is checked whole, so such a file is
 // refused as damaged instead of giving a copy that fails later.
