@@ -241,6 +241,17 @@ void ToolBar::SyncCombos() {
                             }
                             return LRESULT{0};
                         }
+                        if (enter && m == WM_KEYDOWN) {
+                            // Enter in the open list chooses its entry (the
+                            // execute comes with the choice) and ends the
+                            // typing as Enter in the field does.
+                            HWND back = *before;
+                            LRESULT r = DefSubclassProc(h, m, w, l);
+                            if (IsWindow(combo) && GetFocus() == h && !SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) {
+                                SetFocus(IsWindow(back) ? back : GetAncestor(self, GA_ROOT));
+                            }
+                            return r;
+                        }
                         return DefSubclassProc(h, m, w, l);
                     });
             }

@@ -173,6 +173,29 @@ TEST_F(ToolBar, EnterOrEscapeInAComboGivesTheKeyboardBack) {
     EXPECT_EQ(GetWindowTextOf(combo), u"9");
 }
 
+// With the list open, Down and Enter choose the next entry: one execute with
+// its text, the list closed and the keyboard handed back.
+TEST_F(ToolBar, DownAndEnterInAnOpenComboListChooseOnceAndGiveTheKeyboardBack) {
+    cmdbars::CommandBar& bar = Build();
+    HWND page = CreateWindowExW(0, u"CmdbarsHost", u"", WS_CHILD | WS_VISIBLE, 0, 80, 300, 200, host, HMENU{},
+                                HINSTANCE{}, nullptr);
+    HWND combo = GetWindow(bar.Window(), GW_CHILD);
+    HWND edit = GetWindow(combo, GW_CHILD);
+    ASSERT_TRUE(edit);
+    SetFocus(page);
+    SetFocus(edit);
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    headless.Pump();
+    ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    testsupport::SendKey(edit, VK_DOWN);
+    testsupport::SendKey(edit, VK_RETURN);
+    headless.Pump();
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(executedTexts, (std::vector<std::u16string>{u"12"}));
+    EXPECT_EQ(GetFocus(), page);
+}
+
 // In the dark skin a combo's typing field is dark as its drop list is.
 TEST_F(ToolBar, AComboFieldShowsTheSkinsFieldColours) {
     cmdbars::CommandBar& bar = Build();
