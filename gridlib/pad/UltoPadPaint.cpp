@@ -276,12 +276,6 @@ void UltoPad::PaintAll(bool bRecalc) {
     BitBlt(target, L, T, w, h, mem, 0, 0, SRCCOPY);
 }
 
-void UltoPad::PaintPad(HDC dc, int32_t padIndex) {
-    // The pads themselves are drawn by the pad painter, which this frame does
-    // not carry yet: the main window shows no pads.
-    (void)dc, (void)padIndex;
-}
-
 void UltoPad::PaintDesignFrame() {
     HWND wnd = hWnd();
     if (!wnd)
