@@ -12,6 +12,7 @@
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/services/mdlFunction.h"
 #include "gridlib/services/mdlThemeColor.h"
+#include "platform/container/Dispatch.h"
 #include "platform/container/StdFont.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/PngDump.h"
@@ -152,6 +153,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddButtons,
 
 TEST_F(Painter, ButtonsOfAMissingPadAreNotAdded) {
     UltoPad& p = OnePad();
+    EXPECT_EQ(container::CallByName(p, u"AddPadBottomButton", container::VbMethod,
+                                    {int32_t{1}, u"A", u"打开", u"", u"", false, int32_t{0}})
+                  .ToLong(),
+              0);
+    EXPECT_EQ(p.Members()->IdOfName(u"AddPadBottomButton"), 16);
+    p.Pads().ClearButtons(1);
     EXPECT_EQ(p.AddPadBottomButton(2, u"A", u"打开", u"", u"", false, 0), -1);
     EXPECT_EQ(p.AddPadBottomButton(0, u"A", u"打开", u"", u"", false, 0), -1);
     EXPECT_EQ(p.Pads().ButtonsCount(1), 0);

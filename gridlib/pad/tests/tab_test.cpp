@@ -10,6 +10,7 @@
 
 #include "gridlib/pad/UltoTab.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/container/Dispatch.h"
 #include "testing/HostedFixture.h"
 
 namespace tavorin::testing {
@@ -262,6 +263,36 @@ TEST_F(Tabs, EnsureTabVisibleMovesTheStartUntilTheTabIsDrawn) {
     t.EnsureTabVisible(9);
     EXPECT_GE(9, t.StartTabIndex());
     EXPECT_TRUE(starts.empty());
+}
+
+} // namespace
+} // namespace tavorin::testing
+
+namespace tavorin::testing {
+namespace {
+
+TEST_F(Tabs, MembersEventsAndTheSavedPropertiesByName) {
+    UltoTab& t = Strip(400, {});
+    EXPECT_EQ(container::CallByName(t, u"AddTab", container::VbMethod, {u"A", u"甲"}).ToLong(), 1);
+    container::CallByName(t, u"TabTitle", container::VbMethod, {int32_t{1}, u"乙"});
+    EXPECT_EQ(container::CallByName(t, u"TabTitle", container::VbMethod, {int32_t{1}}).ToString(), u"乙");
+    std::vector<int32_t> raised;
+    auto connection = container::ConnectEventByName(
+        t, u"TabSelect", [&](std::span<container::Variant> a) { raised.push_back(a[0].ToLong()); });
+    container::CallByName(t, u"SelectedTabIndex", container::VbLet, {int32_t{1}});
+    EXPECT_EQ(raised, std::vector<int32_t>{1});
+    const container::DispatchTable* table = t.Members();
+    EXPECT_EQ(table->IdOfName(u"EnsureTabVisible"), 18);
+    EXPECT_EQ(table->EventNames().size(), 2u);
+    EXPECT_EQ(UltoTabClass().progId, u"Tavorin.UltoTab");
+
+    t.SetAlignment(xTabAlignmentTop);
+    t.SetTabBold(true);
+    host->SaveAll();
+    const container::PropertyBag* bag = host->Stored(u"xTab");
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(bag->ReadProperty(u"Alignment").ToLong(), 1);
+    EXPECT_TRUE(bag->ReadProperty(u"TabBold").ToBoolean());
 }
 
 } // namespace
