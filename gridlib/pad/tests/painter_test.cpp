@@ -239,6 +239,78 @@ TEST_F(Painter, AnIconIndexOutsideTheImageListDrawsNoIcon) {
     EXPECT_EQ(withIndex.right, plain.right);
 }
 
+struct FillCase {
+    const char* name;
+    const char16_t* theme;
+    bool hot;
+    int32_t amount;
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Fills : public Painter, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(Fills, TheBoxIsLightenedByTheme) {
+    const FillCase& c = GetParam();
+    mdlThemeColor::ThemeName = c.theme;
+    mdlThemeColor::RecalcThemeColors();
+    UltoPad& p = OnePad();
+    p.Refresh();
+    headless.Pump();
+    if (c.hot)
+        Hover(PadL + 20, PadT + 20);
+    ASSERT_EQ(p.HotPadIndex(), c.hot ? 1 : 0);
+    EXPECT_EQ(At(PadL + 150, PadT + 100),
+              static_cast<COLORREF>(LightenColor(mdlThemeColor::GlobalLightColor, c.amount)));
+    // The hot pad's outline is two pixels of the active border colour.
+    const COLORREF edge =
+        static_cast<COLORREF>(c.hot ? p.ActiveBorderColor() : mdlThemeColor::GlobalDarkColor);
+    EXPECT_EQ(At(PadL + 150, PadT), edge);
+    EXPECT_EQ(At(PadL + 150, PadT - 1) == edge, c.hot); // the wide pen reaches one pixel out
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Fills,
+                         ::testing::Values(FillCase{"hot", u"", true, 68}, FillCase{"other", u"", false, 168},
+                                           FillCase{"blackHot", u"BLACK", true, 168},
+                                           FillCase{"blackOther", u"BLACK", false, 218}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Painter, ButtonsFromTheFirstThatDoesNotFitAreNotShown) {
+    UltoPad& p = OnePad();
+    Pads& pads = p.Pads();
+    // 300-pixel pad: buttons of 100 pixels at 0, 120 and 240 pixels; the third would end at 340.
+    for (int k = 0; k < 3; ++k)
+        pads.AddButton(1, u"B", u"钮", u"", 1800 * k, 410, 1500, 330, u"", false, -1, -1, 0);
+    pads.AddButton(1, u"S", u"钮", u"", 300, 410, 300, 330, u"", false, -1, -1, 0); // fits, but after
+    p.Refresh();
+    Hover(PadL + 20, PadT + 20);
+    const int line = PadB - 410 / 15 + 330 / 15 - 4;
+    const Box shown = Find(Ink(), PadL, line, PadR + 40, line + 1);
+    EXPECT_EQ(shown.left, PadL);
+    EXPECT_EQ(shown.right, PadL + 220);
+}
+
+TEST_F(Painter, ADoubleColumnPadFillsItsButtonsAndShowsNoStatus) {
+    UltoPad& p = OnePad();
+    Pads& pads = p.Pads();
+    pads.SetDoubleColumnsStyle(1, true);
+    pads.SetBottomStatus(1, u"已保存");
+    pads.AddButton(1, u"B", u"打开", u"", 120, 1800, 1500, 450, u"", true, RGB(255, 255, 250),
+                   RGB(40, 90, 160), 0);
+    p.Refresh();
+    headless.Pump();
+    const int top = PadB - 1800 / 15;
+    // Not hot: no buttons, no status text in the bottom band.
+    EXPECT_TRUE(Find(Ink(), PadL + 1, PadB - 32, PadR - 1, PadB - 1).empty());
+    Hover(PadL + 4, PadT + 4);
+    ASSERT_EQ(p.HotPadIndex(), 1);
+    EXPECT_EQ(At(PadL + 8 + 3, top + 3), static_cast<COLORREF>(LightenColor(RGB(40, 90, 160), 96)));
+    EXPECT_FALSE(Find(RGB(255, 255, 250), PadL + 8, top, PadL + 108, top + 30).empty());
+    EXPECT_TRUE(Find(Ink(), PadL + 1, PadB - 32, PadR - 1, PadB - 1).empty());
+}
+
 // Two pads in the build's pinned CJK font: the hot one with a title, a
 // subtitle, a two-paragraph description, its three buttons (the middle one
 // under the pointer) and a bottom status; below it one with a cell table.
