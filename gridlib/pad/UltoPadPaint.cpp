@@ -3,6 +3,7 @@
 // caption routine of the command-button painter.
 #include <algorithm>
 
+#include "gridlib/pad/CommonButtonPainter.h"
 #include "gridlib/pad/UltoPad.h"
 #include "gridlib/services/ScrollPainting.h"
 #include "gridlib/services/mdlDeclare.h"
@@ -304,30 +305,7 @@ void UltoPad::PaintDesignFrame() {
 }
 
 void UltoPad::DrawButtonCaption(HDC dc, std::u16string_view text, RECT rect) const {
-    const std::u16string face = mdlDeclare::GetUIFontName();
-    SIZE probe{};
-    GetTextExtentPoint32W(dc, face.c_str(), static_cast<int>(std::min<std::size_t>(face.size(), 2)), &probe);
-    const int32_t lineHeight = std::max<int32_t>(probe.cy, 1);
-    const int32_t height = rect.bottom - rect.top;
-    const int32_t lines = std::max<int32_t>(height / lineHeight, 1);
-    rect.left += 1;
-    rect.right -= 1;
-    std::u16string s(text);
-    if (lines == 1) {
-        DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &rect,
-                  DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_PATH_ELLIPSIS | DT_NOPREFIX);
-        return;
-    }
-    RECT measure = rect;
-    DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &measure,
-              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_CENTER);
-    int32_t block = measure.bottom - measure.top;
-    if (R(static_cast<double>(block) / lineHeight) > lines)
-        block = lines * lineHeight;
-    RECT place = rect;
-    place.top = rect.top + R((height - block) / 2.0);
-    place.bottom = place.top + block;
-    DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &place, DT_WORDBREAK | DT_EDITCONTROL | DT_CENTER);
+    DrawButtonCaptionText(dc, text, rect);
 }
 
 } // namespace tavorin
