@@ -337,4 +337,27 @@ void PaintCommonButton(HDC dc, CommonButtons& buttons, int32_t i, const RECT& r,
         mdlDeclare::DrawVertLine(dc, R(r.right + 1 + gapPixels), r.top + 1, r.bottom - 1);
 }
 
+void DrawDesignFrame(HDC dc, const RECT& rc) {
+    const int L = rc.left, T = rc.top, Rt = rc.right, B = rc.bottom;
+    auto ring = [dc](int32_t colour, std::initializer_list<std::array<int, 4>> lines) {
+        const scrollpaint::Selected pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour)));
+        for (const auto& l : lines) {
+            MoveToEx(dc, l[0], l[1], nullptr);
+            LineTo(dc, l[2], l[3]);
+        }
+    };
+    ring(
+        LightenColor(mdlThemeColor::GlobalBorderColor, 138),
+        {{L + 1, T, Rt - 1, T}, {Rt - 1, T + 1, Rt - 1, B - 1}, {Rt - 2, B - 1, L, B - 1}, {L, B - 2, L, T}});
+    const COLORREF corner = static_cast<COLORREF>(ScaleColor(mdlThemeColor::GlobalLightColor2, 198));
+    SetPixelV(dc, L + 1, T + 1, corner);
+    SetPixelV(dc, Rt - 2, T + 1, corner);
+    SetPixelV(dc, Rt - 2, B - 2, corner);
+    SetPixelV(dc, L + 1, B - 2, corner);
+    ring(mdlThemeColor::GlobalBorderColor, {{L + 2, T + 1, Rt - 2, T + 1},
+                                            {Rt - 2, T + 2, Rt - 2, B - 2},
+                                            {Rt - 3, B - 2, L + 1, B - 2},
+                                            {L + 1, B - 3, L + 1, T + 1}});
+}
+
 } // namespace tavorin

@@ -35,4 +35,9 @@ void PaintCommonButton(HDC dc, CommonButtons& buttons, int32_t i, const RECT& r,
 // centred vertically.
 void DrawButtonCaptionText(HDC dc, std::u16string_view text, RECT rect);
 
+// The design-time look of both hosts: an outer ring in a light border colour
+// and an inner ring in the border colour, without their corner pixels; the
+// inner ring's corners in a light grey.
+void DrawDesignFrame(HDC dc, const RECT& rc);
+
 } // namespace tavorin

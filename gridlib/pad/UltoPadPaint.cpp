@@ -26,11 +26,6 @@ struct PenScope : scrollpaint::Selected {
     PenScope(HDC dc, int32_t colour) : Selected(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour))) {}
 };
 
-void Line(HDC dc, int x1, int y1, int x2, int y2) {
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
-}
-
 } // namespace
 
 // --- layout -----------------------------------------------------------------------------------------
@@ -283,25 +278,7 @@ void UltoPad::PaintDesignFrame() {
         return;
     RECT rc{};
     GetClientRect(wnd, &rc);
-    HDC dc = hDC();
-    const int L = rc.left, T = rc.top, Rt = rc.right, B = rc.bottom;
-    {
-        PenScope pen(dc, LightenColor(mdlThemeColor::GlobalBorderColor, 138));
-        Line(dc, L + 1, T, Rt - 1, T);
-        Line(dc, Rt - 1, T + 1, Rt - 1, B - 1);
-        Line(dc, Rt - 2, B - 1, L, B - 1);
-        Line(dc, L, B - 2, L, T);
-    }
-    const COLORREF corner = static_cast<COLORREF>(ScaleColor(mdlThemeColor::GlobalLightColor2, 198));
-    SetPixelV(dc, L + 1, T + 1, corner);
-    SetPixelV(dc, Rt - 2, T + 1, corner);
-    SetPixelV(dc, Rt - 2, B - 2, corner);
-    SetPixelV(dc, L + 1, B - 2, corner);
-    PenScope pen(dc, mdlThemeColor::GlobalBorderColor);
-    Line(dc, L + 2, T + 1, Rt - 2, T + 1);
-    Line(dc, Rt - 2, T + 2, Rt - 2, B - 2);
-    Line(dc, Rt - 3, B - 2, L + 1, B - 2);
-    Line(dc, L + 1, B - 3, L + 1, T + 1);
+    DrawDesignFrame(hDC(), rc);
 }
 
 void UltoPad::DrawButtonCaption(HDC dc, std::u16string_view text, RECT rect) const {
