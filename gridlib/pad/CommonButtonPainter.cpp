@@ -12,6 +12,7 @@
 #include "gridlib/services/mdlFunction.h"
 #include "gridlib/services/mdlThemeColor.h"
 #include "platform/base/Numbers.h"
+#include "platform/container/Resources.h"
 
 namespace tavorin {
 
@@ -358,6 +359,25 @@ void DrawDesignFrame(HDC dc, const RECT& rc) {
                                             {Rt - 2, T + 2, Rt - 2, B - 2},
                                             {Rt - 3, B - 2, L + 1, B - 2},
                                             {L + 1, B - 3, L + 1, T + 1}});
+}
+
+void SetLibraryCursor(container::UserControl& control, int32_t id) {
+    try {
+        control.SetMouseIcon(container::LoadResPicture(LibraryResourceModule, id, container::vbResCursor));
+        control.SetMousePointer(container::vbCustom);
+    } catch (...) {
+        control.SetMouseIcon(nullptr);
+        control.SetMousePointer(container::vbDefault);
+    }
+}
+
+bool PointerOnTip(const std::shared_ptr<SuperToolTips>& tip) {
+    if (!tip || !tip->hWnd())
+        return false;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScreenToClient(tip->hWnd(), &cursor);
+    return cursor.x >= 0 && cursor.x <= tip->Width() && cursor.y >= 0 && cursor.y <= tip->Height();
 }
 
 } // namespace tavorin

@@ -364,13 +364,7 @@ void SuperBar::DrawButton(HDC dc, int32_t i, const RECT& client) {
 // -------------------------------------------------------------------------------------------
 
 void SuperBar::SetResourceMousePointer(int32_t id) {
-    try {
-        SetMouseIcon(container::LoadResPicture(LibraryResourceModule, id, container::vbResCursor));
-        SetMousePointer(container::vbCustom);
-    } catch (...) {
-        SetMouseIcon(nullptr);
-        SetMousePointer(container::vbDefault);
-    }
+    SetLibraryCursor(*this, id);
 }
 
 void SuperBar::UserControl_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
@@ -490,14 +484,8 @@ void SuperBar::HookMove(float X, float Y) {
     const POINT p{static_cast<LONG>(X), static_cast<LONG>(Y)};
     if (PtInRect(&tipAnchor_, p))
         return;
-    if (tip_ && tip_->hWnd()) {
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        ScreenToClient(tip_->hWnd(), &cursor);
-        if (cursor.x >= 0 && cursor.x <= tip_->Width() && cursor.y >= 0 && cursor.y <= tip_->Height())
-            return;
-    }
-    DestroyToolTipsWindow();
+    if (!PointerOnTip(tip_))
+        DestroyToolTipsWindow();
 }
 
 void SuperBar::HookHover(int16_t Button, int16_t Shift, float X, float Y) {

@@ -3,6 +3,8 @@
 // title tips, its persisted properties and its members reached by name.
 #include "gridlib/pad/UltoTab.h"
 
+#include "gridlib/pad/CommonButtonPainter.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -567,14 +569,9 @@ void UltoTab::HookMove(float X, float Y) {
 void UltoTab::HookLeave() {
     if (!tipShown_)
         return;
-    if (tip_ && tip_->hWnd()) {
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        ScreenToClient(tip_->hWnd(), &cursor);
-        if (cursor.x >= 0 && cursor.x <= tip_->Width() && cursor.y >= 0 && cursor.y <= tip_->Height()) {
-            SetCapture(hWnd());
-            return;
-        }
+    if (PointerOnTip(tip_)) {
+        SetCapture(hWnd());
+        return;
     }
     RemoveTip();
 }
