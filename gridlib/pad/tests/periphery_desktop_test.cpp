@@ -1,13 +1,15 @@
-// The pad painter and the tab strip on a real desktop (Xvfb with the SDL
-// backend): a form with a tab strip over a pad frame of six pads. The pointer
-// over a pad shows that pad's buttons, a real click on one raises its click
-// with the pad and the button, and a real click on the second tab selects it
-// (pad_periphery_desktop.png beside the test).
+// The pad painter, the tab strip and the button bar on a real desktop (Xvfb
+// with the SDL backend): a form with a tab strip over a pad frame of six pads
+// and a bar at the bottom. The pointer over a pad shows that pad's buttons, a
+// real click on one raises its click with the pad and the button, a real
+// click on a bar button raises the bar's click, and a real click on the
+// second tab selects it (pad_periphery_desktop.png beside the test).
 #include <chrono>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "gridlib/pad/SuperBar.h"
 #include "gridlib/pad/UltoPad.h"
 #include "gridlib/pad/UltoTab.h"
 #include "gridlib/services/mdlThemeColor.h"
@@ -32,7 +34,19 @@ TEST(PadPeripheryDesktop, ARealClickOnAPadButtonAndOnTheSecondTab) {
     const container::PropertyBag empty;
     UltoTab& tabs = form->Controls().Add<UltoTab>(u"xTab", {0, 0, form->ScaleWidth(), 270}, &empty);
     UltoPad& pad = form->Controls().Add<UltoPad>(
-        u"xPad", {0, 270, form->ScaleWidth(), form->ScaleHeight() - 270}, &empty);
+        u"xPad", {0, 270, form->ScaleWidth(), form->ScaleHeight() - 270 - 540}, &empty);
+    SuperBar& bar = form->Controls().Add<SuperBar>(
+        u"xBar", {0, form->ScaleHeight() - 540, form->ScaleWidth(), 540}, &empty);
+    bar.SetDrawBorder(true);
+    CommonButtons& barButtons = bar.CommonButtons();
+    for (const char16_t* caption : {u"新建", u"打开", u"保存"})
+        barButtons.SetBackColor(barButtons.AddSuperBarButton(caption, caption, u"", 0, 1, 390),
+                                RGB(108, 118, 118));
+    const int32_t help = barButtons.AddSuperBarButton(u"Help", u"帮助", u"", 2, 1, 390);
+    barButtons.SetBackColor(help, RGB(40, 90, 160));
+    barButtons.SetForeColor(help, RGB(248, 255, 255));
+    std::vector<std::u16string> barClicks;
+    bar.Events().CommonButtonClick = [&](int32_t i) { barClicks.push_back(bar.CommonButtons().Key(i)); };
     pad.SetPadBasePara(2850, 2100, 120, 0, 0);
     Pads& pads = pad.Pads();
     const char16_t* names[] = {u"京沪线一标", u"京沪线二标", u"沪昆线三标",
@@ -63,6 +77,7 @@ TEST(PadPeripheryDesktop, ARealClickOnAPadButtonAndOnTheSecondTab) {
     ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
     pad.Refresh();
     tabs.Refresh();
+    bar.Refresh();
     desk.PumpUntilIdle();
 
     // Onto pad 5, then onto its second button (positions in twips of the frame).
@@ -96,6 +111,14 @@ TEST(PadPeripheryDesktop, ARealClickOnAPadButtonAndOnTheSecondTab) {
     ASSERT_TRUE(desk.PumpUntil([&] { return tabs.SelectedTabIndex() == 2; }, 8000ms));
     EXPECT_EQ(selected, std::vector<int32_t>{2});
     EXPECT_EQ(tabs.SelectedTabKey(), u"二工区");
+
+    // The bar's "保存", from the position it was painted at.
+    const double bl = barButtons.AbsoluteLeftByPixel(3) + barButtons.Width(3) * px / 2;
+    const double bt = barButtons.AbsoluteTopByPixel(3) + barButtons.Height(3) * px / 2;
+    auto onBar = screen(bar.hWnd(), bl, bt);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", onBar[0], onBar[1], "click", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return !barClicks.empty(); }, 8000ms));
+    EXPECT_EQ(barClicks, std::vector<std::u16string>{u"保存"});
 
     // Back over the pad's button for the picture: the hot pad with its hot button.
     ASSERT_TRUE(desk.Xdotool({"mousemove", onButton[0], onButton[1]}));
