@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "gridlib/pad/CommonButtonPainter.h"
 #include "gridlib/pad/SuperBar.h"
 #include "gridlib/services/mdlThemeColor.h"
 #include "platform/container/Dispatch.h"
 #include "platform/container/PictureBox.h"
+#include "platform/gdi/Recording.h"
 #include "testing/HostedFixture.h"
 
 namespace tavorin::testing {
@@ -296,6 +298,70 @@ TEST_F(Bar, AChildWindowStandsInForItsButton) {
     c.SetInvisible(i, true);
     b.Refresh();
     EXPECT_FALSE(IsWindowVisible(child));
+}
+
+// The texts one bar button draws, painted alone into a recording context.
+std::vector<gdi::Record> BarButtonTexts(CommonButtons& buttons, int32_t i, RECT r) {
+    auto recording = std::make_shared<gdi::Recording>();
+    HDC dc = gdi::CreateRecordingDC(recording);
+    CommonButtonPaintHost host;
+    host.bar = true;
+    PaintCommonButton(dc, buttons, i, r, host);
+    DeleteDC(dc);
+    std::vector<gdi::Record> texts;
+    for (const gdi::Record& rec : recording->Records())
+        if (rec.op == gdi::RecordOp::DrawText)
+            texts.push_back(rec);
+    return texts;
+}
+
+struct SwitchCase {
+    const char* name;
+    int32_t style;
+    bool checked;
+    const char16_t* word;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BarSwitch : public Bar, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(BarSwitch, ShowsTheWordOfItsState) {
+    const SwitchCase& c = GetParam();
+    CommonButtons buttons;
+    const int32_t i = buttons.AddSuperBarButton(u"S", u"自动保存", u"", 0, 0, 360);
+    buttons.SetSwitchStyle(i, c.style);
+    buttons.SetSwitchOnOffPrompt(i, true);
+    buttons.SetChecked(i, c.checked);
+    const std::vector<gdi::Record> texts = BarButtonTexts(buttons, i, RECT{0, 0, 200, 24});
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, c.word);
+    EXPECT_EQ(texts[1].text, u"自动保存");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BarSwitch,
+                         ::testing::Values(SwitchCase{"roundOn", 2, true, u"开"},
+                                           SwitchCase{"roundOff", 2, false, u"关"},
+                                           SwitchCase{"circleOn", 1, true, u"是"},
+                                           SwitchCase{"circleOff", 1, false, u"否"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Bar, ACaptionTooWideBesideAnIconIsCutAndDrawnLeftAligned) {
+    CommonButtons buttons;
+    const int32_t i = buttons.AddSuperBarButton(u"C", u"一段放不下的很长的标题", u"", 0, 0, 360);
+    buttons.SetIconText(i, u"图");
+    buttons.SetIconAlignment(i, 0);
+    buttons.SetCaptionAlign(i, 1);
+    const std::vector<gdi::Record> texts = BarButtonTexts(buttons, i, RECT{0, 0, 80, 24});
+    ASSERT_EQ(texts.size(), 2u);
+    const gdi::Record& caption = texts[1];
+    EXPECT_EQ(caption.text, u"一段放不下的很长的标题");
+    EXPECT_EQ(caption.rop & (DT_CENTER | DT_RIGHT), 0u);
+    // The icon text box is 12 + 2 pixels wide: the caption runs from 14 + 5 to the box's right - 4.
+    EXPECT_EQ(caption.rect.left, 14 + 5);
+    EXPECT_EQ(caption.rect.right, 80 - 4);
 }
 
 TEST_F(Bar, MembersEventsAndSavedProperties) {
