@@ -5,6 +5,7 @@
 
 #include "gridlib/services/cHookClass.h"
 #include "gridlib/services/mdlDeclare.h"
+#include "gridlib/services/mdlFunction.h"
 #include "gridlib/services/mdlThemeColor.h"
 #include "platform/base/Numbers.h"
 #include "platform/container/ControlRegistry.h"
@@ -30,6 +31,7 @@ void UltoPad::UserControl_Initialize() {
     pixelsPerTwipX_ = static_cast<float>(ScaleX(1, container::vbTwips, container::vbPixels));
     pixelsPerTwipY_ = static_cast<float>(ScaleY(1, container::vbTwips, container::vbPixels));
     pixelsPerPoint_ = static_cast<float>(GetDeviceCaps(hDC(), LOGPIXELSY)) / 72.0f;
+    mdlFunction::MakeLogFont(hDC(), mdlDeclare::GetUIFontName(), 9, {}, 134, padLogFont_);
 }
 
 void UltoPad::UserControl_InitProperties() {
@@ -66,6 +68,7 @@ void UltoPad::StartRunTime(const container::PropertyBag& bag) {
     font->SetName(mdlDeclare::GetUIFontName());
     font->SetSize(9);
     SetFont(font);
+    mdlFunction::StdFontToLogFont(hDC(), *font, padLogFont_);
 
     scrollBars_ = std::make_unique<SuperScrollBars>();
     scrollBars_->Create(hWnd());

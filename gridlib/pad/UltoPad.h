@@ -140,6 +140,12 @@ public:
     void MoveFirst(EFSScrollBarConstants eBar);
     void MoveLast(EFSScrollBarConstants eBar);
     void ScrollToEnd();
+    // Appends a pad button placed as the pad painter expects it (after the
+    // pad's last button, white on grey) and returns its 0-based index, -1 for
+    // a pad that does not exist. Nothing is repainted.
+    int32_t AddPadBottomButton(int32_t lPadIndexBase1, std::u16string_view Key, std::u16string_view Caption,
+                               std::u16string_view Parameter, std::u16string_view TipText,
+                               bool CommonButtonStyle, int16_t HorzEdgeAlign);
 
     // --- system buttons and groups ----------------------------------------------------------------------
     void AddSystemButtons(bool CloseButton, bool MaxButton, bool MinButton, bool SystemButton);
@@ -177,8 +183,13 @@ public:
     // The word-wrapped caption (or icon text) of a command button, in the
     // font and colour the caller selected.
     void DrawButtonCaption(HDC dc, std::u16string_view text, RECT rect) const;
-    // The pad painter's place: each visible pad is handed to it at every paint.
+    // The pad painter (UltoPadPainter.cpp): one pad at the position the paint
+    // cycle wrote into its record; its cell table; its index badge at (x, y).
     void PaintPad(HDC dc, int32_t padIndex);
+    void PaintPadCells(HDC dc, int32_t padIndex, int32_t lineColor, int32_t X0, int32_t Y0);
+    void PaintPadIndexBadge(HDC dc, int32_t padIndex, int32_t x, int32_t y);
+    // The face and style of the painters' texts; each use sets weight and height.
+    const LOGFONTA& PadLogFont() const { return padLogFont_; }
     void DrawCommonButton(HDC dc, int32_t i, int32_t left, int32_t right, int32_t top, int32_t bottom);
     // The button's rectangle in pixels of a client rectangle.
     RECT CommonButtonRect(int32_t i, const RECT& client) const;
@@ -233,6 +244,7 @@ private:
     // Private state.
     float pixelsPerTwipX_ = 1.0f / 15, pixelsPerTwipY_ = 1.0f / 15;
     float pixelsPerPoint_ = 96.0f / 72;
+    LOGFONTA padLogFont_{};
     int32_t scrollUnit_ = 30;
     int32_t gridRows_ = 0, gridCols_ = 0;
     int32_t originX_ = 0, originY_ = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "gridlib/pad/CommonButtonPainter.h"
 #include "gridlib/pad/UltoPad.h"
 #include "gridlib/services/ScrollPainting.h"
 #include "gridlib/services/mdlFileTypeIcon.h"
@@ -19,18 +20,6 @@ namespace {
 
 int32_t R(double v) {
     return base::CLng(v);
-}
-
-constexpr COLORREF DisabledText = RGB(168, 168, 168);
-
-SIZE TextSize(HDC dc, const std::u16string& text) {
-    SIZE s{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &s);
-    return s;
-}
-
-void DrawPictureAt(HDC dc, const container::Picture& picture, int32_t x, int32_t y, int32_t w, int32_t h) {
-    picture.Render(dc, x, y, w, h, 0, picture.Height(), picture.Width(), -picture.Height());
 }
 
 } // namespace
@@ -88,176 +77,17 @@ void UltoPad::DrawCommonButton(HDC dc, int32_t i, int32_t left, int32_t right, i
     const RECT r = CommonButtonRect(i, client);
     buttons.SetAbsoluteLeftByPixel(i, r.left);
     buttons.SetAbsoluteTopByPixel(i, r.top);
-    const bool hot = hotCommonButton_ == i, pressed = pressedCommonButton_ == i;
-
-    HDC cdc = dc;
-    bool success = false;
-    Events().CustomPaintCommonButtonBackGround(cdc, i, hot, pressed, r.left, r.top, r.right, r.bottom,
-                                               success);
-    // A handler may have changed the collection: read the record again.
-    const CommonButtonRecord& btn = buttons.Button(i);
-    if (!success && !btn.SuperLinkStyle) {
-        int32_t colour = btn.SelectedArrow != 0 ? LightenColor(activeBorderColor_, 68) : btn.BackColor;
-        if (colour >= 0) {
-            if (btn.Disable)
-                colour = LightenColor(colour, 18);
-            if (pressed)
-                colour = btn.Style == 0   ? ScaleColor(colour, 216)
-                         : btn.Style == 1 ? static_cast<int32_t>(RGB(178, 28, 16))
-                                          : static_cast<int32_t>(RGB(30, 84, 158));
-            else if (btn.Style == 0)
-                colour = hot ? LightenColor(colour, 96) : colour;
-            else if (btn.Style == 1)
-                colour = hot ? static_cast<int32_t>(RGB(212, 64, 39)) : -1;
-            else
-                colour = hot ? static_cast<int32_t>(RGB(114, 162, 227)) : -1;
-        }
-        if (colour >= 0) {
-            const scrollpaint::Selected brush(dc, CreateSolidBrush(static_cast<COLORREF>(colour)));
-            const scrollpaint::Selected pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour)));
-            RoundRect(dc, r.left, r.top, r.right + 1, r.bottom + 1, 2, 2);
-            const int32_t cy = R((r.top + r.bottom) / 2.0), cx = R((r.left + r.right) / 2.0);
-            std::array<POINT, 4> pts{};
-            bool arrow = true;
-            switch (btn.SelectedArrow) {
-            case 1:
-                pts = {POINT{r.left - 5, cy - 1}, {r.left - 5, cy}, {r.left, cy + 5}, {r.left, cy - 6}};
-                break;
-            case 2:
-                pts = {POINT{cx - 1, r.top - 5}, {cx, r.top - 5}, {cx + 5, r.top}, {cx - 6, r.top}};
-                break;
-            case 3:
-                pts = {POINT{r.right + 5, cy - 1}, {r.right + 5, cy}, {r.right, cy + 5}, {r.right, cy - 6}};
-                break;
-            case 4:
-                pts = {
-                    POINT{cx - 1, r.bottom + 5}, {cx, r.bottom + 5}, {cx + 5, r.bottom}, {cx - 6, r.bottom}};
-                break;
-            default:
-                arrow = false;
-            }
-            if (arrow)
-                Polygon(dc, pts.data(), 4);
-        }
-    }
-
-    LOGFONTA lf{};
-    mdlFunction::MakeLogFont(dc, btn.FontName, btn.FontSize, {.Bold = btn.FontBold}, 134, lf);
-    const scrollpaint::Selected font(dc, CreateFontIndirectA(&lf));
-    SetBkMode(dc, TRANSPARENT);
-
-    // The icon: an icon text, else the picture, else the 32-bit icon.
-    enum class IconKind { None, Text, Picture, Icon32 } kind = IconKind::None;
-    int32_t w = 0, h = 0;
-    const int32_t dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
-    if (!btn.IconText.empty()) {
-        kind = IconKind::Text;
-        w = TextSize(dc, btn.IconText).cx + 2;
-        h = r.bottom - r.top;
-    } else if (btn.Icon && btn.Icon->Handle() != 0) {
-        kind = IconKind::Picture;
-        w = R(btn.Icon->Width() * static_cast<double>(dpiX) / 2540);
-        h = R(btn.Icon->Height() * static_cast<double>(dpiY) / 2540);
-    } else if (btn.Icon32) {
-        kind = IconKind::Icon32;
-        w = btn.Icon32->Width(0);
-        h = btn.Icon32->Height(0);
-    }
-    const SIZE captionSize = TextSize(dc, btn.Caption);
-    const int32_t cw = btn.Caption.empty() ? 0 : captionSize.cx + 2, ch = captionSize.cy;
-    const bool topGroup = IconAboveCaption(btn.IconAlignment);
-    RECT cap = r;
-    int32_t u = 0, ix = r.left, iy = r.top;
-    if (kind != IconKind::None) {
-        if (topGroup) {
-            const int32_t room = r.bottom - r.top - ch - h - 24;
-            u = room > 0 ? room / 2 : 0;
-            iy = r.top + u + 4;
-            cap.top = r.top + h + u + 10;
-        } else {
-            iy = R((r.top + r.bottom) / 2.0 - h / 2.0);
-        }
-        switch (btn.IconAlignment) {
-        case 0:
-            ix = r.left + 4;
-            cap.left = r.left + w + 6;
-            break;
-        case 2:
-            ix = r.right - w - 4;
-            cap.left = r.left + 2;
-            cap.right = r.right - w - 6;
-            break;
-        case 4:
-            ix = r.left + 4;
-            break;
-        case 5:
-            ix = R((r.left + r.right) / 2.0 - w / 2.0);
-            break;
-        case 6:
-            ix = r.right - w - 4;
-            break;
-        default: // 1, and any value outside both groups
-            ix = R((r.left + r.right) / 2.0 - (w + cw) / 2.0);
-            cap.left = ix + w + 2;
-            cap.right = ix + w + cw + 2;
-            break;
-        }
-    }
-    COLORREF colour = DisabledText;
-    if (!btn.Disable) {
-        int32_t c = hot && btn.ActiveForeColor >= 0 ? btn.ActiveForeColor : btn.ForeColor;
-        colour = static_cast<COLORREF>(c < 0 ? mdlThemeColor::GlobalForeColor : c);
-    }
-    SetTextColor(dc, colour);
-    switch (kind) {
-    case IconKind::Picture:
-        DrawPictureAt(dc, *btn.Icon, ix, iy, w, h);
-        break;
-    case IconKind::Icon32:
-        btn.Icon32->Draw(dc, ix, iy, 0, btn.Disable);
-        break;
-    case IconKind::Text:
-        DrawButtonCaption(dc, btn.IconText, RECT{ix, iy, ix + w, iy + h});
-        break;
-    case IconKind::None:
-        break;
-    }
-    if (!btn.Caption.empty()) {
-        if (btn.WordBreak) {
-            DrawButtonCaption(dc, btn.Caption, cap);
-        } else {
-            UINT format = DT_SINGLELINE;
-            const UINT horizontal = btn.CaptionAlign == 1   ? DT_CENTER
-                                    : btn.CaptionAlign == 2 ? DT_RIGHT
-                                                            : DT_LEFT;
-            if (topGroup)
-                format |= horizontal | DT_TOP;
-            else if (btn.CaptionAlign >= 0 && btn.CaptionAlign <= 2)
-                format |= horizontal | DT_VCENTER;
-            else
-                format |= DT_LEFT | DT_TOP;
-            RECT place = cap;
-            DrawTextW(dc, btn.Caption.c_str(), static_cast<int>(btn.Caption.size()), &place, format);
-        }
-        if (btn.PopdownHandle != 0) {
-            if (container::StdPicture mark = mdlFileTypeIcon::PopDownNormalPicture())
-                DrawPictureAt(dc, *mark, R((cap.left + cap.right) / 2.0 - 3), cap.bottom - u - 8, 7, 4);
-        }
-        if (btn.Selected || btn.SuperLinkStyle) {
-            const SIZE one = captionSize;
-            const int32_t x = btn.CaptionAlign == 0   ? cap.left
-                              : btn.CaptionAlign == 2 ? cap.right - one.cx
-                                                      : R((cap.left + cap.right) / 2.0 - one.cx / 2.0);
-            const int32_t y = R((cap.top + cap.bottom) / 2.0 + one.cy / 2.0 + 1);
-            const scrollpaint::Selected pen(dc, CreatePen(PS_SOLID, 1, colour));
-            MoveToEx(dc, x, y, nullptr);
-            LineTo(dc, x + one.cx, y);
-            if (btn.Selected) {
-                MoveToEx(dc, x, y + 1, nullptr);
-                LineTo(dc, x + one.cx, y + 1);
-            }
-        }
-    }
+    CommonButtonPaintHost host;
+    host.fx = pixelsPerTwipX_;
+    host.fy = pixelsPerTwipY_;
+    host.hot = hotCommonButton_;
+    host.pressed = pressedCommonButton_;
+    host.activeBorderColor = activeBorderColor_;
+    host.background = [this](HDC& cdc, int32_t k, bool hot, bool pressed, int32_t l, int32_t t, int32_t rr,
+                             int32_t bb, bool& success) {
+        Events().CustomPaintCommonButtonBackGround(cdc, k, hot, pressed, l, t, rr, bb, success);
+    };
+    PaintCommonButton(dc, buttons, i, r, host);
 }
 
 // --- system buttons

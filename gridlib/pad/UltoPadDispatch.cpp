@@ -70,7 +70,11 @@ DispatchTable MakeTable() {
         p.SetPadBasePara(A(a, 0).ToLong(), A(a, 1).ToLong(), A(a, 2).ToLong(), A(a, 3).ToLong(),
                          A(a, 4).ToLong());
     });
-    // 16 is the pad painter's AddPadBottomButton.
+    t.Method(u"AddPadBottomButton", 16, [](Object& o, Args a) {
+        return Variant(P(o).AddPadBottomButton(A(a, 0).ToLong(), A(a, 1).ToString(), A(a, 2).ToString(),
+                                               A(a, 3).ToString(), A(a, 4).ToString(), A(a, 5).ToBoolean(),
+                                               static_cast<int16_t>(A(a, 6).ToLong())));
+    });
     t.Property(
         u"CommonButtons", 17,
         [](Object& o) { return Variant(std::shared_ptr<Object>(P(o).SharedCommonButtons())); },

@@ -3,6 +3,7 @@
 // and the tool tips shown when the pointer rests on a command button or a pad.
 #include <algorithm>
 
+#include "gridlib/pad/CommonButtonPainter.h"
 #include "gridlib/pad/UltoPad.h"
 #include "gridlib/services/mdlFunction.h"
 #include "gridlib/services/mdlThemeColor.h"
@@ -64,13 +65,7 @@ PadHit UltoPad::HitTestPad(float x, float y) const {
 }
 
 void UltoPad::SetResourceCursor(int32_t id) {
-    try {
-        SetMouseIcon(container::LoadResPicture(LibraryResourceModule, id, container::vbResCursor));
-        SetMousePointer(container::vbCustom);
-    } catch (...) {
-        SetMouseIcon(nullptr);
-        SetMousePointer(container::vbDefault);
-    }
+    SetLibraryCursor(*this, id);
 }
 
 // --- the control's own mouse events (twips) ------------------------------------------------------
@@ -203,15 +198,8 @@ void UltoPad::HookMouseMove(float X, float Y) {
     const POINT p{static_cast<LONG>(X), static_cast<LONG>(Y)};
     if (PtInRect(&toolTipAnchor_, p))
         return;
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    if (currentToolTip_ && currentToolTip_->hWnd()) {
-        ScreenToClient(currentToolTip_->hWnd(), &cursor);
-        if (cursor.x >= 0 && cursor.x <= currentToolTip_->Width() && cursor.y >= 0 &&
-            cursor.y <= currentToolTip_->Height())
-            return;
-    }
-    DestroyToolTipsWindow();
+    if (!PointerOnTip(currentToolTip_))
+        DestroyToolTipsWindow();
 }
 
 void UltoPad::HookMouseHover(int16_t Button, int16_t Shift, float X, float Y) {

@@ -3,6 +3,7 @@
 // caption routine of the command-button painter.
 #include <algorithm>
 
+#include "gridlib/pad/CommonButtonPainter.h"
 #include "gridlib/pad/UltoPad.h"
 #include "gridlib/services/ScrollPainting.h"
 #include "gridlib/services/mdlDeclare.h"
@@ -24,11 +25,6 @@ int32_t R(double v) {
 struct PenScope : scrollpaint::Selected {
     PenScope(HDC dc, int32_t colour) : Selected(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour))) {}
 };
-
-void Line(HDC dc, int x1, int y1, int x2, int y2) {
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
-}
 
 } // namespace
 
@@ -276,64 +272,17 @@ void UltoPad::PaintAll(bool bRecalc) {
     BitBlt(target, L, T, w, h, mem, 0, 0, SRCCOPY);
 }
 
-void UltoPad::PaintPad(HDC dc, int32_t padIndex) {
-    // The pads themselves are drawn by the pad painter, which this frame does
-    // not carry yet: the main window shows no pads.
-    (void)dc, (void)padIndex;
-}
-
 void UltoPad::PaintDesignFrame() {
     HWND wnd = hWnd();
     if (!wnd)
         return;
     RECT rc{};
     GetClientRect(wnd, &rc);
-    HDC dc = hDC();
-    const int L = rc.left, T = rc.top, Rt = rc.right, B = rc.bottom;
-    {
-        PenScope pen(dc, LightenColor(mdlThemeColor::GlobalBorderColor, 138));
-        Line(dc, L + 1, T, Rt - 1, T);
-        Line(dc, Rt - 1, T + 1, Rt - 1, B - 1);
-        Line(dc, Rt - 2, B - 1, L, B - 1);
-        Line(dc, L, B - 2, L, T);
-    }
-    const COLORREF corner = static_cast<COLORREF>(ScaleColor(mdlThemeColor::GlobalLightColor2, 198));
-    SetPixelV(dc, L + 1, T + 1, corner);
-    SetPixelV(dc, Rt - 2, T + 1, corner);
-    SetPixelV(dc, Rt - 2, B - 2, corner);
-    SetPixelV(dc, L + 1, B - 2, corner);
-    PenScope pen(dc, mdlThemeColor::GlobalBorderColor);
-    Line(dc, L + 2, T + 1, Rt - 2, T + 1);
-    Line(dc, Rt - 2, T + 2, Rt - 2, B - 2);
-    Line(dc, Rt - 3, B - 2, L + 1, B - 2);
-    Line(dc, L + 1, B - 3, L + 1, T + 1);
+    DrawDesignFrame(hDC(), rc);
 }
 
 void UltoPad::DrawButtonCaption(HDC dc, std::u16string_view text, RECT rect) const {
-    const std::u16string face = mdlDeclare::GetUIFontName();
-    SIZE probe{};
-    GetTextExtentPoint32W(dc, face.c_str(), static_cast<int>(std::min<std::size_t>(face.size(), 2)), &probe);
-    const int32_t lineHeight = std::max<int32_t>(probe.cy, 1);
-    const int32_t height = rect.bottom - rect.top;
-    const int32_t lines = std::max<int32_t>(height / lineHeight, 1);
-    rect.left += 1;
-    rect.right -= 1;
-    std::u16string s(text);
-    if (lines == 1) {
-        DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &rect,
-                  DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_PATH_ELLIPSIS | DT_NOPREFIX);
-        return;
-    }
-    RECT measure = rect;
-    DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &measure,
-              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_CENTER);
-    int32_t block = measure.bottom - measure.top;
-    if (R(static_cast<double>(block) / lineHeight) > lines)
-        block = lines * lineHeight;
-    RECT place = rect;
-    place.top = rect.top + R((height - block) / 2.0);
-    place.bottom = place.top + block;
-    DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &place, DT_WORDBREAK | DT_EDITCONTROL | DT_CENTER);
+    DrawButtonCaptionText(dc, text, rect);
 }
 
 } // namespace tavorin
