@@ -11,7 +11,9 @@
 #include "gridlib/treegrid/Ramora.h"
 #endif
 #if TAVORIN_WITH_PAD
+#include "gridlib/pad/SuperBar.h"
 #include "gridlib/pad/UltoPad.h"
+#include "gridlib/pad/UltoTab.h"
 #endif
 
 namespace tavorin {
@@ -36,6 +38,8 @@ std::vector<ClassLibrary::Class> Classes() {
 #endif
 #if TAVORIN_WITH_PAD
     classes.push_back(UltoPadClass());
+    classes.push_back(UltoTabClass());
+    classes.push_back(SuperBarClass());
 #endif
     return classes;
 }

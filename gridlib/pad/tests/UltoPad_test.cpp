@@ -229,7 +229,8 @@ TEST_F(Frame, AtDesignTimeOnlyTheFrameIsDrawn) {
 
 TEST(PadRegistration, TheLibraryMakesTheFrameByItsName) {
     container::ObjectFactory fromTavorin;
-    EXPECT_EQ(Library().DllGetClassObject(u"Tavorin.UltoPad", &fromTavorin), S_OK);
+    for (const char16_t* name : {u"Tavorin.UltoPad", u"Tavorin.UltoTab", u"Tavorin.SuperBar"})
+        EXPECT_EQ(Library().DllGetClassObject(name, &fromTavorin), S_OK) << base::Utf16ToUtf8(name);
     container::ClassLibrary library(u"Tavorin", {UltoPadClass()});
     container::ObjectFactory factory;
     ASSERT_EQ(library.DllGetClassObject(u"Tavorin.UltoPad", &factory), S_OK);
