@@ -19,24 +19,24 @@ namespace quensel {
 
 container::ClassLibrary& QuenselLibrary() {
     using container::ClassLibrary;
-    static ClassLibrary library(
-        u"Quensel", {
-                        // The editors (their small buttons are made by the editors only).
-                        ClassLibrary::ControlClass<xATextBoxA>(u"Quensel.xATextBoxA"),
-                        ClassLibrary::ControlClass<xAUDTextBox>(u"Quensel.xAUDTextBox"),
-                        ClassLibrary::ControlClass<FlatButton>(u"Quensel.FlatButton"),
-                        ClassLibrary::ControlClass<xASpeButton>(u"Quensel.xASpeButton"),
-                        ClassLibrary::ControlClass<xAGroup>(u"Quensel.xAGroup"),
-                        ClassLibrary::ObjectClass<clsThemeColor>(u"Quensel.clsThemeColor"),
-                        // The image class, the check and option controls, the switch and the frame.
-                        ClassLibrary::ObjectClass<cPixImage>(u"Quensel.cPixImage"),
-                        ClassLibrary::ControlClass<xACheckBox>(u"Quensel.xACheckBox"),
-                        ClassLibrary::ControlClass<xAOption>(u"Quensel.xAOption"),
-                        ClassLibrary::ControlClass<xOnOff>(u"Quensel.xOnOff"),
-                        ClassLibrary::ControlClass<xAFrame>(u"Quensel.xAFrame"),
-                        // The hook control, the combo boxes and the Unicode text box.
-                        ClassLibrary::ControlClass<WinMsgHook>(u"Quensel.WinMsgHook"),
-                    });
+    static ClassLibrary library(u"Quensel",
+                                {
+                                    // The editors (their small buttons are made by the editors only).
+                                    ClassLibrary::ControlClass<xATextBoxA>(u"Quensel.xATextBoxA"),
+                                    ClassLibrary::ControlClass<xAUDTextBox>(u"Quensel.xAUDTextBox"),
+                                    ClassLibrary::ControlClass<FlatButton>(u"Quensel.FlatButton"),
+                                    ClassLibrary::ControlClass<xASpeButton>(u"Quensel.xASpeButton"),
+                                    ClassLibrary::ControlClass<xAGroup>(u"Quensel.xAGroup"),
+                                    ClassLibrary::ObjectClass<clsThemeColor>(u"Quensel.clsThemeColor"),
+                                    // The image class, the check and option controls, the switch and the frame.
+                                    ClassLibrary::ObjectClass<cPixImage>(u"Quensel.cPixImage"),
+                                    ClassLibrary::ControlClass<xACheckBox>(u"Quensel.xACheckBox"),
+                                    ClassLibrary::ControlClass<xAOption>(u"Quensel.xAOption"),
+                                    ClassLibrary::ControlClass<xOnOff>(u"Quensel.xOnOff"),
+                                    ClassLibrary::ControlClass<xAFrame>(u"Quensel.xAFrame"),
+                                    // The hook control, the combo boxes and the Unicode text box.
+                                    ClassLibrary::ControlClass<WinMsgHook>(u"Quensel.WinMsgHook"),
+                                });
     return library;
 }
 
