@@ -14,6 +14,7 @@
 #include "flatctls/frame/xAFrame.h"
 // The hook control, the combo boxes and the Unicode text box.
 #include "flatctls/frame/WinMsgHook.h"
+#include "flatctls/editors/xAComboxA.h"
 
 namespace quensel {
 
@@ -36,6 +37,7 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<xAFrame>(u"Quensel.xAFrame"),
                                     // The hook control, the combo boxes and the Unicode text box.
                                     ClassLibrary::ControlClass<WinMsgHook>(u"Quensel.WinMsgHook"),
+                                    ClassLibrary::ControlClass<xAComboxA>(u"Quensel.xAComboxA"),
                                 });
     return library;
 }

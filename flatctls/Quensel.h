@@ -10,7 +10,7 @@
 // "Quensel.xACheckBox", "Quensel.xAOption", "Quensel.xOnOff" and
 // "Quensel.xAFrame".
 // The editors: "Quensel.xATextBoxA" and "Quensel.xAUDTextBox".
-// The hook control "Quensel.WinMsgHook".
+// The hook control "Quensel.WinMsgHook" and the combo box "Quensel.xAComboxA".
 #pragma once
 
 #include "platform/container/ControlRegistry.h"
