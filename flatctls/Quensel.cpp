@@ -15,6 +15,7 @@
 // The hook control, the combo boxes and the Unicode text box.
 #include "flatctls/frame/WinMsgHook.h"
 #include "flatctls/editors/xAComboxA.h"
+#include "flatctls/editors/xATextBox.h"
 
 namespace quensel {
 
@@ -38,6 +39,7 @@ container::ClassLibrary& QuenselLibrary() {
                                     // The hook control, the combo boxes and the Unicode text box.
                                     ClassLibrary::ControlClass<WinMsgHook>(u"Quensel.WinMsgHook"),
                                     ClassLibrary::ControlClass<xAComboxA>(u"Quensel.xAComboxA"),
+                                    ClassLibrary::ControlClass<xATextBox>(u"Quensel.xATextBox"),
                                 });
     return library;
 }

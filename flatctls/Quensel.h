@@ -10,7 +10,8 @@
 // "Quensel.xACheckBox", "Quensel.xAOption", "Quensel.xOnOff" and
 // "Quensel.xAFrame".
 // The editors: "Quensel.xATextBoxA" and "Quensel.xAUDTextBox".
-// The hook control "Quensel.WinMsgHook" and the combo box "Quensel.xAComboxA".
+// The hook control "Quensel.WinMsgHook", the combo box "Quensel.xAComboxA" and
+// the Unicode text box "Quensel.xATextBox".
 #pragma once
 
 #include "platform/container/ControlRegistry.h"
