@@ -253,6 +253,8 @@ void xATextBox::LayoutContent(double h) {
     const double y = (H - h) / 2;
     const double w = W - 8 * p - b - t;
     double left = 4 * p;
+    // The tip has no design size of its own: it takes the line's height.
+    SkipFailure([&] { tip_->SetHeight(h); });
     if (!TipRightAlign()) {
         SkipFailure([&] { tip_->Move(4 * p, y); });
         left += t;

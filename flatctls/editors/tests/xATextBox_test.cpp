@@ -111,6 +111,9 @@ TEST_F(UnicodeBox, TheTipComesBeforeTheEditOrAfterIt) {
     ShowHost();
     // "ab" is 180 twips in the test font: the tip's slot is 180 + 4 pixels.
     EXPECT_EQ(box.lblTip().Left(), 60);
+    EXPECT_EQ(box.lblTip().Top(), 75);
+    EXPECT_EQ(box.lblTip().Height(), 180) << "the tip is a line high";
+    EXPECT_EQ(box.lblTip().Width(), 180);
     EXPECT_EQ(box.Text1().Left(), 300);
     EXPECT_EQ(box.Text1().Width(), 3000 - 120 - 240);
     box.SetTipRightAlign(true);
