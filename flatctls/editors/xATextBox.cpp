@@ -283,21 +283,7 @@ void xATextBox::RevealUnicodeEdit() {
 }
 
 void xATextBox::Down1Click() {
-    SkipFailure([&] { SetFocus(); });
-    ColorDown& button = Down1();
-    if (button.ArrowDown()) {
-        SuspensionPointsDownClick();
-        button.SetArrowDown(false);
-        button.SetArrowUp(true);
-        button.Refresh();
-    } else if (button.ArrowUp()) {
-        SuspensionPointsUpClick();
-        button.SetArrowUp(false);
-        button.SetArrowDown(true);
-        button.Refresh();
-    } else {
-        SuspensionPointsButtonClick();
-    }
+    ArrowOrPointsClick(SuspensionPointsDownClick, SuspensionPointsUpClick);
 }
 
 void xATextBox::UserControl_EnterFocus() {
