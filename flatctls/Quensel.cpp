@@ -16,6 +16,7 @@
 #include "flatctls/frame/WinMsgHook.h"
 #include "flatctls/editors/xAComboxA.h"
 #include "flatctls/editors/xATextBox.h"
+#include "flatctls/editors/xACombox.h"
 
 namespace quensel {
 
@@ -40,6 +41,7 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<WinMsgHook>(u"Quensel.WinMsgHook"),
                                     ClassLibrary::ControlClass<xAComboxA>(u"Quensel.xAComboxA"),
                                     ClassLibrary::ControlClass<xATextBox>(u"Quensel.xATextBox"),
+                                    ClassLibrary::ControlClass<xACombox>(u"Quensel.xACombox"),
                                 });
     return library;
 }

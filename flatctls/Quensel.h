@@ -10,8 +10,8 @@
 // "Quensel.xACheckBox", "Quensel.xAOption", "Quensel.xOnOff" and
 // "Quensel.xAFrame".
 // The editors: "Quensel.xATextBoxA" and "Quensel.xAUDTextBox".
-// The hook control "Quensel.WinMsgHook", the combo box "Quensel.xAComboxA" and
-// the Unicode text box "Quensel.xATextBox".
+// The hook control "Quensel.WinMsgHook", the combo box "Quensel.xAComboxA", the
+// Unicode text box "Quensel.xATextBox" and combo box "Quensel.xACombox".
 #pragma once
 
 #include "platform/container/ControlRegistry.h"
