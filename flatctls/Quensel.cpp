@@ -22,6 +22,11 @@
 #include "flatctls/frame/xAProgressBar.h"
 #include "flatctls/frame/RecordStatus.h"
 #include "flatctls/frame/xASplitbar.h"
+// The hook control, the combo boxes and the Unicode text box.
+#include "flatctls/frame/WinMsgHook.h"
+#include "flatctls/editors/xAComboxA.h"
+#include "flatctls/editors/xATextBox.h"
+#include "flatctls/editors/xACombox.h"
 
 namespace quensel {
 
@@ -54,6 +59,11 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<RecordStatus>(u"Quensel.RecordStatus"),
                                     ClassLibrary::ControlClass<xAHorzSplitbar>(u"Quensel.xAHorzSplitbar"),
                                     ClassLibrary::ControlClass<xAVertSplitbar>(u"Quensel.xAVertSplitbar"),
+                                    // The hook control, the combo boxes and the Unicode text box.
+                                    ClassLibrary::ControlClass<WinMsgHook>(u"Quensel.WinMsgHook"),
+                                    ClassLibrary::ControlClass<xAComboxA>(u"Quensel.xAComboxA"),
+                                    ClassLibrary::ControlClass<xATextBox>(u"Quensel.xATextBox"),
+                                    ClassLibrary::ControlClass<xACombox>(u"Quensel.xACombox"),
                                 });
     return library;
 }

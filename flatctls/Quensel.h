@@ -15,6 +15,8 @@
 // The tab control "Quensel.xATab", the progress bars "Quensel.xAProgressBar"
 // and "Quensel.ThinProgressBar", the status line "Quensel.RecordStatus" and
 // the splitter bars "Quensel.xAHorzSplitbar" and "Quensel.xAVertSplitbar".
+// The hook control "Quensel.WinMsgHook", the combo box "Quensel.xAComboxA", the
+// Unicode text box "Quensel.xATextBox" and combo box "Quensel.xACombox".
 #pragma once
 
 #include "platform/container/ControlRegistry.h"

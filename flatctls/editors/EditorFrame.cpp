@@ -320,6 +320,24 @@ void EditorFrame::Down1Click() {
     SuspensionPointsButtonClick();
 }
 
+void EditorFrame::ArrowOrPointsClick(container::Event<>& downClick, container::Event<>& upClick) {
+    SkipFailure([&] { SetFocus(); });
+    ColorDown& button = *down1_;
+    if (button.ArrowDown()) {
+        downClick();
+        button.SetArrowDown(false);
+        button.SetArrowUp(true);
+        button.Refresh();
+    } else if (button.ArrowUp()) {
+        upClick();
+        button.SetArrowUp(false);
+        button.SetArrowDown(true);
+        button.Refresh();
+    } else {
+        SuspensionPointsButtonClick();
+    }
+}
+
 // --- colours and fonts ---------------------------------------------------------------------------
 
 int32_t EditorFrame::BoxBackColour() const {

@@ -195,6 +195,11 @@ protected:
     void WriteEditKeys(container::PropertyBag& PropBag) const;
     // A click of Down1.
     virtual void Down1Click();
+    // A click of Down1 on the text boxes, whose button may show an arrow: the
+    // control takes the focus, then a down arrow raises downClick and turns
+    // up, an up arrow raises upClick and turns down, and a plain "..."
+    // button raises SuspensionPointsButtonClick.
+    void ArrowOrPointsClick(container::Event<>& downClick, container::Event<>& upClick);
     // The Show handling: back colour, black text, layout, buttons' look.
     virtual void ShowFrame();
     // Builds the children; a derived class adds its own after calling this.

@@ -107,21 +107,7 @@ void xATextBoxA::PlacePrefix(double left, double top) {
 }
 
 void xATextBoxA::Down1Click() {
-    tavorin::mdlCellEditors::SkipFailure([&] { SetFocus(); });
-    ColorDown& button = Down1();
-    if (button.ArrowDown()) {
-        SuspensionPointsDownClick();
-        button.SetArrowDown(false);
-        button.SetArrowUp(true);
-        button.Refresh();
-    } else if (button.ArrowUp()) {
-        SuspensionPointsUpClick();
-        button.SetArrowUp(false);
-        button.SetArrowDown(true);
-        button.Refresh();
-    } else {
-        SuspensionPointsButtonClick();
-    }
+    ArrowOrPointsClick(SuspensionPointsDownClick, SuspensionPointsUpClick);
 }
 
 void xATextBoxA::UserControl_EnterFocus() {

@@ -1,0 +1,144 @@
+// An information-price dialog with an area combo box and a Unicode unit-name
+// box on a real desktop (Xvfb with the SDL backend), driven with xdotool as
+// its user would: a click on the drop button opens the list of ten areas
+// under the box, a click on its third row chooses that area and closes the
+// list with the drop button released, and Chinese typed into the unit box
+// shows there (editors_combo_open.png and editors_combo.png beside the test).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "flatctls/drawing/tests/FlatTestSupport.h"
+#include "flatctls/editors/ColorDown.h"
+#include "flatctls/editors/xAComboxA.h"
+#include "flatctls/editors/xATextBox.h"
+#include "gridlib/services/mdlCellEditors.h"
+#include "platform/base/Text.h"
+#include "platform/container/ComboBox.h"
+#include "platform/container/Form.h"
+#include "platform/container/Label.h"
+#include "platform/controls/Controls.h"
+#include "testing/ControlDriver.h"
+#include "testing/Desktop.h"
+#include "unictls/UniTextBox.h"
+
+namespace quensel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+container::PropertyBag AreaSettings() {
+    container::PropertyBag bag;
+    bag.WriteProperty(u"Style", int32_t{1});
+    bag.WriteProperty(u"Text", std::u16string());
+    bag.WriteProperty(u"Tip", std::u16string(u"地区 "));
+    bag.WriteProperty(u"NoBorderShadeLine", true);
+    bag.WriteProperty(u"FlexControlHeight", true);
+    bag.WriteProperty(u"OmitMouseEnter", true);
+    return bag;
+}
+
+container::PropertyBag UnitSettings() {
+    container::PropertyBag bag;
+    bag.WriteProperty(u"Tip", std::u16string(u"单元名称 "));
+    bag.WriteProperty(u"Text", std::u16string());
+    bag.WriteProperty(u"MaxLength", int32_t{16});
+    bag.WriteProperty(u"NoBorderShadeLine", true);
+    bag.WriteProperty(u"Heightened", true);
+    bag.WriteProperty(u"ForeColor", int32_t{0});
+    return bag;
+}
+
+class frmInfoPrice : public container::Form {
+public:
+    container::PropertyBag areaBag = AreaSettings();
+    container::PropertyBag unitBag = UnitSettings();
+    xAComboxA& cboArea = Controls().Add<xAComboxA>(u"cboArea", {450, 450, 3600, 375}, &areaBag);
+    xATextBox& txtUnit = Controls().Add<xATextBox>(u"txtUnit", {450, 1050, 3600, 375}, &unitBag);
+
+    frmInfoPrice() {
+        SetCaption(u"Ferlan 信息价");
+        SetBorderStyle(container::vbFixedDialog);
+        SetBackColor(static_cast<OLE_COLOR>(mdlThemeColor::SuiteBackColor));
+        Move(1500, 1500, 4800, 5400);
+        for (const char16_t* area :
+             {u"北京", u"天津", u"上海", u"重庆", u"河北", u"山西", u"辽宁", u"吉林", u"江苏", u"浙江"}) {
+            cboArea.AddItem(area);
+        }
+    }
+};
+
+POINT ScreenPoint(HWND h, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(h, &p);
+    return p;
+}
+
+bool Click(testsupport::DesktopSession& desk, POINT p) {
+    return desk.Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
+}
+
+TEST(ComboDesktop, ARealUserChoosesAnAreaAndTypesAUnitName) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start()) {
+        GTEST_SKIP() << "No desktop for the combo test: " << desk.Why();
+    }
+    ThemeScope theme(u"ZARAR");
+    auto form = std::make_shared<frmInfoPrice>();
+    int clicks = 0;
+    form->cboArea.Click = [&] { ++clicks; };
+    form->Show();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+    desk.PumpUntilIdle();
+    container::ComboBox& combo = form->cboArea.Combo1();
+    auto dropped = [&] { return tavorin::mdlCellEditors::ListDropped(combo); };
+
+    // A click on the drop button opens the list under the box.
+    HWND drop = form->cboArea.Down1().hWnd();
+    RECT button{};
+    GetClientRect(drop, &button);
+    ASSERT_TRUE(Click(desk, ScreenPoint(drop, button.right / 2, button.bottom / 2)));
+    ASSERT_TRUE(desk.PumpUntil(dropped, 5000ms));
+    HWND list = testsupport::ComboList(combo.hWnd());
+    ASSERT_TRUE(list);
+    RECT box{}, listRect{};
+    GetWindowRect(form->cboArea.hWnd(), &box);
+    GetWindowRect(list, &listRect);
+    EXPECT_GE(listRect.top, box.bottom - 2) << "the list drops below the box";
+    EXPECT_GT(listRect.left, box.left) << "after the tip";
+    EXPECT_EQ(SendMessageW(combo.hWnd(), CB_GETCOUNT, 0, 0), 10);
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("editors_combo_open.png"));
+
+    // A click on the third row chooses it and closes the list.
+    SendMessageW(list, LB_SETTOPINDEX, 0, 0);
+    const auto h = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_TRUE(Click(desk, ScreenPoint(list, 10, 1 + 2 * h + h / 2)));
+    EXPECT_TRUE(desk.PumpUntil([&] { return form->cboArea.Text() == u"上海"; }, 5000ms))
+        << base::Utf16ToUtf8(form->cboArea.Text());
+    EXPECT_TRUE(desk.PumpUntil([&] { return !dropped(); }, 5000ms));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(form->cboArea.ListIndex(), 2);
+    EXPECT_EQ(form->cboArea.lbl().Caption(), u"上海");
+    EXPECT_TRUE(desk.PumpUntil([&] { return form->cboArea.Down1().State() == 0; }, 5000ms))
+        << "the drop button is released when the list closes";
+
+    // Typed Chinese arrives in the Unicode box.
+    HWND edit = form->txtUnit.hEditWnd();
+    RECT inner{};
+    GetClientRect(edit, &inner);
+    ASSERT_TRUE(Click(desk, ScreenPoint(edit, inner.right / 2, inner.bottom / 2)));
+    ASSERT_TRUE(desk.PumpUntil([&] { return GetFocus() == form->txtUnit.hEditWnd(); }, 5000ms));
+    ASSERT_TRUE(desk.Xdotool({"type", "--delay", "80", "材"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return form->txtUnit.Text() == u"材"; }, 5000ms))
+        << base::Utf16ToUtf8(form->txtUnit.Text());
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("editors_combo.png"));
+    form->Unload();
+    desk.PumpUntilIdle();
+}
+
+} // namespace
+} // namespace quensel::testing
