@@ -11,6 +11,8 @@
 
 #include "gridlib/report/tests/ReportControlSupport.h"
 #include "gridlib/report/tests/ReportTestSupport.h"
+#include "gridlib/services/mdlFunction.h"
+#include "gridlib/services/mdlThemeColor.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/PngDump.h"
 #include "platform/gdi/Recording.h"
@@ -303,6 +305,76 @@ TEST_F(Paint, ABadRegionPaintsNothingAndRaisesNothing) {
     r.PaintRegionCells(out.Frame(7), Main);
     EXPECT_EQ(out.rec->Count(), 0u);
     EXPECT_NO_THROW(r.Refresh());
+}
+
+} // namespace
+} // namespace tavorin::testing
+
+namespace tavorin::testing {
+namespace {
+
+constexpr int PW = 260, PH = 200;
+
+class PagePicture : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        // The picture is drawn in the build's pinned CJK font.
+        gdi::SetFixedMetricFonts(false);
+    }
+};
+
+TEST_F(PagePicture, ALandscapePageWithItsGridBindingMarginsAndNumbersMatchesItsHandCheckedPicture) {
+    UltoReport& r = MakeReport(PW, PH);
+    RPTPages& doc = r.Pages();
+    doc.SetPageWidth(3000);
+    doc.SetPageHeight(2400);
+    doc.SetBindingDistance(300);
+    const int32_t p = GridPage(doc, 3, 3, {{0, 0, 0, 1}});
+    for (auto set : {&RPTPages::SetPage_OffsetL, &RPTPages::SetPage_OffsetT, &RPTPages::SetPage_OffsetR,
+                     &RPTPages::SetPage_OffsetB})
+        (doc.*set)(p, 300);
+    for (int32_t c = 0; c < 3; ++c)
+        doc.SetColWidth(p, Main, c, 700);
+    doc.SetText(p, Main, 0, 0, u"合并单元");
+    doc.SetHorzAlign(p, Main, 0, 0, xHorzCenter);
+    doc.SetText(p, Main, 1, 0, u"名称：");
+    doc.SetHorzAlign(p, Main, 1, 0, xHorzJustify);
+    doc.SetForeColor(p, Main, 2, 2, RGB(200, 0, 0));
+    doc.SetRegion_BorderLineWidthBymm(p, Main, 0.5f);
+    doc.SetRegion_GridColor(p, Main, RGB(0, 0, 160));
+    doc.SetPage_DrawPageNumber(p, true);
+    doc.SetPage_PageNumber(p, 7);
+    doc.SetPage_PageNumberPrefix(p, u"第");
+    doc.SetPage_PageNumberSuffix(p, u"页");
+    doc.RecalcLayout(p);
+    r.Refresh();
+    headless.Pump();
+
+    // Probes of the picture's parts: the page (left edge at 450 twips, 30
+    // pixels, 200 wide), its border, the shadow's first pixel (the border
+    // colour scaled by 168/255) and the region's grid colour.
+    HWND w = r.hWnd();
+    EXPECT_EQ(headless.PixelAt(w, 100, 150), RGB(255, 255, 255));
+    EXPECT_EQ(headless.PixelAt(w, 229, 100), static_cast<COLORREF>(mdlThemeColor::GlobalBorderColor));
+    EXPECT_EQ(headless.PixelAt(w, 230, 100), static_cast<COLORREF>(ScaleColor(mdlThemeColor::GlobalBorderColor, 168)));
+    EXPECT_EQ(headless.PixelAt(w, 100, 180), static_cast<COLORREF>(ScaleColor(mdlThemeColor::GlobalBorderColor, 168)));
+    EXPECT_EQ(headless.PixelAt(w, 100, 60), RGB(0, 0, 160));
+    EXPECT_EQ(headless.PixelAt(w, 5, 5), static_cast<COLORREF>(mdlThemeColor::GlobalDarkColor));
+
+    auto actual = gdi::Bitmap::Create(PW, PH, 32);
+    ASSERT_NE(actual, nullptr);
+    for (int y = 0; y < PH; ++y)
+        for (int x = 0; x < PW; ++x)
+            actual->SetPixel(x, y, gdi::PixelFromColorRef(headless.PixelAt(r.hWnd(), x, y)));
+    const std::string expectedPath = std::string(FERLAN_SOURCE_DIR) + "/gridlib/report/tests/expected/report_page.png";
+    std::unique_ptr<gdi::Bitmap> expected = gdi::ReadPng(expectedPath);
+    if (!expected) {
+        gdi::WritePng(*actual, "report_page.actual.png", gdi::PngAlpha::Opaque);
+        FAIL() << "no expected picture at " << expectedPath << "; the actual one is report_page.actual.png";
+    }
+    // Drawn and compared losslessly.
+    EXPECT_TRUE(testsupport::ImagesMatch(*actual, *expected, 0, "report_page"));
 }
 
 } // namespace
