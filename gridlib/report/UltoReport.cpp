@@ -105,6 +105,7 @@ void UltoReport::StartRunTime() {
         scrollBars_->SetRefuseMouseWheelMsg(false);
         scrollBars_->SetSmallChange(efsHorizontal, base::CLng(6 / pixelsPerTwipX_));
         scrollBars_->SetSmallChange(efsVertical, base::CLng(6 / pixelsPerTwipY_));
+        ConnectScrollBars();
     }
     SetScrollBarMinMaxButtonStyle(scrollBarMinMaxButtonStyle_);
 }
@@ -178,7 +179,15 @@ void UltoReport::ShowError(std::u16string_view firstLine, std::u16string_view ti
     MessageBoxW(hWnd(), text.c_str(), caption.c_str(), MB_ICONINFORMATION);
 }
 
+void UltoReport::ConnectScrollBars() {
+    // A new bar value moves the pages: the placement reads the bars' values.
+    auto moved = [this](EFSScrollBarConstants&, float&) { RedrawControl(true); };
+    connections_.push_back(scrollBars_->Scroll.Connect(moved));
+    connections_.push_back(scrollBars_->ThumbMove.Connect(moved));
+}
+
 void UltoReport::UserControl_Terminate() {
+    connections_.clear();
     pages_.reset();
     if (scrollBars_) {
         scrollBars_->Delete();
@@ -313,6 +322,28 @@ DispatchTable MakeTable() {
         R(o).Refresh();
         return Variant();
     });
+    t.Method(u"SelectAll", ++id, [](Object& o, std::span<Variant>) {
+        R(o).SelectAll();
+        return Variant();
+    });
+    t.Method(u"GetCellRect", ++id, [](Object& o, std::span<Variant> a) {
+        if (a.size() < 8)
+            return Variant();
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        R(o).GetCellRect(a[0].ToLong(), a[1].ToLong(), a[2].ToLong(), a[3].ToLong(), x1, y1, x2, y2);
+        a[4] = Variant(x1);
+        a[5] = Variant(y1);
+        a[6] = Variant(x2);
+        a[7] = Variant(y2);
+        return Variant();
+    });
+    t.Method(u"EnsurePageVisible", ++id, [](Object& o, std::span<Variant> a) {
+        if (!a.empty())
+            R(o).EnsurePageVisible(a[0].ToLong());
+        return Variant();
+    });
+    t.Method(u"HaveActiveCells", ++id,
+             [](Object& o, std::span<Variant>) { return Variant(R(o).HaveActiveCells()); });
     t.Method(u"RefreshScrollBarStatus", ++id, [](Object& o, std::span<Variant>) {
         R(o).RefreshScrollBarStatus();
         return Variant();

@@ -19,7 +19,8 @@
 //
 // Sections: interface; plain properties; properties with effects; geometry
 // and state; painting (UltoReportPaint.cpp); region grid painting
-// (UltoReportGrid.cpp); container events (UltoReport.cpp).
+// (UltoReportGrid.cpp); picking and the active area (UltoReportPick.cpp);
+// container events (UltoReport.cpp).
 #pragma once
 
 #include <cstdint>
@@ -148,6 +149,37 @@ public:
     // Repaints the whole control with the page placement recomputed.
     void Refresh() override { RedrawControl(true); }
 
+    // --- picking and the active area (UltoReportPick.cpp) ----------------------------------------------
+    // The active region becomes the active area, anchor (0, 0).
+    void SelectAll();
+    // The cell's, or its merged range's, rectangle in client pixels.
+    void GetCellRect(int32_t lPageIndexBase0, int32_t lRegionIndexBase0, int32_t lRow, int32_t lCol, int32_t& x1,
+                     int32_t& y1, int32_t& X2, int32_t& Y2);
+    // Scrolls the page to the top of the view when the vertical bar is shown.
+    void EnsurePageVisible(int32_t lPageIndexBase0);
+    // True when page, region, the four bounds and both corner cells are set.
+    bool HaveActiveCells() const;
+
+    // The hit tests, in control twips: -1 for no page or region; a row or
+    // column not hit gives found False and the clamped index.
+    struct Hit {
+        bool found = false;
+        int32_t index = 0;
+        bool operator==(const Hit&) const = default;
+    };
+    int32_t HitTestPage(float y);
+    int32_t HitTestRegion(int32_t page, float x, float y);
+    Hit HitTestRow(int32_t page, int32_t region, float y);
+    Hit HitTestCol(int32_t page, int32_t region, float x);
+    RECT GetCellPixelRect(int32_t page, int32_t region, int32_t row, int32_t col);
+    // Sets the four bounds from two corner cells, widened over merged ranges.
+    void SetActiveArea(int32_t page, int32_t region, int32_t r1, int32_t c1, int32_t r2, int32_t c2);
+    // Sets the anchor and the opposite corner cells.
+    void SetActiveCorners(int32_t downRow, int32_t downCol, int32_t upRow, int32_t upCol);
+    static bool IsBetween(int32_t value, int32_t bound1, int32_t bound2);
+    static int16_t GetAnchorCorner(const RECT& area, const RECT& anchor);
+    void PaintActiveArea(HDC dc);
+
     // --- geometry and state, read by the painters and the tests --------------------------------------
     static constexpr float PageShadowSize = 30, PageSpacing = 60;
     float PagesLeft() const { return pagesLeft_; }
@@ -209,6 +241,7 @@ private:
     bool BindingAtTop();
     void PaintCellText(const PageFrame& f, const RPTCell& cell, const RECT& block);
     PageFrame ScreenFrame(HDC dc, int32_t k) const;
+    void ConnectScrollBars();
 
     // Plain properties.
     float zoom_ = 1.0f;
@@ -243,6 +276,7 @@ private:
     int32_t firstVisiblePage_ = 0, lastVisiblePage_ = 0;
     std::shared_ptr<cHookClass> m_cMT;
     std::unique_ptr<SuperScrollBars> scrollBars_;
+    std::vector<container::Connection> connections_;
 };
 
 // The report page control's class for the library's registration

@@ -158,8 +158,11 @@ void UltoReport::RedrawControl(bool RecalcScrollBars) {
     }
     if (RecalcScrollBars)
         UpdateScrollBars();
-    if (Pages().PagesCount() >= 1)
+    if (Pages().PagesCount() >= 1) {
         PaintVisiblePages(mem, InnerHeight());
+        if (activeRegion_ >= 0 && drawFocusRegion_)
+            PaintActiveArea(mem);
+    }
     scrollpaint::Outline(mem, client, mdlThemeColor::GlobalBorderColor);
     release.copy = true;
 }
