@@ -220,11 +220,14 @@ void UltoReport::SetEnabled(bool value) {
 
 void UltoReport::SetPageBrowseStyle(xRptPageBrowseStyleContants value) {
     pageBrowseStyle_ = value;
+    PropertyChanged(u"PageBrowseStyle");
 }
 
 void UltoReport::SetScrollBarMinMaxButtonStyle(xScrollBarMinMaxButtonConstants value) {
     scrollBarMinMaxButtonStyle_ = value;
-    if (!scrollBars_)
+    PropertyChanged(u"ScrollBarMinMaxButtonStyle");
+    // Another value is kept and changes no bar.
+    if (!scrollBars_ || value < xScrollBarMinMaxButtonNone || value > xScrollBarMinMaxButtonBoth)
         return;
     scrollBars_->SetShowMinMaxArrow(efsHorizontal,
                                     value == xScrollBarMinMaxButtonHorz || value == xScrollBarMinMaxButtonBoth);

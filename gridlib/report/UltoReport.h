@@ -20,7 +20,7 @@
 // Sections: interface; plain properties; properties with effects; geometry
 // and state; painting (UltoReportPaint.cpp); region grid painting
 // (UltoReportGrid.cpp); picking and the active area (UltoReportPick.cpp);
-// container events (UltoReport.cpp).
+// commands (UltoReportView.cpp); container events (UltoReport.cpp).
 #pragma once
 
 #include <cstdint>
@@ -137,7 +137,10 @@ public:
     void SetPageBrowseStyle(xRptPageBrowseStyleContants value);
     // The document's binding position.
     xRptPageBindingPositionContants BindingPosition() { return Pages().BindingPosition(); }
-    void SetBindingPosition(xRptPageBindingPositionContants value) { Pages().SetBindingPosition(value); }
+    void SetBindingPosition(xRptPageBindingPositionContants value) {
+        Pages().SetBindingPosition(value);
+        PropertyChanged(u"BindingPosition");
+    }
     xScrollBarMinMaxButtonConstants ScrollBarMinMaxButtonStyle() const { return scrollBarMinMaxButtonStyle_; }
     // Shows the go-to-start and go-to-end buttons of the bars it names.
     void SetScrollBarMinMaxButtonStyle(xScrollBarMinMaxButtonConstants value);
@@ -179,6 +182,35 @@ public:
     static bool IsBetween(int32_t value, int32_t bound1, int32_t bound2);
     static int16_t GetAnchorCorner(const RECT& area, const RECT& anchor);
     void PaintActiveArea(HDC dc);
+
+    // --- commands (UltoReportView.cpp) --------------------------------------------------------------------
+    // Merges the active area; the new range's id, 0 without active cells.
+    int32_t Merge();
+    // Dissolves every merged range that meets the active area.
+    void DisMerge();
+    // Draws the page's contents and pictures on any device context, the
+    // page's corner on the sheet's physical corner.
+    void PrintReport(HDC& destDC, int32_t lPageIndexBase0, float ZoomFactor);
+    void MakePageVertCenterAlign(int32_t lPageIndexBase0);
+    void MakePageHorzCenterAlign(int32_t lPageIndexBase0);
+    // Fit the Main table between the margins by widening its widest column
+    // (tallest row); True when it was changed.
+    bool CompensatedOffSetL(int32_t lPageIndexBase0, float LeftMarginBymm, float RightMarginBymm,
+                            bool ReverseOrder);
+    bool CompensatedOffsetT(int32_t lPageIndexBase0, float TopMarginBymm, float BottomMarginBymm,
+                            bool ReverseOrder);
+    float FitHeightZoom();
+    float FitWidthZoom();
+    float FitPageZoom();
+    void ZoomFitHeight();
+    void ZoomFitWidth();
+    void ZoomFitPage();
+    // Zoom within 0.25 .. 4, the page point under (BaseX, BaseY) kept there.
+    void SetPageZoom(float sZoom, float BaseX, float BaseY);
+    void ScrollPageDn();
+    void ScrollPageUp();
+    void ScrollHome();
+    void ScrollEnd();
 
     // --- geometry and state, read by the painters and the tests --------------------------------------
     static constexpr float PageShadowSize = 30, PageSpacing = 60;
@@ -242,6 +274,9 @@ private:
     void PaintCellText(const PageFrame& f, const RPTCell& cell, const RECT& block);
     PageFrame ScreenFrame(HDC dc, int32_t k) const;
     void ConnectScrollBars();
+    bool VerticalBarShown() const;
+    bool HorizontalBarShown() const;
+    void ScrollPageBy(float sign);
 
     // Plain properties.
     float zoom_ = 1.0f;
