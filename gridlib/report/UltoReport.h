@@ -20,7 +20,8 @@
 // Sections: interface; plain properties; properties with effects; geometry
 // and state; painting (UltoReportPaint.cpp); region grid painting
 // (UltoReportGrid.cpp); picking and the active area (UltoReportPick.cpp);
-// commands (UltoReportView.cpp); container events (UltoReport.cpp).
+// commands (UltoReportView.cpp); editing and files (UltoReportEdit.cpp);
+// container events (UltoReport.cpp).
 #pragma once
 
 #include <cstdint>
@@ -211,6 +212,35 @@ public:
     void ScrollPageUp();
     void ScrollHome();
     void ScrollEnd();
+
+    // --- editing and files (UltoReportEdit.cpp) ----------------------------------------------------------
+    // The four bounds and both corner cells become -1; page and region stay.
+    void ClearActiveArea();
+    // Rows or columns as many as the active area holds, before it; the area
+    // moves with its cells. The deletions remove them and clear the area.
+    void InsertCols();
+    void InsertRows();
+    void DeleteCols();
+    void DeleteRows();
+    // The document's files; the loads clear the active area first.
+    void SavePageToFileName(int32_t lPageIndexBase0, std::u16string_view FileName);
+    void LoadPageFromFileName(int32_t lPageIndexBase0, std::u16string_view FileName);
+    void LoadPageFromFileName_OmitPredefinedPara(int32_t lPageIndexBase0, std::u16string_view FileName);
+    void SavePagesToFileName(std::u16string_view FileName);
+    void LoadPagesFromFileName(std::u16string_view FileName);
+    void SaveRegionToFileName(int32_t lPageIndexBase0, int32_t lRegionIndexBase0, std::u16string_view FileName);
+    void LoadRegionFromFileName(int32_t lPageIndexBase0, int32_t lRegionIndexBase0, std::u16string_view FileName);
+    // Records in a file the caller opened by number, at a 1-based position;
+    // each gives the position after its record.
+    int32_t SavePageToFileNumber(int32_t lPageIndexBase0, int16_t FileNumber, int32_t BeginFilePos);
+    int32_t LoadPageFromFileNumber(int32_t lPageIndexBase0, int16_t FileNumber, int32_t BeginFilePos);
+    int32_t SavePagesToFileNumber(int16_t FileNumber, int32_t BeginFilePos);
+    int32_t LoadPagesFromFileNumber(int16_t FileNumber, int32_t BeginFilePos);
+    // Shares the document given (not a copy).
+    void LoadExternalPages(std::shared_ptr<RPTPages>& ExternalPages);
+    // Whether the cell's text needs more room than its cell gives at the
+    // current zoom; `text` receives a non-empty cell text.
+    bool IsCellTextClipped(int32_t page, int32_t region, int32_t row, int32_t col, std::u16string& text);
 
     // --- geometry and state, read by the painters and the tests --------------------------------------
     static constexpr float PageShadowSize = 30, PageSpacing = 60;
