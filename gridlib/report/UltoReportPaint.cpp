@@ -132,10 +132,8 @@ void UltoReport::RedrawControl(bool RecalcScrollBars) {
         HDC target, mem;
         HBITMAP bitmap;
         HGDIOBJ old;
-        PAINTSTRUCT ps{};
         bool copy = false;
         ~Release() {
-            EndPaint(wnd, &ps);
             if (copy) {
                 RECT r{};
                 GetClientRect(wnd, &r);
@@ -146,7 +144,8 @@ void UltoReport::RedrawControl(bool RecalcScrollBars) {
             DeleteDC(mem);
         }
     } release{wnd, target, mem, bitmap, oldBitmap};
-    BeginPaint(wnd, &release.ps);
+    // The whole window is drawn now: a pending update is consumed.
+    ValidateRect(wnd, nullptr);
 
     HDC handed = mem;
     bool bSuccess = false;
