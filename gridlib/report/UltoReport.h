@@ -150,8 +150,9 @@ public:
     HWND hWnd() const override { return container::UserControl::hWnd(); }
     // Places the pages and sizes the scroll bars; nothing is repainted.
     void RefreshScrollBarStatus() { UpdateScrollBars(); }
-    // Repaints the whole control with the page placement recomputed.
-    void Refresh() override { RedrawControl(true); }
+    // Repaints the whole control with the page placement recomputed, as the
+    // container's paint does (a failure shows the paint error box).
+    void Refresh() override { UserControl_Paint(); }
 
     // --- picking and the active area (UltoReportPick.cpp) ----------------------------------------------
     // The active region becomes the active area, anchor (0, 0).

@@ -5,7 +5,10 @@
 
 #include "gridlib/report/tests/ReportControlSupport.h"
 #include "gridlib/services/cHookClass.h"
+#include "platform/gdi/DeviceContext.h"
 #include "gridlib/services/mdlThemeColor.h"
+#include "platform/container/Dispatch.h"
+#include "testing/UiDriver.h"
 
 namespace tavorin::testing {
 namespace {
@@ -146,6 +149,44 @@ TEST_F(Control, InDesignModeTheControlShowsTheThemeDarkColourAndHasNoHookOrBars)
     EXPECT_EQ(r.BackColor(), static_cast<OLE_COLOR>(mdlThemeColor::GlobalDarkColor));
     EXPECT_EQ(r.HookObject(), nullptr);
     EXPECT_EQ(r.ScrollBars(), nullptr);
+}
+
+TEST_F(Control, TheEventsHaveTheirDispatchIdsAndALateBoundSinkAnswersByReference) {
+    UltoReport& r = MakeReport(200, 150);
+    const container::DispatchTable& t = *r.Members();
+    EXPECT_EQ(t.EventNames(),
+              (std::vector<std::u16string>{u"ActivePageSelected", u"MouseUp", u"MouseDown", u"EndHorzRulerDragging",
+                                           u"EndVertRulerDragging", u"BeforeTextEditted", u"TextChange", u"DblClick",
+                                           u"CustomPaintBackGroundBK", u"PaintOutsideConnectionDataScource",
+                                           u"BeforePaintEmptyPage", u"ShowWindowCenterPage", u"MouseHoverOnCell",
+                                           u"ClearText"}));
+    r.Pages().AddNewPage(xRPTPageGridRegion, u"", false, -2);
+    std::vector<int32_t> centre;
+    container::Connection c1 = t.ConnectEvent(r, container::DISPID{12}, [&](std::span<container::Variant> a) {
+        centre.push_back(a[0].ToLong());
+    });
+    container::Connection c2 = t.ConnectEvent(r, container::DISPID{9}, [&](std::span<container::Variant> a) {
+        a[5] = container::Variant(true); // bSuccess: the host painted the background
+    });
+    r.Refresh();
+    EXPECT_EQ(centre, std::vector<int32_t>{0});
+    EXPECT_NE(headless.PixelAt(r.hWnd(), 3, 3), static_cast<COLORREF>(mdlThemeColor::GlobalDarkColor));
+}
+
+TEST_F(Control, APaintFailureShowsTheControlsOwnErrorBox) {
+    testsupport::UiDriver ui;
+    UltoReport& r = MakeReport(200, 150);
+    r.Events().CustomPaintBackGroundBK = [](HDC&, int32_t, int32_t, int32_t, int32_t, bool&) {
+        throw base::ErrorInfo(5, u"无效的过程调用", u"宿主");
+    };
+    const std::size_t objects = gdi::LiveGdiObjectCount();
+    EXPECT_NO_THROW(r.Refresh());
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    EXPECT_EQ(ui.MessageBoxes()[0].caption, u"Errer Code:UserControl_Paint");
+    EXPECT_EQ(ui.MessageBoxes()[0].text,
+              u"绘制部件时发生异常！\r\n\r\n错误代码： 5\r\n错误描述： 无效的过程调用\r\n源 ： 宿主");
+    EXPECT_EQ(ui.MessageBoxes()[0].type & MB_ICONINFORMATION, static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_EQ(gdi::LiveGdiObjectCount(), objects) << "the failed redraw released its objects";
 }
 
 // --- page placement and scroll ranges ---------------------------------------------------------------
