@@ -25,12 +25,12 @@
 #include "bench/Pair.h"
 #include "gridlib/report/RPTPages.h"
 #include "gridlib/report/UltoReport.h"
-#include "platform/container/Form.h"
-#include "platform/container/PropertyBag.h"
-#include "platform/display/Headless.h"
 #include "platform/base/Files.h"
 #include "platform/base/ReplaceFile.h"
 #include "platform/base/Text.h"
+#include "platform/container/Form.h"
+#include "platform/container/PropertyBag.h"
+#include "platform/display/Headless.h"
 
 namespace {
 

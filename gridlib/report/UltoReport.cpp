@@ -77,8 +77,8 @@ void UltoReport::UserControl_ReadProperties(container::PropertyBag& PropBag) {
         waterMarkEscapement_ = PropBag.ReadProperty(u"WaterMarkEscapement", int32_t{300});
         pageDataSource_ =
             static_cast<xRptPageDataSourceContants>(PropBag.ReadProperty(u"PageDataSource", int32_t{0}));
-        SetBindingPosition(
-            static_cast<xRptPageBindingPositionContants>(PropBag.ReadProperty(u"BindingPosition", int16_t{0})));
+        SetBindingPosition(static_cast<xRptPageBindingPositionContants>(
+            PropBag.ReadProperty(u"BindingPosition", int16_t{0})));
         scrollBarMinMaxButtonStyle_ = static_cast<xScrollBarMinMaxButtonConstants>(
             PropBag.ReadProperty(u"ScrollBarMinMaxButtonStyle", int32_t{3}));
         if (!Ambient().UserMode())
@@ -172,9 +172,9 @@ void UltoReport::UserControl_Paint() {
 
 void UltoReport::ShowError(std::u16string_view firstLine, std::u16string_view title, int32_t number,
                            std::u16string_view description, std::u16string_view source) {
-    const std::u16string text = std::u16string(firstLine) + u"\r\n\r\n错误代码： " + base::CStr(int64_t{number}) +
-                                u"\r\n错误描述： " + std::u16string(description) + u"\r\n源 ： " +
-                                std::u16string(source);
+    const std::u16string text = std::u16string(firstLine) + u"\r\n\r\n错误代码： " +
+                                base::CStr(int64_t{number}) + u"\r\n错误描述： " +
+                                std::u16string(description) + u"\r\n源 ： " + std::u16string(source);
     const std::u16string caption(title);
     MessageBoxW(hWnd(), text.c_str(), caption.c_str(), MB_ICONINFORMATION);
 }
@@ -229,10 +229,10 @@ void UltoReport::SetScrollBarMinMaxButtonStyle(xScrollBarMinMaxButtonConstants v
     // Another value is kept and changes no bar.
     if (!scrollBars_ || value < xScrollBarMinMaxButtonNone || value > xScrollBarMinMaxButtonBoth)
         return;
-    scrollBars_->SetShowMinMaxArrow(efsHorizontal,
-                                    value == xScrollBarMinMaxButtonHorz || value == xScrollBarMinMaxButtonBoth);
-    scrollBars_->SetShowMinMaxArrow(efsVertical,
-                                    value == xScrollBarMinMaxButtonVert || value == xScrollBarMinMaxButtonBoth);
+    scrollBars_->SetShowMinMaxArrow(efsHorizontal, value == xScrollBarMinMaxButtonHorz ||
+                                                       value == xScrollBarMinMaxButtonBoth);
+    scrollBars_->SetShowMinMaxArrow(efsVertical, value == xScrollBarMinMaxButtonVert ||
+                                                     value == xScrollBarMinMaxButtonBoth);
 }
 
 float UltoReport::InnerWidth() const {
@@ -243,7 +243,8 @@ float UltoReport::InnerHeight() const {
     return static_cast<float>(ScaleHeight());
 }
 
-// --- members and events by name ------------------------------------------------------------------------------
+// --- members and events by name
+// ------------------------------------------------------------------------------
 
 namespace {
 
@@ -273,7 +274,8 @@ DispatchTable MakeTable() {
     Prop(t, u"DrawEndEllipsisWhenSingleLine", ++id, &UltoReport::DrawEndEllipsisWhenSingleLine,
          &UltoReport::SetDrawEndEllipsisWhenSingleLine);
     Prop(t, u"WaterMarkString", ++id, &UltoReport::WaterMarkString, &UltoReport::SetWaterMarkString);
-    Prop(t, u"WaterMarkEscapement", ++id, &UltoReport::WaterMarkEscapement, &UltoReport::SetWaterMarkEscapement);
+    Prop(t, u"WaterMarkEscapement", ++id, &UltoReport::WaterMarkEscapement,
+         &UltoReport::SetWaterMarkEscapement);
     Prop(t, u"CanDragRuler", ++id, &UltoReport::CanDragRuler, &UltoReport::SetCanDragRuler);
     Prop(t, u"DrawFocusRegion", ++id, &UltoReport::DrawFocusRegion, &UltoReport::SetDrawFocusRegion);
     Prop(t, u"Editable", ++id, &UltoReport::Editable, &UltoReport::SetEditable);
@@ -301,17 +303,20 @@ DispatchTable MakeTable() {
         u"Enabled", ++id, [](Object& o) { return Variant(R(o).Enabled()); },
         [](Object& o, const Variant& v) { R(o).SetEnabled(v.ToBoolean()); });
     t.Property(
-        u"PageDataSource", ++id, [](Object& o) { return Variant(static_cast<int32_t>(R(o).PageDataSource())); },
+        u"PageDataSource", ++id,
+        [](Object& o) { return Variant(static_cast<int32_t>(R(o).PageDataSource())); },
         [](Object& o, const Variant& v) {
             R(o).SetPageDataSource(static_cast<xRptPageDataSourceContants>(v.ToLong()));
         });
     t.Property(
-        u"PageBrowseStyle", ++id, [](Object& o) { return Variant(static_cast<int32_t>(R(o).PageBrowseStyle())); },
+        u"PageBrowseStyle", ++id,
+        [](Object& o) { return Variant(static_cast<int32_t>(R(o).PageBrowseStyle())); },
         [](Object& o, const Variant& v) {
             R(o).SetPageBrowseStyle(static_cast<xRptPageBrowseStyleContants>(v.ToLong()));
         });
     t.Property(
-        u"BindingPosition", ++id, [](Object& o) { return Variant(static_cast<int16_t>(R(o).BindingPosition())); },
+        u"BindingPosition", ++id,
+        [](Object& o) { return Variant(static_cast<int16_t>(R(o).BindingPosition())); },
         [](Object& o, const Variant& v) {
             R(o).SetBindingPosition(static_cast<xRptPageBindingPositionContants>(v.ToLong()));
         });

@@ -158,8 +158,8 @@ public:
     // The active region becomes the active area, anchor (0, 0).
     void SelectAll();
     // The cell's, or its merged range's, rectangle in client pixels.
-    void GetCellRect(int32_t lPageIndexBase0, int32_t lRegionIndexBase0, int32_t lRow, int32_t lCol, int32_t& x1,
-                     int32_t& y1, int32_t& X2, int32_t& Y2);
+    void GetCellRect(int32_t lPageIndexBase0, int32_t lRegionIndexBase0, int32_t lRow, int32_t lCol,
+                     int32_t& x1, int32_t& y1, int32_t& X2, int32_t& Y2);
     // Scrolls the page to the top of the view when the vertical bar is shown.
     void EnsurePageVisible(int32_t lPageIndexBase0);
     // True when page, region, the four bounds and both corner cells are set.
@@ -229,8 +229,10 @@ public:
     void LoadPageFromFileName_OmitPredefinedPara(int32_t lPageIndexBase0, std::u16string_view FileName);
     void SavePagesToFileName(std::u16string_view FileName);
     void LoadPagesFromFileName(std::u16string_view FileName);
-    void SaveRegionToFileName(int32_t lPageIndexBase0, int32_t lRegionIndexBase0, std::u16string_view FileName);
-    void LoadRegionFromFileName(int32_t lPageIndexBase0, int32_t lRegionIndexBase0, std::u16string_view FileName);
+    void SaveRegionToFileName(int32_t lPageIndexBase0, int32_t lRegionIndexBase0,
+                              std::u16string_view FileName);
+    void LoadRegionFromFileName(int32_t lPageIndexBase0, int32_t lRegionIndexBase0,
+                                std::u16string_view FileName);
     // Records in a file the caller opened by number, at a 1-based position;
     // each gives the position after its record.
     int32_t SavePageToFileNumber(int32_t lPageIndexBase0, int16_t FileNumber, int32_t BeginFilePos);
@@ -275,9 +277,10 @@ public:
 
     // Column and row edges of a region in device pixels (not yet rounded).
     float ColLeftPixels(int32_t page, int32_t region, int32_t col, float zoom, float factorX, float pageLeft);
-    float ColRightPixels(int32_t page, int32_t region, int32_t col, float zoom, float factorX, float pageLeft);
-    float RowTopPixels(int32_t page, int32_t region, int32_t row, float zoom, float factorY, float firstPageTop,
-                       int32_t slot);
+    float ColRightPixels(int32_t page, int32_t region, int32_t col, float zoom, float factorX,
+                         float pageLeft);
+    float RowTopPixels(int32_t page, int32_t region, int32_t row, float zoom, float factorY,
+                       float firstPageTop, int32_t slot);
     float RowBottomPixels(int32_t page, int32_t region, int32_t row, float zoom, float factorY,
                           float firstPageTop, int32_t slot);
 

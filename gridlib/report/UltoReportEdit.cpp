@@ -68,7 +68,8 @@ void UltoReport::LoadPageFromFileName(int32_t lPageIndexBase0, std::u16string_vi
     Pages().LoadPageFromFileName(lPageIndexBase0, FileName);
 }
 
-void UltoReport::LoadPageFromFileName_OmitPredefinedPara(int32_t lPageIndexBase0, std::u16string_view FileName) {
+void UltoReport::LoadPageFromFileName_OmitPredefinedPara(int32_t lPageIndexBase0,
+                                                         std::u16string_view FileName) {
     ClearActiveArea();
     Pages().LoadPageFromFileName_OmitPredefinedPara(lPageIndexBase0, FileName);
 }
@@ -97,7 +98,8 @@ int32_t UltoReport::SavePageToFileNumber(int32_t lPageIndexBase0, int16_t FileNu
     return Position(Pages().WritePageRecord(lPageIndexBase0, FileNumber, BeginFilePos));
 }
 
-int32_t UltoReport::LoadPageFromFileNumber(int32_t lPageIndexBase0, int16_t FileNumber, int32_t BeginFilePos) {
+int32_t UltoReport::LoadPageFromFileNumber(int32_t lPageIndexBase0, int16_t FileNumber,
+                                           int32_t BeginFilePos) {
     return Position(Pages().ReadPageRecord(lPageIndexBase0, FileNumber, BeginFilePos));
 }
 
@@ -114,9 +116,11 @@ void UltoReport::LoadExternalPages(std::shared_ptr<RPTPages>& ExternalPages) {
     pages_ = ExternalPages;
 }
 
-// --- the clipped-text test ------------------------------------------------------------------------------------
+// --- the clipped-text test
+// ------------------------------------------------------------------------------------
 
-bool UltoReport::IsCellTextClipped(int32_t page, int32_t region, int32_t row, int32_t col, std::u16string& text) {
+bool UltoReport::IsCellTextClipped(int32_t page, int32_t region, int32_t row, int32_t col,
+                                   std::u16string& text) {
     RPTPages& doc = Pages();
     const std::u16string cellText = doc.Text(page, region, row, col);
     if (cellText.empty())

@@ -26,7 +26,8 @@ struct UltoReportEvents {
     container::Event<int32_t, int32_t, Str, int32_t, int32_t, Str&, bool&> TextChange;
     container::Event<int16_t> DblClick;
     container::Event<HDC&, int32_t, int32_t, int32_t, int32_t, bool&> CustomPaintBackGroundBK;
-    container::Event<HDC, int32_t, float, float, float, float, float, int32_t> PaintOutsideConnectionDataScource;
+    container::Event<HDC, int32_t, float, float, float, float, float, int32_t>
+        PaintOutsideConnectionDataScource;
     container::Event<int32_t> BeforePaintEmptyPage;
     container::Event<int32_t> ShowWindowCenterPage;
     container::Event<int32_t, container::Variant, int32_t, int32_t> MouseHoverOnCell;

@@ -64,7 +64,8 @@ HFONT ShrunkFont(HDC dc, LOGFONTA lf, float size, float scale, float zoom) {
 
 } // namespace
 
-// --- column and row edges ------------------------------------------------------------------------------------
+// --- column and row edges
+// ------------------------------------------------------------------------------------
 
 float UltoReport::ColLeftPixels(int32_t page, int32_t region, int32_t col, float zoom, float factorX,
                                 float pageLeft) {
@@ -80,20 +81,21 @@ float UltoReport::ColRightPixels(int32_t page, int32_t region, int32_t col, floa
 float UltoReport::RowTopPixels(int32_t page, int32_t region, int32_t row, float zoom, float factorY,
                                float firstPageTop, int32_t slot) {
     RPTPages& doc = Pages();
-    return ((doc.PageHeight() * zoom + PageShadowSize + PageSpacing) * static_cast<float>(slot) + firstPageTop +
-            doc.RowTop(page, region, row) * zoom) *
+    return ((doc.PageHeight() * zoom + PageShadowSize + PageSpacing) * static_cast<float>(slot) +
+            firstPageTop + doc.RowTop(page, region, row) * zoom) *
            factorY;
 }
 
 float UltoReport::RowBottomPixels(int32_t page, int32_t region, int32_t row, float zoom, float factorY,
                                   float firstPageTop, int32_t slot) {
     RPTPages& doc = Pages();
-    return ((doc.PageHeight() * zoom + PageShadowSize + PageSpacing) * static_cast<float>(slot) + firstPageTop +
-            (doc.RowTop(page, region, row) + doc.RowHeight(page, region, row)) * zoom) *
+    return ((doc.PageHeight() * zoom + PageShadowSize + PageSpacing) * static_cast<float>(slot) +
+            firstPageTop + (doc.RowTop(page, region, row) + doc.RowHeight(page, region, row)) * zoom) *
            factorY;
 }
 
-// --- the region ---------------------------------------------------------------------------------------------------
+// --- the region
+// ---------------------------------------------------------------------------------------------------
 
 void UltoReport::PaintRegionCells(const PageFrame& f, int32_t region) {
     RPTPages& doc = Pages();
@@ -165,12 +167,13 @@ void UltoReport::PaintRegionCells(const PageFrame& f, int32_t region) {
     PenLine(f.dc, after ? insideWidth : borderWidth, gridColour, L, B, R, B);
 }
 
-// --- cell text ----------------------------------------------------------------------------------------------------
+// --- cell text
+// ----------------------------------------------------------------------------------------------------
 
 void UltoReport::PaintCellText(const PageFrame& f, const RPTCell& cell, const RECT& block) {
     RPTPages& doc = Pages();
-    RECT text{block.left + Px(30 * f.factorX), block.top + Px(30 * f.factorY), block.right - Px(15 * f.factorX),
-              block.bottom - Px(15 * f.factorY)};
+    RECT text{block.left + Px(30 * f.factorX), block.top + Px(30 * f.factorY),
+              block.right - Px(15 * f.factorX), block.bottom - Px(15 * f.factorY)};
     LOGFONTA lf{};
     mdlReport::BuildCellFont(f.dc, cell, lf, doc.PageFontWidthScale(), f.zoom, fontCharset_);
     HFONT font = CreateFontIndirectA(&lf);

@@ -17,8 +17,8 @@ namespace {
 
 using scrollpaint::Selected;
 
-constexpr int32_t BindingColour = 0x9E9E9E;  // RGB(158,158,158)
-constexpr int32_t CaptionColour = 0x767676;  // RGB(118,118,118)
+constexpr int32_t BindingColour = 0x9E9E9E;   // RGB(158,158,158)
+constexpr int32_t CaptionColour = 0x767676;   // RGB(118,118,118)
 constexpr int32_t WaterMarkColour = 0xBCBCBC; // RGB(188,188,188)
 constexpr int32_t MainRegion = 4;
 
@@ -108,7 +108,8 @@ void UltoReport::UpdateScrollBars() {
     }
 }
 
-// --- the redraw ----------------------------------------------------------------------------------------------
+// --- the redraw
+// ----------------------------------------------------------------------------------------------
 
 void UltoReport::RedrawControl(bool RecalcScrollBars) {
     HWND wnd = hWnd();
@@ -151,8 +152,8 @@ void UltoReport::RedrawControl(bool RecalcScrollBars) {
     bool bSuccess = false;
     Events().CustomPaintBackGroundBK(handed, client.left, client.top, client.right, client.bottom, bSuccess);
     if (!bSuccess) {
-        const int32_t back =
-            mdlThemeColor::Office2016Style ? mdlThemeColor::Office2016GrayColor : mdlThemeColor::GlobalDarkColor;
+        const int32_t back = mdlThemeColor::Office2016Style ? mdlThemeColor::Office2016GrayColor
+                                                            : mdlThemeColor::GlobalDarkColor;
         scrollpaint::Fill(mem, client, back);
     }
     if (RecalcScrollBars)
@@ -213,21 +214,22 @@ void UltoReport::PaintPageFrame(HDC dc, int32_t k) {
     const int32_t sx = Px(PageShadowSize * pixelsPerTwipX_), sy = Px(PageShadowSize * pixelsPerTwipY_);
     const int32_t start = ScaleColor(mdlThemeColor::GlobalBorderColor, 168);
     const int32_t end = mdlThemeColor::GlobalDarkColor;
-    mdlFunction::GradientFillRect(dc, page.left + 2 * sx, page.bottom, page.right, page.bottom + sy, start, end,
-                                  GRADIENT_FILL_RECT_V);
+    mdlFunction::GradientFillRect(dc, page.left + 2 * sx, page.bottom, page.right, page.bottom + sy, start,
+                                  end, GRADIENT_FILL_RECT_V);
     mdlFunction::GradientFillRect(dc, page.right, page.top + 2 * sy, page.right + sx, page.bottom, start, end,
                                   GRADIENT_FILL_RECT_H);
     mdlFunction::GradientFillQuad(dc, RECT{page.right, page.bottom, page.right + sx, page.bottom + sy}, start,
                                   end);
 }
 
-// --- page contents ---------------------------------------------------------------------------------------------
+// --- page contents
+// ---------------------------------------------------------------------------------------------
 
 void UltoReport::PaintPageContent(const PageFrame& f) {
     RPTPages& doc = Pages();
     if (pageDataSource_ != xDataSourceInsideMemory) {
-        Events().PaintOutsideConnectionDataScource(f.dc, f.page, f.zoom, f.pageLeft, f.firstPageTop, f.factorX,
-                                                   f.factorY, f.slot);
+        Events().PaintOutsideConnectionDataScource(f.dc, f.page, f.zoom, f.pageLeft, f.firstPageTop,
+                                                   f.factorX, f.factorY, f.slot);
         return;
     }
     if (!doc.PageRecord(f.page))
@@ -248,14 +250,14 @@ void UltoReport::PaintPageContent(const PageFrame& f) {
 void UltoReport::PaintWaterMark(const PageFrame& f) {
     RPTPages& doc = Pages();
     const float pitch = doc.PageHeight() * f.zoom + PageShadowSize + PageSpacing;
-    const int32_t x = Px((((doc.Region_Width(f.page, MainRegion) - 5800) / 2 + doc.Region_Left(f.page, MainRegion)) *
-                              f.zoom +
-                          f.pageLeft) *
-                         f.factorX);
-    const int32_t y =
-        Px((((doc.Region_Height(f.page, MainRegion) - 660) / 2 + doc.Region_Top(f.page, MainRegion)) * f.zoom +
-            f.firstPageTop + static_cast<float>(f.slot) * pitch) *
-           f.factorY);
+    const int32_t x = Px(
+        (((doc.Region_Width(f.page, MainRegion) - 5800) / 2 + doc.Region_Left(f.page, MainRegion)) * f.zoom +
+         f.pageLeft) *
+        f.factorX);
+    const int32_t y = Px(
+        (((doc.Region_Height(f.page, MainRegion) - 660) / 2 + doc.Region_Top(f.page, MainRegion)) * f.zoom +
+         f.firstPageTop + static_cast<float>(f.slot) * pitch) *
+        f.factorY);
     LOGFONTA lf{};
     mdlFunction::MakeBoldLogFont(f.dc, lf, fontCharset_, waterMarkEscapement_, f.zoom);
     Selected font(f.dc, MakeFont(lf));
@@ -381,8 +383,9 @@ void UltoReport::PaintPagePictures(const PageFrame& f) {
         if (!picture || picture->Handle() == 0)
             continue;
         const int32_t x = Px((doc.BMP_Left(f.page, i) * f.zoom + f.pageLeft) * f.factorX);
-        const int32_t y = Px((static_cast<float>(f.slot) * pitch + f.firstPageTop + f.zoom * doc.BMP_Top(f.page, i)) *
-                             f.factorY);
+        const int32_t y =
+            Px((static_cast<float>(f.slot) * pitch + f.firstPageTop + f.zoom * doc.BMP_Top(f.page, i)) *
+               f.factorY);
         const int32_t ownW = base::MulDiv(picture->Width(), GetDeviceCaps(f.dc, LOGPIXELSX), 2540);
         const int32_t ownH = base::MulDiv(picture->Height(), GetDeviceCaps(f.dc, LOGPIXELSY), 2540);
         const float sw = doc.BMP_Width(f.page, i) == 0 ? 1 : doc.BMP_Width(f.page, i);

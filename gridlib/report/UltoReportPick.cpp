@@ -116,7 +116,8 @@ void UltoReport::SetActiveArea(int32_t page, int32_t region, int32_t r1, int32_t
             }
             col = toRight ? std::max(col, doc.Range_EndCol(page, region, id))
                           : std::min(col, doc.Range_BeginCol(page, region, id));
-            row = downwards ? doc.Range_BeginRow(page, region, id) - 1 : doc.Range_EndRow(page, region, id) + 1;
+            row =
+                downwards ? doc.Range_BeginRow(page, region, id) - 1 : doc.Range_EndRow(page, region, id) + 1;
         }
     };
     auto scanCols = [&](int32_t& row, bool toBottom, bool downwards) {
@@ -129,7 +130,8 @@ void UltoReport::SetActiveArea(int32_t page, int32_t region, int32_t r1, int32_t
             }
             row = toBottom ? std::max(row, doc.Range_EndRow(page, region, id))
                            : std::min(row, doc.Range_BeginRow(page, region, id));
-            col = downwards ? doc.Range_BeginCol(page, region, id) - 1 : doc.Range_EndCol(page, region, id) + 1;
+            col =
+                downwards ? doc.Range_BeginCol(page, region, id) - 1 : doc.Range_EndCol(page, region, id) + 1;
         }
     };
     scanRows(activeFromCol_, false, false);
@@ -198,12 +200,14 @@ void UltoReport::GetCellRect(int32_t lPageIndexBase0, int32_t lRegionIndexBase0,
         r1 = doc.Range_EndRow(lPageIndexBase0, lRegionIndexBase0, id);
         c1 = doc.Range_EndCol(lPageIndexBase0, lRegionIndexBase0, id);
     }
-    x1 = base::CLng(ColLeftPixels(lPageIndexBase0, lRegionIndexBase0, c0, zoom_, pixelsPerTwipX_, pagesLeft_));
-    y1 = base::CLng(
-        RowTopPixels(lPageIndexBase0, lRegionIndexBase0, r0, zoom_, pixelsPerTwipY_, firstPageTop_, lPageIndexBase0));
-    X2 = base::CLng(ColRightPixels(lPageIndexBase0, lRegionIndexBase0, c1, zoom_, pixelsPerTwipX_, pagesLeft_));
-    Y2 = base::CLng(
-        RowBottomPixels(lPageIndexBase0, lRegionIndexBase0, r1, zoom_, pixelsPerTwipY_, firstPageTop_, lPageIndexBase0));
+    x1 =
+        base::CLng(ColLeftPixels(lPageIndexBase0, lRegionIndexBase0, c0, zoom_, pixelsPerTwipX_, pagesLeft_));
+    y1 = base::CLng(RowTopPixels(lPageIndexBase0, lRegionIndexBase0, r0, zoom_, pixelsPerTwipY_,
+                                 firstPageTop_, lPageIndexBase0));
+    X2 = base::CLng(
+        ColRightPixels(lPageIndexBase0, lRegionIndexBase0, c1, zoom_, pixelsPerTwipX_, pagesLeft_));
+    Y2 = base::CLng(RowBottomPixels(lPageIndexBase0, lRegionIndexBase0, r1, zoom_, pixelsPerTwipY_,
+                                    firstPageTop_, lPageIndexBase0));
 }
 
 void UltoReport::EnsurePageVisible(int32_t lPageIndexBase0) {

@@ -35,8 +35,8 @@ bool UltoReport::HorizontalBarShown() const {
 int32_t UltoReport::Merge() {
     if (!HaveActiveCells())
         return 0;
-    const Variant id =
-        Pages().AddRange(activePage_, activeRegion_, activeFromRow_, activeFromCol_, activeToRow_, activeToCol_);
+    const Variant id = Pages().AddRange(activePage_, activeRegion_, activeFromRow_, activeFromCol_,
+                                        activeToRow_, activeToCol_);
     const int32_t* value = std::get_if<int32_t>(&id);
     return value ? *value : 0;
 }
@@ -47,7 +47,8 @@ void UltoReport::DisMerge() {
                                      activeToCol_);
 }
 
-// --- printing -----------------------------------------------------------------------------------------------
+// --- printing
+// -----------------------------------------------------------------------------------------------
 
 void UltoReport::PrintReport(HDC& destDC, int32_t lPageIndexBase0, float ZoomFactor) {
     const HDC dc = destDC;
@@ -62,15 +63,16 @@ void UltoReport::PrintReport(HDC& destDC, int32_t lPageIndexBase0, float ZoomFac
     PaintPagePictures(f);
 }
 
-// --- centring and fitting -------------------------------------------------------------------------------------
+// --- centring and fitting
+// -------------------------------------------------------------------------------------
 
 void UltoReport::MakePageVertCenterAlign(int32_t lPageIndexBase0) {
     RPTPages& doc = Pages();
     if (!doc.PageRecord(lPageIndexBase0))
         return;
-    doc.SetPage_OffsetT(lPageIndexBase0, (doc.PageHeight() - doc.Page_BottomMargin(lPageIndexBase0) +
-                                          doc.Page_OffsetT(lPageIndexBase0)) /
-                                             2);
+    doc.SetPage_OffsetT(
+        lPageIndexBase0,
+        (doc.PageHeight() - doc.Page_BottomMargin(lPageIndexBase0) + doc.Page_OffsetT(lPageIndexBase0)) / 2);
     doc.SetPage_LayoutChanged(lPageIndexBase0, true);
 }
 
@@ -78,13 +80,14 @@ void UltoReport::MakePageHorzCenterAlign(int32_t lPageIndexBase0) {
     RPTPages& doc = Pages();
     if (!doc.PageRecord(lPageIndexBase0))
         return;
-    doc.SetPage_OffsetL(lPageIndexBase0, (doc.PageWidth() - doc.Page_RightMargin(lPageIndexBase0) +
-                                          doc.Page_OffsetL(lPageIndexBase0)) /
-                                             2);
+    doc.SetPage_OffsetL(
+        lPageIndexBase0,
+        (doc.PageWidth() - doc.Page_RightMargin(lPageIndexBase0) + doc.Page_OffsetL(lPageIndexBase0)) / 2);
     doc.SetPage_LayoutChanged(lPageIndexBase0, true);
 }
 
-bool UltoReport::CompensatedOffSetL(int32_t p, float LeftMarginBymm, float RightMarginBymm, bool ReverseOrder) {
+bool UltoReport::CompensatedOffSetL(int32_t p, float LeftMarginBymm, float RightMarginBymm,
+                                    bool ReverseOrder) {
     RPTPages& doc = Pages();
     const int32_t n = doc.Region_ColsCount(p, Main);
     if (n <= 0)
@@ -103,8 +106,9 @@ bool UltoReport::CompensatedOffSetL(int32_t p, float LeftMarginBymm, float Right
             widest = c;
         }
     }
-    const float w = (doc.PageWidth() - doc.Region_Width(p, Main) - (LeftMarginBymm + RightMarginBymm) * mm - binding) +
-                    doc.ColWidth(p, Main, widest);
+    const float w =
+        (doc.PageWidth() - doc.Region_Width(p, Main) - (LeftMarginBymm + RightMarginBymm) * mm - binding) +
+        doc.ColWidth(p, Main, widest);
     if (w <= MinimumLength)
         return false;
     doc.SetColWidth(p, Main, widest, w);
@@ -112,7 +116,8 @@ bool UltoReport::CompensatedOffSetL(int32_t p, float LeftMarginBymm, float Right
     return true;
 }
 
-bool UltoReport::CompensatedOffsetT(int32_t p, float TopMarginBymm, float BottomMarginBymm, bool ReverseOrder) {
+bool UltoReport::CompensatedOffsetT(int32_t p, float TopMarginBymm, float BottomMarginBymm,
+                                    bool ReverseOrder) {
     RPTPages& doc = Pages();
     const int32_t n = doc.Region_RowsCount(p, Main);
     if (n <= 0)
@@ -129,7 +134,8 @@ bool UltoReport::CompensatedOffsetT(int32_t p, float TopMarginBymm, float Bottom
             tallest = r;
         }
     }
-    const float h = (doc.PageHeight() - bottomMargin - BottomMarginBymm * mm) + doc.RowHeight(p, Main, tallest);
+    const float h =
+        (doc.PageHeight() - bottomMargin - BottomMarginBymm * mm) + doc.RowHeight(p, Main, tallest);
     if (h <= MinimumLength)
         return false;
     doc.SetRowHeight(p, Main, tallest, h);
@@ -137,8 +143,9 @@ bool UltoReport::CompensatedOffsetT(int32_t p, float TopMarginBymm, float Bottom
     return true;
 }
 
-// --- fit zooms ----------------------------------------------------------------------------------------------------
-// A document of page size 0 has no fit: the zooms raise the division error.
+// --- fit zooms
+// ---------------------------------------------------------------------------------------------------- A
+// document of page size 0 has no fit: the zooms raise the division error.
 
 namespace {
 
@@ -151,7 +158,8 @@ float Divide(float a, float b) {
 } // namespace
 
 float UltoReport::FitHeightZoom() {
-    return Hundredths(Divide(InnerHeight() - rulerOffsetY_ - PageShadowSize - PageSpacing, Pages().PageHeight()));
+    return Hundredths(
+        Divide(InnerHeight() - rulerOffsetY_ - PageShadowSize - PageSpacing, Pages().PageHeight()));
 }
 
 float UltoReport::FitWidthZoom() {
@@ -180,7 +188,8 @@ void UltoReport::ZoomFitPage() {
     SetPageZoom(FitPageZoom(), static_cast<float>(Width() / 2), static_cast<float>(Height() / 2));
 }
 
-// --- zoom and scrolling -------------------------------------------------------------------------------------------
+// --- zoom and scrolling
+// -------------------------------------------------------------------------------------------
 
 void UltoReport::SetPageZoom(float sZoom, float BaseX, float BaseY) {
     sZoom = std::clamp(sZoom, MinZoom, MaxZoom);

@@ -5,9 +5,9 @@
 
 #include "gridlib/report/tests/ReportControlSupport.h"
 #include "gridlib/services/cHookClass.h"
-#include "platform/gdi/DeviceContext.h"
 #include "gridlib/services/mdlThemeColor.h"
 #include "platform/container/Dispatch.h"
+#include "platform/gdi/DeviceContext.h"
 #include "testing/UiDriver.h"
 
 namespace tavorin::testing {
@@ -155,16 +155,15 @@ TEST_F(Control, TheEventsHaveTheirDispatchIdsAndALateBoundSinkAnswersByReference
     UltoReport& r = MakeReport(200, 150);
     const container::DispatchTable& t = *r.Members();
     EXPECT_EQ(t.EventNames(),
-              (std::vector<std::u16string>{u"ActivePageSelected", u"MouseUp", u"MouseDown", u"EndHorzRulerDragging",
-                                           u"EndVertRulerDragging", u"BeforeTextEditted", u"TextChange", u"DblClick",
-                                           u"CustomPaintBackGroundBK", u"PaintOutsideConnectionDataScource",
-                                           u"BeforePaintEmptyPage", u"ShowWindowCenterPage", u"MouseHoverOnCell",
-                                           u"ClearText"}));
+              (std::vector<std::u16string>{
+                  u"ActivePageSelected", u"MouseUp", u"MouseDown", u"EndHorzRulerDragging",
+                  u"EndVertRulerDragging", u"BeforeTextEditted", u"TextChange", u"DblClick",
+                  u"CustomPaintBackGroundBK", u"PaintOutsideConnectionDataScource", u"BeforePaintEmptyPage",
+                  u"ShowWindowCenterPage", u"MouseHoverOnCell", u"ClearText"}));
     r.Pages().AddNewPage(xRPTPageGridRegion, u"", false, -2);
     std::vector<int32_t> centre;
-    container::Connection c1 = t.ConnectEvent(r, container::DISPID{12}, [&](std::span<container::Variant> a) {
-        centre.push_back(a[0].ToLong());
-    });
+    container::Connection c1 = t.ConnectEvent(
+        r, container::DISPID{12}, [&](std::span<container::Variant> a) { centre.push_back(a[0].ToLong()); });
     container::Connection c2 = t.ConnectEvent(r, container::DISPID{9}, [&](std::span<container::Variant> a) {
         a[5] = container::Variant(true); // bSuccess: the host painted the background
     });

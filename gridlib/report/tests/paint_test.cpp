@@ -51,7 +51,9 @@ struct Recorder {
     std::shared_ptr<gdi::Recording> rec = std::make_shared<gdi::Recording>();
     HDC dc = gdi::CreateRecordingDC(rec);
     ~Recorder() { DeleteDC(dc); }
-    PageFrame Frame(int32_t page, float zoom = 1) const { return PageFrame{dc, page, zoom, PerTwip, PerTwip, 0, 0, 0}; }
+    PageFrame Frame(int32_t page, float zoom = 1) const {
+        return PageFrame{dc, page, zoom, PerTwip, PerTwip, 0, 0, 0};
+    }
 };
 
 TEST_F(Paint, TheBackgroundEventComesFirstAnEmptyPageIsAnnouncedBeforeItIsPaintedAndTheCentrePageAfter) {
@@ -64,7 +66,9 @@ TEST_F(Paint, TheBackgroundEventComesFirstAnEmptyPageIsAnnouncedBeforeItIsPainte
     doc.SetPage_Empty(1, true);
     std::vector<std::string> log;
     auto rec = std::make_shared<gdi::Recording>();
-    auto painted = [&](int32_t k) { return !WithText(*rec, u"(" + base::CStr(int64_t{k + 1}) + u")").empty(); };
+    auto painted = [&](int32_t k) {
+        return !WithText(*rec, u"(" + base::CStr(int64_t{k + 1}) + u")").empty();
+    };
     r.Events().CustomPaintBackGroundBK = [&](HDC& dc, int32_t, int32_t, int32_t, int32_t, bool&) {
         gdi::AttachRecording(dc, rec);
         log.push_back("background");
@@ -289,8 +293,8 @@ TEST_F(Paint, AJustifiedColonLineEndsAtTheRowsRightEdgeAndTheNextLineSpreadsOver
     for (const gdi::Record& r : out.rec->Records())
         if (r.op == gdi::RecordOp::DrawText)
             placed.emplace_back(r.text, r.rect.left);
-    const std::vector<std::pair<std::u16string, LONG>> expected = {
-        {u"甲", 0}, {u"乙", 176}, {u"：", 188}, {u"丙", 0}, {u"丁", 94}, {u"戊", 188}};
+    const std::vector<std::pair<std::u16string, LONG>> expected = {{u"甲", 0}, {u"乙", 176}, {u"：", 188},
+                                                                   {u"丙", 0}, {u"丁", 94},  {u"戊", 188}};
     EXPECT_EQ(placed, expected);
 }
 
@@ -357,8 +361,10 @@ TEST_F(PagePicture, ALandscapePageWithItsGridBindingMarginsAndNumbersMatchesItsH
     HWND w = r.hWnd();
     EXPECT_EQ(headless.PixelAt(w, 100, 150), RGB(255, 255, 255));
     EXPECT_EQ(headless.PixelAt(w, 229, 100), static_cast<COLORREF>(mdlThemeColor::GlobalBorderColor));
-    EXPECT_EQ(headless.PixelAt(w, 230, 100), static_cast<COLORREF>(ScaleColor(mdlThemeColor::GlobalBorderColor, 168)));
-    EXPECT_EQ(headless.PixelAt(w, 100, 180), static_cast<COLORREF>(ScaleColor(mdlThemeColor::GlobalBorderColor, 168)));
+    EXPECT_EQ(headless.PixelAt(w, 230, 100),
+              static_cast<COLORREF>(ScaleColor(mdlThemeColor::GlobalBorderColor, 168)));
+    EXPECT_EQ(headless.PixelAt(w, 100, 180),
+              static_cast<COLORREF>(ScaleColor(mdlThemeColor::GlobalBorderColor, 168)));
     EXPECT_EQ(headless.PixelAt(w, 100, 60), RGB(0, 0, 160));
     EXPECT_EQ(headless.PixelAt(w, 5, 5), static_cast<COLORREF>(mdlThemeColor::GlobalDarkColor));
 
@@ -367,7 +373,8 @@ TEST_F(PagePicture, ALandscapePageWithItsGridBindingMarginsAndNumbersMatchesItsH
     for (int y = 0; y < PH; ++y)
         for (int x = 0; x < PW; ++x)
             actual->SetPixel(x, y, gdi::PixelFromColorRef(headless.PixelAt(r.hWnd(), x, y)));
-    const std::string expectedPath = std::string(FERLAN_SOURCE_DIR) + "/gridlib/report/tests/expected/report_page.png";
+    const std::string expectedPath =
+        std::string(FERLAN_SOURCE_DIR) + "/gridlib/report/tests/expected/report_page.png";
     std::unique_ptr<gdi::Bitmap> expected = gdi::ReadPng(expectedPath);
     if (!expected) {
         gdi::WritePng(*actual, "report_page.actual.png", gdi::PngAlpha::Opaque);

@@ -35,7 +35,9 @@ protected:
     }
     float PageTop(int32_t p) { return report->FirstPageTop() + report->PagePitch() * static_cast<float>(p); }
     float RowY(int32_t row) { return PageTop(0) + report->Pages().RowTop(0, Main, row) * report->Zoom(); }
-    float ColX(int32_t col) { return report->PagesLeft() + report->Pages().ColLeft(0, Main, col) * report->Zoom(); }
+    float ColX(int32_t col) {
+        return report->PagesLeft() + report->Pages().ColLeft(0, Main, col) * report->Zoom();
+    }
 };
 
 TEST_F(Pick, PagesRegionsRowsAndColumnsOnTheirEdgesGapsAndLines) {
@@ -154,11 +156,12 @@ TEST(AnchorCorner, CodesByTheEdgesTheAnchorShares) {
         int16_t code;
     };
     const Case cases[] = {
-        {{10, 10, 50, 50}, 0},   {{50, 10, 100, 50}, 1}, {{50, 50, 100, 100}, 2}, {{10, 50, 50, 100}, 3},
+        {{10, 10, 50, 50}, 0},    {{50, 10, 100, 50}, 1},  {{50, 50, 100, 100}, 2},  {{10, 50, 50, 100}, 3},
         {{10, 10, 100, 100}, -1}, {{10, 10, 100, 50}, -2}, {{10, 50, 100, 100}, -3},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UltoReport::GetAnchorCorner(area, c.anchor), c.code) << c.anchor.left << "," << c.anchor.top;
+        EXPECT_EQ(UltoReport::GetAnchorCorner(area, c.anchor), c.code)
+            << c.anchor.left << "," << c.anchor.top;
 }
 
 TEST_F(Pick, TheAreaIsTintedExceptItsAnchorCellAndAOneCellAreaShowsNoTint) {

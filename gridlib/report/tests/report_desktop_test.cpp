@@ -83,7 +83,8 @@ TEST(ReportDesktop, APageWithItsAreaARealClickPicksACellAndTheZoomLabelZoomsIn) 
         r.Refresh();
     };
     zoomIn.Click = [&] {
-        r.SetPageZoom(r.Zoom() + 0.25f, static_cast<float>(r.Width() / 2), static_cast<float>(r.Height() / 2));
+        r.SetPageZoom(r.Zoom() + 0.25f, static_cast<float>(r.Width() / 2),
+                      static_cast<float>(r.Height() / 2));
         r.Refresh();
     };
     form->Show();

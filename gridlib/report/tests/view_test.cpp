@@ -73,7 +73,7 @@ TEST_F(View, PrintReportPutsThePagesCornerOnTheSheetsCornerAtTheDevicesResolutio
     int raised = 0;
     r.SetPageDataSource(xDataSourceOutsideConnection);
     r.Events().PaintOutsideConnectionDataScource = [&](HDC, int32_t page, float zoom, float left, float top,
-                                                        float fx, float, int32_t spanned) {
+                                                       float fx, float, int32_t spanned) {
         ++raised;
         EXPECT_EQ(page, p);
         EXPECT_EQ(zoom, 1.0f);
@@ -211,7 +211,8 @@ TEST_F(View, MinMaxButtonsByStyle) {
         int32_t style;
         bool horz, vert;
     };
-    const Case cases[] = {{0, false, false}, {1, true, false}, {2, false, true}, {3, true, true}, {7, true, true}};
+    const Case cases[] = {
+        {0, false, false}, {1, true, false}, {2, false, true}, {3, true, true}, {7, true, true}};
     for (const Case& c : cases) {
         r.SetScrollBarMinMaxButtonStyle(xScrollBarMinMaxButtonBoth);
         r.SetScrollBarMinMaxButtonStyle(static_cast<xScrollBarMinMaxButtonConstants>(c.style));
@@ -258,8 +259,8 @@ TEST_F(View, TwoPagesPrintedOnThePdfPrinterReadBackWithTheirCellTexts) {
         r.PrintReport(dc, k, 1);
     }
     printer.EndDoc();
-    const std::string info = Tool({"sh", "-c", "pdfinfo \"$0\" > \"$1\"", (dir / "report.pdf").string()},
-                                  dir / "info.txt");
+    const std::string info =
+        Tool({"sh", "-c", "pdfinfo \"$0\" > \"$1\"", (dir / "report.pdf").string()}, dir / "info.txt");
     EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
     EXPECT_NE(info.find("841.92 x 595.32"), std::string::npos) << "landscape: " << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
