@@ -356,6 +356,82 @@ DispatchTable MakeTable() {
         R(o).RefreshScrollBarStatus();
         return Variant();
     });
+    // The commands without arguments.
+    using Command = void (UltoReport::*)();
+    const std::pair<const char16_t*, Command> commands[] = {
+        {u"DisMerge", &UltoReport::DisMerge},
+        {u"ZoomFitHeight", &UltoReport::ZoomFitHeight},
+        {u"ZoomFitWidth", &UltoReport::ZoomFitWidth},
+        {u"ZoomFitPage", &UltoReport::ZoomFitPage},
+        {u"ScrollPageDn", &UltoReport::ScrollPageDn},
+        {u"ScrollPageUp", &UltoReport::ScrollPageUp},
+        {u"ScrollHome", &UltoReport::ScrollHome},
+        {u"ScrollEnd", &UltoReport::ScrollEnd},
+        {u"InsertCols", &UltoReport::InsertCols},
+        {u"InsertRows", &UltoReport::InsertRows},
+        {u"DeleteCols", &UltoReport::DeleteCols},
+        {u"DeleteRows", &UltoReport::DeleteRows},
+        {u"ClearActiveArea", &UltoReport::ClearActiveArea},
+    };
+    for (const auto& [name, command] : commands)
+        t.Method(name, ++id, [command](Object& o, std::span<Variant>) {
+            (R(o).*command)();
+            return Variant();
+        });
+    auto arg = [](std::span<Variant> a, std::size_t i) { return i < a.size() ? a[i] : Variant(); };
+    t.Method(u"Merge", ++id, [](Object& o, std::span<Variant>) { return Variant(R(o).Merge()); });
+    t.Method(u"SetPageZoom", ++id, [arg](Object& o, std::span<Variant> a) {
+        R(o).SetPageZoom(arg(a, 0).ToSingle(), arg(a, 1).ToSingle(), arg(a, 2).ToSingle());
+        return Variant();
+    });
+    t.Method(u"MakePageVertCenterAlign", ++id, [arg](Object& o, std::span<Variant> a) {
+        R(o).MakePageVertCenterAlign(arg(a, 0).ToLong());
+        return Variant();
+    });
+    t.Method(u"MakePageHorzCenterAlign", ++id, [arg](Object& o, std::span<Variant> a) {
+        R(o).MakePageHorzCenterAlign(arg(a, 0).ToLong());
+        return Variant();
+    });
+    t.Method(u"CompensatedOffSetL", ++id, [arg](Object& o, std::span<Variant> a) {
+        return Variant(R(o).CompensatedOffSetL(arg(a, 0).ToLong(), arg(a, 1).ToSingle(), arg(a, 2).ToSingle(),
+                                               arg(a, 3).ToBoolean()));
+    });
+    t.Method(u"CompensatedOffsetT", ++id, [arg](Object& o, std::span<Variant> a) {
+        return Variant(R(o).CompensatedOffsetT(arg(a, 0).ToLong(), arg(a, 1).ToSingle(), arg(a, 2).ToSingle(),
+                                               arg(a, 3).ToBoolean()));
+    });
+    t.Property(u"FitHeightZoom", ++id, [](Object& o) { return Variant(R(o).FitHeightZoom()); });
+    t.Property(u"FitWidthZoom", ++id, [](Object& o) { return Variant(R(o).FitWidthZoom()); });
+    t.Property(u"FitPageZoom", ++id, [](Object& o) { return Variant(R(o).FitPageZoom()); });
+    // The file methods by name.
+    t.Method(u"SavePageToFileName", ++id, [arg](Object& o, std::span<Variant> a) {
+        R(o).SavePageToFileName(arg(a, 0).ToLong(), arg(a, 1).ToString());
+        return Variant();
+    });
+    t.Method(u"LoadPageFromFileName", ++id, [arg](Object& o, std::span<Variant> a) {
+        R(o).LoadPageFromFileName(arg(a, 0).ToLong(), arg(a, 1).ToString());
+        return Variant();
+    });
+    t.Method(u"LoadPageFromFileName_OmitPredefinedPara", ++id, [arg](Object& o, std::span<Variant> a) {
+        R(o).LoadPageFromFileName_OmitPredefinedPara(arg(a, 0).ToLong(), arg(a, 1).ToString());
+        return Variant();
+    });
+    t.Method(u"SavePagesToFileName", ++id, [arg](Object& o, std::span<Variant> a) {
+        R(o).SavePagesToFileName(arg(a, 0).ToString());
+        return Variant();
+    });
+    t.Method(u"LoadPagesFromFileName", ++id, [arg](Object& o, std::span<Variant> a) {
+        R(o).LoadPagesFromFileName(arg(a, 0).ToString());
+        return Variant();
+    });
+    t.Method(u"SaveRegionToFileName", ++id, [arg](Object& o, std::span<Variant> a) {
+        R(o).SaveRegionToFileName(arg(a, 0).ToLong(), arg(a, 1).ToLong(), arg(a, 2).ToString());
+        return Variant();
+    });
+    t.Method(u"LoadRegionFromFileName", ++id, [arg](Object& o, std::span<Variant> a) {
+        R(o).LoadRegionFromFileName(arg(a, 0).ToLong(), arg(a, 1).ToLong(), arg(a, 2).ToString());
+        return Variant();
+    });
 
     // The events, with their dispatch ids 1 to 14.
     container::DISPID eventId = 0;

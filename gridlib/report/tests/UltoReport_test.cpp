@@ -172,6 +172,20 @@ TEST_F(Control, TheEventsHaveTheirDispatchIdsAndALateBoundSinkAnswersByReference
     EXPECT_NE(headless.PixelAt(r.hWnd(), 3, 3), static_cast<COLORREF>(mdlThemeColor::GlobalDarkColor));
 }
 
+TEST_F(Control, CommandsAreReachedByName) {
+    UltoReport& r = MakeReport(400, 300);
+    for (int i = 0; i < 4; ++i)
+        r.Pages().AddNewPage(xRPTPageGridRegion, u"", false, -2);
+    r.Refresh();
+    container::CallByName(r, u"SetPageZoom", container::VbMethod,
+                          {container::Variant(9.0f), container::Variant(0.0f), container::Variant(0.0f)});
+    EXPECT_EQ(r.Zoom(), 4.0f);
+    container::CallByName(r, u"ScrollEnd", container::VbMethod);
+    EXPECT_EQ(r.ScrollBars()->Value(efsVertical), static_cast<float>(r.ScrollBars()->Max(efsVertical)));
+    EXPECT_EQ(container::CallByName(r, u"Merge", container::VbMethod).ToLong(), 0);
+    EXPECT_EQ(container::CallByName(r, u"FitWidthZoom", container::VbGet).ToSingle(), r.FitWidthZoom());
+}
+
 TEST_F(Control, APaintFailureShowsTheControlsOwnErrorBox) {
     testsupport::UiDriver ui;
     UltoReport& r = MakeReport(200, 150);
