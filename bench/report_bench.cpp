@@ -6,6 +6,13 @@
 //   in one block through the same replace-file helper;
 // - loading it (read whole, decoded field by field through the bounded reader
 //   and checked) beside reading the file's bytes in one block.
+// And the report page control (1200 x 720 pixels on a headless form) showing
+// such pages at zoom 1:
+// - a full redraw with 300 pages beside the same redraw with 1 page (target:
+//   within 1.5 times: only the visible pages are painted);
+// - a scroll by one page down and back up (each a redraw by the bar's scroll
+//   event) with 300 pages beside the same with 1 page (target: within 1.1
+//   times).
 // The pairs run interleaved and report the median of each side and their
 // ratio (project / reference).
 #include <benchmark/benchmark.h>
@@ -17,9 +24,13 @@
 
 #include "bench/Pair.h"
 #include "gridlib/report/RPTPages.h"
+#include "gridlib/report/UltoReport.h"
 #include "platform/base/Files.h"
 #include "platform/base/ReplaceFile.h"
 #include "platform/base/Text.h"
+#include "platform/container/Form.h"
+#include "platform/container/PropertyBag.h"
+#include "platform/display/Headless.h"
 
 namespace {
 
@@ -108,6 +119,55 @@ void BM_LoadPagesPair(benchmark::State& state) {
         [&] { benchmark::DoNotOptimize(base::ReadFileBytes(path)); });
 }
 
+// A report control of 1200 x 720 pixels on a form of its own, `pages` pages.
+struct ShownReport {
+    ShownReport(display::Headless& screen, int32_t pages) : headless(screen) {
+        form->Move(0, 0, 18600, 11400);
+        const container::PropertyBag empty;
+        report = &form->Controls().Add<tavorin::UltoReport>(u"report", {0, 0, 18000, 10800}, &empty);
+        form->Show();
+        headless.Pump();
+        RPTPages& doc = report->Pages();
+        for (int32_t p = 0; p < pages; ++p) {
+            doc.AddNewPage(tavorin::xRPTPageGridRegion, u"", false, -2);
+            FillPage(doc, p);
+        }
+        report->Refresh();
+        headless.Pump();
+    }
+    ~ShownReport() {
+        form->Unload();
+        headless.Pump();
+    }
+    ShownReport(const ShownReport&) = delete;
+    ShownReport& operator=(const ShownReport&) = delete;
+    display::Headless& headless;
+    std::shared_ptr<container::Form> form = std::make_shared<container::Form>();
+    tavorin::UltoReport* report = nullptr;
+};
+
+void BM_RedrawPair(benchmark::State& state) {
+    display::Headless headless;
+    ShownReport large(headless, 300);
+    ShownReport small(headless, 1);
+    benchpair::RunPair(
+        state, [&] { large.report->Refresh(); }, [&] { small.report->Refresh(); });
+}
+
+void BM_ScrollPagePair(benchmark::State& state) {
+    display::Headless headless;
+    ShownReport large(headless, 300);
+    ShownReport small(headless, 1);
+    auto downAndUp = [](tavorin::UltoReport& r) {
+        r.ScrollPageDn();
+        r.ScrollPageUp();
+    };
+    benchpair::RunPair(
+        state, [&] { downAndUp(*large.report); }, [&] { downAndUp(*small.report); });
+}
+
+BENCHMARK(BM_RedrawPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollPagePair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePagesPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPagesPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
