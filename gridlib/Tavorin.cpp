@@ -10,6 +10,9 @@
 #if TAVORIN_WITH_TREEGRID
 #include "gridlib/treegrid/Ramora.h"
 #endif
+#if TAVORIN_WITH_REPORT
+#include "gridlib/report/UltoReport.h"
+#endif
 #if TAVORIN_WITH_PAD
 #include "gridlib/pad/SuperBar.h"
 #include "gridlib/pad/UltoPad.h"
@@ -35,6 +38,9 @@ std::vector<ClassLibrary::Class> Classes() {
     };
 #if TAVORIN_WITH_TREEGRID
     classes.push_back(ClassLibrary::ControlClass<Ramora>(u"RamoraLib.Ramora"));
+#endif
+#if TAVORIN_WITH_REPORT
+    classes.push_back(UltoReportClass());
 #endif
 #if TAVORIN_WITH_PAD
     classes.push_back(UltoPadClass());

@@ -46,12 +46,6 @@ enum xRptPageBrowseStyleContants : int32_t {
     xPageBrowseHandMove = 1,
     xPageBrowseMouseClickZoom = 2
 };
-enum xScrollBarMinMaxButtonConstants : int32_t {
-    xScrollBarMinMaxButtonNone = 0,
-    xScrollBarMinMaxButtonHorz = 1,
-    xScrollBarMinMaxButtonVert = 2,
-    xScrollBarMinMaxButtonBoth = 3
-};
 
 // The page frame arguments every page painter takes.
 struct PageFrame {

@@ -32,6 +32,14 @@
 namespace tavorin {
 
 enum EFSScrollBarConstants : int32_t { efsHorizontal = 0, efsVertical = 1 };
+// Which of a pair's bars show their min/max arrows (the grid's and the
+// report's ScrollBarMinMaxButtonStyle).
+enum xScrollBarMinMaxButtonConstants : int32_t {
+    xScrollBarMinMaxButtonNone = 0,
+    xScrollBarMinMaxButtonHorz = 1,
+    xScrollBarMinMaxButtonVert = 2,
+    xScrollBarMinMaxButtonBoth = 3
+};
 
 class SuperScrollBars {
 public:

@@ -19,12 +19,6 @@ enum xNodeMoveDirectionConstants : int32_t {
     xMoveUpward = 2,
     xMoveDownward = 3
 };
-enum xScrollBarMinMaxButtonConstants : int32_t {
-    xScrollBarMinMaxButtonNone = 0,
-    xScrollBarMinMaxButtonHorz = 1,
-    xScrollBarMinMaxButtonVert = 2,
-    xScrollBarMinMaxButtonBoth = 3
-};
 enum SubNodesResizingModeConstants : int32_t {
     xResizingModeVert = 0,
     xResizingModeHorz = 1,

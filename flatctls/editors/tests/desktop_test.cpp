@@ -134,10 +134,21 @@ TEST_P(EditorsDesktop, ARealUserSpinsTheCopiesTypesATitleAndEnterMovesOn) {
     EXPECT_EQ(okClicks, 0);
     EXPECT_FALSE(form->txtTitle.lblBG().Visible()) << "the focus takes the hint away";
 
-    // Chinese is typed through remapped keys, which want a slower pace.
-    ASSERT_TRUE(desk.Xdotool({"type", "--delay", "80", "材料"}));
-    EXPECT_TRUE(desk.PumpUntil([&] { return form->txtTitle.Text() == u"材料"; }, 5000ms))
-        << base::Utf16ToUtf8(form->txtTitle.Text());
+    // Chinese is typed through a key the tool maps to each character for the
+    // moment it is pressed; on a loaded machine the mapping can be gone again
+    // before the program reads the key, and the character is lost on the way.
+    // Each character is typed once the one before it has arrived, and typed
+    // again only if it never came.
+    const std::u16string title = u"材料";
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        const std::string ch = base::Utf16ToUtf8(title.substr(i, 1));
+        auto arrived = [&] { return form->txtTitle.Text() == title.substr(0, i + 1); };
+        ASSERT_TRUE(desk.Xdotool({"type", "--delay", "80", ch}));
+        if (!desk.PumpUntil(arrived, 3000ms)) {
+            ASSERT_TRUE(desk.Xdotool({"type", "--delay", "80", ch}));
+        }
+        EXPECT_TRUE(desk.PumpUntil(arrived, 5000ms)) << base::Utf16ToUtf8(form->txtTitle.Text());
+    }
 
     // Tab back round to the spin box: Shift+Tab from the title.
     ASSERT_TRUE(desk.Xdotool({"key", "shift+Tab"}));

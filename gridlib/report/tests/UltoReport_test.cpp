@@ -3,6 +3,7 @@
 // scroll ranges.
 #include <gtest/gtest.h>
 
+#include "gridlib/Tavorin.h"
 #include "gridlib/report/tests/ReportControlSupport.h"
 #include "gridlib/services/cHookClass.h"
 #include "gridlib/services/mdlThemeColor.h"
@@ -107,6 +108,11 @@ TEST_F(Control, TheNineteenKeysComeBackAndTheBindingPositionGoesIntoTheDocument)
     EXPECT_EQ(q.ScrollBarMinMaxButtonStyle(), xScrollBarMinMaxButtonVert);
     EXPECT_FALSE(q.ScrollBars()->ShowMinMaxArrow(efsHorizontal));
     EXPECT_TRUE(q.ScrollBars()->ShowMinMaxArrow(efsVertical));
+}
+
+TEST(ReportRegistration, TheLibraryMakesTheControlByItsName) {
+    container::ObjectFactory factory;
+    ASSERT_EQ(Library().DllGetClassObject(u"RamoraLib.UltoReport", &factory), S_OK);
 }
 
 TEST_F(Control, PagesIsOneObjectMadeOnFirstUseAndReplaceable) {
