@@ -11,6 +11,7 @@
 #include "app/core/ProjectStore.h"
 #include "app/core/tests/SessionFixture.h"
 #include "app/ui/UnitGrid.h"
+#include "platform/base/Numbers.h"
 
 namespace ferlan::test {
 
@@ -40,6 +41,11 @@ public:
         session_->BuildMainGridColumns(session_->GetCurrentCCKey());
         session_->LoadPriceRows();
         session_->SetValueProc();
+    }
+    // Appends `n` rows U1r1 .. to unit U1 (before Show).
+    void AddManyRows(int n) {
+        for (int i = 1; i <= n; ++i)
+            Add(u"U1", u"U1r" + base::CStr(int64_t{i}), 1.0, 1.0, u"", 3000 + i);
     }
     db::Connection& Conn() { return store_->DataConn(); }
     ProjectSession& Session() { return *session_; }
