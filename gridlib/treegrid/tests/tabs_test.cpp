@@ -249,6 +249,17 @@ TEST_F(Bars, BorderAndMarginRectanglesFollowTheBorderAndTheBars) {
     EXPECT_EQ(args[3].ToLong(), 420);
 }
 
+// The bars take 21 pixels with tabs and 17 without, and only on a change.
+TEST_F(Bars, TheTabStyleResizesTheBarsOnlyWhenItChanges) {
+    grid->SetTabStyle(true);
+    EXPECT_EQ(grid->HorzScrollHeightByTwips(), 21 * 15);
+    grid->MainScrollBars()->SetScrollSize(25);
+    grid->SetTabStyle(true);
+    EXPECT_EQ(grid->MainScrollBars()->GetScrollSize(), 25);
+    grid->SetTabStyle(false);
+    EXPECT_EQ(grid->VertScrollWidthByTwips(), 17 * 15);
+}
+
 // --- region methods -------------------------------------------------------------------------------------
 
 TEST_F(Bars, AfterDeletingAllNestedRegionsTheNextOneIsNumberedOneAgain) {
