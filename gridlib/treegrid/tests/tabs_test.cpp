@@ -13,6 +13,7 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Text.h"
 #include "platform/container/Dispatch.h"
+#include "platform/container/Screen.h"
 
 namespace tavorin::testing {
 namespace {
@@ -147,6 +148,7 @@ TEST_F(Bars, TheSplitterSetsTheClampedTabAreaAndTellsIt) {
     float x = 50.4f;
     bar.MouseOnSplitter(true, none, x);
     EXPECT_TRUE(told.empty());
+    EXPECT_EQ(container::Screen.MousePointer(), 9);
     bar.MouseOnSplitter(true, left, x);
     EXPECT_EQ(told, (std::vector<int32_t>{w * 3 / 4}));
     EXPECT_EQ(grid->TabsAreaLength(), w * 3 / 4);
@@ -155,6 +157,42 @@ TEST_F(Bars, TheSplitterSetsTheClampedTabAreaAndTellsIt) {
     x = 120.6f;
     bar.MouseOnSplitter(true, left, x);
     EXPECT_EQ(told.back(), 121);
+    bar.MouseOnSplitter(false, none, x);
+    EXPECT_EQ(container::Screen.MousePointer(), 0);
+}
+
+class BarKeys : public HostedGrid {};
+
+// A grid whose key handling records what reaches it.
+class KeyProbeGrid : public Ramora {
+public:
+    std::vector<std::string> keys;
+
+protected:
+    void UserControl_KeyDown(int16_t& KeyCode, int16_t&) override { keys.push_back("down " + std::to_string(KeyCode)); }
+    void UserControl_KeyPress(int16_t& KeyAscii) override { keys.push_back("press " + std::to_string(KeyAscii)); }
+    void UserControl_KeyUp(int16_t& KeyCode, int16_t&) override { keys.push_back("up " + std::to_string(KeyCode)); }
+};
+
+// Arrows and F3, F4, F7, F8 go to the key-down handling; every other key to
+// the key-press handling with its key code as the character (Delete as 46).
+TEST_F(BarKeys, KeysTypedOnABarReachTheGridsKeyHandling) {
+    host->SetUserMode(true);
+    container::PropertyBag empty;
+    auto& probe = host->Controls().Add<KeyProbeGrid>(u"probe", {150, 150, 6000, 4500}, &empty);
+    host->Show();
+    headless.Pump();
+    ASSERT_NE(probe.MainScrollBars(), nullptr);
+    for (int16_t code : {40, 65, 46, 114, 119, 120}) {
+        EFSScrollBarConstants eBar = efsVertical;
+        int16_t key = code, shift = 0;
+        probe.MainScrollBars()->KeyDown(eBar, key, shift);
+    }
+    EFSScrollBarConstants eBar = efsHorizontal;
+    int16_t key = 65, shift = 0;
+    probe.MainScrollBars()->KeyUp(eBar, key, shift);
+    EXPECT_EQ(probe.keys, (std::vector<std::string>{"down 40", "press 65", "press 46", "down 114", "down 119",
+                                                    "press 120", "up 65"}));
 }
 
 TEST_F(Bars, AVerticalScrollTo2Point6ShowsRow3AndMovesTheOpenEditorUp) {
