@@ -190,7 +190,9 @@ struct EditedGrid {
     Ramora* grid = nullptr;
 };
 
-void BM_KeyToEditorPair(benchmark::State& state) {
+// One step of `EditedGrid` at 16 places, 100,000 rows against 100, each
+// iteration starting one place further on.
+void RunAt16Places(benchmark::State& state, void (EditedGrid::*step)(int32_t)) {
     display::Headless headless;
     EditedGrid large(headless, 100000);
     EditedGrid small(headless, 100);
@@ -199,32 +201,22 @@ void BM_KeyToEditorPair(benchmark::State& state) {
         state,
         [&] {
             for (int32_t i = 0; i < 16; ++i)
-                large.KeyAt((place + i) % 16);
+                (large.*step)((place + i) % 16);
         },
         [&] {
             for (int32_t i = 0; i < 16; ++i)
-                small.KeyAt((place + i) % 16);
+                (small.*step)((place + i) % 16);
             place = (place + 1) % 16;
         });
+}
+
+void BM_KeyToEditorPair(benchmark::State& state) {
+    RunAt16Places(state, &EditedGrid::KeyAt);
 }
 BENCHMARK(BM_KeyToEditorPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 void BM_ThumbMovePair(benchmark::State& state) {
-    display::Headless headless;
-    EditedGrid large(headless, 100000);
-    EditedGrid small(headless, 100);
-    int32_t place = 0;
-    benchpair::RunPair(
-        state,
-        [&] {
-            for (int32_t i = 0; i < 16; ++i)
-                large.ThumbAt((place + i) % 16);
-        },
-        [&] {
-            for (int32_t i = 0; i < 16; ++i)
-                small.ThumbAt((place + i) % 16);
-            place = (place + 1) % 16;
-        });
+    RunAt16Places(state, &EditedGrid::ThumbAt);
 }
 BENCHMARK(BM_ThumbMovePair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
