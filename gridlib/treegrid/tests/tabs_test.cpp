@@ -14,6 +14,7 @@
 #include "platform/base/Text.h"
 #include "platform/container/Dispatch.h"
 #include "platform/container/Screen.h"
+#include "testing/RecordingObject.h"
 
 namespace tavorin::testing {
 namespace {
@@ -298,6 +299,24 @@ TEST_F(Bars, TheTabStyleResizesTheBarsOnlyWhenItChanges) {
     EXPECT_EQ(grid->VertScrollWidthByTwips(), 17 * 15);
 }
 
+// A host object goes into a margin once; one without Move is left alone.
+TEST_F(Bars, AHostObjectIsMovedIntoAMarginOrOverTheInnerArea) {
+    const int32_t W = static_cast<int32_t>(grid->ScaleWidth()), H = static_cast<int32_t>(grid->ScaleHeight());
+    grid->SetBottomMargin(450);
+    testsupport::RecordingObject obj;
+    grid->AttachOjb2BottomMarginEx(obj);
+    grid->AttachOjb(obj);
+    grid->AttachOjb2LeftMargin(obj); // no left margin: zeros
+    const std::u16string ex = u"Move 30," + base::CStr(int64_t{H - 450}) + u"," + base::CStr(int64_t{W - 60}) + u",420";
+    const std::u16string all =
+        u"Move 30,30," + base::CStr(int64_t{W - 60}) + u"," + base::CStr(int64_t{H - 60});
+    EXPECT_EQ(obj.calls, (std::vector<std::u16string>{ex, u"ZOrder 1", all, u"Move 0,0,0,0"}));
+    struct Unmovable : container::Object {
+        std::u16string TypeName() const override { return u"Unmovable"; }
+    } unmovable;
+    grid->AttachOjb2BottomMargin(unmovable);
+}
+
 // --- region methods -------------------------------------------------------------------------------------
 
 TEST_F(Bars, AfterDeletingAllNestedRegionsTheNextOneIsNumberedOneAgain) {
@@ -313,6 +332,28 @@ TEST_F(Bars, AfterDeletingAllNestedRegionsTheNextOneIsNumberedOneAgain) {
     SuperNodes* again = grid->AddSubNodes(3, 2, 1, 2);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->KeyIndex(), 1);
+}
+
+// Left: the owner's coordinate brings the region to the grid's left edge;
+// centre: 0; right: to the columns' left edge; other values change nothing.
+TEST_F(Bars, NestedRegionsAreAlignedToTheGridOrTheColumns) {
+    SuperNodes* a = grid->AddSubNodes(1, 2, 1, 2);
+    SuperNodes* b = grid->AddSubNodes(3, 2, 1, 2);
+    ASSERT_TRUE(a && b);
+    grid->AlignAllSubNodes(xAlignLeft);
+    for (SuperNodes* r : {a, b}) {
+        EXPECT_GT(r->RegionColsLeftX(), r->RegionGridLeftX());
+        EXPECT_EQ(main->Node_SubNodesCoordinateX(r->ParentNodeIndex()),
+                  (r->RegionGridLeftX() - r->RegionAnchorX() + 1) * 15);
+    }
+    grid->AlignSubNodes(*b, xAlignRight);
+    EXPECT_EQ(main->Node_SubNodesCoordinateX(3), (b->RegionColsLeftX() - b->RegionAnchorX()) * 15);
+    EXPECT_EQ(main->Node_SubNodesCoordinateX(1), (a->RegionGridLeftX() - a->RegionAnchorX() + 1) * 15);
+    grid->AlignAllSubNodes(xAlignCenter);
+    EXPECT_EQ(main->Node_SubNodesCoordinateX(1), 0);
+    main->SetNode_SubNodesCoordinateX(1, 77);
+    grid->AlignAllSubNodes(7);
+    EXPECT_EQ(main->Node_SubNodesCoordinateX(1), 77);
 }
 
 // Once from the main store, twice from each nested store that holds nodes.
