@@ -13,6 +13,11 @@
 // grid's key handling starts it), the master redraw, and the edit dropped
 // again, at 16 places of a grid on a form, 100,000 rows against 100; the
 // ratio must stay at or below 1.2 too.
+//
+// The third pair times one thumb move on the main vertical bar to the
+// repainted grid (the bar's event relayed: the main region scrolled, the
+// master redraw), at 16 places, 100,000 rows against 100; the ratio must
+// stay at or below 1.1.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -171,12 +176,23 @@ struct EditedGrid {
         grid->NotifyEdittingDone(true, true);
     }
 
+    // The thumb of the main vertical bar moved to place `place` of 16.
+    void ThumbAt(int32_t place) {
+        SuperNodes& s = *grid->MainNodes();
+        EFSScrollBarConstants bar = efsVertical;
+        float value = static_cast<float>(place * std::max(s.ScrollMaxY(), 1) / 16);
+        grid->MainScrollBars()->ThumbMove(bar, value);
+        benchmark::DoNotOptimize(s.ScrollY());
+    }
+
     display::Headless& headless;
     std::shared_ptr<container::Form> form = std::make_shared<container::Form>();
     Ramora* grid = nullptr;
 };
 
-void BM_KeyToEditorPair(benchmark::State& state) {
+// One step of `EditedGrid` at 16 places, 100,000 rows against 100, each
+// iteration starting one place further on.
+void RunAt16Places(benchmark::State& state, void (EditedGrid::*step)(int32_t)) {
     display::Headless headless;
     EditedGrid large(headless, 100000);
     EditedGrid small(headless, 100);
@@ -185,14 +201,23 @@ void BM_KeyToEditorPair(benchmark::State& state) {
         state,
         [&] {
             for (int32_t i = 0; i < 16; ++i)
-                large.KeyAt((place + i) % 16);
+                (large.*step)((place + i) % 16);
         },
         [&] {
             for (int32_t i = 0; i < 16; ++i)
-                small.KeyAt((place + i) % 16);
+                (small.*step)((place + i) % 16);
             place = (place + 1) % 16;
         });
 }
+
+void BM_KeyToEditorPair(benchmark::State& state) {
+    RunAt16Places(state, &EditedGrid::KeyAt);
+}
 BENCHMARK(BM_KeyToEditorPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+void BM_ThumbMovePair(benchmark::State& state) {
+    RunAt16Places(state, &EditedGrid::ThumbAt);
+}
+BENCHMARK(BM_ThumbMovePair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -239,6 +239,78 @@ public:
         return mainHorzScrollBar_.get();
     }
 
+    // --- sheet tabs (RamoraTabs.cpp) ------------------------------------------------------------------------
+    // They forward to MainHorzScrollBar. The guarded ones read 0, False or ""
+    // and write nothing while the bar is missing; AddTab, InsertTab, the
+    // deletes, GetTabIndexByTabKey and EnsureTabVisible fail with error 91
+    // then. A tab index outside 1 .. TabsCount reads "", 0 or False and is
+    // not written; InsertTab before a tab outside 1 .. TabsCount + 1 fails
+    // with error 9.
+    int32_t TabsCount() const;
+    int32_t AddTab(const Str& Key, const Str& Title);
+    int32_t InsertTab(const Str& Key, const Str& Title, int32_t lIndexBefore);
+    void DeleteTab(int32_t lTabIndex);
+    void DeleteAllTabs();
+    void DeleteSeletedTab();
+    int32_t GetTabIndexByTabKey(const Str& TabKey) const;
+    void DeleteTabByTabKey(const Str& TabKey);
+    void EnsureTabVisible(int32_t lTabIndex);
+    bool TabBold() const;
+    void SetTabBold(bool value);
+    bool DrawScrollBarTabBottomLine() const;
+    void SetDrawScrollBarTabBottomLine(bool value);
+    Str TabKey(int32_t lTabIndex) const;
+    void SetTabKey(int32_t lTabIndex, const Str& value);
+    Str TabTitle(int32_t lTabIndex) const;
+    void SetTabTitle(int32_t lTabIndex, const Str& value);
+    Str TabPostNote(int32_t lTabIndex) const;
+    void SetTabPostNote(int32_t lTabIndex, const Str& value);
+    Str TabToolTipText(int32_t lTabIndex) const;
+    void SetTabToolTipText(int32_t lTabIndex, const Str& value);
+    Str TabParameter(int32_t lTabIndex) const;
+    void SetTabParameter(int32_t lTabIndex, const Str& value);
+    Str TabTagString(int32_t lTabIndex) const;
+    void SetTabTagString(int32_t lTabIndex, const Str& value);
+    // 0 also for a tab whose number was never set.
+    int32_t TabTagLong(int32_t lTabIndex) const;
+    void SetTabTagLong(int32_t lTabIndex, int32_t value);
+    int32_t SelectedTabIndex() const;
+    void SetSelectedTabIndex(int32_t value);
+    Str SelectedTabKey() const;
+    // Selects without an event.
+    void SetSelectedTabKey(const Str& value);
+    Str SelectedTabTitle() const;
+    // The method: selects by key, then raises TabSelect with the selected
+    // index (unchanged when no tab has the key).
+    void SetSelectedTabKeyAndNotify(const Str& sKey);
+    int32_t StartTabIndex() const;
+    void SetStartTabIndex(int32_t value);
+    // The tab area's length on the horizontal bar, pixels; 0 and ignored without the bar.
+    int32_t TabsAreaLength() const;
+    void SetTabsAreaLength(int32_t value);
+
+    // --- sizes and margins (RamoraTabs.cpp), twips -------------------------------------------------------
+    int32_t BorderWidthByTwips() const;
+    int32_t BorderHeihtByTwips() const;
+    // Need the bars (error 91 without them).
+    int32_t VertScrollWidthByTwips() const;
+    int32_t HorzScrollHeightByTwips() const;
+    // A margin of 0 or less leaves the four values as they are.
+    void GetLeftMaginClient(int32_t& retLeft, int32_t& retTop, int32_t& retWidth, int32_t& retHeight) const;
+    void GetTopMaginClient(int32_t& retLeft, int32_t& retTop, int32_t& retWidth, int32_t& retHeight) const;
+    void GetRightMaginClient(int32_t& retLeft, int32_t& retTop, int32_t& retWidth, int32_t& retHeight) const;
+    void GetBottomMaginClient(int32_t& retLeft, int32_t& retTop, int32_t& retWidth, int32_t& retHeight) const;
+    void GetBottomMaginClientEx(int32_t& retLeft, int32_t& retTop, int32_t& retWidth, int32_t& retHeight) const;
+    // Moves a host object (anything with Move) into a margin or over the
+    // inner area, once; every failure is ignored.
+    void AttachOjb2LeftMargin(container::Object& Obj);
+    void AttachOjb2RigthMargin(container::Object& Obj);
+    void AttachOjb2TopMargin(container::Object& Obj);
+    void AttachOjb2BottomMargin(container::Object& Obj);
+    // Also sends the object behind its siblings.
+    void AttachOjb2BottomMarginEx(container::Object& Obj);
+    void AttachOjb(container::Object& Obj);
+
     // --- layout, margins and geometry -------------------------------------------------------------------
     // The geometry for the control's present state.
     TreeGridGeometry Geometry() const;
@@ -296,6 +368,23 @@ public:
     int32_t MultiSelectedToStandingIndex() const {
         return multiSelectedToStandingIndex_;
     }
+    // The selected node, or with a multi-selected block every node of it
+    // (hidden descendants included); retParentNodesKeyIndex gets the region's
+    // key index, -8 and no node without a selected node.
+    std::vector<std::shared_ptr<SuperNode>> SelectedNodes(int32_t& retParentNodesKeyIndex) const;
+    // Removes the selected node, or the block's subtrees, after BeforeRemoveSelectedNodes.
+    void RemoveSelectedNodes();
+    // Grows the block up to a node of audit level 0 and down to one of iMaxAuditNo.
+    void ExpandSelectedNodesByAudit(int16_t iMaxAuditNo);
+    // Below 0 every region, 0 the main region, above 0 that nested region.
+    // (The events of these names are reached through Events().)
+    void ExpandAll(int32_t lNodesKeyIndex);
+    void CollapseAll(int32_t lNodesKeyIndex);
+    // Removes every nested region; the next one gets key index 1 again.
+    void DeleteAllSubNodes();
+    // Places nested regions sideways by their owner rows (xAlignConstants).
+    void AlignAllSubNodes(int32_t iAlignMethod);
+    void AlignSubNodes(SuperNodes& subNodes, int32_t iAlignMethod);
     SuperNodes* AddSubNodes(int32_t lParentNodeIndex, int32_t lPreDefinedRows, int32_t lCols,
                             int32_t lDisplayedRowsCount) override;
     bool DeleteSubNodes(int32_t lMainNodeIndex) override;
@@ -487,6 +576,8 @@ protected:
     void UserControl_Resize() override;
     void UserControl_Paint() override;
     void UserControl_Terminate() override;
+    void UserControl_EnterFocus() override;
+    void UserControl_ExitFocus() override;
 
 private:
     friend class RamoraPainter;
@@ -536,6 +627,15 @@ private:
     // Stores a tab-strip value, passes it to the bars at run time and notifies the container.
     template <class T>
     void SetTabStripValue(T& field, T value, void (SuperScrollBars::*pass)(T), const char16_t* name);
+    // The block's region and its first and last node; null without a usable block.
+    SuperNodes* BlockRegion(int32_t& first, int32_t& last) const;
+    void AlignNested(const std::vector<SuperNodes*>& regions, int32_t iAlignMethod);
+    // The relays of the main bars' and the sheet tabs' events (RamoraRelays.cpp).
+    void ConnectScrollBarRelays();
+    void OnMainBarScroll(EFSScrollBarConstants& eBar, float& lValue);
+    void OnMainBarMinArrow(EFSScrollBarConstants& eBar);
+    void OnMainBarMaxArrow(EFSScrollBarConstants& eBar);
+    void OnTabSplitter(bool IsOnSplitter, int16_t Button, float X);
     // Every store the control owns becomes a free store (no link to the control).
     void UnlinkStores();
     double InnerWidth() const {
@@ -570,6 +670,8 @@ private:
     std::shared_ptr<cHookClass> hook_;
     std::unique_ptr<SuperScrollBars> mainScrollBars_;
     std::shared_ptr<SuperScrollBar> mainHorzScrollBar_;
+    // Connected while the bars exist; dropped before they go.
+    std::vector<container::Connection> barRelays_;
 
     Properties props_;
     Variables vars_;

@@ -309,6 +309,101 @@ void BindEditing(Bindings& b) {
     })
 }
 
+// The sheet tabs, the tab area, the border and bar sizes and the margins.
+void BindTabs(Bindings& b) {
+    BIND_GET(TabsCount)
+    BIND_CALL(AddTab, { return G(o).AddTab(A(a, 0).ToString(), A(a, 1).ToString()); })
+    BIND_CALL(InsertTab, { return G(o).InsertTab(A(a, 0).ToString(), A(a, 1).ToString(), A(a, 2).ToLong()); })
+    BIND_ONE(DeleteTab, ToLong)
+    BIND_DO(DeleteAllTabs)
+    BIND_DO(DeleteSeletedTab)
+    BIND_CALL(GetTabIndexByTabKey, { return G(o).GetTabIndexByTabKey(A(a, 0).ToString()); })
+    BIND_ONE(DeleteTabByTabKey, ToString)
+    BIND_ONE(EnsureTabVisible, ToLong)
+    BIND_PROP(TabBold)
+    BIND_PROP(DrawScrollBarTabBottomLine)
+    BIND_PROP(SelectedTabIndex)
+    BIND_PROP(SelectedTabKey)
+    BIND_GET(SelectedTabTitle)
+    BIND_CALL(SetSelectedTabKey, {
+        G(o).SetSelectedTabKeyAndNotify(A(a, 0).ToString());
+        return Variant();
+    })
+    BIND_PROP(StartTabIndex)
+    BIND_PROP(TabsAreaLength)
+    BIND_GET(BorderWidthByTwips)
+    BIND_GET(BorderHeihtByTwips)
+    BIND_GET(VertScrollWidthByTwips)
+    BIND_GET(HorzScrollHeightByTwips)
+#define BIND_MARGIN(name)                                                                                    \
+    BIND_CALL(name, {                                                                                        \
+        int32_t l = A(a, 0).ToLong(), t = A(a, 1).ToLong(), w = A(a, 2).ToLong(), h = A(a, 3).ToLong();      \
+        G(o).name(l, t, w, h);                                                                               \
+        a[0] = l;                                                                                            \
+        a[1] = t;                                                                                            \
+        a[2] = w;                                                                                            \
+        a[3] = h;                                                                                            \
+        return Variant();                                                                                    \
+    })
+    BIND_MARGIN(GetLeftMaginClient)
+    BIND_MARGIN(GetTopMaginClient)
+    BIND_MARGIN(GetRightMaginClient)
+    BIND_MARGIN(GetBottomMaginClient)
+    BIND_MARGIN(GetBottomMaginClientEx)
+#undef BIND_MARGIN
+#define BIND_ATTACH(name)                                                                                    \
+    BIND_CALL(name, {                                                                                        \
+        if (std::shared_ptr<Object> obj = A(a, 0).ToObject())                                                \
+            G(o).name(*obj);                                                                                 \
+        return Variant();                                                                                    \
+    })
+    BIND_ATTACH(AttachOjb2LeftMargin)
+    BIND_ATTACH(AttachOjb2RigthMargin)
+    BIND_ATTACH(AttachOjb2TopMargin)
+    BIND_ATTACH(AttachOjb2BottomMargin)
+    BIND_ATTACH(AttachOjb2BottomMarginEx)
+    BIND_ATTACH(AttachOjb)
+#undef BIND_ATTACH
+}
+
+// The per-tab properties, indexed by the tab's number.
+struct IndexedBinding {
+    DispatchTable::IndexedGetter get;
+    DispatchTable::IndexedSetter let;
+};
+
+std::map<std::u16string, IndexedBinding> MakeIndexedBindings() {
+    std::map<std::u16string, IndexedBinding> b;
+#define BIND_TAB(name, conversion)                                                                           \
+    b[RAMORA_U(name)] = {[](Object& o, Args i) { return Variant(G(o).name(A(i, 0).ToLong())); },            \
+                         [](Object& o, Args i, const Variant& v) {                                           \
+                             G(o).Set##name(A(i, 0).ToLong(), v.conversion());                               \
+                         }};
+    BIND_TAB(TabKey, ToString)
+    BIND_TAB(TabTitle, ToString)
+    BIND_TAB(TabPostNote, ToString)
+    BIND_TAB(TabToolTipText, ToString)
+    BIND_TAB(TabParameter, ToString)
+    BIND_TAB(TabTagString, ToString)
+    BIND_TAB(TabTagLong, ToLong)
+#undef BIND_TAB
+    return b;
+}
+
+// The region methods.
+void BindRegionMethods(Bindings& b) {
+    BIND_DO(RemoveSelectedNodes)
+    BIND_ONE(ExpandSelectedNodesByAudit, ToInteger)
+    BIND_ONE(ExpandAll, ToLong)
+    BIND_ONE(CollapseAll, ToLong)
+    BIND_DO(DeleteAllSubNodes)
+    BIND_ONE(AlignAllSubNodes, ToLong)
+    BIND_CALL(AlignSubNodes, {
+        G(o).AlignSubNodes(NodesArg(a, 0), A(a, 1).ToLong());
+        return Variant();
+    })
+}
+
 Bindings MakeBindings() {
     Bindings b;
     BindState(b);
@@ -318,6 +413,8 @@ Bindings MakeBindings() {
     BindGeometry(b);
     BindSelection(b);
     BindEditing(b);
+    BindTabs(b);
+    BindRegionMethods(b);
     return b;
 }
 
@@ -334,10 +431,15 @@ void AddEvents(DispatchTable& t) {
 
 DispatchTable MakeTable() {
     const Bindings bindings = MakeBindings();
+    const std::map<std::u16string, IndexedBinding> indexed = MakeIndexedBindings();
     DispatchTable t;
     container::DISPID id = 0;
     for (const RamoraMemberInfo& m : RamoraMemberTable) {
         ++id;
+        if (auto ix = indexed.find(m.Name); ix != indexed.end()) {
+            t.IndexedProperty(m.Name, id, ix->second.get, ix->second.let);
+            continue;
+        }
         auto it = bindings.find(m.Name);
         if (it == bindings.end()) {
             if (m.Kind == RamoraMemberKind::Method)

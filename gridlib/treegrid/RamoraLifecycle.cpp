@@ -108,6 +108,7 @@ void Ramora::StartRunTime(const container::PropertyBag& bag) {
     bars.SetScrollSize(props_.TabStyle ? TabStyleScrollSize : DefaultScrollSize);
     mainHorzScrollBar_ = bars.HorzScrollBar();
     mainHorzScrollBar_->SetSeletedBackColor(static_cast<COLORREF>(BackColor()));
+    ConnectScrollBarRelays();
 
     LinkTimerProperty();
 
@@ -196,6 +197,7 @@ void Ramora::UserControl_Terminate() {
     bottomNodes_.reset();
     rightNodes_.reset();
     UnlinkTimerProperty();
+    barRelays_.clear();
     if (mainScrollBars_)
         mainScrollBars_->Delete();
     mainHorzScrollBar_.reset();

@@ -22,17 +22,28 @@ constexpr int32_t WrongArguments = 450;
 } // namespace
 
 DispatchTable& DispatchTable::Property(std::u16string name, DISPID id, Getter get, Setter let) {
-    members_.push_back({std::move(name), id, std::move(get), std::move(let), nullptr, nullptr});
+    members_.push_back({std::move(name), id, std::move(get), std::move(let), nullptr, nullptr, nullptr, nullptr});
+    return *this;
+}
+
+DispatchTable& DispatchTable::IndexedProperty(std::u16string name, DISPID id, IndexedGetter get,
+                                              IndexedSetter let) {
+    Entry e;
+    e.name = std::move(name);
+    e.id = id;
+    e.indexedGet = std::move(get);
+    e.indexedLet = std::move(let);
+    members_.push_back(std::move(e));
     return *this;
 }
 
 DispatchTable& DispatchTable::Method(std::u16string name, DISPID id, MethodCall call) {
-    members_.push_back({std::move(name), id, nullptr, nullptr, std::move(call), nullptr});
+    members_.push_back({std::move(name), id, nullptr, nullptr, std::move(call), nullptr, nullptr, nullptr});
     return *this;
 }
 
 DispatchTable& DispatchTable::EventEntry(std::u16string name, DISPID id, EventBinder bind) {
-    events_.push_back({std::move(name), id, nullptr, nullptr, nullptr, std::move(bind)});
+    events_.push_back({std::move(name), id, nullptr, nullptr, nullptr, std::move(bind), nullptr, nullptr});
     return *this;
 }
 
@@ -77,6 +88,16 @@ Variant DispatchTable::Invoke(Object& object, DISPID id, int16_t callType, std::
     }
     if (e->call && (callType & (VbMethod | VbGet))) {
         return e->call(object, args);
+    }
+    if ((callType & VbGet) && e->indexedGet) {
+        return e->indexedGet(object, args);
+    }
+    if ((callType & (VbLet | VbSet)) && e->indexedLet) {
+        if (args.empty()) {
+            WrongArgs();
+        }
+        e->indexedLet(object, args.first(args.size() - 1), args.back());
+        return Variant();
     }
     if ((callType & VbGet) && e->get) {
         if (!args.empty()) {

@@ -56,8 +56,14 @@ public:
     using Setter = std::function<void(Object& object, const Variant& value)>;
     using MethodCall = std::function<Variant(Object& object, std::span<Variant> args)>;
     using EventBinder = std::function<Connection(Object& object, EventSink sink)>;
+    // A property with arguments (an index, a key): `indices` are the call's
+    // arguments; a write passes the value after them (the last argument).
+    using IndexedGetter = std::function<Variant(Object& object, std::span<Variant> indices)>;
+    using IndexedSetter =
+        std::function<void(Object& object, std::span<Variant> indices, const Variant& value)>;
 
     DispatchTable& Property(std::u16string name, DISPID id, Getter get, Setter let = {});
+    DispatchTable& IndexedProperty(std::u16string name, DISPID id, IndexedGetter get, IndexedSetter let = {});
     DispatchTable& Method(std::u16string name, DISPID id, MethodCall call);
     DispatchTable& EventEntry(std::u16string name, DISPID id, EventBinder bind);
 
@@ -104,6 +110,8 @@ private:
         Setter let;
         MethodCall call;
         EventBinder bind;
+        IndexedGetter indexedGet;
+        IndexedSetter indexedLet;
     };
     const Entry* Find(DISPID id, bool event) const;
     const Entry* FindName(std::u16string_view name, bool event) const;

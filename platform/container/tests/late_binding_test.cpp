@@ -2,6 +2,7 @@
 // control arrays, and the container's intrinsic timer, picture box and image.
 #include <gtest/gtest.h>
 
+#include "platform/base/ErrorInfo.h"
 #include "platform/container/ControlRegistry.h"
 #include "platform/container/Dispatch.h"
 #include "platform/container/ImageControl.h"
@@ -31,12 +32,27 @@ public:
                 .Method(
                     u"Twice", 1,
                     [](container::Object&, std::span<Variant> args) { return Variant(args[0].ToLong() * 2); })
+                .IndexedProperty(
+                    u"Item", 2,
+                    [](container::Object& o, std::span<Variant> i) {
+                        return Variant(static_cast<NamedProbe&>(o).Item(i[0].ToLong()));
+                    },
+                    [](container::Object& o, std::span<Variant> i, const Variant& v) {
+                        static_cast<NamedProbe&>(o).SetItem(i[0].ToLong(), v.ToString());
+                    })
                 .Event<ProbeControl>(u"Click", container::DISPID_CLICK, &ProbeControl::Click)
                 .Event<ProbeControl>(u"KeyPress", container::DISPID_KEYPRESS, &ProbeControl::KeyPress);
         return &table;
     }
     std::u16string CaptionText() const { return Caption(); }
     void SetCaptionText(const std::u16string& v) { SetCaption(v); }
+    // Items 1 .. 3; others read "" and are not written.
+    std::u16string Item(int32_t i) const { return i >= 1 && i <= 3 ? items[i - 1] : std::u16string(); }
+    void SetItem(int32_t i, std::u16string v) {
+        if (i >= 1 && i <= 3)
+            items[i - 1] = std::move(v);
+    }
+    std::u16string items[3];
 };
 
 class LateBound : public ::testing::Test {
@@ -83,6 +99,22 @@ TEST_F(LateBound, AControlMadeByItsRegisteredNameAnswersItsMembersByName) {
         FAIL() << "no error";
     } catch (const base::ErrorInfo& e) {
         EXPECT_EQ(e.Number(), 438);
+    }
+}
+
+// An indexed property takes its index first and, when written, the value last.
+TEST_F(LateBound, AnIndexedPropertyIsWrittenAndReadByNameWithItsIndex) {
+    container::Control& c = host->Controls().Add(u"Test.NamedProbe", u"Text1", {150, 150, 1500, 300});
+    container::CallByName(c, u"item", container::VbLet, {Variant(int32_t{2}), Variant(u"B")});
+    EXPECT_EQ(static_cast<NamedProbe&>(c).items[1], u"B");
+    EXPECT_EQ(container::CallByName(c, u"Item", container::VbGet, {Variant(int32_t{2})}).ToString(), u"B");
+    EXPECT_EQ(container::CallByName(c, u"Item", container::VbGet, {Variant(int32_t{1})}).ToString(), u"");
+    // A write without its value or its index is refused.
+    try {
+        container::CallByName(c, u"Item", container::VbLet, {});
+        ADD_FAILURE() << "no error";
+    } catch (const base::ErrorInfo& e) {
+        EXPECT_EQ(e.Number(), 450);
     }
 }
 

@@ -1,0 +1,104 @@
+// The grid behind the unit tabs on a real desktop (Xvfb with the SDL
+// backend): a grid made by name on a form shows a project through its
+// session; a real click on a sheet tab switches the unit, a click on the
+// vertical bar's arrow and a drag of its thumb scroll the rows. A screenshot
+// is left beside the test (appui_unit_grid_desktop.png).
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/ui/tests/SampleProject.h"
+#include "gridlib/Tavorin.h"
+#include "gridlib/services/mdlThemeColor.h"
+#include "gridlib/treegrid/Ramora.h"
+#include "platform/container/Form.h"
+#include "testing/Desktop.h"
+
+namespace ferlan {
+namespace {
+
+using namespace std::chrono_literals;
+using tavorin::Ramora;
+
+POINT ScreenPoint(HWND h, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(h, &p);
+    return p;
+}
+
+std::string N(int v) {
+    return std::to_string(v);
+}
+
+class UnitGridDesktop : public test::FolderTest {};
+
+TEST_F(UnitGridDesktop, AClickOnATabSwitchesTheUnitAndTheVerticalBarScrollsTheRows) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << "No desktop for the unit grid test: " << desk.Why();
+    tavorin::mdlThemeColor::ThemeName.clear();
+    ASSERT_EQ(tavorin::Library().DllRegisterServer(), S_OK);
+    auto form = std::make_shared<container::Form>();
+    form->SetCaption(u"Ferlan units");
+    form->SetBorderStyle(container::vbFixedSingle);
+    form->Move(1500, 1500, 9600, 5400);
+    const container::PropertyBag empty;
+    auto& grid = static_cast<Ramora&>(
+        form->Controls().Add(u"RamoraLib.Ramora", u"grid", {150, 150, 9000, 4500}, &empty));
+    grid.SetTabStyle(true);
+    UnitGrid adapter(grid);
+    {
+        test::SampleProject project(adapter);
+        project.AddManyRows(40);
+        form->Show();
+        ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+        project.Show();
+        grid.Refresh();
+        desk.PumpUntilIdle();
+        tavorin::SuperNodes& nodes = *grid.MainNodes();
+        ASSERT_EQ(nodes.Count(), 42);
+        ASSERT_EQ(grid.SelectedTabIndex(), 1);
+
+        // The vertical bar's arrow down: one row.
+        tavorin::SuperScrollBar& vert = *grid.MainScrollBars()->VertScrollBar();
+        ASSERT_TRUE(grid.MainVertScrollBarVisible());
+        const RECT arrow = vert.BarState().SecondArrowRect;
+        const POINT a = ScreenPoint(vert.hWnd(), (arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2);
+        ASSERT_TRUE(desk.Xdotool({"mousemove", N(a.x), N(a.y), "click", "1"}));
+        ASSERT_TRUE(desk.PumpUntil([&] { return nodes.ScrollY() >= 1; }, 8000ms)) << "the arrow scrolls the rows";
+        const int32_t afterArrow = nodes.ScrollY();
+        // A drag of the thumb down the track.
+        desk.PumpUntilIdle();
+        const RECT thumb = vert.BarState().ThumbRect;
+        const POINT t = ScreenPoint(vert.hWnd(), (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+        ASSERT_TRUE(desk.Xdotool({"mousemove", N(t.x), N(t.y), "mousedown", "1"}));
+        ASSERT_TRUE(desk.Xdotool({"mousemove", N(t.x), N(t.y + 40)}));
+        ASSERT_TRUE(desk.Xdotool({"mousemove", N(t.x), N(t.y + 80), "mouseup", "1"}));
+        ASSERT_TRUE(desk.PumpUntil([&] { return nodes.ScrollY() > afterArrow + 2; }, 8000ms))
+            << "the thumb drag scrolls the rows, at " << nodes.ScrollY();
+        desk.PumpUntilIdle();
+        EXPECT_TRUE(desk.SaveScreenshot("appui_unit_grid_desktop.png"));
+
+        // A click on the second sheet tab shows the other unit.
+        tavorin::SuperScrollBar& horz = *grid.MainHorzScrollBar();
+        int32_t l = 0, tp = 0, r = 0, b = 0;
+        horz.GetTabRect(2, l, tp, r, b);
+        ASSERT_GT(r, l) << "the second tab is drawn";
+        const POINT tab = ScreenPoint(horz.hWnd(), (l + r) / 2, (tp + b) / 2);
+        ASSERT_TRUE(desk.Xdotool({"mousemove", N(tab.x), N(tab.y), "click", "1"}));
+        ASSERT_TRUE(desk.PumpUntil([&] { return nodes.Count() == 3; }, 8000ms)) << "the unit's rows";
+        EXPECT_EQ(grid.SelectedTabIndex(), 2);
+        EXPECT_EQ(nodes.Node_Key(1), u"A");
+        EXPECT_EQ(project.Session().GetCurrentCCKey(), project.unit);
+        desk.PumpUntilIdle();
+        EXPECT_TRUE(desk.SaveScreenshot("appui_unit_grid_desktop_tab.png"));
+        adapter.Disconnect();
+    }
+    form->Unload();
+    desk.PumpUntilIdle();
+}
+
+} // namespace
+} // namespace ferlan

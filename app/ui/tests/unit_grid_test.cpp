@@ -1,0 +1,147 @@
+// The project session over the real tree-grid, headless: the units become
+// sheet tabs, a click on a tab shows that unit's rows, an edit committed in
+// the grid's editor recomputes the row and the unit's totals, and deleting
+// rows removes the grid's selected rows (one, or a block) — the results the
+// core's tests get with their stand-in window.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/ui/tests/SampleProject.h"
+#include "gridlib/services/cText.h"
+#include "gridlib/treegrid/Ramora.h"
+#include "platform/display/Headless.h"
+#include "testing/FakeContainer.h"
+
+namespace ferlan {
+namespace {
+
+using ::testing::ElementsAre;
+using tavorin::Ramora;
+using tavorin::SuperNodes;
+
+class UnitGridTest : public test::FolderTest {
+protected:
+    void SetUp() override {
+        FolderTest::SetUp();
+        host->SetUserMode(true);
+        grid = &host->Controls().Add<Ramora>(u"grid", {150, 150, 9000, 4500}, &empty);
+        host->Show();
+        headless.Pump();
+        grid->SetTabStyle(true);
+        adapter = std::make_unique<UnitGrid>(*grid);
+        project = std::make_unique<test::SampleProject>(*adapter);
+        grid->TabSelect = [this](int32_t) { ++tabEvents; };
+    }
+    void TearDown() override {
+        adapter->Disconnect();
+        project.reset();
+        host->Unload();
+        headless.Pump();
+        FolderTest::TearDown();
+    }
+    SuperNodes& Nodes() { return *grid->MainNodes(); }
+    std::vector<std::u16string> Keys() {
+        std::vector<std::u16string> keys;
+        for (int32_t i = 1; i <= Nodes().Count(); ++i)
+            keys.push_back(Nodes().Node_Key(i));
+        return keys;
+    }
+    int32_t Col(const std::u16string& key) { return Nodes().GetColIndexByColKey(key, 1); }
+    std::u16string Cell(const std::u16string& recordKey, const std::u16string& key) {
+        return Nodes().SubItem_Text(Nodes().GetNodeIndexByNodeKey(recordKey, 1, true), Col(key));
+    }
+    // A left click in the middle of sheet tab i, on the bar's window.
+    void ClickTab(int32_t i) {
+        tavorin::SuperScrollBar& bar = *grid->MainHorzScrollBar();
+        bar.Refresh();
+        headless.Pump();
+        int32_t l = 0, t = 0, r = 0, b = 0;
+        bar.GetTabRect(i, l, t, r, b);
+        ASSERT_GT(r, l) << "tab " << i << " is drawn";
+        headless.Click(bar.hWnd(), (l + r) / 2, (t + b) / 2);
+        headless.Pump();
+    }
+    // Opens the cell's editor as a key press on the grid does, types and presses Enter.
+    void TypeIntoCell(const std::u16string& recordKey, const std::u16string& col, const std::u16string& text) {
+        const int32_t row = Nodes().GetNodeIndexByNodeKey(recordKey, 1, true);
+        ASSERT_TRUE(grid->StartEditEx2(&Nodes(), row, col, u"", false, false, 0));
+        ASSERT_TRUE(grid->cTxt().Visible());
+        headless.TypeText(text);
+        headless.PressKey(VK_RETURN);
+        headless.Pump();
+    }
+
+    display::Headless headless;
+    std::shared_ptr<testsupport::FakeContainer> host = std::make_shared<testsupport::FakeContainer>();
+    container::PropertyBag empty;
+    Ramora* grid = nullptr;
+    std::unique_ptr<UnitGrid> adapter;
+    std::unique_ptr<test::SampleProject> project;
+    int tabEvents = 0;
+};
+
+TEST_F(UnitGridTest, TheUnitsBecomeTabsAndAClickOnATabShowsThatUnit) {
+    project->Show();
+    ASSERT_EQ(grid->TabsCount(), 2);
+    EXPECT_EQ(grid->TabKey(1), u"U1");
+    EXPECT_EQ(grid->TabTitle(1), u"一标");
+    EXPECT_EQ(grid->TabKey(2), project->unit);
+    EXPECT_EQ(grid->SelectedTabIndex(), 1);
+    EXPECT_EQ(tabEvents, 0) << "selecting from the session raises no tab event";
+    EXPECT_THAT(Keys(), ElementsAre(u"U1a", u"U1b"));
+
+    ClickTab(2);
+    EXPECT_EQ(tabEvents, 1);
+    EXPECT_EQ(grid->SelectedTabIndex(), 2);
+    EXPECT_EQ(project->Session().GetCurrentCCKey(), project->unit);
+    EXPECT_THAT(Keys(), ElementsAre(u"A", u"B", u"C"));
+    EXPECT_EQ(project->messages.values.Percent, u"控制涨幅：±5%");
+    ClickTab(1);
+    EXPECT_THAT(Keys(), ElementsAre(u"U1a", u"U1b"));
+    EXPECT_FALSE(project->Session().IsDirty());
+}
+
+TEST_F(UnitGridTest, AnEditCommittedInTheGridRecomputesTheRowAndTheTotals) {
+    project->Show();
+    ClickTab(2);
+    TypeIntoCell(u"A", u"CurrentPrice", u"112"); // P 12, D 120, T 50, L 70
+    TypeIntoCell(u"B", u"CurrentPrice", u"90");  // supplied by the owner: P -10, L -50
+    EXPECT_EQ(Cell(u"A", u"CurrentPrice"), u"112");
+    EXPECT_EQ(Cell(u"A", u"Percent"), u"+12");
+    EXPECT_EQ(Cell(u"A", u"CalcDelta"), u"120");
+    EXPECT_EQ(Cell(u"A", u"BillDelta"), u"70");
+    EXPECT_EQ(Cell(u"B", u"Percent"), u"-10");
+    EXPECT_EQ(project->Unit(u"BillTotal0").AsDouble(), 70);
+    EXPECT_EQ(project->Unit(u"BillTotal1").AsDouble(), -50);
+    EXPECT_EQ(project->messages.values.Value, u"调差总价：20元");
+    EXPECT_TRUE(project->Session().IsDirty());
+    // A computed column refuses the editor before it opens.
+    const int32_t a = Nodes().GetNodeIndexByNodeKey(u"A", 1, true);
+    EXPECT_FALSE(grid->StartEditEx2(&Nodes(), a, u"Percent", u"", false, false, 0));
+    EXPECT_TRUE(project->messages.ErrorTitles().empty());
+}
+
+TEST_F(UnitGridTest, DeletingRowsRemovesTheSelectedRowOrTheSelectedBlock) {
+    project->Show();
+    ClickTab(2);
+    Nodes().SetNode_Selected(2, true);
+    EXPECT_THAT(adapter->SelectedNodes(), ElementsAre(2));
+    project->messages.answers = {MessageResult::First};
+    project->Session().DeleteRowsProc();
+    EXPECT_THAT(Keys(), ElementsAre(u"A", u"C"));
+    EXPECT_EQ(project->Conn().ExecuteScalar(u"SELECT COUNT(*) FROM CCPrices WHERE CCKey=?", {project->unit}).AsLong(),
+              2);
+
+    Nodes().SetNode_Selected(1, true);
+    grid->SetMultiSelectedArea(Nodes(), 1, 2);
+    EXPECT_THAT(adapter->SelectedNodes(), ElementsAre(1, 2));
+    project->messages.answers = {MessageResult::First};
+    project->Session().DeleteRowsProc();
+    EXPECT_TRUE(Keys().empty());
+    EXPECT_EQ(project->Conn().ExecuteScalar(u"SELECT COUNT(*) FROM CCPrices WHERE CCKey=?", {project->unit}).AsLong(),
+              0);
+    EXPECT_TRUE(project->messages.ErrorTitles().empty());
+}
+
+} // namespace
+} // namespace ferlan

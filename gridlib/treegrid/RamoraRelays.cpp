@@ -1,0 +1,153 @@
+// The relays of the main scroll bars and the sheet tabs: a scroll or thumb
+// move scrolls the main region, moves an open editor and repaints; the arrows
+// to the start and the end jump there; keys typed on a bar reach the
+// control's key handling; mouse, splitter and tab events become the
+// control's events. Also the container's focus events.
+#include "gridlib/treegrid/Ramora.h"
+#include "platform/base/Numbers.h"
+#include "platform/container/Screen.h"
+
+namespace tavorin {
+
+namespace {
+
+constexpr int16_t PointerDefault = 0, PointerSizeWE = 9, PointerHourglass = 11;
+
+bool GoesToKeyDown(int16_t KeyCode) {
+    return (KeyCode >= 37 && KeyCode <= 40) || KeyCode == 114 || KeyCode == 115 || KeyCode == 118 ||
+           KeyCode == 119;
+}
+
+} // namespace
+
+void Ramora::ConnectScrollBarRelays() {
+    barRelays_.clear();
+    if (!mainScrollBars_ || !mainHorzScrollBar_)
+        return;
+    SuperScrollBars& bars = *mainScrollBars_;
+    SuperScrollBar& horz = *mainHorzScrollBar_;
+    auto add = [this](container::Connection c) { barRelays_.push_back(std::move(c)); };
+
+    add(bars.Scroll.Connect([this](EFSScrollBarConstants& eBar, float& lValue) { OnMainBarScroll(eBar, lValue); }));
+    add(bars.ThumbMove.Connect(
+        [this](EFSScrollBarConstants& eBar, float& lValue) { OnMainBarScroll(eBar, lValue); }));
+    add(bars.ScrollToEnd.Connect([this](EFSScrollBarConstants& eBar) { ScrollToEnd(eBar); }));
+    add(bars.ScrollMinArrowClick.Connect([this](EFSScrollBarConstants& eBar) { OnMainBarMinArrow(eBar); }));
+    add(bars.ScrollMaxArrowClick.Connect([this](EFSScrollBarConstants& eBar) { OnMainBarMaxArrow(eBar); }));
+    add(bars.MouseDown.Connect([this](EFSScrollBarConstants& eBar, int16_t& Button, int16_t& Shift, float& X,
+                                      float& Y) { ScrollBarMouseDown(eBar, Button, Shift, X, Y); }));
+    add(bars.MouseMove.Connect([this](EFSScrollBarConstants& eBar, int16_t& Button, int16_t& Shift, float& X,
+                                      float& Y) { ScrollBarMouseMove(eBar, Button, Shift, X, Y); }));
+    add(bars.MouseUp.Connect(
+        [this](EFSScrollBarConstants& eBar, int16_t& Button, int16_t& Shift, float& X, float& Y) {
+            if (HWND w = hWnd())
+                ::SetFocus(w);
+            ScrollBarMouseUp(eBar, Button, Shift, X, Y);
+        }));
+    add(bars.KeyDown.Connect([this](EFSScrollBarConstants&, int16_t& KeyCode, int16_t& Shift) {
+        if (GoesToKeyDown(KeyCode)) {
+            UserControl_KeyDown(KeyCode, Shift);
+        } else {
+            // The key code is handed on as the typed character.
+            int16_t KeyAscii = KeyCode;
+            UserControl_KeyPress(KeyAscii);
+        }
+    }));
+    add(bars.KeyUp.Connect(
+        [this](EFSScrollBarConstants&, int16_t& KeyCode, int16_t& Shift) { UserControl_KeyUp(KeyCode, Shift); }));
+
+    add(horz.MouseLeave.Connect([] { container::Screen.SetMousePointer(PointerDefault); }));
+    add(horz.MouseOnSplitter.Connect(
+        [this](bool IsOnSplitter, int16_t& Button, float& X) { OnTabSplitter(IsOnSplitter, Button, X); }));
+    auto dropTip = [this](int16_t&, int16_t&, float&, float&) {
+        if (props_.TabStyle && toolTipsWindow_)
+            CloseToolTip();
+    };
+    add(horz.MouseDown.Connect(dropTip));
+    add(horz.MouseMove.Connect(dropTip));
+    add(horz.RightMouseUpOnTabRegion.Connect([this](int32_t lSelectedTabIndex) {
+        if (props_.TabStyle && toolTipsWindow_)
+            CloseToolTip();
+        RightMouseUpOnTabRegion(lSelectedTabIndex);
+    }));
+    add(horz.TabDblClick.Connect(
+        [this](int16_t& Button, int32_t lSelectedTabIndex) { TabDblClick(Button, lSelectedTabIndex); }));
+    add(horz.BeforeTabSelect.Connect([this](int32_t lTabIndex) { BeforeTabSelect(lTabIndex); }));
+    add(horz.TabSelect.Connect([this](int32_t lTabIndex) { TabSelect(lTabIndex); }));
+    add(horz.TabStartIndexChanged.Connect([this](int32_t lStartIndex) { TabStartIndexChanged(lStartIndex); }));
+}
+
+void Ramora::OnMainBarScroll(EFSScrollBarConstants& eBar, float& lValue) {
+    CloseToolTip();
+    const int32_t value = base::CLng(lValue);
+    if (eBar == efsVertical)
+        mainNodes_->SetScrollY(value);
+    else if (eBar == efsHorizontal)
+        mainNodes_->SetScrollX(value);
+    else
+        return;
+    MoveVisibleEditorWithScroll();
+    DrawAllNodesObjects(false, false);
+    if (eBar == efsVertical)
+        ScrollVert(mainNodes_.get(), value);
+    else
+        ScrollHorz(mainNodes_.get(), value);
+}
+
+void Ramora::OnMainBarMinArrow(EFSScrollBarConstants& eBar) {
+    container::Screen.SetMousePointer(PointerHourglass);
+    BeforeScrollMinArrowClick(eBar);
+    if (eBar != efsHorizontal) {
+        mainScrollBars_->Value_NoRaiseScrollEvent(efsVertical, 0);
+        mainNodes_->SetScrollY(0);
+        ScrollVert(mainNodes_.get(), 0);
+    } else {
+        mainScrollBars_->Value_NoRaiseScrollEvent(efsHorizontal, 0);
+        mainNodes_->SetScrollX(0);
+        ScrollHorz(mainNodes_.get(), 0);
+    }
+    DrawAllNodesObjects(false, false);
+    container::Screen.SetMousePointer(PointerDefault);
+}
+
+void Ramora::OnMainBarMaxArrow(EFSScrollBarConstants& eBar) {
+    container::Screen.SetMousePointer(PointerHourglass);
+    BeforeScrollMaxArrowClick(eBar);
+    if (eBar != efsHorizontal) {
+        const int32_t m = mainNodes_->ScrollMaxY();
+        mainScrollBars_->Value_NoRaiseScrollEvent(efsVertical, static_cast<float>(m));
+        mainNodes_->SetScrollY(m);
+        ScrollVert(mainNodes_.get(), m);
+        mainScrollBars_->Value_NoEventsRaised(efsVertical, static_cast<float>(m));
+    } else {
+        const int32_t m = mainNodes_->ScrollMaxX();
+        mainScrollBars_->Value_NoRaiseScrollEvent(efsHorizontal, static_cast<float>(m));
+        mainNodes_->SetScrollX(m);
+        ScrollHorz(mainNodes_.get(), m);
+        mainScrollBars_->Value_NoEventsRaised(efsHorizontal, static_cast<float>(m));
+    }
+    DrawAllNodesObjects(false, false);
+    container::Screen.SetMousePointer(PointerDefault);
+}
+
+void Ramora::OnTabSplitter(bool IsOnSplitter, int16_t Button, float X) {
+    container::Screen.SetMousePointer(IsOnSplitter ? PointerSizeWE : PointerDefault);
+    if (!IsOnSplitter || Button != 1 || !mainHorzScrollBar_)
+        return;
+    mainHorzScrollBar_->SetTabsAreaLength(base::CLng(X));
+    mainHorzScrollBar_->Refresh();
+    TabsAreaLengthChange(mainHorzScrollBar_->TabsAreaLength());
+}
+
+void Ramora::UserControl_EnterFocus() {
+    EnterFocus();
+}
+
+void Ramora::UserControl_ExitFocus() {
+    CloseToolTip();
+    if (props_.TwinklingBorder && props_.MaximizedToParent)
+        DrawAllNodesObjects(false, true);
+    ExitFocus();
+}
+
+} // namespace tavorin
