@@ -20,6 +20,7 @@
 // The tab control, the progress bars, the record status line and the splitter bars.
 #include "flatctls/frame/xATab.h"
 #include "flatctls/frame/xAProgressBar.h"
+#include "flatctls/frame/ucAniGIF.h"
 #include "flatctls/frame/RecordStatus.h"
 #include "flatctls/frame/xASplitbar.h"
 
@@ -54,6 +55,8 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<RecordStatus>(u"Quensel.RecordStatus"),
                                     ClassLibrary::ControlClass<xAHorzSplitbar>(u"Quensel.xAHorzSplitbar"),
                                     ClassLibrary::ControlClass<xAVertSplitbar>(u"Quensel.xAVertSplitbar"),
+                                    // The animated picture.
+                                    ClassLibrary::ControlClass<ucAniGIF>(u"Quensel.ucAniGIF"),
                                 });
     return library;
 }
