@@ -70,6 +70,8 @@ void ucAniGIF::ClearGIF() {
     strip_ = anigif::IndexStrip{};
     canvas_.Release();
     built_ = false;
+    cachedTables_.clear();
+    cached_ = false;
     firstMirrored_ = false;
     current_ = 0;
     action_ = gfaStop;
@@ -455,6 +457,66 @@ void ucAniGIF::UserControl_Show() {
 
 void ucAniGIF::UserControl_Hide() {
     SetAction(gfaPause);
+}
+
+// --- colour tables ---------------------------------------------------------------------
+
+anigif::ColorTable* ucAniGIF::Table(int32_t FrameIndex) {
+    if (current_ == 0 || FrameIndex < 0 || FrameIndex > FrameCount())
+        return nullptr;
+    const int32_t row = FrameIndex == 0 ? 0 : gif_.Frames[static_cast<std::size_t>(FrameIndex - 1)].TableIndex;
+    if (FrameIndex > 0 && row == 0)
+        return nullptr;
+    anigif::ColorTable& t = gif_.Tables[static_cast<std::size_t>(row)];
+    return t[256] > 0 ? &t : nullptr;
+}
+
+bool ucAniGIF::GetPalette(int32_t FrameIndex, std::vector<int32_t>& paletteEntries) {
+    const bool playing = action_ == gfaPlay;
+    if (playing)
+        SetAction(gfaPause);
+    const anigif::ColorTable* t = Table(FrameIndex);
+    if (t)
+        paletteEntries.assign(t->begin(), t->begin() + (*t)[256]);
+    if (playing)
+        SetAction(gfaPlay);
+    return t != nullptr;
+}
+
+bool ucAniGIF::SetPalette(int32_t FrameIndex, std::span<const int32_t> paletteEntries) {
+    if (current_ == 0 || paletteEntries.empty() || FrameIndex < 0)
+        return false;
+    const bool playing = action_ == gfaPlay;
+    if (playing)
+        SetAction(gfaPause);
+    anigif::ColorTable* t = Table(FrameIndex);
+    const bool done = t && paletteEntries.size() >= static_cast<std::size_t>((*t)[256]);
+    if (done)
+        std::copy_n(paletteEntries.begin(), (*t)[256], t->begin());
+    if (playing)
+        SetAction(gfaPlay);
+    else
+        UserControl::Refresh();
+    return done;
+}
+
+bool ucAniGIF::CacheColorTables() {
+    if (cached_)
+        return false;
+    cachedTables_ = gif_.Tables;
+    cached_ = true;
+    return true;
+}
+
+bool ucAniGIF::RestoreColorTables(bool bReleaseCache) {
+    if (!cached_)
+        return false;
+    gif_.Tables = cachedTables_;
+    if (bReleaseCache) {
+        cachedTables_.clear();
+        cached_ = false;
+    }
+    return true;
 }
 
 // --- size ---------------------------------------------------------------------------------

@@ -88,6 +88,15 @@ public:
     // The frame table as read (positions after mirroring).
     const std::vector<anigif::GifFrame>& Frames() const { return gif_.Frames; }
 
+    // Colour tables, colours as red × 65536 + green × 256 + blue. Frame 0 is
+    // the global table (none in a file without one), frame k its local table.
+    bool GetPalette(int32_t FrameIndex, std::vector<int32_t>& paletteEntries);
+    // Replaces the table's colours with the first entries; false, changing
+    // nothing, when there are fewer entries than the table has colours.
+    bool SetPalette(int32_t FrameIndex, std::span<const int32_t> paletteEntries);
+    bool CacheColorTables();
+    bool RestoreColorTables(bool bReleaseCache);
+
     // w, h: the inner size in, the displayed size out; sx, sy the factors.
     void CalcScale(int32_t& w, int32_t& h, float& sx, float& sy) const;
     void Refresh() override { UserControl::Refresh(); }
@@ -126,7 +135,11 @@ private:
     void BlitCanvas(HDC dc, bool stretch, int32_t x, int32_t y, int32_t w, int32_t h);
     void Mirror(int32_t to, bool firstOnly, bool withCanvas);
 
+    anigif::ColorTable* Table(int32_t FrameIndex);
+
     std::vector<uint8_t> source_;
+    std::vector<anigif::ColorTable> cachedTables_;
+    bool cached_ = false;
     anigif::ParsedGif gif_;
     anigif::IndexStrip strip_;
     anigif::Canvas canvas_;

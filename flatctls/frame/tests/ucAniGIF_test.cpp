@@ -394,5 +394,88 @@ TEST_F(AniGif, DrawsWithOffsetsAndScaleAndExportsTheCurrentFrame) {
     EXPECT_EQ(p->PixelWidth(), 200);
 }
 
+TEST_F(AniGif, ColourTablesAndTheirCache) {
+    ucAniGIF& a = Add();
+    std::vector<int32_t> got;
+    EXPECT_FALSE(a.GetPalette(0, got)) << "nothing loaded";
+    a.SetDelayAnimation(gfdNone);
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(
+        GifFile().Image(0, 0, 1, 1, {1}).Image(0, 0, 1, 1, {1}, {0x010203, 0x040506}).End()));
+    EXPECT_TRUE(a.GetPalette(0, got));
+    EXPECT_EQ(got, (std::vector<int32_t>{0x000000, 0xFF0000, 0x00FF00, 0x0000FF}));
+    EXPECT_FALSE(a.GetPalette(1, got)) << "frame 1 uses the global table";
+    EXPECT_TRUE(a.GetPalette(2, got));
+    EXPECT_EQ(got, (std::vector<int32_t>{0x010203, 0x040506}));
+    EXPECT_FALSE(a.GetPalette(3, got));
+    EXPECT_FALSE(a.GetPalette(-1, got));
+    EXPECT_TRUE(a.CacheColorTables());
+    EXPECT_FALSE(a.CacheColorTables());
+    EXPECT_FALSE(a.SetPalette(0, std::vector<int32_t>{1, 2, 3})) << "too few entries";
+    EXPECT_TRUE(a.SetPalette(0, std::vector<int32_t>(256, 0x123456)));
+    a.GetPalette(0, got);
+    EXPECT_EQ(got, (std::vector<int32_t>(4, 0x123456))) << "as many as the table has";
+    EXPECT_TRUE(a.RestoreColorTables(false));
+    EXPECT_TRUE(a.RestoreColorTables(false));
+    a.GetPalette(0, got);
+    EXPECT_EQ(got[1], 0xFF0000);
+    EXPECT_TRUE(a.RestoreColorTables(true));
+    EXPECT_FALSE(a.RestoreColorTables(true));
+    EXPECT_EQ(a.Action(), gfaPlay) << "playing again after the calls";
+}
+
+TEST_F(AniGif, TheBagKeepsTheBytesAtDesignTimeOnly) {
+    const Bytes file = ThreeFrames(0);
+    container::PropertyBag stored;
+    stored.WriteProperty(u"GIF", container::ByteArray(file));
+    stored.WriteProperty(u"Loops", int32_t{4});
+    stored.WriteProperty(u"Delay", int16_t{5});
+    host->SetUserMode(false);
+    host->SetStored(u"aniGif1", stored);
+    ucAniGIF& design = Add();
+    EXPECT_EQ(design.FrameCount(), 3);
+    EXPECT_EQ(design.Loops(), 4);
+    EXPECT_EQ(design.MinFrameDelay(), 10);
+    EXPECT_EQ(design.Action(), gfaStop) << "no timer at design time";
+    host->SaveAll();
+    EXPECT_EQ(host->Stored(u"aniGif1")->ReadProperty(u"GIF", container::ByteArray{}), file);
+    host->Controls().Remove(u"aniGif1");
+    host->SetUserMode(true);
+    host->SetStored(u"aniGif1", stored);
+    ucAniGIF& run = Add();
+    headless.Advance(20); // the delayed decoding of frames 2 and 3
+    EXPECT_EQ(run.Action(), gfaPlay);
+    host->SaveAll();
+    EXPECT_TRUE(host->Stored(u"aniGif1")->ReadProperty(u"GIF", container::ByteArray{1}).empty())
+        << "decoded frames leave no bytes behind";
+}
+
+TEST_F(AniGif, CanvasDrawnAtTheOffsetUnscaled) {
+    ucAniGIF& a = Add(100, 100);
+    a.SetStretch(gfsStretch);
+    a.SetDelayAnimation(gfdNone);
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(
+        GifFile("GIF89a", 200, 200).Gce(1, 0).Image(0, 0, 200, 200, {1}).Gce(1, 0).Image(0, 0, 10, 10, {2}).End()));
+    a.SetAction(gfaStop);
+    a.SetOffsetX(10);
+    ShowHost();
+    EXPECT_NE(At(a.hWnd(), 9, 50), Rgb(255, 0, 0));
+    EXPECT_EQ(At(a.hWnd(), 11, 50), Rgb(255, 0, 0)) << "with a canvas the offset is not scaled";
+}
+
+TEST_F(AniGif, WithoutACanvasATransparentTableLeavesTheNextFrameAlone) {
+    ucAniGIF& a = Add(10, 10);
+    a.SetStretch(gfsActualSize);
+    a.SetDelayAnimation(gfdNone);
+    // All frames restore to the background; frame 1 makes index 2 transparent, frame 2 is opaque.
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(
+        GifFile("GIF89a", 4, 4).Gce(2, 0, 2).Image(0, 0, 4, 4, {2}).Gce(2, 0).Image(0, 0, 4, 4, {2}).End()));
+    a.SetAction(gfaStop);
+    ShowHost();
+    EXPECT_NE(At(a.hWnd(), 1, 1), Rgb(0, 255, 0)) << "frame 1 shows the container through";
+    a.SetAction(gfaForward);
+    headless.Pump();
+    EXPECT_EQ(At(a.hWnd(), 1, 1), Rgb(0, 255, 0)) << "frame 2 shows its colour, not black";
+}
+
 } // namespace
 } // namespace quensel::testing
