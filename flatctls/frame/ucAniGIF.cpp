@@ -136,7 +136,8 @@ bool ucAniGIF::BuildFrames(bool initial) {
             } else if (count == 1) {
                 FinishBuild();
             } else {
-                Mirror(mirrored_, true, false);
+                // Frame 1 comes out of the file unmirrored.
+                anigif::MirrorFrames(gif_, strip_, 1, 1, mirrored_, nullptr);
                 firstMirrored_ = true;
                 SetAnimationTimer(2);
             }
@@ -150,7 +151,21 @@ bool ucAniGIF::BuildFrames(bool initial) {
     return true;
 }
 
-void ucAniGIF::FinishBuild() {
+void ucAniGIF::DecodeRest() {
+    if (!RunMode() || built_ || source_.empty() || FrameCount() < 2)
+        return;
+    if (timerMode_ == 2) {
+        timer_->SetEnabled(false);
+        timerMode_ = 0;
+    }
+    try {
+        anigif::StripBuilder(source_, gif_).Decode(strip_, 2, FrameCount());
+    } catch (...) {
+    }
+    FinishBuild(false);
+}
+
+void ucAniGIF::FinishBuild(bool startPlaying) {
     // Frames come out of the strip as the file has them; bring them to Mirrored.
     const int32_t first = firstMirrored_ ? 2 : 1;
     firstMirrored_ = false;
@@ -162,6 +177,8 @@ void ucAniGIF::FinishBuild() {
     built_ = true;
     source_.clear();
     source_.shrink_to_fit();
+    if (!startPlaying)
+        return;
     if (delayAnimation_ & gfdDoNotAnimate) {
         bool via = false;
         FrameChanged(1, via);
@@ -590,6 +607,8 @@ void ucAniGIF::UserControl_Paint() {
 bool ucAniGIF::DrawFrame(int32_t frame, HDC dc) {
     if (frame == 0)
         return false;
+    if (frame > 1)
+        DecodeRest(); // frames waiting for their delayed decoding come before they are drawn
     const bool stretch = scaleX_ != 1 || scaleY_ != 1;
     if (bkgUsed_) {
         COLORREF colour = static_cast<COLORREF>(bkgColor_);

@@ -123,7 +123,9 @@ private:
     int32_t LoadGIF();
     void ClearGIF();
     bool BuildFrames(bool initial);
-    void FinishBuild();
+    void FinishBuild(bool startPlaying = true);
+    // Decodes frames 2 onward now when they still wait, without starting to play.
+    void DecodeRest();
     bool SetAnimationTimer(int mode);
     void TimerTick();
     void DelayedBuildTick();

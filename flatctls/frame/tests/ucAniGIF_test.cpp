@@ -477,5 +477,24 @@ TEST_F(AniGif, WithoutACanvasATransparentTableLeavesTheNextFrameAlone) {
     EXPECT_EQ(At(a.hWnd(), 1, 1), Rgb(0, 255, 0)) << "frame 2 shows its colour, not black";
 }
 
+TEST_F(AniGif, MirroredBeforeTheDelayedDecodingAndPausedDuringIt) {
+    ucAniGIF& a = Add(10, 10);
+    a.SetStretch(gfsActualSize);
+    a.SetMirrored(gfmHorizontal);
+    // Frame 1 red, green, blue, blue; frame 2 a green pixel at the left.
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(
+        GifFile("GIF89a", 4, 1).Gce(1, 0).Image(0, 0, 4, 1, {1, 2, 3, 3}).Gce(1, 0).Image(0, 0, 1, 1, {2}).End()));
+    EXPECT_EQ(a.Action(), gfaPlay) << "the delayed decoding reads as playing";
+    ShowHost();
+    EXPECT_EQ(At(a.hWnd(), 0, 0), Rgb(0, 0, 255)) << "frame 1 mirrored at once";
+    EXPECT_EQ(At(a.hWnd(), 3, 0), Rgb(255, 0, 0));
+    a.SetAction(gfaPause); // cancels the delayed decoding
+    a.SetAction(gfaForward);
+    headless.Pump();
+    EXPECT_EQ(a.Frames()[1].Left, 3) << "frame 2 decoded and mirrored before it is drawn";
+    EXPECT_EQ(At(a.hWnd(), 3, 0), Rgb(0, 255, 0));
+    EXPECT_EQ(At(a.hWnd(), 0, 0), Rgb(0, 0, 255)) << "frame 1 mirrored once only";
+}
+
 } // namespace
 } // namespace quensel::testing
