@@ -568,6 +568,14 @@ void ucAniGIF::CalcScale(int32_t& w, int32_t& h, float& sx, float& sy) const {
     h = Even(static_cast<double>(sy) * H);
 }
 
+int32_t ucAniGIF::ActualWidth() const {
+    return static_cast<int32_t>(ScaleX(gif_.Width, container::vbPixels, container::vbContainerSize));
+}
+
+int32_t ucAniGIF::ActualHeight() const {
+    return static_cast<int32_t>(ScaleY(gif_.Height, container::vbPixels, container::vbContainerSize));
+}
+
 void ucAniGIF::UserControl_Resize() {
     if (current_ == 0 || resizing_)
         return;

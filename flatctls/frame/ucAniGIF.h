@@ -81,6 +81,9 @@ public:
     void SetSolidBkgColor(int32_t value) { bkgColor_ = value; }
     bool SolidBkgColorUsed() const { return bkgUsed_; }
     void SetSolidBkgColorUsed(bool value) { bkgUsed_ = value; }
+    // The picture's size in the container's size units, whole part.
+    int32_t ActualWidth() const;
+    int32_t ActualHeight() const;
     int32_t PictureWidth() const { return gif_.Width; }
     int32_t PictureHeight() const { return gif_.Height; }
     float PictureScaleX() const { return scaleX_; }

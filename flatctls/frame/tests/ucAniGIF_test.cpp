@@ -355,6 +355,11 @@ TEST_F(AniGif, CalcScaleTable) {
         EXPECT_EQ(sy, c.sy) << c.stretch;
         EXPECT_EQ(w, c.w) << c.stretch;
         EXPECT_EQ(h, c.h) << c.stretch;
+        EXPECT_EQ(a.ActualWidth(), 1500) << "twips on the fake form";
+        if (c.stretch == gfsScaleAlways || c.stretch == gfsShrinkScaleToFit || c.stretch == gfsActualSize) {
+            EXPECT_DOUBLE_EQ(a.Width(), c.w * 15.0) << "the load sizes the control, " << c.stretch;
+            EXPECT_DOUBLE_EQ(a.Height(), c.h * 15.0) << c.stretch;
+        }
         host->Controls().Remove(u"aniGif1");
     }
 }
