@@ -3,13 +3,16 @@
 // a frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "flatctls/drawing/tests/FlatTestSupport.h"
 #include "flatctls/frame/AniGifFrames.h"
 #include "flatctls/frame/tests/GifFiles.h"
 #include "flatctls/frame/ucAniGIF.h"
+#include "platform/base/Files.h"
 #include "platform/container/PictureDecoders.h"
 
 namespace quensel::testing {
@@ -499,6 +502,42 @@ TEST_F(AniGif, MirroredBeforeTheDelayedDecodingAndPausedDuringIt) {
     EXPECT_EQ(a.Frames()[1].Left, 3) << "frame 2 decoded and mirrored before it is drawn";
     EXPECT_EQ(At(a.hWnd(), 3, 0), Rgb(0, 255, 0));
     EXPECT_EQ(At(a.hWnd(), 0, 0), Rgb(0, 0, 255)) << "frame 1 mirrored once only";
+}
+
+TEST_F(AniGif, RemoteLoadsOfLocalFiles) {
+    ucAniGIF& a = Add();
+    a.SetDelayAnimation(gfdNone);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("anigif_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    auto write = [&](const char* name, const Bytes& bytes) {
+        const std::filesystem::path p = folder / name;
+        EXPECT_TRUE(base::WriteFileBytes(p, bytes.data(), bytes.size()));
+        return base::FromPath(p);
+    };
+    const Bytes gif = ThreeFrames(0);
+    const Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 2};
+    int failures = 0;
+    std::vector<std::pair<float, float>> completes;
+    bool cancel = false;
+    a.RemoteLoadFailure = [&] { ++failures; };
+    a.RemoteLoadComplete = [&](float w, float h, bool& c) {
+        completes.emplace_back(w, h);
+        c = cancel;
+    };
+    a.LoadAnimatedGIF_Remote(write("short.gif", Bytes(gif.begin(), gif.begin() + 14)));
+    a.LoadAnimatedGIF_Remote(write("picture.png", png));
+    EXPECT_EQ(failures, 2);
+    EXPECT_TRUE(completes.empty());
+    cancel = true;
+    a.LoadAnimatedGIF_Remote(write("three.gif", gif));
+    EXPECT_EQ(a.FrameCount(), 0) << "cancelled";
+    cancel = false;
+    a.LoadAnimatedGIF_Remote(base::FromPath(folder / "three.gif"));
+    EXPECT_EQ(a.FrameCount(), 3);
+    EXPECT_EQ(completes, (std::vector<std::pair<float, float>>{{2, 2}, {2, 2}})) << "the file's screen size";
+    EXPECT_EQ(failures, 2);
+    EXPECT_TRUE(a.LoadAnimatedGIF_File(base::FromPath(folder / "three.gif")));
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
