@@ -20,6 +20,7 @@
 // The tab control, the progress bars, the record status line and the splitter bars.
 #include "flatctls/frame/xATab.h"
 #include "flatctls/frame/xAProgressBar.h"
+#include "flatctls/frame/ucAniGIF.h"
 #include "flatctls/frame/RecordStatus.h"
 #include "flatctls/frame/xASplitbar.h"
 // The hook control, the combo boxes and the Unicode text box.
@@ -64,6 +65,8 @@ container::ClassLibrary& QuenselLibrary() {
                                     ClassLibrary::ControlClass<xAComboxA>(u"Quensel.xAComboxA"),
                                     ClassLibrary::ControlClass<xATextBox>(u"Quensel.xATextBox"),
                                     ClassLibrary::ControlClass<xACombox>(u"Quensel.xACombox"),
+                                    // The animated picture.
+                                    ClassLibrary::ControlClass<ucAniGIF>(u"Quensel.ucAniGIF"),
                                 });
     return library;
 }

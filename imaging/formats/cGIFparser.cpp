@@ -396,7 +396,14 @@ void cGIFparser::FlushBits() {
     FlushPacket();
 }
 
-void cGIFparser::EncodeLZW(const std::vector<uint8_t>& indices, int bits) {
+void cGIFparser::EncodeLzwData(std::span<const uint8_t> indices, int bits, std::vector<uint8_t>& out) {
+    cGIFparser coder;
+    coder.WorkBytes = std::move(out);
+    coder.EncodeLZW(indices, bits);
+    out = std::move(coder.WorkBytes);
+}
+
+void cGIFparser::EncodeLZW(std::span<const uint8_t> indices, int bits) {
     const int32_t clearCode = 1 << bits;
     const int32_t endCode = clearCode + 1;
     int32_t freeCode = clearCode + 2;

@@ -69,6 +69,10 @@ public:
     // written.
     bool SaveAsGIF(const FormatImage& Image, const std::u16string& FileName, std::vector<uint8_t>& outStream,
                    bool UseAdaptivePalette, uint8_t OpaquenessTolerance);
+    // The writer's LZW coder on its own: appends the data sub-blocks of
+    // `indices` (at least one) at minimum code size `bits` to `out`, without
+    // the block terminator.
+    static void EncodeLzwData(std::span<const uint8_t> indices, int bits, std::vector<uint8_t>& out);
 
 private:
     struct OctreeNode {
@@ -90,7 +94,7 @@ private:
     void AddColor(int32_t color);
     bool ReduceOne();
     uint8_t NearestIndex(int32_t color);
-    void EncodeLZW(const std::vector<uint8_t>& indices, int bits);
+    void EncodeLZW(std::span<const uint8_t> indices, int bits);
     void PutCode(uint32_t code);
     void FlushPacket();
     void FlushBits();

@@ -1,0 +1,1 @@
+ferlan_add_bench(flatctls_anigif_bench LIBS quensel testing_support)

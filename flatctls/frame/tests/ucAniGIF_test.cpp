@@ -1,0 +1,544 @@
+// The animated picture: the frame reader on GIF files made here, composition
+// on the canvas, the control playing on the virtual clock, and the export of
+// a frame.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "flatctls/drawing/tests/FlatTestSupport.h"
+#include "flatctls/frame/AniGifFrames.h"
+#include "flatctls/frame/tests/GifFiles.h"
+#include "flatctls/frame/ucAniGIF.h"
+#include "platform/base/Files.h"
+#include "platform/container/PictureDecoders.h"
+
+namespace quensel::testing {
+namespace {
+
+using namespace quensel::anigif;
+TEST(AniGifReader, SignaturesInAnyCaseOnly) {
+    for (const char* sig : {"gif87a", "GIF89A", "GiF89a"})
+        EXPECT_EQ(ParseAniGif(GifFile(sig).Image(0, 0, 2, 2, {1}).End()).Frames.size(), 1u) << sig;
+    EXPECT_TRUE(ParseAniGif(GifFile("GIF88a").Image(0, 0, 2, 2, {1}).End()).Frames.empty());
+}
+
+TEST(AniGifReader, FrameTableRules) {
+    // Bounding box of (10,10) 20 × 20 and (0,0) 5 × 5, whatever the screen says.
+    const ParsedGif box = ParseAniGif(GifFile("GIF89a", 3, 3).Image(10, 10, 20, 20, {1}).Image(0, 0, 5, 5, {2}).End());
+    EXPECT_EQ(box.Width, 30);
+    EXPECT_EQ(box.Height, 30);
+    // Disposals 4..7 become 0; 3 on the first frame becomes 0; delays in 1/100 s.
+    struct Case {
+        int first, second, expectFirst, expectSecond;
+    };
+    for (const Case c : {Case{3, 3, 0, 3}, Case{1, 2, 1, 2}, Case{4, 5, 0, 0}, Case{7, 6, 0, 0}}) {
+        const ParsedGif g =
+            ParseAniGif(GifFile().Gce(c.first, 7).Image(0, 0, 1, 1, {1}).Gce(c.second, 0).Image(0, 0, 1, 1, {1}).End());
+        ASSERT_EQ(g.Frames.size(), 2u);
+        EXPECT_EQ(g.Frames[0].Disposal, c.expectFirst) << c.first;
+        EXPECT_EQ(g.Frames[1].Disposal, c.expectSecond) << c.second;
+        EXPECT_EQ(g.Frames[0].Delay, 70);
+    }
+    EXPECT_EQ(ParseAniGif(GifFile().Loops(3).Image(0, 0, 1, 1, {1}).End()).Loops, 3);
+    EXPECT_EQ(ParseAniGif(GifFile().Loops(0).Image(0, 0, 1, 1, {1}).End()).Loops, 0);
+    EXPECT_EQ(ParseAniGif(GifFile().Image(0, 0, 1, 1, {1}).End()).Loops, 0);
+    // A graphic control extension applies to the next image only.
+    const ParsedGif g = ParseAniGif(
+        GifFile().Image(0, 0, 1, 1, {1}).Gce(1, 9, 2).Image(0, 0, 1, 1, {1}).Image(0, 0, 1, 1, {1}).End());
+    ASSERT_EQ(g.Frames.size(), 3u);
+    EXPECT_EQ(g.Frames[0].Delay, 0);
+    EXPECT_EQ(g.Frames[1].Delay, 90);
+    EXPECT_EQ(g.Frames[1].HasTransparency, 1);
+    EXPECT_EQ(g.Frames[1].TransparentIndex, 2);
+    EXPECT_EQ(g.Frames[2].Delay, 0);
+    EXPECT_EQ(g.Frames[2].HasTransparency, 0);
+    EXPECT_EQ(g.Frames[2].Disposal, 0);
+}
+
+TEST(AniGifReader, TruncatedFilesKeepTheWholeFrames) {
+    GifFile f;
+    f.Image(0, 0, 4, 4, {1}).Image(0, 0, 4, 4, {2});
+    const std::size_t third = f.b.size();
+    f.Image(0, 0, 40, 40, {3});
+    const Bytes all = f.End();
+    EXPECT_EQ(ParseAniGif(Bytes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(third) + 15)).Frames.size(), 3u)
+        << "cut inside the third frame's data";
+    EXPECT_EQ(ParseAniGif(Bytes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(third) + 5)).Frames.size(), 2u)
+        << "cut inside its descriptor";
+}
+
+TEST(AniGifReader, HugeClaimsAreRefusedWhole) {
+    GifFile f;
+    for (int i = 0; i < 10000; ++i)
+        f.Image(0, 0, 65535, 65535, {1});
+    const ParsedGif g = ParseAniGif(f.End());
+    EXPECT_FALSE(WithinLimits(g, false));
+    EXPECT_FALSE(WithinLimits(g, true));
+}
+
+// ------------------------------------------------------------------ composition
+
+struct Composed {
+    ParsedGif gif;
+    IndexStrip strip;
+    Canvas canvas;
+    Bytes source;
+    explicit Composed(Bytes bytes, bool mask = true) : gif(ParseAniGif(bytes)), source(std::move(bytes)) {
+        int32_t total = 0, tallest = 0;
+        for (const GifFrame& f : gif.Frames) {
+            total += f.Width;
+            tallest = std::max(tallest, f.Height);
+        }
+        strip.Create(total, tallest);
+        StripBuilder(source, gif).Decode(strip, 1, static_cast<int32_t>(gif.Frames.size()));
+        canvas.Create(gif.Width, gif.Height, mask);
+    }
+    void Show(int32_t k) {
+        canvas.DrawFrame(gif, strip, k);
+        shown = canvas;
+        const GifFrame& f = gif.Frames[static_cast<std::size_t>(k - 1)];
+        if (f.Disposal == 2 || f.Disposal == 3)
+            canvas.AfterShown(f);
+    }
+    Canvas shown;
+    // "R", "G", "B", "k" (black) or "-" (transparent) for each pixel of row y as shown.
+    std::string Row(int y) const {
+        std::string s;
+        for (int x = 0; x < shown.Width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * shown.Width + x);
+            if (shown.WithMask && shown.Mask[i]) {
+                s += '-';
+                continue;
+            }
+            const uint32_t c = shown.Pixels[i];
+            s += c == 0xFF0000 ? 'R' : c == 0x00FF00 ? 'G' : c == 0x0000FF ? 'B' : c == 0 ? 'k' : '?';
+        }
+        return s;
+    }
+};
+
+TEST(AniGifComposition, DisposalsOnTheCanvas) {
+    // Frame 1 red 4 × 1; frame 2 a green patch at x 1 with the disposal under test; frame 3 blue at x 3.
+    struct Case {
+        int disposal;
+        std::string second, third;
+    };
+    for (const Case& c : {Case{1, "RGRR", "RGRB"}, Case{2, "RGRR", "R-RB"}, Case{3, "RGRR", "RRRB"}}) {
+        Composed k(GifFile("GIF89a", 4, 1)
+                       .Gce(1, 0)
+                       .Image(0, 0, 4, 1, {1})
+                       .Gce(c.disposal, 0)
+                       .Image(1, 0, 1, 1, {2})
+                       .Gce(1, 0)
+                       .Image(3, 0, 1, 1, {3})
+                       .End());
+        k.Show(1);
+        EXPECT_EQ(k.Row(0), "RRRR");
+        k.Show(2);
+        EXPECT_EQ(k.Row(0), c.second) << c.disposal;
+        k.Show(3);
+        EXPECT_EQ(k.Row(0), c.third) << c.disposal;
+        k.Show(1);
+        EXPECT_EQ(k.Row(0), "RRRR") << "each loop starts afresh";
+    }
+}
+
+TEST(AniGifComposition, TransparentPixelsKeepWhatIsBelow) {
+    Composed k(GifFile("GIF89a", 3, 1).Gce(1, 0, 0).Image(0, 0, 3, 1, {1, 0, 1}).Gce(1, 0, 1).Image(0, 0, 3, 1, {1, 2, 2}).End());
+    k.Show(1);
+    EXPECT_EQ(k.Row(0), "R-R");
+    k.Show(2);
+    EXPECT_EQ(k.Row(0), "RGG") << "frame 2's index 1 is transparent";
+    Composed opaque(GifFile("GIF89a", 3, 1).Gce(1, 0, 0).Image(0, 0, 3, 1, {1, 0, 1}).End(), false);
+    opaque.Show(1);
+    EXPECT_EQ(opaque.Row(0), "RkR") << "without a mask transparent pixels are black";
+}
+
+TEST(AniGifComposition, MirroringMovesFramesAndFlipsPixels) {
+    Composed k(GifFile("GIF89a", 4, 2).Image(0, 0, 4, 2, {1, 1, 1, 1, 2, 2, 2, 2}).Image(0, 0, 2, 1, {3, 2}).End());
+    MirrorFrames(k.gif, k.strip, 1, 2, gfmHorizontal, &k.canvas);
+    EXPECT_EQ(k.gif.Frames[1].Left, 2);
+    EXPECT_EQ(k.gif.Frames[1].Top, 0);
+    // From horizontal to both: top to bottom only.
+    MirrorFrames(k.gif, k.strip, 1, 2, gfmHorizontal ^ gfmHorAndVer, &k.canvas);
+    EXPECT_EQ(k.gif.Frames[1].Left, 2);
+    EXPECT_EQ(k.gif.Frames[1].Top, 1);
+    k.Show(1);
+    EXPECT_EQ(k.Row(0), "GGGG");
+    k.Show(2);
+    EXPECT_EQ(k.Row(1), "RRGB");
+}
+
+// ------------------------------------------------------------------ export
+
+TEST(AniGifExport, OnePixelFrameByteForByte) {
+    ParsedGif gif = ParseAniGif(GifFile().Image(0, 0, 1, 1, {2}).End());
+    IndexStrip strip;
+    strip.Create(1, 1);
+    strip.Row(0)[0] = 2;
+    const Bytes out = ExportFrameGif(gif, strip, 1);
+    ASSERT_EQ(out.size(), 781u + 10 + 1 + 5 + 2);
+    EXPECT_EQ(std::string(out.begin(), out.begin() + 6), "GIF89a");
+    EXPECT_EQ(out[10], 0x87);
+    EXPECT_EQ(out[13 + 3 * 1], 0xFF) << "entry 1 red";
+    EXPECT_EQ(out[13 + 3 * 4], 0) << "entries past the table are black";
+    EXPECT_EQ(out[781], 0x2C);
+    EXPECT_EQ(out[791], 8);
+    // Clear 256, pixel 2, end 257 at 9 bits: 27 bits in four bytes.
+    const uint32_t bits = 256u | 2u << 9 | 257u << 18;
+    const Bytes data(out.begin() + 792, out.end());
+    EXPECT_EQ(data, (Bytes{4, static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                           static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24), 0x00, 0x3B}));
+    gif.Frames[0].HasTransparency = 1;
+    gif.Frames[0].TransparentIndex = 2;
+    const Bytes t = ExportFrameGif(gif, strip, 1);
+    EXPECT_EQ(Bytes(t.begin() + 781, t.begin() + 790), (Bytes{0x21, 0xF9, 0x04, 0x01, 0, 0, 2, 0, 0x2C}));
+}
+
+// Reads the codes of an export back (the sub-blocks joined) at their growing sizes.
+std::vector<int> Codes(const Bytes& gif, std::size_t dataAt) {
+    Bytes data;
+    for (std::size_t p = dataAt; gif[p] != 0; p += 1u + gif[p])
+        data.insert(data.end(), gif.begin() + static_cast<std::ptrdiff_t>(p) + 1,
+                    gif.begin() + static_cast<std::ptrdiff_t>(p) + 1 + gif[p]);
+    std::vector<int> codes;
+    int size = 9, next = 258;
+    uint64_t acc = 0;
+    int have = 0;
+    bool first = true;
+    for (uint8_t byte : data) {
+        acc |= uint64_t{byte} << have;
+        have += 8;
+        while (have >= size) {
+            const int code = static_cast<int>(acc & ((1u << size) - 1));
+            acc >>= size;
+            have -= size;
+            codes.push_back(code);
+            if (code == 256) {
+                size = 9;
+                next = 258;
+                first = true;
+            } else if (code == 257) {
+                return codes;
+            } else if (first) {
+                first = false;
+            } else if (++next == (1 << size) && size < 12) {
+                ++size;
+            }
+        }
+    }
+    return codes;
+}
+
+TEST(AniGifExport, ClearCodeAfterAFullTableAndTheStripComesBack) {
+    // Pseudo-random pixels fill the string table quickly.
+    const int w = 200, h = 100;
+    Bytes pixels(static_cast<std::size_t>(w * h));
+    uint32_t s = 12345;
+    for (uint8_t& p : pixels) {
+        s = s * 1103515245u + 12345u;
+        p = static_cast<uint8_t>(s >> 24);
+    }
+    std::vector<int32_t> grey(256);
+    for (int i = 0; i < 256; ++i)
+        grey[static_cast<std::size_t>(i)] = i * 0x010101;
+    ParsedGif gif = ParseAniGif(GifFile("GIF89a", w, h, grey).Image(0, 0, w, h, {0}).End());
+    IndexStrip strip;
+    strip.Create(w, h);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels.begin() + y * w, w, strip.Row(y));
+    const Bytes out = ExportFrameGif(gif, strip, 1);
+    const std::vector<int> codes = Codes(out, 792);
+    // The first clear, then 3838 new strings (codes 258 .. 4095) and one more: then the clear again.
+    ASSERT_GT(codes.size(), 3841u);
+    EXPECT_EQ(codes[0], 256);
+    EXPECT_NE(codes[3839], 256);
+    EXPECT_EQ(codes[3840], 256) << "the clear code follows the code that would have been 4096";
+    for (std::size_t p = 792; out[p] != 0 && out[p + 1u + out[p]] != 0; p += 1u + out[p])
+        EXPECT_EQ(out[p], 254) << "full sub-blocks hold 254 bytes";
+    const container::DecodedGif back = container::DecodeGif(out);
+    ASSERT_TRUE(back.bitmap);
+    for (int y = 0; y < h; ++y)
+        ASSERT_EQ(Bytes(back.bitmap->Row(y), back.bitmap->Row(y) + w), Bytes(strip.Row(y), strip.Row(y) + w)) << y;
+}
+
+// ------------------------------------------------------------------ the control
+
+class AniGif : public Hosted {
+protected:
+    ucAniGIF& Add(int w = 300, int h = 300) {
+        return host->Controls().Add<ucAniGIF>(u"aniGif1", {0.0, 0.0, w * 15.0, h * 15.0});
+    }
+    static Bytes ThreeFrames(int loops) {
+        GifFile f("GIF89a", 2, 2);
+        f.Loops(loops);
+        for (uint8_t c : {1, 2, 3})
+            f.Gce(1, 0).Image(0, 0, 2, 2, {c});
+        return f.End();
+    }
+};
+
+TEST_F(AniGif, TwoLoopsOfThreeFramesOnTheClock) {
+    ucAniGIF& a = Add();
+    a.SetDelayAnimation(gfdNone);
+    std::vector<std::pair<int32_t, bool>> changes;
+    int ended = 0;
+    std::vector<int32_t> remaining;
+    a.FrameChanged = [&](int32_t f, bool& via) { changes.emplace_back(f, via); };
+    a.LoopsEnded = [&] { ++ended; };
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(ThreeFrames(2)));
+    EXPECT_EQ(a.FrameCount(), 3);
+    EXPECT_EQ(a.Action(), gfaPlay);
+    ShowHost();
+    for (int i = 0; i < 6; ++i) {
+        remaining.push_back(a.LoopsRemaining());
+        headless.Advance(50);
+    }
+    EXPECT_EQ(remaining, (std::vector<int32_t>{2, 2, 2, 1, 1, 1}));
+    EXPECT_EQ(changes, (std::vector<std::pair<int32_t, bool>>{{1, true}, {2, true}, {3, true}, {1, true}, {2, true}, {3, true}}));
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(a.Action(), gfaStop);
+    EXPECT_EQ(a.CurrentFrame(), 1);
+    headless.Advance(500);
+    EXPECT_EQ(ended, 1);
+    changes.clear();
+    a.SetAction(gfaPause);
+    EXPECT_EQ(a.Action(), gfaStop) << "a stopped animation stays stopped";
+    a.SetAction(gfaForward);
+    a.SetAction(gfaForward);
+    a.SetAction(gfaForward);
+    EXPECT_EQ(changes.back(), (std::pair<int32_t, bool>{1, false})) << "forward wraps from frame 3";
+    EXPECT_EQ(a.Action(), gfaPause);
+}
+
+TEST_F(AniGif, DelaysAndTheirClamps) {
+    ucAniGIF& a = Add();
+    for (auto [in, out] : {std::pair{5, 10}, {40000, 32700}, {120, 120}}) {
+        a.SetMinFrameDelay(in);
+        EXPECT_EQ(a.MinFrameDelay(), out);
+    }
+    a.SetMinFrameDelay(50);
+    a.SetDelayAnimation(gfdNone);
+    int changes = 0;
+    a.FrameChanged = [&](int32_t, bool&) { ++changes; };
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(ThreeFrames(0)));
+    ShowHost();
+    headless.Advance(49);
+    EXPECT_EQ(changes, 0) << "a frame without delay stays MinFrameDelay";
+    headless.Advance(1);
+    EXPECT_EQ(changes, 1);
+    a.SetSteppedDelay(5);
+    a.SetAction(gfaReset);
+    changes = 0;
+    headless.Advance(10); // window timers tick at 10 ms at the soonest
+    EXPECT_EQ(changes, 1) << "SteppedDelay has no MinFrameDelay";
+    EXPECT_EQ(a.LoopsRemaining(), 2147483647);
+}
+
+TEST_F(AniGif, CalcScaleTable) {
+    struct Case {
+        int32_t stretch;
+        float sx, sy;
+        int32_t w, h;
+    };
+    for (const Case& c : {Case{gfsScaleAlways, 3, 3, 300, 150}, Case{gfsShrinkScaleToFit, 1, 1, 100, 50},
+                          Case{gfsStretch, 3, 6, 300, 300}, Case{gfsClip, 1, 1, 100, 50}, Case{gfsActualSize, 1, 1, 100, 50}}) {
+        ucAniGIF& a = Add();
+        a.SetStretch(c.stretch == gfsScaleAlways ? gfsClip : gfsScaleAlways);
+        a.SetStretch(c.stretch);
+        a.SetDelayAnimation(gfdNone);
+        ASSERT_TRUE(a.LoadAnimatedGIF_Array(GifFile("GIF89a", 100, 50).Image(0, 0, 100, 50, {1}).End()));
+        int32_t w = 300, h = 300;
+        float sx = 0, sy = 0;
+        a.CalcScale(w, h, sx, sy);
+        EXPECT_EQ(sx, c.sx) << c.stretch;
+        EXPECT_EQ(sy, c.sy) << c.stretch;
+        EXPECT_EQ(w, c.w) << c.stretch;
+        EXPECT_EQ(h, c.h) << c.stretch;
+        EXPECT_EQ(a.ActualWidth(), 1500) << "twips on the fake form";
+        if (c.stretch == gfsScaleAlways || c.stretch == gfsShrinkScaleToFit || c.stretch == gfsActualSize) {
+            EXPECT_DOUBLE_EQ(a.Width(), c.w * 15.0) << "the load sizes the control, " << c.stretch;
+            EXPECT_DOUBLE_EQ(a.Height(), c.h * 15.0) << c.stretch;
+        }
+        host->Controls().Remove(u"aniGif1");
+    }
+}
+
+TEST_F(AniGif, FailedLoadsGiveFalse) {
+    ucAniGIF& a = Add();
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(ThreeFrames(0)));
+    EXPECT_FALSE(a.LoadAnimatedGIF_File(u"/nonexistent/dir/none.gif"));
+    GifFile huge;
+    for (int i = 0; i < 10000; ++i)
+        huge.Image(0, 0, 65535, 65535, {1});
+    EXPECT_FALSE(a.LoadAnimatedGIF_Array(huge.End()));
+    EXPECT_EQ(a.FrameCount(), 0);
+    EXPECT_EQ(a.CurrentFrame(), 0);
+    EXPECT_FALSE(a.AnimatedGIF());
+    int failures = 0;
+    a.RemoteLoadFailure = [&] { ++failures; };
+    a.LoadAnimatedGIF_Remote(u"/nonexistent/x.gif");
+    EXPECT_EQ(failures, 1);
+}
+
+TEST_F(AniGif, DrawsWithOffsetsAndScaleAndExportsTheCurrentFrame) {
+    ucAniGIF& a = Add(100, 100);
+    a.SetStretch(gfsStretch);
+    a.SetDelayAnimation(gfdNone);
+    // All frames restore to the background: drawn without a canvas.
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(
+        GifFile("GIF89a", 200, 200).Gce(2, 0).Image(0, 0, 200, 200, {1}).Gce(2, 0).Image(0, 0, 200, 200, {2}).End()));
+    EXPECT_EQ(a.PictureScaleX(), 0.5f);
+    a.SetAction(gfaStop);
+    a.SetOffsetX(10);
+    ShowHost();
+    EXPECT_NE(At(a.hWnd(), 4, 50), Rgb(255, 0, 0)) << "nothing left of x 5";
+    EXPECT_EQ(At(a.hWnd(), 6, 50), Rgb(255, 0, 0));
+    const container::StdPicture p = a.AnimatedGIF();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->PixelWidth(), 200);
+}
+
+TEST_F(AniGif, ColourTablesAndTheirCache) {
+    ucAniGIF& a = Add();
+    std::vector<int32_t> got;
+    EXPECT_FALSE(a.GetPalette(0, got)) << "nothing loaded";
+    a.SetDelayAnimation(gfdNone);
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(
+        GifFile().Image(0, 0, 1, 1, {1}).Image(0, 0, 1, 1, {1}, {0x010203, 0x040506}).End()));
+    EXPECT_TRUE(a.GetPalette(0, got));
+    EXPECT_EQ(got, (std::vector<int32_t>{0x000000, 0xFF0000, 0x00FF00, 0x0000FF}));
+    EXPECT_FALSE(a.GetPalette(1, got)) << "frame 1 uses the global table";
+    EXPECT_TRUE(a.GetPalette(2, got));
+    EXPECT_EQ(got, (std::vector<int32_t>{0x010203, 0x040506}));
+    EXPECT_FALSE(a.GetPalette(3, got));
+    EXPECT_FALSE(a.GetPalette(-1, got));
+    EXPECT_TRUE(a.CacheColorTables());
+    EXPECT_FALSE(a.CacheColorTables());
+    EXPECT_FALSE(a.SetPalette(0, std::vector<int32_t>{1, 2, 3})) << "too few entries";
+    EXPECT_TRUE(a.SetPalette(0, std::vector<int32_t>(256, 0x123456)));
+    a.GetPalette(0, got);
+    EXPECT_EQ(got, (std::vector<int32_t>(4, 0x123456))) << "as many as the table has";
+    EXPECT_TRUE(a.RestoreColorTables(false));
+    EXPECT_TRUE(a.RestoreColorTables(false));
+    a.GetPalette(0, got);
+    EXPECT_EQ(got[1], 0xFF0000);
+    EXPECT_TRUE(a.RestoreColorTables(true));
+    EXPECT_FALSE(a.RestoreColorTables(true));
+    EXPECT_EQ(a.Action(), gfaPlay) << "playing again after the calls";
+}
+
+TEST_F(AniGif, TheBagKeepsTheBytesAtDesignTimeOnly) {
+    const Bytes file = ThreeFrames(0);
+    container::PropertyBag stored;
+    stored.WriteProperty(u"GIF", container::ByteArray(file));
+    stored.WriteProperty(u"Loops", int32_t{4});
+    stored.WriteProperty(u"Delay", int16_t{5});
+    host->SetUserMode(false);
+    host->SetStored(u"aniGif1", stored);
+    ucAniGIF& design = Add();
+    EXPECT_EQ(design.FrameCount(), 3);
+    EXPECT_EQ(design.Loops(), 4);
+    EXPECT_EQ(design.MinFrameDelay(), 10);
+    EXPECT_EQ(design.Action(), gfaStop) << "no timer at design time";
+    host->SaveAll();
+    EXPECT_EQ(host->Stored(u"aniGif1")->ReadProperty(u"GIF", container::ByteArray{}), file);
+    host->Controls().Remove(u"aniGif1");
+    host->SetUserMode(true);
+    host->SetStored(u"aniGif1", stored);
+    ucAniGIF& run = Add();
+    headless.Advance(20); // the delayed decoding of frames 2 and 3
+    EXPECT_EQ(run.Action(), gfaPlay);
+    host->SaveAll();
+    EXPECT_TRUE(host->Stored(u"aniGif1")->ReadProperty(u"GIF", container::ByteArray{1}).empty())
+        << "decoded frames leave no bytes behind";
+}
+
+TEST_F(AniGif, CanvasDrawnAtTheOffsetUnscaled) {
+    ucAniGIF& a = Add(100, 100);
+    a.SetStretch(gfsStretch);
+    a.SetDelayAnimation(gfdNone);
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(
+        GifFile("GIF89a", 200, 200).Gce(1, 0).Image(0, 0, 200, 200, {1}).Gce(1, 0).Image(0, 0, 10, 10, {2}).End()));
+    a.SetAction(gfaStop);
+    a.SetOffsetX(10);
+    ShowHost();
+    EXPECT_NE(At(a.hWnd(), 9, 50), Rgb(255, 0, 0));
+    EXPECT_EQ(At(a.hWnd(), 11, 50), Rgb(255, 0, 0)) << "with a canvas the offset is not scaled";
+}
+
+TEST_F(AniGif, WithoutACanvasATransparentTableLeavesTheNextFrameAlone) {
+    ucAniGIF& a = Add(10, 10);
+    a.SetStretch(gfsActualSize);
+    a.SetDelayAnimation(gfdNone);
+    // All frames restore to the background; frame 1 makes index 2 transparent, frame 2 is opaque.
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(
+        GifFile("GIF89a", 4, 4).Gce(2, 0, 2).Image(0, 0, 4, 4, {2}).Gce(2, 0).Image(0, 0, 4, 4, {2}).End()));
+    a.SetAction(gfaStop);
+    ShowHost();
+    EXPECT_NE(At(a.hWnd(), 1, 1), Rgb(0, 255, 0)) << "frame 1 shows the container through";
+    a.SetAction(gfaForward);
+    headless.Pump();
+    EXPECT_EQ(At(a.hWnd(), 1, 1), Rgb(0, 255, 0)) << "frame 2 shows its colour, not black";
+}
+
+TEST_F(AniGif, MirroredBeforeTheDelayedDecodingAndPausedDuringIt) {
+    ucAniGIF& a = Add(10, 10);
+    a.SetStretch(gfsActualSize);
+    a.SetMirrored(gfmHorizontal);
+    // Frame 1 red, green, blue, blue; frame 2 a green pixel at the left.
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(
+        GifFile("GIF89a", 4, 1).Gce(1, 0).Image(0, 0, 4, 1, {1, 2, 3, 3}).Gce(1, 0).Image(0, 0, 1, 1, {2}).End()));
+    EXPECT_EQ(a.Action(), gfaPlay) << "the delayed decoding reads as playing";
+    ShowHost();
+    EXPECT_EQ(At(a.hWnd(), 0, 0), Rgb(0, 0, 255)) << "frame 1 mirrored at once";
+    EXPECT_EQ(At(a.hWnd(), 3, 0), Rgb(255, 0, 0));
+    a.SetAction(gfaPause); // cancels the delayed decoding
+    a.SetAction(gfaForward);
+    headless.Pump();
+    EXPECT_EQ(a.Frames()[1].Left, 3) << "frame 2 decoded and mirrored before it is drawn";
+    EXPECT_EQ(At(a.hWnd(), 3, 0), Rgb(0, 255, 0));
+    EXPECT_EQ(At(a.hWnd(), 0, 0), Rgb(0, 0, 255)) << "frame 1 mirrored once only";
+}
+
+TEST_F(AniGif, RemoteLoadsOfLocalFiles) {
+    ucAniGIF& a = Add();
+    a.SetDelayAnimation(gfdNone);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("anigif_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    auto write = [&](const char* name, const Bytes& bytes) {
+        const std::filesystem::path p = folder / name;
+        EXPECT_TRUE(base::WriteFileBytes(p, bytes.data(), bytes.size()));
+        return base::FromPath(p);
+    };
+    const Bytes gif = ThreeFrames(0);
+    const Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 2};
+    int failures = 0;
+    std::vector<std::pair<float, float>> completes;
+    bool cancel = false;
+    a.RemoteLoadFailure = [&] { ++failures; };
+    a.RemoteLoadComplete = [&](float w, float h, bool& c) {
+        completes.emplace_back(w, h);
+        c = cancel;
+    };
+    a.LoadAnimatedGIF_Remote(write("short.gif", Bytes(gif.begin(), gif.begin() + 14)));
+    a.LoadAnimatedGIF_Remote(write("picture.png", png));
+    EXPECT_EQ(failures, 2);
+    EXPECT_TRUE(completes.empty());
+    cancel = true;
+    a.LoadAnimatedGIF_Remote(write("three.gif", gif));
+    EXPECT_EQ(a.FrameCount(), 0) << "cancelled";
+    cancel = false;
+    a.LoadAnimatedGIF_Remote(base::FromPath(folder / "three.gif"));
+    EXPECT_EQ(a.FrameCount(), 3);
+    EXPECT_EQ(completes, (std::vector<std::pair<float, float>>{{2, 2}, {2, 2}})) << "the file's screen size";
+    EXPECT_EQ(failures, 2);
+    EXPECT_TRUE(a.LoadAnimatedGIF_File(base::FromPath(folder / "three.gif")));
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace quensel::testing

@@ -1,0 +1,742 @@
+#include "flatctls/frame/ucAniGIF.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
+#include "platform/container/ScaleUnits.h"
+#include "platform/container/TimerControl.h"
+#include "platform/gdi/Gdi.h"
+
+namespace quensel {
+
+namespace {
+
+int32_t Even(double v) {
+    return static_cast<int32_t>(base::RoundHalfEven(v));
+}
+
+// A top-down 8-bit device-independent bitmap header with 256 colours.
+BITMAPINFO256 IndexInfo(int32_t width, int32_t height) {
+    BITMAPINFO256 info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 8;
+    info.bmiHeader.biClrUsed = 256;
+    return info;
+}
+
+RGBQUAD Quad(int32_t rgb) {
+    RGBQUAD q{};
+    q.rgbRed = static_cast<BYTE>((rgb >> 16) & 0xFF);
+    q.rgbGreen = static_cast<BYTE>((rgb >> 8) & 0xFF);
+    q.rgbBlue = static_cast<BYTE>(rgb & 0xFF);
+    return q;
+}
+
+} // namespace
+
+ucAniGIF::ucAniGIF() {
+    SetScaleMode(container::vbPixels);
+}
+
+ucAniGIF::~ucAniGIF() = default;
+
+void ucAniGIF::UserControl_Initialize() {
+    timer_ = &Controls().Add<container::TimerControl>(u"tmrFrames");
+    timer_->SetEnabled(false);
+    timer_->Timer = [this] {
+        if (timerMode_ == 2)
+            DelayedBuildTick();
+        else
+            TimerTick();
+    };
+}
+
+bool ucAniGIF::RunMode() const {
+    return Ambient().UserMode();
+}
+
+// --- loading -----------------------------------------------------------------------------
+
+void ucAniGIF::ClearGIF() {
+    SetAnimationTimer(0);
+    gif_ = anigif::ParsedGif{};
+    strip_ = anigif::IndexStrip{};
+    canvas_.Release();
+    built_ = false;
+    cachedTables_.clear();
+    cached_ = false;
+    firstMirrored_ = false;
+    current_ = 0;
+    action_ = gfaStop;
+}
+
+int32_t ucAniGIF::LoadGIF() {
+    ClearGIF();
+    if (source_.empty())
+        return 0;
+    gif_ = anigif::ParseAniGif(source_);
+    int32_t count = static_cast<int32_t>(gif_.Frames.size());
+    const bool single = !RunMode() || count == 1;
+    if (count > 0 && (!anigif::WithinLimits(gif_, single) || !BuildFrames(true)))
+        count = 0;
+    if (count == 0) {
+        source_.clear();
+        ClearGIF();
+    } else if (RunMode() && count == 1) {
+        UserControl::Refresh();
+        bool via = false;
+        FrameChanged(1, via);
+    }
+    return count;
+}
+
+bool ucAniGIF::BuildFrames(bool initial) {
+    const int32_t count = FrameCount();
+    try {
+        anigif::StripBuilder builder(source_, gif_);
+        if (initial) {
+            int64_t total = 0;
+            int32_t tallest = 0;
+            bool anyTransparent = false, allRestore = true, maskNeeded = false;
+            for (const anigif::GifFrame& f : gif_.Frames) {
+                total += f.Width;
+                tallest = std::max(tallest, f.Height);
+                anyTransparent = anyTransparent || f.HasTransparency;
+                allRestore = allRestore && f.Disposal == 2;
+                maskNeeded = maskNeeded || f.Disposal == 2 || f.Disposal == 3;
+            }
+            const anigif::GifFrame& first = gif_.Frames[0];
+            if (!RunMode() || count == 1) {
+                strip_.Create(first.Width, first.Height);
+            } else {
+                if (!allRestore) {
+                    if (!maskNeeded)
+                        maskNeeded = first.HasTransparency ||
+                                     (anyTransparent && (first.Width != gif_.Width || first.Height != gif_.Height));
+                    canvas_.Create(gif_.Width, gif_.Height, maskNeeded);
+                }
+                strip_.Create(static_cast<int32_t>(total), tallest);
+            }
+            builder.Decode(strip_, 1, 1);
+            current_ = 1;
+            int32_t w = Even(ScaleWidth()), h = Even(ScaleHeight());
+            CalcScale(w, h, scaleX_, scaleY_);
+            if (!RunMode()) {
+                FinishBuild();
+            } else if (delayAnimation_ == gfdNone) {
+                builder.Decode(strip_, 2, count);
+                FinishBuild();
+            } else if (count == 1) {
+                FinishBuild();
+            } else {
+                // Frame 1 comes out of the file unmirrored.
+                anigif::MirrorFrames(gif_, strip_, 1, 1, mirrored_, nullptr);
+                firstMirrored_ = true;
+                SetAnimationTimer(2);
+            }
+        } else {
+            builder.Decode(strip_, 2, count);
+            FinishBuild();
+        }
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+void ucAniGIF::DecodeRest() {
+    if (!RunMode() || built_ || source_.empty() || FrameCount() < 2)
+        return;
+    if (timerMode_ == 2) {
+        timer_->SetEnabled(false);
+        timerMode_ = 0;
+    }
+    try {
+        anigif::StripBuilder(source_, gif_).Decode(strip_, 2, FrameCount());
+    } catch (...) {
+    }
+    FinishBuild(false);
+}
+
+void ucAniGIF::FinishBuild(bool startPlaying) {
+    // Frames come out of the strip as the file has them; bring them to Mirrored.
+    const int32_t first = firstMirrored_ ? 2 : 1;
+    firstMirrored_ = false;
+    const int32_t last = RunMode() ? FrameCount() : 1;
+    if (mirrored_ != 0 && first <= last)
+        anigif::MirrorFrames(gif_, strip_, first, last, mirrored_, nullptr);
+    if (!RunMode())
+        return;
+    built_ = true;
+    source_.clear();
+    source_.shrink_to_fit();
+    if (!startPlaying)
+        return;
+    if (delayAnimation_ & gfdDoNotAnimate) {
+        bool via = false;
+        FrameChanged(1, via);
+    } else {
+        remainingLoops_ = gif_.Loops;
+        SetAnimationTimer(1);
+    }
+}
+
+bool ucAniGIF::LoadAnimatedGIF_File(std::u16string_view FileName) {
+    std::optional<std::vector<uint8_t>> bytes;
+    try {
+        bytes = base::ReadFileBytes(base::ToPath(FileName));
+    } catch (...) {
+    }
+    if (!bytes || bytes->empty())
+        return false; // a file that cannot be read loads nothing
+    source_ = std::move(*bytes);
+    if (LoadGIF() == 0)
+        return false;
+    if (stretch_ == 1 || stretch_ == 3 || stretch_ == 4)
+        ResizeToPicture();
+    return true;
+}
+
+bool ucAniGIF::LoadAnimatedGIF_Array(std::span<const uint8_t> Bytes) {
+    source_.assign(Bytes.begin(), Bytes.end());
+    if (LoadGIF() == 0)
+        return false;
+    if (stretch_ == 1 || stretch_ == 3 || stretch_ == 4)
+        ResizeToPicture();
+    return true;
+}
+
+void ucAniGIF::LoadAnimatedGIF_Remote(std::u16string_view RemotePath) {
+    if (RemotePath.empty())
+        return;
+    std::optional<std::vector<uint8_t>> bytes;
+    try {
+        bytes = base::ReadFileBytes(base::ToPath(RemotePath));
+    } catch (...) {
+    }
+    if (!bytes || bytes->size() < 15) {
+        RemoteLoadFailure();
+        return;
+    }
+    std::string sig(bytes->begin(), bytes->begin() + 6);
+    for (char& c : sig)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (sig != "gif89a" && sig != "gif87a") {
+        RemoteLoadFailure();
+        return;
+    }
+    const auto& b = *bytes;
+    bool cancel = false;
+    RemoteLoadComplete(static_cast<float>(b[6] | b[7] << 8), static_cast<float>(b[8] | b[9] << 8), cancel);
+    if (cancel)
+        return;
+    source_ = std::move(*bytes);
+    if (LoadGIF() > 0 && (stretch_ == 1 || stretch_ == 3 || stretch_ == 4))
+        ResizeToPicture();
+}
+
+// --- the settings --------------------------------------------------------------------------
+
+void ucAniGIF::UserControl_ReadProperties(container::PropertyBag& PropBag) {
+    source_ = PropBag.ReadProperty(u"GIF", container::ByteArray(source_));
+    SetMinFrameDelay(PropBag.ReadProperty(u"Delay", int32_t{minFrameDelay_}));
+    stretch_ = PropBag.ReadProperty(u"Stretch", int32_t{1});
+    delayAnimation_ = PropBag.ReadProperty(u"DelayLoad", int32_t{1});
+    if (delayAnimation_ == -1)
+        delayAnimation_ = 1;
+    mirrored_ = PropBag.ReadProperty(u"Mirror", int32_t{0});
+    SetEnabled(PropBag.ReadProperty(u"Enabled", true));
+    bkgColor_ = PropBag.ReadProperty(u"BkgFill", int32_t{0});
+    bkgUsed_ = PropBag.ReadProperty(u"BkgUsed", false);
+    SetSteppedDelay(PropBag.ReadProperty(u"StepDelay", int32_t{0}));
+    offsetX_ = PropBag.ReadProperty(u"OffsetX", int32_t{0});
+    offsetY_ = PropBag.ReadProperty(u"OffsetY", int32_t{0});
+    if (LoadGIF() > 0) {
+        gif_.Loops = std::abs(PropBag.ReadProperty(u"Loops", int32_t{gif_.Loops}));
+        remainingLoops_ = gif_.Loops;
+    }
+}
+
+void ucAniGIF::UserControl_WriteProperties(container::PropertyBag& PropBag) {
+    PropBag.WriteProperty(u"GIF", container::ByteArray(source_));
+    PropBag.WriteProperty(u"Delay", int16_t(minFrameDelay_), int16_t{50});
+    PropBag.WriteProperty(u"Stretch", stretch_, int32_t{1});
+    PropBag.WriteProperty(u"Loops", gif_.Loops, int32_t{0});
+    PropBag.WriteProperty(u"DelayLoad", delayAnimation_, int32_t{1});
+    PropBag.WriteProperty(u"Mirror", mirrored_, int32_t{0});
+    PropBag.WriteProperty(u"Enabled", Enabled(), true);
+    PropBag.WriteProperty(u"OffsetX", offsetX_, int32_t{0});
+    PropBag.WriteProperty(u"OffsetY", offsetY_, int32_t{0});
+    PropBag.WriteProperty(u"BkgFill", bkgColor_, int32_t{0});
+    PropBag.WriteProperty(u"BkgUsed", bkgUsed_, false);
+    PropBag.WriteProperty(u"StepDelay", steppedDelay_, int32_t{0});
+}
+
+// --- properties ---------------------------------------------------------------------------
+
+void ucAniGIF::SetMinFrameDelay(int32_t value) {
+    const int32_t v = std::clamp(value, 10, 32700);
+    if (v != minFrameDelay_)
+        Let(minFrameDelay_, v, u"Delay");
+}
+
+void ucAniGIF::SetLoops(int32_t value) {
+    const int32_t v = value == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
+                                                                     : std::abs(value);
+    if (v != gif_.Loops)
+        Let(gif_.Loops, v, u"Loops");
+}
+
+int32_t ucAniGIF::LoopsRemaining() const {
+    if (current_ == 0)
+        return 0;
+    return gif_.Loops == 0 ? std::numeric_limits<int32_t>::max() : remainingLoops_;
+}
+
+void ucAniGIF::SetStretch(int32_t value) {
+    if (value < 0 || value > 4 || value == stretch_)
+        return;
+    const int32_t was = action_;
+    if (current_ != 0)
+        SetAction(gfaPause);
+    stretch_ = value;
+    UserControl_Resize();
+    if (current_ != 0)
+        SetAction(was);
+    if (action_ != gfaPlay)
+        UserControl::Refresh();
+    PropertyChanged(u"Stretch");
+}
+
+void ucAniGIF::SetMirrored(int32_t value) {
+    if (value < 0 || value > 3)
+        return;
+    if (current_ == 0) {
+        Let(mirrored_, value, u"Mirrored");
+        return;
+    }
+    if (value == mirrored_)
+        return;
+    const int32_t was = action_;
+    SetAction(gfaPause);
+    // Frames still waiting for their delayed decoding are mirrored when they come.
+    Mirror(value, !RunMode() || !built_, RunMode());
+    Let(mirrored_, value, u"Mirrored");
+    if (was == gfaPlay)
+        SetAction(gfaPlay);
+    else
+        UserControl::Refresh();
+}
+
+void ucAniGIF::Mirror(int32_t to, bool firstOnly, bool withCanvas) {
+    const int32_t first = firstMirrored_ && !firstOnly ? 2 : 1;
+    if (!firstOnly)
+        firstMirrored_ = false;
+    anigif::MirrorFrames(gif_, strip_, first, firstOnly ? 1 : FrameCount(), to ^ mirrored_,
+                         withCanvas ? &canvas_ : nullptr);
+}
+
+void ucAniGIF::SetDelayAnimation(int32_t value) {
+    if (value < 0 || value > 3 || value == delayAnimation_)
+        return;
+    Let(delayAnimation_, value, u"DelayAnimation");
+}
+
+void ucAniGIF::SetOffsetX(int32_t value) {
+    offsetX_ = value;
+    if (action_ != gfaPlay || !RunMode())
+        UserControl::Refresh();
+}
+
+void ucAniGIF::SetOffsetY(int32_t value) {
+    offsetY_ = value;
+    if (action_ != gfaPlay || !RunMode())
+        UserControl::Refresh();
+}
+
+// --- playing ------------------------------------------------------------------------------
+
+void ucAniGIF::SetAction(int32_t value) {
+    if (!RunMode() || current_ == 0 || value < 0 || value > 4)
+        return;
+    bool via = false;
+    switch (value) {
+    case gfaStop:
+    case gfaReset:
+        SetAnimationTimer(0);
+        remainingLoops_ = gif_.Loops;
+        current_ = 1;
+        UserControl::Refresh();
+        FrameChanged(1, via);
+        if (value == gfaReset)
+            SetAnimationTimer(1);
+        break;
+    case gfaPlay:
+        SetAnimationTimer(1);
+        break;
+    case gfaPause:
+        if (action_ != gfaStop) {
+            SetAnimationTimer(0);
+            action_ = gfaPause;
+        }
+        break;
+    case gfaForward:
+        SetAnimationTimer(0);
+        current_ = current_ >= FrameCount() ? 1 : current_ + 1;
+        action_ = gfaPause;
+        UserControl::Refresh();
+        FrameChanged(current_, via);
+        break;
+    }
+}
+
+int32_t ucAniGIF::FrameInterval() const {
+    if (steppedDelay_ != 0)
+        return std::min(steppedDelay_, 65535);
+    return std::max(gif_.Frames[static_cast<std::size_t>(current_ - 1)].Delay, minFrameDelay_);
+}
+
+bool ucAniGIF::SetAnimationTimer(int mode) {
+    if (mode == 0) {
+        if (timer_)
+            timer_->SetEnabled(false);
+        timerMode_ = 0;
+        action_ = gfaStop;
+        return false;
+    }
+    if (action_ == gfaPlay)
+        return false;
+    action_ = gfaStop;
+    if (current_ == 0 || !RunMode() || (FrameCount() < 2 && mode != 2) || !timer_)
+        return false;
+    // Frames still waiting for their decoding come before playing.
+    if (mode == 1 && !built_ && timerMode_ != 2 && !source_.empty()) {
+        if (!BuildFrames(false))
+            return false;
+        if (action_ == gfaPlay)
+            return true;
+    }
+    timerMode_ = mode;
+    timer_->SetInterval(mode == 2 ? 20 : FrameInterval());
+    timer_->SetEnabled(true);
+    action_ = gfaPlay;
+    return true;
+}
+
+void ucAniGIF::DelayedBuildTick() {
+    SetAnimationTimer(0);
+    if (!BuildFrames(false)) {
+        source_.clear();
+        ClearGIF();
+        UserControl::Refresh();
+    }
+}
+
+void ucAniGIF::TimerTick() {
+    timer_->SetEnabled(false);
+    timerMode_ = 0;
+    const int32_t shown = current_;
+    const bool wrap = current_ >= FrameCount();
+    current_ = wrap ? 1 : current_ + 1;
+    bool goesOn = true;
+    if (FrameCount() == 1) {
+        remainingLoops_ = 0;
+        goesOn = false;
+    } else if (wrap && gif_.Loops != 0) {
+        --remainingLoops_;
+        goesOn = remainingLoops_ > 0;
+    }
+    if (!goesOn)
+        action_ = gfaStop;
+    UserControl::Refresh();
+    bool via = true;
+    FrameChanged(shown, via);
+    if (goesOn && action_ == gfaPlay && current_ != 0) {
+        timerMode_ = 1;
+        timer_->SetInterval(FrameInterval());
+        timer_->SetEnabled(true);
+    } else if (!goesOn) {
+        LoopsEnded();
+    }
+}
+
+void ucAniGIF::UserControl_Show() {
+    if (action_ == gfaPause)
+        SetAction(gfaPlay);
+}
+
+void ucAniGIF::UserControl_Hide() {
+    SetAction(gfaPause);
+}
+
+// --- colour tables ---------------------------------------------------------------------
+
+anigif::ColorTable* ucAniGIF::Table(int32_t FrameIndex) {
+    if (current_ == 0 || FrameIndex < 0 || FrameIndex > FrameCount())
+        return nullptr;
+    const int32_t row = FrameIndex == 0 ? 0 : gif_.Frames[static_cast<std::size_t>(FrameIndex - 1)].TableIndex;
+    if (FrameIndex > 0 && row == 0)
+        return nullptr;
+    anigif::ColorTable& t = gif_.Tables[static_cast<std::size_t>(row)];
+    return t[256] > 0 ? &t : nullptr;
+}
+
+bool ucAniGIF::GetPalette(int32_t FrameIndex, std::vector<int32_t>& paletteEntries) {
+    const bool playing = action_ == gfaPlay;
+    if (playing)
+        SetAction(gfaPause);
+    const anigif::ColorTable* t = Table(FrameIndex);
+    if (t)
+        paletteEntries.assign(t->begin(), t->begin() + (*t)[256]);
+    if (playing)
+        SetAction(gfaPlay);
+    return t != nullptr;
+}
+
+bool ucAniGIF::SetPalette(int32_t FrameIndex, std::span<const int32_t> paletteEntries) {
+    if (current_ == 0 || paletteEntries.empty() || FrameIndex < 0)
+        return false;
+    const bool playing = action_ == gfaPlay;
+    if (playing)
+        SetAction(gfaPause);
+    anigif::ColorTable* t = Table(FrameIndex);
+    const bool done = t && paletteEntries.size() >= static_cast<std::size_t>((*t)[256]);
+    if (done)
+        std::copy_n(paletteEntries.begin(), (*t)[256], t->begin());
+    if (playing)
+        SetAction(gfaPlay);
+    else
+        UserControl::Refresh();
+    return done;
+}
+
+bool ucAniGIF::CacheColorTables() {
+    if (cached_)
+        return false;
+    cachedTables_ = gif_.Tables;
+    cached_ = true;
+    return true;
+}
+
+bool ucAniGIF::RestoreColorTables(bool bReleaseCache) {
+    if (!cached_)
+        return false;
+    gif_.Tables = cachedTables_;
+    if (bReleaseCache) {
+        cachedTables_.clear();
+        cached_ = false;
+    }
+    return true;
+}
+
+// --- size ---------------------------------------------------------------------------------
+
+void ucAniGIF::CalcScale(int32_t& w, int32_t& h, float& sx, float& sy) const {
+    if (current_ == 0 || gif_.Width < 1 || gif_.Height < 1)
+        return;
+    const int32_t W = gif_.Width, H = gif_.Height;
+    switch (stretch_) {
+    case gfsClip:
+        sx = sy = 1;
+        w = std::min(w, W);
+        h = std::min(h, H);
+        return;
+    case gfsActualSize:
+        w = W;
+        h = H;
+        sx = sy = 1;
+        return;
+    default:
+        break;
+    }
+    sx = static_cast<float>(w) / static_cast<float>(W);
+    sy = static_cast<float>(h) / static_cast<float>(H);
+    if (stretch_ == gfsStretch)
+        return;
+    if (stretch_ == gfsShrinkScaleToFit && sx > 1 && sy > 1)
+        sx = sy = 1;
+    else
+        sx = sy = std::min(sx, sy);
+    w = Even(static_cast<double>(sx) * W);
+    h = Even(static_cast<double>(sy) * H);
+}
+
+int32_t ucAniGIF::ActualWidth() const {
+    return static_cast<int32_t>(ScaleX(gif_.Width, container::vbPixels, container::vbContainerSize));
+}
+
+int32_t ucAniGIF::ActualHeight() const {
+    return static_cast<int32_t>(ScaleY(gif_.Height, container::vbPixels, container::vbContainerSize));
+}
+
+void ucAniGIF::UserControl_Resize() {
+    if (current_ == 0 || resizing_)
+        return;
+    resizing_ = true;
+    int32_t w = Even(ScaleWidth()), h = Even(ScaleHeight());
+    CalcScale(w, h, scaleX_, scaleY_);
+    Size(ScaleX(w, container::vbPixels, container::vbTwips), ScaleY(h, container::vbPixels, container::vbTwips));
+    resizing_ = false;
+}
+
+void ucAniGIF::ResizeToPicture() {
+    UserControl_Resize();
+}
+
+void ucAniGIF::UserControl_HitTest(float X, float Y, int16_t& HitResult) {
+    (void)X, (void)Y;
+    HitResult = container::vbHitResultHit;
+}
+
+// --- drawing ------------------------------------------------------------------------------
+
+void ucAniGIF::UserControl_Paint() {
+    if (current_ != 0)
+        DrawFrame(current_, hDC());
+    if (!RunMode()) {
+        HDC dc = hDC();
+        HPEN pen = CreatePen(PS_DOT, 1, GetSysColor(COLOR_WINDOWFRAME));
+        HGDIOBJ old = SelectObject(dc, pen);
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        Rectangle(dc, 0, 0, Even(ScaleWidth()), Even(ScaleHeight()));
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
+}
+
+bool ucAniGIF::DrawFrame(int32_t frame, HDC dc) {
+    if (frame == 0)
+        return false;
+    if (frame > 1)
+        DecodeRest(); // frames waiting for their delayed decoding come before they are drawn
+    const bool stretch = scaleX_ != 1 || scaleY_ != 1;
+    if (bkgUsed_) {
+        COLORREF colour = static_cast<COLORREF>(bkgColor_);
+        if (bkgColor_ < 0)
+            colour = GetSysColor(bkgColor_ & 0xFF);
+        HBRUSH brush = CreateSolidBrush(colour);
+        RECT r{0, 0, Even(static_cast<double>(scaleX_) * gif_.Width), Even(static_cast<double>(scaleY_) * gif_.Height)};
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+    }
+    const anigif::GifFrame& f = gif_.Frames[static_cast<std::size_t>(frame - 1)];
+    if (!canvas_.Exists()) {
+        BlitStrip(frame, dc, stretch, Even(static_cast<double>(scaleX_) * (offsetX_ + f.Left)),
+                  Even(static_cast<double>(scaleY_) * (offsetY_ + f.Top)), Even(static_cast<double>(scaleX_) * f.Width),
+                  Even(static_cast<double>(scaleY_) * f.Height));
+        return true;
+    }
+    canvas_.DrawFrame(gif_, strip_, frame);
+    BlitCanvas(dc, stretch, offsetX_, offsetY_, Even(ScaleWidth()), Even(ScaleHeight()));
+    if (f.Disposal == 2 || f.Disposal == 3)
+        canvas_.AfterShown(f);
+    return true;
+}
+
+void ucAniGIF::BlitStrip(int32_t frame, HDC dc, bool stretch, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (w < 1 || h < 1)
+        return;
+    const anigif::GifFrame& f = gif_.Frames[static_cast<std::size_t>(frame - 1)];
+    const anigif::ColorTable& table = gif_.Tables[static_cast<std::size_t>(f.TableIndex)];
+    const int32_t sw = std::min(f.Width, strip_.Width - f.StripX), sh = std::min(f.Height, strip_.Height);
+    if (sw < 1 || sh < 1)
+        return;
+    int oldMode = 0;
+    POINT oldOrigin{};
+    if (stretch) {
+        oldMode = SetStretchBltMode(dc, HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, &oldOrigin);
+    }
+    BITMAPINFO256 info = IndexInfo(strip_.Stride, strip_.Height);
+    info.bmiHeader.biWidth = strip_.Stride;
+    const auto* header = reinterpret_cast<const BITMAPINFO*>(&info);
+    const int32_t cw = stretch ? w : sw, ch = stretch ? h : sh;
+    DWORD rop = SRCCOPY;
+    if (f.HasTransparency) {
+        for (int i = 0; i < 256; ++i)
+            info.bmiColors[i] = Quad(i == f.TransparentIndex ? 0xFFFFFF : 0);
+        StretchDIBits(dc, x, y, cw, ch, f.StripX, 0, sw, sh, strip_.Pixels.data(), header, DIB_RGB_COLORS, SRCAND);
+        rop = SRCPAINT;
+    }
+    for (int i = 0; i < 256; ++i)
+        info.bmiColors[i] = Quad(f.HasTransparency && i == f.TransparentIndex ? 0 : table[static_cast<std::size_t>(i)]);
+    StretchDIBits(dc, x, y, cw, ch, f.StripX, 0, sw, sh, strip_.Pixels.data(), header, DIB_RGB_COLORS, rop);
+    if (stretch) {
+        SetStretchBltMode(dc, oldMode);
+        SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+    }
+}
+
+void ucAniGIF::BlitCanvas(HDC dc, bool stretch, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (w < 1 || h < 1)
+        return;
+    int oldMode = 0;
+    POINT oldOrigin{};
+    if (stretch) {
+        oldMode = SetStretchBltMode(dc, HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, &oldOrigin);
+    }
+    const int32_t W = canvas_.Width, H = canvas_.Height;
+    const int32_t cw = stretch ? w : std::min(w, W), ch = stretch ? h : std::min(h, H);
+    DWORD rop = SRCCOPY;
+    if (canvas_.WithMask) {
+        // The mask as indices 0 (opaque: black) and 1 (transparent: white).
+        const int32_t stride = (W + 3) & ~3;
+        std::vector<uint8_t> rows(static_cast<std::size_t>(stride) * static_cast<std::size_t>(H));
+        for (int32_t r = 0; r < H; ++r)
+            std::copy_n(canvas_.Mask.begin() + static_cast<std::ptrdiff_t>(r) * W, W,
+                        rows.begin() + static_cast<std::ptrdiff_t>(r) * stride);
+        BITMAPINFO256 info = IndexInfo(W, H);
+        info.bmiColors[1] = Quad(0xFFFFFF);
+        StretchDIBits(dc, x, y, cw, ch, 0, 0, stretch ? W : cw, stretch ? H : ch, rows.data(),
+                      reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCAND);
+        rop = SRCPAINT;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = W;
+    info.bmiHeader.biHeight = -H;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    StretchDIBits(dc, x, y, cw, ch, 0, 0, stretch ? W : cw, stretch ? H : ch, canvas_.Pixels.data(), &info,
+                  DIB_RGB_COLORS, rop);
+    if (stretch) {
+        SetStretchBltMode(dc, oldMode);
+        SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+    }
+}
+
+// --- export -------------------------------------------------------------------------------
+
+std::vector<uint8_t> ucAniGIF::ExportFrame(int32_t frame) const {
+    if (frame < 1 || frame > FrameCount() || strip_.Pixels.empty())
+        return {};
+    if (frame > 1 && RunMode() && !built_)
+        return {};
+    try {
+        return anigif::ExportFrameGif(gif_, strip_, frame);
+    } catch (...) {
+        return {};
+    }
+}
+
+container::StdPicture ucAniGIF::AnimatedGIF() const {
+    const std::vector<uint8_t> bytes = ExportFrame(current_);
+    if (bytes.empty())
+        return {};
+    try {
+        return container::LoadPictureFromBytes(bytes);
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace quensel
