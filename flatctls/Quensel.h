@@ -6,17 +6,18 @@
 // "Quensel.xASpeButton", "Quensel.xAGroup") or place them by class, and reach
 // the theme class as "Quensel.clsThemeColor".
 //
-// Also registered: the image class "Quensel.cPixImage" and the controls
-// "Quensel.xACheckBox", "Quensel.xAOption", "Quensel.xOnOff" and
-// "Quensel.xAFrame".
-// The editors: "Quensel.xATextBoxA" and "Quensel.xAUDTextBox".
-// The date editor "Quensel.xADate", the multi-line box "Quensel.xAMultiTextBox"
-// and the bordered container "Quensel.xAContainer".
-// The tab control "Quensel.xATab", the progress bars "Quensel.xAProgressBar"
-// and "Quensel.ThinProgressBar", the status line "Quensel.RecordStatus" and
-// the splitter bars "Quensel.xAHorzSplitbar" and "Quensel.xAVertSplitbar".
-// The hook control "Quensel.WinMsgHook", the combo box "Quensel.xAComboxA", the
-// Unicode text box "Quensel.xATextBox" and combo box "Quensel.xACombox".
+// Also registered:
+// - the image class "Quensel.cPixImage";
+// - the choices "Quensel.xACheckBox", "Quensel.xAOption", "Quensel.xOnOff";
+// - the containers "Quensel.xAFrame", "Quensel.xATab", "Quensel.acPopupClient";
+// - the editors "Quensel.xATextBoxA", "Quensel.xAUDTextBox", "Quensel.xADate",
+//   "Quensel.xAMultiTextBox", "Quensel.xAContainer", "Quensel.xAComboxA" and
+//   the Unicode "Quensel.xATextBox" and "Quensel.xACombox";
+// - the progress bars "Quensel.xAProgressBar", "Quensel.ThinProgressBar", the
+//   status line "Quensel.RecordStatus", the splitter bars
+//   "Quensel.xAHorzSplitbar" and "Quensel.xAVertSplitbar";
+// - the hook control "Quensel.WinMsgHook" and the animated picture
+//   "Quensel.ucAniGIF".
 #pragma once
 
 #include "platform/container/ControlRegistry.h"
