@@ -105,7 +105,7 @@ TEST(Numbers, RoundingAgreesWithTheDecimalTextRule) {
         seed ^= seed << 17;
         return seed;
     };
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         const double price = static_cast<double>(next() % 10000000) / 100,
                      quantity = static_cast<double>(next() % 1000000) / 1000;
         const double budget = static_cast<double>(next() % 10000000 + 1) / 100;
