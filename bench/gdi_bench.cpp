@@ -18,16 +18,16 @@ namespace {
 constexpr int W = 1920, H = 1080;
 
 struct Surface {
-    Surface() {
+    Surface(int w = W, int h = H) {
         dc = CreateCompatibleDC(HDC{});
         BITMAPINFO bi{};
-        bi.bmiHeader.biWidth = W;
-        bi.bmiHeader.biHeight = H;
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = h;
         bi.bmiHeader.biBitCount = 32;
         bmp = CreateDIBSection(HDC{}, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
         old = SelectObject(dc, bmp);
         auto* p = static_cast<uint32_t*>(bits);
-        for (int i = 0; i < W * H; ++i) {
+        for (int i = 0; i < w * h; ++i) {
             // Opaque, transparent and half-transparent pixels mixed.
             uint32_t a = (i % 3 == 0) ? 255u : (i % 3 == 1) ? 0u : 128u;
             uint32_t c = a / 2;
@@ -167,6 +167,18 @@ void BM_StretchBltPair(benchmark::State& state) {
         [&] { std::memcpy(dst.bits, src.bits, FrameBytes); });
 }
 BENCHMARK(BM_StretchBltPair)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+
+// A 4048 x 2277 picture stretched to a 6072 x 3416 DIB (COLORONCOLOR), against
+// a memcpy of the destination's bytes.
+void BM_StretchBltLargePair(benchmark::State& state) {
+    constexpr int LW = 6072, LH = 3416;
+    Surface src(4048, 2277), dst(LW, LH), copy(LW, LH);
+    SetStretchBltMode(dst.dc, COLORONCOLOR);
+    benchpair::RunPair(
+        state, [&] { StretchBlt(dst.dc, 0, 0, LW, LH, src.dc, 0, 0, 4048, 2277, SRCCOPY); },
+        [&] { std::memcpy(dst.bits, copy.bits, static_cast<std::size_t>(LW) * LH * 4); });
+}
+BENCHMARK(BM_StretchBltLargePair)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 // A horizontal gradient over the whole DIB.
 void BM_GradientFillPair(benchmark::State& state) {

@@ -359,7 +359,37 @@ void BM_PasteAgainstRecalcPair(benchmark::State& state) {
         state, [&] { large.Paste(); }, [&] { ferlan::CalcUnitPrices(c, UnitKey(10000), Band); });
 }
 
+// What the open's check of the in-memory copy costs: the engine's whole
+// check (indexes against their tables, entry by entry) against its structural
+// check plus a count of every index's entries beside its table's rows.
+void BM_WholeCheckAgainstQuickAndCountsPair(benchmark::State& state) {
+    Fixture& f = F();
+    db::Connection& c = f.store->DataConn();
+    std::vector<std::pair<std::u16string, std::u16string>> indexes;
+    for (db::Recordset rs = c.OpenRecordset(u"SELECT name, tbl_name FROM sqlite_master WHERE type='index' "
+                                            u"AND sql IS NOT NULL");
+         !rs.Eof(); rs.MoveNext())
+        indexes.emplace_back(rs.Item(0).Value().AsText(), rs.Item(1).Value().AsText());
+    RunPair(
+        state, [&] { benchmark::DoNotOptimize(c.ExecuteScalar(u"PRAGMA integrity_check(1)")); },
+        [&] {
+            benchmark::DoNotOptimize(c.ExecuteScalar(u"PRAGMA quick_check(1)"));
+            for (const auto& [index, table] : indexes) {
+                benchmark::DoNotOptimize(c.ExecuteScalar(u"SELECT count(*) FROM " +
+                                                         db::QuoteIdentifier(table) + u" INDEXED BY " +
+                                                         db::QuoteIdentifier(index)));
+                benchmark::DoNotOptimize(
+                    c.ExecuteScalar(u"SELECT count(*) FROM " + db::QuoteIdentifier(table)));
+            }
+        });
+    state.counters["indexes"] = static_cast<double>(indexes.size());
+}
+
 BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeCheckAgainstQuickAndCountsPair)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveNewFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveOverExisting)->Unit(benchmark::kMillisecond);

@@ -28,6 +28,12 @@ constexpr uint16_t kChrominance[64] = {17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 2
 constexpr double kScale[8] = {0.353553390593273, 0.25489778955208,  0.270598050073098, 0.300672443467523,
                               0.353553390593273, 0.449988111568207, 0.653281482438186, 1.28145772387074};
 
+// Natural index (row * 8 + column) of each zig-zag place.
+constexpr uint8_t kZigzagNatural[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                        12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                        35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                        58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
 // Nearest integer, halves to even, for |v| well below 2^22: adding and
 // taking away 1.5 × 2^23 leaves the value rounded in the default rounding mode.
 inline int32_t RoundEven(float v) {
@@ -131,35 +137,8 @@ inline void Transpose8x8(float* m) {
 } // namespace
 
 cJPGWriter::cJPGWriter() {
-    // Zigzag walk over the diagonals.
-    int col = 0;
-    int row = 0;
-    bool upRight = true;
-    for (int n = 0; n < 64; ++n) {
-        zigzag_[static_cast<std::size_t>(row * 8 + col)] = n;
-        if (upRight) {
-            ++col;
-            --row;
-        } else {
-            --col;
-            ++row;
-        }
-        if (col > 7) {
-            col = 7;
-            row += 2;
-            upRight = false;
-        } else if (row > 7) {
-            row = 7;
-            col += 2;
-            upRight = true;
-        } else if (col < 0) {
-            col = 0;
-            upRight = true;
-        } else if (row < 0) {
-            row = 0;
-            upRight = false;
-        }
-    }
+    for (int n = 0; n < 64; ++n)
+        zigzag_[kZigzagNatural[n]] = n;
     for (int k = 0; k < 64; ++k) {
         baseLuminance_[static_cast<std::size_t>(zigzag_[static_cast<std::size_t>(k)])] = kLuminance[k];
         baseChrominance_[static_cast<std::size_t>(zigzag_[static_cast<std::size_t>(k)])] = kChrominance[k];
@@ -261,8 +240,16 @@ void cJPGWriter::QuantizeBlock(Component& c) {
             _mm_cvtps_epi32(_mm_mul_ps(_mm_loadu_ps(&work_[k + 4]), _mm_loadu_ps(&t.natural[k + 4])));
         _mm_store_si128(reinterpret_cast<__m128i*>(q + k), _mm_packs_epi32(lo, hi));
     }
-    for (std::size_t k = 0; k < 64; ++k)
-        dst[zigzag_[k]] = q[k];
+    // Read back in zig-zag order, four coefficients to a store; the places
+    // are constants, so the reads need no index table.
+#pragma GCC unroll 16
+    for (std::size_t i = 0; i < 64; i += 4) {
+        const uint64_t v = static_cast<uint64_t>(static_cast<uint16_t>(q[kZigzagNatural[i]])) |
+                           static_cast<uint64_t>(static_cast<uint16_t>(q[kZigzagNatural[i + 1]])) << 16 |
+                           static_cast<uint64_t>(static_cast<uint16_t>(q[kZigzagNatural[i + 2]])) << 32 |
+                           static_cast<uint64_t>(static_cast<uint16_t>(q[kZigzagNatural[i + 3]])) << 48;
+        std::memcpy(dst + i, &v, sizeof v);
+    }
 #else
     for (std::size_t k = 0; k < 64; ++k) {
         const auto z = static_cast<std::size_t>(zigzag_[k]);

@@ -102,7 +102,7 @@ double FromDecimal(const Decimal& d) {
     return d.negative ? -v : v;
 }
 
-double RoundWith(double value, int decimals, Ties ties) {
+double RoundOnText(double value, int decimals, Ties ties) {
     if (!std::isfinite(value)) {
         return value;
     }
@@ -110,6 +110,32 @@ double RoundWith(double value, int decimals, Ties ties) {
     RoundDecimal(d, decimals, ties);
     double r = FromDecimal(d);
     return r == 0 ? 0.0 : r;
+}
+
+constexpr double kPowersOfTen[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The same result without the text where the scaled value is clearly not a
+// tie. The shortest text and the scaled double differ by less than 1.5 units
+// in the last place of the scaled value, so outside 8 units of a half both
+// round the same way; the integer then divided by the exact power of ten is
+// the double nearest the rounded decimal, which is what reading its text gives.
+double RoundWith(double value, int decimals, Ties ties) {
+    if (decimals >= 0 && decimals < static_cast<int>(std::size(kPowersOfTen))) {
+        const double scale = kPowersOfTen[decimals];
+        const double y = value * scale;
+        // Below 2^50 the integer part, the half and the integers around it are exact.
+        if (std::fabs(y) < 1125899906842624.0) {
+            const double magnitude = std::fabs(y);
+            const double fraction = magnitude - std::floor(magnitude);
+            const double margin = 8 * magnitude * std::numeric_limits<double>::epsilon();
+            if (std::fabs(fraction - 0.5) > margin) {
+                const double r = (fraction < 0.5 ? std::floor(magnitude) : std::floor(magnitude) + 1) / scale;
+                return r == 0 ? 0.0 : (value < 0 ? -r : r);
+            }
+        }
+    }
+    return RoundOnText(value, decimals, ties);
 }
 
 bool IsBlank(char16_t c) {
@@ -158,6 +184,10 @@ double RoundHalfEven(double value, int decimals) {
 
 double RoundHalfAway(double value, int decimals) {
     return RoundWith(value, decimals, Ties::Away);
+}
+
+double RoundOnDecimalText(double value, int decimals, bool halvesAway) {
+    return RoundOnText(value, decimals, halvesAway ? Ties::Away : Ties::Even);
 }
 
 int32_t CLng(double value) {

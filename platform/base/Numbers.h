@@ -19,6 +19,9 @@ namespace base {
 double RoundHalfEven(double value, int decimals = 0);
 // Halves away from zero at n decimals.
 double RoundHalfAway(double value, int decimals = 0);
+// Both decided on the shortest decimal text in every case, the rule the two
+// above follow (they take a shorter way where the value is clearly no tie).
+double RoundOnDecimalText(double value, int decimals, bool halvesAway);
 
 // To a 32-bit or 16-bit integer with halves to even; ErrorInfo(Overflow) out of range or NaN.
 int32_t CLng(double value);

@@ -2,8 +2,10 @@
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 
+#include <bit>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
@@ -38,6 +40,80 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundCase{1.005, 2, 1.0, 1.01}, RoundCase{0.5, 0, 0, 1}, RoundCase{9.995, 2, 10.0, 10.0},
                     RoundCase{0.0049, 2, 0, 0}, RoundCase{123.456, 5, 123.456, 123.456},
                     RoundCase{1234.5, -1, 1230, 1230}));
+
+// The rounding takes a shorter way away from ties; at every decimal count, on
+// ties, on the doubles a few units either side of them, on money products and
+// on values too large for the shorter way, it gives the decimal text's result
+// bit for bit.
+TEST(Numbers, RoundingAgreesWithTheDecimalTextRule) {
+    const auto same = [](double v, int decimals) {
+        const double even = RoundHalfEven(v, decimals), away = RoundHalfAway(v, decimals);
+        const double evenText = RoundOnDecimalText(v, decimals, false),
+                     awayText = RoundOnDecimalText(v, decimals, true);
+        EXPECT_EQ(std::bit_cast<uint64_t>(even), std::bit_cast<uint64_t>(evenText))
+            << v << " at " << decimals;
+        EXPECT_EQ(std::bit_cast<uint64_t>(away), std::bit_cast<uint64_t>(awayText))
+            << v << " at " << decimals;
+    };
+    const double ties[] = {0.125,
+                           0.375,
+                           2.675,
+                           1.005,
+                           9.995,
+                           0.5,
+                           2.5,
+                           0.285,
+                           1.115,
+                           1234.565,
+                           1e-7,
+                           0.0049,
+                           -0.125,
+                           -2.675,
+                           -1.005,
+                           1e15 + 0.125,
+                           4e13 + 0.005,
+                           123456789.125,
+                           70368744177664.5,
+                           1125899906842623.5,
+                           4503599627370495.5,
+                           1e17,
+                           1e300,
+                           -1e300,
+                           5e-324,
+                           0.0,
+                           -0.0,
+                           0.015,
+                           0.045,
+                           99999999.995};
+    for (double t : ties) {
+        for (int decimals = -1; decimals <= 16; ++decimals) {
+            double down = t, up = t;
+            same(t, decimals);
+            for (int i = 0; i < 40; ++i) {
+                down = std::nextafter(down, -INFINITY);
+                up = std::nextafter(up, INFINITY);
+                same(down, decimals);
+                same(up, decimals);
+            }
+        }
+    }
+    // Prices times quantities and percentages as the price rows compute them.
+    uint64_t seed = 0x9E3779B97F4A7C15u;
+    const auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 50000; ++i) {
+        const double price = static_cast<double>(next() % 10000000) / 100,
+                     quantity = static_cast<double>(next() % 1000000) / 1000;
+        const double budget = static_cast<double>(next() % 10000000 + 1) / 100;
+        same((price - budget) * quantity, 2);
+        same(((price - budget) / budget) * 100, 2);
+        same(std::bit_cast<double>(next()), static_cast<int>(next() % 8));
+    }
+}
 
 TEST(Numbers, CLngHalvesToEvenAndOverflows) {
     EXPECT_EQ(CLng(2.5), 2);

@@ -379,9 +379,6 @@ void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, P
     // The rows of the copy run the way the source rows it reads lie in memory.
     const RowOrder order =
         (source.Order() == RowOrder::BottomUp) != mirrorY ? RowOrder::BottomUp : RowOrder::TopDown;
-    std::unique_ptr<Bitmap> tmp = Bitmap::Create(visible.Width(), visible.Height(), mono ? 1 : 32, order);
-    if (!tmp)
-        return;
     const bool shrinkX = sw > dw, shrinkY = sh > dh;
     Reduce reduce = Reduce::Nearest;
     if (shrinkX || shrinkY) {
@@ -421,6 +418,11 @@ void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, P
                 columnsIn.first = static_cast<int32_t>(i);
             columnsIn.second = static_cast<int32_t>(i) + 1;
         }
+        // A growing stretch reads one source row for several target rows: the
+        // span just written for the same source row and columns is copied.
+        struct Written {
+            int32_t y = 0, a = 0, b = 0, sourceRow = -1;
+        } last;
         ForEachSpan(clip.region, raster::MemoryOrder(*target_), [&](int32_t y, int32_t a, int32_t b) {
             Pixel* out = target_->Row32(y);
             const std::size_t ty = static_cast<std::size_t>(y - top);
@@ -428,6 +430,13 @@ void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, P
                 std::fill(out + a, out + b, Pixel{0});
                 return;
             }
+            if (last.sourceRow == ys.first[ty] && last.a == a && last.b == b && std::abs(last.y - y) == 1) {
+                std::memcpy(out + a, target_->Row32(last.y) + a,
+                            static_cast<std::size_t>(b - a) * sizeof(Pixel));
+                last.y = y;
+                return;
+            }
+            last = {y, a, b, ys.first[ty]};
             // The columns that read inside the source are one run [inA, inB).
             const int32_t inA = std::clamp(columnsIn.first + left, a, b),
                           inB = std::clamp(columnsIn.second + left, inA, b);
@@ -440,6 +449,10 @@ void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, P
         });
         return;
     }
+    // Every other path samples into a copy of the visible part first.
+    std::unique_ptr<Bitmap> tmp = Bitmap::Create(visible.Width(), visible.Height(), mono ? 1 : 32, order);
+    if (!tmp)
+        return;
     if (mono) {
         Resample(*tmp, xs, ys, reduce, [&](int32_t x, int32_t y) { return source.GetIndex(x, y); });
     } else if (fast32) {
