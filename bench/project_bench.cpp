@@ -71,6 +71,10 @@ public:
     void SetSelectedTabIndex(int32_t) override {}
     std::u16string SelectedTabKey() override { return unit; }
     void SetSelectedTabKey(std::u16string_view) override {}
+    int32_t InsertTab(int32_t, std::u16string_view, std::u16string_view) override { return 1; }
+    void DeleteSeletedTab() override {}
+    std::u16string SelectedTabTitle() override { return {}; }
+    void SetTabTitle(int32_t, std::u16string_view) override {}
     void SetTabsAreaLength(int32_t) override {}
     void EnsureTabVisible(int32_t) override {}
     void RecalcMainScrollBarLayout() override {}
