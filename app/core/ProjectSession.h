@@ -38,6 +38,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "app/core/MainGrid.h"
 #include "app/core/MessageService.h"
@@ -230,6 +231,11 @@ private:
     // Makes the unit current and shows its columns, rows and status values.
     void ShowUnit(std::u16string_view CCKey);
     ProjectDialogs& Dialogs();
+    // After a copy: when the grid's nodes are exactly the copied rows (old
+    // key -> new key), they take the new keys; false when they are not.
+    bool RekeyShownRows(const std::unordered_map<std::u16string, std::u16string>& copies);
+    // The unit's widths and header colours on the columns the grid has.
+    void ApplyColumnLayout(std::u16string_view CCKey);
     void SetLayoutValue(std::u16string_view CCKey, std::u16string_view ColKey, std::u16string_view column,
                         int32_t value);
     // Asks for a number and stores it without sign in the current unit's column.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/core/ProjectSession.h"
@@ -14,6 +16,7 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
+#include "platform/db/Callbacks.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/PreparedStatement.h"
 
@@ -42,6 +45,29 @@ std::u16string ColumnsExcept(db::Connection& conn, std::u16string_view table,
     }
     return out;
 }
+
+// The SQL function that gives every copied row its new key:
+// FerlanNewRecordKey(old key) returns a new key and remembers which old key
+// it replaced.
+constexpr const char16_t* NewKeyFunction = u"FerlanNewRecordKey";
+
+class NewKeys : public db::iFunction {
+public:
+    std::unordered_map<std::u16string, std::u16string> copies; // old key -> new key
+    bool unique = true;                                       // no old key came twice
+
+    std::u16string DefinedNames() override { return NewKeyFunction; }
+    void Callback(int, int, db::UDF& udf) override {
+        std::u16string key = mdlFunction::NewGuidKey();
+        if (key.empty()) {
+            udf.SetResultError(u"No new key can be made");
+            return;
+        }
+        udf.SetResultText(key);
+        if (unique && !copies.emplace(udf.ArgText(1), std::move(key)).second)
+            unique = false;
+    }
+};
 
 } // namespace
 
@@ -163,6 +189,8 @@ void ProjectSession::CopyCCProc() {
         messages_.SetMousePointer(MousePointer::Busy);
         db::Connection& conn = DataConn();
         const std::u16string key = mdlFunction::NewRecordKey();
+        const auto newKeys = std::make_shared<NewKeys>();
+        conn.AddUserFunctions(newKeys);
         db::Transaction transaction(conn);
         const db::Recordset unit = conn.OpenRecordset(
             u"SELECT rowid, SortedNo, CCName FROM CCMain WHERE CCKey=? ORDER BY rowid LIMIT 1", {source});
@@ -179,20 +207,17 @@ void ProjectSession::CopyCCProc() {
 
         // The rows under new keys, in the order they were stored; the layout
         // is not copied, the copy starts with the default one.
-        std::vector<int64_t> rows;
-        {
-            db::PreparedStatement select =
-                conn.PrepareStatement(u"SELECT rowid FROM CCPrices WHERE CCKey=? ORDER BY rowid");
-            select.Bind(1, db::Value(source));
-            while (select.Step())
-                rows.push_back(select.Column(0).AsLong());
-        }
         const std::u16string priceColumns = ColumnsExcept(conn, u"CCPrices", {u"OrderNo", u"CCKey", u"RecordKey"});
-        db::PreparedStatement insert = conn.PrepareStatement(u"INSERT INTO CCPrices (CCKey, RecordKey" +
-                                                             priceColumns + u") SELECT ?, ?" + priceColumns +
-                                                             u" FROM CCPrices WHERE rowid=?");
-        for (int64_t row : rows)
-            insert.Execute({key, mdlFunction::NewRecordKey(), row});
+        conn.Execute(u"INSERT INTO CCPrices (CCKey, RecordKey" + priceColumns + u") SELECT ?, " + NewKeyFunction +
+                         u"(RecordKey)" + priceColumns + u" FROM CCPrices WHERE CCKey=? ORDER BY rowid",
+                     {key, source});
+
+        // The grid shows the source's rows, which the copy's are under new
+        // keys: the nodes take the new keys and the copy's (default) column
+        // layout. A grid that does not show exactly the source's rows is
+        // loaded again.
+        const bool rekeyed = newKeys->unique && RekeyShownRows(newKeys->copies);
+        newKeys->copies.clear();
 
         const int32_t selected = tabs_.SelectedTabIndex();
         if (selected >= 1 && selected < tabs_.TabsCount())
@@ -201,7 +226,13 @@ void ProjectSession::CopyCCProc() {
             tabs_.AddTab(key, name);
         tabs_.RecalcMainScrollBarLayout();
         tabs_.SetSelectedTabKey(key);
-        ShowUnit(key);
+        if (rekeyed) {
+            SaveCurrentCCKey(key);
+            ApplyColumnLayout(key);
+            SetValueProc();
+        } else {
+            ShowUnit(key);
+        }
         transaction.Commit();
         tabs_.EnsureTabVisible(tabs_.SelectedTabIndex());
         grid_.Refresh();
@@ -210,6 +241,45 @@ void ProjectSession::CopyCCProc() {
     });
     if (!done)
         ReloadCurrentUnit();
+}
+
+bool ProjectSession::RekeyShownRows(const std::unordered_map<std::u16string, std::u16string>& copies) {
+    SuperNodes& nodes = grid_.MainNodes();
+    if (static_cast<std::size_t>(nodes.Count()) != copies.size())
+        return false;
+    std::vector<const std::u16string*> keys;
+    keys.reserve(copies.size());
+    for (int32_t n = 1; n <= nodes.Count(); ++n) {
+        const auto it = copies.find(nodes.Node_Key(n));
+        if (it == copies.end())
+            return false;
+        keys.push_back(&it->second);
+    }
+    // Every row has its node: the counts are equal and the old keys distinct.
+    for (int32_t n = 1; n <= nodes.Count(); ++n)
+        nodes.SetNode_Key(n, *keys[static_cast<std::size_t>(n - 1)]);
+    return true;
+}
+
+void ProjectSession::ApplyColumnLayout(std::u16string_view CCKey) {
+    SuperNodes& nodes = grid_.MainNodes();
+    db::Recordset layout =
+        store_.ModelConnection().OpenRecordset(u"SELECT Key, ColIndex FROM base_Layouts ORDER BY OrderNo");
+    for (; !layout.Eof(); layout.MoveNext()) {
+        const std::u16string key = layout.Item(0).Value().AsText();
+        const int32_t colIndex = ToLongOrZero(layout.Item(1).Value());
+        if (colIndex == -1) {
+            nodes.SetFixedColWidth(LayoutWidth(CCKey, key));
+        } else if (colIndex == 0) {
+            nodes.SetTreeWidth(LayoutWidth(CCKey, key));
+        } else if (const int32_t i = nodes.GetColIndexByColKey(key, 1); i >= 1) {
+            nodes.SetHeaderCol_Width(i, LayoutWidth(CCKey, key));
+            const int32_t color = LayoutBackColorBK(CCKey, key);
+            nodes.SetHeaderCol_DrawRibbon(i, color >= 0);
+            nodes.SetHeaderCol_RibbonBackColor(i, color >= 0 ? color : -1);
+        }
+    }
+    grid_.SetMainNodesFlexibleColWidth();
 }
 
 void ProjectSession::RenameCCProc() {

@@ -166,6 +166,15 @@ TEST_F(SessionUnitsTest, CopyHasTheRowsAndTotalsUnderNewKeysAndTheDefaultLayout)
                       .AsDouble())
             << base::Utf16ToUtf8(column);
     EXPECT_EQ(Session().LayoutWidth(copy, u"DH"), 1000);
+    // The grid shows the copy's rows under their keys, with the default layout.
+    ASSERT_EQ(Nodes().Count(), 2);
+    for (int32_t n = 1; n <= 2; ++n)
+        EXPECT_EQ(Conn().ExecuteScalar(u"SELECT CCKey FROM CCPrices WHERE RecordKey=?", {Nodes().Node_Key(n)})
+                      .AsText(),
+                  copy);
+    EXPECT_EQ(Nodes().Node_Text(1), u"first");
+    EXPECT_EQ(Row(Nodes().Node_Key(2)), 2);
+    EXPECT_EQ(Nodes().HeaderCol_Width(Col(u"DH")), 1000);
     EXPECT_EQ(Session().LayoutWidth(Awkward, u"DH"), 3000);
     EXPECT_THAT(Conn().ExecuteScalar(u"SELECT group_concat(SortedNo) FROM (SELECT SortedNo FROM CCMain ORDER BY "
                                      u"SortedNo)")
