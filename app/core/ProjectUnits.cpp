@@ -209,7 +209,7 @@ void ProjectSession::CopyCCProc() {
         // is not copied, the copy starts with the default one.
         const std::u16string priceColumns = ColumnsExcept(conn, u"CCPrices", {u"OrderNo", u"CCKey", u"RecordKey"});
         conn.Execute(u"INSERT INTO CCPrices (CCKey, RecordKey" + priceColumns + u") SELECT ?, " + NewKeyFunction +
-                         u"(RecordKey)" + priceColumns + u" FROM CCPrices WHERE CCKey=? ORDER BY rowid",
+                         u"(RecordKey)" + priceColumns + u" FROM CCPrices WHERE CCKey=?",
                      {key, source});
 
         // The grid shows the source's rows, which the copy's are under new
