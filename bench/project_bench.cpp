@@ -407,8 +407,9 @@ void BM_CopyUnitPair(benchmark::State& state) {
         state, [&] { session.CopyCCProc(); },
         [&] {
             db::Transaction t(c);
-            c.Execute(u"INSERT INTO CCPrices (CCKey, RecordKey" + columns + u") SELECT ?, upper(hex(randomblob(16)))" +
-                          columns + u" FROM CCPrices WHERE CCKey=?",
+            c.Execute(u"INSERT INTO CCPrices (CCKey, RecordKey" + columns +
+                          u") SELECT ?, upper(hex(randomblob(16)))" + columns +
+                          u" FROM CCPrices WHERE CCKey=?",
                       {u"REF" + base::CStr(static_cast<int64_t>(++n)), UnitKey(LargeUnit)});
             t.Commit();
         });

@@ -35,6 +35,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -238,6 +239,12 @@ private:
     void ApplyColumnLayout(std::u16string_view CCKey);
     void SetLayoutValue(std::u16string_view CCKey, std::u16string_view ColKey, std::u16string_view column,
                         int32_t value);
+    // Runs a command procedure: a failure is shown with the label, and the
+    // tabs and the current unit are read again.
+    void Command(std::u16string_view label, const std::function<void()>& command);
+    // Runs a dialog that may change the project in one transaction; its
+    // answer says whether it did.
+    void RunProjectDialog(std::u16string_view label, const std::function<bool()>& show);
     // Asks for a number and stores it without sign in the current unit's column.
     bool StoreUnitNumber(std::u16string_view caption, std::u16string_view column);
     // After a failed command: the tabs and the current unit as stored.

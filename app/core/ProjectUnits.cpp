@@ -2,6 +2,7 @@
 // commands of ProjectSession.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -54,7 +55,7 @@ constexpr const char16_t* NewKeyFunction = u"FerlanNewRecordKey";
 class NewKeys : public db::iFunction {
 public:
     std::unordered_map<std::u16string, std::u16string> copies; // old key -> new key
-    bool unique = true;                                       // no old key came twice
+    bool unique = true;                                        // no old key came twice
 
     std::u16string DefinedNames() override { return NewKeyFunction; }
     void Callback(int, int, db::UDF& udf) override {
@@ -70,6 +71,11 @@ public:
 };
 
 } // namespace
+
+void ProjectSession::Command(std::u16string_view label, const std::function<void()>& command) {
+    if (!Trapped(messages_, label, command))
+        ReloadCurrentUnit();
+}
 
 ProjectDialogs& ProjectSession::Dialogs() {
     if (!dialogs_)
@@ -90,12 +96,13 @@ void ProjectSession::SetLayoutValue(std::u16string_view CCKey, std::u16string_vi
                                     std::u16string_view column, int32_t value) {
     db::Connection& conn = DataConn();
     db::Transaction transaction(conn);
-    db::Value row = conn.ExecuteScalar(
-        u"SELECT rowid FROM CCLayouts WHERE CCKey=? AND ColKey=? ORDER BY rowid LIMIT 1",
-        {db::Value(CCKey), db::Value(ColKey)});
+    db::Value row =
+        conn.ExecuteScalar(u"SELECT rowid FROM CCLayouts WHERE CCKey=? AND ColKey=? ORDER BY rowid LIMIT 1",
+                           {db::Value(CCKey), db::Value(ColKey)});
     if (row.IsNull()) {
-        conn.Execute(u"INSERT INTO CCLayouts (CCKey, ColKey, Width, Visible, BackColorBK) VALUES (?, ?, 0, 1, -1)",
-                     {db::Value(CCKey), db::Value(ColKey)});
+        conn.Execute(
+            u"INSERT INTO CCLayouts (CCKey, ColKey, Width, Visible, BackColorBK) VALUES (?, ?, 0, 1, -1)",
+            {db::Value(CCKey), db::Value(ColKey)});
         row = conn.ExecuteScalar(u"SELECT last_insert_rowid()");
     }
     conn.Execute(u"UPDATE CCLayouts SET " + CheckedColumn(u"CCLayouts", column) + u"=? WHERE rowid=?",
@@ -103,7 +110,8 @@ void ProjectSession::SetLayoutValue(std::u16string_view CCKey, std::u16string_vi
     transaction.Commit();
 }
 
-void ProjectSession::SetLayoutWidth(std::u16string_view CCKey, std::u16string_view ColKey, int32_t vNewWidth) {
+void ProjectSession::SetLayoutWidth(std::u16string_view CCKey, std::u16string_view ColKey,
+                                    int32_t vNewWidth) {
     SetLayoutValue(CCKey, ColKey, u"Width", vNewWidth);
 }
 
@@ -132,7 +140,7 @@ int32_t ProjectSession::MaxUnitSortedNo() {
 }
 
 void ProjectSession::AddCCProc() {
-    const bool done = Trapped(messages_, u"AddCCProc", [&] {
+    Command(u"AddCCProc", [&] {
         const std::u16string name = AskUnitName(u"");
         if (name.empty())
             return;
@@ -150,22 +158,21 @@ void ProjectSession::AddCCProc() {
         isDirty_ = true;
         messages_.SetMousePointer(MousePointer::Normal);
     });
-    if (!done)
-        ReloadCurrentUnit();
 }
 
 void ProjectSession::DelCCProc() {
-    const bool done = Trapped(messages_, u"DelCCProc", [&] {
+    Command(u"DelCCProc", [&] {
         if (tabs_.TabsCount() < 2) {
-            messages_.ShowMessage(u"不能继续删除，至少要保留一个单元！", IconStyle::Information, ButtonStyle::Ok,
-                                  NoticeTitle);
+            messages_.ShowMessage(u"不能继续删除，至少要保留一个单元！", IconStyle::Information,
+                                  ButtonStyle::Ok, NoticeTitle);
             return;
         }
         const std::u16string key = GetCurrentCCKey();
         if (key.empty())
             return;
         if (messages_.ShowMessage(u"是否确定要删除当前单元“" + tabs_.SelectedTabTitle() + u"”？",
-                                  IconStyle::Question, ButtonStyle::YesNo, NoticeTitle) != MessageResult::First)
+                                  IconStyle::Question, ButtonStyle::YesNo,
+                                  NoticeTitle) != MessageResult::First)
             return;
         messages_.SetMousePointer(MousePointer::Busy);
         db::Transaction transaction(DataConn());
@@ -177,12 +184,10 @@ void ProjectSession::DelCCProc() {
         isDirty_ = true;
         messages_.SetMousePointer(MousePointer::Normal);
     });
-    if (!done)
-        ReloadCurrentUnit();
 }
 
 void ProjectSession::CopyCCProc() {
-    const bool done = Trapped(messages_, u"CopyCCProc", [&] {
+    Command(u"CopyCCProc", [&] {
         const std::u16string source = GetCurrentCCKey();
         if (source.empty())
             return;
@@ -200,16 +205,18 @@ void ProjectSession::CopyCCProc() {
         const int32_t sortedNo = ToLongOrZero(unit.Item(1).Value());
         const std::u16string name = unit.Item(2).Value().AsText() + u" 副本";
         conn.Execute(u"UPDATE CCMain SET SortedNo=SortedNo+1 WHERE SortedNo>?", {sortedNo});
-        const std::u16string unitColumns = ColumnsExcept(conn, u"CCMain", {u"CCKey", u"SortedNo", u"OrderNo", u"CCName"});
+        const std::u16string unitColumns =
+            ColumnsExcept(conn, u"CCMain", {u"CCKey", u"SortedNo", u"OrderNo", u"CCName"});
         conn.Execute(u"INSERT INTO CCMain (CCKey, SortedNo, CCName" + unitColumns + u") SELECT ?, ?, ?" +
                          unitColumns + u" FROM CCMain WHERE rowid=?",
                      {key, sortedNo + 1, name, unit.Item(0).Value()});
 
         // The rows under new keys, in the order they were stored; the layout
         // is not copied, the copy starts with the default one.
-        const std::u16string priceColumns = ColumnsExcept(conn, u"CCPrices", {u"OrderNo", u"CCKey", u"RecordKey"});
-        conn.Execute(u"INSERT INTO CCPrices (CCKey, RecordKey" + priceColumns + u") SELECT ?, " + NewKeyFunction +
-                         u"(RecordKey)" + priceColumns + u" FROM CCPrices WHERE CCKey=?",
+        const std::u16string priceColumns =
+            ColumnsExcept(conn, u"CCPrices", {u"OrderNo", u"CCKey", u"RecordKey"});
+        conn.Execute(u"INSERT INTO CCPrices (CCKey, RecordKey" + priceColumns + u") SELECT ?, " +
+                         NewKeyFunction + u"(RecordKey)" + priceColumns + u" FROM CCPrices WHERE CCKey=?",
                      {key, source});
 
         // The grid shows the source's rows, which the copy's are under new
@@ -239,8 +246,6 @@ void ProjectSession::CopyCCProc() {
         isDirty_ = true;
         messages_.SetMousePointer(MousePointer::Normal);
     });
-    if (!done)
-        ReloadCurrentUnit();
 }
 
 bool ProjectSession::RekeyShownRows(const std::unordered_map<std::u16string, std::u16string>& copies) {
@@ -283,7 +288,7 @@ void ProjectSession::ApplyColumnLayout(std::u16string_view CCKey) {
 }
 
 void ProjectSession::RenameCCProc() {
-    const bool done = Trapped(messages_, u"RenameCCProc", [&] {
+    Command(u"RenameCCProc", [&] {
         const std::u16string key = GetCurrentCCKey();
         if (key.empty())
             return;
@@ -295,12 +300,10 @@ void ProjectSession::RenameCCProc() {
         isDirty_ = true;
         tabs_.RecalcMainScrollBarLayout();
     });
-    if (!done)
-        ReloadCurrentUnit();
 }
 
 void ProjectSession::HideCCProc() {
-    const bool done = Trapped(messages_, u"HideCCProc", [&] {
+    Command(u"HideCCProc", [&] {
         const std::u16string key = GetCurrentCCKey();
         if (key.empty())
             return;
@@ -317,13 +320,11 @@ void ProjectSession::HideCCProc() {
         grid_.Refresh();
         isDirty_ = true;
     });
-    if (!done)
-        ReloadCurrentUnit();
 }
 
 void ProjectSession::ManageUnitsProc() {
     messages_.SetMousePointer(MousePointer::Busy);
-    const bool done = Trapped(messages_, u"ManageUnitsProc", [&] {
+    Command(u"ManageUnitsProc", [&] {
         db::Transaction transaction(DataConn());
         const bool changed = Dialogs().ManageUnits(DataConn(), GetCurrentCCKey());
         messages_.SetMousePointer(MousePointer::Normal);
@@ -339,8 +340,6 @@ void ProjectSession::ManageUnitsProc() {
             isDirty_ = true;
         }
     });
-    if (!done)
-        ReloadCurrentUnit();
 }
 
 void ProjectSession::TabDblClick(int16_t, int32_t) {
@@ -382,7 +381,7 @@ bool ProjectSession::StoreUnitNumber(std::u16string_view caption, std::u16string
 }
 
 void ProjectSession::SetCCPercentProc() {
-    const bool done = Trapped(messages_, u"frmMain SetCCPercentProc", [&] {
+    Command(u"frmMain SetCCPercentProc", [&] {
         db::Transaction transaction(DataConn());
         if (!StoreUnitNumber(u"控制涨幅(%)", u"CCPercent"))
             return;
@@ -392,12 +391,10 @@ void ProjectSession::SetCCPercentProc() {
         isDirty_ = true;
         messages_.SetMousePointer(MousePointer::Normal);
     });
-    if (!done)
-        ReloadCurrentUnit();
 }
 
 void ProjectSession::SetCCTaxProc() {
-    const bool done = Trapped(messages_, u"SetCCTaxProc", [&] {
+    Command(u"SetCCTaxProc", [&] {
         db::Transaction transaction(DataConn());
         if (!StoreUnitNumber(u"税率(%)", u"CCTaxRate"))
             return;
@@ -406,13 +403,11 @@ void ProjectSession::SetCCTaxProc() {
         isDirty_ = true;
         messages_.SetMousePointer(MousePointer::Normal);
     });
-    if (!done)
-        ReloadCurrentUnit();
 }
 
 void ProjectSession::SetRowBackColorBKProc(int32_t color) {
     messages_.SetMousePointer(MousePointer::Busy);
-    const bool done = Trapped(messages_, u"SetRowBackColorBKProc", [&] {
+    Command(u"SetRowBackColorBKProc", [&] {
         const std::vector<int32_t> selected = grid_.SelectedNodes();
         if (!selected.empty()) {
             SuperNodes& nodes = grid_.MainNodes();
@@ -430,12 +425,10 @@ void ProjectSession::SetRowBackColorBKProc(int32_t color) {
         }
         messages_.SetMousePointer(MousePointer::Normal);
     });
-    if (!done)
-        ReloadCurrentUnit();
 }
 
 void ProjectSession::CalcQuantitiesProc(bool selectedOnly) {
-    const bool done = Trapped(messages_, u"CalcQuantitiesProc", [&] {
+    Command(u"CalcQuantitiesProc", [&] {
         double ratio = 100;
         int32_t decimals = 3;
         messages_.SetMousePointer(MousePointer::Busy);
@@ -473,8 +466,6 @@ void ProjectSession::CalcQuantitiesProc(bool selectedOnly) {
         isDirty_ = true;
         messages_.SetMousePointer(MousePointer::Normal);
     });
-    if (!done)
-        ReloadCurrentUnit();
 }
 
 void ProjectSession::ShowSumProc() {
@@ -483,18 +474,20 @@ void ProjectSession::ShowSumProc() {
     messages_.SetMousePointer(MousePointer::Normal);
 }
 
-void ProjectSession::PropertyProc() {
+void ProjectSession::RunProjectDialog(std::u16string_view label, const std::function<bool()>& show) {
     messages_.SetMousePointer(MousePointer::Busy);
-    const bool done = Trapped(messages_, u"PropertyProc", [&] {
+    Command(label, [&] {
         db::Transaction transaction(DataConn());
-        const bool changed = Dialogs().ShowProperty(DataConn());
+        const bool changed = show();
         transaction.Commit();
         if (changed)
             isDirty_ = true;
     });
     messages_.SetMousePointer(MousePointer::Normal);
-    if (!done)
-        ReloadCurrentUnit();
+}
+
+void ProjectSession::PropertyProc() {
+    RunProjectDialog(u"PropertyProc", [&] { return Dialogs().ShowProperty(DataConn()); });
 }
 
 void ProjectSession::ShowReportsProc(std::u16string_view CCKey) {
@@ -504,17 +497,7 @@ void ProjectSession::ShowReportsProc(std::u16string_view CCKey) {
 }
 
 void ProjectSession::ReportStyleProc() {
-    messages_.SetMousePointer(MousePointer::Busy);
-    const bool done = Trapped(messages_, u"ReportStyleProc", [&] {
-        db::Transaction transaction(DataConn());
-        const bool changed = Dialogs().ShowReportStyle(DataConn());
-        transaction.Commit();
-        if (changed)
-            isDirty_ = true;
-    });
-    messages_.SetMousePointer(MousePointer::Normal);
-    if (!done)
-        ReloadCurrentUnit();
+    RunProjectDialog(u"ReportStyleProc", [&] { return Dialogs().ShowReportStyle(DataConn()); });
 }
 
 } // namespace ferlan

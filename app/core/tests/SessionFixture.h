@@ -225,7 +225,9 @@ public:
         opened.push_back(u"Property");
         return propertyChanged;
     }
-    void ShowSum(db::Connection&, std::u16string_view key) override { opened.push_back(u"Sum:" + std::u16string(key)); }
+    void ShowSum(db::Connection&, std::u16string_view key) override {
+        opened.push_back(u"Sum:" + std::u16string(key));
+    }
     void ShowReportView(db::Connection&, std::u16string_view key) override {
         opened.push_back(u"Reports:" + std::u16string(key));
     }

@@ -24,14 +24,16 @@ protected:
                        u"VALUES (?, ?, 2, 70, 6.3, 5)",
                        {Awkward, u"二标'%;"});
         Conn().Execute(u"INSERT INTO CCMain (CCKey, CCName, SortedNo) VALUES ('U3', '三标', 3)");
-        AddRows({{u"R1", 10, 100, 112, u"", db::Value(), u"first"},
-                 {u"R2", 1, 50, 52, u"甲供", 7, u"second"}},
-                Awkward);
+        AddRows(
+            {{u"R1", 10, 100, 112, u"", db::Value(), u"first"}, {u"R2", 1, 50, 52, u"甲供", 7, u"second"}},
+            Awkward);
         Conn().Execute(u"INSERT INTO CCLayouts (CCKey, ColKey, Width) VALUES (?, 'DH', 3000)", {Awkward});
         Conn().Execute(u"UPDATE CCInfos SET CurrentCCKey=?", {Awkward});
         Show();
     }
-    std::u16string StoredCurrent() { return Conn().ExecuteScalar(u"SELECT CurrentCCKey FROM CCInfos").AsText(); }
+    std::u16string StoredCurrent() {
+        return Conn().ExecuteScalar(u"SELECT CurrentCCKey FROM CCInfos").AsText();
+    }
     int64_t Count(const std::u16string& sql, const db::Params& params = {}) {
         return Conn().ExecuteScalar(sql, params).AsLong();
     }
@@ -76,34 +78,54 @@ struct UnitCase {
 class UnitOperationTest : public SessionUnitsTest, public ::testing::WithParamInterface<UnitCase> {};
 
 const UnitCase kUnitCases[] = {
-    {"Add", [](test::FakeWindow& w, ProjectSession& s) { w.unitNames.push_back(u"新单元;%"); s.AddCCProc(); },
-     {u"unit", Awkward, u"U3", u"new"}, 4},
-    {"Copy", [](test::FakeWindow&, ProjectSession& s) { s.CopyCCProc(); }, {u"unit", Awkward, u"new", u"U3"}, 3},
+    {"Add",
+     [](test::FakeWindow& w, ProjectSession& s) {
+         w.unitNames.push_back(u"新单元;%");
+         s.AddCCProc();
+     },
+     {u"unit", Awkward, u"U3", u"new"},
+     4},
+    {"Copy",
+     [](test::FakeWindow&, ProjectSession& s) { s.CopyCCProc(); },
+     {u"unit", Awkward, u"new", u"U3"},
+     3},
     {"CopyOfTheLastTab",
      [](test::FakeWindow& w, ProjectSession& s) {
          w.ClickTab(3);
          s.CopyCCProc();
      },
-     {u"unit", Awkward, u"U3", u"new"}, 4},
-    {"Rename", [](test::FakeWindow& w, ProjectSession& s) { w.unitNames.push_back(u"改名%;"); s.RenameCCProc(); },
-     {u"unit", Awkward, u"U3"}, 2},
+     {u"unit", Awkward, u"U3", u"new"},
+     4},
+    {"Rename",
+     [](test::FakeWindow& w, ProjectSession& s) {
+         w.unitNames.push_back(u"改名%;");
+         s.RenameCCProc();
+     },
+     {u"unit", Awkward, u"U3"},
+     2},
     {"RenameByDoubleClick",
-     [](test::FakeWindow& w, ProjectSession& s) { w.unitNames.push_back(u"改名%;"); s.TabDblClick(1, 2); },
-     {u"unit", Awkward, u"U3"}, 2},
+     [](test::FakeWindow& w, ProjectSession& s) {
+         w.unitNames.push_back(u"改名%;");
+         s.TabDblClick(1, 2);
+     },
+     {u"unit", Awkward, u"U3"},
+     2},
     {"Hide", [](test::FakeWindow&, ProjectSession& s) { s.HideCCProc(); }, {u"unit", u"U3"}, 2},
     {"Delete",
      [](test::FakeWindow& w, ProjectSession& s) {
          w.answers.push_back(MessageResult::First);
          s.DelCCProc();
      },
-     {u"unit", u"U3"}, 2},
+     {u"unit", u"U3"},
+     2},
     {"DeleteTheLastTab",
      [](test::FakeWindow& w, ProjectSession& s) {
          w.ClickTab(3);
          w.answers.push_back(MessageResult::First);
          s.DelCCProc();
      },
-     {u"unit", Awkward}, 2},
+     {u"unit", Awkward},
+     2},
 };
 
 TEST_P(UnitOperationTest, ChangesUnitsTabsAndTheCurrentUnitTogether) {
@@ -124,7 +146,8 @@ TEST_P(UnitOperationTest, ChangesUnitsTabsAndTheCurrentUnitTogether) {
     EXPECT_EQ(window_.selectedTab, GetParam().selected);
     EXPECT_EQ(StoredCurrent(), Session().GetCurrentCCKey());
     // The grid shows the current unit's rows.
-    EXPECT_EQ(Nodes().Count(), Count(u"SELECT COUNT(*) FROM CCPrices WHERE CCKey=?", {Session().GetCurrentCCKey()}));
+    EXPECT_EQ(Nodes().Count(),
+              Count(u"SELECT COUNT(*) FROM CCPrices WHERE CCKey=?", {Session().GetCurrentCCKey()}));
     // Positions are distinct and follow the tabs.
     EXPECT_EQ(Count(u"SELECT COUNT(DISTINCT SortedNo) FROM CCMain"), Count(u"SELECT COUNT(*) FROM CCMain"));
     EXPECT_EQ(ReopenedTabs(), expected);
@@ -160,26 +183,32 @@ TEST_F(SessionUnitsTest, CopyHasTheRowsAndTotalsUnderNewKeysAndTheDefaultLayout)
                     {copy, Awkward}),
               0);
     for (const char16_t* column : {u"BillTotal0", u"CCTax0", u"CCPercent", u"CCTaxRate"})
-        EXPECT_EQ(Conn().ExecuteScalar(u"SELECT " + std::u16string(column) + u" FROM CCMain WHERE CCKey=?", {copy})
-                      .AsDouble(),
-                  Conn().ExecuteScalar(u"SELECT " + std::u16string(column) + u" FROM CCMain WHERE CCKey=?", {Awkward})
-                      .AsDouble())
+        EXPECT_EQ(
+            Conn()
+                .ExecuteScalar(u"SELECT " + std::u16string(column) + u" FROM CCMain WHERE CCKey=?", {copy})
+                .AsDouble(),
+            Conn()
+                .ExecuteScalar(u"SELECT " + std::u16string(column) + u" FROM CCMain WHERE CCKey=?", {Awkward})
+                .AsDouble())
             << base::Utf16ToUtf8(column);
     EXPECT_EQ(Session().LayoutWidth(copy, u"DH"), 1000);
     // The grid shows the copy's rows under their keys, with the default layout.
     ASSERT_EQ(Nodes().Count(), 2);
     for (int32_t n = 1; n <= 2; ++n)
-        EXPECT_EQ(Conn().ExecuteScalar(u"SELECT CCKey FROM CCPrices WHERE RecordKey=?", {Nodes().Node_Key(n)})
+        EXPECT_EQ(Conn()
+                      .ExecuteScalar(u"SELECT CCKey FROM CCPrices WHERE RecordKey=?", {Nodes().Node_Key(n)})
                       .AsText(),
                   copy);
     EXPECT_EQ(Nodes().Node_Text(1), u"first");
     EXPECT_EQ(Row(Nodes().Node_Key(2)), 2);
     EXPECT_EQ(Nodes().HeaderCol_Width(Col(u"DH")), 1000);
     EXPECT_EQ(Session().LayoutWidth(Awkward, u"DH"), 3000);
-    EXPECT_THAT(Conn().ExecuteScalar(u"SELECT group_concat(SortedNo) FROM (SELECT SortedNo FROM CCMain ORDER BY "
-                                     u"SortedNo)")
-                    .AsText(),
-                u"1,2,3,4");
+    EXPECT_THAT(
+        Conn()
+            .ExecuteScalar(u"SELECT group_concat(SortedNo) FROM (SELECT SortedNo FROM CCMain ORDER BY "
+                           u"SortedNo)")
+            .AsText(),
+        u"1,2,3,4");
 }
 
 TEST_F(SessionUnitsTest, AUnitWithoutRowsCopiesAsAnEmptyUnit) {
@@ -390,7 +419,7 @@ TEST_F(QuantitiesTest, HalvesGoToTheEvenDigitForTheSelectedOrAllRows) {
     EXPECT_THAT(Quantities(), ElementsAre(2, 9, 9));
     EXPECT_EQ(Cell(1, u"Quantities"), u"2");
     EXPECT_EQ(Stored(u"Q1", u"CalcDelta").AsDouble(), 20); // the row recomputed
-    EXPECT_EQ(Unit(u"CalcTotal0").AsDouble(), 20);          // and the totals
+    EXPECT_EQ(Unit(u"CalcTotal0").AsDouble(), 20);         // and the totals
     EXPECT_TRUE(Session().IsDirty());
 
     Session().CalcQuantitiesProc(false);
@@ -422,8 +451,8 @@ TEST_F(SessionUnitsTest, OpenersPassTheUnitAndMarkWhatTheDialogsChanged) {
     Session().ShowReportsProc(Session().GetCurrentCCKey());
     Session().PropertyProc();
     Session().ReportStyleProc();
-    EXPECT_THAT(window_.opened, ElementsAre(u"Sum:" + Awkward, u"Reports:", u"Reports:" + Awkward, u"Property",
-                                            u"ReportStyle"));
+    EXPECT_THAT(window_.opened, ElementsAre(u"Sum:" + Awkward, u"Reports:", u"Reports:" + Awkward,
+                                            u"Property", u"ReportStyle"));
     EXPECT_FALSE(Session().IsDirty());
     window_.propertyChanged = true;
     Session().PropertyProc();
