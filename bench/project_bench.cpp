@@ -7,7 +7,8 @@
 //   row and the unit's totals recomputed), beside the single-row update and
 //   one aggregate query;
 // - pasting a column of 10,000 prices, beside ten pastes of 1,000 and beside
-//   the recomputation of the same rows.
+//   the recomputation of the same rows;
+// - copying the unit of 100,000 rows, beside one INSERT ... SELECT.
 // The pairs run interleaved, each iteration timing both sides in turn, and
 // report the median of each side and their ratio (project / reference).
 #include <benchmark/benchmark.h>
@@ -71,6 +72,10 @@ public:
     void SetSelectedTabIndex(int32_t) override {}
     std::u16string SelectedTabKey() override { return unit; }
     void SetSelectedTabKey(std::u16string_view) override {}
+    int32_t InsertTab(int32_t, std::u16string_view, std::u16string_view) override { return 1; }
+    void DeleteSeletedTab() override {}
+    std::u16string SelectedTabTitle() override { return {}; }
+    void SetTabTitle(int32_t, std::u16string_view) override {}
     void SetTabsAreaLength(int32_t) override {}
     void EnsureTabVisible(int32_t) override {}
     void RecalcMainScrollBarLayout() override {}
@@ -385,6 +390,57 @@ void BM_WholeCheckAgainstQuickAndCountsPair(benchmark::State& state) {
     state.counters["indexes"] = static_cast<double>(indexes.size());
 }
 
+// A window whose tabs follow the copies: the unit shown is the selected tab's.
+class CopyWindow : public BenchWindow {
+public:
+    std::vector<std::u16string> keys;
+    int32_t selected = 1;
+
+    int32_t TabsCount() override { return static_cast<int32_t>(keys.size()); }
+    int32_t AddTab(std::u16string_view key, std::u16string_view) override {
+        keys.emplace_back(key);
+        return TabsCount();
+    }
+    int32_t InsertTab(int32_t i, std::u16string_view key, std::u16string_view) override {
+        keys.insert(keys.begin() + (i - 1), std::u16string(key));
+        return i;
+    }
+    std::u16string TabKey(int32_t i) override { return keys[static_cast<std::size_t>(i - 1)]; }
+    int32_t SelectedTabIndex() override { return selected; }
+    std::u16string SelectedTabKey() override { return TabKey(selected); }
+    void SetSelectedTabKey(std::u16string_view key) override {
+        selected = static_cast<int32_t>(std::find(keys.begin(), keys.end(), key) - keys.begin()) + 1;
+    }
+};
+
+// The copy of the unit of 100,000 rows that the grid shows (the unit's row,
+// its rows under new keys, the new tab shown with its rows) against one INSERT ... SELECT of the
+// same rows with new keys. Every iteration copies the copy made before.
+void BM_CopyUnitPair(benchmark::State& state) {
+    Fixture& f = F();
+    db::Connection& c = f.store->DataConn();
+    CopyWindow window;
+    window.keys = {UnitKey(LargeUnit)};
+    ferlan::ProjectSession session(*f.store, window, window, window);
+    session.BuildMainGridColumns(UnitKey(LargeUnit));
+    session.LoadPriceRows(); // the unit is shown, as when the user copies it
+    std::u16string columns;
+    for (const std::u16string& name : c.TableColumns(u"CCPrices"))
+        if (name != u"CCKey" && name != u"RecordKey" && name != u"OrderNo")
+            columns += u", " + name;
+    int n = 0;
+    RunPair(
+        state, [&] { session.CopyCCProc(); },
+        [&] {
+            db::Transaction t(c);
+            c.Execute(u"INSERT INTO CCPrices (CCKey, RecordKey" + columns +
+                          u") SELECT ?, upper(hex(randomblob(16)))" + columns +
+                          u" FROM CCPrices WHERE CCKey=?",
+                      {u"REF" + base::CStr(static_cast<int64_t>(++n)), UnitKey(LargeUnit)});
+            t.Commit();
+        });
+}
+
 BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeCheckAgainstQuickAndCountsPair)
     ->UseManualTime()
@@ -405,5 +461,6 @@ BENCHMARK(BM_RecalcUnitPair)
 BENCHMARK(BM_EditOnePricePair)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PasteRowsPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PasteAgainstRecalcPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyUnitPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "app/core/PriceCalc.h"
 #include "app/core/ProjectStore.h"
+#include "app/core/SessionSupport.h"
 #include "app/core/mdlFunction.h"
 #include "app/core/mdlMain.h"
 #include "gridlib/nodes/SuperNodes.h"
@@ -27,26 +28,12 @@ namespace {
 
 using tavorin::SuperNodes;
 
-constexpr const char16_t* Source = u"ProjectSession";
+using session::NoticeTitle;
+using session::NumberOf;
+using session::Source;
+using session::ToLongOrZero;
+using session::Trapped;
 constexpr const char16_t* Ready = u"就绪";
-constexpr const char16_t* NoticeTitle = u"提示消息";
-
-// Runs a command procedure and shows its failure in the error box with the
-// procedure's label; false when it failed.
-template <class F>
-bool Trapped(MessageService& messages, std::u16string_view label, F&& command) {
-    try {
-        command();
-        return true;
-    } catch (const base::ErrorInfo& e) {
-        messages.ShowError(e, label);
-    } catch (const std::bad_alloc&) {
-        messages.ShowError(base::Err::OutOfMemory, u"Out of memory", Source, label);
-    } catch (const std::exception& e) {
-        messages.ShowError(base::Err::InvalidProcedureCall, base::Utf8ToUtf16(e.what()), Source, label);
-    }
-    return false;
-}
 
 bool IsComputedColumn(std::u16string_view key) {
     for (const char16_t* computed : {u"Percent", u"CalcDelta", u"CtrlDelta", u"BillDelta"})
@@ -62,19 +49,6 @@ bool IsPlainNumber(std::u16string_view text) {
         if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'+' || c == u'-' || c == u'e' || c == u'E'))
             return false;
     return base::IsNumeric(text);
-}
-
-// The number a stored value holds: numbers, and text that reads as one.
-std::optional<double> NumberOf(const db::Value& v) {
-    switch (v.Type()) {
-    case db::ValueType::Integer:
-    case db::ValueType::Real:
-        return v.AsDouble();
-    case db::ValueType::Text:
-        return base::ParseNumber(v.TextView());
-    default:
-        return std::nullopt;
-    }
 }
 
 // A numeric cell: up to six decimals, empty for 0 and for no value; text that
@@ -191,11 +165,6 @@ private:
 db::Recordset OpenUnitRows(db::Connection& conn, std::u16string_view CCKey) {
     return conn.OpenRecordset(u"SELECT * FROM CCPrices WHERE CCKey=? ORDER BY SortedNo, OrderNo",
                               {db::Value(CCKey)});
-}
-
-int32_t ToLongOrZero(const db::Value& v) {
-    const double d = NumberOf(v).value_or(0);
-    return std::isfinite(d) && std::fabs(d) < 2147483647.0 ? base::CLng(d) : 0;
 }
 
 } // namespace
@@ -532,13 +501,16 @@ void ProjectSession::AddRowsProc() {
 void ProjectSession::TabSelect(int32_t lTabIndex) {
     messages_.SetMousePointer(MousePointer::Busy);
     Trapped(messages_, u"frmMain xSg_TabSelect", [&] {
-        const std::u16string key = tabs_.TabKey(lTabIndex);
-        SaveCurrentCCKey(key);
-        BuildMainGridColumns(key);
-        LoadPriceRows();
-        SetValueProc();
+        ShowUnit(tabs_.TabKey(lTabIndex));
         messages_.SetMousePointer(MousePointer::Normal);
     });
+}
+
+void ProjectSession::ShowUnit(std::u16string_view CCKey) {
+    SaveCurrentCCKey(CCKey);
+    BuildMainGridColumns(CCKey);
+    LoadPriceRows();
+    SetValueProc();
 }
 
 void ProjectSession::ReloadCurrentUnit() noexcept {

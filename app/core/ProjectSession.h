@@ -24,17 +24,26 @@
 // at the end, and the first cell that fails refuses the whole block with one
 // box naming that cell.
 //
+// The unit commands add, copy, rename, hide and delete units, keeping the
+// tabs in step with the visible units and CurrentCCKey with the selected tab;
+// the unit settings commands change a unit's band, tax rate, row colours and
+// quantities and bring the computed values up to date. The dialogs they open
+// come through ProjectDialogs.
+//
 // Sections: state; support procedures; unit layouts; tabs, columns and rows;
-// computation; grid events; row commands.
+// computation; grid events; row commands; units; unit settings.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "app/core/MainGrid.h"
 #include "app/core/MessageService.h"
+#include "app/core/ProjectDialogs.h"
 #include "app/core/UnitTabs.h"
 #include "platform/db/Connection.h"
 
@@ -73,6 +82,9 @@ public:
     // The project has changes that were not saved.
     bool IsDirty() const { return isDirty_; }
     void SetIsDirty(bool value) { isDirty_ = value; }
+    // The dialogs the unit and project commands open; without them those
+    // commands fail with an error box.
+    void SetDialogs(ProjectDialogs* dialogs) { dialogs_ = dialogs; }
 
     // --- support procedures ----------------------------------------------------
     // The current unit: the key of the selected tab.
@@ -97,6 +109,13 @@ public:
     int32_t LayoutWidth(std::u16string_view CCKey, std::u16string_view ColKey);
     // The unit's stored header colour of the column, -1 for none.
     int32_t LayoutBackColorBK(std::u16string_view CCKey, std::u16string_view ColKey);
+    // The unit's visibility flag of the column; 1 when it has none stored.
+    int32_t LayoutVisible(std::u16string_view CCKey, std::u16string_view ColKey);
+    // The setters store the one value in the unit's row of the column, made
+    // with the defaults (width 0, visible 1, no colour) when there is none.
+    void SetLayoutWidth(std::u16string_view CCKey, std::u16string_view ColKey, int32_t vNewWidth);
+    void SetLayoutVisible(std::u16string_view CCKey, std::u16string_view ColKey, int32_t vNewVisible);
+    void SetLayoutBackColorBK(std::u16string_view CCKey, std::u16string_view ColKey, int32_t vNewBackColorBK);
 
     // --- tabs, columns and rows ----------------------------------------------------
     // Rebuilds the tabs from the visible units and selects the stored current
@@ -161,12 +180,73 @@ public:
     // Numbers the unit's rows 1 .. n in display order.
     void RenumberRowsProc();
 
+    // --- units ---------------------------------------------------------------------------
+    // Asks for a unit name with a preset: the cleaned name, empty when the
+    // user cancelled or left it empty.
+    std::u16string AskUnitName(std::u16string_view preset);
+    // The largest SortedNo of the units; 0 without one.
+    int32_t MaxUnitSortedNo();
+    // A new empty unit after every other one, shown as the last tab.
+    void AddCCProc();
+    // Deletes the current unit with its rows and layout after the user
+    // confirmed; the last visible unit is never deleted.
+    void DelCCProc();
+    // A copy of the current unit and its rows under new keys, named
+    // "<name> 副本", placed directly after it and shown.
+    void CopyCCProc();
+    void RenameCCProc();
+    // Hides the current unit; the last visible unit is never hidden.
+    void HideCCProc();
+    // The unit manager; the tabs are read again when it changed the units.
+    void ManageUnitsProc();
+    // Tab events of the grid.
+    void TabDblClick(int16_t Button, int32_t lTabIndex);
+    void RightMouseUpOnTabRegion(int32_t lSelectedTabIndex);
+    void TabsAreaLengthChange(int32_t lLength);
+    void ColWidthResized(tavorin::SuperNodes& NodesRegion, std::u16string_view ColKey, int32_t ColIndex,
+                         int32_t oldColWidth, int32_t newColWidth);
+
+    // --- unit settings -----------------------------------------------------------------------
+    // The current unit's band: asked, stored without sign, every row and the
+    // totals recomputed.
+    void SetCCPercentProc();
+    // The current unit's tax rate: asked, stored without sign, the totals recomputed.
+    void SetCCTaxProc();
+    // The selected rows' colour; -1 for none.
+    void SetRowBackColorBKProc(int32_t color);
+    // Quantities as a percentage of the total quantities, over the selected
+    // rows or all rows, rounded to the asked decimals with halves to even.
+    void CalcQuantitiesProc(bool selectedOnly);
+    void ShowSumProc();
+    void PropertyProc();
+    // The report viewer for the unit, or for all reports with an empty key.
+    void ShowReportsProc(std::u16string_view CCKey);
+    void ReportStyleProc();
+
 private:
     // The column's name as the table declares it; raises when it has none.
     std::u16string CheckedColumn(std::u16string_view table, std::u16string_view column);
     double CurrentBand(std::u16string_view CCKey);
     void RefillPriceNode(tavorin::SuperNodes& nodes, int32_t index, std::u16string_view RecordKey,
                          double band);
+    // Makes the unit current and shows its columns, rows and status values.
+    void ShowUnit(std::u16string_view CCKey);
+    ProjectDialogs& Dialogs();
+    // After a copy: when the grid's nodes are exactly the copied rows (old
+    // key -> new key), they take the new keys; false when they are not.
+    bool RekeyShownRows(const std::unordered_map<std::u16string, std::u16string>& copies);
+    // The unit's widths and header colours on the columns the grid has.
+    void ApplyColumnLayout(std::u16string_view CCKey);
+    void SetLayoutValue(std::u16string_view CCKey, std::u16string_view ColKey, std::u16string_view column,
+                        int32_t value);
+    // Runs a command procedure: a failure is shown with the label, and the
+    // tabs and the current unit are read again.
+    void Command(std::u16string_view label, const std::function<void()>& command);
+    // Runs a dialog that may change the project in one transaction; its
+    // answer says whether it did.
+    void RunProjectDialog(std::u16string_view label, const std::function<bool()>& show);
+    // Asks for a number and stores it without sign in the current unit's column.
+    bool StoreUnitNumber(std::u16string_view caption, std::u16string_view column);
     // After a failed command: the tabs and the current unit as stored.
     void ReloadCurrentUnit() noexcept;
     // A cell's cleaned text mapped and stored, its row recomputed and
@@ -180,6 +260,7 @@ private:
     UnitTabs& tabs_;
     MessageService& messages_;
     bool isDirty_ = false;
+    ProjectDialogs* dialogs_ = nullptr;
     // A paste in progress: the unit's band, the statements of its cells
     // prepared once, and the first cell that failed (the cells after it are
     // not taken).

@@ -23,6 +23,13 @@ public:
     virtual int32_t AddTab(std::u16string_view Key, std::u16string_view Title) = 0;
     virtual void DeleteAllTabs() = 0;
     virtual std::u16string TabKey(int32_t lTabIndex) = 0;
+    // Inserts a tab before the tab at `lTabIndex` and returns its index.
+    virtual int32_t InsertTab(int32_t lTabIndex, std::u16string_view Key, std::u16string_view Title) = 0;
+    // Removes the selected tab; the tab that takes its place (the next one,
+    // or the new last one) becomes the selected tab.
+    virtual void DeleteSeletedTab() = 0;
+    virtual std::u16string SelectedTabTitle() = 0;
+    virtual void SetTabTitle(int32_t lTabIndex, std::u16string_view Title) = 0;
     // 0 and an empty key when no tab is selected.
     virtual int32_t SelectedTabIndex() = 0;
     virtual void SetSelectedTabIndex(int32_t lTabIndex) = 0;

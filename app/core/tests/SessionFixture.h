@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +26,7 @@
 
 namespace ferlan::test {
 
-class FakeWindow : public MainGrid, public UnitTabs, public MessageService {
+class FakeWindow : public MainGrid, public UnitTabs, public MessageService, public ProjectDialogs {
 public:
     // --- grid ---
     tavorin::SuperNodes nodes;
@@ -119,6 +121,32 @@ public:
                 return;
             }
     }
+    int32_t InsertTab(int32_t i, std::u16string_view key, std::u16string_view title) override {
+        i = std::clamp(i, 1, TabsCount() + 1);
+        tabs.insert(tabs.begin() + (i - 1), {std::u16string(key), std::u16string(title)});
+        if (selectedTab >= i)
+            ++selectedTab;
+        return i;
+    }
+    void DeleteSeletedTab() override {
+        if (selectedTab < 1)
+            return;
+        tabs.erase(tabs.begin() + (selectedTab - 1));
+        selectedTab = std::min(selectedTab, TabsCount());
+    }
+    std::u16string SelectedTabTitle() override {
+        return selectedTab >= 1 ? tabs[static_cast<std::size_t>(selectedTab - 1)].title : std::u16string();
+    }
+    void SetTabTitle(int32_t i, std::u16string_view title) override {
+        if (i >= 1 && i <= TabsCount())
+            tabs[static_cast<std::size_t>(i - 1)].title = title;
+    }
+    std::vector<std::u16string> TabKeys() const {
+        std::vector<std::u16string> out;
+        for (const Tab& t : tabs)
+            out.push_back(t.key);
+        return out;
+    }
     void SetTabsAreaLength(int32_t length) override { tabsAreaLength = length; }
     void EnsureTabVisible(int32_t) override {}
     void RecalcMainScrollBarLayout() override {}
@@ -161,6 +189,53 @@ public:
     void status(std::u16string_view text) override { statusTexts.emplace_back(text); }
     void ShowStatusValues(const StatusValues& v) override { values = v; }
     void ShowContextMenu(ContextMenu menu) override { menus.push_back(menu); }
+    // --- dialogs ---
+    std::deque<std::optional<std::u16string>> unitNames; // none cancels; empty queue cancels
+    std::vector<std::u16string> namePresets;
+    // The unit manager: what it does to the database, and its retChanged.
+    std::function<bool(db::Connection&)> manager;
+    std::u16string managerCurrent;
+    std::optional<std::pair<double, int32_t>> ratio; // none cancels
+    bool propertyChanged = false, styleChanged = false;
+    std::vector<std::u16string> opened; // "Sum:<key>", "Property", "Reports:<key>", "ReportStyle"
+
+    bool AskUnitName(std::u16string& retName) override {
+        namePresets.push_back(retName);
+        if (unitNames.empty() || !unitNames.front()) {
+            if (!unitNames.empty())
+                unitNames.pop_front();
+            return false;
+        }
+        retName = *unitNames.front();
+        unitNames.pop_front();
+        return true;
+    }
+    bool ManageUnits(db::Connection& conn, std::u16string_view current) override {
+        managerCurrent = current;
+        return manager ? manager(conn) : false;
+    }
+    bool AskQuantityRatio(double& biLi, int32_t& pointLength) override {
+        if (!ratio)
+            return false;
+        biLi = ratio->first;
+        pointLength = ratio->second;
+        return true;
+    }
+    bool ShowProperty(db::Connection&) override {
+        opened.push_back(u"Property");
+        return propertyChanged;
+    }
+    void ShowSum(db::Connection&, std::u16string_view key) override {
+        opened.push_back(u"Sum:" + std::u16string(key));
+    }
+    void ShowReportView(db::Connection&, std::u16string_view key) override {
+        opened.push_back(u"Reports:" + std::u16string(key));
+    }
+    bool ShowReportStyle(db::Connection&) override {
+        opened.push_back(u"ReportStyle");
+        return styleChanged;
+    }
+
     // The titles of the error boxes shown.
     std::vector<std::u16string> ErrorTitles() const {
         std::vector<std::u16string> out;
@@ -189,6 +264,7 @@ protected:
         store_->CreateNew();
         session_ = std::make_unique<ProjectSession>(*store_, window_, window_, window_);
         window_.session = session_.get();
+        session_->SetDialogs(&window_);
         unit_ = Conn().ExecuteScalar(u"SELECT CCKey FROM CCMain").AsText();
     }
     db::Connection& Conn() { return store_->DataConn(); }
