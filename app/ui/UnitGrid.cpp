@@ -1,5 +1,7 @@
 #include "app/ui/UnitGrid.h"
 
+#include <algorithm>
+
 #include "app/core/ProjectSession.h"
 #include "gridlib/services/ClipboardObject.h"
 #include "gridlib/services/mdlDeclare.h"
@@ -118,6 +120,29 @@ void UnitGrid::DeleteAllTabs() {
 
 std::u16string UnitGrid::TabKey(int32_t lTabIndex) {
     return grid_.TabKey(lTabIndex);
+}
+
+// The selected tab stays selected when a tab goes in before it (the bar keeps
+// the selected position, the session expects the selected unit).
+int32_t UnitGrid::InsertTab(int32_t lTabIndex, std::u16string_view Key, std::u16string_view Title) {
+    const int32_t selected = grid_.SelectedTabIndex();
+    const int32_t at = std::clamp(lTabIndex, 1, grid_.TabsCount() + 1);
+    const int32_t index = grid_.InsertTab(Str(Key), Str(Title), at);
+    if (selected >= at)
+        grid_.SetSelectedTabIndex(selected + 1);
+    return index;
+}
+
+void UnitGrid::DeleteSeletedTab() {
+    grid_.DeleteSeletedTab();
+}
+
+std::u16string UnitGrid::SelectedTabTitle() {
+    return grid_.SelectedTabTitle();
+}
+
+void UnitGrid::SetTabTitle(int32_t lTabIndex, std::u16string_view Title) {
+    grid_.SetTabTitle(lTabIndex, Str(Title));
 }
 
 int32_t UnitGrid::SelectedTabIndex() {

@@ -56,6 +56,10 @@ public:
     int32_t AddTab(std::u16string_view Key, std::u16string_view Title) override;
     void DeleteAllTabs() override;
     std::u16string TabKey(int32_t lTabIndex) override;
+    int32_t InsertTab(int32_t lTabIndex, std::u16string_view Key, std::u16string_view Title) override;
+    void DeleteSeletedTab() override;
+    std::u16string SelectedTabTitle() override;
+    void SetTabTitle(int32_t lTabIndex, std::u16string_view Title) override;
     int32_t SelectedTabIndex() override;
     void SetSelectedTabIndex(int32_t lTabIndex) override;
     std::u16string SelectedTabKey() override;

@@ -101,6 +101,27 @@ TEST_F(UnitGridTest, TheUnitsBecomeTabsAndAClickOnATabShowsThatUnit) {
     EXPECT_FALSE(project->Session().IsDirty());
 }
 
+// The unit commands insert, rename and remove tabs through the adapter as
+// the core's stand-in window does: an insertion before the selected tab moves
+// the selection with it, the tab after a removed one takes its place, and no
+// tab event is raised.
+TEST_F(UnitGridTest, TabsAreInsertedRenamedAndRemovedAsTheUnitCommandsExpect) {
+    project->Show();
+    ASSERT_EQ(grid->TabsCount(), 2);
+    EXPECT_EQ(adapter->InsertTab(1, u"N", u"新单元"), 1);
+    EXPECT_EQ(grid->TabKey(1), u"N");
+    EXPECT_EQ(grid->SelectedTabIndex(), 2) << "the selected tab moves with the insertion";
+    EXPECT_EQ(adapter->SelectedTabTitle(), u"一标");
+    adapter->SetTabTitle(2, u"一标段");
+    EXPECT_EQ(grid->TabTitle(2), u"一标段");
+    EXPECT_EQ(adapter->InsertTab(9, u"L", u"末"), 4) << "past the end appends";
+    adapter->DeleteSeletedTab();
+    EXPECT_EQ(grid->TabsCount(), 3);
+    EXPECT_EQ(grid->SelectedTabIndex(), 2);
+    EXPECT_EQ(grid->SelectedTabKey(), project->unit) << "the next tab takes the removed one's place";
+    EXPECT_EQ(tabEvents, 0);
+}
+
 TEST_F(UnitGridTest, AnEditCommittedInTheGridRecomputesTheRowAndTheTotals) {
     project->Show();
     ClickTab(2);
