@@ -2,8 +2,11 @@
 // expanding and collapsing a node with many children, inserting a block of
 // 100,000 children with one QuickAddNodes against 100,000 single Add calls,
 // loading a 100,000-node tree with and without a parent-key lookup per node,
-// sorting 10,000 and 100,000 flat numeric nodes, and adding and removing
-// 10,000 nodes one by one at the front against the same at the end.
+// loading trees of 2,500 to 100,000 nodes in pre-order and in breadth-first
+// order, expanding and collapsing whole trees of 10,000 and 100,000 nodes,
+// adding 10,000 and 100,000 hidden children at the end, sorting 10,000 and
+// 100,000 flat numeric nodes, and adding and removing 10,000 nodes one by one
+// at the front against the same at the end.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -202,6 +205,167 @@ void BM_TreeLoad(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
 }
 BENCHMARK(BM_TreeLoad)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// --- the same tree in pre-order and in breadth-first order ------------------------------
+
+// `count` records (a multiple of 100) of units of 9 parts of 10 items, in
+// pre-order (breadthFirst false) or all units, then all parts, then all items;
+// each record's parent is named by its record number in pre-order.
+std::vector<TreeRecord> UnitTree(int32_t count, bool breadthFirst) {
+    std::vector<TreeRecord> pre;
+    pre.reserve(static_cast<std::size_t>(count));
+    std::vector<int> level;
+    for (int unit = 0; unit < count / 100; ++unit) {
+        pre.push_back({KeyOf(static_cast<int>(pre.size())), 0});
+        level.push_back(0);
+        const int32_t u = static_cast<int32_t>(pre.size());
+        for (int part = 0; part < 9; ++part) {
+            pre.push_back({KeyOf(static_cast<int>(pre.size())), u});
+            level.push_back(1);
+            const int32_t p = static_cast<int32_t>(pre.size());
+            for (int item = 0; item < 10; ++item) {
+                pre.push_back({KeyOf(static_cast<int>(pre.size())), p});
+                level.push_back(2);
+            }
+        }
+    }
+    if (!breadthFirst)
+        return pre;
+    std::vector<TreeRecord> out;
+    out.reserve(pre.size());
+    for (int l = 0; l <= 2; ++l)
+        for (std::size_t i = 0; i < pre.size(); ++i)
+            if (level[i] == l)
+                out.push_back(pre[i]);
+    return out;
+}
+
+// Args: breadth-first (0 or 1), the node count. Every node's parent is found
+// by its key, and each node goes in as the parent's last child.
+void BM_TreeLoadOrder(benchmark::State& state) {
+    const bool breadthFirst = state.range(0) != 0;
+    const int32_t count = static_cast<int32_t>(state.range(1));
+    const std::vector<TreeRecord> pre = UnitTree(count, false);
+    const std::vector<TreeRecord> records = UnitTree(count, breadthFirst);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<SuperNodes>();
+        s->Initialize(1000, 2);
+        state.ResumeTiming();
+        for (const TreeRecord& r : records) {
+            if (r.Parent == 0)
+                s->Add(tavorin::xRelationLast, 0, r.Key);
+            else
+                s->Add(tavorin::xRelationChild,
+                       s->GetNodeIndexByNodeKey(pre[static_cast<std::size_t>(r.Parent - 1)].Key), r.Key);
+        }
+        benchmark::DoNotOptimize(s->Rows());
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_TreeLoadOrder)
+    ->ArgNames({"breadth_first", "nodes"})
+    ->Args({0, 2500})
+    ->Args({1, 2500})
+    ->Args({0, 5000})
+    ->Args({1, 5000})
+    ->Args({0, 10000})
+    ->Args({1, 10000})
+    ->Args({0, 20000})
+    ->Args({1, 20000})
+    ->Args({0, 100000})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// A collapsed tree of `count` nodes loaded in pre-order: units of 9 parts of
+// 10 items (wide false), or count / 2 top-level nodes of one child each (wide true).
+std::unique_ptr<SuperNodes> CollapsedTree(int32_t count, bool wide) {
+    auto s = std::make_unique<SuperNodes>();
+    s->Initialize(1000, 2);
+    if (wide) {
+        for (int32_t i = 0; i < count / 2; ++i)
+            s->Add(tavorin::xRelationChild, s->Add(tavorin::xRelationLast));
+        return s;
+    }
+    for (const TreeRecord& r : UnitTree(count, false)) {
+        if (r.Parent == 0)
+            s->Add(tavorin::xRelationLast, 0, r.Key);
+        else
+            s->Add(tavorin::xRelationChild, r.Parent, r.Key);
+    }
+    return s;
+}
+
+// Args: wide (0 or 1, as CollapsedTree), the node count. ExpandAll of a
+// collapsed tree, then CollapseAll of the expanded one; the two are timed apart.
+void BM_ExpandAll(benchmark::State& state) {
+    const bool wide = state.range(0) != 0;
+    const int32_t count = static_cast<int32_t>(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = CollapsedTree(count, wide);
+        state.ResumeTiming();
+        s->ExpandAll();
+        benchmark::DoNotOptimize(s->StandingRows());
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ExpandAll)
+    ->ArgNames({"wide", "nodes"})
+    ->ArgsProduct({{0, 1}, {10000, 100000}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CollapseAll(benchmark::State& state) {
+    const bool wide = state.range(0) != 0;
+    const int32_t count = static_cast<int32_t>(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = CollapsedTree(count, wide);
+        s->ExpandAll();
+        state.ResumeTiming();
+        s->CollapseAll();
+        benchmark::DoNotOptimize(s->StandingRows());
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_CollapseAll)
+    ->ArgNames({"wide", "nodes"})
+    ->ArgsProduct({{0, 1}, {10000, 100000}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// Arg: the node count. Collapsed top-level nodes with 9 children each, every
+// child added at the end of the tree, out of view.
+void BM_HiddenChildrenAtEnd(benchmark::State& state) {
+    const int32_t count = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<SuperNodes>();
+        s->Initialize(1000, 2);
+        state.ResumeTiming();
+        for (int32_t i = 0; i < count / 10; ++i) {
+            const int32_t top = s->Add(tavorin::xRelationLast);
+            for (int k = 0; k < 9; ++k)
+                s->Add(tavorin::xRelationChild, top);
+        }
+        benchmark::DoNotOptimize(s->Rows());
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_HiddenChildrenAtEnd)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // --- sorting ------------------------------------------------------------------------------
 
