@@ -6,7 +6,10 @@
 // order, expanding and collapsing whole trees of 10,000 and 100,000 nodes,
 // adding 10,000 and 100,000 hidden children at the end, sorting 10,000 and
 // 100,000 flat numeric nodes, and adding and removing 10,000 nodes one by one
-// at the front against the same at the end.
+// at the front against the same at the end; and, as interleaved pairs, the
+// loads with and without key lookups, breadth-first against pre-order, and
+// ExpandAll, CollapseAll and hidden children at 100,000 nodes against ten
+// times the same at 10,000.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Pair.h"
 #include "gridlib/nodes/SuperNodes.h"
 #include "platform/base/Text.h"
 
@@ -366,6 +370,100 @@ void BM_HiddenChildrenAtEnd(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_HiddenChildrenAtEnd)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// --- interleaved pairs --------------------------------------------------------------------
+
+// The milliseconds of loading `records` into a new store, each node added as
+// its parent's last child, the parent found by its key (lookUp) or taken from
+// the record (then the records must be in pre-order); making and dropping
+// the store are not timed.
+double LoadMs(const std::vector<TreeRecord>& records, const std::vector<TreeRecord>& pre, bool lookUp) {
+    auto s = std::make_unique<SuperNodes>();
+    s->Initialize(1000, 2);
+    const double ms = benchpair::MillisecondsOf([&] {
+        for (const TreeRecord& r : records) {
+            if (r.Parent == 0) {
+                s->Add(tavorin::xRelationLast, 0, r.Key);
+                continue;
+            }
+            const int32_t parent =
+                lookUp ? s->GetNodeIndexByNodeKey(pre[static_cast<std::size_t>(r.Parent - 1)].Key) : r.Parent;
+            s->Add(tavorin::xRelationChild, parent, r.Key);
+        }
+    });
+    benchmark::DoNotOptimize(s->Rows());
+    return ms;
+}
+
+// The 100,000-node load with a parent-key lookup per node against the same without.
+void BM_TreeLoadKeysPair(benchmark::State& state) {
+    const std::vector<TreeRecord> pre = UnitTree(100000, false);
+    benchpair::RunTimedPair(state, [&] { return LoadMs(pre, pre, true); }, [&] { return LoadMs(pre, pre, false); });
+}
+BENCHMARK(BM_TreeLoadKeysPair)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// Arg: the node count. The load in breadth-first order against the same in
+// pre-order, both finding each parent by its key.
+void BM_BreadthFirstLoadPair(benchmark::State& state) {
+    const int32_t count = static_cast<int32_t>(state.range(0));
+    const std::vector<TreeRecord> pre = UnitTree(count, false);
+    const std::vector<TreeRecord> bfs = UnitTree(count, true);
+    benchpair::RunTimedPair(state, [&] { return LoadMs(bfs, pre, true); }, [&] { return LoadMs(pre, pre, true); });
+}
+BENCHMARK(BM_BreadthFirstLoadPair)->Arg(10000)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// The milliseconds of `times` runs of f on a new collapsed tree of `count`
+// nodes (wide, see CollapsedTree), expanded first when `expanded`.
+template <class F>
+double TreeMs(int32_t count, int32_t times, bool expanded, F f) {
+    double ms = 0;
+    for (int32_t t = 0; t < times; ++t) {
+        auto s = CollapsedTree(count, true);
+        if (expanded)
+            s->ExpandAll();
+        ms += benchpair::MillisecondsOf([&] { f(*s); });
+        benchmark::DoNotOptimize(s->StandingRows());
+    }
+    return ms;
+}
+
+void BM_ExpandAllPair(benchmark::State& state) {
+    auto expand = [](SuperNodes& s) { s.ExpandAll(); };
+    benchpair::RunTimedPair(state, [&] { return TreeMs(100000, 1, false, expand); },
+                            [&] { return TreeMs(10000, 10, false, expand); });
+}
+BENCHMARK(BM_ExpandAllPair)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+void BM_CollapseAllPair(benchmark::State& state) {
+    auto collapse = [](SuperNodes& s) { s.CollapseAll(); };
+    benchpair::RunTimedPair(state, [&] { return TreeMs(100000, 1, true, collapse); },
+                            [&] { return TreeMs(10000, 10, true, collapse); });
+}
+BENCHMARK(BM_CollapseAllPair)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// `count` / 10 collapsed top-level nodes of 9 children each, every child
+// added at the end out of view, `times` times into a new store.
+double HiddenChildrenMs(int32_t count, int32_t times) {
+    double ms = 0;
+    for (int32_t t = 0; t < times; ++t) {
+        auto s = std::make_unique<SuperNodes>();
+        s->Initialize(1000, 2);
+        ms += benchpair::MillisecondsOf([&] {
+            for (int32_t i = 0; i < count / 10; ++i) {
+                const int32_t top = s->Add(tavorin::xRelationLast);
+                for (int k = 0; k < 9; ++k)
+                    s->Add(tavorin::xRelationChild, top);
+            }
+        });
+        benchmark::DoNotOptimize(s->Rows());
+    }
+    return ms;
+}
+
+void BM_HiddenChildrenPair(benchmark::State& state) {
+    benchpair::RunTimedPair(state, [] { return HiddenChildrenMs(100000, 1); }, [] { return HiddenChildrenMs(10000, 10); });
+}
+BENCHMARK(BM_HiddenChildrenPair)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 // --- sorting ------------------------------------------------------------------------------
 

@@ -896,8 +896,11 @@ private:
     RECT horzRect_{};
     Str formattedRemarksRects_;
 
-    // The key lookup: the node blocks listed under each upper-cased key, made
-    // at the first lookup and kept up to date from then on. Blocks keep their
+    // The key lookup: the node blocks listed under each key, matched without
+    // regard to letter case, made at the first lookup and kept up to date
+    // from then on. Keys are hashed and compared folded letter by letter,
+    // without upper-cased copies; a key's first block is held in place, only
+    // further blocks under the same key take a vector. Blocks keep their
     // address when nodes move, so only key writes change the lists; a block's
     // index is settled when a lookup needs it. A list may still name blocks
     // that no longer stand among the nodes or no longer carry its key (stale
@@ -908,7 +911,19 @@ private:
         uint64_t Generation = 0; // of the node table when built
         uint64_t Round = 0;      // counts the builds
         int64_t Stale = 0;
-        std::unordered_map<Str, std::vector<NodeRow*>> Lists;
+        struct FoldedHash {
+            using is_transparent = void;
+            std::size_t operator()(std::u16string_view key) const;
+        };
+        struct FoldedEqual {
+            using is_transparent = void;
+            bool operator()(std::u16string_view a, std::u16string_view b) const;
+        };
+        struct List {
+            NodeRow* First = nullptr;
+            std::vector<NodeRow*> More;
+        };
+        std::unordered_map<Str, List, FoldedHash, FoldedEqual> Lists;
     };
     mutable KeyLists keys_;
 

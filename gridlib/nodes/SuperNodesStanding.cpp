@@ -199,22 +199,46 @@ void SuperNodes::KeysRewritten() {
     keys_.Built = false;
 }
 
+std::size_t SuperNodes::KeyLists::FoldedHash::operator()(std::u16string_view key) const {
+    uint64_t h = 14695981039346656037ull;
+    for (char16_t c : key) {
+        h ^= static_cast<uint64_t>(base::ToUpper(c));
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+bool SuperNodes::KeyLists::FoldedEqual::operator()(std::u16string_view a, std::u16string_view b) const {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && base::ToUpper(a[i]) != base::ToUpper(b[i]))
+            return false;
+    return true;
+}
+
 // Lists node n's block under its present key (once per key) and notes its index.
 void SuperNodes::ListKey(int32_t n) const {
     NodeRow& row = const_cast<NodeTable&>(nodes_).Row(n);
     nodes_.SetPosition(row, n);
-    if (row.ListedRound == keys_.Round && row.ListedFrom == row.Node.Key)
-        return;
-    Str folded = base::UCase(row.Node.Key);
     if (row.ListedRound == keys_.Round) {
+        if (row.ListedFrom == row.Node.Key)
+            return;
+        const bool sameList = KeyLists::FoldedEqual{}(row.ListedFrom, row.Node.Key);
         row.ListedFrom = row.Node.Key;
-        if (row.ListedKey == folded)
+        if (sameList)
             return;
         ++keys_.Stale; // the entry under its former key stays behind
     }
-    keys_.Lists[folded].push_back(&row);
+    auto it = keys_.Lists.find(std::u16string_view(row.Node.Key));
+    if (it == keys_.Lists.end())
+        it = keys_.Lists.emplace(row.Node.Key, KeyLists::List{}).first;
+    KeyLists::List& list = it->second;
+    if (!list.First)
+        list.First = &row;
+    else
+        list.More.push_back(&row);
     row.ListedRound = keys_.Round;
-    row.ListedKey = std::move(folded);
     row.ListedFrom = row.Node.Key;
 }
 
@@ -224,6 +248,7 @@ void SuperNodes::BuildKeyLists() const {
     ++keys_.Round;
     keys_.Generation = nodes_.Generation();
     keys_.Built = true;
+    keys_.Lists.reserve(static_cast<std::size_t>(std::max(rows_, std::min(NodeCapacity(), 1 << 20))));
     for (int32_t i = 1; i <= rows_; ++i)
         ListKey(i);
     nodes_.Settled(rows_);
@@ -247,24 +272,26 @@ int32_t SuperNodes::GetNodeIndexByNodeKey(const Str& sNodeKey, int32_t lBeginInd
                 nodes_.SetPosition(*const_cast<NodeRow*>(row), i);
         nodes_.Settled(rows_);
     }
-    const Str want = base::UCase(sNodeKey);
-    auto it = keys_.Lists.find(want);
+    auto it = keys_.Lists.find(std::u16string_view(sNodeKey));
     if (it == keys_.Lists.end())
         return 0;
     const int32_t from = up ? std::max(lBeginIndex, 1) : std::min(lBeginIndex, rows_);
     int32_t best = 0;
-    for (const NodeRow* row : it->second) {
+    auto consider = [&](const NodeRow* row) {
         const int32_t i = nodes_.PositionOf(*row);
         // Entries of blocks that left the nodes, moved to another key or were
         // listed twice are passed over.
-        if (i < 1 || i > rows_ || nodes_.Block(i) != row || row->ListedKey != want)
-            continue;
+        if (i < 1 || i > rows_ || nodes_.Block(i) != row || !KeyLists::FoldedEqual{}(row->ListedFrom, sNodeKey))
+            return;
         // A key written without the lists hearing of it is not taken for the one listed.
         if (row->Node.Key != row->ListedFrom)
-            continue;
+            return;
         if (up ? (i >= from && (best == 0 || i < best)) : (i <= from && i > best))
             best = i;
-    }
+    };
+    consider(it->second.First);
+    for (const NodeRow* row : it->second.More)
+        consider(row);
     return best;
 }
 
