@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "gridlib/nodes/GridControlLink.h"
+#include "gridlib/nodes/KeyIndex.h"
 #include "gridlib/nodes/NodeTable.h"
 #include "gridlib/nodes/NodeWrappers.h"
 #include "gridlib/nodes/Records.h"
@@ -911,19 +912,7 @@ private:
         uint64_t Generation = 0; // of the node table when built
         uint64_t Round = 0;      // counts the builds
         int64_t Stale = 0;
-        struct FoldedHash {
-            using is_transparent = void;
-            std::size_t operator()(std::u16string_view key) const;
-        };
-        struct FoldedEqual {
-            using is_transparent = void;
-            bool operator()(std::u16string_view a, std::u16string_view b) const;
-        };
-        struct List {
-            NodeRow* First = nullptr;
-            std::vector<NodeRow*> More;
-        };
-        std::unordered_map<Str, List, FoldedHash, FoldedEqual> Lists;
+        tavorin::KeyIndex Lists;
     };
     mutable KeyLists keys_;
 

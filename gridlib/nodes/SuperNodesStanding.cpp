@@ -188,33 +188,15 @@ int32_t SuperNodes::FindNodeLinear(int32_t lBeginIndex, bool up,
 bool SuperNodes::KeyListsUsable() const {
     if (keys_.Built && keys_.Generation != nodes_.Generation()) {
         // Blocks were freed: the lists must not be read any more.
-        keys_.Lists.clear();
+        keys_.Lists.Clear();
         keys_.Built = false;
     }
     return keys_.Built;
 }
 
 void SuperNodes::KeysRewritten() {
-    keys_.Lists.clear();
+    keys_.Lists.Clear();
     keys_.Built = false;
-}
-
-std::size_t SuperNodes::KeyLists::FoldedHash::operator()(std::u16string_view key) const {
-    uint64_t h = 14695981039346656037ull;
-    for (char16_t c : key) {
-        h ^= static_cast<uint64_t>(base::ToUpper(c));
-        h *= 1099511628211ull;
-    }
-    return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
-bool SuperNodes::KeyLists::FoldedEqual::operator()(std::u16string_view a, std::u16string_view b) const {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && base::ToUpper(a[i]) != base::ToUpper(b[i]))
-            return false;
-    return true;
 }
 
 // Lists node n's block under its present key (once per key) and notes its index.
@@ -224,31 +206,24 @@ void SuperNodes::ListKey(int32_t n) const {
     if (row.ListedRound == keys_.Round) {
         if (row.ListedFrom == row.Node.Key)
             return;
-        const bool sameList = KeyLists::FoldedEqual{}(row.ListedFrom, row.Node.Key);
+        const bool sameList = tavorin::KeyIndex::FoldedEqual(row.ListedFrom, row.Node.Key);
         row.ListedFrom = row.Node.Key;
         if (sameList)
             return;
         ++keys_.Stale; // the entry under its former key stays behind
     }
-    auto it = keys_.Lists.find(std::u16string_view(row.Node.Key));
-    if (it == keys_.Lists.end())
-        it = keys_.Lists.emplace(row.Node.Key, KeyLists::List{}).first;
-    KeyLists::List& list = it->second;
-    if (!list.First)
-        list.First = &row;
-    else
-        list.More.push_back(&row);
+    keys_.Lists.Add(row.Node.Key, &row);
     row.ListedRound = keys_.Round;
     row.ListedFrom = row.Node.Key;
 }
 
 void SuperNodes::BuildKeyLists() const {
-    keys_.Lists.clear();
+    keys_.Lists.Clear();
     keys_.Stale = 0;
     ++keys_.Round;
     keys_.Generation = nodes_.Generation();
     keys_.Built = true;
-    keys_.Lists.reserve(static_cast<std::size_t>(std::max(rows_, std::min(NodeCapacity(), 1 << 20))));
+    keys_.Lists.Reserve(static_cast<std::size_t>(std::max(rows_, std::min(NodeCapacity(), 1 << 20))));
     for (int32_t i = 1; i <= rows_; ++i)
         ListKey(i);
     nodes_.Settled(rows_);
@@ -272,8 +247,8 @@ int32_t SuperNodes::GetNodeIndexByNodeKey(const Str& sNodeKey, int32_t lBeginInd
                 nodes_.SetPosition(*const_cast<NodeRow*>(row), i);
         nodes_.Settled(rows_);
     }
-    auto it = keys_.Lists.find(std::u16string_view(sNodeKey));
-    if (it == keys_.Lists.end())
+    const tavorin::KeyIndex::Entry* list = keys_.Lists.Find(sNodeKey);
+    if (!list)
         return 0;
     const int32_t from = up ? std::max(lBeginIndex, 1) : std::min(lBeginIndex, rows_);
     int32_t best = 0;
@@ -281,7 +256,7 @@ int32_t SuperNodes::GetNodeIndexByNodeKey(const Str& sNodeKey, int32_t lBeginInd
         const int32_t i = nodes_.PositionOf(*row);
         // Entries of blocks that left the nodes, moved to another key or were
         // listed twice are passed over.
-        if (i < 1 || i > rows_ || nodes_.Block(i) != row || !KeyLists::FoldedEqual{}(row->ListedFrom, sNodeKey))
+        if (i < 1 || i > rows_ || nodes_.Block(i) != row || !tavorin::KeyIndex::FoldedEqual(row->ListedFrom, sNodeKey))
             return;
         // A key written without the lists hearing of it is not taken for the one listed.
         if (row->Node.Key != row->ListedFrom)
@@ -289,8 +264,8 @@ int32_t SuperNodes::GetNodeIndexByNodeKey(const Str& sNodeKey, int32_t lBeginInd
         if (up ? (i >= from && (best == 0 || i < best)) : (i <= from && i > best))
             best = i;
     };
-    consider(it->second.First);
-    for (const NodeRow* row : it->second.More)
+    consider(list->First);
+    for (const NodeRow* row : list->More)
         consider(row);
     return best;
 }
