@@ -28,18 +28,20 @@ inline double MillisecondsOf(const std::function<void()>& f) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-inline void RunPair(benchmark::State& state, const std::function<void()>& project,
-                    const std::function<void()>& reference) {
+// As RunPair, for sides that time only a part of their work (leaving out
+// making and dropping what they work on): each returns its milliseconds.
+inline void RunTimedPair(benchmark::State& state, const std::function<double()>& project,
+                         const std::function<double()>& reference) {
     std::vector<double> mine, theirs;
     bool projectFirst = true;
     for (auto _ : state) {
         double p = 0, r = 0;
         if (projectFirst) {
-            p = MillisecondsOf(project);
-            r = MillisecondsOf(reference);
+            p = project();
+            r = reference();
         } else {
-            r = MillisecondsOf(reference);
-            p = MillisecondsOf(project);
+            r = reference();
+            p = project();
         }
         projectFirst = !projectFirst;
         mine.push_back(p);
@@ -50,6 +52,11 @@ inline void RunPair(benchmark::State& state, const std::function<void()>& projec
     state.counters["project_ms"] = pm;
     state.counters["reference_ms"] = rm;
     state.counters["ratio"] = rm > 0 ? pm / rm : 0;
+}
+
+inline void RunPair(benchmark::State& state, const std::function<void()>& project,
+                    const std::function<void()>& reference) {
+    RunTimedPair(state, [&] { return MillisecondsOf(project); }, [&] { return MillisecondsOf(reference); });
 }
 
 } // namespace benchpair

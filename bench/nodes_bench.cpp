@@ -2,8 +2,14 @@
 // expanding and collapsing a node with many children, inserting a block of
 // 100,000 children with one QuickAddNodes against 100,000 single Add calls,
 // loading a 100,000-node tree with and without a parent-key lookup per node,
-// sorting 10,000 and 100,000 flat numeric nodes, and adding and removing
-// 10,000 nodes one by one at the front against the same at the end.
+// loading trees of 2,500 to 100,000 nodes in pre-order and in breadth-first
+// order, expanding and collapsing whole trees of 10,000 and 100,000 nodes,
+// adding 10,000 and 100,000 hidden children at the end, sorting 10,000 and
+// 100,000 flat numeric nodes, and adding and removing 10,000 nodes one by one
+// at the front against the same at the end; and, as interleaved pairs, the
+// loads with and without key lookups, breadth-first against pre-order, and
+// ExpandAll, CollapseAll and hidden children at 100,000 nodes against ten
+// times the same at 10,000.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Pair.h"
 #include "gridlib/nodes/SuperNodes.h"
 #include "platform/base/Text.h"
 
@@ -202,6 +209,261 @@ void BM_TreeLoad(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
 }
 BENCHMARK(BM_TreeLoad)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// --- the same tree in pre-order and in breadth-first order ------------------------------
+
+// `count` records (a multiple of 100) of units of 9 parts of 10 items, in
+// pre-order (breadthFirst false) or all units, then all parts, then all items;
+// each record's parent is named by its record number in pre-order.
+std::vector<TreeRecord> UnitTree(int32_t count, bool breadthFirst) {
+    std::vector<TreeRecord> pre;
+    pre.reserve(static_cast<std::size_t>(count));
+    std::vector<int> level;
+    for (int unit = 0; unit < count / 100; ++unit) {
+        pre.push_back({KeyOf(static_cast<int>(pre.size())), 0});
+        level.push_back(0);
+        const int32_t u = static_cast<int32_t>(pre.size());
+        for (int part = 0; part < 9; ++part) {
+            pre.push_back({KeyOf(static_cast<int>(pre.size())), u});
+            level.push_back(1);
+            const int32_t p = static_cast<int32_t>(pre.size());
+            for (int item = 0; item < 10; ++item) {
+                pre.push_back({KeyOf(static_cast<int>(pre.size())), p});
+                level.push_back(2);
+            }
+        }
+    }
+    if (!breadthFirst)
+        return pre;
+    std::vector<TreeRecord> out;
+    out.reserve(pre.size());
+    for (int l = 0; l <= 2; ++l)
+        for (std::size_t i = 0; i < pre.size(); ++i)
+            if (level[i] == l)
+                out.push_back(pre[i]);
+    return out;
+}
+
+// Args: breadth-first (0 or 1), the node count. Every node's parent is found
+// by its key, and each node goes in as the parent's last child.
+void BM_TreeLoadOrder(benchmark::State& state) {
+    const bool breadthFirst = state.range(0) != 0;
+    const int32_t count = static_cast<int32_t>(state.range(1));
+    const std::vector<TreeRecord> pre = UnitTree(count, false);
+    const std::vector<TreeRecord> records = UnitTree(count, breadthFirst);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<SuperNodes>();
+        s->Initialize(1000, 2);
+        state.ResumeTiming();
+        for (const TreeRecord& r : records) {
+            if (r.Parent == 0)
+                s->Add(tavorin::xRelationLast, 0, r.Key);
+            else
+                s->Add(tavorin::xRelationChild,
+                       s->GetNodeIndexByNodeKey(pre[static_cast<std::size_t>(r.Parent - 1)].Key), r.Key);
+        }
+        benchmark::DoNotOptimize(s->Rows());
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_TreeLoadOrder)
+    ->ArgNames({"breadth_first", "nodes"})
+    ->Args({0, 2500})
+    ->Args({1, 2500})
+    ->Args({0, 5000})
+    ->Args({1, 5000})
+    ->Args({0, 10000})
+    ->Args({1, 10000})
+    ->Args({0, 20000})
+    ->Args({1, 20000})
+    ->Args({0, 100000})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// A collapsed tree of `count` nodes loaded in pre-order: units of 9 parts of
+// 10 items (wide false), or count / 2 top-level nodes of one child each (wide true).
+std::unique_ptr<SuperNodes> CollapsedTree(int32_t count, bool wide) {
+    auto s = std::make_unique<SuperNodes>();
+    s->Initialize(1000, 2);
+    if (wide) {
+        for (int32_t i = 0; i < count / 2; ++i)
+            s->Add(tavorin::xRelationChild, s->Add(tavorin::xRelationLast));
+        return s;
+    }
+    for (const TreeRecord& r : UnitTree(count, false)) {
+        if (r.Parent == 0)
+            s->Add(tavorin::xRelationLast, 0, r.Key);
+        else
+            s->Add(tavorin::xRelationChild, r.Parent, r.Key);
+    }
+    return s;
+}
+
+// Args: wide (0 or 1, as CollapsedTree), the node count. ExpandAll of a
+// collapsed tree, then CollapseAll of the expanded one; the two are timed apart.
+void BM_ExpandAll(benchmark::State& state) {
+    const bool wide = state.range(0) != 0;
+    const int32_t count = static_cast<int32_t>(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = CollapsedTree(count, wide);
+        state.ResumeTiming();
+        s->ExpandAll();
+        benchmark::DoNotOptimize(s->StandingRows());
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ExpandAll)
+    ->ArgNames({"wide", "nodes"})
+    ->ArgsProduct({{0, 1}, {10000, 100000}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CollapseAll(benchmark::State& state) {
+    const bool wide = state.range(0) != 0;
+    const int32_t count = static_cast<int32_t>(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = CollapsedTree(count, wide);
+        s->ExpandAll();
+        state.ResumeTiming();
+        s->CollapseAll();
+        benchmark::DoNotOptimize(s->StandingRows());
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_CollapseAll)
+    ->ArgNames({"wide", "nodes"})
+    ->ArgsProduct({{0, 1}, {10000, 100000}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// Arg: the node count. Collapsed top-level nodes with 9 children each, every
+// child added at the end of the tree, out of view.
+void BM_HiddenChildrenAtEnd(benchmark::State& state) {
+    const int32_t count = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<SuperNodes>();
+        s->Initialize(1000, 2);
+        state.ResumeTiming();
+        for (int32_t i = 0; i < count / 10; ++i) {
+            const int32_t top = s->Add(tavorin::xRelationLast);
+            for (int k = 0; k < 9; ++k)
+                s->Add(tavorin::xRelationChild, top);
+        }
+        benchmark::DoNotOptimize(s->Rows());
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_HiddenChildrenAtEnd)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// --- interleaved pairs --------------------------------------------------------------------
+
+// The milliseconds of loading `records` into a new store, each node added as
+// its parent's last child, the parent found by its key (lookUp) or taken from
+// the record (then the records must be in pre-order); making and dropping
+// the store are not timed.
+double LoadMs(const std::vector<TreeRecord>& records, const std::vector<TreeRecord>& pre, bool lookUp) {
+    auto s = std::make_unique<SuperNodes>();
+    s->Initialize(1000, 2);
+    const double ms = benchpair::MillisecondsOf([&] {
+        for (const TreeRecord& r : records) {
+            if (r.Parent == 0) {
+                s->Add(tavorin::xRelationLast, 0, r.Key);
+                continue;
+            }
+            const int32_t parent =
+                lookUp ? s->GetNodeIndexByNodeKey(pre[static_cast<std::size_t>(r.Parent - 1)].Key) : r.Parent;
+            s->Add(tavorin::xRelationChild, parent, r.Key);
+        }
+    });
+    benchmark::DoNotOptimize(s->Rows());
+    return ms;
+}
+
+// The 100,000-node load with a parent-key lookup per node against the same without.
+void BM_TreeLoadKeysPair(benchmark::State& state) {
+    const std::vector<TreeRecord> pre = UnitTree(100000, false);
+    benchpair::RunTimedPair(state, [&] { return LoadMs(pre, pre, true); }, [&] { return LoadMs(pre, pre, false); });
+}
+BENCHMARK(BM_TreeLoadKeysPair)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// Arg: the node count. The load in breadth-first order against the same in
+// pre-order, both finding each parent by its key.
+void BM_BreadthFirstLoadPair(benchmark::State& state) {
+    const int32_t count = static_cast<int32_t>(state.range(0));
+    const std::vector<TreeRecord> pre = UnitTree(count, false);
+    const std::vector<TreeRecord> bfs = UnitTree(count, true);
+    benchpair::RunTimedPair(state, [&] { return LoadMs(bfs, pre, true); }, [&] { return LoadMs(pre, pre, true); });
+}
+BENCHMARK(BM_BreadthFirstLoadPair)->Arg(10000)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// The milliseconds of `times` runs of f on a new collapsed tree of `count`
+// nodes (wide, see CollapsedTree), expanded first when `expanded`.
+template <class F>
+double TreeMs(int32_t count, int32_t times, bool expanded, F f) {
+    double ms = 0;
+    for (int32_t t = 0; t < times; ++t) {
+        auto s = CollapsedTree(count, true);
+        if (expanded)
+            s->ExpandAll();
+        ms += benchpair::MillisecondsOf([&] { f(*s); });
+        benchmark::DoNotOptimize(s->StandingRows());
+    }
+    return ms;
+}
+
+void BM_ExpandAllPair(benchmark::State& state) {
+    auto expand = [](SuperNodes& s) { s.ExpandAll(); };
+    benchpair::RunTimedPair(state, [&] { return TreeMs(100000, 1, false, expand); },
+                            [&] { return TreeMs(10000, 10, false, expand); });
+}
+BENCHMARK(BM_ExpandAllPair)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+void BM_CollapseAllPair(benchmark::State& state) {
+    auto collapse = [](SuperNodes& s) { s.CollapseAll(); };
+    benchpair::RunTimedPair(state, [&] { return TreeMs(100000, 1, true, collapse); },
+                            [&] { return TreeMs(10000, 10, true, collapse); });
+}
+BENCHMARK(BM_CollapseAllPair)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// `count` / 10 collapsed top-level nodes of 9 children each, every child
+// added at the end out of view, `times` times into a new store.
+double HiddenChildrenMs(int32_t count, int32_t times) {
+    double ms = 0;
+    for (int32_t t = 0; t < times; ++t) {
+        auto s = std::make_unique<SuperNodes>();
+        s->Initialize(1000, 2);
+        ms += benchpair::MillisecondsOf([&] {
+            for (int32_t i = 0; i < count / 10; ++i) {
+                const int32_t top = s->Add(tavorin::xRelationLast);
+                for (int k = 0; k < 9; ++k)
+                    s->Add(tavorin::xRelationChild, top);
+            }
+        });
+        benchmark::DoNotOptimize(s->Rows());
+    }
+    return ms;
+}
+
+void BM_HiddenChildrenPair(benchmark::State& state) {
+    benchpair::RunTimedPair(state, [] { return HiddenChildrenMs(100000, 1); }, [] { return HiddenChildrenMs(10000, 10); });
+}
+BENCHMARK(BM_HiddenChildrenPair)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 // --- sorting ------------------------------------------------------------------------------
 

@@ -35,11 +35,10 @@ struct NodeRow {
     uint32_t LinkStamp = 0;
     // Kept for the store's key lookup: the block's index with the table's
     // position shift when it was noted, the lookup's round in which the block
-    // was listed, the folded key it is listed under and the key it was folded from.
+    // was listed and the key it is listed under.
     int32_t Position = 0;
     uint32_t PositionStamp = 0;
     uint64_t ListedRound = 0;
-    Str ListedKey;
     Str ListedFrom;
 };
 

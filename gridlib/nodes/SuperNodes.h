@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "gridlib/nodes/GridControlLink.h"
+#include "gridlib/nodes/KeyIndex.h"
 #include "gridlib/nodes/NodeTable.h"
 #include "gridlib/nodes/NodeWrappers.h"
 #include "gridlib/nodes/Records.h"
@@ -896,8 +897,11 @@ private:
     RECT horzRect_{};
     Str formattedRemarksRects_;
 
-    // The key lookup: the node blocks listed under each upper-cased key, made
-    // at the first lookup and kept up to date from then on. Blocks keep their
+    // The key lookup: the node blocks listed under each key, matched without
+    // regard to letter case, made at the first lookup and kept up to date
+    // from then on. Keys are hashed and compared folded letter by letter,
+    // without upper-cased copies; a key's first block is held in place, only
+    // further blocks under the same key take a vector. Blocks keep their
     // address when nodes move, so only key writes change the lists; a block's
     // index is settled when a lookup needs it. A list may still name blocks
     // that no longer stand among the nodes or no longer carry its key (stale
@@ -908,7 +912,7 @@ private:
         uint64_t Generation = 0; // of the node table when built
         uint64_t Round = 0;      // counts the builds
         int64_t Stale = 0;
-        std::unordered_map<Str, std::vector<NodeRow*>> Lists;
+        tavorin::KeyIndex Lists;
     };
     mutable KeyLists keys_;
 

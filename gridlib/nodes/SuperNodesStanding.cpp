@@ -188,14 +188,14 @@ int32_t SuperNodes::FindNodeLinear(int32_t lBeginIndex, bool up,
 bool SuperNodes::KeyListsUsable() const {
     if (keys_.Built && keys_.Generation != nodes_.Generation()) {
         // Blocks were freed: the lists must not be read any more.
-        keys_.Lists.clear();
+        keys_.Lists.Clear();
         keys_.Built = false;
     }
     return keys_.Built;
 }
 
 void SuperNodes::KeysRewritten() {
-    keys_.Lists.clear();
+    keys_.Lists.Clear();
     keys_.Built = false;
 }
 
@@ -203,27 +203,27 @@ void SuperNodes::KeysRewritten() {
 void SuperNodes::ListKey(int32_t n) const {
     NodeRow& row = const_cast<NodeTable&>(nodes_).Row(n);
     nodes_.SetPosition(row, n);
-    if (row.ListedRound == keys_.Round && row.ListedFrom == row.Node.Key)
-        return;
-    Str folded = base::UCase(row.Node.Key);
     if (row.ListedRound == keys_.Round) {
+        if (row.ListedFrom == row.Node.Key)
+            return;
+        const bool sameList = tavorin::KeyIndex::FoldedEqual(row.ListedFrom, row.Node.Key);
         row.ListedFrom = row.Node.Key;
-        if (row.ListedKey == folded)
+        if (sameList)
             return;
         ++keys_.Stale; // the entry under its former key stays behind
     }
-    keys_.Lists[folded].push_back(&row);
+    keys_.Lists.Add(row.Node.Key, &row);
     row.ListedRound = keys_.Round;
-    row.ListedKey = std::move(folded);
     row.ListedFrom = row.Node.Key;
 }
 
 void SuperNodes::BuildKeyLists() const {
-    keys_.Lists.clear();
+    keys_.Lists.Clear();
     keys_.Stale = 0;
     ++keys_.Round;
     keys_.Generation = nodes_.Generation();
     keys_.Built = true;
+    keys_.Lists.Reserve(static_cast<std::size_t>(std::max(rows_, std::min(NodeCapacity(), 1 << 20))));
     for (int32_t i = 1; i <= rows_; ++i)
         ListKey(i);
     nodes_.Settled(rows_);
@@ -247,24 +247,26 @@ int32_t SuperNodes::GetNodeIndexByNodeKey(const Str& sNodeKey, int32_t lBeginInd
                 nodes_.SetPosition(*const_cast<NodeRow*>(row), i);
         nodes_.Settled(rows_);
     }
-    const Str want = base::UCase(sNodeKey);
-    auto it = keys_.Lists.find(want);
-    if (it == keys_.Lists.end())
+    const tavorin::KeyIndex::Entry* list = keys_.Lists.Find(sNodeKey);
+    if (!list)
         return 0;
     const int32_t from = up ? std::max(lBeginIndex, 1) : std::min(lBeginIndex, rows_);
     int32_t best = 0;
-    for (const NodeRow* row : it->second) {
+    auto consider = [&](const NodeRow* row) {
         const int32_t i = nodes_.PositionOf(*row);
         // Entries of blocks that left the nodes, moved to another key or were
         // listed twice are passed over.
-        if (i < 1 || i > rows_ || nodes_.Block(i) != row || row->ListedKey != want)
-            continue;
+        if (i < 1 || i > rows_ || nodes_.Block(i) != row || !tavorin::KeyIndex::FoldedEqual(row->ListedFrom, sNodeKey))
+            return;
         // A key written without the lists hearing of it is not taken for the one listed.
         if (row->Node.Key != row->ListedFrom)
-            continue;
+            return;
         if (up ? (i >= from && (best == 0 || i < best)) : (i <= from && i > best))
             best = i;
-    }
+    };
+    consider(list->First);
+    for (const NodeRow* row : list->More)
+        consider(row);
     return best;
 }
 

@@ -73,18 +73,12 @@ void SuperNodes::MakeRoom(int32_t P, const Str& key, const Str& text, const Vari
 // The visible-row list after a node was placed at P behind P - 1 (xRelationNext
 // and xRelationChild); sBefore is the row of the node that stood at P before.
 void SuperNodes::VisibleRowsAfterNextOrChild(int32_t P, int32_t sBefore) {
-    int32_t last = P - 1;
-    auto shift = [last](int32_t& ref) {
-        if (ref > last)
-            ++ref;
-    };
-    if (!nodes_[P].Visible) {
-        ForEachStandingRef(1, standingRows_, shift);
+    if (!nodes_[P].Visible || (P != rows_ && sBefore < 1)) {
+        // The rows of the nodes that moved up (P on, numbered before the move) follow.
+        ShiftStandingRefsFrom(FirstStandingAtOrAfter(P), 1);
     } else if (P == rows_) {
         GrowStanding(standingRows_ + 1);
         standing_[++standingRows_] = StandingRow{0, P, 0};
-    } else if (sBefore < 1) {
-        ForEachStandingRef(1, standingRows_, shift);
     } else {
         ShiftStandingRefsFrom(sBefore, 1);
         InsertStandingRow(StandingRow{0, P, 0}, sBefore - 1);
@@ -165,10 +159,7 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
                     InsertStandingRow(StandingRow{0, R, 0}, s - 1);
                 }
             } else {
-                ForEachStandingRef(1, standingRows_, [R](int32_t& ref) {
-                    if (ref >= R)
-                        ++ref;
-                });
+                ShiftStandingRefsFrom(FirstStandingAtOrAfter(R), 1);
             }
             break;
         }

@@ -278,6 +278,28 @@ TEST(RandomSequence, StaysValidThroughout) {
     s.SetCheckBoxStyle(1);
     std::mt19937 rng(20261221);
     auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+    // Keys, whole-tree expansion and key lookups come from a second stream,
+    // so that the sequence of the first stays as it was.
+    std::mt19937 keyRng(1618);
+    auto keyPick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(keyRng); };
+    auto someKey = [&] {
+        static const char* const forms[] = {"k", "K"};
+        return base::Utf8ToUtf16(forms[keyPick(0, 1)] + std::to_string(keyPick(0, 30)));
+    };
+    // The lookup's answer against a walk over the nodes.
+    auto linearFind = [&](const std::u16string& key, int32_t from, bool up) {
+        const std::u16string want = base::UCase(key);
+        if (up) {
+            for (int32_t i = std::max(from, 1); i <= s.Rows(); ++i)
+                if (base::UCase(s.Node_Key(i)) == want)
+                    return i;
+        } else {
+            for (int32_t i = std::min(from, s.Rows()); i >= 1; --i)
+                if (base::UCase(s.Node_Key(i)) == want)
+                    return i;
+        }
+        return 0;
+    };
     for (int step = 0; step < 3000; ++step) {
         int op = pick(0, 9);
         int32_t n = s.Rows() > 0 ? pick(1, s.Rows()) : 0;
@@ -285,7 +307,7 @@ TEST(RandomSequence, StaysValidThroughout) {
         if (op <= 3 || s.Rows() < 3) {
             int32_t rel = pick(0, 4);
             what = "Add(" + std::to_string(rel) + "," + std::to_string(n) + ")";
-            s.Add(rel, n);
+            s.Add(rel, n, keyPick(0, 3) > 0 ? someKey() : std::u16string{});
         } else if (op == 4) {
             what = "Remove(" + std::to_string(n) + ")";
             s.Remove(n);
@@ -324,6 +346,24 @@ TEST(RandomSequence, StaysValidThroughout) {
             s.SetNode_CheckStatus(n, pick(0, 1));
         }
         ASSERT_TRUE(CheckStore(s, control.get())) << "step " << step << ": " << what;
+        if (keyPick(0, 60) == 0) {
+            const bool expand = keyPick(0, 1) != 0;
+            if (expand)
+                s.ExpandAll();
+            else
+                s.CollapseAll();
+            ASSERT_TRUE(CheckStore(s, control.get())) << "step " << step << ": " << (expand ? "ExpandAll" : "CollapseAll");
+        }
+        if (s.Rows() > 0 && keyPick(0, 9) == 0) {
+            const int32_t k = keyPick(1, s.Rows());
+            s.SetNode_Key(k, someKey());
+        }
+        const std::u16string key = someKey();
+        const int32_t from = keyPick(0, s.Rows() + 1);
+        const bool up = keyPick(0, 1) != 0;
+        ASSERT_EQ(s.GetNodeIndexByNodeKey(key, from, up), linearFind(key, from, up))
+            << "step " << step << ": lookup of " << base::Utf16ToUtf8(key) << " from " << from;
+        ASSERT_TRUE(CheckStore(s, control.get())) << "step " << step << ": key lookup";
     }
     EXPECT_GT(s.Rows(), 0);
 }

@@ -1,0 +1,51 @@
+// KeyIndex: the node blocks of a store listed by key, keys matched without
+// regard to letter case.
+//
+// An open-addressed table of entry numbers over a dense list of entries, each
+// with its key as first listed, the key's folded hash, the first block listed
+// under it (held in place) and any further blocks. Keys are hashed and
+// compared letter by letter through the upper-case fold, without folded copies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavorin {
+
+struct NodeRow;
+
+class KeyIndex {
+public:
+    struct Entry {
+        std::u16string Key;
+        uint64_t Hash = 0;
+        NodeRow* First = nullptr;
+        std::vector<NodeRow*> More;
+    };
+
+    static uint64_t FoldedHash(std::u16string_view key);
+    static bool FoldedEqual(std::u16string_view a, std::u16string_view b);
+
+    void Clear() {
+        entries_.clear();
+        slots_.clear();
+    }
+    // Room for `count` keys without growing.
+    void Reserve(std::size_t count);
+    // The entry of `key`, or nullptr.
+    const Entry* Find(std::u16string_view key) const;
+    // Lists `row` under `key`, the key's entry made when it has none.
+    void Add(std::u16string_view key, NodeRow* row);
+
+private:
+    static constexpr uint32_t kFree = 0xFFFFFFFFu;
+    std::size_t SlotOf(std::u16string_view key, uint64_t hash) const;
+    void Grow(std::size_t slots);
+
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> slots_; // entry numbers, kFree where none; the size is a power of two
+};
+
+} // namespace tavorin
