@@ -6,6 +6,7 @@
 #include "gridlib/services/ClipboardObject.h"
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/treegrid/Ramora.h"
+#include "platform/base/Numbers.h"
 #include "platform/container/Dispatch.h"
 
 namespace ferlan {
@@ -47,6 +48,17 @@ void UnitGrid::Connect(ProjectSession& session) {
                                              float& Y, int32_t curNodeIndex, int32_t curColIndex) {
         if (region)
             s->MouseUp(*region, Button, Shift, X, Y, curNodeIndex, curColIndex);
+    }));
+    relays_.push_back(ev.TabDblClick.Connect([s](int16_t& Button, int32_t lTabIndex) { s->TabDblClick(Button, lTabIndex); }));
+    relays_.push_back(ev.RightMouseUpOnTabRegion.Connect(
+        [s](int32_t lSelectedTabIndex) { s->RightMouseUpOnTabRegion(lSelectedTabIndex); }));
+    // The bar measures its tab area in pixels; the project keeps it in twips.
+    relays_.push_back(ev.TabsAreaLengthChange.Connect(
+        [s](int32_t lLength) { s->TabsAreaLengthChange(base::CLng(base::PixelsToTwips(lLength))); }));
+    relays_.push_back(ev.ColWidthResized.Connect([s](SuperNodes* region, Str ColKey, int32_t ColIndex,
+                                                     int32_t oldColWidth, int32_t newColWidth) {
+        if (region)
+            s->ColWidthResized(*region, ColKey, ColIndex, oldColWidth, newColWidth);
     }));
     relays_.push_back(ev.BeforeManualMoveMultiNodes.Connect(
         [s](SuperNodes* region, int32_t FromNodeIndex, int32_t ToNodeIndex,

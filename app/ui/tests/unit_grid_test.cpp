@@ -122,6 +122,16 @@ TEST_F(UnitGridTest, TabsAreInsertedRenamedAndRemovedAsTheUnitCommandsExpect) {
     EXPECT_EQ(tabEvents, 0);
 }
 
+// A change of the grid's tab area reaches the project, its pixels stored in
+// twips (the unit the project gives the tabs back in).
+TEST_F(UnitGridTest, ATabAreaChangeIsStoredInTheProjectInTwips) {
+    project->Show();
+    grid->Events().TabsAreaLengthChange(100);
+    db::Connection& c = project->Conn();
+    EXPECT_EQ(c.ExecuteScalar(u"SELECT AllTabsLength FROM CCInfos").AsLong(), 1500);
+    EXPECT_TRUE(project->Session().IsDirty());
+}
+
 TEST_F(UnitGridTest, AnEditCommittedInTheGridRecomputesTheRowAndTheTotals) {
     project->Show();
     ClickTab(2);
