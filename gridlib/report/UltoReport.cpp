@@ -373,11 +373,13 @@ DispatchTable MakeTable() {
         {u"DeleteRows", &UltoReport::DeleteRows},
         {u"ClearActiveArea", &UltoReport::ClearActiveArea},
     };
-    for (const auto& [name, command] : commands)
-        t.Method(name, ++id, [command](Object& o, std::span<Variant>) {
+    for (const auto& entry : commands) {
+        const auto command = entry.second;
+        t.Method(entry.first, ++id, [command](Object& o, std::span<Variant>) {
             (R(o).*command)();
             return Variant();
         });
+    }
     auto arg = [](std::span<Variant> a, std::size_t i) { return i < a.size() ? a[i] : Variant(); };
     t.Method(u"Merge", ++id, [](Object& o, std::span<Variant>) { return Variant(R(o).Merge()); });
     t.Method(u"SetPageZoom", ++id, [arg](Object& o, std::span<Variant> a) {

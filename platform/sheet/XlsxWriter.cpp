@@ -458,8 +458,9 @@ void WriteExactNumbers(const std::string& file, const std::vector<ExactNumber>& 
     for (const ExactNumber& n : numbers) {
         bySheet[n.SheetIndex].push_back(&n);
     }
-    for (const auto& [sheetIndex, cells] : bySheet) {
-        const std::string member = "xl/worksheets/sheet" + std::to_string(sheetIndex + 1) + ".xml";
+    for (const auto& entry : bySheet) {
+        const std::vector<const ExactNumber*>& cells = entry.second;
+        const std::string member = "xl/worksheets/sheet" + std::to_string(entry.first + 1) + ".xml";
         EditMember(file, member.c_str(), u"The numbers could not be written",
                    [&](std::string& xml, const std::function<void(const char*)>& fail) {
                        for (const ExactNumber* n : cells) {
