@@ -295,6 +295,34 @@ std::optional<int64_t> PragmaInteger(sqlite3* db, const char* pragma) {
     return sqlite3_column_int64(st.get(), 0);
 }
 
+// The main database's file as stored: its handle, size in bytes, page size
+// and the page count its header declares; nothing when one cannot be read.
+struct StoredFile {
+    sqlite3_file* file = nullptr;
+    int64_t size = 0;
+    int64_t pageSize = 0;
+    int64_t pages = 0;
+};
+
+std::optional<StoredFile> MainStoredFile(sqlite3* db) {
+    StoredFile f;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f.file) != SQLITE_OK || !f.file ||
+        !f.file->pMethods) {
+        return std::nullopt;
+    }
+    sqlite3_int64 size = 0;
+    if (f.file->pMethods->xFileSize(f.file, &size) != SQLITE_OK)
+        return std::nullopt;
+    const std::optional<int64_t> pageSize = PragmaInteger(db, "PRAGMA main.page_size");
+    const std::optional<int64_t> pages = PragmaInteger(db, "PRAGMA main.page_count");
+    if (!pageSize || !pages || *pageSize <= 0 || *pages < 0)
+        return std::nullopt;
+    f.size = size;
+    f.pageSize = *pageSize;
+    f.pages = *pages;
+    return f;
+}
+
 // True when the main database's file holds every page that its header
 // declares. The engine reads a page past the end of the file as zeros, so a
 // small file claiming billions of pages would otherwise be copied, page by
@@ -302,17 +330,8 @@ std::optional<int64_t> PragmaInteger(sqlite3* db, const char* pragma) {
 // file misses counts of 2^31 and more), and a file cut inside its last page
 // loses the rest of it.
 bool HoldsDeclaredPages(sqlite3* db) {
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods) {
-        return false;
-    }
-    sqlite3_int64 size = 0;
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-        return false;
-    const std::optional<int64_t> pageSize = PragmaInteger(db, "PRAGMA main.page_size");
-    const std::optional<int64_t> pages = PragmaInteger(db, "PRAGMA main.page_count");
-    return pageSize && pages && *pageSize > 0 && *pages >= 0 && *pages <= size / *pageSize;
+    const std::optional<StoredFile> f = MainStoredFile(db);
+    return f && f->pages <= f->size / f->pageSize;
 }
 
 // True when a page of the main database's file, as stored, is nothing but
@@ -322,23 +341,16 @@ bool HoldsDeclaredPages(sqlite3* db) {
 // early, and the row comes back cut. A plain file may hold such a page (the
 // tail of a blob of zeros), so only encrypted files are asked.
 bool HoldsZeroedPage(sqlite3* db) {
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods) {
+    const std::optional<StoredFile> stored = MainStoredFile(db);
+    if (!stored || stored->pageSize > 65536)
         return false;
-    }
-    sqlite3_int64 size = 0;
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-        return false;
-    const std::optional<int64_t> pageSize = PragmaInteger(db, "PRAGMA main.page_size");
-    const std::optional<int64_t> pages = PragmaInteger(db, "PRAGMA main.page_count");
-    if (!pageSize || !pages || *pageSize <= 0 || *pageSize > 65536)
-        return false;
-    std::vector<unsigned char> page(static_cast<std::size_t>(*pageSize));
+    sqlite3_file* file = stored->file;
+    const int64_t pageSize = stored->pageSize;
+    std::vector<unsigned char> page(static_cast<std::size_t>(pageSize));
     static constexpr char kPlainHeader[] = "SQLite format 3";
-    const int64_t count = std::min<int64_t>(*pages, size / *pageSize);
+    const int64_t count = std::min<int64_t>(stored->pages, stored->size / pageSize);
     for (int64_t i = 0; i < count; ++i) {
-        if (file->pMethods->xRead(file, page.data(), static_cast<int>(page.size()), i * *pageSize) != SQLITE_OK)
+        if (file->pMethods->xRead(file, page.data(), static_cast<int>(page.size()), i * pageSize) != SQLITE_OK)
             return false; // the copy itself reports the failure
         if (i == 0 && std::equal(std::begin(kPlainHeader), std::end(kPlainHeader), page.begin()))
             return false; // not encrypted
