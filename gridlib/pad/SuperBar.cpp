@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gridlib/pad/ClientBuffer.h"
 #include "gridlib/pad/CommonButtonPainter.h"
 #include "gridlib/pad/UltoPadEvents.h"
 #include "gridlib/services/cHookClass.h"
@@ -252,23 +253,9 @@ void SuperBar::DrawBar() {
     HWND wnd = hWnd();
     if (!wnd)
         return;
-    RECT client{};
-    GetClientRect(wnd, &client);
-    const int32_t w = client.right - client.left, h = client.bottom - client.top;
-    HDC target = hDC();
-    HDC mem = CreateCompatibleDC(target);
-    HBITMAP bitmap = CreateCompatibleBitmap(target, std::max(w, 1), std::max(h, 1));
-    HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
-    struct Release {
-        HDC mem;
-        HBITMAP bitmap;
-        HGDIOBJ old;
-        ~Release() {
-            SelectObject(mem, old);
-            DeleteObject(bitmap);
-            DeleteDC(mem);
-        }
-    } release{mem, bitmap, oldBitmap};
+    const ClientBuffer buffer(wnd, hDC());
+    HDC mem = buffer.dc();
+    const RECT client = buffer.client();
 
     const std::u16string theme = base::UCase(mdlThemeColor::ThemeName);
     int32_t back = mdlThemeColor::GlobalLightColor;
@@ -327,7 +314,7 @@ void SuperBar::DrawBar() {
     CalcAllButtonSize();
     for (int32_t i = 1; i <= CommonButtons().Count(); ++i)
         DrawButton(mem, i, client);
-    BitBlt(target, L, T, w, h, mem, 0, 0, SRCCOPY);
+    buffer.Present();
 }
 
 void SuperBar::DrawButton(HDC dc, int32_t i, const RECT& client) {

@@ -3,6 +3,7 @@
 // caption routine of the command-button painter.
 #include <algorithm>
 
+#include "gridlib/pad/ClientBuffer.h"
 #include "gridlib/pad/CommonButtonPainter.h"
 #include "gridlib/pad/UltoPad.h"
 #include "gridlib/services/ScrollPainting.h"
@@ -189,13 +190,9 @@ void UltoPad::PaintAll(bool bRecalc) {
     HWND wnd = hWnd();
     if (!wnd)
         return;
-    RECT client{};
-    GetClientRect(wnd, &client);
-    const int32_t w = client.right - client.left, h = client.bottom - client.top;
-    HDC target = hDC();
-    HDC mem = CreateCompatibleDC(target);
-    HBITMAP bitmap = CreateCompatibleBitmap(target, std::max(w, 1), std::max(h, 1));
-    HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
+    const ClientBuffer buffer(wnd, hDC());
+    HDC mem = buffer.dc();
+    const RECT client = buffer.client();
     SetBkMode(mem, TRANSPARENT);
     int32_t back = mdlThemeColor::GlobalLightColor;
     if (mdlThemeColor::Office2016Style)
@@ -205,21 +202,10 @@ void UltoPad::PaintAll(bool bRecalc) {
     SetBkColor(mem, static_cast<COLORREF>(back));
     ValidateRect(wnd, nullptr);
 
-    struct Release {
-        HDC mem;
-        HBITMAP bitmap;
-        HGDIOBJ old;
-        ~Release() {
-            SelectObject(mem, old);
-            DeleteObject(bitmap);
-            DeleteDC(mem);
-        }
-    } release{mem, bitmap, oldBitmap};
-
     HDC dc = mem;
     const int32_t L = client.left, T = client.top, Rt = client.right, B = client.bottom;
     if (backgroundPicture_ && backgroundPicture_->Handle() != 0) {
-        backgroundPicture_->Render(mem, L, T, w, h, 0, backgroundPicture_->Height(),
+        backgroundPicture_->Render(mem, L, T, buffer.Width(), buffer.Height(), 0, backgroundPicture_->Height(),
                                    backgroundPicture_->Width(), -backgroundPicture_->Height());
     } else {
         bool success = false;
@@ -269,7 +255,7 @@ void UltoPad::PaintAll(bool bRecalc) {
     for (int32_t i = 1; i <= buttons.Count(); ++i)
         DrawCommonButton(mem, i, L, Rt, T, B);
 
-    BitBlt(target, L, T, w, h, mem, 0, 0, SRCCOPY);
+    buffer.Present();
 }
 
 void UltoPad::PaintDesignFrame() {

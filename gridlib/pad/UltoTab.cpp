@@ -3,6 +3,7 @@
 // title tips, its persisted properties and its members reached by name.
 #include "gridlib/pad/UltoTab.h"
 
+#include "gridlib/pad/ClientBuffer.h"
 #include "gridlib/pad/CommonButtonPainter.h"
 
 #include <algorithm>
@@ -311,13 +312,9 @@ void UltoTab::Paint() {
     HWND wnd = hWnd();
     if (!wnd)
         return;
-    RECT client{};
-    GetClientRect(wnd, &client);
-    const int32_t w = client.right - client.left, h = client.bottom - client.top;
-    HDC target = hDC();
-    HDC dc = CreateCompatibleDC(target);
-    HBITMAP bitmap = CreateCompatibleBitmap(target, std::max(w, 1), std::max(h, 1));
-    HGDIOBJ old = SelectObject(dc, bitmap);
+    const ClientBuffer buffer(wnd, hDC());
+    HDC dc = buffer.dc();
+    const RECT client = buffer.client();
     SetBkMode(dc, TRANSPARENT);
     const Palette pal = ThemePalette();
     {
@@ -394,10 +391,7 @@ void UltoTab::Paint() {
         }
     }
 
-    BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    buffer.Present();
 }
 
 void UltoTab::DrawTabEdges(HDC dc, int32_t i, int32_t L, int32_t R, int32_t dark, int32_t light) {
