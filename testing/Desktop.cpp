@@ -428,12 +428,14 @@ std::string DesktopSession::FocusedWindowTitle() {
     return title;
 }
 
-std::unique_ptr<gdi::Bitmap> DesktopSession::CaptureScreen() {
+std::unique_ptr<gdi::Bitmap> DesktopSession::CaptureScreen(bool pumpFirst) {
     if (display_.empty()) {
         return nullptr;
     }
     // Let what the program drew reach the server first.
-    PumpUntilIdle(std::chrono::milliseconds(1000));
+    if (pumpFirst) {
+        PumpUntilIdle(std::chrono::milliseconds(1000));
+    }
     ::Display* x = XOpenDisplay(display_.c_str());
     if (!x) {
         return nullptr;

@@ -109,8 +109,10 @@ public:
     // it has no title.
     std::string FocusedWindowTitle();
 
-    // The real screen's pixels (the X root window, window manager included).
-    std::unique_ptr<gdi::Bitmap> CaptureScreen();
+    // The real screen's pixels (the X root window, window manager included),
+    // after what is pending was pumped; with `pumpFirst` false, as they stand
+    // now (what reached the screen without another message handled).
+    std::unique_ptr<gdi::Bitmap> CaptureScreen(bool pumpFirst = true);
     // Writes CaptureScreen() as a PNG; false when it could not.
     bool SaveScreenshot(const std::string& path);
 

@@ -389,6 +389,13 @@ void SdlBackend::WindowShown(HWND hwnd, NativeShow how) {
         n->noFocusOnMap = quiet;
     }
     if (!n->shown) {
+        // The first frame the screen shows is the painted window: it paints
+        // (with its children) before it is mapped, so that nothing of the
+        // unpainted backing reaches the screen.
+        RedrawWindow(hwnd, nullptr, HRGN{}, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        if (natives_.find(hwnd) == natives_.end()) {
+            return; // destroyed by its own paint
+        }
         SDL_ShowWindow(n->window);
         n->shown = true;
         stack_.insert(stack_.begin(), hwnd);

@@ -116,6 +116,18 @@ TEST_F(SdlDesktop, XdotoolClicksAndTypesIntoARealWindow) {
     EXPECT_EQ(Received().downs, (std::vector<LPARAM>{MAKELPARAM(150, 100)}));
 }
 
+// A new window never shows its unpainted backing (black): when it is mapped
+// it has painted, so the screen holds its colour before any message has been
+// pumped.
+TEST_F(SdlDesktop, ANewWindowsFirstFrameOnTheScreenIsPainted) {
+    HWND h = MakeWindow(u"Ferlan first frame");
+    ASSERT_TRUE(h);
+    std::unique_ptr<gdi::Bitmap> shot = desk_.CaptureScreen(false);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->GetPixel(150, 130) & 0xFFFFFF, gdi::MakePixel(0, 30, 120, 200));
+    DestroyWindow(h);
+}
+
 // GetCursorPos follows the pointer over our window and, once it has left
 // every window of ours, tells where it is on the screen (a menu shown at the
 // mouse opens there, not where the pointer last was over our window).
@@ -350,7 +362,10 @@ TEST(SdlDesktopWithWindowManager, AWindowShowsUnderOpenbox) {
     HWND h = CreateWindowExW(0, u"SdlTest", u"Ferlan openbox", WS_POPUP | WS_VISIBLE, 200, 150, 300, 200,
                              HWND{}, HMENU{}, HINSTANCE{}, nullptr);
     ASSERT_TRUE(h);
-    std::unique_ptr<gdi::Bitmap> shot;
+    // Mapped by the window manager, it shows painted from its first frame.
+    std::unique_ptr<gdi::Bitmap> shot = desk.CaptureScreen(false);
+    ASSERT_TRUE(shot);
+    EXPECT_NE(shot->GetPixel(350, 250) & 0xFFFFFF, 0u) << "black before the first paint";
     desk.PumpUntil(
         [&] {
             shot = desk.CaptureScreen();
