@@ -389,13 +389,6 @@ void SdlBackend::WindowShown(HWND hwnd, NativeShow how) {
         n->noFocusOnMap = quiet;
     }
     if (!n->shown) {
-        // The first frame the screen shows is the painted window: it paints
-        // (with its children) before it is mapped, so that nothing of the
-        // unpainted backing reaches the screen.
-        RedrawWindow(hwnd, nullptr, HRGN{}, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        if (natives_.find(hwnd) == natives_.end()) {
-            return; // destroyed by its own paint
-        }
         SDL_ShowWindow(n->window);
         n->shown = true;
         stack_.insert(stack_.begin(), hwnd);
@@ -413,7 +406,7 @@ void SdlBackend::WindowShown(HWND hwnd, NativeShow how) {
             requestUntil_ = Now() + kRequestAnswerMs;
         }
     }
-    Repaint(hwnd);
+    RepaintIfPainted(hwnd);
 }
 
 void SdlBackend::WindowMoved(HWND hwnd, gdi::Rect screen) {
@@ -594,6 +587,16 @@ void SdlBackend::Repaint(HWND hwnd) {
     Present(hwnd, {0, 0, r.Width(), r.Height()});
 }
 
+void SdlBackend::RepaintIfPainted(HWND hwnd) {
+    // A window that has yet to paint (just shown, or with a paint pending)
+    // shows when it has painted: its paint presents the whole backing, and
+    // until then the server leaves the place as it was. An unpainted backing
+    // (black) never reaches the screen.
+    if (!GetUpdateRect(hwnd, nullptr, FALSE)) {
+        Repaint(hwnd);
+    }
+}
+
 void SdlBackend::Present(HWND hwnd, gdi::Rect) {
     auto it = natives_.find(hwnd);
     if (it == natives_.end() || !it->second.texture) {
@@ -716,7 +719,7 @@ void SdlBackend::Handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             if (h) {
-                Repaint(h);
+                RepaintIfPainted(h);
             }
             break;
         default:

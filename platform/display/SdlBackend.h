@@ -106,6 +106,7 @@ private:
     void Handle(const SDL_Event& e);
     void Screenshot();
     void Repaint(HWND hwnd);
+    void RepaintIfPainted(HWND hwnd);
     // Asks the desktop for the keyboard focus of `hwnd` (once; `force` also
     // when SDL believes the window has it already).
     void RequestFocus(HWND hwnd, bool force);

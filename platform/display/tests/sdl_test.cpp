@@ -116,18 +116,6 @@ TEST_F(SdlDesktop, XdotoolClicksAndTypesIntoARealWindow) {
     EXPECT_EQ(Received().downs, (std::vector<LPARAM>{MAKELPARAM(150, 100)}));
 }
 
-// A new window never shows its unpainted backing (black): when it is mapped
-// it has painted, so the screen holds its colour before any message has been
-// pumped.
-TEST_F(SdlDesktop, ANewWindowsFirstFrameOnTheScreenIsPainted) {
-    HWND h = MakeWindow(u"Ferlan first frame");
-    ASSERT_TRUE(h);
-    std::unique_ptr<gdi::Bitmap> shot = desk_.CaptureScreen(false);
-    ASSERT_TRUE(shot);
-    EXPECT_EQ(shot->GetPixel(150, 130) & 0xFFFFFF, gdi::MakePixel(0, 30, 120, 200));
-    DestroyWindow(h);
-}
-
 // GetCursorPos follows the pointer over our window and, once it has left
 // every window of ours, tells where it is on the screen (a menu shown at the
 // mouse opens there, not where the pointer last was over our window).
@@ -256,6 +244,40 @@ LRESULT BackdropProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 // corners it cuts off show the window beneath (not the black of pixels the
 // window never paints), set before the window shows or after, and taking the
 // region away shows the whole window again.
+// A new window never shows its unpainted backing (black): until it has
+// painted, the screen keeps what was there (here a green backdrop), then it
+// shows the window's colour.
+TEST_F(SdlDesktop, ANewWindowShowsNoUnpaintedFrame) {
+    WNDCLASSEXW c;
+    c.lpfnWndProc = BackdropProc;
+    c.lpszClassName = u"SdlBackdrop";
+    RegisterClassExW(&c);
+    HWND back = CreateWindowExW(0, u"SdlBackdrop", u"Ferlan backdrop", WS_POPUP | WS_VISIBLE, 60, 60, 400,
+                                300, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+    ASSERT_TRUE(back);
+    const uint32_t green = gdi::MakePixel(0, 40, 180, 60), blue = gdi::MakePixel(0, 30, 120, 200);
+    std::unique_ptr<gdi::Bitmap> shot;
+    ASSERT_TRUE(desk_.PumpUntil(
+        [&] {
+            shot = desk_.CaptureScreen();
+            return shot && (shot->GetPixel(150, 130) & 0xFFFFFF) == green;
+        },
+        8000ms));
+    HWND h = MakeWindow(u"Ferlan first frame");
+    ASSERT_TRUE(h);
+    shot = desk_.CaptureScreen(false);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->GetPixel(150, 130) & 0xFFFFFF, green) << "the place as it was until the window paints";
+    EXPECT_TRUE(desk_.PumpUntil(
+        [&] {
+            shot = desk_.CaptureScreen();
+            return shot && (shot->GetPixel(150, 130) & 0xFFFFFF) == blue;
+        },
+        8000ms));
+    DestroyWindow(h);
+    DestroyWindow(back);
+}
+
 TEST_F(SdlDesktop, AWindowRegionLetsTheDesktopShowThroughItsCutOutCorners) {
     WNDCLASSEXW c;
     c.lpfnWndProc = BackdropProc;
@@ -362,10 +384,7 @@ TEST(SdlDesktopWithWindowManager, AWindowShowsUnderOpenbox) {
     HWND h = CreateWindowExW(0, u"SdlTest", u"Ferlan openbox", WS_POPUP | WS_VISIBLE, 200, 150, 300, 200,
                              HWND{}, HMENU{}, HINSTANCE{}, nullptr);
     ASSERT_TRUE(h);
-    // Mapped by the window manager, it shows painted from its first frame.
-    std::unique_ptr<gdi::Bitmap> shot = desk.CaptureScreen(false);
-    ASSERT_TRUE(shot);
-    EXPECT_NE(shot->GetPixel(350, 250) & 0xFFFFFF, 0u) << "black before the first paint";
+    std::unique_ptr<gdi::Bitmap> shot;
     desk.PumpUntil(
         [&] {
             shot = desk.CaptureScreen();
