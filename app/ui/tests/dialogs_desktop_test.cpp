@@ -1,0 +1,125 @@
+// The message box and the splash on a real desktop (Xvfb with the SDL
+// backend), tried as a user would: a yes/no/cancel box over a dialog takes
+// no Enter and no Esc (xdotool), and a real click on "否" closes it with 7;
+// the splash shows at once, a click on its sales line leaves it open and a
+// click elsewhere closes it. Screenshots are left beside the test
+// (appui_message_box_desktop.png, appui_splash_desktop.png).
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/core/mdlMain.h"
+#include "app/core/tests/CoreFixture.h"
+#include "app/ui/frm.h"
+#include "app/ui/frmAbout.h"
+#include "app/ui/frmTips.h"
+#include "flatctls/drawing/FlatButton.h"
+#include "platform/container/Label.h"
+#include "testing/Desktop.h"
+#include "testing/ModalFormDriver.h"
+
+namespace ferlan {
+namespace {
+
+using namespace std::chrono_literals;
+
+POINT ScreenPoint(HWND h, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(h, &p);
+    return p;
+}
+
+std::string N(int v) {
+    return std::to_string(v);
+}
+
+bool ClickAt(testsupport::DesktopSession& desk, POINT p) {
+    return desk.Xdotool({"mousemove", N(p.x), N(p.y), "click", "1"});
+}
+
+// The middle of a windowed control on the screen.
+POINT Middle(container::Control& c) {
+    RECT r{};
+    GetClientRect(c.hWnd(), &r);
+    return ScreenPoint(c.hWnd(), r.right / 2, r.bottom / 2);
+}
+
+class DialogsDesktop : public test::FolderTest {
+protected:
+    void SetUp() override {
+        FolderTest::SetUp();
+        mdlMain::ApplyTheme(1);
+    }
+};
+
+TEST_F(DialogsDesktop, TheBoxTakesNoEnterOrEscAndARealClickOnNoAnswers7) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start()) {
+        GTEST_SKIP() << "No desktop for the message box test: " << desk.Why();
+    }
+    auto owner = std::make_shared<frmTips>();
+    owner->WindowCaption = u"工程说明";
+    owner->Tips = u"本工程共有三个单元。";
+    owner->Show();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(owner->hWnd()) != FALSE; }));
+
+    testsupport::ModalFormDriver driver;
+    bool openAfterKeys = false;
+    std::string focused;
+    driver.Answer<frm>(
+        [&](frm& box) {
+            ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(box.hWnd()) != FALSE; }));
+            desk.PumpUntilIdle();
+            // A click on the prompt gives the box the keyboard and presses nothing.
+            ASSERT_TRUE(ClickAt(desk, ScreenPoint(box.hWnd(), 70, 30)));
+            desk.PumpUntil([&] { return desk.FocusedWindowTitle() == "保存工程"; }, 3000ms);
+            focused = desk.FocusedWindowTitle();
+            ASSERT_TRUE(desk.Xdotool({"key", "Return"}));
+            desk.PumpUntilIdle();
+            ASSERT_TRUE(desk.Xdotool({"key", "Escape"}));
+            desk.PumpUntilIdle();
+            openAfterKeys = box.Loaded() && IsWindowVisible(box.hWnd()) && box.iReturn == 2;
+            EXPECT_TRUE(desk.SaveScreenshot("appui_message_box_desktop.png"));
+            ASSERT_TRUE(ClickAt(desk, Middle(box.cmdNo)));
+        },
+        testsupport::ModalFormDriver::Close::Leave);
+
+    const std::u16string prompt =
+        u"工程“京沪线二标段材料调差”已经修改。\r\n是否在关闭之前保存修改？选择“否”将放弃自上次保存以来的全部修改，"
+        u"选择“取消”回到工程继续编辑。这一行足够长，会在一万一千一百缇处折行显示。";
+    const int16_t answer = ShowMessageBox(prompt, IconStyle::Question, ButtonStyle::YesNoCancel, u"保存工程", 0,
+                                          owner.get());
+    EXPECT_EQ(focused, "保存工程");
+    EXPECT_TRUE(openAfterKeys) << "Enter or Esc closed the box";
+    EXPECT_EQ(answer, 7);
+    owner->Unload();
+    desk.PumpUntilIdle();
+}
+
+TEST_F(DialogsDesktop, TheSplashShowsAtOnceAndARealClickClosesIt) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start()) {
+        GTEST_SKIP() << "No desktop for the splash test: " << desk.Why();
+    }
+    ShowSplash();
+    frmAbout* splash = SplashWindow();
+    ASSERT_NE(splash, nullptr);
+    const HWND h = splash->hWnd();
+    EXPECT_TRUE(IsWindowVisible(h)) << "shown before ShowSplash returns";
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("appui_splash_desktop.png"));
+
+    // The sales line (left 420, top 4260 twips, 8340 × 180) takes no click.
+    ASSERT_TRUE(ClickAt(desk, ScreenPoint(h, (420 + 4170) / 15, (4260 + 90) / 15)));
+    desk.PumpUntilIdle();
+    EXPECT_EQ(SplashWindow(), splash);
+    ASSERT_TRUE(ClickAt(desk, ScreenPoint(h, 60, 60)));
+    EXPECT_TRUE(desk.PumpUntil([] { return SplashWindow() == nullptr; }, 8000ms));
+    CloseSplash();
+    desk.PumpUntilIdle();
+}
+
+} // namespace
+} // namespace ferlan
