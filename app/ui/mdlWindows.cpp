@@ -5,6 +5,7 @@
 #include "app/core/mdlFile.h"
 #include "app/core/mdlMain.h"
 #include "app/ui/frm.h"
+#include "flatctls/drawing/cPixImage.h"
 #include "flatctls/drawing/mdlDeclare.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Files.h"
@@ -133,6 +134,34 @@ void DrawCaptionSeparator(container::Form& form) {
     RECT rest{client.left, band + 2, client.right, client.bottom};
     FillRect(dc, &rest, brush);
     DeleteObject(brush);
+}
+
+void DrawBorderBox(HDC dc, int32_t colour, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                   int32_t innerOpacity, int32_t edgeOpacity) {
+    quensel::cPixImage dot;
+    if (!dot.InitializeDIB(1, 1) || !dot.FillColor(colour)) {
+        return;
+    }
+    auto paint = [&](int32_t x, int32_t y, int32_t w, int32_t h, int32_t opacity) {
+        if (w <= 0 || h <= 0) {
+            return;
+        }
+        pixmora::RenderArgs args;
+        args.destX = x;
+        args.destY = y;
+        args.destWidth = w;
+        args.destHeight = h;
+        args.Opacity = opacity;
+        args.GDIplusBlend = true;
+        args.SetHalfTone = true;
+        dot.Render(dc, args);
+    };
+    const int32_t w = right - left, h = bottom - top;
+    paint(left + 1, top + 1, w - 2, h - 2, innerOpacity);
+    paint(left + 1, top, w - 2, 1, edgeOpacity);
+    paint(left + 1, bottom - 1, w - 2, 1, edgeOpacity);
+    paint(left, top + 1, 1, h - 2, edgeOpacity);
+    paint(right - 1, top + 1, 1, h - 2, edgeOpacity);
 }
 
 } // namespace ferlan::mdlWindows

@@ -61,4 +61,12 @@ cmdbars::CommandBarControl& AddCommandBarControl(cmdbars::CommandBarControls& co
 // two-pixel gradient from the colour darkened by 168 at its top.
 void DrawCaptionSeparator(container::Form& form);
 
+// Paints the rectangle from (left, top) to (right, bottom), right and bottom
+// excluded, in the colour: the inside one pixel in from every side at
+// `innerOpacity` per cent, then the one-pixel border at `edgeOpacity`, the
+// four corner pixels left as they were. (The colour helpers ScaleColor,
+// ColorToVertex and GradientFillRect are quensel::mdlDeclare's.)
+void DrawBorderBox(HDC dc, int32_t colour, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                   int32_t innerOpacity, int32_t edgeOpacity);
+
 } // namespace ferlan::mdlWindows

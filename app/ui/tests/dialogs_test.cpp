@@ -516,10 +516,12 @@ public:
 TEST_F(DialogsTest, TheFramePaintsTheBandInBothThemesAndRaisesAfterPaint) {
     struct Case {
         int32_t style;
-        COLORREF back, bandTop;
+        COLORREF back, bandTop, border;
     };
-    // The band's top row: the back colour scaled by 168 (x - 87 x / 255).
-    const Case cases[] = {{1, RGB(38, 42, 69), RGB(26, 28, 46)}, {0, RGB(237, 244, 250), RGB(157, 161, 165)}};
+    // The band's top row: the back colour scaled by 168 (x - 87 x / 255); the
+    // frame's innermost ring: the theme's border colour at full opacity.
+    const Case cases[] = {{1, RGB(38, 42, 69), RGB(26, 28, 46), RGB(13, 16, 36)},
+                          {0, RGB(237, 244, 250), RGB(157, 161, 165), RGB(125, 129, 154)}};
     for (const Case& c : cases) {
         SCOPED_TRACE("theme " + std::to_string(c.style));
         mdlMain::ApplyTheme(c.style);
@@ -539,6 +541,14 @@ TEST_F(DialogsTest, TheFramePaintsTheBandInBothThemesAndRaisesAfterPaint) {
         EXPECT_EQ(headless.PixelAt(f->hWnd(), 5, 399), c.back);
         EXPECT_EQ(f->BackColor(), c.back);
         EXPECT_TRUE(f->Icon() && f->Icon()->IconHandle()) << "the program's icon";
+        const HWND frame = cmdbars::WindowFrames().FrameWindow(f->hWnd());
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(IsWindowVisible(frame));
+        RECT outer{}, inner{};
+        GetWindowRect(frame, &outer);
+        GetWindowRect(f->hWnd(), &inner);
+        EXPECT_EQ(inner.left - outer.left, 5) << "a frame of 5 pixels";
+        EXPECT_EQ(headless.PixelAt(frame, 4, 50), c.border);
         f->Unload();
     }
 }
@@ -659,6 +669,31 @@ TEST_F(DialogsTest, CommandBarOptionsAndControls) {
     EXPECT_EQ(c.ToolTipText(), u"行高");
     EXPECT_EQ(c.Category(), u"编辑");
     EXPECT_EQ(menu.Controls().Count(), 1);
+}
+
+TEST_F(DialogsTest, ABorderBoxBlendsItsInsideAndItsEdgeAndLeavesTheCorners) {
+    HDC screen = GetDC(HWND{});
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 20);
+    ReleaseDC(HWND{}, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, 20, 20};
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(dc, &all, white);
+    DeleteObject(white);
+    mdlWindows::DrawBorderBox(dc, RGB(0, 0, 0), 2, 2, 12, 12, 50, 100);
+    auto grey = [&](int x, int y) { return GetRValue(GetPixel(dc, x, y)); };
+    EXPECT_EQ(grey(2, 2), 255) << "corner";
+    EXPECT_EQ(grey(11, 11), 255) << "corner";
+    EXPECT_EQ(grey(6, 2), 0) << "top edge";
+    EXPECT_EQ(grey(2, 6), 0) << "left edge";
+    EXPECT_EQ(grey(11, 6), 0) << "right edge, the last column inside";
+    EXPECT_NEAR(grey(6, 6), 128, 2) << "inside at half opacity";
+    EXPECT_EQ(grey(12, 6), 255) << "right excluded";
+    EXPECT_EQ(grey(6, 12), 255) << "bottom excluded";
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
 
 // --- the about window and the splash ---------------------------------------------------------------
