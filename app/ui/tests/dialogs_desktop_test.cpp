@@ -3,7 +3,9 @@
 // no Enter and no Esc (xdotool), and a real click on "否" closes it with 7;
 // the splash shows at once, a click on its sales line leaves it open and a
 // click elsewhere closes it. Screenshots are left beside the test
-// (appui_message_box_desktop.png, appui_splash_desktop.png).
+// (appui_message_box_desktop.png, appui_splash_desktop.png). The number,
+// quantity, theme and text dialogs take typed text and clicks the same way
+// (appui_number_dialog_desktop.png and the others beside them).
 #include <chrono>
 #include <memory>
 #include <string>
@@ -14,9 +16,17 @@
 #include "app/core/tests/CoreFixture.h"
 #include "app/ui/frm.h"
 #include "app/ui/frmAbout.h"
+#include "app/ui/frmCalcQuantities.h"
+#include "app/ui/frmTheme.h"
 #include "app/ui/frmTips.h"
+#include "app/ui/frmValue.h"
 #include "flatctls/drawing/FlatButton.h"
+#include "flatctls/drawing/xAOption.h"
+#include "flatctls/editors/xAComboxA.h"
+#include "flatctls/editors/xATextBox.h"
 #include "platform/container/Label.h"
+#include "platform/container/TextBox.h"
+#include "unictls/UniTextBox.h"
 #include "testing/Desktop.h"
 #include "testing/ModalFormDriver.h"
 
@@ -44,6 +54,18 @@ POINT Middle(container::Control& c) {
     RECT r{};
     GetClientRect(c.hWnd(), &r);
     return ScreenPoint(c.hWnd(), r.right / 2, r.bottom / 2);
+}
+
+// Clicks into an edit, clears it with the keys a user would press and types.
+void Retype(testsupport::DesktopSession& desk, container::Control& edit, int oldLength, const std::string& text) {
+    ASSERT_TRUE(ClickAt(desk, Middle(edit)));
+    desk.PumpUntilIdle();
+    ASSERT_TRUE(desk.Xdotool({"key", "End"}));
+    for (int i = 0; i < oldLength; ++i) {
+        ASSERT_TRUE(desk.Xdotool({"key", "BackSpace"}));
+    }
+    ASSERT_TRUE(desk.Xdotool({"type", "--delay", "40", text}));
+    desk.PumpUntilIdle();
 }
 
 class DialogsDesktop : public test::FolderTest {
@@ -119,6 +141,105 @@ TEST_F(DialogsDesktop, TheSplashShowsAtOnceAndARealClickClosesIt) {
     EXPECT_TRUE(desk.PumpUntil([] { return SplashWindow() == nullptr; }, 8000ms));
     CloseSplash();
     desk.PumpUntilIdle();
+}
+
+TEST_F(DialogsDesktop, TheNumberDialogTakesANumberTypedForReal) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start()) {
+        GTEST_SKIP() << "No desktop for the number dialog test: " << desk.Why();
+    }
+    testsupport::ModalFormDriver driver;
+    std::u16string shown, typed;
+    driver.Answer<frmValue>(
+        [&](frmValue& f) {
+            ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(f.hWnd()) != FALSE; }));
+            desk.PumpUntilIdle();
+            shown = f.txt.Text();
+            Retype(desk, f.txt.Text1(), 5, "12.5");
+            typed = f.txt.Text();
+            EXPECT_TRUE(desk.SaveScreenshot("appui_number_dialog_desktop.png"));
+            ASSERT_TRUE(ClickAt(desk, Middle(f.cmdOk)));
+            desk.PumpUntil([&] { return !f.Loaded(); });
+        },
+        testsupport::ModalFormDriver::Close::Leave);
+    auto f = std::make_shared<frmValue>();
+    f->WindowCaption = u"请输入调差系数";
+    f->Value = 0.125;
+    f->Show(container::vbModal);
+    EXPECT_EQ(shown, u"0.125");
+    EXPECT_EQ(typed, u"12.5");
+    EXPECT_TRUE(f->retOk);
+    EXPECT_DOUBLE_EQ(f->Value, 12.5);
+}
+
+TEST_F(DialogsDesktop, TheQuantityDialogTakesATypedRatio) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start()) {
+        GTEST_SKIP() << "No desktop for the quantity dialog test: " << desk.Why();
+    }
+    testsupport::ModalFormDriver driver;
+    driver.Answer<frmCalcQuantities>(
+        [&](frmCalcQuantities& f) {
+            ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(f.hWnd()) != FALSE; }));
+            desk.PumpUntilIdle();
+            Retype(desk, f.txt.Text1(), 3, "50");
+            EXPECT_TRUE(desk.SaveScreenshot("appui_quantity_dialog_desktop.png"));
+            ASSERT_TRUE(ClickAt(desk, Middle(f.cmdOk)));
+            desk.PumpUntil([&] { return !f.Loaded(); });
+        },
+        testsupport::ModalFormDriver::Close::Leave);
+    auto f = std::make_shared<frmCalcQuantities>();
+    f->Show(container::vbModal);
+    EXPECT_TRUE(f->retOk);
+    EXPECT_DOUBLE_EQ(f->retBiLi, 50);
+    EXPECT_EQ(f->retPointLength, 3);
+}
+
+TEST_F(DialogsDesktop, TheThemeDialogTakesAClickOnTheLightStyle) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start()) {
+        GTEST_SKIP() << "No desktop for the theme dialog test: " << desk.Why();
+    }
+    testsupport::ModalFormDriver driver;
+    bool lightAfterClick = false;
+    driver.Answer<frmTheme>(
+        [&](frmTheme& f) {
+            ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(f.hWnd()) != FALSE; }));
+            desk.PumpUntilIdle();
+            ASSERT_TRUE(ClickAt(desk, ScreenPoint(f.opt0.hWnd(), 8, 10)));
+            lightAfterClick = desk.PumpUntil([&] { return f.opt0.Value() && !f.opt1.Value(); });
+            EXPECT_TRUE(desk.SaveScreenshot("appui_theme_dialog_desktop.png"));
+            ASSERT_TRUE(ClickAt(desk, Middle(f.cmdOk)));
+            desk.PumpUntil([&] { return !f.Loaded(); });
+        },
+        testsupport::ModalFormDriver::Close::Leave);
+    auto f = std::make_shared<frmTheme>();
+    f->Show(container::vbModal);
+    EXPECT_TRUE(lightAfterClick);
+    EXPECT_TRUE(f->retOk);
+    EXPECT_EQ(mdlMain::ReadThemeStyle(), 0);
+}
+
+TEST_F(DialogsDesktop, TheTextViewerClosesOnARealClick) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start()) {
+        GTEST_SKIP() << "No desktop for the text viewer test: " << desk.Why();
+    }
+    testsupport::ModalFormDriver driver;
+    bool closed = false;
+    driver.Answer<frmTips>(
+        [&](frmTips& f) {
+            ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(f.hWnd()) != FALSE; }));
+            desk.PumpUntilIdle();
+            EXPECT_TRUE(desk.SaveScreenshot("appui_text_viewer_desktop.png"));
+            ASSERT_TRUE(ClickAt(desk, Middle(f.cmdCancel)));
+            closed = desk.PumpUntil([&] { return !f.Loaded(); });
+        },
+        testsupport::ModalFormDriver::Close::Leave);
+    auto f = std::make_shared<frmTips>();
+    f->Tips = u"序号\t名称\t规格\t单位\r\n1\t钢轨\t60kg/m\t吨\r\n2\t轨枕\tIII型\t根";
+    f->Show(container::vbModal);
+    EXPECT_TRUE(closed);
 }
 
 } // namespace
