@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "app/core/mdlFunction.h"
 #include "app/core/mdlMain.h"
+#include "app/ui/frm.h"
 #include "app/ui/mdlWindows.h"
 #include "flatctls/drawing/FlatButton.h"
 #include "flatctls/frame/WinMsgHook.h"
+#include "platform/base/Numbers.h"
 #include "platform/cmdbars/FrameService.h"
 #include "platform/container/Resources.h"
 
@@ -167,6 +170,23 @@ void SetDialogButtonLook(quensel::FlatButton& button) {
     button.SetMouseOverForeColor(RGB(0, 0, 0));
     button.SetFontSize(10);
     button.SetFontBold(false);
+}
+
+void SetFixedDialogStyle(container::Form& form) {
+    form.SetBorderStyle(container::vbFixedDialog);
+    form.SetMinButton(false);
+    form.SetMaxButton(false);
+    form.SetShowInTaskbar(false);
+    form.SetStartUpPosition(container::vbStartUpScreen);
+}
+
+std::optional<double> TypedNumber(std::u16string_view text) {
+    const std::u16string cleaned = mdlFunction::StripPunctuation(text, false);
+    return base::IsNumeric(cleaned) ? base::ParseNumber(cleaned) : std::nullopt;
+}
+
+void ShowNotice(std::u16string_view prompt, container::Form* owner) {
+    ShowMessageBox(prompt, IconStyle::Information, ButtonStyle::Ok, u"提示消息", 0, owner);
 }
 
 void SetDialogClientSize(container::Form& form, double width, double height) {

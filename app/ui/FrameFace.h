@@ -22,6 +22,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "platform/cmdbars/CommandBars.h"
 #include "platform/container/Form.h"
@@ -84,6 +86,18 @@ private:
 // The looks every dialog button takes: the lead style, a white face,
 // RGB(228, 228, 228) under the mouse, black text of size 10, not bold.
 void SetDialogButtonLook(quensel::FlatButton& button);
+
+// The window of a fixed dialog: a fixed dialog border without minimize and
+// maximize boxes, not in the task bar, centred on the screen.
+void SetFixedDialogStyle(container::Form& form);
+
+// The number in a typed text: the text without blanks at its ends and
+// without quotation marks, when that is numeric; nothing otherwise.
+std::optional<double> TypedNumber(std::u16string_view text);
+
+// A plain notice of a dialog: the information icon, one "确定" button, the
+// title "提示消息".
+void ShowNotice(std::u16string_view prompt, container::Form* owner);
 
 // Gives the form a client area of that size in twips, its place kept.
 void SetDialogClientSize(container::Form& form, double width, double height);

@@ -52,12 +52,7 @@ frm::frm()
       cmdNo(Controls().Add<BoxButton>(u"cmdNo", {6360, 3420, 1155, 375})),
       cmdCancel(Controls().Add<BoxButton>(u"cmdCancel", {7620, 3420, 1155, 375})) {
     SetCaption(u"提示消息…");
-    SetBorderStyle(container::vbFixedDialog);
-    SetControlBox(true);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetShowInTaskbar(false);
-    SetStartUpPosition(container::vbStartUpScreen);
+    SetFixedDialogStyle(*this);
     SetDialogClientSize(*this, 9072, 4104);
     lbl.SetBackStyle(container::vbTransparent);
     lbl.SetCaption(u"");

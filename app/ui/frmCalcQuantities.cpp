@@ -2,7 +2,6 @@
 
 #include "app/core/mdlFunction.h"
 #include "app/ui/FrameFace.h"
-#include "app/ui/frm.h"
 #include "flatctls/drawing/FlatButton.h"
 #include "flatctls/editors/xAComboxA.h"
 #include "platform/base/Numbers.h"
@@ -17,11 +16,7 @@ frmCalcQuantities::frmCalcQuantities()
       cmdOk(Controls().Add<quensel::FlatButton>(u"cmdOk", {1900, 2400, 1095, 375})),
       cmdCancel(Controls().Add<quensel::FlatButton>(u"cmdCancel", {3100, 2400, 1095, 375})) {
     SetCaption(u"计算数量");
-    SetBorderStyle(container::vbFixedDialog);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetShowInTaskbar(false);
-    SetStartUpPosition(container::vbStartUpScreen);
+    SetFixedDialogStyle(*this);
     SetDialogClientSize(*this, 4560, 3036);
     txt.SetStyle(quensel::DropdownCombo);
     txt.SetText(u"100");
@@ -52,10 +47,9 @@ void frmCalcQuantities::Form_Resize() {
 }
 
 void frmCalcQuantities::Confirm() {
-    const std::u16string text = mdlFunction::StripPunctuation(txt.Text(), false);
-    const std::optional<double> number = base::IsNumeric(text) ? base::ParseNumber(text) : std::nullopt;
+    const std::optional<double> number = TypedNumber(txt.Text());
     if (!number) {
-        ShowMessageBox(u"比例请输入数字！", IconStyle::Information, ButtonStyle::Ok, u"提示消息", 0, this);
+        ShowNotice(u"比例请输入数字！", this);
         return;
     }
     retBiLi = *number;

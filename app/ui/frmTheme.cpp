@@ -19,11 +19,7 @@ frmTheme::frmTheme()
       cmdOk(Controls().Add<quensel::FlatButton>(u"cmdOk", {3000, 2300, 1275, 375})),
       cmdCancel(Controls().Add<quensel::FlatButton>(u"cmdCancel", {4500, 2300, 1275, 375})) {
     SetCaption(u"界面风格");
-    SetBorderStyle(container::vbFixedDialog);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetShowInTaskbar(false);
-    SetStartUpPosition(container::vbStartUpScreen);
+    SetFixedDialogStyle(*this);
     SetDialogClientSize(*this, 6108, 2940);
     opt0.SetCaption(u"淡蓝清新");
     opt1.SetCaption(u"墨铅护眼");

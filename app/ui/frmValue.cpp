@@ -2,10 +2,8 @@
 
 #include "app/core/mdlFunction.h"
 #include "app/ui/FrameFace.h"
-#include "app/ui/frm.h"
 #include "flatctls/drawing/FlatButton.h"
 #include "flatctls/editors/xATextBox.h"
-#include "platform/base/Numbers.h"
 #include "platform/container/Screen.h"
 #include "platform/container/StdFont.h"
 
@@ -16,11 +14,7 @@ frmValue::frmValue()
       txt(Controls().Add<quensel::xATextBox>(u"txt", {1020, 840, 2055, 465})),
       cmdOk(Controls().Add<quensel::FlatButton>(u"cmdOk", {1500, 2400, 1095, 375})),
       cmdCancel(Controls().Add<quensel::FlatButton>(u"cmdCancel", {2700, 2400, 1095, 375})) {
-    SetBorderStyle(container::vbFixedDialog);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetShowInTaskbar(false);
-    SetStartUpPosition(container::vbStartUpScreen);
+    SetFixedDialogStyle(*this);
     SetDialogClientSize(*this, 4104, 3024);
     auto font = std::make_shared<container::StdFont>();
     font->SetName(u"宋体");
@@ -48,10 +42,9 @@ void frmValue::Form_Resize() {
 }
 
 void frmValue::Confirm() {
-    const std::u16string text = mdlFunction::StripPunctuation(txt.Text(), false);
-    const std::optional<double> number = base::IsNumeric(text) ? base::ParseNumber(text) : std::nullopt;
+    const std::optional<double> number = TypedNumber(txt.Text());
     if (!number) {
-        ShowMessageBox(u"请输入数字！", IconStyle::Information, ButtonStyle::Ok, u"提示消息", 0, this);
+        ShowNotice(u"请输入数字！", this);
         return;
     }
     Value = *number;

@@ -99,17 +99,6 @@ Canvas MainIcon(int size) {
     return c;
 }
 
-std::vector<uint8_t> PngFile(const Canvas& c) {
-    pixmora::cPixImageEx image;
-    ToImage(c, image, true);
-    pixmora::ByteArray bytes;
-    if (!image.SaveToStream_PNG(bytes)) {
-        throw std::runtime_error("encoding failed");
-    }
-    bytes.data.resize(bytes.ByteSize());
-    return bytes.data;
-}
-
 // An icon file whose images are stored as PNG files, largest first.
 std::vector<uint8_t> PngIconFile(const std::vector<Canvas>& images) {
     std::vector<std::vector<uint8_t>> pngs;
