@@ -28,6 +28,7 @@ frmTheme::frmTheme()
         font->SetName(u"宋体");
         font->SetSize(9);
         o->SetFont(font);
+        o->SetShowFocusRect(false);
     }
     opt0.Click = [this] { chosen_ = 0; };
     opt1.Click = [this] { chosen_ = 1; };

@@ -26,6 +26,7 @@
 #include "app/ui/frmValue.h"
 #include "app/ui/mdlWindows.h"
 #include "flatctls/drawing/FlatButton.h"
+#include "flatctls/drawing/cPixImage.h"
 #include "flatctls/drawing/xAOption.h"
 #include "flatctls/editors/xAComboxA.h"
 #include "flatctls/editors/xATextBox.h"
@@ -41,6 +42,7 @@
 #include "platform/container/TextBox.h"
 #include "platform/display/Headless.h"
 #include "platform/gdi/Fonts.h"
+#include "testing/FakeContainer.h"
 #include "testing/ModalFormDriver.h"
 #include "testing/UiDriver.h"
 
@@ -584,6 +586,31 @@ TEST_F(DialogsTest, WithoutTheShadeTheDialogGetsNoBandAndTheBoxNoIcon) {
     EXPECT_EQ(headless.PixelAt(box.hWnd(), 16 + 6, box.IconTop() + 16), RGB(38, 42, 69));
 }
 
+TEST_F(DialogsTest, TheShadeSettingIsKeptInTheHostsBagAndADesignerGetsNoFrame) {
+    auto host = std::make_shared<testsupport::FakeContainer>();
+    container::PropertyBag off;
+    off.WriteProperty(u"PaintParentFormShadeRegion", false, true);
+    host->SetStored(u"FrameFace1", off);
+    FrameFace& stored = host->Controls().Add<FrameFace>(u"FrameFace1");
+    FrameFace& fresh = host->Controls().Add<FrameFace>(u"FrameFace2");
+    EXPECT_FALSE(stored.PaintParentFormShadeRegion());
+    EXPECT_TRUE(fresh.PaintParentFormShadeRegion());
+    fresh.SetPaintParentFormShadeRegion(false);
+    host->SaveAll();
+    ASSERT_NE(host->Stored(u"FrameFace2"), nullptr);
+    EXPECT_FALSE(static_cast<bool>(host->Stored(u"FrameFace2")->ReadProperty(u"PaintParentFormShadeRegion", true)));
+    EXPECT_TRUE(cmdbars::WindowFrames().IsRegistered(host->ContainerWindow())) << "at run time";
+    host->Unload();
+
+    auto designer = std::make_shared<testsupport::FakeContainer>();
+    designer->SetUserMode(false);
+    const OLE_COLOR before = designer->BackColor();
+    designer->Controls().Add<FrameFace>(u"FrameFace1");
+    EXPECT_FALSE(cmdbars::WindowFrames().IsRegistered(designer->ContainerWindow()));
+    EXPECT_EQ(designer->BackColor(), before);
+    designer->Unload();
+}
+
 // --- the window routines ------------------------------------------------------------------------
 
 TEST_F(DialogsTest, TheOpenDialogHasItsTitleFilterAndOptionsAndWantsAnExistingFile) {
@@ -736,6 +763,34 @@ TEST_F(DialogsTest, TheLightSplashHasItsBorderColourAndTheMainWindowClosesIt) {
               u"cclogo_0.png");
     CloseSplash();
     EXPECT_EQ(SplashWindow(), nullptr);
+}
+
+TEST_F(DialogsTest, TheSplashDrawsTheWallpaperUnderTheVeilAndTheLogoInTheMiddleOfItsTopTwoThirds) {
+    // A red wallpaper and a green 40 × 20 logo in the program's styles folder.
+    auto save = [](int w, int h, COLORREF colour, const std::u16string& path) {
+        quensel::cPixImage picture;
+        ASSERT_TRUE(picture.InitializeDIB(w, h));
+        ASSERT_TRUE(picture.FillColor(static_cast<int32_t>(colour)));
+        std::filesystem::create_directories(base::ToPath(path).parent_path());
+        ASSERT_TRUE(picture.SaveToFile_PNG(path, false));
+    };
+    mdlMain::ApplyTheme(1);
+    save(64, 64, RGB(255, 0, 0), mdlMain::WallpaperPath());
+    save(40, 20, RGB(0, 255, 0), mdlMain::Theme().LogoPicturePath);
+    ShowSplash();
+    ASSERT_NE(SplashWindow(), nullptr);
+    const HWND h = SplashWindow()->hWnd();
+    // 612 × 344 pixels: the logo at ((612 - 40) / 2, (2 × 344 / 3 - 20) / 2) = (286, 105).
+    EXPECT_EQ(headless.PixelAt(h, 286, 105), RGB(0, 255, 0));
+    EXPECT_EQ(headless.PixelAt(h, 325, 124), RGB(0, 255, 0));
+    EXPECT_NE(headless.PixelAt(h, 285, 105), RGB(0, 255, 0));
+    EXPECT_NE(headless.PixelAt(h, 286, 125), RGB(0, 255, 0));
+    // Elsewhere the wallpaper shows through the veil at 14 %: red over the back colour (38, 42, 69).
+    const COLORREF veiled = headless.PixelAt(h, 100, 300);
+    EXPECT_NEAR(GetRValue(veiled), 38 * 0.86 + 255 * 0.14, 3);
+    EXPECT_NEAR(GetGValue(veiled), 42 * 0.86, 3);
+    EXPECT_NEAR(GetBValue(veiled), 69 * 0.86, 3);
+    CloseSplash();
 }
 
 TEST_F(DialogsTest, TheAboutCommandShowsTheWindowModally) {
