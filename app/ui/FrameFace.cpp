@@ -16,7 +16,7 @@ namespace ferlan {
 
 namespace {
 
-// The frame-service option the dialogs set, and the numbers of their shade.
+// The frame-service option the dialogs set.
 constexpr int32_t kFrameServiceOption = 18;
 
 } // namespace
