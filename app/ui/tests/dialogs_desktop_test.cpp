@@ -3,7 +3,8 @@
 // no Enter and no Esc (xdotool), and a real click on "否" closes it with 7;
 // the splash shows at once, a click on its sales line leaves it open and a
 // click elsewhere closes it. Screenshots are left beside the test
-// (appui_message_box_desktop.png, appui_splash_desktop.png). The number,
+// (appui_message_box_desktop.png, appui_splash_desktop.png); the box also
+// under a window manager (appui_message_box_openbox_desktop.png). The number,
 // quantity, theme and text dialogs take typed text and clicks the same way
 // (appui_number_dialog_desktop.png and the others beside them).
 #include <chrono>
@@ -76,9 +77,14 @@ protected:
     }
 };
 
-TEST_F(DialogsDesktop, TheBoxTakesNoEnterOrEscAndARealClickOnNoAnswers7) {
+// The box is tried on the bare server and under a window manager.
+class MessageBoxDesktop : public DialogsDesktop, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MessageBoxDesktop, TheBoxTakesNoEnterOrEscAndARealClickOnNoAnswers7) {
     testsupport::DesktopSession desk;
-    if (!desk.Start()) {
+    testsupport::DesktopOptions options;
+    options.windowManager = GetParam();
+    if (!desk.Start(options)) {
         GTEST_SKIP() << "No desktop for the message box test: " << desk.Why();
     }
     auto owner = std::make_shared<frmTips>();
@@ -103,7 +109,8 @@ TEST_F(DialogsDesktop, TheBoxTakesNoEnterOrEscAndARealClickOnNoAnswers7) {
             ASSERT_TRUE(desk.Xdotool({"key", "Escape"}));
             desk.PumpUntilIdle();
             openAfterKeys = box.Loaded() && IsWindowVisible(box.hWnd()) && box.iReturn == 2;
-            EXPECT_TRUE(desk.SaveScreenshot("appui_message_box_desktop.png"));
+            EXPECT_TRUE(desk.SaveScreenshot(GetParam() ? "appui_message_box_openbox_desktop.png"
+                                                       : "appui_message_box_desktop.png"));
             ASSERT_TRUE(ClickAt(desk, Middle(box.cmdNo)));
         },
         testsupport::ModalFormDriver::Close::Leave);
@@ -119,6 +126,9 @@ TEST_F(DialogsDesktop, TheBoxTakesNoEnterOrEscAndARealClickOnNoAnswers7) {
     owner->Unload();
     desk.PumpUntilIdle();
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, MessageBoxDesktop, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Openbox" : "Bare"); });
 
 TEST_F(DialogsDesktop, TheSplashShowsAtOnceAndARealClickClosesIt) {
     testsupport::DesktopSession desk;
