@@ -5,13 +5,21 @@
 
 namespace ferlan {
 
+std::u16string ErrorBoxPrompt(int32_t number, std::u16string_view description, std::u16string_view source) {
+    return u"代码： " + base::CStr(static_cast<int64_t>(number)) + u"\r\n描述： " + std::u16string(description) +
+           u"\r\n模块： " + std::u16string(source);
+}
+
+std::u16string ErrorBoxTitle(std::u16string_view label) {
+    return u"Error[" + std::u16string(label) + u"]";
+}
+
 void MessageService::ShowError(int32_t number, std::u16string_view description, std::u16string_view source,
                                std::u16string_view label) noexcept {
     try {
         SetMousePointer(MousePointer::Normal);
-        const std::u16string prompt = u"代码： " + base::CStr(static_cast<int64_t>(number)) + u"\r\n描述： " +
-                                      std::u16string(description) + u"\r\n模块： " + std::u16string(source);
-        ShowMessage(prompt, IconStyle::Alert, ButtonStyle::Ok, u"Error[" + std::u16string(label) + u"]");
+        ShowMessage(ErrorBoxPrompt(number, description, source), IconStyle::Alert, ButtonStyle::Ok,
+                    ErrorBoxTitle(label));
     } catch (...) {
         // The error box is the last resort: nothing is left to report a failure to.
     }

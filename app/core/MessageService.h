@@ -42,6 +42,10 @@ struct StatusValues {
 // The context menus of the main window, by their place in its menu frame.
 enum class ContextMenu { RowEdit = 1, UnitManage = 2 };
 
+// The text and the title of the error box, for every window that shows one.
+std::u16string ErrorBoxPrompt(int32_t number, std::u16string_view description, std::u16string_view source);
+std::u16string ErrorBoxTitle(std::u16string_view label);
+
 class MessageService {
 public:
     virtual ~MessageService() = default;

@@ -166,17 +166,6 @@ std::vector<uint8_t> BmpFile(const Canvas& c) {
     return f;
 }
 
-std::vector<uint8_t> PngFile(const Canvas& c) {
-    pixmora::cPixImageEx image;
-    ToImage(c, image, true);
-    pixmora::ByteArray bytes;
-    if (!image.SaveToStream_PNG(bytes)) {
-        throw std::runtime_error("encoding failed");
-    }
-    bytes.data.resize(bytes.ByteSize());
-    return bytes.data;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {

@@ -200,6 +200,18 @@ inline void ToImage(const Canvas& c, pixmora::cPixImageEx& image, bool keepAlpha
     }
 }
 
+// The canvas as a PNG file with its alpha.
+inline std::vector<uint8_t> PngFile(const Canvas& c) {
+    pixmora::cPixImageEx image;
+    ToImage(c, image, true);
+    pixmora::ByteArray bytes;
+    if (!image.SaveToStream_PNG(bytes)) {
+        throw std::runtime_error("encoding failed");
+    }
+    bytes.data.resize(bytes.ByteSize());
+    return bytes.data;
+}
+
 // Writes the bytes to the file, making its folder.
 inline void Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::filesystem::create_directories(path.parent_path());
