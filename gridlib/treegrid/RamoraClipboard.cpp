@@ -36,6 +36,11 @@ char16_t FoldAscii(char16_t c) {
 
 // Appends a cell's text without TAB characters, and without CR ones when asked.
 void AppendCell(Str& out, const Str& text, bool dropCr) {
+    const char16_t* dropped = dropCr ? u"\t\r" : u"\t";
+    if (text.find_first_of(dropped) == Str::npos) {
+        out += text;
+        return;
+    }
     for (char16_t c : text)
         if (c != Tab && !(dropCr && c == Cr))
             out.push_back(c);
@@ -178,6 +183,9 @@ void Ramora::CopyCellBlock(int16_t& KeyCode) {
         if (c == 0 || (c >= 1 && c <= region->Cols() && region->HeaderCol_Visible(c)))
             cols.push_back(c);
     const bool dropCr = last > first || listed.size() > 1;
+    std::vector<int32_t> types;
+    for (int32_t c : cols)
+        types.push_back(c == 0 ? -1 : region->HeaderCol_ColType(c));
     Str out;
     bool firstLine = true;
     for (int32_t n = first; n <= last; ++n) {
@@ -185,19 +193,20 @@ void Ramora::CopyCellBlock(int16_t& KeyCode) {
             continue;
         if (!firstLine)
             out += CrLf;
+        else if (last > first)
+            out.reserve(static_cast<std::size_t>(last - first + 1) * (cols.size() * 8 + 2)); // a guess, grown as needed
         firstLine = false;
-        bool firstCell = true;
-        for (int32_t c : cols) {
-            if (!firstCell)
+        for (std::size_t k = 0; k < cols.size(); ++k) {
+            const int32_t c = cols[k];
+            if (k > 0)
                 out.push_back(Tab);
-            firstCell = false;
             if (c == 0) {
                 AppendCell(out, region->Node_Note(n), dropCr);
                 AppendCell(out, region->Node_Text(n), dropCr);
                 AppendCell(out, region->Node_PostNote(n), dropCr);
                 continue;
             }
-            switch (region->HeaderCol_ColType(c)) {
+            switch (types[k]) {
             case xColTextStreamString:
             case xColTextStreamNumeric:
                 AppendCell(out, region->SubItem_Note(n, c), dropCr);
