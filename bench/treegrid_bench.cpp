@@ -18,12 +18,27 @@
 // repainted grid (the bar's event relayed: the main region scrolled, the
 // master redraw), at 16 places, 100,000 rows against 100; the ratio must
 // stay at or below 1.1.
+//
+// The fourth pair times Ctrl+C of a cell block of 10,000 rows by 10 columns
+// (the text built cell by cell and put on the clipboard) against a plain join
+// of the same strings, read from the store, with TAB and CR LF; the ratio
+// must stay at or below 2.
+//
+// The fifth pair times a paste of 1,000 rows by 5 cells with Ctrl+V
+// into the grid behind a project session (the grid's Paste raising the cell
+// events into the session, which stores and recomputes) against the same
+// session's paste with a grid that calls the session's cell events directly
+// for the same cells; the ratio must stay at or below 1.5.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "Pair.h"
+#include "app/core/tests/SessionFixture.h"
+#include "app/ui/UnitGrid.h"
+#include "gridlib/services/ClipboardObject.h"
+#include "gridlib/services/mdlDeclare.h"
 #include "gridlib/services/cText.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "gridlib/treegrid/ScrollLayout.h"
@@ -219,5 +234,137 @@ void BM_ThumbMovePair(benchmark::State& state) {
     RunAt16Places(state, &EditedGrid::ThumbAt);
 }
 BENCHMARK(BM_ThumbMovePair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+// --- cell-block copy --------------------------------------------------------------------------------
+
+constexpr int32_t CopyRows = 10000, CopyCols = 10;
+
+void BM_CopyBlockPair(benchmark::State& state) {
+    display::Headless headless;
+    auto form = std::make_shared<container::Form>();
+    form->Move(0, 0, 18600, 11400);
+    const container::PropertyBag empty;
+    Ramora& grid = form->Controls().Add<Ramora>(u"grid", {0, 0, 18000, 10800}, &empty);
+    form->Show();
+    headless.Pump();
+    SuperNodes& s = *grid.MainNodes();
+    s.Initialize(CopyRows, CopyCols);
+    for (int32_t c = 1; c <= CopyCols; ++c)
+        s.SetCol(c, u"c", u"C", 900, 0, xColTextStreamNumeric, xAlignRight, xEditText);
+    s.SetMultiSelected(true);
+    for (int32_t r = 1; r <= CopyRows; ++r) {
+        s.Add(xRelationLast, 0, {}, u"钢筋");
+        for (int32_t c = 1; c <= CopyCols; ++c)
+            s.SetSubItem_Text(r, c, u"4850." + Str(1, char16_t(u'0' + c)) + u"0");
+    }
+    s.SetNode_Selected(1, true);
+    grid.SetActiveColIndex(1);
+    grid.SetMultiSelectedArea(s, 1, CopyRows);
+    grid.SetMultiSelectedCols(1, CopyCols);
+    benchpair::RunPair(
+        state,
+        [&] {
+            int16_t key = 67, shift = 2;
+            grid.KeyDown(key, shift);
+        },
+        [&] {
+            Str out;
+            for (int32_t r = 1; r <= CopyRows; ++r) {
+                if (r > 1)
+                    out += u"\r\n";
+                for (int32_t c = 1; c <= CopyCols; ++c) {
+                    if (c > 1)
+                        out.push_back(u'\t');
+                    out += s.SubItem_Text(r, c);
+                }
+            }
+            benchmark::DoNotOptimize(out.data());
+        });
+    form->Unload();
+    headless.Pump();
+}
+BENCHMARK(BM_CopyBlockPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+// --- a paste through the project session ------------------------------------------------------------
+
+constexpr int32_t PasteRows = 1000;
+
+// A new project whose current unit holds `rows` rows, shown through a session
+// over `grid` (message boxes and the tabs of `window`).
+struct PasteProject {
+    PasteProject(ferlan::MainGrid& grid, ferlan::UnitTabs& tabs, ferlan::test::FakeWindow& window, int32_t rows)
+        : store(ferlan::test::DatabaseFromSql("model.sql"), u"bench") {
+        store.CreateNew();
+        db::Connection& c = store.DataConn();
+        unit = c.ExecuteScalar(u"SELECT CCKey FROM CCMain").AsText();
+        c.Execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                  u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, Title, DH, ProvideMethod, Quantities, "
+                  u"BudgetPrice, CurrentPrice) SELECT ?, 'r' || i, i, '', 1000 + i, '自购', 10, 100, 100 FROM n",
+                  {db::Value(int64_t{rows}), unit});
+        c.Execute(u"UPDATE CCInfos SET CurrentCCKey=?", {unit});
+        session = std::make_unique<ferlan::ProjectSession>(store, grid, tabs, window);
+        session->LoadCCTabs();
+        session->BuildMainGridColumns(session->GetCurrentCCKey());
+        session->LoadPriceRows();
+        session->SetValueProc();
+    }
+    ferlan::ProjectStore store;
+    std::u16string unit;
+    std::unique_ptr<ferlan::ProjectSession> session;
+};
+
+// Five cells from the category on (category, unit, supply method and the
+// two quantities: shown, editable and in index order), one row a line.
+Str PasteBlock() {
+    Str text;
+    for (int32_t r = 0; r < PasteRows; ++r)
+        text += u"材料\tt\t自购\t12\t11\r\n";
+    return text;
+}
+
+void BM_PasteThroughSessionPair(benchmark::State& state) {
+    display::Headless headless;
+    auto form = std::make_shared<container::Form>();
+    form->Move(0, 0, 18600, 11400);
+    const container::PropertyBag empty;
+    Ramora& grid = form->Controls().Add<Ramora>(u"grid", {0, 0, 18000, 10800}, &empty);
+    form->Show();
+    headless.Pump();
+    const Str block = PasteBlock();
+    {
+        ferlan::UnitGrid adapter(grid);
+        ferlan::test::FakeWindow gridMessages;
+        PasteProject project(adapter, adapter, gridMessages, PasteRows);
+        adapter.Connect(*project.session);
+        SuperNodes& nodes = *grid.MainNodes();
+        const int32_t first = nodes.GetColIndexByColKey(u"DHClass", 1);
+
+        ferlan::test::FakeWindow direct;
+        PasteProject reference(direct, direct, direct, PasteRows);
+        direct.session = reference.session.get();
+        direct.selection = {1};
+        direct.activeCol = direct.nodes.GetColIndexByColKey(u"DHClass", 1);
+        direct.clipboard = block;
+
+        benchpair::RunTimedPair(
+            state,
+            [&] {
+                auto clip = mdlDeclare::GetClipboardObject();
+                clip->Clear();
+                clip->SetText(block);
+                nodes.SetNode_Selected(1, true);
+                grid.SetActiveColIndex(first);
+                return benchpair::MillisecondsOf([&] {
+                    int16_t key = 86, shift = 2;
+                    grid.KeyDown(key, shift);
+                });
+            },
+            [&] { return benchpair::MillisecondsOf([&] { reference.session->PasteProc(); }); });
+        adapter.Disconnect();
+    }
+    form->Unload();
+    headless.Pump();
+}
+BENCHMARK(BM_PasteThroughSessionPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 } // namespace

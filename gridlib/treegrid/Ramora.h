@@ -492,6 +492,83 @@ public:
     int32_t EdittingBottomCellIndex() const { return edittingBottomCellIndex_; }
     int32_t EdittingBottomNodesKeyIndex() const { return edittingBottomNodesKeyIndex_; }
 
+    // --- keyboard, cell-block copy and paste, node moves, row navigation -------------------------------
+    // (RamoraKeys.cpp, RamoraClipboard.cpp, RamoraMoveNodes.cpp, RamoraNavigation.cpp)
+    // The key-down and key-press handling that the control's own keys, the
+    // main scroll bars' keys and a host forwarding keys all reach. Each raises
+    // the control's event of that name first: a handler may change the key,
+    // or set it to 0 to swallow it.
+    void KeyDown(int16_t& KeyCode, int16_t& Shift);
+    void KeyPress(int16_t& KeyAscii);
+    // The key-press code that opens the editor of the active cell empty.
+    static constexpr int16_t ClearKeyCode = 999;
+    // Spreads the clipboard block (TAB between cells, CR LF between rows) over
+    // the own rows of the selected node's region from the selected row and the
+    // shown columns from the active column on; every cell raises the events of
+    // a typed commit. Nothing is written when the active column is not shown.
+    // No redraw.
+    bool Paste();
+    // Spaces, then trailing CR and LF, then spaces again off both ends.
+    static void TrimClipboardTextArray(Str& sClipText);
+    // A non-empty text split at every delimiter (letter case ignored); an empty one gives one empty piece.
+    static void SplitText(const Str& text, const Str& delimiter, std::vector<Str>& result);
+    // True or False in any case, or a number (0 False); anything else False.
+    static bool TextToBoolean(const Str& text);
+    // One node (with its subtree) one step; True when it moved.
+    bool MoveNode(SuperNodes& NodesRegion, const std::shared_ptr<SuperNode>& Node,
+                  xNodeMoveDirectionConstants iDirection, bool DontRaiseEvent);
+    // Equal indexes move that node; different ones move the selected run of
+    // childless siblings, which then becomes the cell area.
+    bool MoveNodes(SuperNodes& NodesRegion, int32_t fromIndex, int32_t toIndex, xNodeMoveDirectionConstants Direction,
+                   bool DontRaiseEvent);
+    bool MoveSelectedNodes(xNodeMoveDirectionConstants Direction, int32_t& retParentNodesKeyIndex);
+    // The moved node, or none when it did not move; no event, no repaint.
+    std::shared_ptr<SuperNode> MoveNodeLeft(const std::shared_ptr<SuperNode>& sNode);
+    std::shared_ptr<SuperNode> MoveNodeRight(const std::shared_ptr<SuperNode>& sNode);
+    std::shared_ptr<SuperNode> MoveNodeUp(const std::shared_ptr<SuperNode>& sNode);
+    std::shared_ptr<SuperNode> MoveNodeDown(const std::shared_ptr<SuperNode>& sNode);
+    // Selects the node of the next (previous) standing row of the selected
+    // node's region and scrolls one row when it would leave the window.
+    bool SelectNextNode();
+    bool SelectPreviousNode();
+    // The node indexes of the first and last rows the window shows (0 beyond the rows).
+    void GetNodesWindowStartEndNodeIndex(SuperNodes& NodesRegion, int32_t& retStartNodeIndex,
+                                         int32_t& retEndNodeIndex);
+    // Copies one nested store into another; nothing unless both are nested.
+    void CopySubNodes(SuperNodes& fromNodes, SuperNodes& toNodes);
+    // The cell area's anchor and far column (either order), as mouse selection and paste leave them.
+    int32_t MultiSelectedFromColIndex() const { return multiSelectedFromColIndex_; }
+    int32_t MultiSelectedToColIndex() const { return multiSelectedToColIndex_; }
+    void SetMultiSelectedCols(int32_t fromColIndex, int32_t toColIndex) {
+        multiSelectedFromColIndex_ = fromColIndex;
+        multiSelectedToColIndex_ = toColIndex;
+    }
+
+protected:
+    void UserControl_KeyDown(int16_t& KeyCode, int16_t& Shift) override;
+    void UserControl_KeyPress(int16_t& KeyAscii) override;
+    void UserControl_KeyUp(int16_t& KeyCode, int16_t& Shift) override;
+
+private:
+    void KeyDownCommand(int16_t& KeyCode, int16_t& Shift);
+    void KeyPressCommand(int16_t& KeyAscii);
+    void EnterCommand();
+    void MoveActiveCol(bool toRight);
+    void ToggleActiveCheck(SuperNodes& region, const std::shared_ptr<SuperNode>& node);
+    // The clipboard commands of the keys (KeyCode becomes 0 at their end).
+    void CopyRegionText(bool withHeader, int16_t& KeyCode);
+    void CopyCellBlock(int16_t& KeyCode);
+    void CopyFormula(int16_t& KeyCode);
+    void CopyRowsOfSelection(int16_t& KeyCode);
+    void CopyRegionOwnRows(bool withHeader, int16_t& KeyCode);
+    void PasteKey(int16_t& KeyCode);
+    // The selected node's region and the first and last node of the rows to copy; null when nothing is copied.
+    SuperNodes* CopiedRows(int32_t& first, int32_t& last) const;
+    static void PutOnClipboard(const Str& text);
+    bool CanMoveSelectedNodes(xNodeMoveDirectionConstants Direction, int32_t& retFrom, int32_t& retTo);
+    bool SelectNeighbourNode(int32_t step);
+
+public:
     // --- library-internal operations
     // -----------------------------------------------------------------------------
     int32_t GetRightNodesAreaWidth() const;

@@ -404,6 +404,69 @@ void BindRegionMethods(Bindings& b) {
     })
 }
 
+// The keyboard, the clipboard, node moves and row navigation.
+void BindKeysClipboardAndMoves(Bindings& b) {
+    BIND_CALL(KeyDown, {
+        int16_t KeyCode = A(a, 0).ToInteger(), Shift = A(a, 1).ToInteger();
+        G(o).KeyDown(KeyCode, Shift);
+        a[0] = KeyCode;
+        a[1] = Shift;
+        return Variant();
+    })
+    BIND_CALL(KeyPress, {
+        int16_t KeyAscii = A(a, 0).ToInteger();
+        G(o).KeyPress(KeyAscii);
+        a[0] = KeyAscii;
+        return Variant();
+    })
+    BIND_CALL(Paste, { return G(o).Paste(); })
+    BIND_CALL(TrimClipboardTextArray, {
+        (void)o;
+        Str text = A(a, 0).ToString();
+        Ramora::TrimClipboardTextArray(text);
+        a[0] = text;
+        return Variant();
+    })
+    BIND_CALL(MoveNode, {
+        const auto direction = static_cast<xNodeMoveDirectionConstants>(A(a, 2).ToLong());
+        return G(o).MoveNode(NodesArg(a, 0), ObjectArg<SuperNode>(a, 1), direction,
+                             a.size() > 3 && a[3].ToBoolean());
+    })
+    BIND_CALL(MoveNodes, {
+        const auto direction = static_cast<xNodeMoveDirectionConstants>(A(a, 3).ToLong());
+        return G(o).MoveNodes(NodesArg(a, 0), A(a, 1).ToLong(), A(a, 2).ToLong(), direction,
+                              a.size() > 4 && a[4].ToBoolean());
+    })
+    BIND_CALL(MoveSelectedNodes, {
+        int32_t key = a.size() > 1 ? a[1].ToLong() : 0;
+        const bool moved = G(o).MoveSelectedNodes(static_cast<xNodeMoveDirectionConstants>(A(a, 0).ToLong()), key);
+        if (a.size() > 1)
+            a[1] = key;
+        return moved;
+    })
+#define BIND_MOVE(name)                                                                                      \
+    BIND_CALL(name, {                                                                                        \
+        std::shared_ptr<SuperNode> moved = G(o).name(ObjectArg<SuperNode>(a, 0));                            \
+        return NodeObject::Of(moved, u"SuperNode");                       \
+    })
+    BIND_MOVE(MoveNodeLeft)
+    BIND_MOVE(MoveNodeRight)
+    BIND_MOVE(MoveNodeUp)
+    BIND_MOVE(MoveNodeDown)
+#undef BIND_MOVE
+    BIND_CALL(GetNodesWindowStartEndNodeIndex, {
+        int32_t first = A(a, 1).ToLong(), last = A(a, 2).ToLong();
+        G(o).GetNodesWindowStartEndNodeIndex(NodesArg(a, 0), first, last);
+        a[1] = first;
+        a[2] = last;
+        return Variant();
+    })
+    BIND_CALL(CopySubNodes, {
+        G(o).CopySubNodes(NodesArg(a, 0), NodesArg(a, 1));
+        return Variant();
+    })
+}
+
 Bindings MakeBindings() {
     Bindings b;
     BindState(b);
@@ -415,6 +478,7 @@ Bindings MakeBindings() {
     BindEditing(b);
     BindTabs(b);
     BindRegionMethods(b);
+    BindKeysClipboardAndMoves(b);
     return b;
 }
 

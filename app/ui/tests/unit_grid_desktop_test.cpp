@@ -2,7 +2,10 @@
 // backend): a grid made by name on a form shows a project through its
 // session; a real click on a sheet tab switches the unit, a click on the
 // vertical bar's arrow and a drag of its thumb scroll the rows. A screenshot
-// is left beside the test (appui_unit_grid_desktop.png).
+// is left beside the test (appui_unit_grid_desktop.png). Cells copied from a
+// spreadsheet (TAB and LF, put on the X clipboard by xclip) and pasted with a
+// real Ctrl+V land as price rows, and a real typed digit on the active cell
+// opens its editor with that digit (appui_unit_grid_desktop_paste.png).
 #include <chrono>
 #include <memory>
 #include <string>
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/tests/SampleProject.h"
+#include "gridlib/services/cText.h"
 #include "gridlib/Tavorin.h"
 #include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/Ramora.h"
@@ -94,6 +98,70 @@ TEST_F(UnitGridDesktop, AClickOnATabSwitchesTheUnitAndTheVerticalBarScrollsTheRo
         EXPECT_EQ(project.Session().GetCurrentCCKey(), project.unit);
         desk.PumpUntilIdle();
         EXPECT_TRUE(desk.SaveScreenshot("appui_unit_grid_desktop_tab.png"));
+        adapter.Disconnect();
+    }
+    form->Unload();
+    desk.PumpUntilIdle();
+}
+
+TEST_F(UnitGridDesktop, SpreadsheetCellsPastedWithCtrlVLandAsRowsAndATypedDigitOpensTheEditor) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << "No desktop for the unit grid test: " << desk.Why();
+    if (testsupport::FindProgram("xclip").empty())
+        GTEST_SKIP() << "xclip is not installed";
+    tavorin::mdlThemeColor::ThemeName.clear();
+    ASSERT_EQ(tavorin::Library().DllRegisterServer(), S_OK);
+    auto form = std::make_shared<container::Form>();
+    form->SetCaption(u"Ferlan paste");
+    form->SetBorderStyle(container::vbFixedSingle);
+    form->Move(1500, 1500, 9600, 5400);
+    const container::PropertyBag empty;
+    auto& grid = static_cast<Ramora&>(
+        form->Controls().Add(u"RamoraLib.Ramora", u"grid", {150, 150, 9000, 4500}, &empty));
+    grid.SetTabStyle(true);
+    UnitGrid adapter(grid);
+    {
+        test::SampleProject project(adapter);
+        project.Conn().Execute(u"UPDATE CCInfos SET CurrentCCKey=?", {project.unit});
+        form->Show();
+        ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+        project.Show();
+        grid.Refresh();
+        desk.PumpUntilIdle();
+        tavorin::SuperNodes& nodes = *grid.MainNodes();
+        ASSERT_EQ(nodes.Count(), 3);
+        const int32_t price = nodes.GetColIndexByColKey(u"CurrentPrice", 1);
+        const auto cell = [&](int32_t row) { return nodes.SubItem_Text(row, price); };
+
+        // The price cell of the first row is the active cell; the grid has the focus.
+        nodes.SetNode_Selected(1, true);
+        grid.SetActiveColIndex(price);
+        ::SetFocus(grid.hWnd());
+        grid.Refresh();
+        desk.PumpUntilIdle();
+        ASSERT_TRUE(desk.Shell("printf '112\\n90\\n77\\n' | xclip -selection clipboard -i"));
+        ASSERT_TRUE(desk.Xdotool({"key", "--delay", "80", "ctrl+v"}));
+        ASSERT_TRUE(desk.PumpUntil([&] { return cell(1) == u"112" && cell(2) == u"90" && cell(3) == u"77"; },
+                                   8000ms))
+            << "the three rows, at " << std::string(cell(1).begin(), cell(1).end());
+        EXPECT_EQ(project.Conn().ExecuteScalar(u"SELECT CurrentPrice FROM CCPrices WHERE RecordKey='B'").AsDouble(),
+                  90);
+        EXPECT_EQ(nodes.SubItem_Text(1, nodes.GetColIndexByColKey(u"Percent", 1)), u"+12");
+
+        // A digit typed on the active cell opens its editor with that digit.
+        nodes.SetNode_Selected(3, true);
+        grid.SetActiveColIndex(price);
+        ::SetFocus(grid.hWnd());
+        desk.PumpUntilIdle();
+        ASSERT_TRUE(desk.Xdotool({"type", "--delay", "80", "5"}));
+        tavorin::cText& box = grid.cTxt();
+        ASSERT_TRUE(desk.PumpUntil([&] { return box.Visible() && box.Text() == u"5"; }, 8000ms));
+        EXPECT_EQ(grid.EdittingNode()->Index(), 3);
+        EXPECT_EQ(grid.EdittingColIndex(), price);
+        desk.PumpUntilIdle();
+        EXPECT_TRUE(desk.SaveScreenshot("appui_unit_grid_desktop_paste.png"));
+        grid.NotifyEdittingDone(false, true);
         adapter.Disconnect();
     }
     form->Unload();

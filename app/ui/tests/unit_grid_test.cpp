@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/tests/SampleProject.h"
+#include "gridlib/services/ClipboardObject.h"
 #include "gridlib/services/cText.h"
+#include "gridlib/services/mdlDeclare.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/display/Headless.h"
 #include "testing/FakeContainer.h"
@@ -172,6 +174,75 @@ TEST_F(UnitGridTest, DeletingRowsRemovesTheSelectedRowOrTheSelectedBlock) {
     EXPECT_EQ(project->Conn().ExecuteScalar(u"SELECT COUNT(*) FROM CCPrices WHERE CCKey=?", {project->unit}).AsLong(),
               0);
     EXPECT_TRUE(project->messages.ErrorTitles().empty());
+}
+
+// Ctrl+V on the grid reaches the session, which pastes through the grid's
+// own Paste: every pasted price raises the cell events into the session,
+// which stores the numbers, keeps the computed columns (locked, never
+// written), recomputes the rows and the unit's totals, all in one
+// transaction; the block stops at the last row.
+TEST_F(UnitGridTest, APastedBlockOfPricesStoresTheNumbersAndRecomputesInOneTransaction) {
+    project->Show();
+    ClickTab(2);
+    std::vector<int> depths;
+    container::Connection watch = grid->Events().SubItemTextChange.Connect(
+        [&](auto&&...) { depths.push_back(project->Conn().TransactionDepth()); });
+    const int32_t price = Col(u"CurrentPrice");
+    ASSERT_EQ(Nodes().HeaderCol_Key(Nodes().GetNextVisibleCol(price)), u"Percent");
+    auto clip = tavorin::mdlDeclare::GetClipboardObject();
+    clip->Clear();
+    clip->SetText(u"112\t99\r\n90\t99\r\n77\t99\r\n55\t99\r\n");
+    Nodes().SetNode_Selected(Nodes().GetNodeIndexByNodeKey(u"A", 1, true), true);
+    grid->SetActiveColIndex(price);
+    int16_t key = 86, shift = 2;
+    grid->KeyDown(key, shift);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(depths, (std::vector<int>{1, 1, 1})) << "three rows, price cells only, one transaction";
+    EXPECT_EQ(Cell(u"A", u"CurrentPrice"), u"112");
+    EXPECT_EQ(Cell(u"B", u"CurrentPrice"), u"90");
+    EXPECT_EQ(Cell(u"C", u"CurrentPrice"), u"77");
+    EXPECT_EQ(Cell(u"A", u"Percent"), u"+12") << "recomputed, not pasted";
+    EXPECT_EQ(Cell(u"B", u"Percent"), u"-10");
+    EXPECT_EQ(project->Conn().ExecuteScalar(u"SELECT CurrentPrice FROM CCPrices WHERE RecordKey='C'").AsDouble(), 77);
+    EXPECT_EQ(Nodes().Count(), 3) << "no row appended past the last";
+    // The totals are those the same prices typed into the cells give.
+    const double total0 = project->Unit(u"BillTotal0").AsDouble(), total1 = project->Unit(u"BillTotal1").AsDouble();
+    EXPECT_NE(total0, 0);
+    EXPECT_EQ(total1, -50);
+    EXPECT_EQ(project->Conn().TransactionDepth(), 0);
+    EXPECT_TRUE(project->Session().IsDirty());
+    TypeIntoCell(u"A", u"CurrentPrice", u"112");
+    TypeIntoCell(u"B", u"CurrentPrice", u"90");
+    TypeIntoCell(u"C", u"CurrentPrice", u"77");
+    EXPECT_EQ(project->Unit(u"BillTotal0").AsDouble(), total0);
+    EXPECT_EQ(project->Unit(u"BillTotal1").AsDouble(), total1);
+    EXPECT_TRUE(project->messages.ErrorTitles().empty());
+}
+
+// Ctrl+Up on a block of rows moves them through the grid into the session,
+// which allows the move and renumbers the stored rows; a level change is
+// refused.
+TEST_F(UnitGridTest, AnUpMoveOfSelectedRowsRenumbersTheStoredRows) {
+    project->Show();
+    ClickTab(2);
+    const auto stored = [&] {
+        std::vector<std::u16string> keys;
+        db::Recordset r = project->Conn().OpenRecordset(
+            u"SELECT RecordKey FROM CCPrices WHERE CCKey=? ORDER BY SortedNo", {project->unit});
+        for (; !r.Eof(); r.MoveNext())
+            keys.push_back(r.Item(0).Value().AsText());
+        return keys;
+    };
+    Nodes().SetNode_Selected(2, true);
+    grid->SetMultiSelectedArea(Nodes(), 2, 3);
+    int16_t key = 39, shift = 2;
+    grid->KeyDown(key, shift);
+    EXPECT_THAT(Keys(), ElementsAre(u"A", u"B", u"C")) << "no level change";
+    key = 38;
+    grid->KeyDown(key, shift);
+    EXPECT_THAT(Keys(), ElementsAre(u"B", u"C", u"A"));
+    EXPECT_THAT(stored(), ElementsAre(u"B", u"C", u"A"));
+    EXPECT_TRUE(project->Session().IsDirty());
 }
 
 } // namespace
