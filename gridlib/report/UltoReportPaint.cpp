@@ -162,6 +162,8 @@ void UltoReport::RedrawControl(bool RecalcScrollBars) {
         PaintVisiblePages(mem, InnerHeight());
         if (activeRegion_ >= 0 && drawFocusRegion_)
             PaintActiveArea(mem);
+        if (showPageRuler_)
+            PaintRulers(mem);
     }
     scrollpaint::Outline(mem, client, mdlThemeColor::GlobalBorderColor);
     release.copy = true;
