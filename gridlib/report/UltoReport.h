@@ -284,6 +284,42 @@ public:
     void DrawColDragLine(HDC hdc, float x, float height);
     void DrawRowDragLine(HDC hdc, float width, float y);
 
+    // --- composed-text pages (UltoReportComposing.cpp) ---------------------------------------------------
+    // Composes a title and a text into pages without touching the document:
+    // the page count; per page its share of the text and its line list
+    // ("start,length,paragraph end,alignment" entries joined by "|").
+    int32_t PageComposingTextEx(std::u16string_view sTitle, std::u16string_view TitleFontName, float TitleFontSize,
+                                bool TitleFontBold, bool TitleFontItalic, std::u16string_view sText,
+                                int16_t TextAlignment, std::u16string_view TextFontName, float TextFontSize,
+                                bool TextFontBold, bool TextFontItalic, float OffsetLByTwips, float OffsetTByTwips,
+                                float OffsetRByTwips, float OffsetBByTwips, float BindingDistanceByTwips,
+                                std::vector<std::u16string>& retComposingTexts,
+                                std::vector<std::u16string>& retPagePosCollection);
+    int32_t PageComposingTextByDefault(std::u16string_view sTitle, float sngTitleFontSize, std::u16string_view sText,
+                                       int16_t iTextAlignment, float sngTextFontSize, float pageOffsetLByTwip,
+                                       float pageOffsetTByTwip, float pageOffsetRByTwip, float pageOffsetBByTwip,
+                                       std::vector<std::u16string>& retComposingTexts,
+                                       std::vector<std::u16string>& retPagePosCollection);
+    // Composes and inserts the pages after the given one; the number composed.
+    int32_t InsertComposingTexts(int32_t lAfterPageIndexBase0, std::u16string_view sTitle, std::u16string_view sText,
+                                 int16_t iTextAlignment, std::u16string_view ComposingTitleFontName,
+                                 float ComposingTitleFontSize, int32_t ComposingTitleFontColor,
+                                 std::u16string_view ComposingTextFontName, float ComposingTextFontSize,
+                                 int32_t ComposingTextFontColor, float OffsetLBymm, float OffsetTBymm,
+                                 float OffsetRBymm, float OffsetBBymm);
+    // One line as a composed page draws it, and one row of text cells.
+    void PaintTextCharLine(HDC MemDC, std::u16string_view Text, int16_t TextAlignment, float sZoom, float lPageLeft,
+                           float lFirstPageTop, int32_t lSpannedPagesCount, float fX, float fY, int32_t X1ByPixel,
+                           int32_t X2ByPixel, int32_t BaseLineBottomByPixel, bool IsParagraphEnd, int32_t FontColor,
+                           std::u16string_view FontName, float FontSize, bool FontBold, bool FontItalic,
+                           bool FontUnderline, bool FontStrikethru);
+    void PaintTextArrayLine(HDC MemDC, std::u16string_view TextArray, float sZoom, float lPageLeft,
+                            float lFirstPageTop, int32_t lSpannedPagesCount, float fX, float fY, int32_t X1ByPixel,
+                            int32_t X2ByPixel, int32_t BaseLineBottomByPixel, int16_t Alignment,
+                            float TextArray_HeightBymm, BYTE TextArray_PositionType, bool TextArray_CellBorderLine);
+    // A composed page (its title, then its lines).
+    void PaintComposingPage(const PageFrame& f);
+
     // --- geometry and state, read by the painters and the tests --------------------------------------
     static constexpr float PageShadowSize = 30, PageSpacing = 60;
     float PagesLeft() const { return pagesLeft_; }
@@ -355,6 +391,18 @@ private:
     bool InHorzRulerBand(float Y) const { return showPageRuler_ && Y >= 0 && Y < 300; }
     bool InVertRulerBand(float X, float Y) const { return showPageRuler_ && !InHorzRulerBand(Y) && X >= 0 && X < 300; }
     bool ActivePageAndRegion();
+    // Composition (UltoReportComposing.cpp).
+    struct TextArea {
+        float left, top, right, bottom; // twips
+    };
+    TextArea ComposingArea(float l, float t, float r, float b, float binding);
+    int32_t PaginateComposingText(HDC dc, const RECT& area, int32_t titleHeight, std::u16string text,
+                                  int16_t alignment, std::vector<std::u16string>& texts,
+                                  std::vector<std::u16string>& lists);
+    int32_t PaginateWithPageFonts(int32_t page, std::vector<std::u16string>& texts,
+                                  std::vector<std::u16string>& lists);
+    static void DrawComposingLine(HDC dc, std::u16string_view line, int32_t x1, int32_t x2, int32_t y, float zoom,
+                                  int32_t unit, bool paragraphEnd, int16_t alignment);
     // Editing (UltoReportCellEdit.cpp).
     void MakeEditors();
     void cTxt_Change();
