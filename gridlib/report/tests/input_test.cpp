@@ -8,7 +8,10 @@
 #include "gridlib/services/cHookClass.h"
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/services/SuperToolTips.h"
+#include "gridlib/services/mdlFunction.h"
+#include "platform/container/Resources.h"
 #include "platform/container/Surface.h"
+#include "testing/UiDriver.h"
 
 namespace tavorin::testing {
 namespace {
@@ -329,6 +332,68 @@ TEST_F(Input, TheTipKeepsInsideTheScreen) {
     r.ShowToolTipText(0, 0, 0, 0, 10, 10, u"", u"", u"", 0);
     EXPECT_FALSE(r.ToolTipShown()) << "an empty text hides the tip";
     EXPECT_EQ(r.ToolTip(), nullptr);
+}
+
+TEST_F(Input, TheBrowseStyleSetsTheLibrarysCursors) {
+    Build();
+    UltoReport& r = *report;
+    for (int id = 102; id <= 106; ++id)
+        EXPECT_NE(container::LoadResPicture(LibraryResourceModule, id, container::vbResCursor),
+                  nullptr)
+            << id;
+    r.SetPageBrowseStyle(xPageBrowseHandMove);
+    EXPECT_EQ(r.MousePointer(), container::vbCustom);
+    EXPECT_NE(r.MouseIcon(), nullptr);
+    r.SetPageBrowseStyle(xPageBrowseMouseClickZoom);
+    EXPECT_EQ(r.MousePointer(), container::vbCustom);
+    r.SetPageBrowseStyle(xPageBrowseNormal);
+    EXPECT_EQ(r.MousePointer(), container::vbDefault);
+    r.SetPageBrowseStyle(static_cast<xRptPageBrowseStyleContants>(5));
+    EXPECT_EQ(r.PageBrowseStyle(), 5);
+    EXPECT_EQ(r.MousePointer(), container::vbDefault);
+}
+
+TEST_F(Input, ADoubleClickEditsAnEditableCellAndOtherwiseRaisesDblClick) {
+    Build();
+    UltoReport& r = *report;
+    std::vector<int16_t> raised;
+    r.Events().DblClick = [&](int16_t button) { raised.push_back(button); };
+    const POINT c = CellCentre(2, 2);
+    auto doubleClick = [&] {
+        headless.Advance(1000);
+        headless.Click(r.hWnd(), c.x, c.y);
+        headless.Click(r.hWnd(), c.x, c.y);
+        headless.Pump();
+    };
+    doubleClick();
+    EXPECT_EQ(raised, std::vector<int16_t>{container::vbLeftButton});
+    EXPECT_EQ(r.ActiveEditor(), 0);
+    r.SetEditable(true);
+    doubleClick();
+    EXPECT_EQ(raised.size(), 1u) << "the edit took the double click";
+    ASSERT_EQ(r.ActiveEditor(), 1);
+    EXPECT_EQ(r.cTxt()->Text(), u"r2c2");
+    EXPECT_EQ(r.cTxt()->SelLength(), 4);
+    // The hand-move style ignores double clicks.
+    r.NotifyEdittingDone(true);
+    r.SetPageBrowseStyle(xPageBrowseHandMove);
+    doubleClick();
+    EXPECT_EQ(raised.size(), 1u);
+    EXPECT_EQ(r.ActiveEditor(), 0);
+}
+
+TEST_F(Input, AFailureInTheDoubleClickShowsTheControlsErrorBox) {
+    testsupport::UiDriver ui;
+    Build();
+    UltoReport& r = *report;
+    r.Events().DblClick = [](int16_t) { throw base::ErrorInfo(5, u"无效的过程调用", u"宿主"); };
+    const POINT c = CellCentre(1, 1);
+    headless.Click(r.hWnd(), c.x, c.y);
+    headless.Click(r.hWnd(), c.x, c.y);
+    headless.Pump();
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    EXPECT_EQ(ui.MessageBoxes()[0].caption, u"Errer Code:UserControl_DblClick");
+    EXPECT_EQ(ui.MessageBoxes()[0].text.substr(0, 7), u"部件发生异常！");
 }
 
 } // namespace
