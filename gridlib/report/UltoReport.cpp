@@ -146,6 +146,7 @@ void UltoReport::UserControl_Resize() {
     if (!Ambient().UserMode() || !scrollBars_ || !scrollBars_->CanBeUsed())
         return;
     scrollBars_->AttachToParent(1, 0, 1, 1);
+    NotifyEdittingDone(false);
     UserControl_Paint();
 }
 

@@ -200,6 +200,21 @@ TEST_F(CellEdit, PressesOutsideTheEditorEndItExceptOnAMenuOrADropDownList) {
     r.NotifyEdittingDone(true);
 }
 
+TEST_F(CellEdit, AResizeOrAScrollEndsTheEdit) {
+    UltoReport& r = Build();
+    r.BeginCellEdit(0, Main, 1, 1, u"w", true);
+    r.SetWidth(r.Width() - 300);
+    headless.Pump();
+    EXPECT_EQ(r.ActiveEditor(), 0);
+    EXPECT_EQ(r.Pages().Text(0, Main, 1, 1), u"w");
+    r.SetZoom(3);
+    r.Refresh();
+    r.BeginCellEdit(0, Main, 1, 1, u"s", true);
+    r.ScrollPageDn();
+    EXPECT_EQ(r.ActiveEditor(), 0);
+    EXPECT_EQ(r.Pages().Text(0, Main, 1, 1), u"s");
+}
+
 TEST_F(CellEdit, TwoControlsShareOneHookAndEachGetsItsOwnCalls) {
     UltoReport& a = MakeReport(400, 300);
     Build(a);

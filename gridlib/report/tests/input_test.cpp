@@ -285,12 +285,14 @@ TEST_F(Input, HoverShowsTheCellsOwnTipOrAClippedTextAndRaisesHoverOnCellOtherwis
     r.Events().MouseHoverOnCell = [&](int32_t, container::Variant, int32_t row, int32_t col) {
         hovered.emplace_back(row, col);
     };
+    // The pointer rests on the cell until the hook object reports the hover.
     auto hover = [&](int32_t row, int32_t col) {
         r.HideCellToolTip();
-        POINT c = CellCentre(row, col);
-        int16_t b = 0, s = 0;
-        float x = static_cast<float>(c.x), y = static_cast<float>(c.y);
-        r.HookObject()->MouseHover(b, s, x, y);
+        const POINT c = CellCentre(row, col);
+        headless.MouseMove(r.hWnd(), c.x, c.y);
+        headless.Pump();
+        headless.Advance(2000);
+        headless.Pump();
     };
     hover(1, 1);
     EXPECT_TRUE(r.ToolTipShown());
@@ -306,9 +308,10 @@ TEST_F(Input, HoverShowsTheCellsOwnTipOrAClippedTextAndRaisesHoverOnCellOtherwis
     EXPECT_FALSE(r.ToolTipShown()) << "r3c1 fits its cell";
     // Any move hides a hover tip (its rectangle is empty).
     hover(1, 1);
-    int16_t b = 0, s = 0;
-    float x = 10, y = 10;
-    r.HookObject()->MouseMove(b, s, x, y);
+    ASSERT_TRUE(r.ToolTipShown());
+    headless.MouseMove(r.hWnd(), 10, 10);
+    headless.MouseMove(r.hWnd(), 12, 12);
+    headless.Pump();
     EXPECT_FALSE(r.ToolTipShown());
 }
 
