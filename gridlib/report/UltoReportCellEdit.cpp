@@ -8,20 +8,19 @@
 #include "gridlib/report/UltoReport.h"
 #include "gridlib/services/SuperToolTips.h"
 #include "gridlib/services/XPCombox.h"
+#include "gridlib/services/mdlCellEditors.h"
 #include "gridlib/services/mdlDeclare.h"
+#include "platform/container/Screen.h"
 #include "platform/base/Numbers.h"
 
 namespace tavorin {
 
 namespace {
 
+// A focus or list size that cannot be set does not stop the edit.
 template <class Step>
 void Ignoring(Step step) {
-    try {
-        step();
-    } catch (...) {
-        // A focus or list size that cannot be set does not stop the edit.
-    }
+    mdlCellEditors::SkipFailure(step);
 }
 
 } // namespace
@@ -304,6 +303,7 @@ void UltoReport::ShowToolTipText(int32_t BorderLeftByPixels, int32_t BorderTopBy
     ClientToScreen(hWnd(), &at);
     if (toolTip_) {
         toolTip_->Delete();
+        container::DoEvents();
         toolTip_.reset();
     }
     if (ContainerForm())

@@ -12,6 +12,7 @@
 #include "gridlib/pad/CommonButtonPainter.h"
 #include "gridlib/report/UltoReport.h"
 #include "gridlib/services/cHookClass.h"
+#include "gridlib/services/mdlCellEditors.h"
 #include "gridlib/services/mdlDeclare.h"
 #include "platform/base/Numbers.h"
 
@@ -28,13 +29,10 @@ constexpr int16_t ShiftAlone = container::vbShiftMask, CtrlAlone = container::vb
 constexpr int16_t KeyPageUp = 33, KeyPageDown = 34, KeyEnd = 35, KeyHome = 36, KeyLeft = 37, KeyUp = 38,
                   KeyRight = 39, KeyDown = 40, KeyDelete = 46, KeyC = 67, KeyV = 86;
 
+// Key and hover handling end silently on a failure.
 template <class Step>
 void Quietly(Step step) {
-    try {
-        step();
-    } catch (...) {
-        // Key and hover handling end silently on a failure.
-    }
+    mdlCellEditors::SkipFailure(step);
 }
 
 } // namespace

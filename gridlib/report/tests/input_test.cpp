@@ -28,14 +28,7 @@ protected:
         doc.SetPageWidth(3000);
         doc.SetPageHeight(2000);
         const int32_t p = AddFilledPage(doc, rows, cols);
-        for (auto set : {&RPTPages::SetPage_OffsetL, &RPTPages::SetPage_OffsetT, &RPTPages::SetPage_OffsetR,
-                         &RPTPages::SetPage_OffsetB})
-            (doc.*set)(p, 300);
-        for (int32_t i = 0; i < rows; ++i)
-            doc.SetRowHeight(p, Main, i, 300);
-        for (int32_t i = 0; i < cols; ++i)
-            doc.SetColWidth(p, Main, i, 500);
-        doc.RecalcLayout(p);
+        SizeMainGrid(doc, p, 300, 300, 500);
         for (int32_t i = 1; i < pages; ++i)
             doc.AddNewPage(xRPTPageGridRegion, u"", false, -2);
         r.Refresh();

@@ -26,35 +26,52 @@ namespace {
 using namespace std::chrono_literals;
 constexpr int32_t Main = 4;
 
-TEST(ReportDesktop, APageWithItsAreaARealClickPicksACellAndTheZoomLabelZoomsIn) {
-    testsupport::DesktopSession desk;
-    if (!desk.Start())
-        GTEST_SKIP() << "No desktop for the report control test: " << desk.Why();
+// A form in the default theme, with the control's class registered by name.
+std::shared_ptr<container::Form> MakeForm(std::u16string_view caption) {
     mdlThemeColor::ThemeName.clear();
     mdlThemeColor::Office2016Style = false;
     mdlThemeColor::RecalcThemeColors();
     container::RegisterControlClass<UltoReport>(u"RamoraLib.UltoReport");
-
     auto form = std::make_shared<container::Form>();
-    form->SetCaption(u"Ferlan report preview");
+    form->SetCaption(caption);
     form->SetBorderStyle(container::vbFixedSingle);
     form->Move(600, 600, 10800, 9600);
+    return form;
+}
+
+// The control made by name below a 420-twip strip of the form.
+UltoReport* AddReport(container::Form& form) {
+    const container::PropertyBag empty;
+    auto& control = form.Controls().Add(u"RamoraLib.UltoReport", u"xReport",
+                                        {0, 420, form.ScaleWidth(), form.ScaleHeight() - 420}, &empty);
+    return dynamic_cast<UltoReport*>(&control);
+}
+
+// A page whose Main region has 5 rows of 600 twips by 4 columns of 2400.
+int32_t AddPage(RPTPages& doc) {
+    const int32_t p = AddFilledPage(doc, 5, 4);
+    for (int32_t c = 0; c < 4; ++c)
+        doc.SetColWidth(p, Main, c, 2400);
+    for (int32_t row = 0; row < 5; ++row)
+        doc.SetRowHeight(p, Main, row, 600);
+    return p;
+}
+
+TEST(ReportDesktop, APageWithItsAreaARealClickPicksACellAndTheZoomLabelZoomsIn) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << "No desktop for the report control test: " << desk.Why();
+    auto form = MakeForm(u"Ferlan report preview");
     const container::PropertyBag empty;
     auto& zoomIn = form->Controls().Add<container::Label>(u"lblZoom", {150, 60, 900, 300}, &empty);
     zoomIn.SetCaption(u"放大");
-    auto& control = form->Controls().Add(u"RamoraLib.UltoReport", u"xReport",
-                                         {0, 420, form->ScaleWidth(), form->ScaleHeight() - 420}, &empty);
-    auto* report = dynamic_cast<UltoReport*>(&control);
+    UltoReport* report = AddReport(*form);
     ASSERT_NE(report, nullptr);
     UltoReport& r = *report;
 
     RPTPages& doc = r.Pages();
     for (int k = 0; k < 3; ++k) {
-        const int32_t p = AddFilledPage(doc, 5, 4);
-        for (int32_t c = 0; c < 4; ++c)
-            doc.SetColWidth(p, Main, c, 2400);
-        for (int32_t row = 0; row < 5; ++row)
-            doc.SetRowHeight(p, Main, row, 600);
+        const int32_t p = AddPage(doc);
         doc.SetText(p, Main, 0, 0, k == 0 ? u"材料价差汇总表" : u"单位工程");
         doc.SetRegion_GridColor(p, Main, RGB(0, 0, 160));
         doc.SetRegion_BorderLineWidthBymm(p, Main, 0.5f);
@@ -149,28 +166,13 @@ TEST(ReportDesktop, TypingIntoACellARulerDragTheWheelAndTheBar) {
     testsupport::DesktopSession desk;
     if (!desk.Start())
         GTEST_SKIP() << "No desktop for the report control test: " << desk.Why();
-    mdlThemeColor::ThemeName.clear();
-    mdlThemeColor::Office2016Style = false;
-    mdlThemeColor::RecalcThemeColors();
-    container::RegisterControlClass<UltoReport>(u"RamoraLib.UltoReport");
-
-    auto form = std::make_shared<container::Form>();
-    form->SetCaption(u"Ferlan region editor");
-    form->SetBorderStyle(container::vbFixedSingle);
-    form->Move(600, 600, 10800, 9600);
-    const container::PropertyBag empty;
-    auto& control = form->Controls().Add(u"RamoraLib.UltoReport", u"xReport",
-                                         {0, 420, form->ScaleWidth(), form->ScaleHeight() - 420}, &empty);
-    auto* report = dynamic_cast<UltoReport*>(&control);
+    auto form = MakeForm(u"Ferlan region editor");
+    UltoReport* report = AddReport(*form);
     ASSERT_NE(report, nullptr);
     UltoReport& r = *report;
     RPTPages& doc = r.Pages();
     for (int k = 0; k < 3; ++k) {
-        const int32_t p = AddFilledPage(doc, 5, 4);
-        for (int32_t c = 0; c < 4; ++c)
-            doc.SetColWidth(p, Main, c, 2400);
-        for (int32_t row = 0; row < 5; ++row)
-            doc.SetRowHeight(p, Main, row, 600);
+        const int32_t p = AddPage(doc);
         doc.SetFontSize(p, Main, 2, 1, 12);
         doc.RecalcLayout(p);
     }

@@ -24,14 +24,7 @@ protected:
         doc.SetPageWidth(6000);
         doc.SetPageHeight(2400);
         const int32_t p = AddFilledPage(doc, 4, 5);
-        for (auto set : {&RPTPages::SetPage_OffsetL, &RPTPages::SetPage_OffsetT, &RPTPages::SetPage_OffsetR,
-                         &RPTPages::SetPage_OffsetB})
-            (doc.*set)(p, 300);
-        for (int32_t i = 0; i < 4; ++i)
-            doc.SetRowHeight(p, Main, i, 300);
-        for (int32_t i = 0; i < 5; ++i)
-            doc.SetColWidth(p, Main, i, 1000);
-        doc.RecalcLayout(p);
+        SizeMainGrid(doc, p, 300, 300, 1000);
         r.SetShowPageRuler(true);
         r.SetActivePageIndexBase0(0);
         r.SetActiveRegionIndexBase0(Main);
