@@ -54,7 +54,9 @@ bool UltoReport::BeginCellEdit(int32_t page, int32_t region, int32_t row, int32_
     if (cancel)
         return false;
     StopReportMouseHook();
-    if (!cTxt_ || !doc.RegionRecord(page, region))
+    // A cell outside the document opens no editor.
+    if (!cTxt_ || !doc.RegionRecord(page, region) || !IsBetween(row, 0, doc.Region_RowsCount(page, region) - 1) ||
+        !IsBetween(col, 0, doc.Region_ColsCount(page, region) - 1))
         return true;
     int32_t r0 = row, c0 = col, r1 = row, c1 = col;
     if (const int32_t id = doc.RangeID(page, region, row, col); id >= 0) {

@@ -49,6 +49,13 @@ TEST_F(CellEdit, TheEditTypeChoosesTheEditorAndAnUnknownTypeOpensNone) {
     EXPECT_FALSE(r.cTxt()->Visible());
     EXPECT_TRUE(mRPTMouseHook::Entries().empty()) << "the hook stays off";
 
+    for (auto [row, col] : {std::pair{4, 0}, std::pair{-1, 0}, std::pair{0, 9}}) {
+        EXPECT_TRUE(r.BeginCellEdit(0, Main, row, col, u"", false));
+        EXPECT_EQ(r.ActiveEditor(), 0) << "no editor outside the region";
+    }
+    EXPECT_TRUE(r.BeginCellEdit(7, Main, 0, 0, u"", false));
+    EXPECT_EQ(r.ActiveEditor(), 0) << "nor outside the document";
+
     doc.SetEditType(0, Main, 1, 1, xCellEditCombo);
     doc.SetSubTexts(0, Main, 1, 1, u"A|B||C");
     EXPECT_TRUE(r.BeginCellEdit(0, Main, 1, 1, u"", false));

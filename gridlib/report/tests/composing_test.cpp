@@ -156,6 +156,11 @@ TEST_F(Composing, JustifiedLinesStandAtTheirUnitsAtZoomOneAndAreStretchedOtherwi
     ASSERT_EQ(stretched.size(), 4u);
     EXPECT_EQ(stretched.front(), 100);
     EXPECT_EQ(stretched.back(), 300 - 8);
+    // A face name longer than the font record holds is cut, not a failure.
+    rec->Clear();
+    report->PaintTextCharLine(dc, u"ab", 0, 1, 0, 0, 0, 1.0f / 15, 1.0f / 15, 100, 300, 10, true, 0,
+                              u"一个很长很长很长很长很长很长很长很长的字体名称", 9, false, false, false, false);
+    EXPECT_EQ(rec->Records().back().text, u"ab");
     // A paragraph end: right-aligned at the right edge, centred between the edges.
     rec->Clear();
     report->PaintTextCharLine(dc, u"ab", 2, 1, 0, 0, 0, 1.0f / 15, 1.0f / 15, 100, 300, 10, true, 0, u"宋体", 9, false, false,
