@@ -13,10 +13,20 @@
 // - a scroll by one page down and back up (each a redraw by the bar's scroll
 //   event) with 300 pages beside the same with 1 page (target: within 1.1
 //   times).
+// And its input:
+// - composing a text of 200 pages (PageComposingTextEx) beside measuring the
+//   same characters with GetTextExtentExPoint alone: the whole text once and
+//   each line's piece of at most the chunk (2.5 average lines) once, lines
+//   ending at a paragraph's carriage return, as the composition measures them
+//   (target: within 1.5 times);
+// - a keystroke in an open cell editor, pumped until the control has
+//   repainted, with 300 pages beside 1 page (target: within 1.1 times).
 // The pairs run interleaved and report the median of each side and their
 // ratio (project / reference).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -25,6 +35,7 @@
 #include "bench/Pair.h"
 #include "gridlib/report/RPTPages.h"
 #include "gridlib/report/UltoReport.h"
+#include "gridlib/report/mdlReport.h"
 #include "platform/base/Files.h"
 #include "platform/base/ReplaceFile.h"
 #include "platform/base/Text.h"
@@ -166,6 +177,97 @@ void BM_ScrollPagePair(benchmark::State& state) {
         state, [&] { downAndUp(*large.report); }, [&] { downAndUp(*small.report); });
 }
 
+// A text of about 200 pages of the default A4 page: paragraphs of 300
+// characters, Chinese and digits mixed.
+std::u16string LongText() {
+    std::u16string paragraph;
+    while (paragraph.size() < 300)
+        paragraph += u"钢筋混凝土桥梁工程材料价差调整1234567890，";
+    std::u16string text;
+    for (int i = 0; i < 1500; ++i)
+        text += paragraph + u"\r\n";
+    return text;
+}
+
+void BM_ComposePair(benchmark::State& state) {
+    display::Headless headless;
+    ShownReport shown(headless, 1);
+    tavorin::UltoReport& r = *shown.report;
+    const std::u16string text = LongText();
+    std::u16string paragraphs = text; // as composed: a line feed counts as a carriage return
+    std::replace(paragraphs.begin(), paragraphs.end(), u'\n', u'\r');
+    std::vector<std::u16string> texts, lists;
+    int32_t pages = 0;
+    // The reference: the same font and width, each line's characters measured once.
+    HDC screen = GetDC(HWND{});
+    HDC mem = CreateCompatibleDC(screen);
+    tavorin::RPTCell cell;
+    cell.FontName = tavorin::mdlReport::DefaultPage().ComposingFontName;
+    cell.FontSize = 9;
+    cell.CellFontWidthScale = 1;
+    LOGFONTA lf{};
+    tavorin::mdlReport::BuildCellFont(mem, cell, lf, 1, 1, 134);
+    HGDIOBJ old = SelectObject(mem, CreateFontIndirectA(&lf));
+    const float width = (r.Pages().PageWidth() - 2 * 850.5f - r.Pages().BindingDistance()) * r.PixelsPerTwipX();
+    benchpair::RunPair(
+        state,
+        [&] {
+            pages = r.PageComposingTextEx(u"", u"", 18, true, false, text, 0, cell.FontName, 9, false, false, 850.5f,
+                                          850.5f, 850.5f, 850.5f, r.Pages().BindingDistance(), texts, lists);
+        },
+        [&] {
+            SIZE whole{};
+            GetTextExtentPoint32W(mem, reinterpret_cast<const WCHAR*>(text.data()), static_cast<int>(text.size()),
+                                  &whole);
+            const double lines = std::round(whole.cx / width + 1);
+            const auto chunk = static_cast<std::size_t>(std::max(std::round(text.size() / lines * 2.5), 1.0));
+            std::size_t at = 0;
+            while (at < text.size()) {
+                INT fit = 0;
+                SIZE size{};
+                const int n = static_cast<int>(std::min(chunk, text.size() - at));
+                GetTextExtentExPointW(mem, reinterpret_cast<const WCHAR*>(paragraphs.data() + at), n,
+                                      static_cast<int>(width), &fit, nullptr, &size);
+                // A line ends after a paragraph's carriage return.
+                const std::u16string_view line(paragraphs.data() + at, static_cast<std::size_t>(std::max(fit, 1)));
+                const std::size_t cr = line.find(u'\r');
+                at += cr == std::u16string_view::npos ? line.size() : cr + 1;
+            }
+            benchmark::DoNotOptimize(at);
+        });
+    DeleteObject(SelectObject(mem, old));
+    DeleteDC(mem);
+    ReleaseDC(HWND{}, screen);
+    state.counters["pages"] = pages;
+}
+
+void BM_EditKeystrokePair(benchmark::State& state) {
+    display::Headless headless;
+    ShownReport large(headless, 300);
+    ShownReport small(headless, 1);
+    auto open = [](tavorin::UltoReport& r) {
+        r.SetEditable(true);
+        r.SetActivePageIndexBase0(0);
+        r.SetActiveRegionIndexBase0(tavorin::RegionMain);
+        r.SetActiveCorners(3, 1, 3, 1);
+        r.SetActiveArea(0, tavorin::RegionMain, 3, 1, 3, 1);
+        r.BeginCellEdit(0, tavorin::RegionMain, 3, 1, u"a", true);
+    };
+    open(*large.report);
+    open(*small.report);
+    auto keystroke = [&](tavorin::UltoReport& r) {
+        SetFocus(r.cTxt()->EditWindow());
+        headless.PressKey('B');
+        headless.Pump();
+    };
+    benchpair::RunPair(
+        state, [&] { keystroke(*large.report); }, [&] { keystroke(*small.report); });
+    large.report->NotifyEdittingDone(true);
+    small.report->NotifyEdittingDone(true);
+}
+
+BENCHMARK(BM_ComposePair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditKeystrokePair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPagePair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePagesPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);

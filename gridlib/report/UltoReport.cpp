@@ -105,8 +105,10 @@ void UltoReport::StartRunTime() {
         scrollBars_->SetRefuseMouseWheelMsg(false);
         scrollBars_->SetSmallChange(efsHorizontal, base::CLng(6 / pixelsPerTwipX_));
         scrollBars_->SetSmallChange(efsVertical, base::CLng(6 / pixelsPerTwipY_));
-        ConnectScrollBars();
     }
+    if (connections_.empty())
+        ConnectInput();
+    MakeEditors();
     SetScrollBarMinMaxButtonStyle(scrollBarMinMaxButtonStyle_);
 }
 
@@ -144,6 +146,7 @@ void UltoReport::UserControl_Resize() {
     if (!Ambient().UserMode() || !scrollBars_ || !scrollBars_->CanBeUsed())
         return;
     scrollBars_->AttachToParent(1, 0, 1, 1);
+    NotifyEdittingDone(false);
     UserControl_Paint();
 }
 
@@ -179,14 +182,10 @@ void UltoReport::ShowError(std::u16string_view firstLine, std::u16string_view ti
     MessageBoxW(hWnd(), text.c_str(), caption.c_str(), MB_ICONINFORMATION);
 }
 
-void UltoReport::ConnectScrollBars() {
-    // A new bar value moves the pages: the placement reads the bars' values.
-    auto moved = [this](EFSScrollBarConstants&, float&) { RedrawControl(true); };
-    connections_.push_back(scrollBars_->Scroll.Connect(moved));
-    connections_.push_back(scrollBars_->ThumbMove.Connect(moved));
-}
-
 void UltoReport::UserControl_Terminate() {
+    StopReportMouseHook();
+    HideCellToolTip();
+    editorConnections_.clear();
     connections_.clear();
     pages_.reset();
     if (scrollBars_) {
@@ -220,6 +219,15 @@ void UltoReport::SetEnabled(bool value) {
 
 void UltoReport::SetPageBrowseStyle(xRptPageBrowseStyleContants value) {
     pageBrowseStyle_ = value;
+    // The library's open hand (102) or plain magnifier (106).
+    if (value == xPageBrowseHandMove) {
+        SetBrowseCursor(102);
+    } else if (value == xPageBrowseMouseClickZoom) {
+        SetBrowseCursor(106);
+    } else {
+        SetMouseIcon(nullptr);
+        SetMousePointer(container::vbDefault);
+    }
     PropertyChanged(u"PageBrowseStyle");
 }
 

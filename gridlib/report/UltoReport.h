@@ -32,13 +32,17 @@
 
 #include "gridlib/report/RPTPages.h"
 #include "gridlib/report/UltoReportEvents.h"
+#include "gridlib/report/mRPTMouseHook.h"
 #include "gridlib/services/SuperScrollBars.h"
 #include "platform/container/ControlRegistry.h"
+#include "platform/container/TextBox.h"
 #include "platform/container/UserControl.h"
 
 namespace tavorin {
 
 class cHookClass;
+class SuperToolTips;
+class XPCombox;
 
 enum xRptPageDataSourceContants : int32_t { xDataSourceInsideMemory = 0, xDataSourceOutsideConnection = 1 };
 enum xRptPageBrowseStyleContants : int32_t {
@@ -60,6 +64,7 @@ struct PageFrame {
 
 class UltoReport : public container::UserControl,
                    private UltoReportEvents,
+                   public ReportMouseHookClient,
                    public std::enable_shared_from_this<UltoReport> {
 public:
     UltoReport();
@@ -239,6 +244,82 @@ public:
     // current zoom; `text` receives a non-empty cell text.
     bool IsCellTextClipped(int32_t page, int32_t region, int32_t row, int32_t col, std::u16string& text);
 
+    // --- input, rulers and in-place editing (UltoReportInput.cpp, UltoReportRulers.cpp,
+    // UltoReportCellEdit.cpp) ------------------------------------------------------------------------
+    // Closes an open editor and stores its text (TextChange may refuse or
+    // replace it); True when an editor was open.
+    bool NotifyEdittingDone(bool DontDrawAllCells);
+    // Shows a tip at the client point, kept while the pointer stays inside the
+    // border rectangle (client pixels); an empty text or an open editor hides it.
+    void ShowToolTipText(int32_t BorderLeftByPixels, int32_t BorderTopByPixels, int32_t BorderRightByPixels,
+                         int32_t BorderBottomByPixels, int32_t XByPixels, int32_t YByPixels,
+                         std::u16string_view ToolTipTitle, std::u16string_view ToolTipText,
+                         std::u16string_view ToolTipResult, int32_t lToolTipsMaxWidth);
+    void HideCellToolTip();
+    // The mouse messages of the thread while an editor is open: a press
+    // outside the editor (not on a menu or a drop-down list) ends the edit.
+    bool OnReportMouseHookClick(UINT message, HWND target, int32_t x, int32_t y, int32_t hitTest);
+    void OnReportMouseHookMessage(UINT message, HWND target, int32_t x, int32_t y, int32_t hitTest) override {
+        OnReportMouseHookClick(message, target, x, y, hitTest);
+    }
+    // Opens the cell's editor (by its EditType) over the cell; False when the
+    // host vetoed it in BeforeTextEditted.
+    bool BeginCellEdit(int32_t page, int32_t region, int32_t row, int32_t col, std::u16string_view initialText,
+                       bool caretAtEnd);
+    bool CommitEdittingText(const std::u16string& text, bool dontDraw);
+    int16_t ActiveEditor() const { return activeEditor_; }
+    bool ToolTipShown() const { return toolTipShown_; }
+    RECT ToolTipCellRect() const { return toolTipCellRect_; }
+    SuperToolTips* ToolTip() const { return toolTip_.get(); }
+    container::TextBox* cTxt() const { return cTxt_; }
+    XPCombox* cCbo() const { return cCbo_; }
+    XPCombox* cList() const { return cList_; }
+    bool ColDragging() const { return colDragging_; }
+    bool RowDragging() const { return rowDragging_; }
+    bool HandMoving() const { return handMoving_; }
+    int16_t LastMouseButton() const { return lastMouseButton_; }
+    // Both rulers on the redraw's memory context; the guide lines on the
+    // context given (the window's, in XOR mode), twips converted to pixels.
+    void PaintRulers(HDC hdc);
+    void DrawColDragLine(HDC hdc, float x, float height);
+    void DrawRowDragLine(HDC hdc, float width, float y);
+
+    // --- composed-text pages (UltoReportComposing.cpp) ---------------------------------------------------
+    // Composes a title and a text into pages without touching the document:
+    // the page count; per page its share of the text and its line list
+    // ("start,length,paragraph end,alignment" entries joined by "|").
+    int32_t PageComposingTextEx(std::u16string_view sTitle, std::u16string_view TitleFontName, float TitleFontSize,
+                                bool TitleFontBold, bool TitleFontItalic, std::u16string_view sText,
+                                int16_t TextAlignment, std::u16string_view TextFontName, float TextFontSize,
+                                bool TextFontBold, bool TextFontItalic, float OffsetLByTwips, float OffsetTByTwips,
+                                float OffsetRByTwips, float OffsetBByTwips, float BindingDistanceByTwips,
+                                std::vector<std::u16string>& retComposingTexts,
+                                std::vector<std::u16string>& retPagePosCollection);
+    int32_t PageComposingTextByDefault(std::u16string_view sTitle, float sngTitleFontSize, std::u16string_view sText,
+                                       int16_t iTextAlignment, float sngTextFontSize, float pageOffsetLByTwip,
+                                       float pageOffsetTByTwip, float pageOffsetRByTwip, float pageOffsetBByTwip,
+                                       std::vector<std::u16string>& retComposingTexts,
+                                       std::vector<std::u16string>& retPagePosCollection);
+    // Composes and inserts the pages after the given one; the number composed.
+    int32_t InsertComposingTexts(int32_t lAfterPageIndexBase0, std::u16string_view sTitle, std::u16string_view sText,
+                                 int16_t iTextAlignment, std::u16string_view ComposingTitleFontName,
+                                 float ComposingTitleFontSize, int32_t ComposingTitleFontColor,
+                                 std::u16string_view ComposingTextFontName, float ComposingTextFontSize,
+                                 int32_t ComposingTextFontColor, float OffsetLBymm, float OffsetTBymm,
+                                 float OffsetRBymm, float OffsetBBymm);
+    // One line as a composed page draws it, and one row of text cells.
+    void PaintTextCharLine(HDC MemDC, std::u16string_view Text, int16_t TextAlignment, float sZoom, float lPageLeft,
+                           float lFirstPageTop, int32_t lSpannedPagesCount, float fX, float fY, int32_t X1ByPixel,
+                           int32_t X2ByPixel, int32_t BaseLineBottomByPixel, bool IsParagraphEnd, int32_t FontColor,
+                           std::u16string_view FontName, float FontSize, bool FontBold, bool FontItalic,
+                           bool FontUnderline, bool FontStrikethru);
+    void PaintTextArrayLine(HDC MemDC, std::u16string_view TextArray, float sZoom, float lPageLeft,
+                            float lFirstPageTop, int32_t lSpannedPagesCount, float fX, float fY, int32_t X1ByPixel,
+                            int32_t X2ByPixel, int32_t BaseLineBottomByPixel, int16_t Alignment,
+                            float TextArray_HeightBymm, BYTE TextArray_PositionType, bool TextArray_CellBorderLine);
+    // A composed page (its title, then its lines).
+    void PaintComposingPage(const PageFrame& f);
+
     // --- geometry and state, read by the painters and the tests --------------------------------------
     static constexpr float PageShadowSize = 30, PageSpacing = 60;
     float PagesLeft() const { return pagesLeft_; }
@@ -286,8 +367,47 @@ protected:
     void UserControl_Resize() override;
     void UserControl_Paint() override;
     void UserControl_Terminate() override;
+    void UserControl_MouseDown(int16_t Button, int16_t Shift, float X, float Y) override;
+    void UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float Y) override;
+    void UserControl_MouseUp(int16_t Button, int16_t Shift, float X, float Y) override;
+    void UserControl_DblClick() override;
+    void UserControl_KeyDown(int16_t& KeyCode, int16_t& Shift) override;
+    void UserControl_KeyPress(int16_t& KeyAscii) override;
 
 private:
+    // Input (UltoReportInput.cpp).
+    void ConnectInput();
+    void KeyDownCore(int16_t KeyCode, int16_t Shift);
+    void KeyPressCore(int16_t KeyAscii);
+    void MoveActiveArea(int16_t KeyCode, bool extend);
+    void SelectAt(int16_t Button, float X, float Y);
+    void ExtendSelectionTo(float X, float Y);
+    void HoverAt(float X, float Y);
+    void OnBarScroll(EFSScrollBarConstants bar, float value);
+    void SetPointer(int16_t pointer);
+    void SetBrowseCursor(int32_t id);
+    int32_t CaughtColEdge(float X);
+    int32_t CaughtRowEdge(float Y);
+    bool InHorzRulerBand(float Y) const { return showPageRuler_ && Y >= 0 && Y < 300; }
+    bool InVertRulerBand(float X, float Y) const { return showPageRuler_ && !InHorzRulerBand(Y) && X >= 0 && X < 300; }
+    bool ActivePageAndRegion();
+    // Composition (UltoReportComposing.cpp).
+    struct TextArea {
+        float left, top, right, bottom; // twips
+    };
+    TextArea ComposingArea(float l, float t, float r, float b, float binding);
+    int32_t PaginateComposingText(HDC dc, const RECT& area, int32_t titleHeight, std::u16string text,
+                                  int16_t alignment, std::vector<std::u16string>& texts,
+                                  std::vector<std::u16string>& lists);
+    int32_t PaginateWithPageFonts(int32_t page, std::vector<std::u16string>& texts,
+                                  std::vector<std::u16string>& lists);
+    static void DrawComposingLine(HDC dc, std::u16string_view line, int32_t x1, int32_t x2, int32_t y, float zoom,
+                                  int32_t unit, bool paragraphEnd, int16_t alignment);
+    // Editing (UltoReportCellEdit.cpp).
+    void MakeEditors();
+    void cTxt_Change();
+    void StartReportMouseHook();
+    void StopReportMouseHook();
     void StartRunTime();
     void ShowError(std::u16string_view firstLine, std::u16string_view title, int32_t number,
                    std::u16string_view description, std::u16string_view source);
@@ -301,7 +421,6 @@ private:
     bool BindingAtTop();
     void PaintCellText(const PageFrame& f, const RPTCell& cell, const RECT& block);
     PageFrame ScreenFrame(HDC dc, int32_t k) const;
-    void ConnectScrollBars();
     bool VerticalBarShown() const;
     bool HorizontalBarShown() const;
     void ScrollPageBy(float sign);
@@ -340,6 +459,26 @@ private:
     std::shared_ptr<cHookClass> m_cMT;
     std::unique_ptr<SuperScrollBars> scrollBars_;
     std::vector<container::Connection> connections_;
+
+    // Input, ruler drags and editing.
+    int16_t lastMouseButton_ = 0;
+    int32_t mouseDownX_ = 0, mouseDownY_ = 0, mouseUpX_ = 0, mouseUpY_ = 0;
+    bool handMoving_ = false;
+    int32_t handStartX_ = 0, handStartY_ = 0, handStartHValue_ = 0, handStartVValue_ = 0;
+    bool colDragging_ = false, rowDragging_ = false;
+    int32_t colDragIndex_ = -1, rowDragIndex_ = -1;
+    int32_t colDragStartX_ = 0, colDragLineX_ = 0, rowDragStartY_ = 0, rowDragLineY_ = 0;
+    bool toolTipShown_ = false;
+    RECT toolTipCellRect_{};
+    std::shared_ptr<SuperToolTips> toolTip_;
+    int16_t activeEditor_ = 0;
+    int16_t editorVertAlign_ = 0;
+    float editorBaseY_ = 0;
+    int32_t editorStartLineCount_ = 1;
+    container::TextBox* cTxt_ = nullptr;
+    XPCombox* cCbo_ = nullptr;
+    XPCombox* cList_ = nullptr;
+    std::vector<container::Connection> editorConnections_;
 };
 
 // The report page control's class for the library's registration

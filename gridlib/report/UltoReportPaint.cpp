@@ -162,6 +162,8 @@ void UltoReport::RedrawControl(bool RecalcScrollBars) {
         PaintVisiblePages(mem, InnerHeight());
         if (activeRegion_ >= 0 && drawFocusRegion_)
             PaintActiveArea(mem);
+        if (showPageRuler_)
+            PaintRulers(mem);
     }
     scrollpaint::Outline(mem, client, mdlThemeColor::GlobalBorderColor);
     release.copy = true;
@@ -241,6 +243,8 @@ void UltoReport::PaintPageContent(const PageFrame& f) {
     if (doc.Page_PageType(f.page) == xRPTPageGridRegion) {
         for (int32_t r = 0; r < doc.Page_RegionsCount(f.page); ++r)
             PaintRegionCells(f, r);
+    } else {
+        PaintComposingPage(f);
     }
     if (doc.Page_DrawPageNumber(f.page))
         PaintPageNumberText(f, 2, 0, doc.Page_PageNumber(f.page), 10, 10, doc.Page_PageNumberPrefix(f.page),

@@ -7,6 +7,18 @@
 
 namespace tavorin::testing {
 
+void SizeMainGrid(RPTPages& doc, int32_t page, float offsets, float rowHeight, float colWidth) {
+    constexpr int32_t Main = 4;
+    for (auto set : {&RPTPages::SetPage_OffsetL, &RPTPages::SetPage_OffsetT, &RPTPages::SetPage_OffsetR,
+                     &RPTPages::SetPage_OffsetB})
+        (doc.*set)(page, offsets);
+    for (int32_t i = 0; i < doc.Region_RowsCount(page, Main); ++i)
+        doc.SetRowHeight(page, Main, i, rowHeight);
+    for (int32_t i = 0; i < doc.Region_ColsCount(page, Main); ++i)
+        doc.SetColWidth(page, Main, i, colWidth);
+    doc.RecalcLayout(page);
+}
+
 int32_t AddFilledPage(RPTPages& doc, int32_t rows, int32_t cols, const std::vector<RangeSpec>& ranges) {
     const int32_t p = doc.AddNewPage(xRPTPageGridRegion, u"", false, -2);
     const int32_t g = RegionMain;

@@ -20,6 +20,10 @@ using RangeSpec = std::array<int32_t, 4>;
 // order. Gives the page index.
 int32_t AddFilledPage(RPTPages& doc, int32_t rows, int32_t cols, const std::vector<RangeSpec>& ranges = {});
 
+// Sets the page's four offsets, and every row height and column width of its
+// "Main" region, then lays the page out.
+void SizeMainGrid(RPTPages& doc, int32_t page, float offsets, float rowHeight, float colWidth);
+
 // The region as text, in four parts separated by " ; ":
 //   the cells row by row (rows separated by " | "), each "<text>:<fore colour>"
 //   with "@<range id>" when merged, or "D" for a copy of the default cell;

@@ -21,14 +21,7 @@ protected:
         doc.SetPageWidth(3000);
         doc.SetPageHeight(2000);
         const int32_t p = AddFilledPage(doc, rows, cols, ranges);
-        for (auto set : {&RPTPages::SetPage_OffsetL, &RPTPages::SetPage_OffsetT, &RPTPages::SetPage_OffsetR,
-                         &RPTPages::SetPage_OffsetB})
-            (doc.*set)(p, 300);
-        for (int32_t i = 0; i < rows; ++i)
-            doc.SetRowHeight(p, Main, i, 300);
-        for (int32_t i = 0; i < cols; ++i)
-            doc.SetColWidth(p, Main, i, 500);
-        doc.RecalcLayout(p);
+        SizeMainGrid(doc, p, 300, 300, 500);
         doc.AddNewPage(xRPTPageGridRegion, u"", false, -2);
         r.Refresh();
         return p;

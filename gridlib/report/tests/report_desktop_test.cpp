@@ -14,6 +14,7 @@
 #include "gridlib/services/cHookClass.h"
 #include "gridlib/services/mdlFunction.h"
 #include "gridlib/services/mdlThemeColor.h"
+#include "platform/base/Numbers.h"
 #include "platform/container/Form.h"
 #include "platform/container/Label.h"
 #include "testing/Desktop.h"
@@ -25,35 +26,52 @@ namespace {
 using namespace std::chrono_literals;
 constexpr int32_t Main = 4;
 
-TEST(ReportDesktop, APageWithItsAreaARealClickPicksACellAndTheZoomLabelZoomsIn) {
-    testsupport::DesktopSession desk;
-    if (!desk.Start())
-        GTEST_SKIP() << "No desktop for the report control test: " << desk.Why();
+// A form in the default theme, with the control's class registered by name.
+std::shared_ptr<container::Form> MakeForm(std::u16string_view caption) {
     mdlThemeColor::ThemeName.clear();
     mdlThemeColor::Office2016Style = false;
     mdlThemeColor::RecalcThemeColors();
     container::RegisterControlClass<UltoReport>(u"RamoraLib.UltoReport");
-
     auto form = std::make_shared<container::Form>();
-    form->SetCaption(u"Ferlan report preview");
+    form->SetCaption(caption);
     form->SetBorderStyle(container::vbFixedSingle);
     form->Move(600, 600, 10800, 9600);
+    return form;
+}
+
+// The control made by name below a 420-twip strip of the form.
+UltoReport* AddReport(container::Form& form) {
+    const container::PropertyBag empty;
+    auto& control = form.Controls().Add(u"RamoraLib.UltoReport", u"xReport",
+                                        {0, 420, form.ScaleWidth(), form.ScaleHeight() - 420}, &empty);
+    return dynamic_cast<UltoReport*>(&control);
+}
+
+// A page whose Main region has 5 rows of 600 twips by 4 columns of 2400.
+int32_t AddPage(RPTPages& doc) {
+    const int32_t p = AddFilledPage(doc, 5, 4);
+    for (int32_t c = 0; c < 4; ++c)
+        doc.SetColWidth(p, Main, c, 2400);
+    for (int32_t row = 0; row < 5; ++row)
+        doc.SetRowHeight(p, Main, row, 600);
+    return p;
+}
+
+TEST(ReportDesktop, APageWithItsAreaARealClickPicksACellAndTheZoomLabelZoomsIn) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << "No desktop for the report control test: " << desk.Why();
+    auto form = MakeForm(u"Ferlan report preview");
     const container::PropertyBag empty;
     auto& zoomIn = form->Controls().Add<container::Label>(u"lblZoom", {150, 60, 900, 300}, &empty);
     zoomIn.SetCaption(u"放大");
-    auto& control = form->Controls().Add(u"RamoraLib.UltoReport", u"xReport",
-                                         {0, 420, form->ScaleWidth(), form->ScaleHeight() - 420}, &empty);
-    auto* report = dynamic_cast<UltoReport*>(&control);
+    UltoReport* report = AddReport(*form);
     ASSERT_NE(report, nullptr);
     UltoReport& r = *report;
 
     RPTPages& doc = r.Pages();
     for (int k = 0; k < 3; ++k) {
-        const int32_t p = AddFilledPage(doc, 5, 4);
-        for (int32_t c = 0; c < 4; ++c)
-            doc.SetColWidth(p, Main, c, 2400);
-        for (int32_t row = 0; row < 5; ++row)
-            doc.SetRowHeight(p, Main, row, 600);
+        const int32_t p = AddPage(doc);
         doc.SetText(p, Main, 0, 0, k == 0 ? u"材料价差汇总表" : u"单位工程");
         doc.SetRegion_GridColor(p, Main, RGB(0, 0, 160));
         doc.SetRegion_BorderLineWidthBymm(p, Main, 0.5f);
@@ -135,6 +153,99 @@ TEST(ReportDesktop, APageWithItsAreaARealClickPicksACellAndTheZoomLabelZoomsIn) 
     EXPECT_TRUE(desk.PumpUntil([&] { return r.Zoom() == 0.75f; }, 8000ms));
     desk.PumpUntilIdle();
     EXPECT_TRUE(desk.SaveScreenshot("report_desktop.png"));
+    form->Unload();
+    desk.PumpUntilIdle();
+    container::UnregisterClassName(u"RamoraLib.UltoReport");
+}
+
+// Tried as a user would: a click picks a cell of an Editable control, typing
+// "123" and then "合计" fills its editor and a click outside stores the text;
+// a drag on the ruler widens a column; the wheel and a click on the bar
+// scroll the pages (report_desktop_input.png beside the test).
+TEST(ReportDesktop, TypingIntoACellARulerDragTheWheelAndTheBar) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << "No desktop for the report control test: " << desk.Why();
+    auto form = MakeForm(u"Ferlan region editor");
+    UltoReport* report = AddReport(*form);
+    ASSERT_NE(report, nullptr);
+    UltoReport& r = *report;
+    RPTPages& doc = r.Pages();
+    for (int k = 0; k < 3; ++k) {
+        const int32_t p = AddPage(doc);
+        doc.SetFontSize(p, Main, 2, 1, 12);
+        doc.RecalcLayout(p);
+    }
+    r.SetEditable(true);
+    r.SetZoom(0.75f);
+    r.SetShowPageRuler(true);
+    std::vector<int32_t> widened;
+    r.Events().EndHorzRulerDragging = [&](int32_t col) { widened.push_back(col); };
+    form->Show();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+    r.Refresh();
+    desk.PumpUntilIdle();
+    ASSERT_TRUE(r.ScrollBars()->Visible(efsVertical));
+
+    auto screen = [&](HWND w, int32_t x, int32_t y) {
+        POINT pt{x, y};
+        ClientToScreen(w, &pt);
+        return std::vector<std::string>{"mousemove", std::to_string(pt.x), std::to_string(pt.y)};
+    };
+    auto clickAt = [&](HWND w, int32_t x, int32_t y, const char* button = "1") {
+        std::vector<std::string> args = screen(w, x, y);
+        args.insert(args.end(), {"click", button});
+        return desk.Xdotool(args);
+    };
+
+    // Pick row 2, column 1 and type.
+    const RECT cell = r.GetCellPixelRect(0, Main, 2, 1);
+    ASSERT_TRUE(clickAt(r.hWnd(), (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    ASSERT_TRUE(desk.PumpUntil([&] { return r.ActiveFromRow() == 2 && r.ActiveFromCol() == 1; }, 8000ms));
+    ASSERT_TRUE(desk.Xdotool({"type", "--delay", "80", "123"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return r.cTxt()->Text() == u"123"; }, 8000ms)) << "editor opened by typing";
+    ASSERT_TRUE(desk.Xdotool({"type", "--delay", "80", "合计"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return r.cTxt()->Text() == u"123合计"; }, 8000ms));
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("report_desktop_editing.png"));
+    // A click on the form's caption strip, outside the control, ends the edit.
+    ASSERT_TRUE(clickAt(form->hWnd(), 300, 10));
+    ASSERT_TRUE(desk.PumpUntil([&] { return r.ActiveEditor() == 0; }, 8000ms));
+    EXPECT_EQ(doc.Text(0, Main, 2, 1), u"123合计");
+    desk.PumpUntilIdle();
+
+    // Drag column 0's right edge on the horizontal ruler 40 pixels right.
+    const float edge = (doc.ColLeft(0, Main, 0) + doc.ColWidth(0, Main, 0)) * r.Zoom() + r.PagesLeft();
+    const int32_t ex = base::CLng(edge * r.PixelsPerTwipX());
+    const float before = doc.ColWidth(0, Main, 0);
+    std::vector<std::string> drag = screen(r.hWnd(), ex, 10);
+    drag.insert(drag.end(), {"mousedown", "1"});
+    ASSERT_TRUE(desk.Xdotool(drag));
+    ASSERT_TRUE(desk.PumpUntil([&] { return r.ColDragging(); }, 8000ms));
+    for (int step = 1; step <= 4; ++step) {
+        std::vector<std::string> move = screen(r.hWnd(), ex + 10 * step, 10);
+        ASSERT_TRUE(desk.Xdotool(move));
+        desk.PumpUntilIdle();
+    }
+    ASSERT_TRUE(desk.Xdotool({"mouseup", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return !widened.empty(); }, 8000ms));
+    EXPECT_EQ(widened, std::vector<int32_t>{0});
+    EXPECT_NEAR(doc.ColWidth(0, Main, 0), before + 40 * 15 / 0.75f, 15 / 0.75f + 1);
+    desk.PumpUntilIdle();
+
+    // The wheel and a press on the bar below its thumb scroll the pages.
+    const float top0 = r.FirstPageTop();
+    ASSERT_TRUE(clickAt(r.hWnd(), 300, 200, "5"));
+    ASSERT_TRUE(desk.PumpUntil([&] { return r.FirstPageTop() < top0; }, 8000ms)) << "the wheel";
+    const float top1 = r.FirstPageTop();
+    HWND bar = r.ScrollBars()->hWnd(efsVertical);
+    RECT br{};
+    GetClientRect(bar, &br);
+    ASSERT_TRUE(clickAt(bar, (br.right - br.left) / 2, br.bottom - 40));
+    ASSERT_TRUE(desk.PumpUntil([&] { return r.FirstPageTop() < top1; }, 8000ms)) << "the bar";
+    EXPECT_FLOAT_EQ(r.FirstPageTop(), r.RulerOffsetY() + 60 - r.ScrollBars()->Value(efsVertical));
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("report_desktop_input.png"));
     form->Unload();
     desk.PumpUntilIdle();
     container::UnregisterClassName(u"RamoraLib.UltoReport");

@@ -4,9 +4,10 @@
 // icons. All of it is the project's own artwork, drawn here by code.
 //
 //   cmake --build build/test --target tavorin_make_images
-//   build/test/gridlib/services/tavorin_make_images gridlib/services/resources gridlib/pad/resources
+//   build/test/gridlib/services/tavorin_make_images gridlib/services/resources gridlib/pad/resources gridlib/report/resources
 //
-// The second folder, when given, receives the pad frame's images (PadImages.inc).
+// The second folder, when given, receives the pad frame's images (PadImages.inc),
+// the third the report page control's cursors (ReportImages.inc).
 // writes <folder>/CUSTOM/<name>.ico|.jpg|.png and <folder>/ICON/<name>.ico.
 // Icons are written with one image: 24-bit colour with an AND mask, 8-bit with
 // a palette of the colours used, or 32-bit with straight alpha; the switches are
@@ -511,12 +512,14 @@ std::vector<uint8_t> Encoded(const Canvas& c, ImageFormat format) {
 }
 
 #include "gridlib/services/resources/PadImages.inc"
+#include "gridlib/services/resources/ReportImages.inc"
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s <resources folder> [<pad resources folder>]\n", argv[0]);
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: %s <resources folder> [<pad resources folder> [<report resources folder>]]\n",
+                     argv[0]);
         return 2;
     }
     std::filesystem::path root = argv[1];
@@ -543,8 +546,11 @@ int main(int argc, char** argv) {
         for (std::u16string_view name : tavorin::mdlFileTypeIcon::FileTypeIconNames()) {
             Write(root / "ICON" / (base::Utf16ToUtf8(name) + ".ico"), IconFile(FileIcon(name), 32));
         }
-        if (argc == 3) {
+        if (argc >= 3) {
             WritePadImages(argv[2]);
+        }
+        if (argc == 4) {
+            WriteReportImages(argv[3]);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
