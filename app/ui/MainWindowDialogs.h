@@ -27,6 +27,8 @@ struct MainWindowDialogs {
     // The start-up splash: shown modeless at once, closed by the first main window.
     std::function<void()> ShowSplash;
     std::function<void()> CloseSplash;
+    // The window's big and small icons from the program's icon "MAIN".
+    std::function<void(frmMain& window)> SetWindowIcons;
     // The theme dialog, modal: true when the user confirmed a style, which it
     // has stored (ferlantheme.ini and mdlMain::ThemeStyle()).
     std::function<bool(frmMain& owner)> ShowTheme;

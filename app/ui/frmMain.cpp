@@ -149,6 +149,8 @@ void frmMain::Form_Load() {
     registryKey_ = base::CStr(static_cast<int64_t>(hWnd().value));
     mdlMain::MainWindows().Add(registryKey_);
     LoadedList().push_back(this);
+    if (AppDialogs().SetWindowIcons)
+        AppDialogs().SetWindowIcons(*this);
     if (AppDialogs().CloseSplash)
         AppDialogs().CloseSplash();
     container::Screen.SetMousePointer(container::vbDefault);
@@ -243,10 +245,6 @@ void frmMain::LoadProject() {
     }
     ShowFileName(fileName_);
     SetValueProc();
-}
-
-std::u16string frmMain::RegistryKey() const {
-    return registryKey_;
 }
 
 // --- messages and status bar ------------------------------------------------------------------------

@@ -167,7 +167,6 @@ private:
                                               bool& bSuccess);
     void PadMouseMove(int16_t Button, float Y);
     void PadDblClick(int16_t Button, float Y);
-    std::u16string RegistryKey() const;
 
     ProjectStore store_;
     std::u16string fileName_;

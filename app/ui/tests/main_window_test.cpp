@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/tests/MainWindowFixture.h"
+#include "gridlib/services/SuitePalette.h"
+#include "gridlib/services/mdlThemeColor.h"
 #include "platform/base/Files.h"
+#include "platform/cmdbars/Skin.h"
 #include "platform/cmdbars/testing/ScriptedPopups.h"
 #include "platform/container/Screen.h"
 #include "platform/controls/UiService.h"
@@ -69,12 +72,44 @@ TEST_F(MainWindowTest, TheBandsArePaintedInTheCaptionBarColourAndTheGridLiesBetw
     EXPECT_NEAR(GetBValue(caption), 42, 6);
     const COLORREF status = headless->PixelAt(pad, client.right / 2, client.bottom - 3);
     EXPECT_NEAR(GetBValue(status), 42, 6);
+    // Painted again by the system (the window uncovered, say): the same bands.
+    InvalidateRect(pad, nullptr, TRUE);
+    headless->Pump();
+    EXPECT_EQ(headless->PixelAt(pad, client.right / 2, 5), caption);
     RECT grid{};
     GetWindowRect(w->xSg().hWnd(), &grid);
     POINT origin{0, 0};
     ClientToScreen(pad, &origin);
     EXPECT_EQ(grid.top - origin.y, 1650 / 15 + 1);
     EXPECT_EQ(grid.bottom - origin.y, client.bottom - 600 / 15);
+}
+
+TEST_F(MainWindowTest, ApplyThemeRestylesTheLibraries) {
+    struct Style {
+        int32_t style;
+        const char16_t* name;
+        int32_t grid, multi;
+        bool thin;
+    };
+    // Light first, then dark: the dark values hold exactly afterwards.
+    for (const Style& s : {Style{0, u"ZARAR", mdlMain::Rgb(216, 224, 232), mdlMain::Rgb(192, 192, 255), false},
+                           Style{1, u"LEAD", mdlMain::Rgb(78, 82, 109), mdlMain::Rgb(95, 98, 119), true}}) {
+        AppMain::ApplyTheme(s.style);
+        EXPECT_EQ(mdlMain::ThemeStyle(), s.style);
+        EXPECT_EQ(cmdbars::SkinTheme(), s.name);
+        EXPECT_EQ(tavorin::mdlThemeColor::ThemeName, s.name);
+        EXPECT_EQ(tavorin::mdlSuitePalette::SuiteThemeName, s.name);
+        EXPECT_EQ(tavorin::mdlThemeColor::GlobalGridColor, s.grid);
+        EXPECT_EQ(tavorin::mdlThemeColor::GlobalMultiSelectedBackColor, s.multi);
+        EXPECT_EQ(tavorin::mdlThemeColor::GlobalThinFocusRectLine, s.thin);
+        EXPECT_TRUE(tavorin::mdlThemeColor::GlobalDontDrawFixedColBackColor);
+        EXPECT_TRUE(tavorin::mdlThemeColor::GlobalDontDrawHeaderBackColor);
+        EXPECT_FALSE(tavorin::mdlThemeColor::Office2016Style);
+        EXPECT_TRUE(tavorin::mdlThemeColor::GlobalFlatMode);
+        EXPECT_TRUE(tavorin::mdlThemeColor::GlobalHighLightMode);
+        EXPECT_TRUE(tavorin::mdlThemeColor::GlobalNoVertGridLines);
+        EXPECT_EQ(tavorin::mdlThemeColor::GlobalRowHeight, 330);
+    }
 }
 
 // --- status values ------------------------------------------------------------------------------------
