@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     const AppMain::Options options = AppMain::TakeOptions(argc, argv);
     display::StartDisplay();
     frmMain::SetLastWindowHandler([] { mdlMain::EndIfNotIde(); });
+    if (options.ScreenshotPath)
+        AppMain::AnswerUnattended();
     int code = 0;
     try {
         AppMain::Main(mdlMain::CommandLineText(argc, argv));

@@ -12,7 +12,9 @@
 #include "flatctls/drawing/clsThemeColor.h"
 #include "gridlib/Tavorin.h"
 #include "gridlib/services/clsThemeColor.h"
+#include "platform/base/Text.h"
 #include "platform/cmdbars/Skin.h"
+#include "platform/controls/UiService.h"
 #include "platform/container/Screen.h"
 #include "platform/gdi/PngDump.h"
 #include "platform/user/WindowManager.h"
@@ -31,7 +33,25 @@ std::optional<db::Connection>& InfoPrices() {
     return prices;
 }
 
+class UnattendedUi : public controls::UiService {
+public:
+    int MessageBox(const controls::MessageBoxRequest& request) override {
+        std::fprintf(stderr, "ferlan: message box \"%s\": %s\n", base::Utf16ToUtf8(request.caption).c_str(),
+                     base::Utf16ToUtf8(request.text).c_str());
+        return controls::MessageBoxDefault(request.type);
+    }
+    void Beep(UINT) override {}
+    std::optional<controls::MenuChoice> PopupMenu(const controls::PopupMenuRequest&) override {
+        return std::nullopt;
+    }
+    controls::FileDialogResult FileDialog(const controls::FileDialogRequest&) override { return {}; }
+};
+
 } // namespace
+
+void AnswerUnattended() {
+    controls::SetUiService(std::make_shared<UnattendedUi>());
+}
 
 db::Connection& ModelConnection() {
     if (!Model())

@@ -39,6 +39,11 @@ struct Options {
 // what is left is the command line.
 Options TakeOptions(int& argc, char** argv);
 
+// For a run that nobody watches (the screenshot run): every message box is
+// written to the error output and answered with its default button, file
+// dialogs are cancelled and menus close without a choice.
+void AnswerUnattended();
+
 // The start-up: returns once the first main window is shown; the message
 // loop keeps the process alive afterwards.
 void Main(const std::u16string& commandLine);
