@@ -6,6 +6,7 @@
 // which ProjectStore reads back with the new values. Screenshots before and
 // after the change are left beside the test (appui_main_window_desktop_*.png).
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -152,6 +153,27 @@ TEST_F(MainWindowDesktop, TheUserChangesTheBandAndSavesWithRealClicks) {
     const double billed = Scalar(c, u"SELECT BillTotal0 + BillTotal1 FROM CCMain WHERE SortedNo=1");
     EXPECT_EQ(totalAfter, u"调差总价：" + base::CStr(billed) + u"元");
     EXPECT_GT(billed, 105070);
+
+    // The restore button, then a drag by the caption bar: the window moves
+    // and its restore place follows.
+    const POINT restore = ButtonCentre(w, u"SystemRestore");
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(restore.x), std::to_string(restore.y), "click", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return !w.Maximized(); }, 8000ms));
+    desk.PumpUntilIdle();
+    const double left = w.Left(), top = w.Top();
+    POINT grip{600, 30};
+    ClientToScreen(w.xPad().hWnd(), &grip);
+    const std::string gx = std::to_string(grip.x), gy = std::to_string(grip.y);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", gx, gy, "mousedown", "1", "sleep", "0.2", "mousemove",
+                              std::to_string(grip.x + 30), std::to_string(grip.y + 15), "sleep", "0.2",
+                              "mousemove", std::to_string(grip.x + 60), std::to_string(grip.y + 30), "sleep",
+                              "0.2", "mouseup", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return w.Left() > left; }, 8000ms)) << "the drag moves the window";
+    desk.PumpUntilIdle();
+    EXPECT_GT(w.Top(), top);
+    EXPECT_EQ(w.RestoreRect().Left, std::lround(w.Left()));
+    EXPECT_EQ(w.RestoreRect().Top, std::lround(w.Top()));
+    EXPECT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_restored.png"));
 
     w.SetIsDirty(false);
     w.Unload();
