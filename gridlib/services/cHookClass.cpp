@@ -220,8 +220,12 @@ void cHookClass::Dispatch(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
         LostFocus.Raise();
         break;
     case WM_PAINT: {
-        PaintScope painting(hwnd);
-        Paint.Raise();
+        // Only a window painted through the event is painted here; the
+        // others keep their update region for their own procedure.
+        if (Paint.HasHandlers()) {
+            PaintScope painting(hwnd);
+            Paint.Raise();
+        }
         break;
     }
     case WM_SHOWWINDOW:

@@ -1,0 +1,175 @@
+#include "app/ui/AppMain.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "app/core/mdlMain.h"
+#include "app/ui/MainWindowDialogs.h"
+#include "app/ui/frmMain.h"
+#include "flatctls/Quensel.h"
+#include "flatctls/drawing/clsThemeColor.h"
+#include "gridlib/Tavorin.h"
+#include "gridlib/services/clsThemeColor.h"
+#include "platform/base/Text.h"
+#include "platform/cmdbars/Skin.h"
+#include "platform/controls/UiService.h"
+#include "platform/container/Screen.h"
+#include "platform/gdi/PngDump.h"
+#include "platform/user/WindowManager.h"
+
+namespace ferlan::AppMain {
+
+namespace {
+
+std::optional<db::Connection>& Model() {
+    static std::optional<db::Connection> model;
+    return model;
+}
+
+std::optional<db::Connection>& InfoPrices() {
+    static std::optional<db::Connection> prices;
+    return prices;
+}
+
+class UnattendedUi : public controls::UiService {
+public:
+    int MessageBox(const controls::MessageBoxRequest& request) override {
+        std::fprintf(stderr, "ferlan: message box \"%s\": %s\n", base::Utf16ToUtf8(request.caption).c_str(),
+                     base::Utf16ToUtf8(request.text).c_str());
+        return controls::MessageBoxDefault(request.type);
+    }
+    void Beep(UINT) override {}
+    std::optional<controls::MenuChoice> PopupMenu(const controls::PopupMenuRequest&) override {
+        return std::nullopt;
+    }
+    controls::FileDialogResult FileDialog(const controls::FileDialogRequest&) override { return {}; }
+};
+
+} // namespace
+
+void AnswerUnattended() {
+    controls::SetUiService(std::make_shared<UnattendedUi>());
+}
+
+db::Connection& ModelConnection() {
+    if (!Model())
+        Model() = mdlMain::OpenModelConnection();
+    return *Model();
+}
+
+db::Connection& InfoPriceConnection() {
+    if (!InfoPrices())
+        InfoPrices() = mdlMain::OpenInfoPriceConnection();
+    return *InfoPrices();
+}
+
+void SetConnections(db::Connection model, db::Connection infoPrices) {
+    Model() = std::move(model);
+    InfoPrices() = std::move(infoPrices);
+}
+
+void RegisterLibraries() {
+    tavorin::Library().DllRegisterServer();
+    quensel::QuenselLibrary().DllRegisterServer();
+}
+
+void ApplyTheme(int32_t style) {
+    mdlMain::ApplyTheme(style);
+    const mdlMain::ThemeValues& v = mdlMain::Theme();
+    cmdbars::SetSkinTheme(v.LibraryThemeName);
+    quensel::clsThemeColor::SetQuenselThemeColor(v.LibraryThemeName);
+    tavorin::clsThemeColor grid;
+    grid.SetTavorinThemeColor(v.LibraryThemeName);
+    grid.SetTavorinGridColor(v.GridColor);
+    grid.SetTavorinMultiSelectedBackColor(v.MultiSelectedBackColor);
+    grid.SetTavorinDontDrawFixedColBackColor(true);
+    grid.SetTavorinDontDrawHeaderBackColor(true);
+    grid.SetTavorinThinFocusRectLine(v.ThinFocusRectLine);
+    grid.SetTavorinOffice2016Style(false);
+    grid.SetTavorinFlatMode(true);
+    grid.SetTavorinHighLightMode(true);
+    grid.SetTavorinNoVertGridLines(true);
+    grid.SetTavorinRowHeight(330);
+}
+
+Options TakeOptions(int& argc, char** argv) {
+    Options options;
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+            options.ScreenshotPath = argv[++i];
+            continue;
+        }
+        argv[out++] = argv[i];
+    }
+    argc = out;
+    argv[argc] = nullptr;
+    return options;
+}
+
+void Main(const std::u16string& commandLine) {
+    container::Screen.SetMousePointer(container::vbHourglass);
+    RegisterLibraries();
+    ApplyTheme(mdlMain::ReadThemeStyle());
+    if (AppDialogs().ShowSplash) {
+        AppDialogs().ShowSplash();
+        container::DoEvents();
+    }
+    ModelConnection();
+    InfoPriceConnection();
+    const std::u16string path = mdlMain::CommandLinePath(commandLine);
+    if (!path.empty())
+        frmMain::OpenInNewWindow(path);
+    else
+        frmMain::CreateNewProject();
+}
+
+int RunMessageLoop(const Options& options) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    constexpr UINT_PTR WakeTimer = 0x6010;
+    HWND timerWindow{};
+    MSG msg{};
+    for (;;) {
+        if (!options.ScreenshotPath) {
+            if (!GetMessageW(&msg, HWND{}, 0, 0))
+                return static_cast<int>(msg.wParam);
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+            continue;
+        }
+        // Screenshot mode: everything waiting is handled, then the first
+        // main window is looked at.
+        while (PeekMessageW(&msg, HWND{}, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                return static_cast<int>(msg.wParam);
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        const std::vector<frmMain*> windows = frmMain::LoadedWindows();
+        frmMain* first = windows.empty() ? nullptr : windows.front();
+        if (first && !timerWindow) {
+            timerWindow = first->hWnd();
+            SetTimer(timerWindow, WakeTimer, 100, nullptr);
+        }
+        if (first && first->Painted() && IsWindowVisible(first->hWnd())) {
+            HBITMAP picture = user::WindowManager::Instance().BackingBitmap(first->hWnd());
+            if (picture && gdi::WritePng(picture, *options.ScreenshotPath, gdi::PngAlpha::Opaque)) {
+                std::printf("%s\n", options.ScreenshotPath->c_str());
+                return 0;
+            }
+            std::fprintf(stderr, "ferlan: the screenshot could not be written to %s\n",
+                         options.ScreenshotPath->c_str());
+            return 1;
+        }
+        if (Clock::now() - start > std::chrono::seconds(60)) {
+            std::fprintf(stderr, "ferlan: no main window was painted within 60 seconds\n");
+            return 1;
+        }
+        WaitMessage();
+    }
+}
+
+} // namespace ferlan::AppMain

@@ -1,0 +1,56 @@
+// The program's start: the libraries registered, the theme applied to them,
+// the splash, the shipped databases, and the first main window on the
+// project named on the command line or on a new one.
+//
+// Also the process-wide connections the windows read (the model and the
+// information prices), opened once and kept until the process ends.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/db/Connection.h"
+
+namespace ferlan::AppMain {
+
+// The model database ("\ccdata\model.udb"), opened on first use.
+db::Connection& ModelConnection();
+// The information prices ("\ccdata\Infoprices.udb"), opened on first use.
+db::Connection& InfoPriceConnection();
+
+// Gives the two connections in place of the shipped files (a test's own).
+void SetConnections(db::Connection model, db::Connection infoPrices);
+
+// Registers the control libraries the windows create by name (once).
+void RegisterLibraries();
+
+// Makes the style current (mdlMain::ApplyTheme) and restyles the command
+// bars, the flat controls and the grid library with it.
+void ApplyTheme(int32_t style);
+
+struct Options {
+    // After the first main window has painted, write its picture here, print
+    // the path and end the process.
+    std::optional<std::string> ScreenshotPath;
+};
+
+// Reads the program's own options ("--screenshot PATH") off the arguments;
+// what is left is the command line.
+Options TakeOptions(int& argc, char** argv);
+
+// For a run that nobody watches (the screenshot run): every message box is
+// written to the error output and answered with its default button, file
+// dialogs are cancelled and menus close without a choice.
+void AnswerUnattended();
+
+// The start-up: returns once the first main window is shown; the message
+// loop keeps the process alive afterwards.
+void Main(const std::u16string& commandLine);
+
+// Runs the message loop until the process ends. With a screenshot path, the
+// loop ends after the first main window painted and its picture was written
+// (exit code 0), or after a bound without one (exit code 1).
+int RunMessageLoop(const Options& options);
+
+} // namespace ferlan::AppMain

@@ -1,0 +1,185 @@
+// The program on a real desktop (Xvfb with the SDL backend), tried as its
+// user would: the start-up opens the sample project in a maximised main
+// window; a real click on the band ("控制涨幅") in the status bar asks for the
+// new band (the number dialog answered by a stand-in), every row and the
+// totals are recomputed; a real click on the save button writes the file,
+// which ProjectStore reads back with the new values. Screenshots before and
+// after the change are left beside the test (appui_main_window_desktop_*.png).
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/core/mdlMain.h"
+#include "app/core/tests/CoreFixture.h"
+#include "app/ui/AppMain.h"
+#include "app/ui/MainWindowDialogs.h"
+#include "app/ui/frmMain.h"
+#include "gridlib/pad/UltoPad.h"
+#include "gridlib/treegrid/Ramora.h"
+#include "platform/base/Files.h"
+#include "platform/gdi/Bitmap.h"
+#include "testing/Desktop.h"
+
+namespace ferlan::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::u16string SampleScript() {
+    std::ifstream in(std::string(FERLAN_SOURCE_DIR) + "/data/sample/sample.sql", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return base::Utf8ToUtf16(text.str());
+}
+
+class MainWindowDesktop : public FolderTest {
+protected:
+    void SetUp() override {
+        FolderTest::SetUp();
+        saved_ = AppDialogs();
+        AppMain::SetConnections(DatabaseFromSql("model.sql"), DatabaseFromSql("infoprices.sql"));
+        handler_ = frmMain::SetLastWindowHandler([this] { ++ends; });
+    }
+    void TearDown() override {
+        frmMain::SetLastWindowHandler(handler_);
+        AppDialogs() = saved_;
+        FolderTest::TearDown();
+    }
+    // The sample project as the build makes it: the script, every unit
+    // recomputed, saved with the program's key.
+    std::u16string MakeSample() {
+        auto w = frmMain::CreateNewProject();
+        w->DataConn().Execute(SampleScript());
+        for (int32_t i = w->xSg().TabsCount(); i >= 1; --i) {
+            w->xSg().SetSelectedTabIndex(i);
+            w->Session().TabSelect(i);
+            w->RefreshCommand();
+        }
+        const std::u16string path = Project(u"sample.tc");
+        w->Store().Save(path);
+        w->SetIsDirty(false);
+        w->Unload();
+        return path;
+    }
+    int ends = 0;
+
+private:
+    MainWindowDialogs saved_;
+    std::function<void()> handler_;
+};
+
+POINT ButtonCentre(frmMain& w, std::u16string_view key) {
+    tavorin::CommonButtons& b = w.xPad().CommonButtons();
+    const int32_t i = b.GetButtonIndexByKey(key);
+    POINT p{b.AbsoluteLeftByPixel(i) + b.Width(i) / 30, b.AbsoluteTopByPixel(i) + b.Height(i) / 30};
+    ClientToScreen(w.xPad().hWnd(), &p);
+    return p;
+}
+
+double Scalar(db::Connection& c, const std::u16string& sql) {
+    return c.ExecuteScalar(sql).AsDouble();
+}
+
+TEST_F(MainWindowDesktop, TheUserChangesTheBandAndSavesWithRealClicks) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << "No desktop for the main window test: " << desk.Why();
+    const std::u16string path = MakeSample();
+    std::vector<std::u16string> asked;
+    AppDialogs().AskNumber = [&](frmMain&, std::u16string_view caption, double, double& result) {
+        asked.emplace_back(caption);
+        result = 3;
+        return true;
+    };
+
+    // The start-up with the project on the command line.
+    AppMain::Main(u"\"" + path + u"\"");
+    ASSERT_EQ(frmMain::LoadedWindows().size(), 1u);
+    frmMain& w = *frmMain::LoadedWindows().front();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(w.hWnd()) != FALSE && w.Painted(); }, 10000ms));
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(w.Maximized());
+    EXPECT_EQ(w.FileName(), path);
+    tavorin::CommonButtons& b = w.xPad().CommonButtons();
+    const std::u16string totalBefore = b.Caption(b.GetButtonIndexByKey(u"Value"));
+    EXPECT_EQ(totalBefore, u"调差总价：105070元");
+    ASSERT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_before.png"));
+    std::unique_ptr<gdi::Bitmap> before = desk.CaptureScreen();
+
+    // A real click on the band in the status bar.
+    const POINT band = ButtonCentre(w, u"Percent");
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(band.x), std::to_string(band.y), "click", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return !asked.empty(); }, 8000ms)) << "the band asks for its number";
+    EXPECT_EQ(asked.front(), u"控制涨幅(%)");
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(w.IsDirty());
+    EXPECT_EQ(b.Caption(b.GetButtonIndexByKey(u"Percent")), u"控制涨幅：±3%");
+    const std::u16string totalAfter = b.Caption(b.GetButtonIndexByKey(u"Value"));
+    EXPECT_NE(totalAfter, totalBefore);
+
+    // A real click on the save button.
+    const POINT save = ButtonCentre(w, u"Save");
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(save.x), std::to_string(save.y), "click", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return !w.IsDirty(); }, 8000ms)) << "the save clears IsDirty";
+    desk.PumpUntilIdle();
+    ASSERT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_after.png"));
+    std::unique_ptr<gdi::Bitmap> after = desk.CaptureScreen();
+
+    // The status bar's picture changed where the totals stand.
+    ASSERT_TRUE(before && after);
+    const int32_t value = b.GetButtonIndexByKey(u"Value");
+    POINT at{b.AbsoluteLeftByPixel(value), b.AbsoluteTopByPixel(value)};
+    ClientToScreen(w.xPad().hWnd(), &at);
+    int differing = 0;
+    for (int y = at.y; y < at.y + b.Height(value) / 15; ++y)
+        for (int x = at.x; x < at.x + b.Width(value) / 15; ++x)
+            differing += before->Row32(y)[x] != after->Row32(y)[x];
+    EXPECT_GT(differing, 20) << "the totals text is drawn anew";
+
+    // The saved file, read back.
+    ProjectStore reopened(AppMain::ModelConnection(), mdlMain::DatabaseKey());
+    bool upgraded = false;
+    reopened.OpenFile(path, upgraded);
+    db::Connection& c = reopened.DataConn();
+    EXPECT_EQ(Scalar(c, u"SELECT CCPercent FROM CCMain WHERE SortedNo=1"), 3);
+    // Row S1-01: 420 t at 3850, now 4120 (+7.01%): beyond a band of 3 the
+    // bill is the whole difference less 3% of the budget.
+    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT CalcDelta FROM CCPrices WHERE RecordKey='S1-01'"), 113400);
+    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT CtrlDelta FROM CCPrices WHERE RecordKey='S1-01'"), 48510);
+    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT BillDelta FROM CCPrices WHERE RecordKey='S1-01'"), 64890);
+    const double billed = Scalar(c, u"SELECT BillTotal0 + BillTotal1 FROM CCMain WHERE SortedNo=1");
+    EXPECT_EQ(totalAfter, u"调差总价：" + base::CStr(billed) + u"元");
+    EXPECT_GT(billed, 105070);
+
+    // The restore button, then a drag by the caption bar: the window moves
+    // and its restore place follows.
+    const POINT restore = ButtonCentre(w, u"SystemRestore");
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(restore.x), std::to_string(restore.y), "click", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return !w.Maximized(); }, 8000ms));
+    desk.PumpUntilIdle();
+    const double left = w.Left(), top = w.Top();
+    POINT grip{600, 30};
+    ClientToScreen(w.xPad().hWnd(), &grip);
+    const std::string gx = std::to_string(grip.x), gy = std::to_string(grip.y);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", gx, gy, "mousedown", "1", "sleep", "0.2", "mousemove",
+                              std::to_string(grip.x + 30), std::to_string(grip.y + 15), "sleep", "0.2",
+                              "mousemove", std::to_string(grip.x + 60), std::to_string(grip.y + 30), "sleep",
+                              "0.2", "mouseup", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return w.Left() > left; }, 8000ms)) << "the drag moves the window";
+    desk.PumpUntilIdle();
+    EXPECT_GT(w.Top(), top);
+    EXPECT_EQ(w.RestoreRect().Left, std::lround(w.Left()));
+    EXPECT_EQ(w.RestoreRect().Top, std::lround(w.Top()));
+    EXPECT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_restored.png"));
+
+    w.SetIsDirty(false);
+    w.Unload();
+    desk.PumpUntilIdle();
+    EXPECT_EQ(ends, 2); // the sample's own window and this one
+}
+
+} // namespace
+} // namespace ferlan::test
