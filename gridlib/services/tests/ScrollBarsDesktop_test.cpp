@@ -39,20 +39,29 @@ POINT Centre(const RECT& r) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-TEST(ScrollBarsDesktop, ARealClickAndDragMoveTheValueAndTheBarsAndTabsShow) {
-    testsupport::DesktopSession desk;
-    if (!desk.Start()) {
-        GTEST_SKIP() << "No desktop for the scroll-bar test: " << desk.Why();
+// The form shown on the desktop with a pair of bars whose horizontal bar
+// has sheet tabs.
+class ScrollBarsDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!desk.Start()) {
+            GTEST_SKIP() << "No desktop for the scroll-bar tests: " << desk.Why();
+        }
+        form = std::make_shared<PairForm>();
+        form->Show();
+        ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+        bars.Create(form->hWnd());
+        bars.SetWithTabStyle(true);
+        tabs = bars.HorzScrollBar();
     }
-    ThemeScope theme(u"");
-    auto form = std::make_shared<PairForm>();
-    form->Show();
-    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
-
+    testsupport::DesktopSession desk;
+    ThemeScope theme{u""};
+    std::shared_ptr<PairForm> form;
     SuperScrollBars bars;
-    bars.Create(form->hWnd());
-    bars.SetWithTabStyle(true);
-    const auto tabs = bars.HorzScrollBar();
+    std::shared_ptr<SuperScrollBar> tabs;
+};
+
+TEST_F(ScrollBarsDesktop, ARealClickAndDragMoveTheValueAndTheBarsAndTabsShow) {
     tabs->AddTab(u"U1", u"第一单元");
     tabs->AddTab(u"U2", u"桥梁工程");
     tabs->AddTab(u"U3", u"Tunnel");
@@ -121,20 +130,7 @@ TEST(ScrollBarsDesktop, ARealClickAndDragMoveTheValueAndTheBarsAndTabsShow) {
     desk.PumpUntilIdle();
 }
 
-TEST(ScrollBarsDesktop, ARealClickOnATabUnderTheSplitterMovesTheRowAfterThePause) {
-    testsupport::DesktopSession desk;
-    if (!desk.Start()) {
-        GTEST_SKIP() << "No desktop for the sheet-tab test: " << desk.Why();
-    }
-    ThemeScope theme(u"");
-    auto form = std::make_shared<PairForm>();
-    form->Show();
-    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
-
-    SuperScrollBars bars;
-    bars.Create(form->hWnd());
-    bars.SetWithTabStyle(true);
-    const auto tabs = bars.HorzScrollBar();
+TEST_F(ScrollBarsDesktop, ARealClickOnATabUnderTheSplitterMovesTheRowAfterThePause) {
     for (const char16_t* caption : {u"单元一", u"单元二", u"单元三"}) {
         tabs->AddTab(caption, caption);
     }
