@@ -8,6 +8,7 @@
 
 #include "imaging/cPixImageEx.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/gdi/Fonts.h"
 
 namespace pixmora {
@@ -29,31 +30,21 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
     return lines;
 }
 
-// The vertical resolution of the screen.
-int32_t ScreenDpiY() {
-    HDC screen = CreateCompatibleDC(HDC{});
-    if (!screen)
-        return 96;
-    const int32_t dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    DeleteDC(screen);
-    return dpi > 0 ? dpi : 96;
-}
-
 } // namespace
 
 LOGFONTA cPixImageEx::BuildLogFont(const FontValues& font) {
     LOGFONTA lf{};
-    const auto points = static_cast<int32_t>(base::RoundHalfEven(font.Size));
-    lf.lfHeight = -base::MulDiv(points, ScreenDpiY(), 72);
-    lf.lfWeight = font.Bold ? 700 : 400;
-    lf.lfItalic = font.Italic ? 1 : 0;
-    lf.lfUnderline = font.Underline ? 1 : 0;
-    lf.lfStrikeOut = font.Strikethrough ? 1 : 0;
-    lf.lfCharSet = static_cast<BYTE>(font.Charset);
-    lf.lfQuality = 6;
-    // Cut on a character boundary and terminated (not blank-padded), so that
-    // the name resolves as written.
-    gdi::SetFaceName(lf, font.Name);
+    // The name is cut on a character boundary and terminated (not
+    // blank-padded), so that it resolves as written.
+    gdi::FontRecordSpec spec{.name = font.Name,
+                             .points = font.Size,
+                             .weight = font.Bold ? FW_BOLD : FW_NORMAL,
+                             .italic = font.Italic,
+                             .underline = font.Underline,
+                             .strikeOut = font.Strikethrough,
+                             .charset = static_cast<BYTE>(font.Charset),
+                             .quality = CLEARTYPE_NATURAL_QUALITY};
+    gdi::FillFontRecord(lf, spec, base::ScreenDpi(base::Axis::Y));
     return lf;
 }
 

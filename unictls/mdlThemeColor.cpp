@@ -4,15 +4,12 @@
 #include <string_view>
 
 #include "platform/base/Text.h"
+#include "platform/gdi/Color.h"
 #include "platform/gdi/Gdi.h"
 
 namespace lintavo::mdlThemeColor {
 
 namespace {
-
-constexpr int32_t Rgb(int r, int g, int b) {
-    return r + 256 * g + 65536 * b;
-}
 
 struct Row {
     std::u16string_view name;
@@ -21,19 +18,19 @@ struct Row {
 
 // In the order they are compared; "BLUE" and "DARKBLUE" share a row.
 constexpr std::array<Row, 11> kRows{{
-    {u"BLUE", Rgb(216, 229, 243), Rgb(126, 130, 176), Rgb(255, 255, 255), Rgb(0, 0, 0)},
-    {u"DARKBLUE", Rgb(216, 229, 243), Rgb(126, 130, 176), Rgb(255, 255, 255), Rgb(0, 0, 0)},
-    {u"WIN7", Rgb(216, 229, 243), Rgb(130, 147, 170), Rgb(255, 255, 255), Rgb(0, 0, 0)},
-    {u"BLACK", Rgb(154, 154, 154), Rgb(18, 18, 18), Rgb(88, 88, 88), Rgb(226, 226, 226)},
-    {u"LEAD", Rgb(24, 27, 42), Rgb(13, 16, 36), Rgb(38, 42, 69), Rgb(158, 168, 228)},
-    {u"GOLDEN", Rgb(238, 198, 38), Rgb(228, 118, 23), Rgb(255, 255, 255), Rgb(0, 0, 0)},
-    {u"SKY", Rgb(32, 37, 132), Rgb(30, 34, 123), Rgb(37, 44, 154), Rgb(138, 168, 225)},
-    {u"ZARAR", Rgb(237, 244, 250), Rgb(126, 130, 176), Rgb(247, 251, 255), Rgb(46, 66, 76)},
-    {u"OLIVE", Rgb(196, 208, 168), Rgb(66, 86, 18), Rgb(214, 226, 196), Rgb(6, 6, 8)},
-    {u"GLOSSGREEN", Rgb(56, 146, 136), Rgb(16, 88, 68), Rgb(71, 173, 159), Rgb(6, 6, 8)},
-    {u"LUXURY", Rgb(98, 208, 228), Rgb(40, 115, 118), Rgb(111, 224, 246), Rgb(6, 6, 8)},
+    {u"BLUE", RGB(216, 229, 243), RGB(126, 130, 176), RGB(255, 255, 255), RGB(0, 0, 0)},
+    {u"DARKBLUE", RGB(216, 229, 243), RGB(126, 130, 176), RGB(255, 255, 255), RGB(0, 0, 0)},
+    {u"WIN7", RGB(216, 229, 243), RGB(130, 147, 170), RGB(255, 255, 255), RGB(0, 0, 0)},
+    {u"BLACK", RGB(154, 154, 154), RGB(18, 18, 18), RGB(88, 88, 88), RGB(226, 226, 226)},
+    {u"LEAD", RGB(24, 27, 42), RGB(13, 16, 36), RGB(38, 42, 69), RGB(158, 168, 228)},
+    {u"GOLDEN", RGB(238, 198, 38), RGB(228, 118, 23), RGB(255, 255, 255), RGB(0, 0, 0)},
+    {u"SKY", RGB(32, 37, 132), RGB(30, 34, 123), RGB(37, 44, 154), RGB(138, 168, 225)},
+    {u"ZARAR", RGB(237, 244, 250), RGB(126, 130, 176), RGB(247, 251, 255), RGB(46, 66, 76)},
+    {u"OLIVE", RGB(196, 208, 168), RGB(66, 86, 18), RGB(214, 226, 196), RGB(6, 6, 8)},
+    {u"GLOSSGREEN", RGB(56, 146, 136), RGB(16, 88, 68), RGB(71, 173, 159), RGB(6, 6, 8)},
+    {u"LUXURY", RGB(98, 208, 228), RGB(40, 115, 118), RGB(111, 224, 246), RGB(6, 6, 8)},
 }};
-constexpr Row kDefault{u"", Rgb(234, 235, 236), Rgb(158, 162, 165), Rgb(255, 255, 255), Rgb(0, 0, 0)};
+constexpr Row kDefault{u"", RGB(234, 235, 236), RGB(158, 162, 165), RGB(255, 255, 255), RGB(0, 0, 0)};
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/base/Text.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Factory.h"
+#include "platform/gdi/Color.h"
 
 namespace ferlan::mdlMain {
 
@@ -51,28 +52,28 @@ std::u16string WallpaperPath() {
 ThemeValues ThemeValuesFor(int32_t style) {
     ThemeValues v;
     if (style != 0) {
-        v.WindowBackColor = Rgb(38, 42, 69);
-        v.BorderColor = Rgb(13, 16, 36);
-        v.CaptionBarColor = Rgb(24, 27, 42);
-        v.WindowForeColor = Rgb(128, 138, 198);
-        v.AlertForeColor = Rgb(255, 0, 0);
+        v.WindowBackColor = RGB(38, 42, 69);
+        v.BorderColor = RGB(13, 16, 36);
+        v.CaptionBarColor = RGB(24, 27, 42);
+        v.WindowForeColor = RGB(128, 138, 198);
+        v.AlertForeColor = RGB(255, 0, 0);
         v.LogoPicturePath = StylesFile(u"cclogo_1.png");
         v.LibraryThemeName = u"LEAD";
         v.SkinSectionFile = u"VisualStudio2015Lead.ini";
-        v.GridColor = Rgb(78, 82, 109);
-        v.MultiSelectedBackColor = Rgb(95, 98, 119);
+        v.GridColor = RGB(78, 82, 109);
+        v.MultiSelectedBackColor = RGB(95, 98, 119);
         v.ThinFocusRectLine = true;
     } else {
-        v.WindowBackColor = Rgb(237, 244, 250);
-        v.BorderColor = Rgb(125, 129, 154);
-        v.CaptionBarColor = Rgb(237, 244, 250);
-        v.WindowForeColor = Rgb(96, 116, 126);
-        v.AlertForeColor = Rgb(255, 0, 0);
+        v.WindowBackColor = RGB(237, 244, 250);
+        v.BorderColor = RGB(125, 129, 154);
+        v.CaptionBarColor = RGB(237, 244, 250);
+        v.WindowForeColor = RGB(96, 116, 126);
+        v.AlertForeColor = RGB(255, 0, 0);
         v.LogoPicturePath = StylesFile(u"cclogo_0.png");
         v.LibraryThemeName = u"ZARAR";
         v.SkinSectionFile = u"VisualStudio2015Grace.ini";
-        v.GridColor = Rgb(216, 224, 232);
-        v.MultiSelectedBackColor = Rgb(192, 192, 255);
+        v.GridColor = RGB(216, 224, 232);
+        v.MultiSelectedBackColor = RGB(192, 192, 255);
         v.ThinFocusRectLine = false;
     }
     return v;

@@ -14,14 +14,12 @@
 
 #include "app/core/Keys.h"
 #include "platform/db/Connection.h"
+#include "platform/gdi/Color.h"
 
 namespace ferlan::mdlMain {
 
 // An RGB colour as the program stores it: red in the low byte, then green, then blue.
 using Color = int32_t;
-constexpr Color Rgb(int r, int g, int b) {
-    return r | (g << 8) | (b << 16);
-}
 
 // The values one style gives; `ApplyTheme` makes them current.
 struct ThemeValues {

@@ -7,6 +7,7 @@
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/container/Dispatch.h"
 
 namespace ferlan {
@@ -53,8 +54,9 @@ void UnitGrid::Connect(ProjectSession& session) {
     relays_.push_back(ev.RightMouseUpOnTabRegion.Connect(
         [s](int32_t lSelectedTabIndex) { s->RightMouseUpOnTabRegion(lSelectedTabIndex); }));
     // The bar measures its tab area in pixels; the project keeps it in twips.
-    relays_.push_back(ev.TabsAreaLengthChange.Connect(
-        [s](int32_t lLength) { s->TabsAreaLengthChange(base::CLng(base::PixelsToTwips(lLength))); }));
+    relays_.push_back(ev.TabsAreaLengthChange.Connect([s](int32_t lLength) {
+        s->TabsAreaLengthChange(base::CLng(base::PixelsToTwips(lLength, base::Axis::X)));
+    }));
     relays_.push_back(ev.ColWidthResized.Connect([s](SuperNodes* region, Str ColKey, int32_t ColIndex,
                                                      int32_t oldColWidth, int32_t newColWidth) {
         if (region)

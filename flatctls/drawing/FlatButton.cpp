@@ -21,10 +21,6 @@ OLE_COLOR Shade(int32_t colour) {
     return static_cast<OLE_COLOR>(colour);
 }
 
-int32_t Rgb(OLE_COLOR colour) {
-    return static_cast<int32_t>(colour);
-}
-
 int32_t Half(double value) {
     return static_cast<int32_t>(base::RoundHalfEven(value / 2));
 }
@@ -254,23 +250,24 @@ void FlatButton::DrawButton() {
         return;
     }
     const bool blueCheck = style_ == FS::xBlueCheck;
-    int32_t face = Rgb(backColor_);
+    int32_t face = SysColorToRgb(backColor_);
     if (hover_ && !pressed_) {
-        face = Rgb(mouseOverBackColor_);
+        face = SysColorToRgb(mouseOverBackColor_);
     } else if (blueCheck) {
-        face = pressed_ ? LightenColor(Rgb(mouseOverBackColor_), 56)
-                        : Rgb(checked_ ? mouseOverBackColor_ : backColorBK_);
+        face = pressed_ ? LightenColor(SysColorToRgb(mouseOverBackColor_), 56)
+                        : SysColorToRgb(checked_ ? mouseOverBackColor_ : backColorBK_);
     }
-    int32_t text = Rgb(hover_ ? mouseOverForeColor_ : foreColor_);
+    int32_t text = SysColorToRgb(hover_ ? mouseOverForeColor_ : foreColor_);
     if (selected_) {
-        face = Rgb(mouseOverBackColor_);
-        text = Rgb(mouseOverForeColor_);
+        face = SysColorToRgb(mouseOverBackColor_);
+        text = SysColorToRgb(mouseOverForeColor_);
     }
     if (pressed_ && !blueCheck) {
-        face = ScaleColor(Rgb(mdlThemeColor::ThemeIs(u"SKY") ? mouseOverBackColor_ : backColor_), 218);
+        face =
+            ScaleColor(SysColorToRgb(mdlThemeColor::ThemeIs(u"SKY") ? mouseOverBackColor_ : backColor_), 218);
     }
     if (!Enabled()) {
-        text = Rgb(RGB(168, 168, 168));
+        text = RGB(168, 168, 168);
     }
 
     HDC target = hDC();

@@ -17,15 +17,6 @@ namespace {
 
 thread_local std::u16string CachedUIFontName;
 
-LONG PointsToHeight(HDC dc, double points) {
-    const auto whole = static_cast<int32_t>(base::RoundHalfEven(points));
-    return -base::MulDiv(whole, GetDeviceCaps(dc, LOGPIXELSY), 72);
-}
-
-constexpr BYTE Flag(bool on) {
-    return on ? 255 : 0;
-}
-
 std::u16string IconTitleFace() {
     LOGFONTA iconTitle{};
     if (!SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof iconTitle, &iconTitle, 0)) {
@@ -103,15 +94,15 @@ void StdFontToLogFont(HDC dc, const container::StdFont& font, LOGFONTA& lf) {
 }
 
 void MakeLogFont(HDC dc, std::u16string_view name, float size, FontStyle style, BYTE charset, LOGFONTA& lf) {
-    gdi::SetFaceName(lf, name);
-    lf.lfHeight = PointsToHeight(dc, size);
+    gdi::FontRecordSpec spec{.name = name,
+                             .points = size,
+                             .weight = style.Bold ? FW_BOLD : FW_NORMAL,
+                             .underline = style.Underline,
+                             .charset = charset,
+                             .quality = CLEARTYPE_QUALITY,
+                             .flagOn = 255};
+    gdi::FillFontRecord(lf, spec, GetDeviceCaps(dc, LOGPIXELSY));
     lf.lfWidth = 0;
-    lf.lfItalic = 0;
-    lf.lfWeight = style.Bold ? FW_BOLD : FW_NORMAL;
-    lf.lfUnderline = Flag(style.Underline);
-    lf.lfStrikeOut = 0;
-    lf.lfCharSet = charset;
-    lf.lfQuality = CLEARTYPE_QUALITY;
 }
 
 // --- screen and keys -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "flatctls/drawing/mdlDeclare.h"
 #include "flatctls/drawing/mdlThemeColor.h"
 #include "flatctls/frame/HolderTools.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/container/StdFont.h"
 
 namespace quensel {
@@ -15,10 +16,6 @@ constexpr OLE_COLOR kWhite = RGB(255, 255, 255);
 
 container::StdFontPtr FrameFont() {
     return NewFont(u"宋体", 9);
-}
-
-int32_t Rgb(OLE_COLOR colour) {
-    return mdlDeclare::TranslateColor(static_cast<int32_t>(colour));
 }
 
 } // namespace
@@ -51,11 +48,11 @@ void xAFrame::SetBackColor(OLE_COLOR value) {
 }
 
 int32_t xAFrame::TabPixelsX() const {
-    return container::TwipsToPixels(tabWidth_ * 15.0, container::Axis::X);
+    return base::PixelsAt96DpiToPixels(tabWidth_, base::Axis::X);
 }
 
 int32_t xAFrame::TabPixelsY() const {
-    return container::TwipsToPixels(tabHeight_ * 15.0, container::Axis::Y);
+    return base::PixelsAt96DpiToPixels(tabHeight_, base::Axis::Y);
 }
 
 // --- putting controls in -----------------------------------------------------------------
@@ -141,7 +138,7 @@ void xAFrame::UserControl_Paint() {
     const int32_t W = size.cx, H = size.cy;
     const RECT client{0, 0, W, H};
     const int32_t tw = TabPixelsX(), th = TabPixelsY();
-    const int32_t back = Rgb(BackColor());
+    const int32_t back = mdlDeclare::TranslateColor(static_cast<int32_t>(BackColor()));
     FillSolid(dc, client, back);
     if (W <= tw) {
         fullTab_ = true; // for good: a later save writes it
@@ -153,7 +150,7 @@ void xAFrame::UserControl_Paint() {
     const auto vertical = mdlDeclare::GradientDirection::Vertical;
 
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, static_cast<COLORREF>(Rgb(ForeColor())));
+    SetTextColor(dc, static_cast<COLORREF>(mdlDeclare::TranslateColor(static_cast<int32_t>(ForeColor()))));
     const UINT align = captionAlign_ == 0 ? DT_LEFT : captionAlign_ == 1 ? DT_CENTER : DT_RIGHT;
     auto drawCaption = [&](RECT r) {
         DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &r, align | DT_SINGLELINE | DT_VCENTER);

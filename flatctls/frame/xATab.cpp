@@ -6,6 +6,7 @@
 #include "flatctls/drawing/mdlDeclare.h"
 #include "flatctls/drawing/mdlThemeColor.h"
 #include "flatctls/frame/HolderTools.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/base/Text.h"
 #include "platform/container/StdFont.h"
 
@@ -15,10 +16,6 @@ namespace {
 
 container::StdFontPtr TabFont() {
     return NewFont(u"宋体", 9);
-}
-
-int32_t Rgb(OLE_COLOR colour) {
-    return mdlDeclare::TranslateColor(static_cast<int32_t>(colour));
 }
 
 std::u16string Decimal(int32_t n) {
@@ -44,11 +41,11 @@ xATab::xATab() {
 }
 
 int32_t xATab::StripPixels() const {
-    return container::TwipsToPixels(tabHeight_ * 15.0, container::Axis::Y);
+    return base::PixelsAt96DpiToPixels(tabHeight_, base::Axis::Y);
 }
 
 int32_t xATab::CellPixels() const {
-    return container::TwipsToPixels(6 * 15.0, container::Axis::X);
+    return base::PixelsAt96DpiToPixels(6, base::Axis::X);
 }
 
 // --- properties --------------------------------------------------------------------------
@@ -275,7 +272,7 @@ void xATab::UserControl_Paint() {
     const int32_t light38 = mdlDeclare::LightenColor(light, 38);
     const int32_t border = mdlThemeColor::SuiteBorderColor;
     const auto vertical = mdlDeclare::GradientDirection::Vertical;
-    FillSolid(dc, RECT{0, 0, W, H}, Rgb(BackColor()));
+    FillSolid(dc, RECT{0, 0, W, H}, mdlDeclare::TranslateColor(static_cast<int32_t>(BackColor())));
 
     int32_t x0 = 3, R = W;
     if (drawBorder_) {
@@ -377,7 +374,7 @@ void xATab::DrawTabs(HDC dc, int32_t th) {
             }
             colour = tab.Enabled ? ForeColor() : static_cast<OLE_COLOR>(0x80000000u | COLOR_GRAYTEXT);
         }
-        SetTextColor(dc, static_cast<COLORREF>(Rgb(colour)));
+        SetTextColor(dc, static_cast<COLORREF>(mdlDeclare::TranslateColor(static_cast<int32_t>(colour))));
         DrawTextW(dc, tab.TabCaption.c_str(), static_cast<int>(tab.TabCaption.size()), &caption,
                   DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     }

@@ -6,6 +6,7 @@
 
 #include "gridlib/nodes/Blocks.h"
 #include "gridlib/nodes/HeaderObjects.h"
+#include "platform/base/Numbers.h"
 
 namespace tavorin {
 
@@ -34,14 +35,6 @@ const ColumnRecord* SuperNodes::ColumnAt(int32_t c) const {
 }
 ColumnRecord* SuperNodes::ColumnAt(int32_t c) {
     return c >= 0 && c < static_cast<int32_t>(columns_.size()) ? &columns_[c] : nullptr;
-}
-
-int32_t SuperNodes::RoundHalfEvenToInt(double v) const {
-    // The default floating-point rounding mode rounds halves to the even neighbour.
-    double r = std::nearbyint(v);
-    if (!(r >= -2147483648.0 && r <= 2147483647.0))
-        return 0;
-    return static_cast<int32_t>(r);
 }
 
 bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDisplayedRowsCount) {
@@ -252,7 +245,7 @@ void SuperNodes::SetNode_CheckStatus(int32_t lIndex, int32_t value) {
 
 int32_t SuperNodes::Node_SepFontSize(int32_t lIndex) const {
     const NodeRecord* r = NodeAt(lIndex);
-    return r ? RoundHalfEvenToInt(r->SepFontSize) : 0;
+    return r ? base::CLng(r->SepFontSize) : 0;
 }
 void SuperNodes::SetNode_SepFontSize(int32_t lIndex, int32_t value) {
     if (NodeRecord* r = NodeAt(lIndex))

@@ -819,7 +819,6 @@ private:
     void MarkRangeCells(int32_t i);
     std::vector<int32_t> ShiftRangesForInsert(int32_t L, int32_t n);
     void RebuildColumns(int32_t newCols, const std::function<int32_t(int32_t)>& oldColOf);
-    int32_t RoundHalfEvenToInt(double v) const;
 
     // bottom cells
     BottomCellRecord* BottomCellAt(int32_t i);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/base/Numbers.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/base/Text.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/Gdi.h"
@@ -111,7 +112,7 @@ int32_t SuperNodes::TabWidthTwips(const Str& text, int32_t extraPixels) const {
         for (const Str& line : base::Split(text, u"\r\n"))
             textPixels = std::max(textPixels, measurer.Width(line));
     }
-    return RoundHalfEvenToInt(base::PixelsToTwips(textPixels + extraPixels));
+    return base::CLng(base::PixelsToTwips(textPixels + extraPixels, base::Axis::X));
 }
 
 int32_t SuperNodes::AddBottomCellEx(const Str& Text, int32_t Style, const Str& Parameter, bool BeginGroup,
@@ -234,7 +235,7 @@ void SuperNodes::AutoFitBottomText() {
         int64_t w = static_cast<int64_t>(AllColsWidthAfterSplit()) + AllColsWidthBeforeSplit() +
                     GetVisibleTreeWidth() + GetVisibleFixedColWidth();
         int32_t t;
-        const int32_t width = RoundHalfEvenToInt(static_cast<double>(fx) * static_cast<double>(w) + 14);
+        const int32_t width = base::CLng(static_cast<double>(fx) * static_cast<double>(w) + 14);
         if (auto control = Control()) {
             t = control->MeasureWrappedTextHeight(UiFont9(), BottomAreaDescriptionText(), width);
         } else {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 
 namespace tavorin {
@@ -96,7 +97,7 @@ int32_t SuperNodes::SetCol(int32_t lCol, const Str& Key, const Str& Text, int32_
     if (KeyIndex() > 0) {
         if (auto control = Control()) {
             float fx = control->GetFactorX();
-            int32_t px = fx != 0 ? RoundHalfEvenToInt(20.0 / fx) : 0;
+            int32_t px = fx != 0 ? base::CLng(20.0 / fx) : 0;
             control->UpdateSubNodesRegionsMaxRight(regionOriginX_ + TreeWidth() + AllColsWidthAfterSplit() +
                                                    AllColsWidthBeforeSplit() + FixedColWidth() + px);
         }
@@ -137,7 +138,7 @@ int32_t SuperNodes::ExactWidth() const {
         float fx = control->GetFactorX();
         if (fx != 0) {
             double px = KeyIndex() > 0 ? 19.0 : control->GetScrollSizeByPixels() + 1.0;
-            extra = RoundHalfEvenToInt(px / fx);
+            extra = base::CLng(px / fx);
         }
     }
     return AllColsWidthAfterSplit() + AllColsWidthBeforeSplit() + GetVisibleTreeWidth() +
@@ -212,7 +213,7 @@ int32_t SuperNodes::SetTreeFitableWidth(bool IncludingBottomDescription, bool bF
     int32_t width = MeasureMaxTextWidth(*control, font, texts, offsets, bFontBold);
     if (IncludingBottomDescription)
         width = std::max(width, MeasureMaxTextWidth(*control, font, descriptions, offsets, false));
-    SetTreeWidth(RoundHalfEvenToInt(width / static_cast<double>(fx) + 60));
+    SetTreeWidth(base::CLng(width / static_cast<double>(fx) + 60));
     RecalcLayout();
     return TreeWidth();
 }
@@ -232,7 +233,7 @@ int32_t SuperNodes::SetColFitableWidth(SuperNodes* /*sNodes*/, int32_t ColIndex,
         offsets.push_back(0);
     }
     int32_t width = MeasureMaxTextWidth(*control, control->GetLogFont(), texts, offsets, bFontBold);
-    columns_[ColIndex].Width = RoundHalfEvenToInt(width / static_cast<double>(fx) + 60);
+    columns_[ColIndex].Width = base::CLng(width / static_cast<double>(fx) + 60);
     RecalcLayout();
     return columns_[ColIndex].Width;
 }

@@ -9,6 +9,7 @@
 // them) to their nodes' new places and gives each nested store its owner's new
 // index.
 #include "gridlib/nodes/SuperNodes.h"
+#include "platform/base/Numbers.h"
 
 #include <algorithm>
 #include <numeric>
@@ -175,7 +176,7 @@ void SuperNodes::TakeVisibilityFromPlace(int32_t from, int32_t to) {
 
 int32_t SuperNodes::IndentTwips(GridControlLink& control) const {
     float fx = control.GetFactorX();
-    return fx != 0 ? RoundHalfEvenToInt(18.0 / fx) : 0;
+    return fx != 0 ? base::CLng(18.0 / fx) : 0;
 }
 
 void SuperNodes::ShiftNestedRegions(GridControlLink& control, int32_t from, int32_t to, int32_t dx) {
@@ -188,7 +189,7 @@ void SuperNodes::ShiftNestedRegions(GridControlLink& control, int32_t from, int3
         nested->SetRegionOriginX(nested->RegionOriginX() + dx);
         if (dx > 0) {
             float fx = control.GetFactorX();
-            int32_t px = fx != 0 ? RoundHalfEvenToInt(20.0 / fx) : 0;
+            int32_t px = fx != 0 ? base::CLng(20.0 / fx) : 0;
             control.UpdateSubNodesRegionsMaxRight(
                 nested->RegionOriginX() + nested->TreeWidth() + nested->AllColsWidthAfterSplit() +
                 nested->AllColsWidthBeforeSplit() + nested->FixedColWidth() + px);

@@ -2,6 +2,8 @@
 // setting the region's ScrollY (and, for a nested region shown inline, the main
 // region's) so that its row stands in the window.
 #include "gridlib/nodes/SuperNodes.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/ScreenUnits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +27,7 @@ bool SuperNodes::ScrollNodeIntoView(GridControlLink& control, int32_t n, bool re
     int32_t bar = 0;
     if (reserve) {
         float fy = control.GetFactorY();
-        bar = fy != 0 ? RoundHalfEvenToInt(control.GetScrollSizeByPixels() / static_cast<double>(fy)) : 0;
+        bar = fy != 0 ? base::CLng(control.GetScrollSizeByPixels() / static_cast<double>(fy)) : 0;
     }
     int32_t first = ScrollY() + 1;
     int32_t last;
@@ -144,11 +146,12 @@ int32_t SuperNodes::GetRowHeightPixels(float& factorX, float& factorY) const {
     if (auto control = Control()) {
         factorX = control->GetFactorX();
         factorY = control->GetFactorY();
-        return RoundHalfEvenToInt(static_cast<double>(factorY) * rowHeight_);
+        return base::CLng(static_cast<double>(factorY) * rowHeight_);
     }
-    factorX = 1.0f / 15;
-    factorY = 1.0f / 15;
-    return 18;
+    // Without a control: the screen's factors and the default row of 270 twips.
+    factorX = static_cast<float>(base::PixelsPerTwip(base::Axis::X));
+    factorY = static_cast<float>(base::PixelsPerTwip(base::Axis::Y));
+    return base::TwipsToPixels(270, base::Axis::Y);
 }
 
 } // namespace tavorin

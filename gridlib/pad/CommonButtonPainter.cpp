@@ -18,10 +18,6 @@ namespace tavorin {
 
 namespace {
 
-int32_t R(double v) {
-    return base::CLng(v);
-}
-
 constexpr COLORREF DisabledText = RGB(168, 168, 168);
 
 SIZE TextSize(HDC dc, const std::u16string& text) {
@@ -82,10 +78,10 @@ void DrawButtonCaptionText(HDC dc, std::u16string_view text, RECT rect) {
     DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &measure,
               DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_CENTER);
     int32_t block = measure.bottom - measure.top;
-    if (R(static_cast<double>(block) / lineHeight) > lines)
+    if (base::CLng(static_cast<double>(block) / lineHeight) > lines)
         block = lines * lineHeight;
     RECT place = rect;
-    place.top = rect.top + R((height - block) / 2.0);
+    place.top = rect.top + base::CLng((height - block) / 2.0);
     place.bottom = place.top + block;
     DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &place, DT_WORDBREAK | DT_EDITCONTROL | DT_CENTER);
 }
@@ -120,7 +116,8 @@ void PaintCommonButton(HDC dc, CommonButtons& buttons, int32_t i, const RECT& r,
             const scrollpaint::Selected brush(dc, CreateSolidBrush(static_cast<COLORREF>(colour)));
             const scrollpaint::Selected pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour)));
             RoundRect(dc, r.left, r.top, r.right + 1, r.bottom + 1, 2, 2);
-            const int32_t cy = R((r.top + r.bottom) / 2.0), cx = R((r.left + r.right) / 2.0);
+            const int32_t cy = base::CLng((r.top + r.bottom) / 2.0),
+                          cx = base::CLng((r.left + r.right) / 2.0);
             std::array<POINT, 4> pts{};
             bool arrow = true;
             switch (btn.SelectedArrow) {
@@ -146,11 +143,11 @@ void PaintCommonButton(HDC dc, CommonButtons& buttons, int32_t i, const RECT& r,
     }
     const double gapPixels = host.fx * buttons.Gap() / 2;
     if (host.bar && btn.BeginGroup) {
-        const int32_t x = R(r.left - 2 - gapPixels);
+        const int32_t x = base::CLng(r.left - 2 - gapPixels);
         const double mid = (r.top + r.bottom) / 2.0;
         if (btn.GroupHeight > 0)
-            mdlDeclare::DrawVertLine(dc, x, R(mid - host.fy * btn.GroupHeight / 2 + 4),
-                                     R(mid + host.fy * btn.GroupHeight / 2 - 4));
+            mdlDeclare::DrawVertLine(dc, x, base::CLng(mid - host.fy * btn.GroupHeight / 2 + 4),
+                                     base::CLng(mid + host.fy * btn.GroupHeight / 2 - 4));
         else
             mdlDeclare::DrawVertLine(dc, x, r.top + 4, r.bottom - 4);
     }
@@ -184,8 +181,8 @@ void PaintCommonButton(HDC dc, CommonButtons& buttons, int32_t i, const RECT& r,
         }
     } else if (!host.bar && btn.Icon && btn.Icon->Handle() != 0) {
         kind = IconKind::Picture;
-        w = R(btn.Icon->Width() * static_cast<double>(dpiX) / 2540);
-        h = R(btn.Icon->Height() * static_cast<double>(dpiY) / 2540);
+        w = base::CLng(btn.Icon->Width() * static_cast<double>(dpiX) / 2540);
+        h = base::CLng(btn.Icon->Height() * static_cast<double>(dpiY) / 2540);
     } else if (icon32) {
         kind = IconKind::Icon32;
         w = icon32->Width(0);
@@ -214,7 +211,7 @@ void PaintCommonButton(HDC dc, CommonButtons& buttons, int32_t i, const RECT& r,
             iy = r.top + u + 4;
             cap.top = r.top + h + u + 10;
         } else {
-            iy = R((r.top + r.bottom) / 2.0 - h / 2.0);
+            iy = base::CLng((r.top + r.bottom) / 2.0 - h / 2.0);
         }
         switch (btn.IconAlignment) {
         case 0:
@@ -232,18 +229,19 @@ void PaintCommonButton(HDC dc, CommonButtons& buttons, int32_t i, const RECT& r,
             ix = r.left + 4;
             break;
         case 5:
-            ix = R((r.left + r.right) / 2.0 - w / 2.0);
+            ix = base::CLng((r.left + r.right) / 2.0 - w / 2.0);
             break;
         case 6:
             ix = r.right - w - 4;
             break;
         default: // 1, and any value outside both groups
             if (host.bar) {
-                ix = cw == 0 ? R((r.left + x2) / 2.0 - w / 2.0) : R((r.left + x2) / 2.0 - (cw + w + 2) / 2.0);
+                ix = cw == 0 ? base::CLng((r.left + x2) / 2.0 - w / 2.0)
+                             : base::CLng((r.left + x2) / 2.0 - (cw + w + 2) / 2.0);
                 cap.left = ix + w + 1;
                 cap.right = ix + cw + w + 2;
             } else {
-                ix = R((r.left + r.right) / 2.0 - (w + cw) / 2.0);
+                ix = base::CLng((r.left + r.right) / 2.0 - (w + cw) / 2.0);
                 cap.left = ix + w + 2;
                 cap.right = ix + w + cw + 2;
             }
@@ -313,9 +311,10 @@ void PaintCommonButton(HDC dc, CommonButtons& buttons, int32_t i, const RECT& r,
                                                                    : mdlFileTypeIcon::PopDownNormalPicture();
         if (mark) {
             if (host.bar && !topGroup)
-                DrawPictureAt(dc, *mark, cap.right + 3, R((cap.top + cap.bottom) / 2.0 - 2), 7, 4);
+                DrawPictureAt(dc, *mark, cap.right + 3, base::CLng((cap.top + cap.bottom) / 2.0 - 2), 7, 4);
             else
-                DrawPictureAt(dc, *mark, R((cap.left + cap.right) / 2.0 - 3), cap.bottom - u - 8, 7, 4);
+                DrawPictureAt(dc, *mark, base::CLng((cap.left + cap.right) / 2.0 - 3), cap.bottom - u - 8, 7,
+                              4);
         }
     }
     if (host.bar) {
@@ -328,14 +327,14 @@ void PaintCommonButton(HDC dc, CommonButtons& buttons, int32_t i, const RECT& r,
         const SIZE one = captionSize;
         const int32_t x = btn.CaptionAlign == 0   ? cap.left
                           : btn.CaptionAlign == 2 ? cap.right - one.cx
-                                                  : R((cap.left + cap.right) / 2.0 - one.cx / 2.0);
-        const int32_t y = R((cap.top + cap.bottom) / 2.0 + one.cy / 2.0 + 1);
+                                                  : base::CLng((cap.left + cap.right) / 2.0 - one.cx / 2.0);
+        const int32_t y = base::CLng((cap.top + cap.bottom) / 2.0 + one.cy / 2.0 + 1);
         HLine(dc, colour, x, x + one.cx, y);
         if (!host.bar && btn.Selected)
             HLine(dc, colour, x, x + one.cx, y + 1);
     }
     if (host.bar && btn.RGroupLine)
-        mdlDeclare::DrawVertLine(dc, R(r.right + 1 + gapPixels), r.top + 1, r.bottom - 1);
+        mdlDeclare::DrawVertLine(dc, base::CLng(r.right + 1 + gapPixels), r.top + 1, r.bottom - 1);
 }
 
 void DrawDesignFrame(HDC dc, const RECT& rc) {

@@ -12,13 +12,15 @@
 
 #include "gridlib/pad/CommonButtons.h"
 #include "gridlib/services/SuperToolTips.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/container/UserControl.h"
 #include "platform/gdi/Gdi.h"
 
 namespace tavorin {
 
 struct CommonButtonPaintHost {
-    double fx = 1.0 / 15, fy = 1.0 / 15; // pixels per twip
+    double fx = base::PixelsPerTwip(base::Axis::X),
+           fy = base::PixelsPerTwip(base::Axis::Y); // pixels per twip
     int32_t hot = 0, pressed = 0;
     bool bar = false;
     // The pad frame's base of the background of buttons with a selection arrow.

@@ -25,10 +25,6 @@ namespace tavorin {
 
 namespace {
 
-int32_t R(double v) {
-    return base::CLng(v);
-}
-
 constexpr int32_t Margin = 60; // twips at every edge of the bar
 constexpr int32_t HandCursor = 108;
 
@@ -127,7 +123,7 @@ int32_t SuperBar::Border(int16_t HorzAlign, int16_t VertAlign, bool ExecuteCalcA
 void SuperBar::CalcAllButtonSize() {
     tavorin::CommonButtons& b = CommonButtons();
     const int32_t n = b.Count();
-    const int32_t g = R(3 / fx_);
+    const int32_t g = base::CLng(3 / fx_);
     const int32_t gap = b.Gap();
     for (int32_t i = 1; i <= n; ++i) {
         if (b.FixedWidth(i) >= 1) {
@@ -135,7 +131,7 @@ void SuperBar::CalcAllButtonSize() {
         } else if (b.ChildHandle(i) != 0) {
             RECT wr{};
             GetWindowRect(HWND(static_cast<uint64_t>(b.ChildHandle(i))), &wr);
-            b.SetWidth(i, R((wr.right - wr.left) / fx_));
+            b.SetWidth(i, base::CLng((wr.right - wr.left) / fx_));
         } else {
             b.SetButtonFitableWidthEx(i, false);
         }
@@ -165,7 +161,7 @@ void SuperBar::CalcAllButtonSize() {
                             cursor += g;
                     }
             } else {
-                int32_t cursor = horz == 0 ? Margin : R(-extent / 2.0);
+                int32_t cursor = horz == 0 ? Margin : base::CLng(-extent / 2.0);
                 for (int32_t i = 1; i <= n; ++i)
                     if (member(i)) {
                         if (b.BeginGroup(i))
@@ -179,7 +175,7 @@ void SuperBar::CalcAllButtonSize() {
             for (int32_t i = 1; i <= n; ++i)
                 if (member(i))
                     b.SetTop(i, vert == 0   ? Margin
-                                : vert == 1 ? R(-b.Height(i) / 2.0)
+                                : vert == 1 ? base::CLng(-b.Height(i) / 2.0)
                                             : b.Height(i) + Margin);
         }
 }
@@ -191,14 +187,14 @@ RECT SuperBar::ButtonRect(int32_t i, const RECT& client) const {
     const double x = static_cast<double>(fx_) * (b.Left + b.OffsetX);
     const double y = static_cast<double>(fy_) * (b.Top + b.OffsetY);
     RECT r{};
-    r.left = b.HorzEdgeAlign == 1   ? R(x + (client.left + client.right) / 2.0)
-             : b.HorzEdgeAlign == 2 ? R(client.right - x)
-                                    : R(x);
-    r.top = b.VertEdgeAlign == 1   ? R(y + (client.top + client.bottom) / 2.0)
-            : b.VertEdgeAlign == 2 ? R(client.bottom - y)
-                                   : R(y);
-    r.right = R(static_cast<double>(fx_) * b.Width + r.left);
-    r.bottom = R(static_cast<double>(fy_) * b.Height + r.top);
+    r.left = b.HorzEdgeAlign == 1   ? base::CLng(x + (client.left + client.right) / 2.0)
+             : b.HorzEdgeAlign == 2 ? base::CLng(client.right - x)
+                                    : base::CLng(x);
+    r.top = b.VertEdgeAlign == 1   ? base::CLng(y + (client.top + client.bottom) / 2.0)
+            : b.VertEdgeAlign == 2 ? base::CLng(client.bottom - y)
+                                   : base::CLng(y);
+    r.right = base::CLng(static_cast<double>(fx_) * b.Width + r.left);
+    r.bottom = base::CLng(static_cast<double>(fy_) * b.Height + r.top);
     return r;
 }
 
@@ -372,14 +368,14 @@ void SuperBar::UserControl_MouseDown(int16_t Button, int16_t Shift, float X, flo
         tavorin::CommonButtons& b = CommonButtons();
         POINT corner{b.AbsoluteLeftByPixel(i), b.AbsoluteTopByPixel(i)};
         ClientToScreen(hWnd(), &corner);
-        POINT origin{0, 0}, foot{0, R(ScaleY(ScaleHeight(), ScaleMode(), container::vbPixels))};
+        POINT origin{0, 0}, foot{0, base::CLng(ScaleY(ScaleHeight(), ScaleMode(), container::vbPixels))};
         ClientToScreen(hWnd(), &origin);
         ClientToScreen(hWnd(), &foot);
         const double tx = container::Screen.TwipsPerPixelX(), ty = container::Screen.TwipsPerPixelY();
-        const int32_t left = R(corner.x * tx), top = R(corner.y * ty);
+        const int32_t left = base::CLng(corner.x * tx), top = base::CLng(corner.y * ty);
         std::shared_ptr<tavorin::CommonButtons> list = SharedCommonButtons();
         Events().LeftMouseDown(list, i, Shift, left, top, left + b.Width(i), top + b.Height(i),
-                               R(origin.y * ty), R(foot.y * ty));
+                               base::CLng(origin.y * ty), base::CLng(foot.y * ty));
     } else if (Button == container::vbRightButton) {
         pressedButton_ = hotButton_ = i;
         DrawBar();
@@ -416,7 +412,7 @@ void SuperBar::UserControl_MouseUp(int16_t Button, int16_t Shift, float X, float
     releaseGuard_ = r;
     if (r == p && r != 0) {
         // 4 pixels in whole twips.
-        const double tolX = R(4 / fx_), tolY = R(4 / fy_);
+        const double tolX = base::CLng(4 / fx_), tolY = base::CLng(4 / fy_);
         const bool movedAway = std::abs(upX_ - downX_) > tolX && std::abs(upY_ - downY_) > tolY;
         if (!movedAway) {
             if (Button == container::vbLeftButton) {
@@ -482,7 +478,8 @@ void SuperBar::HookHover(int16_t Button, int16_t Shift, float X, float Y) {
         const int16_t m = Shift & 7;
         if ((m & (container::vbShiftMask | container::vbCtrlMask)) != 0)
             return;
-        const int32_t i = HitTestButton(static_cast<float>(R(X / fx_)), static_cast<float>(R(Y / fy_)), true);
+        const int32_t i = HitTestButton(static_cast<float>(base::CLng(X / fx_)),
+                                        static_cast<float>(base::CLng(Y / fy_)), true);
         if (i == 0)
             return;
         tavorin::CommonButtons& b = CommonButtons();
@@ -496,7 +493,8 @@ void SuperBar::HookHover(int16_t Button, int16_t Shift, float X, float Y) {
         if (cancel)
             return;
         const int32_t left = b.AbsoluteLeftByPixel(i), top = b.AbsoluteTopByPixel(i);
-        const RECT anchor{left, top, left + R(b.Width(i) * fx_), top + R(b.Height(i) * fy_)};
+        const RECT anchor{left, top, left + base::CLng(b.Width(i) * fx_),
+                          top + base::CLng(b.Height(i) * fy_)};
         std::u16string title;
         int32_t y;
         if (b.TipAtBottonPosition(i)) {
@@ -504,7 +502,7 @@ void SuperBar::HookHover(int16_t Button, int16_t Shift, float X, float Y) {
         } else if (bottomAlignment_) {
             y = 0;
         } else {
-            y = R(ScaleY(ScaleHeight(), ScaleMode(), container::vbPixels));
+            y = base::CLng(ScaleY(ScaleHeight(), ScaleMode(), container::vbPixels));
             title = b.IconText(i).empty() ? b.Caption(i) : b.IconText(i);
             if (title.ends_with(u":") || title.ends_with(u"："))
                 title.pop_back();

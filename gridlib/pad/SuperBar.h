@@ -25,6 +25,7 @@
 
 #include "gridlib/pad/CommonButtons.h"
 #include "gridlib/services/SuperToolTips.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/container/ControlRegistry.h"
 #include "platform/container/Event.h"
 #include "platform/container/UserControl.h"
@@ -138,7 +139,8 @@ private:
     int32_t backColor_ = -1;
     std::shared_ptr<tavorin::CommonButtons> buttons_;
 
-    float fx_ = 1.0f / 15, fy_ = 1.0f / 15;
+    float fx_ = static_cast<float>(base::PixelsPerTwip(base::Axis::X)),
+          fy_ = static_cast<float>(base::PixelsPerTwip(base::Axis::Y));
     int32_t hotButton_ = 0, pressedButton_ = 0, releaseGuard_ = 0;
     int16_t downButton_ = 0;
     float downX_ = 0, downY_ = 0, upX_ = 0, upY_ = 0;

@@ -38,6 +38,7 @@
 #include "gridlib/services/Listimages.h"
 #include "gridlib/services/SuperScrollBars.h"
 #include "gridlib/services/SuperToolTips.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/container/ControlRegistry.h"
 #include "platform/container/UserControl.h"
 
@@ -242,7 +243,8 @@ private:
     int32_t listimagesCount_ = 0;
 
     // Private state.
-    float pixelsPerTwipX_ = 1.0f / 15, pixelsPerTwipY_ = 1.0f / 15;
+    float pixelsPerTwipX_ = static_cast<float>(base::PixelsPerTwip(base::Axis::X)),
+          pixelsPerTwipY_ = static_cast<float>(base::PixelsPerTwip(base::Axis::Y));
     float pixelsPerPoint_ = 96.0f / 72;
     LOGFONTA padLogFont_{};
     int32_t scrollUnit_ = 30;

@@ -16,14 +16,6 @@
 
 namespace tavorin {
 
-namespace {
-
-int32_t R(double v) {
-    return base::CLng(v);
-}
-
-} // namespace
-
 // --- the rectangle and the hit test ------------------------------------------------------------------
 
 RECT UltoPad::CommonButtonRect(int32_t i, const RECT& client) const {
@@ -31,18 +23,18 @@ RECT UltoPad::CommonButtonRect(int32_t i, const RECT& client) const {
     const double fx = pixelsPerTwipX_, fy = pixelsPerTwipY_;
     RECT r{};
     const double x = fx * (b.Left + b.OffsetX);
-    r.left = b.HorzEdgeAlign == 1   ? R(x + (client.left + client.right) / 2.0)
-             : b.HorzEdgeAlign == 2 ? R(client.right - x)
-                                    : R(x);
+    r.left = b.HorzEdgeAlign == 1   ? base::CLng(x + (client.left + client.right) / 2.0)
+             : b.HorzEdgeAlign == 2 ? base::CLng(client.right - x)
+                                    : base::CLng(x);
     if (b.HorzEdgeAlign == 2 && b.Style == 0 && b.Top >= topMargin_ && scrollBars_ &&
         scrollBars_->Visible(efsVertical))
         r.left -= 18;
-    r.right = R(fx * b.Width + r.left);
+    r.right = base::CLng(fx * b.Width + r.left);
     const double y = fy * (b.Top + b.OffsetY);
-    r.top = b.VertEdgeAlign == 1   ? R(y + (client.top + client.bottom) / 2.0)
-            : b.VertEdgeAlign == 2 ? R(client.bottom - y)
-                                   : R(y);
-    r.bottom = R(fy * b.Height + r.top);
+    r.top = b.VertEdgeAlign == 1   ? base::CLng(y + (client.top + client.bottom) / 2.0)
+            : b.VertEdgeAlign == 2 ? base::CLng(client.bottom - y)
+                                   : base::CLng(y);
+    r.bottom = base::CLng(fy * b.Height + r.top);
     return r;
 }
 
@@ -179,7 +171,7 @@ void UltoPad::RefreshSystemButtonIcons() {
 
 void UltoPad::CalcButtonsPostion(std::u16string_view ParameterGroup) {
     tavorin::CommonButtons& b = CommonButtons();
-    const int32_t g = R(3 / pixelsPerTwipX_);
+    const int32_t g = base::CLng(3 / pixelsPerTwipX_);
     auto member = [&](int32_t i) { return b.Parameter(i) == ParameterGroup && !b.Invisible(i); };
     for (int32_t i = 1; i <= b.Count(); ++i)
         if (member(i))
@@ -202,7 +194,7 @@ void UltoPad::CalcButtonsPostion(std::u16string_view ParameterGroup) {
                 total += b.Width(i) + (b.BeginGroup(i) ? g : 0) + (members > 0 ? 60 : 0);
                 ++members;
             }
-        x = R(-total / 2.0);
+        x = base::CLng(-total / 2.0);
         for (int32_t i = 1; i <= b.Count(); ++i)
             if (inRow(i, 1)) {
                 if (b.BeginGroup(i))

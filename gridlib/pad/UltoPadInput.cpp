@@ -16,10 +16,6 @@ namespace tavorin {
 
 namespace {
 
-int32_t R(double v) {
-    return base::CLng(v);
-}
-
 constexpr int32_t HandCursor = 108;
 
 } // namespace
@@ -48,7 +44,7 @@ PadHit UltoPad::HitTestPad(float x, float y) const {
                 if (b.HorzEdgeAlign == 0)
                     w = p.Left + b.Left;
                 else if (b.HorzEdgeAlign == 1)
-                    w = R((padWidth_ - G) / 2.0 + p.Left + b.Left);
+                    w = base::CLng((padWidth_ - G) / 2.0 + p.Left + b.Left);
                 else if (b.HorzEdgeAlign == 2)
                     w = p.Left + padWidth_ - b.Width - b.Left;
                 const int32_t bottom = p.Top + padHeight_ - b.Top;
@@ -143,7 +139,7 @@ void UltoPad::UserControl_MouseUp(int16_t Button, int16_t Shift, float X, float 
         if (b != pressed)
             return;
         // 4 pixels in whole twips (a float scale gives 59.99... for 60).
-        const double tolX = R(4 / pixelsPerTwipX_), tolY = R(4 / pixelsPerTwipY_);
+        const double tolX = base::CLng(4 / pixelsPerTwipX_), tolY = base::CLng(4 / pixelsPerTwipY_);
         const bool movedAway = std::abs(upX_ - downX_) > tolX && std::abs(upY_ - downY_) > tolY;
         if (!movedAway)
             Events().CommonButtonClick(b);
@@ -210,15 +206,16 @@ void UltoPad::HookMouseHover(int16_t Button, int16_t Shift, float X, float Y) {
         if (m != 0 && m != container::vbAltMask)
             return;
         const bool big = m == container::vbAltMask;
-        const float tx = static_cast<float>(R(X / pixelsPerTwipX_)),
-                    ty = static_cast<float>(R(Y / pixelsPerTwipY_));
+        const float tx = static_cast<float>(base::CLng(X / pixelsPerTwipX_)),
+                    ty = static_cast<float>(base::CLng(Y / pixelsPerTwipY_));
         const int32_t px = static_cast<int32_t>(X), py = static_cast<int32_t>(Y);
         const int32_t b = HitTestCommonButton(tx, ty);
         tavorin::CommonButtons& buttons = CommonButtons();
         if (b > 0 && !buttons.TipText(b).empty()) {
             const RECT anchor{buttons.AbsoluteLeftByPixel(b), buttons.AbsoluteTopByPixel(b),
-                              buttons.AbsoluteLeftByPixel(b) + R(buttons.Width(b) * pixelsPerTwipX_),
-                              buttons.AbsoluteTopByPixel(b) + R(buttons.Height(b) * pixelsPerTwipY_)};
+                              buttons.AbsoluteLeftByPixel(b) + base::CLng(buttons.Width(b) * pixelsPerTwipX_),
+                              buttons.AbsoluteTopByPixel(b) +
+                                  base::CLng(buttons.Height(b) * pixelsPerTwipY_)};
             ShowToolTip(anchor, px, py, buttons.TipText(b), big);
             return;
         }

@@ -18,10 +18,6 @@ namespace tavorin {
 
 namespace {
 
-int32_t R(double v) {
-    return base::CLng(v);
-}
-
 // A pen of one pixel selected for a scope.
 struct PenScope : scrollpaint::Selected {
     PenScope(HDC dc, int32_t colour) : Selected(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour))) {}
@@ -40,7 +36,7 @@ void UltoPad::CalcLayout() {
     };
     auto setMax = [bars](EFSScrollBarConstants bar, double max) {
         if (bars)
-            bars->SetMax(bar, R(max));
+            bars->SetMax(bar, base::CLng(max));
     };
     auto value = [bars](EFSScrollBarConstants bar) {
         return bars ? static_cast<double>(bars->Value(bar)) : 0.0;
@@ -53,10 +49,10 @@ void UltoPad::CalcLayout() {
         return;
     }
     const double vbw = 18.0 / pixelsPerTwipX_;
-    const int32_t hbh = R(18.0 / pixelsPerTwipY_);
+    const int32_t hbh = base::CLng(18.0 / pixelsPerTwipY_);
     const int32_t availW = ClientWidthTwips() - 2 * horzEdgeGap_ - leftMargin_ - rightMargin_;
     const int32_t availH = ClientHeightTwips() - 2 * vertEdgeGap_ - topMargin_ - bottomMargin_;
-    gridCols_ = padWidth_ > 0 ? R(static_cast<double>(availW) / padWidth_) : 1;
+    gridCols_ = padWidth_ > 0 ? base::CLng(static_cast<double>(availW) / padWidth_) : 1;
     gridCols_ = std::min(std::max(gridCols_, 1), n);
     int32_t contentW = gridCols_ * padWidth_ + (gridCols_ - 1) * padGap_;
     if (contentW > availW && gridCols_ > 1) {
@@ -76,8 +72,8 @@ void UltoPad::CalcLayout() {
         show(efsVertical, true);
         setMax(efsHorizontal, (contentW - availW + vbw + 2 * padGap_) / unit);
         setMax(efsVertical, (contentH - availH + hbh) / unit);
-        originX_ = R(scrolledX - value(efsHorizontal) * unit);
-        originY_ = R(topY - value(efsVertical) * unit);
+        originX_ = base::CLng(scrolledX - value(efsHorizontal) * unit);
+        originY_ = base::CLng(topY - value(efsVertical) * unit);
     };
     const float contentHWithBar = static_cast<float>(contentH + hbh);
     if (availW < contentW) {
@@ -87,7 +83,7 @@ void UltoPad::CalcLayout() {
             show(efsHorizontal, true);
             show(efsVertical, false);
             setMax(efsHorizontal, (contentW - availW + 2 * padGap_) / unit);
-            originX_ = R(scrolledX - value(efsHorizontal) * unit);
+            originX_ = base::CLng(scrolledX - value(efsHorizontal) * unit);
             originY_ = topY;
         }
     } else if (static_cast<float>(availW) < static_cast<float>(contentW + vbw)) {
@@ -96,19 +92,19 @@ void UltoPad::CalcLayout() {
         } else {
             show(efsHorizontal, false);
             show(efsVertical, false);
-            originX_ = R((availW - contentW) / 2.0 + horzEdgeGap_ + leftMargin_);
+            originX_ = base::CLng((availW - contentW) / 2.0 + horzEdgeGap_ + leftMargin_);
             originY_ = topY;
         }
     } else if (availH < contentH) {
         show(efsHorizontal, false);
         show(efsVertical, true);
         setMax(efsVertical, (contentH - availH) / unit);
-        originX_ = R((availW - contentW - vbw) / 2.0 + horzEdgeGap_ + leftMargin_);
-        originY_ = R(topY - value(efsVertical) * unit);
+        originX_ = base::CLng((availW - contentW - vbw) / 2.0 + horzEdgeGap_ + leftMargin_);
+        originY_ = base::CLng(topY - value(efsVertical) * unit);
     } else {
         show(efsHorizontal, false);
         show(efsVertical, false);
-        originX_ = R((availW - contentW) / 2.0 + horzEdgeGap_ + leftMargin_);
+        originX_ = base::CLng((availW - contentW) / 2.0 + horzEdgeGap_ + leftMargin_);
         originY_ = topY;
     }
 }
@@ -128,9 +124,9 @@ void UltoPad::ScrollTo(EFSScrollBarConstants eBar) {
         return;
     const double v = scrollBars_->Value(eBar) * static_cast<double>(scrollUnit_);
     if (eBar == efsVertical)
-        originY_ = R(vertEdgeGap_ + topMargin_ + padGap_ - v);
+        originY_ = base::CLng(vertEdgeGap_ + topMargin_ + padGap_ - v);
     else
-        originX_ = R(horzEdgeGap_ + leftMargin_ + padGap_ - v);
+        originX_ = base::CLng(horzEdgeGap_ + leftMargin_ + padGap_ - v);
     PaintAll(false);
 }
 
@@ -224,7 +220,7 @@ void UltoPad::PaintAll(bool bRecalc) {
     const int32_t rowStep = padHeight_ + padGap_;
     if (rowStep != 0) {
         firstVisibleRow_ = (-originY_) / rowStep + 1;
-        lastVisibleRow_ = R(ClientHeightTwips() - originY_) / rowStep + 1;
+        lastVisibleRow_ = base::CLng(ClientHeightTwips() - originY_) / rowStep + 1;
     } else {
         firstVisibleRow_ = lastVisibleRow_ = 1;
     }

@@ -17,19 +17,11 @@
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/StdFont.h"
+#include "platform/gdi/Fonts.h"
 
 namespace tavorin {
 
 namespace {
-
-int32_t R(double v) {
-    return base::CLng(v);
-}
-
-// a × b / c rounded to the nearest whole number.
-int32_t MulDivRound(int32_t a, int32_t b, int32_t c) {
-    return R(static_cast<double>(a) * b / c);
-}
 
 void Line(HDC dc, int32_t colour, int x1, int y1, int x2, int y2) {
     const scrollpaint::Selected pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour)));
@@ -78,13 +70,13 @@ void UltoPad::PaintPad(HDC dc, int32_t i) {
         return;
     const PadRecord& pad = pads.Pad(i);
     const double fx = pixelsPerTwipX_, fy = pixelsPerTwipY_;
-    const int32_t L = R(fx * pad.Left), T = R(fy * pad.Top);
-    const int32_t Rt = R(L + fx * padWidth_), B = R(T + fy * padHeight_);
+    const int32_t L = base::CLng(fx * pad.Left), T = base::CLng(fy * pad.Top);
+    const int32_t Rt = base::CLng(L + fx * padWidth_), B = base::CLng(T + fy * padHeight_);
     const bool disabled = pad.Disable;
     const bool active = i == hotPadIndex_ && !disabled;
     const int32_t C = disabled ? static_cast<int32_t>(GetSysColor(COLOR_GRAYTEXT))
                                : ScaleColor(mdlThemeColor::GlobalBorderColor, 118);
-    const LONG regular9 = -R(pixelsPerPoint_ * 9);
+    const LONG regular9 = -base::CLng(pixelsPerPoint_ * 9);
     SetBkMode(dc, TRANSPARENT);
 
     // The box.
@@ -123,8 +115,10 @@ void UltoPad::PaintPad(HDC dc, int32_t i) {
             Listimages().Item(container::Variant(static_cast<int32_t>(pad.IconIndex)));
         if (icon && icon->Picture && icon->Picture->Handle() != 0) {
             const container::Picture& p = *icon->Picture;
-            const int32_t w = R(p.Width() * static_cast<double>(GetDeviceCaps(dc, LOGPIXELSX)) / 2540);
-            const int32_t h = R(p.Height() * static_cast<double>(GetDeviceCaps(dc, LOGPIXELSY)) / 2540);
+            const int32_t w =
+                base::CLng(p.Width() * static_cast<double>(GetDeviceCaps(dc, LOGPIXELSX)) / 2540);
+            const int32_t h =
+                base::CLng(p.Height() * static_cast<double>(GetDeviceCaps(dc, LOGPIXELSY)) / 2540);
             p.Render(dc, area.left, area.top, w, h, 0, p.Height(), p.Width(), -p.Height());
             iw = w + 8;
         }
@@ -135,12 +129,12 @@ void UltoPad::PaintPad(HDC dc, int32_t i) {
     if (pad.DoubleColumnsStyle) {
         RECT title{area.left, T, Rt, B};
         if (active)
-            title.right = R(title.right - fx * pad.RightColumnWidth);
-        const PadFont font(dc, padLogFont_, 700, -R(pixelsPerPoint_ * 10.5));
+            title.right = base::CLng(title.right - fx * pad.RightColumnWidth);
+        const PadFont font(dc, padLogFont_, 700, -base::CLng(pixelsPerPoint_ * 10.5));
         Draw(dc, pad.Title, title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     } else {
         {
-            const PadFont font(dc, padLogFont_, 700, -R(pixelsPerPoint_ * 10.5));
+            const PadFont font(dc, padLogFont_, 700, -base::CLng(pixelsPerPoint_ * 10.5));
             if (!pad.Title.empty()) {
                 UINT align = DT_LEFT;
                 if (iw == 0 && pad.TitleAlignment == 1)
@@ -198,14 +192,14 @@ void UltoPad::PaintPad(HDC dc, int32_t i) {
         for (int32_t k = 0; k < n; ++k) {
             const PadButtonRecord& b = pad.Buttons[static_cast<std::size_t>(k)];
             if (b.HorzEdgeAlign == 0)
-                bl = R(L + fx * b.Left);
+                bl = base::CLng(L + fx * b.Left);
             else if (b.HorzEdgeAlign == 1)
-                bl = R((Rt + L - G) / 2 + fx * b.Left);
+                bl = base::CLng((Rt + L - G) / 2 + fx * b.Left);
             else if (b.HorzEdgeAlign == 2)
-                bl = R(Rt - fx * (b.Left + b.Width));
-            const int32_t br = R(bl + fx * b.Width);
-            const int32_t bt = R(B - fy * b.Top);
-            const int32_t bb = R(bt + fy * b.Height);
+                bl = base::CLng(Rt - fx * (b.Left + b.Width));
+            const int32_t br = base::CLng(bl + fx * b.Width);
+            const int32_t bt = base::CLng(B - fy * b.Top);
+            const int32_t bb = base::CLng(bt + fy * b.Height);
             if (bl < L || br > Rt)
                 break;
             const bool hot = k == hotPadButtonIndex_;
@@ -245,14 +239,14 @@ void UltoPad::PaintPad(HDC dc, int32_t i) {
 void UltoPad::PaintPadCells(HDC dc, int32_t i, int32_t lineColor, int32_t X0, int32_t Y0) {
     tavorin::Pads& pads = Pads();
     const PadRecord& pad = pads.Pad(i);
-    const int32_t points = R(9 * pixelsPerPoint_);
-    padLogFont_.lfHeight = -MulDivRound(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    const int32_t points = base::CLng(9 * pixelsPerPoint_);
+    padLogFont_.lfHeight = gdi::FontHeightOfPoints(points, GetDeviceCaps(dc, LOGPIXELSY));
     const int32_t rows = static_cast<int32_t>(pad.Rows.size()), cols = static_cast<int32_t>(pad.Cols.size());
     if (rows < 1 || cols < 1)
         return;
     const double fx = pixelsPerTwipX_, fy = pixelsPerTwipY_;
-    auto X = [&](int32_t x) { return R(X0 + fx * x); };
-    auto Y = [&](int32_t y) { return R(Y0 + fy * y); };
+    auto X = [&](int32_t x) { return base::CLng(X0 + fx * x); };
+    auto Y = [&](int32_t y) { return base::CLng(Y0 + fy * y); };
     auto left = [&](int32_t c) { return X(pad.Cols[static_cast<std::size_t>(c)].Left); };
     auto right = [&](int32_t c) {
         const PadColRecord& col = pad.Cols[static_cast<std::size_t>(c)];
@@ -299,7 +293,7 @@ void UltoPad::PaintPadIndexBadge(HDC dc, int32_t i, int32_t x, int32_t y) {
     w = std::max(w, h);
     FillRound(dc, x, y, x + w + 1, y + h + 1, LightenColor(RGB(108, 118, 118), 68));
     padLogFont_.lfItalic = 0;
-    const PadFont font(dc, padLogFont_, 400, -MulDivRound(size, GetDeviceCaps(dc, LOGPIXELSY), 72));
+    const PadFont font(dc, padLogFont_, 400, gdi::FontHeightOfPoints(size, GetDeviceCaps(dc, LOGPIXELSY)));
     SetTextColor(dc, RGB(248, 255, 255));
     RECT badge{x, y, x + w, y + h};
     Draw(dc, text, badge, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
@@ -313,8 +307,9 @@ int32_t UltoPad::AddPadBottomButton(int32_t lPadIndexBase1, std::u16string_view 
     font.SetName(mdlDeclare::GetUIFontName());
     font.SetSize(9);
     font.SetBold(true);
-    const int32_t width = R(mdlDeclare::GetTextWidth(Caption, font) / static_cast<double>(pixelsPerTwipX_));
-    const int32_t top = CommonButtonStyle ? R((padHeight_ + 360) / 2.0) : 410;
+    const int32_t width =
+        base::CLng(mdlDeclare::GetTextWidth(Caption, font) / static_cast<double>(pixelsPerTwipX_));
+    const int32_t top = CommonButtonStyle ? base::CLng((padHeight_ + 360) / 2.0) : 410;
     const int32_t height = CommonButtonStyle ? 360 : 330;
     const int32_t spacing = CommonButtonStyle ? 60 : 120;
     tavorin::Pads& pads = Pads();

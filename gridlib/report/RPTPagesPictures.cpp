@@ -6,19 +6,11 @@
 #include "gridlib/services/mdlFunction.h"
 #include "imaging/cPixImageEx.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/user/User.h"
 
 namespace tavorin {
 namespace {
-
-// The screen's twips per pixel, vertically, as it is at the time of the call.
-double ScreenTwipsPerPixelY() {
-    HDC dc = GetDC(HWND{});
-    const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
-    if (dc)
-        ReleaseDC(HWND{}, dc);
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
-}
 
 // The inset of an image from a cell edge: the line width and half a millimetre.
 double Inset(float lineWidthBymm) {
@@ -115,7 +107,7 @@ int32_t RPTPages::AddDIB2Cell(int32_t p, int32_t r, int32_t lRow, int32_t lCol, 
     double h = rh - inset - inset;
     if (MaxDIBHeightBymm > 0 && MaxDIBHeightBymm * TwipsPerMillimetre < h)
         h = MaxDIBHeightBymm * TwipsPerMillimetre;
-    const double ih = cDIB.Height() * ScreenTwipsPerPixelY();
+    const double ih = cDIB.Height() * base::TwipsPerPixel(base::Axis::Y);
     const double w = (h > 0 && ih > 0) ? std::min(1.0, h / ih) : 1.0;
     RPTBMPRecord& b = *BMP(p, i);
     b.Left = static_cast<float>(cx + leftInset);

@@ -34,6 +34,7 @@
 #include "gridlib/report/UltoReportEvents.h"
 #include "gridlib/report/mRPTMouseHook.h"
 #include "gridlib/services/SuperScrollBars.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/container/ControlRegistry.h"
 #include "platform/container/TextBox.h"
 #include "platform/container/UserControl.h"
@@ -451,7 +452,8 @@ private:
 
     // Control state.
     float pagesLeft_ = 0, firstPageTop_ = 0;
-    float pixelsPerTwipX_ = 1.0f / 15, pixelsPerTwipY_ = 1.0f / 15;
+    float pixelsPerTwipX_ = static_cast<float>(base::PixelsPerTwip(base::Axis::X)),
+          pixelsPerTwipY_ = static_cast<float>(base::PixelsPerTwip(base::Axis::Y));
     BYTE fontCharset_ = 134;
     int32_t dragLineColor_ = 0xE1E1E1;
     float rulerOffsetX_ = 0, rulerOffsetY_ = 0;

@@ -11,6 +11,7 @@
 #include "gridlib/report/mdlReport.h"
 #include "gridlib/services/ScrollPainting.h"
 #include "platform/base/Numbers.h"
+#include "platform/gdi/Fonts.h"
 
 namespace tavorin {
 
@@ -56,9 +57,9 @@ int32_t RectHeight(const RECT& r) {
 // The cell font of a shrink step: height from the size, width from the scale
 // (0 at scale 1), the other fields as the cell font has them.
 HFONT ShrunkFont(HDC dc, LOGFONTA lf, float size, float scale, float zoom) {
-    const double dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
-    lf.lfHeight = -Px(size * dpiY / 72 * zoom);
-    lf.lfWidth = scale == 1.0f ? 0 : Px(size * dpiX / 72 / 2 * scale * zoom);
+    const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+    lf.lfHeight = -Px(gdi::PointsToPixels(size, dpiY) * zoom);
+    lf.lfWidth = scale == 1.0f ? 0 : Px(gdi::PointsToPixels(size, dpiX) / 2 * scale * zoom);
     return CreateFontIndirectA(&lf);
 }
 

@@ -34,7 +34,7 @@ BYTE Flag(bool on) {
 
 // The pixel height of `points` on the device, taken to the nearest integer.
 int32_t PixelsOfPoints(double points, int pixelsPerInch) {
-    return Nearest(points * pixelsPerInch / 72.0);
+    return Nearest(gdi::PointsToPixels(points, pixelsPerInch));
 }
 
 void SetPlainStyle(LOGFONTA& lf, BYTE charset) {

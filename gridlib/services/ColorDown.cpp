@@ -10,10 +10,6 @@ namespace {
 
 constexpr OLE_COLOR White = 0xFFFFFF;
 
-int32_t Round(double value) {
-    return static_cast<int32_t>(base::RoundHalfEven(value));
-}
-
 struct Looks {
     int32_t mid;
     int32_t bot;
@@ -57,14 +53,14 @@ void ColorDown::DrawButton(HDC dc, const RECT& client) const {
     const int32_t top = LightenColor(dark, 188);
     const Looks looks = LooksOf(state_);
     const int32_t l = client.left, t = client.top, r = client.right, b = client.bottom;
-    const int32_t m = Round(b / 2.0);
+    const int32_t m = base::CLng(b / 2.0);
     // The outer gradient shows as a one-pixel frame around the two inner ones.
     mdlFunction::GradientFillRect(dc, l, t, r, b, LightenColor(border, 68), border, GRADIENT_FILL_RECT_V);
     mdlFunction::GradientFillRect(dc, l + 1, t + 1, r - 1, m, top, looks.mid, GRADIENT_FILL_RECT_V);
     mdlFunction::GradientFillRect(dc, l + 1, m, r - 1, b - 1, looks.bot, looks.mid, GRADIENT_FILL_RECT_V);
 
-    const int32_t x = Round((l + r - 1) / 2.0);
-    const int32_t y = Round((t + b) / 2.0 - 1);
+    const int32_t x = base::CLng((l + r - 1) / 2.0);
+    const int32_t y = base::CLng((t + b) / 2.0 - 1);
     HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(looks.pen));
     HGDIOBJ previous = SelectObject(dc, pen);
     // Three nested V shapes: rows y - 1 to y + 2 of a 7 × 4 arrow.

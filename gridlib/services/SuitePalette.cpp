@@ -18,10 +18,6 @@ thread_local int16_t SuiteFontStyle = 0;
 
 namespace {
 
-constexpr int32_t C(int r, int g, int b) {
-    return static_cast<int32_t>(RGB(r, g, b));
-}
-
 struct ThemeRow {
     std::u16string_view name;
     int32_t light, border, back, fore, tip;
@@ -29,22 +25,21 @@ struct ThemeRow {
 
 // In the order of comparison; the first match wins.
 constexpr std::array<ThemeRow, 11> kRows{{
-    {u"BLUE", C(216, 229, 243), C(126, 130, 176), C(255, 255, 255), C(0, 0, 0), C(88, 88, 88)},
-    {u"DARKBLUE", C(216, 229, 243), C(126, 130, 176), C(255, 255, 255), C(0, 0, 0), C(88, 88, 88)},
-    {u"WIN7", C(216, 229, 243), C(130, 147, 170), C(255, 255, 255), C(0, 0, 0), C(88, 88, 88)},
-    {u"BLACK", C(154, 154, 154), C(18, 18, 18), C(88, 88, 88), C(226, 226, 226), C(168, 168, 168)},
-    {u"LEAD", C(24, 27, 42), C(13, 16, 36), C(38, 42, 69), C(128, 138, 198), C(78, 88, 148)},
-    {u"SKY", C(32, 37, 132), C(30, 34, 123), C(37, 44, 154), C(138, 168, 225), C(138, 168, 225)},
-    {u"GOLDEN", C(238, 198, 38), C(228, 118, 23), C(255, 255, 255), C(0, 0, 0), C(88, 88, 88)},
-    {u"ZARAR", C(237, 244, 250), C(126, 130, 176), C(247, 251, 255), C(46, 66, 76), C(88, 88, 88)},
-    {u"OLIVE", C(196, 208, 168), C(66, 86, 18), C(214, 226, 196), C(6, 6, 8), C(16, 16, 18)},
-    {u"GLOSSGREEN", C(56, 146, 136), C(16, 88, 68), C(71, 173, 159), C(6, 6, 8), C(16, 16, 18)},
-    {u"LUXURY", C(98, 208, 228), C(40, 115, 118), C(111, 224, 246), C(6, 6, 8), C(16, 16, 18)},
+    {u"BLUE", RGB(216, 229, 243), RGB(126, 130, 176), RGB(255, 255, 255), RGB(0, 0, 0), RGB(88, 88, 88)},
+    {u"DARKBLUE", RGB(216, 229, 243), RGB(126, 130, 176), RGB(255, 255, 255), RGB(0, 0, 0), RGB(88, 88, 88)},
+    {u"WIN7", RGB(216, 229, 243), RGB(130, 147, 170), RGB(255, 255, 255), RGB(0, 0, 0), RGB(88, 88, 88)},
+    {u"BLACK", RGB(154, 154, 154), RGB(18, 18, 18), RGB(88, 88, 88), RGB(226, 226, 226), RGB(168, 168, 168)},
+    {u"LEAD", RGB(24, 27, 42), RGB(13, 16, 36), RGB(38, 42, 69), RGB(128, 138, 198), RGB(78, 88, 148)},
+    {u"SKY", RGB(32, 37, 132), RGB(30, 34, 123), RGB(37, 44, 154), RGB(138, 168, 225), RGB(138, 168, 225)},
+    {u"GOLDEN", RGB(238, 198, 38), RGB(228, 118, 23), RGB(255, 255, 255), RGB(0, 0, 0), RGB(88, 88, 88)},
+    {u"ZARAR", RGB(237, 244, 250), RGB(126, 130, 176), RGB(247, 251, 255), RGB(46, 66, 76), RGB(88, 88, 88)},
+    {u"OLIVE", RGB(196, 208, 168), RGB(66, 86, 18), RGB(214, 226, 196), RGB(6, 6, 8), RGB(16, 16, 18)},
+    {u"GLOSSGREEN", RGB(56, 146, 136), RGB(16, 88, 68), RGB(71, 173, 159), RGB(6, 6, 8), RGB(16, 16, 18)},
+    {u"LUXURY", RGB(98, 208, 228), RGB(40, 115, 118), RGB(111, 224, 246), RGB(6, 6, 8), RGB(16, 16, 18)},
 }};
 
-constexpr ThemeRow kDefaultRow{u"",        C(234, 235, 236), C(158, 162, 165), C(255, 255, 255),
-                               C(0, 0, 0), C(88, 88, 88)};
-
+constexpr ThemeRow kDefaultRow{u"",          RGB(234, 235, 236), RGB(158, 162, 165), RGB(255, 255, 255),
+                               RGB(0, 0, 0), RGB(88, 88, 88)};
 
 // One pen, and the fill brush or the hollow one, selected for one border and
 // put back and deleted when the border is drawn.

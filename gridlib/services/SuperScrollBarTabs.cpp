@@ -8,8 +8,6 @@
 // tabs overlap by 12 pixels. The row may use TabsAreaLength - 16 pixels (16
 // stay for the splitter grip), or the whole bar with ScrollIsNotNeeded.
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "gridlib/services/ScrollPainting.h"
 #include "gridlib/services/SuperScrollBar.h"
@@ -35,7 +33,7 @@ constexpr int32_t kSplitterRoom = 16;
 constexpr int32_t kMinTabsArea = 90;
 // How long the old row stays in view before a click that selected a tab out
 // of view moves the row to it.
-constexpr std::chrono::milliseconds kRowJumpPause{168};
+constexpr DWORD kRowJumpPauseMs = 168;
 
 // The caption fonts of one paint or measurement: the bar's font at weight 400
 // and 700, made for one DC.
@@ -674,7 +672,7 @@ void SuperScrollBar::SelectTabByClick(int32_t tab) {
         startTabIndex_ = oldStart;
         Redraw();
         container::DoEvents();
-        std::this_thread::sleep_for(kRowJumpPause);
+        Sleep(kRowJumpPauseMs); // on the window manager's clock
         startTabIndex_ = newStart;
     }
     Redraw();

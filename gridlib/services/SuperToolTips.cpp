@@ -8,9 +8,10 @@
 #include "gridlib/services/mdlThemeColor.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/base/Text.h"
-#include "platform/container/ScaleUnits.h"
 #include "platform/controls/Controls.h"
+#include "platform/gdi/Fonts.h"
 
 namespace tavorin {
 
@@ -110,7 +111,7 @@ public:
         lf.lfWeight = weight;
         mdlFunction::StdFontToLogFont(dc, font, lf);
         if (big) {
-            lf.lfHeight = -base::MulDiv(18, GetDeviceCaps(dc, LOGPIXELSY), 72);
+            lf.lfHeight = gdi::FontHeightOfPoints(18, GetDeviceCaps(dc, LOGPIXELSY));
         }
         font_ = CreateFontIndirectA(&lf);
         old_ = SelectObject(dc_, font_);
@@ -150,10 +151,9 @@ private:
 // --- construction -------------------------------------------------------------------------
 
 SuperToolTips::SuperToolTips()
-    : maxWidth_(container::TwipsToPixels(4500, container::Axis::X)),
-      font_(std::make_shared<container::StdFont>()),
-      defaultRowHeight_(container::TwipsToPixels(270, container::Axis::Y)),
-      defaultColWidth_(container::TwipsToPixels(1020, container::Axis::X)) {
+    : maxWidth_(base::TwipsToPixels(4500, base::Axis::X)), font_(std::make_shared<container::StdFont>()),
+      defaultRowHeight_(base::TwipsToPixels(270, base::Axis::Y)),
+      defaultColWidth_(base::TwipsToPixels(1020, base::Axis::X)) {
     font_->SetName(mdlDeclare::GetUIFontName());
     font_->SetSize(9);
     cells_.assign(1, std::vector<Cell>(1));

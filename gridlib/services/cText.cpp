@@ -22,10 +22,6 @@ double Round(double value) {
     return base::RoundHalfEven(value);
 }
 
-OLE_COLOR Rgb(OLE_COLOR colour) {
-    return static_cast<OLE_COLOR>(mdlFunction::TranslateColor(static_cast<int32_t>(colour)));
-}
-
 } // namespace
 
 cText::cText() = default;
@@ -128,8 +124,8 @@ void cText::SetSelText(std::u16string_view value) {
 
 void cText::SetBackColor(OLE_COLOR value) {
     backColor_ = value;
-    text1_->SetBackColor(Rgb(value));
-    lblTip_->SetBackColor(Rgb(value));
+    text1_->SetBackColor(static_cast<OLE_COLOR>(mdlFunction::TranslateColor(static_cast<int32_t>(value))));
+    lblTip_->SetBackColor(static_cast<OLE_COLOR>(mdlFunction::TranslateColor(static_cast<int32_t>(value))));
     container::UserControl::SetBackColor(value);
 }
 

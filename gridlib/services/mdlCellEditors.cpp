@@ -27,14 +27,6 @@ SIZE MeasurePixels(container::Surface& surface, std::u16string_view text) {
     return size;
 }
 
-double PixelsPerTwip(Axis axis) {
-    return 1.0 / container::TwipsPerPixel(axis);
-}
-
-int32_t Round(double value) {
-    return static_cast<int32_t>(base::RoundHalfEven(value));
-}
-
 // The editors' children are Lintavo's registered classes; they are
 // registered here on first use, as an installed library's would be.
 container::Control& AddLintavo(container::ControlCollection& controls, std::u16string_view progId,
@@ -67,15 +59,15 @@ container::StdFontPtr ChangedFont(const container::StdFontPtr& font,
 }
 
 int32_t TextWidthTwips(container::Surface& surface, std::u16string_view text) {
-    return Round(MeasurePixels(surface, text).cx * container::TwipsPerPixel(Axis::X));
+    return base::CLng(MeasurePixels(surface, text).cx * container::TwipsPerPixel(Axis::X));
 }
 
 int32_t TextHeightTwips(container::Surface& surface, std::u16string_view text) {
-    return Round(MeasurePixels(surface, text).cy * container::TwipsPerPixel(Axis::Y));
+    return base::CLng(MeasurePixels(surface, text).cy * container::TwipsPerPixel(Axis::Y));
 }
 
 int32_t PixelTwips(Axis axis) {
-    return Round(container::TwipsPerPixel(axis));
+    return base::CLng(container::TwipsPerPixel(axis));
 }
 
 void PostActivateClick(HWND hwnd) {
@@ -84,10 +76,10 @@ void PostActivateClick(HWND hwnd) {
 }
 
 void SetListRows(container::ComboBox& combo, container::Surface& measuring, int32_t rows) {
-    const int32_t row = Round(TextHeightTwips(measuring, u"J") * PixelsPerTwip(Axis::Y) + 4);
-    MoveWindow(combo.hWnd(), Round(combo.Left() * PixelsPerTwip(Axis::X)),
-               Round(combo.Top() * PixelsPerTwip(Axis::Y)), Round(combo.Width() * PixelsPerTwip(Axis::X)),
-               row * rows, TRUE);
+    const int32_t row = base::CLng(TextHeightTwips(measuring, u"J") * PixelsPerTwip(Axis::Y) + 4);
+    MoveWindow(combo.hWnd(), base::CLng(combo.Left() * PixelsPerTwip(Axis::X)),
+               base::CLng(combo.Top() * PixelsPerTwip(Axis::Y)),
+               base::CLng(combo.Width() * PixelsPerTwip(Axis::X)), row * rows, TRUE);
 }
 
 void FitListWidth(container::ComboBox& combo, container::Surface& measuring) {
@@ -103,7 +95,7 @@ void FitListWidth(container::ComboBox& combo, container::Surface& measuring) {
     if (combo.Width() * k + 4 >= widest * k + bar) {
         return;
     }
-    SendMessageW(combo.hWnd(), CB_SETDROPPEDWIDTH, static_cast<WPARAM>(Round(widest * k + 4 + bar)), 0);
+    SendMessageW(combo.hWnd(), CB_SETDROPPEDWIDTH, static_cast<WPARAM>(base::CLng(widest * k + 4 + bar)), 0);
 }
 
 bool ListDropped(const container::ComboBox& combo) {

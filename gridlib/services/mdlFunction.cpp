@@ -19,12 +19,6 @@ int32_t ChannelsOf(int32_t colour, Map map) {
     return static_cast<int32_t>(RGB(map(GetRValue(c)), map(GetGValue(c)), map(GetBValue(c))));
 }
 
-// A point size to the record's height at the dc's vertical resolution.
-LONG HeightOfPoints(HDC dc, double points) {
-    const auto whole = static_cast<int32_t>(base::RoundHalfEven(points));
-    return -base::MulDiv(whole, GetDeviceCaps(dc, LOGPIXELSY), 72);
-}
-
 constexpr BYTE Flag(bool on) {
     return on ? 255 : 0;
 }
@@ -89,7 +83,7 @@ void GradientFillQuad(HDC dc, const RECT& r, int32_t colour1, int32_t colour2) {
 
 void StdFontToLogFont(HDC dc, const container::StdFont& font, LOGFONTA& lf) {
     gdi::SetFaceName(lf, font.Name());
-    lf.lfHeight = HeightOfPoints(dc, font.Size());
+    lf.lfHeight = gdi::FontHeightOfPoints(font.Size(), GetDeviceCaps(dc, LOGPIXELSY));
     lf.lfUnderline = Flag(font.Underline());
     lf.lfStrikeOut = Flag(font.Strikethrough());
     lf.lfCharSet = static_cast<BYTE>(font.Charset());
@@ -98,19 +92,22 @@ void StdFontToLogFont(HDC dc, const container::StdFont& font, LOGFONTA& lf) {
 
 void MakeLogFont(HDC dc, std::u16string_view name, float size, LogFontStyle style, BYTE charset,
                  LOGFONTA& lf) {
-    gdi::SetFaceName(lf, name.empty() ? std::u16string_view(mdlDeclare::GetUIFontName()) : name);
-    lf.lfHeight = HeightOfPoints(dc, size);
-    lf.lfWeight = style.Bold ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = Flag(style.Italic);
-    lf.lfUnderline = Flag(style.Underline);
-    lf.lfStrikeOut = Flag(style.Strikethrough);
-    lf.lfCharSet = charset;
-    lf.lfQuality = CLEARTYPE_QUALITY;
+    const std::u16string uiName = name.empty() ? mdlDeclare::GetUIFontName() : std::u16string();
+    gdi::FontRecordSpec spec{.name = name.empty() ? std::u16string_view(uiName) : name,
+                             .points = size,
+                             .weight = style.Bold ? FW_BOLD : FW_NORMAL,
+                             .italic = style.Italic,
+                             .underline = style.Underline,
+                             .strikeOut = style.Strikethrough,
+                             .charset = charset,
+                             .quality = CLEARTYPE_QUALITY,
+                             .flagOn = 255};
+    gdi::FillFontRecord(lf, spec, GetDeviceCaps(dc, LOGPIXELSY));
 }
 
 void MakeBoldLogFont(HDC dc, LOGFONTA& lf, BYTE charset, int32_t escapement, float factor) {
     lf = LOGFONTA{};
-    const int32_t points18 = -base::MulDiv(18, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    const int32_t points18 = gdi::FontHeightOfPoints(18, GetDeviceCaps(dc, LOGPIXELSY));
     lf.lfHeight = static_cast<LONG>(base::RoundHalfEven(static_cast<double>(factor) * points18));
     lf.lfWeight = FW_BOLD;
     lf.lfUnderline = 255;

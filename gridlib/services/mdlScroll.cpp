@@ -5,6 +5,7 @@
 #include "gridlib/services/ScrollPainting.h"
 #include "gridlib/services/mdlFunction.h"
 #include "gridlib/services/mdlThemeColor.h"
+#include "platform/gdi/Color.h"
 
 namespace tavorin::mdlScroll {
 
@@ -19,10 +20,6 @@ constexpr int32_t kMinThumb = 12;
 constexpr double kPixelsPerSmallChange = 6;
 
 constexpr RECT kEmpty{};
-
-int32_t Rgb(int r, int g, int b) {
-    return static_cast<int32_t>(RGB(r, g, b));
-}
 
 // The themes that take their looks from the palette.
 bool PaletteTheme(const std::u16string& t) {
@@ -41,9 +38,9 @@ Face Uniform(int32_t pen, int32_t fill) {
 }
 
 Face Fixed(std::array<int, 3> pen, std::array<std::array<int, 3>, 6> fills) {
-    Face f{Rgb(pen[0], pen[1], pen[2]), {}};
+    Face f{static_cast<int32_t>(RGB(pen[0], pen[1], pen[2])), {}};
     for (std::size_t i = 0; i < fills.size(); ++i) {
-        f.fills[i] = Rgb(fills[i][0], fills[i][1], fills[i][2]);
+        f.fills[i] = RGB(fills[i][0], fills[i][1], fills[i][2]);
     }
     return f;
 }
@@ -237,7 +234,7 @@ GlyphColours GlyphColoursOf(const std::u16string& t) {
         const int32_t b = mdlThemeColor::GlobalBorderColor;
         return {b, b, b, b, b};
     }
-    return {Rgb(80, 96, 136), Rgb(69, 83, 119), Rgb(58, 71, 103), Rgb(47, 58, 86), Rgb(36, 45, 69)};
+    return {RGB(80, 96, 136), RGB(69, 83, 119), RGB(58, 71, 103), RGB(47, 58, 86), RGB(36, 45, 69)};
 }
 
 // Row k (0 the tip) of an arrow is 2k + 1 pixels long, centred on the axis.
@@ -432,18 +429,18 @@ void DrawScrollBar(HDC dc, ScrollBarState& s, bool idleLook, bool hideThumb) {
 void DrawTrack(HDC dc, const ScrollBarState& s, bool idleLook) {
     using mdlThemeColor::GlobalBackColor;
     const std::u16string t = scrollpaint::ThemeUpper();
-    int32_t pen = Rgb(235, 237, 239);
+    int32_t pen = RGB(235, 237, 239);
     if (IsOneOf(t, {u"LEAD", u"SKY"})) {
         pen = mdlThemeColor::GlobalBorderColor;
     } else if (t == u"BLACK") {
-        pen = Rgb(60, 60, 60);
+        pen = RGB(60, 60, 60);
     } else if (t == u"GLOSSGREEN") {
         pen = LightenColor(GlobalBackColor, 68);
     } else if (t == u"LUXURY") {
         pen = LightenColor(GlobalBackColor, 118);
     }
 
-    std::array<int32_t, 3> f{Rgb(252, 252, 252), Rgb(238, 238, 238), Rgb(240, 240, 240)};
+    std::array<int32_t, 3> f{RGB(252, 252, 252), RGB(238, 238, 238), RGB(240, 240, 240)};
     if (mdlThemeColor::Office2016Style) {
         const int32_t grey = mdlThemeColor::Office2016GrayColor;
         f.fill(t == u"BLACK" ? LightenColor(grey, 68) : grey);
@@ -452,7 +449,7 @@ void DrawTrack(HDC dc, const ScrollBarState& s, bool idleLook) {
     } else if (IsOneOf(t, {u"ZARAR", u"OLIVE", u"GLOSSGREEN", u"LUXURY", u"DARK", u"GOLDEN"})) {
         f.fill(LightenColor(GlobalBackColor, 18));
     } else if (t == u"BLACK") {
-        f.fill(Rgb(118, 118, 118));
+        f.fill(RGB(118, 118, 118));
     }
 
     const RECT& b = s.Bounds;

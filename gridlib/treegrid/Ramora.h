@@ -50,6 +50,7 @@
 #include "gridlib/treegrid/RamoraPaintState.h"
 #include "gridlib/treegrid/ScrollLayout.h"
 #include "gridlib/treegrid/TreeGridGeometry.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/container/PropertyBag.h"
 #include "platform/container/UserControl.h"
 
@@ -755,8 +756,8 @@ private:
     RamoraPaintState paint_;
 
     // Private state.
-    float factorX_ = 1.0f / 15;
-    float factorY_ = 1.0f / 15;
+    float factorX_ = static_cast<float>(base::PixelsPerTwip(base::Axis::X));
+    float factorY_ = static_cast<float>(base::PixelsPerTwip(base::Axis::Y));
     int32_t rowHeight_ = DefaultRowHeight;
     int32_t headerRowHeight_ = DefaultRowHeight;
     int32_t scrollSize_ = DefaultScrollSize;

@@ -9,6 +9,7 @@
 #include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/RamoraPainter.h"
 #include "gridlib/treegrid/RamoraPainterDetail.h"
+#include "platform/base/Numbers.h"
 
 namespace tavorin {
 
@@ -30,10 +31,10 @@ int32_t Shadow() {
 void RamoraPainter::RegionFrameSize(const SuperNodes& nodes, double& width, double& height) const {
     const bool simplifiedArea = nodes.KeyIndex() > 0 && g_.SimplifiedSubNodesMode() != 0;
     if (nodes.KeyIndex() == MainNodesKeyIndex) {
-        width = R(g_.ScaleWidth());
-        height = R(g_.ScaleHeight());
+        width = base::CLng(g_.ScaleWidth());
+        height = base::CLng(g_.ScaleHeight());
     } else if (simplifiedArea) {
-        width = R(g_.ScaleWidth());
+        width = base::CLng(g_.ScaleWidth());
         height = static_cast<double>(g_.SimplifiedSubNodesSize()) - g_.RowHeight();
     } else {
         width = nodes.Width();
@@ -49,14 +50,14 @@ void RamoraPainter::PaintBorder(SuperNodes& nodes) {
     int32_t x1, y1, x2, y2;
     if (nodes.KeyIndex() == MainNodesKeyIndex) {
         x1 = 0;
-        x2 = R(fx * W);
+        x2 = base::CLng(fx * W);
         y1 = g_.MaximizedToParent() ? 0 : 1;
-        y2 = R(fy * H);
+        y2 = base::CLng(fy * H);
     } else {
-        x1 = R(fx * nodes.Left());
-        x2 = R(fx * (nodes.Left() + W));
-        y1 = R(fy * nodes.Top() - 1);
-        y2 = R(fy * (nodes.Top() + H));
+        x1 = base::CLng(fx * nodes.Left());
+        x2 = base::CLng(fx * (nodes.Left() + W));
+        y1 = base::CLng(fy * nodes.Top() - 1);
+        y2 = base::CLng(fy * (nodes.Top() + H));
     }
     const int16_t clipped = g_.ClippedCorner();
     const int32_t corner = 2 * clipped;
@@ -82,7 +83,7 @@ void RamoraPainter::PaintBorder(SuperNodes& nodes) {
     if (nodes.KeyIndex() > 0 && g_.SimplifiedSubNodesMode() == 0) {
         // The nested region's frame and drop shadow.
         const int32_t back = static_cast<int32_t>(g_.BackColor());
-        FillSolid(RECT{x1, y2, x2, R(fy * g_.RowHeight() + y2 - 1)}, back);
+        FillSolid(RECT{x1, y2, x2, base::CLng(fy * g_.RowHeight() + y2 - 1)}, back);
         if (nodes.BottomRowsCount() > 0)
             y2 += 1;
         int32_t outline;
@@ -91,7 +92,7 @@ void RamoraPainter::PaintBorder(SuperNodes& nodes) {
         else if (ThemeIn({u"LEAD", u"SKY", u"GLOSSGREEN", u"LUXURY"}))
             outline = GlobalBorderColor;
         else
-            outline = Flat(g_) ? Rgb(195, 202, 211) : GlobalDarkColor;
+            outline = Flat(g_) ? RGB(195, 202, 211) : GlobalDarkColor;
         cutOutline(outline, x1, y1, x2, y2);
         const int32_t S = Shadow();
         VGradient(dc_, x1 + 8, y2, x2, y2 + 6, S, back);
@@ -165,7 +166,7 @@ void RamoraPainter::PaintBorder(SuperNodes& nodes) {
 void RamoraPainter::DrawSubNodesRegionPointer(SuperNodes& nodes) {
     using namespace mdlThemeColor;
     const double fx = g_.GetFactorX(), fy = g_.GetFactorY();
-    const int32_t a = R(fx * nodes.Left() + 1), b = R(fy * nodes.Top() - 1);
+    const int32_t a = base::CLng(fx * nodes.Left() + 1), b = base::CLng(fy * nodes.Top() - 1);
     const int32_t m = nodes.RegionAnchorX();
     const int32_t dark = GlobalDarkColor;
     const int32_t fill = Theme() == u"BLACK" ? ShiftColorXP(GlobalLightColor2, 200) : GlobalLightColor2;
@@ -221,8 +222,8 @@ void RamoraPainter::DrawFocusRect(SuperNodes& painted) {
             return;
         geo_.GetNodeTextLeftRight(nodes, n, true, L, Rt);
         const int32_t treeEnd =
-            R(fx * (static_cast<double>(nodes.Left()) + nodes.GetVisibleFixedColWidth() +
-                    nodes.GetVisibleTreeWidth() + nodes.AllColsWidthBeforeSplit())) -
+            base::CLng(fx * (static_cast<double>(nodes.Left()) + nodes.GetVisibleFixedColWidth() +
+                             nodes.GetVisibleTreeWidth() + nodes.AllColsWidthBeforeSplit())) -
             (nodes.IsTreeColFrozen() ? 0 : nodes.ScrollX());
         if (L >= treeEnd)
             return;
@@ -239,9 +240,9 @@ void RamoraPainter::DrawFocusRect(SuperNodes& painted) {
         if (!(headerBottom <= B && fy * (top + H) >= T && fx * left <= Rt && fx * (left + W) >= e))
             return;
     } else {
-        int32_t k = R(fy * g_.RowHeight() * nodes.BottomRowsCount() + 1);
+        int32_t k = base::CLng(fy * g_.RowHeight() * nodes.BottomRowsCount() + 1);
         if (nodes.ScrollVisibleX())
-            k = R(fy * g_.RowHeight() + k);
+            k = base::CLng(fy * g_.RowHeight() + k);
         const SuperNodes& main = *g_.MainNodes();
         const double fixedLeft = fx * (left + nodes.GetVisibleFixedColWidth());
         if (!(headerBottom <= B && fy * (top + H) - k >= T &&
@@ -249,7 +250,7 @@ void RamoraPainter::DrawFocusRect(SuperNodes& painted) {
               fx * (left + W) >= e))
             return;
         if (fixedLeft > e)
-            L = R(fixedLeft);
+            L = base::CLng(fixedLeft);
     }
     const int32_t width = g_.ThinFocusRectLine() || GlobalThinFocusRectLine ? 1 : 2;
     const int32_t colour = mdlFunction::TranslateColor(g_.FocusRectColor());

@@ -32,10 +32,6 @@ thread_local uint8_t ImeStartKey = 0;
 
 namespace {
 
-int32_t Round(double value) {
-    return static_cast<int32_t>(base::RoundHalfEven(value));
-}
-
 // Every piece between dividers, empty pieces included.
 std::vector<Str> SplitAt(const Str& text, const Str& divider) {
     std::vector<Str> parts;
@@ -221,7 +217,7 @@ int32_t Ramora::MeasureEditTextHeight(SuperNodes& sNodes, int32_t lNodeIndex, in
         return 0;
     int32_t width = 0;
     if (useEditorBox) {
-        width = Round(factorX_ * editorPlacement_.EditorWidth);
+        width = base::CLng(factorX_ * editorPlacement_.EditorWidth);
     } else {
         int32_t left = 0, right = 0;
         const TreeGridGeometry geometry = Geometry();
@@ -229,14 +225,14 @@ int32_t Ramora::MeasureEditTextHeight(SuperNodes& sNodes, int32_t lNodeIndex, in
             geometry.GetSubItemTextLeftRightByTwips(sNodes, lNodeIndex, lColIndex, left, right);
         else
             geometry.GetNodeTextLeftRightByTwips(sNodes, lNodeIndex, left, right);
-        width = Round(factorX_ * right) - Round(factorX_ * left);
+        width = base::CLng(factorX_ * right) - base::CLng(factorX_ * left);
     }
     ControlFont font = GetLogFont();
     font.Weight = 400;
     font.Italic = false;
     font.Underline = false;
     const int32_t h = MeasureWrappedTextHeight(font, text, std::max(width, 1));
-    return Round((h + 1) / factorY_ + rowHeight_);
+    return base::CLng((h + 1) / factorY_ + rowHeight_);
 }
 
 // --- the start ------------------------------------------------------------------------------------------------
@@ -260,8 +256,8 @@ void Ramora::PlaceCaretAtPointer(int32_t rowTop, int32_t rowBottom) {
     ScreenToClient(hWnd(), &client);
     const double mid = (rowTop + rowBottom) / 2.0;
     const int32_t h = mdlCellEditors::TextHeightTwips(*this, u"J");
-    const int32_t bandTop = Round((mid - h / 2.0) * factorY_) + 2;
-    const int32_t bandBottom = Round((mid + h / 2.0) * factorY_) - 2;
+    const int32_t bandTop = base::CLng((mid - h / 2.0) * factorY_) + 2;
+    const int32_t bandBottom = base::CLng((mid + h / 2.0) * factorY_) - 2;
     if (client.y < bandTop || client.y > bandBottom) {
         client.y = client.y < bandTop ? bandTop : bandBottom;
         POINT moved = client;
@@ -319,7 +315,7 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
                   destColIndex > 0 ? sNodes->HeaderCol_Key(destColIndex) : Str());
     int32_t rightBorder = 0;
     EnsureColVisible(*sNodes, destColIndex, true, rightBorder);
-    const int32_t visibleRight = Round(rightBorder / factorX_);
+    const int32_t visibleRight = base::CLng(rightBorder / factorX_);
 
     bool cancel = false;
     Str prefix;
@@ -464,7 +460,7 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
         if (multiLine)
             boxHeight = std::max(boxHeight, MeasureEditTextHeight(nodes, n, c, DesignedText, false));
         box.Move(left, rowTop, width, boxHeight);
-        SaveEditorPlacement(nodes, left, rowTop, Round(box.Width()), Round(box.Height()));
+        SaveEditorPlacement(nodes, left, rowTop, base::CLng(box.Width()), base::CLng(box.Height()));
         fillText(box, RaiseByMouseEvent == 2);
         showAndFocus(box);
         Ignoring([&] { ReplayImeStartKey(); });
@@ -486,7 +482,7 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
         combo.SetTip(tip);
         combo.SetmaxLength(maxLength);
         combo.Move(left, rowTop, width, height);
-        SaveEditorPlacement(nodes, left, rowTop, Round(combo.Width()), Round(combo.Height()));
+        SaveEditorPlacement(nodes, left, rowTop, base::CLng(combo.Width()), base::CLng(combo.Height()));
         fillText(combo, RaiseByMouseEvent == 2 && !autoPopup);
         showAndFocus(combo);
         listRows(combo);
@@ -525,7 +521,7 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
         step([&] { list.SetTip(tip); });
         step([&] { list.SetmaxLength(maxLength); });
         list.Move(left, rowTop, width, height);
-        SaveEditorPlacement(nodes, left, rowTop, Round(list.Width()), Round(list.Height()));
+        SaveEditorPlacement(nodes, left, rowTop, base::CLng(list.Width()), base::CLng(list.Height()));
         Ignoring([&] { list.SetText(DesignedText.empty() ? current : DesignedText); });
         showAndFocus(list);
         listRows(list);
@@ -542,7 +538,7 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
         tavorin::xDate& date = *xDate_;
         date.SetAlignment(static_cast<int16_t>(tree ? 0 : alignment));
         date.Move(left, rowTop, width, height);
-        SaveEditorPlacement(nodes, left, rowTop, Round(date.Width()), Round(date.Height()));
+        SaveEditorPlacement(nodes, left, rowTop, base::CLng(date.Width()), base::CLng(date.Height()));
         date.SetCurrentDate(current);
         showAndFocus(date);
         StartGridMouseHook();
@@ -572,8 +568,8 @@ bool Ramora::StartEditTreeTitle(SuperNodes* sNodes) {
     StopGridMouseHook();
     int32_t l = 0, r = 0, t = 0, b = 0;
     Geometry().GetTreeTitleTextRect(*sNodes, l, r, t, b);
-    const int32_t left = Round(l / factorX_ + 3), right = Round(r / factorX_ + 3);
-    const int32_t top = Round(t / factorY_), bottom = Round(b / factorY_);
+    const int32_t left = base::CLng(l / factorX_ + 3), right = base::CLng(r / factorX_ + 3);
+    const int32_t top = base::CLng(t / factorY_), bottom = base::CLng(b / factorY_);
     XPCombox& list = *cList_;
     fillingEditorList_ = true;
     list.Clear();
@@ -610,9 +606,9 @@ bool Ramora::StartEditBottomCell(SuperNodes* sNodes, int32_t lCellIndex, const S
         props_.SimplifiedSubNodesMode != 0 ? GetSimplifiedSubNodesAreaHeight() - rowHeight_ : sNodes->Height();
     auto leftEdge = [&] { return sNodes->Left() + sNodes->BottomCell_Left(lCellIndex) + px; };
     int32_t x = leftEdge();
-    const int32_t fixed = Round(factorX_ * (mainNodes_->Left() + mainNodes_->GetVisibleFixedColWidth()));
+    const int32_t fixed = base::CLng(factorX_ * (mainNodes_->Left() + mainNodes_->GetVisibleFixedColWidth()));
     if (factorX_ * x < fixed) {
-        const int32_t scrollX = Round(factorX_ * x + mainNodes_->ScrollX() - fixed - 2);
+        const int32_t scrollX = base::CLng(factorX_ * x + mainNodes_->ScrollX() - fixed - 2);
         mainNodes_->SetScrollX(scrollX);
         if (BarsUsable())
             SetMainHorzScrollValue(scrollX);
@@ -670,7 +666,7 @@ bool Ramora::StartEditBottomCell(SuperNodes* sNodes, int32_t lCellIndex, const S
         box.SetFontItalic(false);
         box.SetFontUnderline(false);
         box.Move(x, edTop, edWidth, edHeight);
-        SaveEditorPlacement(*sNodes, x, top, Round(box.Width()), Round(box.Height()));
+        SaveEditorPlacement(*sNodes, x, top, base::CLng(box.Width()), base::CLng(box.Height()));
         box.SetText(text);
         if (ForceToSetAsEmptyString) {
             box.SetText(u"");
@@ -695,7 +691,7 @@ bool Ramora::StartEditBottomCell(SuperNodes* sNodes, int32_t lCellIndex, const S
         XPCombox& combo = *cCbo_;
         items(combo);
         combo.Move(x, edTop, edWidth, edHeight);
-        SaveEditorPlacement(*sNodes, x, top, Round(combo.Width()), Round(combo.Height()));
+        SaveEditorPlacement(*sNodes, x, top, base::CLng(combo.Width()), base::CLng(combo.Height()));
         combo.SetText(text);
         if (ForceToSetAsEmptyString) {
             combo.SetText(u"");
@@ -722,7 +718,7 @@ bool Ramora::StartEditBottomCell(SuperNodes* sNodes, int32_t lCellIndex, const S
         list.SetTip(u"");
         list.SetmaxLength(255);
         list.Move(x, edTop, edWidth, edHeight);
-        SaveEditorPlacement(*sNodes, x, top, Round(list.Width()), Round(list.Height()));
+        SaveEditorPlacement(*sNodes, x, top, base::CLng(list.Width()), base::CLng(list.Height()));
         Ignoring([&] { list.SetText(text); });
         showCombo(list);
         StartGridMouseHook();

@@ -39,8 +39,8 @@ void RamoraPainter::DrawFixedCol(SuperNodes& nodes, const RECT& clip) {
     const int32_t key = nodes.KeyIndex();
     const bool main = key == MainNodesKeyIndex;
     const double top = nodes.Top(), headerRows = nodes.AllHeaderRowsHeight();
-    const int32_t xLeft = R(fx * nodes.Left());
-    const int32_t xRight = R(fx * fixedW + xLeft);
+    const int32_t xLeft = base::CLng(fx * nodes.Left());
+    const int32_t xRight = base::CLng(fx * fixedW + xLeft);
     const double f = !main && g_.SimplifiedSubNodesMode() != 0
                          ? static_cast<double>(g_.SimplifiedSubNodesSize()) - rowHeight
                          : static_cast<double>(nodes.Height());
@@ -48,19 +48,21 @@ void RamoraPainter::DrawFixedCol(SuperNodes& nodes, const RECT& clip) {
     g_.GetNodesWindowStartEndStandingIndex(nodes, first, last);
     const int32_t scrollY = nodes.ScrollY();
     const int16_t N = nodes.AutoFillOrderNosAtFixedCol();
-    const int32_t headerBottom = R((top + headerRows) * fy);
-    const int32_t bodyEnd = R((f + top) * fy);
-    const int32_t rowPixels = R(rowHeight * fy);
-    auto rowTop = [&](int32_t s) { return R((headerRows + (s - scrollY - 1) * rowHeight + top) * fy); };
+    const int32_t headerBottom = base::CLng((top + headerRows) * fy);
+    const int32_t bodyEnd = base::CLng((f + top) * fy);
+    const int32_t rowPixels = base::CLng(rowHeight * fy);
+    auto rowTop = [&](int32_t s) {
+        return base::CLng((headerRows + (s - scrollY - 1) * rowHeight + top) * fy);
+    };
 
     // The bottom of the column: above the bottom area of a nested or
     // simplified region; under the last shown row of the main region, less a
     // nested area that closes the whole list.
     int32_t bottom;
     if (!main) {
-        bottom = R((f + top) * fy - 1) - R(rowHeight * nodes.BottomRowsCount() * fy);
+        bottom = base::CLng((f + top) * fy - 1) - base::CLng(rowHeight * nodes.BottomRowsCount() * fy);
     } else {
-        bottom = R((headerRows + (last - scrollY) * rowHeight + top) * fy);
+        bottom = base::CLng((headerRows + (last - scrollY) * rowHeight + top) * fy);
         const int32_t trailing = last > 0 ? nodes.GetStandingRowRegionKey(last) : 0;
         if (trailing > 0 && nodes.GetStandingRowRegionKey(nodes.StandingRows()) == trailing)
             for (int32_t s = last; s >= 1 && nodes.GetStandingRowRegionKey(s) == trailing; --s)
@@ -140,9 +142,9 @@ void RamoraPainter::DrawFixedCol(SuperNodes& nodes, const RECT& clip) {
                     // One number per group, centred over the whole group.
                     const int32_t E = n % N == 0 ? N : n % N;
                     if (E == 1 || s == first) {
-                        RECT G{xLeft, yTop - R((E - 1) * rowHeight * fy), xRight,
-                               R((N - E) * rowHeight * fy) + yBottom};
-                        const int32_t inset = R((N - 1) / 2.0 * rowHeight * fy);
+                        RECT G{xLeft, yTop - base::CLng((E - 1) * rowHeight * fy), xRight,
+                               base::CLng((N - E) * rowHeight * fy) + yBottom};
+                        const int32_t inset = base::CLng((N - 1) / 2.0 * rowHeight * fy);
                         G.top += inset;
                         G.bottom -= inset;
                         if (headerBottom < G.bottom && bodyEnd > G.top)
@@ -160,8 +162,10 @@ void RamoraPainter::DrawFixedCol(SuperNodes& nodes, const RECT& clip) {
                     const std::u16string mark = u"#" + base::CStr(int64_t{r}) + u"#";
                     if (rangesDrawn.find(mark) == std::u16string::npos) {
                         rangesDrawn += mark;
-                        const RECT G{xLeft, yTop - R((n - nodes.FixedColRange_BeginRow(r)) * rowHeight * fy),
-                                     xRight, R((nodes.FixedColRange_EndRow(r) - n) * rowHeight * fy) + yBottom};
+                        const RECT G{
+                            xLeft, yTop - base::CLng((n - nodes.FixedColRange_BeginRow(r)) * rowHeight * fy),
+                            xRight,
+                            base::CLng((nodes.FixedColRange_EndRow(r) - n) * rowHeight * fy) + yBottom};
                         DrawFittedText(nodes.FixedColRange_Text(r), G, 0, 1, 1, 0);
                     }
                 }
@@ -182,7 +186,7 @@ void RamoraPainter::DrawFixedCol(SuperNodes& nodes, const RECT& clip) {
     // The right edge line.
     if (nodes.OmitGlobalHeaderAndFixedColBackColor() || !GlobalDontDrawFixedColBackColor ||
         nodes.DrawFixedColBackColor() || nodes.GridLines()) {
-        const int32_t end = main ? bottom : bodyEnd - R(rowHeight * nodes.BottomRowsCount() * fy);
+        const int32_t end = main ? bottom : bodyEnd - base::CLng(rowHeight * nodes.BottomRowsCount() * fy);
         scrollpaint::Line(dc_, xRight, headerBottom, xRight, end, gridColour);
     }
 }

@@ -9,14 +9,6 @@
 
 namespace tavorin {
 
-namespace {
-
-int32_t R(double v) {
-    return base::CLng(v);
-}
-
-} // namespace
-
 TreeGridGeometry Ramora::Geometry() const {
     GeometryContext c;
     c.FactorX = factorX_;
@@ -134,13 +126,15 @@ std::optional<Ramora::MainBarPlace> Ramora::MainScrollBarPlace() {
         int32_t bottom = vbm + b + hoy + bh;
         // The bars end above the simplified area.
         if (simplifiedShown)
-            bottom = R(static_cast<double>(factorY_) * vars_.SimplifiedSubNodesSize + vbm + b + hoy + bh);
+            bottom =
+                base::CLng(static_cast<double>(factorY_) * vars_.SimplifiedSubNodesSize + vbm + b + hoy + bh);
         int32_t top = b + vtm;
         if (props_.TopMargin <= 0 && props_.RightMargin <= 0) {
             // The vertical bar starts just below the header rows.
-            const int32_t d = mainNodes_->DrawHeaderTopGridLine() != 0
-                                  ? 0
-                                  : R(static_cast<double>(factorY_) * mainNodes_->AllHeaderRowsHeight());
+            const int32_t d =
+                mainNodes_->DrawHeaderTopGridLine() != 0
+                    ? 0
+                    : base::CLng(static_cast<double>(factorY_) * mainNodes_->AllHeaderRowsHeight());
             top = b + vtm + d - 1;
         }
         RECT client{};
@@ -235,9 +229,9 @@ namespace {
 
 int32_t RowsIn(double height, int32_t headerHeight, bool tabStyle, int32_t scrollSize, double twipsPerPixelY,
                int32_t rowHeight) {
-    int32_t h = R(height) - headerHeight;
+    int32_t h = base::CLng(height) - headerHeight;
     if (tabStyle)
-        h = R(h - (scrollSize + 1) * twipsPerPixelY);
+        h = base::CLng(h - (scrollSize + 1) * twipsPerPixelY);
     return h / std::max(rowHeight, 1) + 1;
 }
 
@@ -296,17 +290,17 @@ bool Ramora::EnsureColVisible(SuperNodes& sNodes, int32_t lColIndex, bool bLeftB
     const bool nested = sNodes.KeyIndex() > 0;
     const bool simplified = props_.SimplifiedSubNodesMode != 0;
     const SuperNodes& fixedOwner = nested && simplified ? sNodes : *mainNodes_;
-    int32_t ll = R(fx * fixedOwner.GetVisibleFixedColWidth() + client.left);
+    int32_t ll = base::CLng(fx * fixedOwner.GetVisibleFixedColWidth() + client.left);
     if (sNodes.FixedColIndex() >= 0) {
         const bool beyond = sNodes.FixedColIndex() == 0 && sNodes.SplittedCols() > 0
                                 ? lColIndex > sNodes.SplittedCols()
                                 : lColIndex > sNodes.FixedColIndex();
         if (beyond)
-            ll =
-                R(fx * (static_cast<double>(sNodes.GetVisibleFixedColWidth()) + sNodes.GetFrozenColsWidth()) +
-                  client.left);
+            ll = base::CLng(
+                fx * (static_cast<double>(sNodes.GetVisibleFixedColWidth()) + sNodes.GetFrozenColsWidth()) +
+                client.left);
     }
-    int32_t rl = R(client.right - fx * props_.RightMargin);
+    int32_t rl = base::CLng(client.right - fx * props_.RightMargin);
     if (mainScrollBars_ && mainScrollBars_->Visible(efsVertical))
         rl -= scrollSize_ + 1;
 
@@ -321,10 +315,11 @@ bool Ramora::EnsureColVisible(SuperNodes& sNodes, int32_t lColIndex, bool bLeftB
     if (nested) {
         scrolled = false;
         const int32_t leftBound =
-            R(fx * (static_cast<double>(sNodes.Left()) + sNodes.GetVisibleFixedColWidth()));
+            base::CLng(fx * (static_cast<double>(sNodes.Left()) + sNodes.GetVisibleFixedColWidth()));
         int32_t rightBound =
-            simplified ? R(fx * (InnerWidth() + sNodes.Left() - props_.LeftMargin - props_.RightMargin))
-                       : R(fx * (static_cast<double>(sNodes.Left()) + sNodes.Width()));
+            simplified
+                ? base::CLng(fx * (InnerWidth() + sNodes.Left() - props_.LeftMargin - props_.RightMargin))
+                : base::CLng(fx * (static_cast<double>(sNodes.Left()) + sNodes.Width()));
         if (sNodes.ScrollVisibleY())
             rightBound -= 18;
         bool changed = false;

@@ -11,14 +11,6 @@
 
 namespace tavorin {
 
-namespace {
-
-int32_t R(double v) {
-    return base::CLng(v);
-}
-
-} // namespace
-
 Ramora::Ramora() = default;
 
 Ramora::~Ramora() {
@@ -155,7 +147,7 @@ void Ramora::UserControl_Resize() {
     SetMaximizedToParent(props_.MaximizedToParent);
     PlaceCloseButton();
     if (Ambient().UserMode() && mainScrollBars_) {
-        const int32_t w = R(InnerWidth()), h = R(InnerHeight());
+        const int32_t w = base::CLng(InnerWidth()), h = base::CLng(InnerHeight());
         if (mainScrollBars_->CanBeUsed() && shown_ && (w != lastWidth_ || h != lastHeight_)) {
             lastWidth_ = w;
             lastHeight_ = h;
@@ -359,16 +351,17 @@ void Ramora::AutoVertCenter() {
     if (!props_.AutoVertCenterAligned)
         return;
     const SuperNodes& main = *mainNodes_;
-    const int32_t d = R(InnerHeight() - main.AllHeaderRowsHeight() -
-                        static_cast<double>(main.RowHeight()) * main.GetStandingRowsCount() -
-                        (scrollSize_ + 3) * TwipsPerPixelY());
-    props_.TopMargin = props_.BottomMargin = d <= 0 ? 0 : R(d / 2.0);
+    const int32_t d = base::CLng(InnerHeight() - main.AllHeaderRowsHeight() -
+                                 static_cast<double>(main.RowHeight()) * main.GetStandingRowsCount() -
+                                 (scrollSize_ + 3) * TwipsPerPixelY());
+    props_.TopMargin = props_.BottomMargin = d <= 0 ? 0 : base::CLng(d / 2.0);
 }
 
 void Ramora::SetMainNodesFlexibleColWidth() {
     SuperNodes& main = *mainNodes_;
     const int32_t f = main.FlexibleColIndex();
-    const int32_t w = R(InnerWidth() - props_.LeftMargin - props_.RightMargin - GetRightNodesAreaWidth());
+    const int32_t w =
+        base::CLng(InnerWidth() - props_.LeftMargin - props_.RightMargin - GetRightNodesAreaWidth());
     if (f == 0) {
         if (!main.TreePlaceholder() && main.GetVisibleTreeWidth() > 0) {
             main.SetTreeWidth(GetMainNodesExactColWidth(w, 0));
@@ -383,10 +376,10 @@ void Ramora::SetMainNodesFlexibleColWidth() {
             main.RecalcColsLayout();
         }
     } else if (props_.AutoHorzCenterAligned) {
-        const int32_t b =
-            R(InnerWidth() - main.GetVisibleFixedColWidth() - main.GetVisibleTreeWidth() -
-              main.AllColsWidthBeforeSplit() - main.AllColsWidthAfterSplit() - GetRightNodesAreaWidth());
-        props_.LeftMargin = props_.RightMargin = b <= 0 ? 0 : R(b / 2.0);
+        const int32_t b = base::CLng(InnerWidth() - main.GetVisibleFixedColWidth() -
+                                     main.GetVisibleTreeWidth() - main.AllColsWidthBeforeSplit() -
+                                     main.AllColsWidthAfterSplit() - GetRightNodesAreaWidth());
+        props_.LeftMargin = props_.RightMargin = b <= 0 ? 0 : base::CLng(b / 2.0);
     }
 }
 
@@ -398,14 +391,14 @@ int32_t Ramora::GetMainNodesExactColWidth(int32_t ContainerWidth, int32_t ColInd
     if (ColIndex > 0) {
         if (ColIndex > main.Cols())
             return 0;
-        const int32_t r =
-            R(main.HeaderCol_Width(ColIndex) + ContainerWidth - others - main.GetVisibleTreeWidth() - s);
+        const int32_t r = base::CLng(main.HeaderCol_Width(ColIndex) + ContainerWidth - others -
+                                     main.GetVisibleTreeWidth() - s);
         return std::max(r, main.HeaderCol_MinWidth(ColIndex));
     }
     if (ColIndex < 0)
         return 0;
-    int32_t r = main.Cols() > 0 ? R(ContainerWidth - others - s)
-                                : R(ContainerWidth - main.GetVisibleFixedColWidth() - s);
+    int32_t r = main.Cols() > 0 ? base::CLng(ContainerWidth - others - s)
+                                : base::CLng(ContainerWidth - main.GetVisibleFixedColWidth() - s);
     r = std::max(r, main.TreeMinWidth());
     return std::max(r, MinimumTreeFitWidth);
 }

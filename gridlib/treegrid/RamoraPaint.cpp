@@ -21,6 +21,7 @@
 #include "platform/base/Text.h"
 #include "platform/container/StdFont.h"
 #include "platform/controls/UiService.h"
+#include "platform/gdi/Fonts.h"
 #include "platform/gdi/Recording.h"
 
 namespace tavorin {
@@ -95,8 +96,9 @@ void Ramora::UserControl_Paint() {
                 if (!(props_.WaterMarkZoomFactor > 0))
                     props_.WaterMarkZoomFactor = 1;
                 RamoraPainter painter(*this, hDC());
-                painter.DrawWaterMark(0, 0, R(ScaleWidth() * factorX_), R(ScaleHeight() * factorY_),
-                                      props_.WaterMarkZoomFactor, props_.WaterMarkString);
+                painter.DrawWaterMark(0, 0, base::CLng(ScaleWidth() * factorX_),
+                                      base::CLng(ScaleHeight() * factorY_), props_.WaterMarkZoomFactor,
+                                      props_.WaterMarkString);
             }
             DrawThemedFrame();
             return;
@@ -237,7 +239,7 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
     const container::StdFontPtr font = Font() ? Font() : UIFont(nullptr);
     mdlFunction::StdFontToLogFont(dc, *font, paint_.LogFont);
     paint_.NormalFontHeight = paint_.LogFont.lfHeight;
-    paint_.FormulaFontHeight = -base::MulDiv(R(props_.FormulaFontSize), GetDeviceCaps(dc, LOGPIXELSY), 72);
+    paint_.FormulaFontHeight = gdi::FontHeightOfPoints(props_.FormulaFontSize, GetDeviceCaps(dc, LOGPIXELSY));
 
     // 5: the nested areas of this redraw.
     paint_.RelativeNodesAbouts.Clear();
@@ -247,10 +249,11 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
     const std::shared_ptr<SuperNodes> mainHold = mainNodes_;
     SuperNodes& main = *mainHold;
     const double frame = ScaleY(props_.MaximizedToParent ? 1 : 2, container::vbPixels, container::vbTwips);
-    main.SetLeft(R(props_.LeftMargin));
-    main.SetWidth(R(ScaleWidth() - props_.LeftMargin - props_.RightMargin - GetRightNodesAreaWidth()));
-    main.SetTop(R(frame));
-    main.SetHeight(R(ScaleHeight() - frame));
+    main.SetLeft(base::CLng(props_.LeftMargin));
+    main.SetWidth(
+        base::CLng(ScaleWidth() - props_.LeftMargin - props_.RightMargin - GetRightNodesAreaWidth()));
+    main.SetTop(base::CLng(frame));
+    main.SetHeight(base::CLng(ScaleHeight() - frame));
     main.SetTop(main.Top() + props_.TopMargin);
     main.SetHeight(main.Height() - props_.TopMargin - props_.BottomMargin - GetBottomNodesAreaHeight());
     const int32_t columnsWidth = main.GetVisibleFixedColWidth() + main.GetVisibleTreeWidth() +
@@ -278,9 +281,10 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
     if (main.Visible()) {
         if (recalcScrollLayout && BarsUsable()) {
             const int32_t maxRight = subNodesRegions_ ? subNodesRegions_->MaxRight() : 0;
-            RecalcMainNodesScrollRange(main, R(ScaleWidth() - props_.LeftMargin - props_.RightMargin),
-                                       R(ScaleHeight() - props_.TopMargin - props_.BottomMargin -
-                                         (simplifiedAreaDrawn_ ? simplifiedSize : 0)),
+            RecalcMainNodesScrollRange(main,
+                                       base::CLng(ScaleWidth() - props_.LeftMargin - props_.RightMargin),
+                                       base::CLng(ScaleHeight() - props_.TopMargin - props_.BottomMargin -
+                                                  (simplifiedAreaDrawn_ ? simplifiedSize : 0)),
                                        std::max(maxRight - columnsWidth, 0));
         }
         RaiseNodeUpdateBatch(main);
@@ -296,8 +300,8 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
     if (!props_.WaterMarkString.empty()) {
         if (!(props_.WaterMarkZoomFactor > 0))
             props_.WaterMarkZoomFactor = 1;
-        painter.DrawWaterMark(0, 0, R(ScaleWidth() * fx), R(ScaleHeight() * fy), props_.WaterMarkZoomFactor,
-                              props_.WaterMarkString);
+        painter.DrawWaterMark(0, 0, base::CLng(ScaleWidth() * fx), base::CLng(ScaleHeight() * fy),
+                              props_.WaterMarkZoomFactor, props_.WaterMarkString);
     }
 
     // 11-12: the main region's rows.
@@ -337,19 +341,20 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
             const double barLine = static_cast<double>(sub.Top()) + simplifiedSize -
                                    static_cast<double>(rowHeight_) * (sub.BottomRowsCount() + 1);
             if (sub.ScrollVisibleY()) {
-                const int32_t l = R(right * fx - 18);
+                const int32_t l = base::CLng(right * fx - 18);
                 sub.SetVertScrollBarRectLeft(l);
                 sub.SetVertScrollBarRectRight(l + 17);
                 sub.SetVertScrollBarRectTop(
-                    R((static_cast<double>(sub.Top()) + sub.AllHeaderRowsHeight()) * fy));
-                sub.SetVertScrollBarRectBottom(R(barLine * fy - 1) - (sub.ScrollVisibleX() ? 17 : 0));
+                    base::CLng((static_cast<double>(sub.Top()) + sub.AllHeaderRowsHeight()) * fy));
+                sub.SetVertScrollBarRectBottom(base::CLng(barLine * fy - 1) -
+                                               (sub.ScrollVisibleX() ? 17 : 0));
                 sub.DrawVertScrollBar(dc.value, false, false);
             }
             if (sub.ScrollVisibleX()) {
-                const int32_t t = R(barLine * fy - 18);
-                const int32_t r = R(right * fx - 1) - (sub.ScrollVisibleY() ? 17 : 0);
+                const int32_t t = base::CLng(barLine * fy - 18);
+                const int32_t r = base::CLng(right * fx - 1) - (sub.ScrollVisibleY() ? 17 : 0);
                 sub.SetHorzScrollBarRectLeft(
-                    R((static_cast<double>(sub.Left()) + sub.GetVisibleFixedColWidth()) * fx + 1));
+                    base::CLng((static_cast<double>(sub.Left()) + sub.GetVisibleFixedColWidth()) * fx + 1));
                 sub.SetHorzScrollBarRectRight(r);
                 sub.SetHorzScrollBarRectTop(t);
                 sub.SetHorzScrollBarRectBottom(t + 17);
@@ -376,18 +381,20 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
         nested.SetTop(about->Top);
         const int32_t fixedW = nested.GetVisibleFixedColWidth(), treeW = nested.GetVisibleTreeWidth();
         if (nested.Width() < 1)
-            nested.SetWidth(R(ScaleX(19, container::vbPixels, container::vbTwips)) + fixedW + treeW +
+            nested.SetWidth(base::CLng(ScaleX(19, container::vbPixels, container::vbTwips)) + fixedW + treeW +
                             nested.AllColsWidthBeforeSplit() + nested.AllColsWidthAfterSplit());
         const int32_t least = fixedW + nested.AllColsWidthBeforeSplit() + treeW + 960;
         if (nested.Width() < least)
             nested.SetWidth(least);
         nested.SetHeight((nested.DisplayedRowsCount() + nested.HeaderRowsCount() + nested.BottomRowsCount()) *
                          rowHeight_);
-        FillInClient(dc,
-                     RECT{R(nested.Left() * fx), R((static_cast<double>(nested.Top()) - rowHeight_) * fy),
-                          R((static_cast<double>(nested.Left()) + nested.Width()) * fx),
-                          R((static_cast<double>(nested.Top()) + nested.Height() + rowHeight_) * fy - 1)},
-                     client, back);
+        FillInClient(
+            dc,
+            RECT{base::CLng(nested.Left() * fx),
+                 base::CLng((static_cast<double>(nested.Top()) - rowHeight_) * fy),
+                 base::CLng((static_cast<double>(nested.Left()) + nested.Width()) * fx),
+                 base::CLng((static_cast<double>(nested.Top()) + nested.Height() + rowHeight_) * fy - 1)},
+            client, back);
         RecalcSubNodesRegionScrollRange(nested);
         painter.DrawNodes(nested, false);
         if (FrozenLayout(nested)) {
@@ -406,9 +413,9 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
             const double L = nested.Left(), T = nested.Top(), W = nested.Width(), H = nested.Height();
             const double bottomLine = T + H - static_cast<double>(rowHeight_) * nested.BottomRowsCount();
             if (nested.ScrollVisibleY()) {
-                const int32_t l = R((L + W) * fx - 18);
-                int32_t t = R((T + nested.AllHeaderRowsHeight()) * fy);
-                int32_t b = R(bottomLine * fy - 1);
+                const int32_t l = base::CLng((L + W) * fx - 18);
+                int32_t t = base::CLng((T + nested.AllHeaderRowsHeight()) * fy);
+                int32_t b = base::CLng(bottomLine * fy - 1);
                 if (t < client.top)
                     t = client.top - 20;
                 if (b > client.bottom)
@@ -423,13 +430,13 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
                         keepScrollBarLayout);
             }
             if (nested.ScrollVisibleX()) {
-                int32_t l = R((L + nested.GetVisibleFixedColWidth()) * fx + 1);
-                int32_t r = R((L + W) * fx - 1);
+                int32_t l = base::CLng((L + nested.GetVisibleFixedColWidth()) * fx + 1);
+                int32_t r = base::CLng((L + W) * fx - 1);
                 if (l < client.left)
                     l = client.left - 20;
                 if (r > client.right)
                     r = client.right + 20;
-                const int32_t t = R(bottomLine * fy - 18);
+                const int32_t t = base::CLng(bottomLine * fy - 18);
                 nested.SetHorzScrollBarRectLeft(l);
                 nested.SetHorzScrollBarRectRight(r);
                 nested.SetHorzScrollBarRectTop(t);
@@ -444,18 +451,20 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
             if (FrozenLayout(nested))
                 painter.DrawNodesHeader(nested, true);
             painter.DrawBottomArea(nested);
-            const int32_t top = R((T - rowHeight_) * fy), bottom = R((T + H + rowHeight_) * fy - 1);
+            const int32_t top = base::CLng((T - rowHeight_) * fy),
+                          bottom = base::CLng((T + H + rowHeight_) * fy - 1);
             const int32_t leftStart =
-                R((static_cast<double>(main.Left()) + main.GetVisibleFixedColWidth()) * fx);
-            const int32_t leftEnd = R(L * fx);
+                base::CLng((static_cast<double>(main.Left()) + main.GetVisibleFixedColWidth()) * fx);
+            const int32_t leftEnd = base::CLng(L * fx);
             if (leftStart < leftEnd)
                 FillInClient(dc, RECT{leftStart, top, leftEnd, bottom}, client, back);
-            const int32_t rightStart = R((L + W) * fx);
-            const int32_t rightEnd = R((static_cast<double>(main.Left()) + main.Width()) * fx);
+            const int32_t rightStart = base::CLng((L + W) * fx);
+            const int32_t rightEnd = base::CLng((static_cast<double>(main.Left()) + main.Width()) * fx);
             if (rightStart < rightEnd)
                 FillInClient(dc, RECT{rightStart, top, rightEnd, bottom}, client, back);
             painter.DrawSubNodesAreaTreeLines(p.about->ParentNodeIndex, p.about->subNodesAreaTop,
-                                              p.about->subNodesAreaBottom, R(L * fx), R((L + W) * fx + 4));
+                                              p.about->subNodesAreaBottom, base::CLng(L * fx),
+                                              base::CLng((L + W) * fx + 4));
             painter.PaintBorder(nested);
             painter.DrawSubNodesRegionPointer(nested);
         }
@@ -466,20 +475,22 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
                   bm = props_.BottomMargin;
     if ((lm > 0 || tm > 0 || rm > 0 || bm > 0) && !props_.UseDefinedHighLightColor) {
         if (lm > 0)
-            FillInClient(dc, RECT{client.left, client.top, R(lm * fx), client.bottom}, client, back);
+            FillInClient(dc, RECT{client.left, client.top, base::CLng(lm * fx), client.bottom}, client, back);
         if (tm > 0)
-            FillInClient(dc, RECT{client.left, client.top, client.right, R(tm * fy)}, client, back);
+            FillInClient(dc, RECT{client.left, client.top, client.right, base::CLng(tm * fy)}, client, back);
         if (rm > 0)
-            FillInClient(dc, RECT{client.right - R(rm * fx), client.top, client.right, client.bottom}, client,
-                         back);
+            FillInClient(dc,
+                         RECT{client.right - base::CLng(rm * fx), client.top, client.right, client.bottom},
+                         client, back);
         if (bm > 0)
-            FillInClient(dc, RECT{client.left, client.bottom - R(bm * fy), client.right, client.bottom},
+            FillInClient(dc,
+                         RECT{client.left, client.bottom - base::CLng(bm * fy), client.right, client.bottom},
                          client, back);
     }
 
     // 17: the main region's fixed column, header and border.
-    const RECT clip{R(lm * fx) + client.left, R(tm * fy) + client.top, client.right - R(rm * fx),
-                    client.bottom - R(bm * fy)};
+    const RECT clip{base::CLng(lm * fx) + client.left, base::CLng(tm * fy) + client.top,
+                    client.right - base::CLng(rm * fx), client.bottom - base::CLng(bm * fy)};
     if (main.Visible()) {
         painter.DrawFixedCol(main, clip);
         painter.DrawNodesHeader(main, false);
@@ -498,8 +509,8 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
                 painter.DrawNodesHeader(*sub, true);
             painter.DrawBottomArea(*sub);
             painter.PaintBorder(*sub);
-            const RECT bar{0, R((static_cast<double>(sub->Top()) - rowHeight_) * fy), R(ScaleWidth() * fx),
-                           R(sub->Top() * fy)};
+            const RECT bar{0, base::CLng((static_cast<double>(sub->Top()) - rowHeight_) * fy),
+                           base::CLng(ScaleWidth() * fx), base::CLng(sub->Top() * fy)};
             scrollpaint::Box(dc, bar, GlobalBorderColor, HeaderColor());
             painter.DrawRegionCaption(*sub, true);
         }
@@ -537,7 +548,7 @@ void WindowRows(Ramora& g, SuperNodes& nodes, bool toControlBottom, int32_t& fir
         const SuperNodes& main = *g.MainNodes();
         if (nodes.Top() + nodes.AllHeaderRowsHeight() < main.AllHeaderRowsHeight())
             first += (main.AllHeaderRowsHeight() - nodes.AllHeaderRowsHeight() - nodes.Top()) / rowHeight;
-        const int32_t over = R(nodes.Top() + nodes.Height() - g.ScaleHeight());
+        const int32_t over = base::CLng(nodes.Top() + nodes.Height() - g.ScaleHeight());
         if (over > 0)
             last -= over / rowHeight;
     } else {
@@ -576,11 +587,11 @@ void Ramora::RaiseNodeUpdateBatch(SuperNodes& region) {
 
 void Ramora::ClearFrozenPart(SuperNodes& region, HDC dc, int32_t colour) {
     const double fx = factorX_, fy = factorY_;
-    const RECT r{R(region.Left() * fx), R(region.Top() * fy),
-                 R((static_cast<double>(region.Left()) + region.GetVisibleFixedColWidth() +
-                    region.GetFrozenColsWidth()) *
-                   fx),
-                 R((static_cast<double>(region.Top()) + region.Height()) * fy - 1)};
+    const RECT r{base::CLng(region.Left() * fx), base::CLng(region.Top() * fy),
+                 base::CLng((static_cast<double>(region.Left()) + region.GetVisibleFixedColWidth() +
+                             region.GetFrozenColsWidth()) *
+                            fx),
+                 base::CLng((static_cast<double>(region.Top()) + region.Height()) * fy - 1)};
     scrollpaint::Fill(dc, r, colour);
 }
 

@@ -7,6 +7,7 @@
 #include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/RamoraPainter.h"
 #include "gridlib/treegrid/RamoraPainterDetail.h"
+#include "platform/base/Numbers.h"
 
 namespace tavorin {
 
@@ -104,7 +105,7 @@ void RamoraPainter::DrawCell(const RowPaintContext& row, int32_t j) {
         int32_t x = T.right;
         const int32_t colour =
             nodes.Node_SepStyle(node) && nodes.Node_SepBackColor(node) == 0 ? 0 : GlobalForeColor;
-        const int32_t dim = Theme() == u"BLACK" ? Grey168 : Rgb(118, 118, 118);
+        const int32_t dim = Theme() == u"BLACK" ? Grey168 : RGB(118, 118, 118);
         LOGFONTA lf = Styled(g_.paint_.LogFont, false, false, false);
         lf.lfStrikeOut = 0;
         ScopedFont font(dc_, lf);
@@ -114,7 +115,7 @@ void RamoraPainter::DrawCell(const RowPaintContext& row, int32_t j) {
         } else {
             if (nodes.SubItem_Note(node, j).empty() && nodes.SubItem_Text(node, j).empty() &&
                 nodes.SubItem_PostNote(node, j).empty() && alignment == 1) {
-                const int32_t m = R((cl + MeasureRemarkElements(remarks, flat) + x) / 2.0);
+                const int32_t m = base::CLng((cl + MeasureRemarkElements(remarks, flat) + x) / 2.0);
                 if (m < cr)
                     x = m;
             }
@@ -170,17 +171,17 @@ void RamoraPainter::DrawCell(const RowPaintContext& row, int32_t j) {
                 if (type == xColCheckBox)
                     DrawPicture(boxDisabled ? (on ? GridPicture::Check1Disable : GridPicture::Check0Disable)
                                             : (on ? GridPicture::Check1Enable : GridPicture::Check0Enable),
-                                b0, R((R0.top + R0.bottom - 14) / 2.0), 14, 14);
+                                b0, base::CLng((R0.top + R0.bottom - 14) / 2.0), 14, 14);
                 else if (type == xColOption)
                     DrawPicture(boxDisabled ? (on ? GridPicture::Option1Disable : GridPicture::Option0Disable)
                                             : (on ? GridPicture::Option1Enable : GridPicture::Option0Enable),
-                                b0, R((R0.top + R0.bottom - 14) / 2.0));
+                                b0, base::CLng((R0.top + R0.bottom - 14) / 2.0));
                 else
                     DrawPicture(
                         boxDisabled
                             ? (on ? GridPicture::CellSwitchOnDisable12 : GridPicture::CellSwitchOffDisable12)
                             : (on ? GridPicture::CellSwitchOn12 : GridPicture::CellSwitchOff12),
-                        b0, R((R0.top + R0.bottom - 12) / 2.0));
+                        b0, base::CLng((R0.top + R0.bottom - 12) / 2.0));
             }
         }
         if (shown.empty())
@@ -235,7 +236,7 @@ void RamoraPainter::DrawCell(const RowPaintContext& row, int32_t j) {
         break;
     }
     case xColProgress:
-        DrawPercentBar(T.left - 1, T.right - T.left + 1, R((T.top + T.bottom) / 2.0 - 5),
+        DrawPercentBar(T.left - 1, T.right - T.left + 1, base::CLng((T.top + T.bottom) / 2.0 - 5),
                        nodes.SubItem_ProgressValueByPercent(node, j));
         break;
     case xColColor:

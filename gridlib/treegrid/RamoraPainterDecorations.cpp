@@ -6,6 +6,7 @@
 #include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/RamoraPainter.h"
 #include "gridlib/treegrid/RamoraPainterDetail.h"
+#include "platform/base/Numbers.h"
 
 namespace tavorin {
 
@@ -14,9 +15,9 @@ using namespace paintdetail;
 void RamoraPainter::DrawGlossyBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
     int32_t edge, band, face;
     if (colour == 0) {
-        edge = Rgb(208, 188, 88);
-        band = Rgb(250, 215, 122);
-        face = Rgb(255, 228, 138);
+        edge = RGB(208, 188, 88);
+        band = RGB(250, 215, 122);
+        face = RGB(255, 228, 138);
     } else {
         face = colour < 0 ? mdlThemeColor::GlobalLightColor : colour;
         edge = ScaleColor(face, 230);
@@ -100,7 +101,7 @@ std::u16string RamoraPainter::PercentText(float percentage) {
 void RamoraPainter::DrawPercentBar(int32_t x, int32_t width, int32_t y, float percentage) {
     const double v = base::RoundHalfEven(percentage, 1);
     const bool normal = v >= 0 && v <= 100;
-    const int32_t w = R((normal ? v : 100.0) * width / 100);
+    const int32_t w = base::CLng((normal ? v : 100.0) * width / 100);
     if (w > 0)
         DrawPicture(normal ? GridPicture::ProgressNormal : GridPicture::ProgressAbnormal, x, y + 1, w, 8);
     SetTextColor(dc_, static_cast<COLORREF>(mdlThemeColor::GlobalForeColor));

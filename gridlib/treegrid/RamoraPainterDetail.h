@@ -11,21 +11,13 @@
 #include "gridlib/services/ScrollPainting.h"
 #include "gridlib/services/mdlFunction.h"
 #include "platform/base/Numbers.h"
+#include "platform/gdi/Color.h"
 #include "platform/gdi/Gdi.h"
 
 namespace tavorin::paintdetail {
 
-// Nearest whole number, halves to the even neighbour.
-inline int32_t R(double v) {
-    return base::CLng(v);
-}
-
-inline constexpr int32_t Rgb(int32_t r, int32_t g, int32_t b) {
-    return r | (g << 8) | (b << 16);
-}
-
-inline constexpr int32_t Grey168 = Rgb(168, 168, 168);
-inline constexpr int32_t Red = Rgb(255, 0, 0);
+inline constexpr int32_t Grey168 = RGB(168, 168, 168);
+inline constexpr int32_t Red = RGB(255, 0, 0);
 
 // The library theme name upper-cased, and whether it is one of `names`.
 inline std::u16string Theme() {

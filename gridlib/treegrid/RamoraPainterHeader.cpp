@@ -9,6 +9,8 @@
 #include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/RamoraPainter.h"
 #include "gridlib/treegrid/RamoraPainterDetail.h"
+#include "platform/base/Numbers.h"
+#include "platform/gdi/Fonts.h"
 
 namespace tavorin {
 
@@ -36,7 +38,7 @@ int32_t WrappedHeight(HDC dc, std::u16string_view text, const RECT& rect, int32_
     DrawTextW(dc, copy.c_str(), static_cast<int>(copy.size()), &m,
               DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | HorzFormat(hAlign));
     int32_t h = m.bottom - m.top;
-    if (R(static_cast<double>(h) / lineHeight) > lines)
+    if (base::CLng(static_cast<double>(h) / lineHeight) > lines)
         h = lines * lineHeight;
     return h;
 }
@@ -49,7 +51,7 @@ void RamoraPainter::DrawFittedText(std::u16string_view text, RECT rect, int32_t 
         lineHeight = LineHeight();
     if (lineHeight < 1)
         lineHeight = 1;
-    rect.top += R(static_cast<double>(g_.GetFactorY()) * topOffset);
+    rect.top += base::CLng(static_cast<double>(g_.GetFactorY()) * topOffset);
     const int32_t lines = std::max<int32_t>(1, static_cast<int32_t>((rect.bottom - rect.top) / lineHeight));
     const RECT inner{rect.left + 1, rect.top, rect.right - 1, rect.bottom};
     if (lines == 1) {
@@ -59,7 +61,7 @@ void RamoraPainter::DrawFittedText(std::u16string_view text, RECT rect, int32_t 
         return;
     }
     const int32_t h = WrappedHeight(dc_, text, inner, hAlign, lineHeight, lines);
-    const int32_t top = vAlign == 1   ? rect.top + R((rect.bottom - rect.top - h) / 2.0)
+    const int32_t top = vAlign == 1   ? rect.top + base::CLng((rect.bottom - rect.top - h) / 2.0)
                         : vAlign == 2 ? rect.bottom - h
                                       : rect.top;
     Text(dc_, text, RECT{inner.left, top, inner.right, top + h},
@@ -91,7 +93,7 @@ RECT RamoraPainter::HeaderTitle(std::u16string_view title, const RECT& h, int32_
     const RECT measure{h.left + 1, h.top + inset, h.right, h.bottom};
     const int32_t lines = std::max<int32_t>(1, (h.bottom - h.top - 1) / lineHeight);
     const int32_t th = WrappedHeight(dc_, title, measure, hAlign, lineHeight, lines);
-    const int32_t offset = R((headerHeight - th) / 2);
+    const int32_t offset = base::CLng((headerHeight - th) / 2);
     const RECT block{h.left + 2, h.top + offset, h.right - 1, h.top + offset + th};
     Text(dc_, title, block, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | HorzFormat(hAlign));
     return block;
@@ -123,23 +125,23 @@ void RamoraPainter::DrawNodesHeader(SuperNodes& nodes, bool drawFixedPart) {
         W = scaleWidth - leftMargin - rightMargin;
     else
         W = nodes.Width();
-    int32_t left = R(fx * nodes.Left());
-    const int32_t top = R(fy * nodes.Top());
-    int32_t right = R(fx * W + left);
-    const int32_t bottom = R(fy * nodes.AllHeaderRowsHeight() + top);
+    int32_t left = base::CLng(fx * nodes.Left());
+    const int32_t top = base::CLng(fy * nodes.Top());
+    int32_t right = base::CLng(fx * W + left);
+    const int32_t bottom = base::CLng(fy * nodes.AllHeaderRowsHeight() + top);
     if (g_.DrawBorder()) {
-        left = R(fx * nodes.Left() + 1);
-        right = R(fx * W + left - 2);
+        left = base::CLng(fx * nodes.Left() + 1);
+        right = base::CLng(fx * W + left - 2);
     }
 
     // 3: the margins beside the main region's header.
     RECT leftMarginRect{}, rightMarginRect{};
     if (main && leftMargin > 0)
-        leftMarginRect = RECT{0, top - 1, R(fx * leftMargin), bottom};
+        leftMarginRect = RECT{0, top - 1, base::CLng(fx * leftMargin), bottom};
     if (main && rightMargin > 0 && !drawFixedPart) {
         if (g_.DrawBorder())
             right += 2;
-        rightMarginRect = RECT{right - 2, top - 1, R(fx * rightMargin + right), bottom};
+        rightMarginRect = RECT{right - 2, top - 1, base::CLng(fx * rightMargin + right), bottom};
         int32_t l = 0, r = 0;
         bool known = false;
         if (nodes.Cols() < 1 || nodes.SplittedCols() >= nodes.Cols()) {
@@ -164,11 +166,11 @@ void RamoraPainter::DrawNodesHeader(SuperNodes& nodes, bool drawFixedPart) {
     if (frozenScrolled && drawFixedPart) {
         lastCol = k;
         treeDrawn = nodes.IsTreeColFrozen();
-        right = R(fx * (fixedW + frozenW) + left - 1);
+        right = base::CLng(fx * (fixedW + frozenW) + left - 1);
     } else if (frozenScrolled) {
         firstCol = std::max(k + 1, geo_.GetColIndexByX(nodes, frozenW));
         treeDrawn = !nodes.IsTreeColFrozen();
-        left = R(fx * (fixedW + frozenW) + left - 1);
+        left = base::CLng(fx * (fixedW + frozenW) + left - 1);
     }
 
     // 5-7: the background and the outer lines.
@@ -201,7 +203,7 @@ void RamoraPainter::DrawNodesHeader(SuperNodes& nodes, bool drawFixedPart) {
 
     // 10: the edge of the frozen part.
     if (frozenScrolled) {
-        const int32_t x = R(fx * (nodes.Left() + fixedW + frozenW) - 1);
+        const int32_t x = base::CLng(fx * (nodes.Left() + fixedW + frozenW) - 1);
         Line(x, top + 1, x, bottom - 2);
     }
 
@@ -242,7 +244,7 @@ void RamoraPainter::DrawNodesHeader(SuperNodes& nodes, bool drawFixedPart) {
                     g_.treeTitleDropDownHotKeyIndex_ == key    ? GridPicture::ListDnMouseOver
                     : g_.treeTitleDropDownDownKeyIndex_ == key ? GridPicture::ListDnMouseDown
                                                                : GridPicture::ListDnNormal;
-                DrawPicture(mark, tr + 6, R((block.top + block.bottom) / 2.0 - 2), 7, 4);
+                DrawPicture(mark, tr + 6, base::CLng((block.top + block.bottom) / 2.0 - 2), 7, 4);
             }
         }
     }
@@ -313,7 +315,7 @@ void RamoraPainter::DrawNodesHeader(SuperNodes& nodes, bool drawFixedPart) {
     if (!remarks.empty() && remarkRight > 0 && top >= 0) {
         FillSolid(RECT{remarkLeft, top + 1, remarkRight, bottom - 1}, headerFill);
         std::u16string rects;
-        const int32_t dim = Theme() == u"BLACK" ? Rgb(118, 118, 118) : Grey168;
+        const int32_t dim = Theme() == u"BLACK" ? RGB(118, 118, 118) : Grey168;
         DrawRemarkElements(RamoraNoHover, 0, 0, remarks, 1, GlobalForeColor, dim, remarkRight - 1, top + 1,
                            remarkLeft + 1, bottom - 1, rects, false, false);
         nodes.SetFormattedRemarksRects(rects);
@@ -363,7 +365,7 @@ void RamoraPainter::DrawHeaderRange(SuperNodes& nodes, const HeaderRange& range,
     if (range.FontSize() > 0 || range.FontBold()) {
         LOGFONTA lf = Styled(g_.paint_.LogFont, range.FontBold(), false, false);
         if (range.FontSize() > 0)
-            lf.lfHeight = -base::MulDiv(R(range.FontSize()), GetDeviceCaps(dc_, LOGPIXELSY), 72);
+            lf.lfHeight = gdi::FontHeightOfPoints(range.FontSize(), GetDeviceCaps(dc_, LOGPIXELSY));
         ScopedFont font(dc_, lf);
         DrawFittedText(range.Text(), textRect, lineHeight, align, 1, 0);
     } else {

@@ -9,6 +9,8 @@
 #include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/RamoraPainter.h"
 #include "gridlib/treegrid/RamoraPainterDetail.h"
+#include "platform/base/Numbers.h"
+#include "platform/gdi/Fonts.h"
 
 namespace tavorin {
 
@@ -58,7 +60,7 @@ void RamoraPainter::DrawNodes(SuperNodes& region, bool drawFixedPart) {
         endCol = std::min(endCol, s > 0 && f == 0 ? s : f);
         if (s > 0 && s == f)
             treeVisible = false;
-        allRight = R(fx * (static_cast<double>(nodes.Left()) + nodes.GetFrozenColsWidth() + fixedW));
+        allRight = base::CLng(fx * (static_cast<double>(nodes.Left()) + nodes.GetFrozenColsWidth() + fixedW));
     } else if (frozen) {
         if (nodes.IsTreeColFrozen())
             treeVisible = false;
@@ -74,8 +76,9 @@ void RamoraPainter::DrawNodes(SuperNodes& region, bool drawFixedPart) {
         g_.paint_.MainTreeColVisible = treeVisible;
 
     // Column strips.
-    const int32_t stripTop = R(fy * (static_cast<double>(nodes.Top()) + nodes.AllHeaderRowsHeight()));
-    const int32_t stripBottom = stripTop + R(fy * (end - start + 1) * rowHeight);
+    const int32_t stripTop =
+        base::CLng(fy * (static_cast<double>(nodes.Top()) + nodes.AllHeaderRowsHeight()));
+    const int32_t stripBottom = stripTop + base::CLng(fy * (end - start + 1) * rowHeight);
     auto stripFits = [&](int32_t j) {
         return nodes.HeaderCol_Visible(j) && (nodes.ScrollX() == 0 || nodes.IsColFrozen(j) == drawFixedPart);
     };
@@ -115,13 +118,13 @@ void RamoraPainter::DrawNodes(SuperNodes& region, bool drawFixedPart) {
     pass.AreaTo = std::max(g_.multiSelectedFromStandingIndex_, g_.multiSelectedToStandingIndex_);
     pass.AreaColFrom = std::min(g_.multiSelectedFromColIndex_, g_.multiSelectedToColIndex_);
     pass.AreaColTo = std::max(g_.multiSelectedFromColIndex_, g_.multiSelectedToColIndex_);
-    pass.FixedRight = R(fx * (nodes.Left() + fixedW));
+    pass.FixedRight = base::CLng(fx * (nodes.Left() + fixedW));
     pass.TreeRight = pass.FixedRight +
-                     R(fx * (static_cast<double>(nodes.AllColsWidthBeforeSplit()) + treeW)) -
+                     base::CLng(fx * (static_cast<double>(nodes.AllColsWidthBeforeSplit()) + treeW)) -
                      (nodes.IsTreeColFrozen() ? 0 : nodes.ScrollX());
     const int32_t fixedRight = pass.FixedRight, treeRight = pass.TreeRight;
     if (treeVisible && nodes.DrawTreeBackRibbonColor()) {
-        const RECT strip{treeRight - R(fx * treeW), stripTop, treeRight, stripBottom};
+        const RECT strip{treeRight - base::CLng(fx * treeW), stripTop, treeRight, stripBottom};
         const int32_t c = nodes.TreeBackRibbonColor();
         if (Visible(strip))
             FillSolid(strip, c == -1 ? GlobalLightColor : c);
@@ -150,8 +153,8 @@ void RamoraPainter::DrawNodes(SuperNodes& region, bool drawFixedPart) {
             RECT R0{};
             geo_.GetRowRect(nodes, k, R0);
             R0.right = std::min<int32_t>(R0.right, allRight);
-            const int32_t bottomArea = R(fy * nodes.Node_BottomAreaHeight(node));
-            const int32_t rightMargin = R(fx * nodes.Node_RightMargin(node));
+            const int32_t bottomArea = base::CLng(fy * nodes.Node_BottomAreaHeight(node));
+            const int32_t rightMargin = base::CLng(fx * nodes.Node_RightMargin(node));
             RECT B = R0;
             if (nodes.Node_IsSep(node)) {
                 separators.emplace_back(node, k);
@@ -191,10 +194,11 @@ void RamoraPainter::DrawNodes(SuperNodes& region, bool drawFixedPart) {
             }
             DrawRowCells(row);
             if (nodes.Node_StrikethruLine(node)) {
-                const int32_t y = R((R0.top + R0.bottom) / 2.0);
-                scrollpaint::Line(dc_, R(fx * nodes.Left()), y, B.right, y, nodes.Node_StrikethruColor(node));
+                const int32_t y = base::CLng((R0.top + R0.bottom) / 2.0);
+                scrollpaint::Line(dc_, base::CLng(fx * nodes.Left()), y, B.right, y,
+                                  nodes.Node_StrikethruColor(node));
             }
-            int32_t x0 = R(fx * nodes.Left());
+            int32_t x0 = base::CLng(fx * nodes.Left());
             if (group >= 1 && (node % group != 0 ||
                                (nodes.Node_SubNodesVisible(node) && nodes.Node_SubNodesKeyIndex(node) > 0 &&
                                 g_.SimplifiedSubNodesMode() == 0)))
@@ -213,7 +217,7 @@ void RamoraPainter::DrawNodes(SuperNodes& region, bool drawFixedPart) {
         int32_t colour;
         if (Flat(g_))
             colour =
-                ThemeIn({u"BLUE", u"DARKBLUE"}) ? Rgb(205, 212, 221)
+                ThemeIn({u"BLUE", u"DARKBLUE"}) ? RGB(205, 212, 221)
                 : ThemeIn({u"LEAD", u"SKY", u"ZARAR", u"OLIVE", u"GLOSSGREEN", u"LUXURY", u"DARK", u"GOLDEN"})
                     ? g_.GridColor()
                     : ScaleColor(GlobalLightColor2, 168);
@@ -225,14 +229,15 @@ void RamoraPainter::DrawNodes(SuperNodes& region, bool drawFixedPart) {
             colour = ShiftColorXP(colour, 118);
         const int32_t h =
             key != MainNodesKeyIndex
-                ? R(nodes.AllHeaderRowsHeight() +
-                    static_cast<double>(rowHeight) * nodes.DisplayedRowsCount() - 1 / fy)
-                : std::min(R(nodes.AllHeaderRowsHeight() +
-                             static_cast<double>(rowHeight) * nodes.GetStandingRowsCount() - 1 / fy),
+                ? base::CLng(nodes.AllHeaderRowsHeight() +
+                             static_cast<double>(rowHeight) * nodes.DisplayedRowsCount() - 1 / fy)
+                : std::min(base::CLng(nodes.AllHeaderRowsHeight() +
+                                      static_cast<double>(rowHeight) * nodes.GetStandingRowsCount() - 1 / fy),
                            nodes.Height());
-        const int32_t x = R(fx * (static_cast<double>(nodes.Left()) + fixedW + nodes.GetFrozenColsWidth()));
+        const int32_t x =
+            base::CLng(fx * (static_cast<double>(nodes.Left()) + fixedW + nodes.GetFrozenColsWidth()));
         ScopedObject pen(dc_, CreatePen(PS_SOLID, 2, static_cast<COLORREF>(colour)));
-        Line(x, R(fy * nodes.Top()), x, R(fy * (static_cast<double>(nodes.Top()) + h)) - 1);
+        Line(x, base::CLng(fy * nodes.Top()), x, base::CLng(fy * (static_cast<double>(nodes.Top()) + h)) - 1);
     }
 
     // The focus frame of the active cell.
@@ -269,7 +274,7 @@ void RamoraPainter::DrawRowBackground(SuperNodes& nodes, int32_t node, int32_t k
         B.left = fixedRight - (main && nodes.ScrollX() > 0 ? 3 : 0);
         if (main) {
             const int32_t clientRight =
-                R(fx * (g_.ScaleWidth() - g_.RightMargin() - g_.GetRightNodesAreaWidth()));
+                base::CLng(fx * (g_.ScaleWidth() - g_.RightMargin() - g_.GetRightNodesAreaWidth()));
             if ((nodes.Cols() > 0 || nodes.GridLines()) && !g_.UseDefinedHighLightColor()) {
                 B.right = std::min<int32_t>(B.right, clientRight);
             } else {
@@ -403,8 +408,8 @@ void RamoraPainter::DrawSeparatorNode(SuperNodes& nodes, int32_t node, int32_t k
     RECT R0{};
     geo_.GetRowRect(nodes, k, R0);
     const int32_t fixedW = nodes.GetVisibleFixedColWidth();
-    const int32_t left = R(fx * fixedW + R0.left + 1);
-    const int32_t x0 = R(left - fx * fixedW);
+    const int32_t left = base::CLng(fx * fixedW + R0.left + 1);
+    const int32_t x0 = base::CLng(left - fx * fixedW);
     DrawGlossyBox(left, R0.top, R0.right, R0.bottom, nodes.Node_SepBackColor(node));
     if (nodes.GridLines()) {
         Line(x0, R0.bottom, R0.right, R0.bottom);
@@ -419,21 +424,22 @@ void RamoraPainter::DrawSeparatorNode(SuperNodes& nodes, int32_t node, int32_t k
         if (Visible(u0, R0.top, u0 + 16, R0.bottom)) {
             const bool collapsed = nodes.Node_ChildIndex(node) > 0 && !nodes.Node_Expanded(node);
             DrawPicture(collapsed ? GridPicture::CollapsedNodes : GridPicture::ExpandedNodes, u0,
-                        R((R0.top + R0.bottom - 10) / 2.0), 12, 12);
+                        base::CLng((R0.top + R0.bottom - 10) / 2.0), 12, 12);
         }
     }
     int32_t colour = nodes.Node_ForeColor(node);
     if (colour < 0)
         colour = nodes.Node_SepBackColor(node) != 0 || !ThemeIn({u"LEAD", u"BLACK", u"SKY"})
                      ? GlobalForeColor
-                     : Rgb(46, 56, 66);
+                     : RGB(46, 56, 66);
     SetTextColor(dc_, static_cast<COLORREF>(colour));
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_PATH_ELLIPSIS;
     {
         LOGFONTA lf = Styled(g_.paint_.LogFont, nodes.Node_Bold(node), nodes.Node_Italic(node),
                              nodes.Node_Underline(node));
         if (nodes.Node_SepFontSize(node) > 0)
-            lf.lfHeight = -base::MulDiv(nodes.Node_SepFontSize(node), GetDeviceCaps(dc_, LOGPIXELSY), 72);
+            lf.lfHeight =
+                gdi::FontHeightOfPoints(nodes.Node_SepFontSize(node), GetDeviceCaps(dc_, LOGPIXELSY));
         ScopedFont font(dc_, lf);
         const int32_t textLeft = left + (nodes.DrawSepNodeUpDnIcon() ? 18 : 4);
         Text(dc_, Cut600(nodes.Node_Text(node)), RECT{textLeft, R0.top, R0.right, R0.bottom}, format);
@@ -443,7 +449,7 @@ void RamoraPainter::DrawSeparatorNode(SuperNodes& nodes, int32_t node, int32_t k
         int32_t c0 = 0, c1 = 0;
         geo_.GetSepCheckBoxLeftRight(nodes, c0, c1);
         DrawPicture(nodes.Node_SepChecked(node) ? GridPicture::Check1Enable : GridPicture::Check0Enable, c0,
-                    R((R0.top + R0.bottom - 14) / 2.0), 14, 14);
+                    base::CLng((R0.top + R0.bottom - 14) / 2.0), 14, 14);
         ScopedFont font(dc_, Styled(g_.paint_.LogFont, false, false, false));
         Text(dc_, Cut600(check), RECT{left, R0.top, c0 - 1, R0.bottom}, format | DT_RIGHT);
     }
@@ -465,10 +471,10 @@ void RamoraPainter::RecordNestedArea(SuperNodes& nodes, int32_t k, int32_t fixed
     const int32_t above = nodes.GetStandingIndexAboveRegion(k, owner);
     RECT A{};
     geo_.GetRowRect(nodes, above, A);
-    const int32_t span = R(fy * n * rowHeight);
+    const int32_t span = base::CLng(fy * n * rowHeight);
     if (nodes.GridLines() && n + above < nodes.StandingRows()) {
         const int16_t group = nodes.AutoFillOrderNosAtFixedCol();
-        const int32_t x0 = group < 1 || owner % group == 0 ? R(fx * nodes.Left()) : fixedRight;
+        const int32_t x0 = group < 1 || owner % group == 0 ? base::CLng(fx * nodes.Left()) : fixedRight;
         Line(x0, A.bottom - 1 + span, A.right + 1, A.bottom - 1 + span);
     }
     int32_t textLeft = 0, textRight = 0;
@@ -476,8 +482,9 @@ void RamoraPainter::RecordNestedArea(SuperNodes& nodes, int32_t k, int32_t fixed
     nested->SetRegionGridLeftX(fixedRight);
     nested->SetRegionColsLeftX(treeRight);
     nested->SetRegionAnchorX(textLeft);
-    const int32_t x = std::min(textLeft + R(fx * nodes.Node_SubNodesCoordinateX(owner)), treeRight);
-    abouts.Add(key, owner, R(x / fx), R(A.bottom / fy + rowHeight), A.bottom, A.bottom + span);
+    const int32_t x = std::min(textLeft + base::CLng(fx * nodes.Node_SubNodesCoordinateX(owner)), treeRight);
+    abouts.Add(key, owner, base::CLng(x / fx), base::CLng(A.bottom / fy + rowHeight), A.bottom,
+               A.bottom + span);
 }
 
 } // namespace tavorin

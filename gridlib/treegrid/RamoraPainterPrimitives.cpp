@@ -61,8 +61,8 @@ void RamoraPainter::DrawEllipsisButton(int32_t left, int32_t top, int32_t right,
     using namespace mdlThemeColor;
     const int32_t b = bottom - 1;
     const int32_t mid = (top + b) / 2;
-    int32_t outline = Rgb(198, 198, 198);
-    int32_t upperTop = Rgb(248, 248, 248), upperBottom = upperTop, lowerTop = upperTop,
+    int32_t outline = RGB(198, 198, 198);
+    int32_t upperTop = RGB(248, 248, 248), upperBottom = upperTop, lowerTop = upperTop,
             lowerBottom = upperTop;
     int32_t corner = upperTop;
     if (highlighted && ThemeIn({u"LEAD", u"SKY"})) {
@@ -133,7 +133,7 @@ void RamoraPainter::DrawHighlightBox(RECT rect, int16_t mode, int32_t colour) {
         const int32_t P0 = colour < 0 ? GlobalDarkColor : ScaleColor(colour, 168);
         if (in({u"ZARAR"})) {
             P = ScaleColor(P0, 218);
-            Q = T = B = Rgb(211, 232, 255);
+            Q = T = B = RGB(211, 232, 255);
         } else if (in({u"OLIVE", u"GLOSSGREEN", u"LUXURY"})) {
             P = ScaleColor(P0, 218);
             Q = T = B = ShiftColorXP(K, 18);

@@ -8,6 +8,7 @@
 #include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/RamoraPainter.h"
 #include "gridlib/treegrid/RamoraPainterDetail.h"
+#include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 
 namespace tavorin {
@@ -16,7 +17,7 @@ using namespace paintdetail;
 
 namespace {
 
-constexpr int32_t Grey178 = Rgb(178, 178, 178);
+constexpr int32_t Grey178 = RGB(178, 178, 178);
 
 // The pieces of a list; an empty list has none.
 std::vector<std::u16string> Pieces(std::u16string_view text, std::u16string_view separator) {
@@ -62,7 +63,8 @@ std::u16string Join(const std::vector<std::u16string>& items) {
 RECT Place(int32_t r, int32_t w, int32_t h, int32_t top, int32_t bottom, int16_t vertAlign) {
     switch (vertAlign) {
     case 1:
-        return RECT{r - w, R((top + bottom - 3 - h) / 2.0), r, R((top + bottom - 3 + h) / 2.0)};
+        return RECT{r - w, base::CLng((top + bottom - 3 - h) / 2.0), r,
+                    base::CLng((top + bottom - 3 + h) / 2.0)};
     case 2:
         return RECT{r - w, bottom - h - 3, r, bottom - 3};
     default:
@@ -179,7 +181,7 @@ int32_t RamoraPainter::DrawRemarkElements(int32_t keyIndex, int32_t row, int32_t
                             16);
             } else if (popdn) {
                 DrawPicture(underMouse ? GridPicture::ArrowDnOver : ThemeArrow(), e.left + 3,
-                            R((e.top + e.bottom) / 2.0 - 2), 5, 3);
+                            base::CLng((e.top + e.bottom) / 2.0 - 2), 5, 3);
                 DrawSplitterVertLine(GlobalForeColor, e.left - 1, e.top + 4, e.bottom - 5);
             } else {
                 const int32_t colour = !enabled ? dimColour : underMouse ? Red : normalColour;
@@ -208,7 +210,7 @@ int32_t RamoraPainter::DrawNodeRemarks(SuperNodes& nodes, int32_t node, int16_t 
                          : nodeSelected             ? ScaleColor(GlobalLightColor, 218)
                                                     : GlobalLightColor;
     const int32_t splitter = ScaleColor(GlobalBorderColor, 198);
-    const int32_t grey = Theme() == u"BLACK" ? Rgb(118, 118, 118) : Grey168;
+    const int32_t grey = Theme() == u"BLACK" ? RGB(118, 118, 118) : Grey168;
     const bool disabled = nodes.Node_Disabled(node);
     const bool lines = nodes.GridLines() && splitterLine;
     const NodeRemarkHover& hover = g_.paint_.NodeRemark;
@@ -247,7 +249,8 @@ int32_t RamoraPainter::DrawNodeRemarks(SuperNodes& nodes, int32_t node, int16_t 
             Text(dc_, remark, e, DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_CENTER);
         }
         if (popdn || textArrow)
-            DrawPicture(ThemeArrow(), popdn ? e.left + 2 : e.right, R((e.top + e.bottom) / 2.0 - 2), 5, 3);
+            DrawPicture(ThemeArrow(), popdn ? e.left + 2 : e.right, base::CLng((e.top + e.bottom) / 2.0 - 2),
+                        5, 3);
         if (popdn)
             DrawSplitterVertLine(splitter, e.left - 1, e.top + 4, e.bottom - 5);
         else if (lines)
@@ -295,8 +298,8 @@ void RamoraPainter::DrawNodeBottomElements(SuperNodes& nodes, int32_t node, int3
         const std::u16string description = Field(fields, 2);
         const std::u16string links = Field(fields, 3);
         const int32_t alignment = static_cast<int32_t>(base::Val(Field(fields, 4)));
-        int32_t left = R(fx * offset) + area.left;
-        int32_t right = width > 0 ? R(fx * (offset + width)) + area.left : rightX;
+        int32_t left = base::CLng(fx * offset) + area.left;
+        int32_t right = width > 0 ? base::CLng(fx * (offset + width)) + area.left : rightX;
         right = std::min(right, rightX);
         if (!description.empty()) {
             int32_t colour = nodes.Node_BottomDescriptionTextColor(node);
@@ -309,7 +312,7 @@ void RamoraPainter::DrawNodeBottomElements(SuperNodes& nodes, int32_t node, int3
             left += Extent(dc_, description).cx + 6;
         }
         const int32_t measured = MeasureRemarkElements(links, false);
-        int32_t R0 = alignment == 1   ? R((left + right + measured) / 2.0)
+        int32_t R0 = alignment == 1   ? base::CLng((left + right + measured) / 2.0)
                      : alignment == 2 ? right
                                       : left + measured;
         R0 = std::min(R0, right);
@@ -329,8 +332,8 @@ void RamoraPainter::DrawNodeBottomElements(SuperNodes& nodes, int32_t node, int3
             bool cut = false;
             if (Is(flag, u"{edit}") || Is(flag, u"{more}")) {
                 const int32_t s = Is(flag, u"{edit}") ? 16 : 14;
-                e = vertAlign == 1   ? RECT{R0 - s, R((bandTop + bandBottom - s) / 2.0), R0,
-                                          R((bandTop + bandBottom + s) / 2.0)}
+                e = vertAlign == 1   ? RECT{R0 - s, base::CLng((bandTop + bandBottom - s) / 2.0), R0,
+                                          base::CLng((bandTop + bandBottom + s) / 2.0)}
                     : vertAlign == 2 ? RECT{R0 - s, bandBottom - s, R0, bandBottom}
                                      : RECT{R0 - s, bandTop, R0, bandTop + s};
                 if (e.left < left) {
@@ -343,8 +346,8 @@ void RamoraPainter::DrawNodeBottomElements(SuperNodes& nodes, int32_t node, int3
                     DrawThreeBarGlyph(e, colour);
             } else {
                 const SIZE size = Extent(dc_, remark);
-                e = RECT{R0 - size.cx, R((bandTop + bandBottom - 2 - size.cy) / 2.0), R0,
-                         R((bandTop + bandBottom - 2 + size.cy) / 2.0)};
+                e = RECT{R0 - size.cx, base::CLng((bandTop + bandBottom - 2 - size.cy) / 2.0), R0,
+                         base::CLng((bandTop + bandBottom - 2 + size.cy) / 2.0)};
                 if (e.left < left) {
                     e.left = left;
                     cut = true;

@@ -6,6 +6,7 @@
 #include "gridlib/services/mdlFunction.h"
 #include "gridlib/treegrid/RamoraPainter.h"
 #include "gridlib/treegrid/RamoraPainterDetail.h"
+#include "platform/base/Numbers.h"
 #include "platform/container/StdFont.h"
 
 namespace tavorin {
@@ -21,7 +22,7 @@ void RamoraPainter::DrawWaterMark(int32_t left, int32_t top, int32_t right, int3
     mdlFunction::MakeBoldLogFont(dc_, lf, font ? static_cast<BYTE>(font->Charset()) : BYTE{GB2312_CHARSET}, e,
                                  zoomFactor);
     ScopedFont selected(dc_, lf);
-    const int32_t colour = g_.WaterMarkForeColor() < 0 ? Rgb(218, 218, 218) : g_.WaterMarkForeColor();
+    const int32_t colour = g_.WaterMarkForeColor() < 0 ? RGB(218, 218, 218) : g_.WaterMarkForeColor();
     SetTextColor(dc_, static_cast<COLORREF>(colour));
     const std::u16string copy(text);
     RECT m{left, top, right, bottom};
@@ -32,9 +33,9 @@ void RamoraPainter::DrawWaterMark(int32_t left, int32_t top, int32_t right, int3
         d = static_cast<int32_t>(h + w);
     } else {
         const double a = e / 10.0 * 3.1415926 / 180;
-        d = R(w * std::sin(a) + h / std::cos(a));
+        d = base::CLng(w * std::sin(a) + h / std::cos(a));
     }
-    const int32_t g = R((bottom - d - top) / 2.0);
+    const int32_t g = base::CLng((bottom - d - top) / 2.0);
     Text(dc_, copy, RECT{left, top + g, right, top + g + d}, DT_SINGLELINE | DT_CENTER | DT_BOTTOM);
 }
 

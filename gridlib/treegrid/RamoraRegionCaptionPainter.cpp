@@ -8,6 +8,7 @@
 #include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/RamoraPainter.h"
 #include "gridlib/treegrid/RamoraPainterDetail.h"
+#include "platform/base/Numbers.h"
 
 namespace tavorin {
 
@@ -28,17 +29,27 @@ struct Face {
 };
 
 // The gold face of a hot button and the orange one of a pressed button.
-constexpr Face HotFace{Rgb(208, 170, 58),  Rgb(213, 184, 45),  Rgb(253, 249, 233), Rgb(253, 254, 237),
-                       Rgb(250, 237, 179), Rgb(250, 226, 135), Rgb(250, 226, 135), Rgb(252, 250, 224),
-                       Rgb(234, 216, 154), Rgb(237, 223, 146), Rgb(208, 170, 58),  Rgb(213, 184, 45),
-                       Rgb(253, 248, 230), Rgb(253, 251, 243)};
-constexpr Face PressedFace{Rgb(194, 118, 43),  Rgb(194, 158, 71),  Rgb(245, 198, 100), Rgb(249, 213, 119),
-                           Rgb(250, 213, 119), Rgb(255, 228, 138), Rgb(255, 228, 138), Rgb(255, 228, 138),
-                           Rgb(208, 166, 127), Rgb(207, 189, 142), Rgb(194, 118, 43),  Rgb(194, 158, 71),
-                           -1,                 -1};
+constexpr Face HotFace{RGB(208, 170, 58),  RGB(213, 184, 45),  RGB(253, 249, 233), RGB(253, 254, 237),
+                       RGB(250, 237, 179), RGB(250, 226, 135), RGB(250, 226, 135), RGB(252, 250, 224),
+                       RGB(234, 216, 154), RGB(237, 223, 146), RGB(208, 170, 58),  RGB(213, 184, 45),
+                       RGB(253, 248, 230), RGB(253, 251, 243)};
+constexpr Face PressedFace{RGB(194, 118, 43),
+                           RGB(194, 158, 71),
+                           RGB(245, 198, 100),
+                           RGB(249, 213, 119),
+                           RGB(250, 213, 119),
+                           RGB(255, 228, 138),
+                           RGB(255, 228, 138),
+                           RGB(255, 228, 138),
+                           RGB(208, 166, 127),
+                           RGB(207, 189, 142),
+                           RGB(194, 118, 43),
+                           RGB(194, 158, 71),
+                           -1,
+                           -1};
 
 void DrawButtonFace(HDC dc, const Face& f, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    const int32_t m = R((top + bottom) / 2.0);
+    const int32_t m = base::CLng((top + bottom) / 2.0);
     VGradient(dc, left, top, right, bottom, f.outer1, f.outer2);
     VGradient(dc, left + 1, top + 1, right - 1, bottom - 1, f.inner1, f.inner2);
     VGradient(dc, left + 2, top + 2, right - 2, m, f.upper1, f.upper2);
@@ -70,7 +81,7 @@ void DrawButtonFace(HDC dc, const Face& f, int32_t left, int32_t top, int32_t ri
 
 void RamoraPainter::BottomAreaSize(const SuperNodes& nodes, double& width, double& height) const {
     if (nodes.KeyIndex() > 0 && g_.SimplifiedSubNodesMode() != 0) {
-        width = R(static_cast<double>(g_.ScaleWidth()) - g_.LeftMargin() - g_.RightMargin());
+        width = base::CLng(static_cast<double>(g_.ScaleWidth()) - g_.LeftMargin() - g_.RightMargin());
         height = static_cast<double>(g_.SimplifiedSubNodesSize()) - g_.RowHeight();
     } else {
         width = nodes.Width();
@@ -99,16 +110,16 @@ void RamoraPainter::DrawRegionCaption(SuperNodes& nodes, bool isSimplifiedArea) 
     const double left = nodes.Left();
     RECT C{};
     if (key < 0 || isSimplifiedArea)
-        C.left = R(g_.LeftMargin() * fx + 6);
+        C.left = base::CLng(g_.LeftMargin() * fx + 6);
     else
-        C.left = std::max(R(left * fx), nodes.RegionAnchorX()) + 12;
+        C.left = std::max(base::CLng(left * fx), nodes.RegionAnchorX()) + 12;
     if (key <= 0 || g_.SimplifiedSubNodesMode() != 0)
-        C.right =
-            R((static_cast<double>(g_.ScaleWidth()) + left - g_.LeftMargin() - g_.RightMargin()) * fx);
+        C.right = base::CLng(
+            (static_cast<double>(g_.ScaleWidth()) + left - g_.LeftMargin() - g_.RightMargin()) * fx);
     else
-        C.right = R((left + nodes.Width()) * fx);
-    C.bottom = R(nodes.Top() * fy);
-    C.top = C.bottom - R(g_.RowHeight() * fy);
+        C.right = base::CLng((left + nodes.Width()) * fx);
+    C.bottom = base::CLng(nodes.Top() * fy);
+    C.top = C.bottom - base::CLng(g_.RowHeight() * fy);
     if (!Visible(C))
         return;
     ScopedFont font(dc_, Styled(g_.paint_.LogFont, false, false, false));
@@ -126,10 +137,10 @@ void RamoraPainter::DrawBottomArea(SuperNodes& nodes) {
     BottomAreaSize(nodes, w, h);
     const double left = nodes.Left(), top = nodes.Top(), rowHeight = g_.RowHeight();
     RECT A{};
-    A.left = R(left * fx + 1);
-    A.right = R((left + w) * fx);
-    A.bottom = R((top + h) * fy);
-    A.top = R(A.bottom - rowHeight * rows * fy - 1);
+    A.left = base::CLng(left * fx + 1);
+    A.right = base::CLng((left + w) * fx);
+    A.bottom = base::CLng((top + h) * fy);
+    A.top = base::CLng(A.bottom - rowHeight * rows * fy - 1);
     if (!Visible(A))
         return;
     FillSolid(A, g_.HeaderColor());
@@ -140,7 +151,7 @@ void RamoraPainter::DrawBottomArea(SuperNodes& nodes) {
         else if (Theme() == u"BLACK")
             colour = ScaleColor(g_.GridColor(), 168);
         else
-            colour = GlobalFlatMode || g_.FlatMode() ? Rgb(205, 212, 221) : GlobalDarkColor;
+            colour = GlobalFlatMode || g_.FlatMode() ? RGB(205, 212, 221) : GlobalDarkColor;
         scrollpaint::Line(dc_, A.left, A.top, A.right, A.top, colour);
     }
     if (nodes.BottomAreaStyle() != 0) {
@@ -150,8 +161,8 @@ void RamoraPainter::DrawBottomArea(SuperNodes& nodes) {
     const std::u16string text = nodes.BottomAreaDescriptionText();
     if (text.empty())
         return;
-    const RECT T{R(left * fx + 3), R((top + h - rows * rowHeight) * fy + 3), R((left + w) * fx - 3),
-                 R((top + h) * fy - 3)};
+    const RECT T{base::CLng(left * fx + 3), base::CLng((top + h - rows * rowHeight) * fy + 3),
+                 base::CLng((left + w) * fx - 3), base::CLng((top + h) * fy - 3)};
     ScopedFont font(dc_, Styled(g_.paint_.LogFont, false, false, false));
     SetTextColor(dc_, static_cast<COLORREF>(GlobalForeColor));
     Text(dc_, text, T, DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS);
@@ -162,9 +173,10 @@ void RamoraPainter::DrawBottomCells(SuperNodes& nodes) {
     const double fx = g_.GetFactorX(), fy = g_.GetFactorY();
     double w = 0, h = 0;
     BottomAreaSize(nodes, w, h);
-    const int32_t x0 = R(nodes.Left() * fx);
-    const int32_t y0 = R((nodes.Top() + h - static_cast<double>(g_.RowHeight()) * nodes.BottomRowsCount()) * fy);
-    const int32_t limit = R(w * fx + x0);
+    const int32_t x0 = base::CLng(nodes.Left() * fx);
+    const int32_t y0 =
+        base::CLng((nodes.Top() + h - static_cast<double>(g_.RowHeight()) * nodes.BottomRowsCount()) * fy);
+    const int32_t limit = base::CLng(w * fx + x0);
     const RamoraPaintState& state = g_.paint_;
     const bool activeRegion = state.EdittingBottomNodesKeyIndex == nodes.KeyIndex();
     const int32_t active = state.EdittingBottomCellIndex;
@@ -177,10 +189,10 @@ void RamoraPainter::DrawBottomCells(SuperNodes& nodes) {
     auto hline = [&](int32_t x1, int32_t x2, int32_t y) { mdlDeclare::DrawHorzLine(dc_, x1, x2, y); };
     for (int32_t i = 1; i <= nodes.BottomCellsCount(); ++i) {
         const int32_t cellLeft = nodes.BottomCell_Left(i), cellTop = nodes.BottomCell_Top(i);
-        int32_t left = R(cellLeft * fx + x0);
-        int32_t top = R(cellTop * fy + y0);
-        int32_t right = R((static_cast<double>(cellLeft) + nodes.BottomCell_Width(i)) * fx + x0);
-        int32_t bottom = R((static_cast<double>(cellTop) + nodes.BottomCell_Height(i)) * fy + y0);
+        int32_t left = base::CLng(cellLeft * fx + x0);
+        int32_t top = base::CLng(cellTop * fy + y0);
+        int32_t right = base::CLng((static_cast<double>(cellLeft) + nodes.BottomCell_Width(i)) * fx + x0);
+        int32_t bottom = base::CLng((static_cast<double>(cellTop) + nodes.BottomCell_Height(i)) * fy + y0);
         right = std::min(right, limit);
         if (left >= right)
             continue;
@@ -237,7 +249,7 @@ void RamoraPainter::DrawBottomCells(SuperNodes& nodes) {
                 VGradient(dc_, left + 2, top + 5, right - 2, bottom - 2, GlobalDarkColor, GlobalLightColor);
                 const int32_t edit = nodes.BottomCell_EditType(i);
                 if (edit == xEditCombo || edit == xEditList || edit == xEditListIndex) {
-                    const int32_t x = right - 8, y = R((top + bottom) / 2.0) - 1;
+                    const int32_t x = right - 8, y = base::CLng((top + bottom) / 2.0) - 1;
                     ScopedObject pen(dc_, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(ScaleColor(GlobalBorderColor, 168))));
                     const POINT a[] = {{x - 3, y - 1}, {x, y + 2}, {x + 4, y - 2}};
                     const POINT b[] = {{x - 2, y - 1}, {x, y + 1}, {x + 3, y - 2}};
@@ -271,7 +283,7 @@ void RamoraPainter::DrawBottomCells(SuperNodes& nodes) {
                 SelectObject(dc_, plainFont);
         }
         if (popdown != 0)
-            DrawPicture(GridPicture::PopDownNormal, right + 2, R((top + bottom) / 2.0) - 2, 7, 4);
+            DrawPicture(GridPicture::PopDownNormal, right + 2, base::CLng((top + bottom) / 2.0) - 2, 7, 4);
         if (nodes.BottomCell_Locked(i) && !button)
             DrawPicture(GridPicture::Lock, lockX - 9, top + 2, 8, 10);
     }

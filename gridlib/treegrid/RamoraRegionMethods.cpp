@@ -11,10 +11,6 @@ namespace tavorin {
 
 namespace {
 
-int32_t R(double v) {
-    return base::CLng(v);
-}
-
 // The node of standing row s of a region: the owner node for a row of a
 // nested region shown inside it, else the node on the row.
 int32_t NodeOfStandingRow(const SuperNodes& nodes, int32_t s) {
@@ -173,8 +169,9 @@ void Ramora::DeleteAllSubNodes() {
 
 void Ramora::AlignNested(const std::vector<SuperNodes*>& regions, int32_t iAlignMethod) {
     SuperNodes& main = *mainNodes_;
-    const int32_t gridLeft = R(factorX_ * (main.Left() + main.GetVisibleFixedColWidth()));
-    int32_t colsLeft = R(factorX_ * (main.AllColsWidthBeforeSplit() + main.GetVisibleTreeWidth()) + gridLeft);
+    const int32_t gridLeft = base::CLng(factorX_ * (main.Left() + main.GetVisibleFixedColWidth()));
+    int32_t colsLeft =
+        base::CLng(factorX_ * (main.AllColsWidthBeforeSplit() + main.GetVisibleTreeWidth()) + gridLeft);
     if (!main.IsTreeColFrozen())
         colsLeft -= main.ScrollX();
     const TreeGridGeometry geometry = Geometry();
@@ -192,13 +189,15 @@ void Ramora::AlignNested(const std::vector<SuperNodes*>& regions, int32_t iAlign
         const int32_t anchor = anchors[i];
         switch (iAlignMethod) {
         case xAlignLeft:
-            main.SetNode_SubNodesCoordinateX(owner, R((gridLeft - anchor + 1) / static_cast<double>(factorX_)));
+            main.SetNode_SubNodesCoordinateX(
+                owner, base::CLng((gridLeft - anchor + 1) / static_cast<double>(factorX_)));
             break;
         case xAlignCenter:
             main.SetNode_SubNodesCoordinateX(owner, 0);
             break;
         case xAlignRight:
-            main.SetNode_SubNodesCoordinateX(owner, R((colsLeft - anchor) / static_cast<double>(factorX_)));
+            main.SetNode_SubNodesCoordinateX(owner,
+                                             base::CLng((colsLeft - anchor) / static_cast<double>(factorX_)));
             break;
         default:
             break;

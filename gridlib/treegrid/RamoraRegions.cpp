@@ -11,10 +11,6 @@ namespace tavorin {
 
 namespace {
 
-int32_t R(double v) {
-    return base::CLng(v);
-}
-
 // Sets a flag for the length of a scope.
 class FlagScope {
 public:
@@ -183,7 +179,8 @@ SuperNodes* Ramora::AddSubNodes(int32_t lParentNodeIndex, int32_t lPreDefinedRow
         Geometry().GetNodeTextLeftRight(main, lParentNodeIndex, false, left, right);
         const int32_t edge = props_.CanDragSubNodes ? right : left;
         // The region's origin in the unscrolled tree, twips.
-        const int32_t originX = R(R(edge / static_cast<double>(factorX_)) + main.ScrollX() / factorX_);
+        const int32_t originX =
+            base::CLng(base::CLng(edge / static_cast<double>(factorX_)) + main.ScrollX() / factorX_);
         ++subNodesKeyIndexCounter_;
         std::shared_ptr<SuperNodes> nested =
             subNodesRegions_->Add(subNodesKeyIndexCounter_, lParentNodeIndex, lPreDefinedRows, lCols,

@@ -12,14 +12,11 @@
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/Screen.h"
+#include "platform/gdi/Color.h"
 
 namespace tavorin {
 
 namespace {
-
-int32_t R(double v) {
-    return base::CLng(v);
-}
 
 bool ThemeIs(const std::u16string& upper, std::initializer_list<std::u16string_view> names) {
     return std::find(names.begin(), names.end(), std::u16string_view(upper)) != names.end();
@@ -29,10 +26,6 @@ bool ThemeIs(const std::u16string& upper, std::initializer_list<std::u16string_v
 bool InDarkGroup(const std::u16string& upper) {
     return ThemeIs(upper,
                    {u"LEAD", u"SKY", u"ZARAR", u"OLIVE", u"GLOSSGREEN", u"LUXURY", u"DARK", u"GOLDEN"});
-}
-
-int32_t Rgb(int32_t r, int32_t g, int32_t b) {
-    return r | (g << 8) | (b << 16);
 }
 
 // A screen-compatible context with a font selected, released when it ends.
@@ -90,7 +83,7 @@ int32_t Ramora::HeaderSepColor() const {
     int32_t colour;
     if (GlobalFlatMode || props_.FlatMode) {
         if (ThemeIs(theme, {u"BLUE", u"DARKBLUE"}))
-            colour = Rgb(205, 212, 221);
+            colour = RGB(205, 212, 221);
         else if (InDarkGroup(theme))
             colour = props_.GridColor;
         else
@@ -161,11 +154,11 @@ void Ramora::SetHeaderRowHeight(int32_t newHeaderRowHeight) {
 // --- sizes ------------------------------------------------------------------------------------------
 
 int32_t Ramora::GetSizeXByPixels(int32_t TwipSizeX) const {
-    return R(ScaleX(TwipSizeX, container::vbTwips, container::vbPixels));
+    return base::CLng(ScaleX(TwipSizeX, container::vbTwips, container::vbPixels));
 }
 
 int32_t Ramora::GetSizeYByPixels(int32_t TwipSizeY) const {
-    return R(ScaleY(TwipSizeY, container::vbTwips, container::vbPixels));
+    return base::CLng(ScaleY(TwipSizeY, container::vbTwips, container::vbPixels));
 }
 
 void Ramora::SetScrollSize(int32_t thisSizeByPixels) {
@@ -190,8 +183,9 @@ int32_t Ramora::GetBottomNodesAreaHeight() const {
 
 int32_t Ramora::GetWidthFitScreen(const SuperNodes&) {
     const double screenPixels = container::Screen.Width() / container::Screen.TwipsPerPixelX();
-    return R((screenPixels - static_cast<double>(factorX_) * mainNodes_->GetVisibleFixedColWidth() - 22) /
-             factorX_);
+    return base::CLng(
+        (screenPixels - static_cast<double>(factorX_) * mainNodes_->GetVisibleFixedColWidth() - 22) /
+        factorX_);
 }
 
 int32_t Ramora::GetSimplifiedSubNodesAreaHeight() {
@@ -203,7 +197,7 @@ int32_t Ramora::GetSimplifiedSubNodesAreaHeight() {
 }
 
 int32_t Ramora::GetMainNodesClientHeight() {
-    int32_t h = R(InnerHeight() - (props_.MaximizedToParent ? 1 : 2) * TwipsPerPixelY());
+    int32_t h = base::CLng(InnerHeight() - (props_.MaximizedToParent ? 1 : 2) * TwipsPerPixelY());
     if (props_.SimplifiedSubNodesMode != 0 && SimplifiedSubNodes() && props_.SimplifiedSubNodesVisible)
         h = std::max(h - GetSimplifiedSubNodesAreaHeight(), mainNodes_->AllHeaderRowsHeight());
     return h;
@@ -255,8 +249,9 @@ void Ramora::RefreshMainScrollBarStatus() {
     // Nested regions that stick out widen the horizontal range.
     const int32_t extra = maxRight > content ? maxRight - content : 0;
     const int32_t height =
-        R(InnerHeight() - props_.TopMargin - props_.BottomMargin - GetBottomNodesAreaHeight());
-    const int32_t width = R(InnerWidth() - props_.LeftMargin - props_.RightMargin - GetRightNodesAreaWidth());
+        base::CLng(InnerHeight() - props_.TopMargin - props_.BottomMargin - GetBottomNodesAreaHeight());
+    const int32_t width =
+        base::CLng(InnerWidth() - props_.LeftMargin - props_.RightMargin - GetRightNodesAreaWidth());
     RecalcMainNodesScrollRange(main, width, height, extra);
 }
 

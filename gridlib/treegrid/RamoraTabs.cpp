@@ -10,10 +10,6 @@ namespace tavorin {
 
 namespace {
 
-int32_t R(double v) {
-    return base::CLng(v);
-}
-
 [[noreturn]] void NoBar() {
     throw base::ErrorInfo(91, u"Object variable or With block variable not set", u"Ramora");
 }
@@ -183,21 +179,21 @@ void Ramora::SetTabsAreaLength(int32_t value) {
 int32_t Ramora::BorderWidthByTwips() const {
     if (!props_.DrawBorder)
         return 0;
-    return R(ScaleX(props_.MaximizedToParent ? 1 : 2, container::vbPixels, container::vbTwips));
+    return base::CLng(ScaleX(props_.MaximizedToParent ? 1 : 2, container::vbPixels, container::vbTwips));
 }
 
 int32_t Ramora::BorderHeihtByTwips() const {
     if (!props_.DrawBorder)
         return 0;
-    return R(ScaleY(props_.MaximizedToParent ? 1 : 2, container::vbPixels, container::vbTwips));
+    return base::CLng(ScaleY(props_.MaximizedToParent ? 1 : 2, container::vbPixels, container::vbTwips));
 }
 
 int32_t Ramora::VertScrollWidthByTwips() const {
-    return R(ScaleX(Bars().GetScrollSize(), container::vbPixels, container::vbTwips));
+    return base::CLng(ScaleX(Bars().GetScrollSize(), container::vbPixels, container::vbTwips));
 }
 
 int32_t Ramora::HorzScrollHeightByTwips() const {
-    return R(ScaleY(Bars().GetScrollSize(), container::vbPixels, container::vbTwips));
+    return base::CLng(ScaleY(Bars().GetScrollSize(), container::vbPixels, container::vbTwips));
 }
 
 void Ramora::GetLeftMaginClient(int32_t& retLeft, int32_t& retTop, int32_t& retWidth, int32_t& retHeight) const {
@@ -207,7 +203,7 @@ void Ramora::GetLeftMaginClient(int32_t& retLeft, int32_t& retTop, int32_t& retW
     retLeft = bw;
     retTop = bh;
     retWidth = props_.LeftMargin - bw;
-    retHeight = R(InnerHeight() - 2 * bh - HorzScrollHeightByTwips());
+    retHeight = base::CLng(InnerHeight() - 2 * bh - HorzScrollHeightByTwips());
 }
 
 void Ramora::GetTopMaginClient(int32_t& retLeft, int32_t& retTop, int32_t& retWidth, int32_t& retHeight) const {
@@ -216,7 +212,7 @@ void Ramora::GetTopMaginClient(int32_t& retLeft, int32_t& retTop, int32_t& retWi
     const int32_t bw = BorderWidthByTwips(), bh = BorderHeihtByTwips();
     retLeft = bw;
     retTop = bh;
-    retWidth = R(InnerWidth() - 2 * bw);
+    retWidth = base::CLng(InnerWidth() - 2 * bw);
     retHeight = props_.TopMargin - bh;
 }
 
@@ -225,10 +221,10 @@ void Ramora::GetRightMaginClient(int32_t& retLeft, int32_t& retTop, int32_t& ret
     if (props_.RightMargin <= 0)
         return;
     const int32_t bw = BorderWidthByTwips(), bh = BorderHeihtByTwips();
-    retLeft = R(InnerWidth() - props_.RightMargin);
+    retLeft = base::CLng(InnerWidth() - props_.RightMargin);
     retTop = bh;
     retWidth = props_.RightMargin - VertScrollWidthByTwips() - bw;
-    retHeight = R(InnerHeight() - 2 * bh - HorzScrollHeightByTwips());
+    retHeight = base::CLng(InnerHeight() - 2 * bh - HorzScrollHeightByTwips());
 }
 
 void Ramora::GetBottomMaginClient(int32_t& retLeft, int32_t& retTop, int32_t& retWidth,
@@ -237,8 +233,8 @@ void Ramora::GetBottomMaginClient(int32_t& retLeft, int32_t& retTop, int32_t& re
         return;
     const int32_t bw = BorderWidthByTwips(), bh = BorderHeihtByTwips();
     retLeft = bw;
-    retTop = R(InnerHeight() - props_.BottomMargin);
-    retWidth = R(InnerWidth() - 2 * bw - VertScrollWidthByTwips());
+    retTop = base::CLng(InnerHeight() - props_.BottomMargin);
+    retWidth = base::CLng(InnerWidth() - 2 * bw - VertScrollWidthByTwips());
     retHeight = props_.BottomMargin - bh;
 }
 
@@ -248,8 +244,8 @@ void Ramora::GetBottomMaginClientEx(int32_t& retLeft, int32_t& retTop, int32_t& 
         return;
     const int32_t bw = BorderWidthByTwips(), bh = BorderHeihtByTwips();
     retLeft = bw;
-    retTop = R(InnerHeight() - props_.BottomMargin);
-    retWidth = R(InnerWidth() - 2 * bw);
+    retTop = base::CLng(InnerHeight() - props_.BottomMargin);
+    retWidth = base::CLng(InnerWidth() - 2 * bw);
     retHeight = props_.BottomMargin - bh;
 }
 
@@ -304,7 +300,7 @@ void Ramora::AttachOjb2BottomMarginEx(container::Object& Obj) {
 
 void Ramora::AttachOjb(container::Object& Obj) {
     const int32_t bw = BorderWidthByTwips(), bh = BorderHeihtByTwips();
-    MoveObject(Obj, bw, bh, R(InnerWidth() - 2 * bw), R(InnerHeight() - 2 * bh));
+    MoveObject(Obj, bw, bh, base::CLng(InnerWidth() - 2 * bw), base::CLng(InnerHeight() - 2 * bh));
 }
 
 } // namespace tavorin

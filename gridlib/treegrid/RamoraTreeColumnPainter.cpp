@@ -112,7 +112,7 @@ void RamoraPainter::DrawTreeColumn(const RowPaintContext& row, int32_t treeRight
         geo_.GetExpandBoxLeftRight(nodes, node, x0, x1);
         GridPicture picture{};
         if (x1 <= treeRight && Visible(x0, R0.top, x1, R0.bottom) && ExpandBoxPicture(g_, nodes, node, picture))
-            DrawPicture(picture, x0, R((R0.top + R0.bottom - 10) / 2.0), 12, 12);
+            DrawPicture(picture, x0, base::CLng((R0.top + R0.bottom - 10) / 2.0), 12, 12);
 
         // Check or option box.
         const int32_t ownStyle = nodes.Node_CheckBoxStyle(node);
@@ -123,7 +123,7 @@ void RamoraPainter::DrawTreeColumn(const RowPaintContext& row, int32_t treeRight
                 (status == 1 || nodes.AlwaysDrawMainNodeUncheckedIcon())) {
                 const int32_t style = ownStyle == -1 ? nodes.CheckBoxStyle() : ownStyle;
                 const GridPicture box = CheckPicture(style, status, nodes.Node_Disabled(node));
-                const int32_t y = R((R0.top + R0.bottom - 14) / 2.0);
+                const int32_t y = base::CLng((R0.top + R0.bottom - 14) / 2.0);
                 if (style == 1)
                     DrawPicture(box, x0, y, 14, 14);
                 else
@@ -138,12 +138,12 @@ void RamoraPainter::DrawTreeColumn(const RowPaintContext& row, int32_t treeRight
         if (numeric || (extension && !extension->empty())) {
             geo_.GetNodeIconLeftRight(nodes, node, x0, x1);
             if (x1 <= treeRight && Visible(x0, R0.top, x1, R0.bottom)) {
-                const int32_t y = R((R0.top + R0.bottom - 16) / 2.0);
+                const int32_t y = base::CLng((R0.top + R0.bottom - 16) / 2.0);
                 if (!numeric)
                     Pictures().DrawFileTypeIcon(dc_, x0 + 1, y, *extension);
                 else if (const double v = extension ? base::Val(*extension) : VariantToDouble(image);
                          v > 0 && v <= 32767)
-                    DrawListImage(x0 + 1, y, static_cast<int16_t>(R(v)));
+                    DrawListImage(x0 + 1, y, static_cast<int16_t>(base::CLng(v)));
             }
         }
 
@@ -180,7 +180,7 @@ void RamoraPainter::DrawTreeColumn(const RowPaintContext& row, int32_t treeRight
                 if (wraps) {
                     DrawFittedText(text, T, row.LineHeight, alignment, vAlign, nodes.Node_TopMargin(node));
                 } else {
-                    T.top += R(g_.GetFactorY() * nodes.Node_TopMargin(node));
+                    T.top += base::CLng(g_.GetFactorY() * nodes.Node_TopMargin(node));
                     UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS;
                     if (alignment == 1)
                         format |= DT_CENTER;

@@ -9,10 +9,6 @@ namespace tavorin {
 
 namespace {
 
-int32_t R(double v) {
-    return base::CLng(v);
-}
-
 // Shown rows that fit in `height` twips, with one more when the remainder is at most 60 twips.
 int32_t RowsBeyond(int32_t standingRows, int32_t height, int32_t rowHeight, bool addOnSmallRemainder) {
     int32_t maxY = standingRows - height / rowHeight;
@@ -49,31 +45,32 @@ MainScrollDecision DecideMainScroll(const MainScrollInput& in) {
         aH -= in.AllHeaderRowsHeight;
         // The sheet-tab bar is always there.
         if (in.TabStyle)
-            aH = R(aH - (in.ScrollSize + 1) * in.TwipsPerPixelY);
+            aH = base::CLng(aH - (in.ScrollSize + 1) * in.TwipsPerPixelY);
         rowsH = rowHeight * in.StandingRows;
         int32_t extra = in.ExtraWidth;
         if (extra > 0)
-            extra = R(extra + 4 * in.TwipsPerPixelX);
+            extra = base::CLng(extra + 4 * in.TwipsPerPixelX);
         aW -= in.FixedColWidth;
-        contentW = R(frame * in.TwipsPerPixelX + in.ColsWidthAfterSplit + in.ColsWidthBeforeSplit +
-                     in.TreeWidth + extra);
+        contentW = base::CLng(frame * in.TwipsPerPixelX + in.ColsWidthAfterSplit + in.ColsWidthBeforeSplit +
+                              in.TreeWidth + extra);
         const double barW = (in.ScrollSize + 1) * in.TwipsPerPixelX;
         const double barH = (in.ScrollSize + 1) * in.TwipsPerPixelY;
         // With a right margin the vertical bar lies in the margin and takes no width from the columns.
         if (rowsH > aH) {
             d.NeedV = true;
             if (in.RightMargin == 0)
-                aW = R(aW - barW);
+                aW = base::CLng(aW - barW);
             d.NeedH = contentW > aW;
             if (d.NeedH && !in.TabStyle)
-                aH = R(aH - barH);
+                aH = base::CLng(aH - barH);
         } else if (contentW > aW) {
             d.NeedH = true;
             if (!in.TabStyle)
-                aH = in.PopupMenuStyle != 0 ? R(aH - in.ScrollSize * in.TwipsPerPixelY) : R(aH - barH);
+                aH = in.PopupMenuStyle != 0 ? base::CLng(aH - in.ScrollSize * in.TwipsPerPixelY)
+                                            : base::CLng(aH - barH);
             d.NeedV = rowsH > aH;
             if (d.NeedV && in.RightMargin == 0)
-                aW = R(aW - barW);
+                aW = base::CLng(aW - barW);
         }
         // Rows that leave 60 twips or less free below the last one still get a bar.
         if (!d.NeedV && in.PopupMenuStyle == 0 && aH - rowsH <= 60)
@@ -82,7 +79,7 @@ MainScrollDecision DecideMainScroll(const MainScrollInput& in) {
     d.ScrollX = in.ScrollX;
     d.ScrollY = in.ScrollY;
     if (d.NeedH) {
-        d.ScrollMaxX = R(static_cast<double>(in.FactorX) * (contentW - aW) + frame);
+        d.ScrollMaxX = base::CLng(static_cast<double>(in.FactorX) * (contentW - aW) + frame);
         d.ScrollX = std::min(d.ScrollX, d.ScrollMaxX);
     } else {
         d.ScrollX = 0;
@@ -108,12 +105,12 @@ RegionScrollDecision DecideSubNodesRegionScroll(const SuperNodes& nodes, float f
         nodes.AllColsWidthAfterSplit() + nodes.AllColsWidthBeforeSplit() + nodes.GetVisibleTreeWidth();
     if (standing >= displayed) {
         d.NeedV = true;
-        aW = R(aW - 19 * twipsPerPixelX);
+        aW = base::CLng(aW - 19 * twipsPerPixelX);
     }
     d.NeedH = contentW > aW;
     d.HaveSpouse = d.NeedH && d.NeedV;
     if (d.NeedH) {
-        d.ScrollMaxX = R(static_cast<double>(factorX) * (contentW - aW));
+        d.ScrollMaxX = base::CLng(static_cast<double>(factorX) * (contentW - aW));
         d.ScrollX = std::min(nodes.ScrollX(), d.ScrollMaxX);
     }
     if (d.NeedV) {
@@ -132,26 +129,26 @@ RegionScrollDecision DecideSimplifiedScroll(const SuperNodes& nodes, int32_t sim
     const int32_t standing = nodes.GetStandingRowsCount();
     int32_t aH = simplifiedSize - (nodes.BottomRowsCount() + 1) * rowHeight - nodes.AllHeaderRowsHeight();
     const int32_t rowsH = standing * rowHeight;
-    int32_t aW = R(innerWidth - nodes.GetVisibleFixedColWidth());
+    int32_t aW = base::CLng(innerWidth - nodes.GetVisibleFixedColWidth());
     const int32_t contentW =
         nodes.GetVisibleTreeWidth() + nodes.AllColsWidthBeforeSplit() + nodes.AllColsWidthAfterSplit();
     if (rowsH > aH) {
         d.NeedV = true;
-        aW = R(aW - 18 * twipsPerPixelX);
+        aW = base::CLng(aW - 18 * twipsPerPixelX);
         d.NeedH = contentW > aW;
         if (d.NeedH)
-            aH = R(aH - 18 * twipsPerPixelY);
+            aH = base::CLng(aH - 18 * twipsPerPixelY);
     } else if (contentW > aW) {
         d.NeedH = true;
-        aH = R(aH - 18 * twipsPerPixelY);
+        aH = base::CLng(aH - 18 * twipsPerPixelY);
         d.NeedV = rowsH > aH;
         if (d.NeedV)
-            aW = R(aW - 18 * twipsPerPixelX);
+            aW = base::CLng(aW - 18 * twipsPerPixelX);
     }
     if (!d.NeedV && aH - rowsH <= 60)
         d.NeedV = true;
     if (d.NeedH) {
-        d.ScrollMaxX = R(static_cast<double>(factorX) * (contentW - aW));
+        d.ScrollMaxX = base::CLng(static_cast<double>(factorX) * (contentW - aW));
         d.ScrollX = std::min(nodes.ScrollX(), d.ScrollMaxX);
     }
     if (d.NeedV) {

@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+#include "platform/base/ScreenUnits.h"
+
 namespace tavorin {
 
 class SuperNodes;
@@ -42,9 +44,9 @@ struct MainScrollInput {
     int32_t RowHeight = 270;
     int32_t RightMargin = 0;
     int16_t PopupMenuStyle = 0;
-    float FactorX = 1.0f / 15;
-    double TwipsPerPixelX = 15;
-    double TwipsPerPixelY = 15;
+    float FactorX = static_cast<float>(base::PixelsPerTwip(base::Axis::X));
+    double TwipsPerPixelX = base::TwipsPerPixel(base::Axis::X);
+    double TwipsPerPixelY = base::TwipsPerPixel(base::Axis::Y);
     // The space: available width and height, and the width by which nested regions reach beyond the columns.
     int32_t AvailableWidth = 0;
     int32_t AvailableHeight = 0;

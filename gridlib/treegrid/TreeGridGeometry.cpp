@@ -25,10 +25,6 @@ struct Region {
 
 } // namespace
 
-int32_t TreeGridGeometry::R(double v) {
-    return base::CLng(v);
-}
-
 int32_t FirstVisibleColInRange(const SuperNodes& nodes, int32_t a, int32_t b) {
     for (int32_t c = std::max(a, 1); c <= b && c <= nodes.Cols(); ++c)
         if (nodes.HeaderCol_Visible(c))
@@ -50,13 +46,13 @@ int32_t TreeGridGeometry::RegionWidth(const SuperNodes& nodes) const {
     if (key == RightNodesKeyIndex)
         return nodes.Width();
     if (key == BottomNodesKeyIndex) {
-        int32_t w = R(c_.InnerWidth - c_.LeftMargin - c_.RightMargin);
+        int32_t w = base::CLng(c_.InnerWidth - c_.LeftMargin - c_.RightMargin);
         if (c_.BottomNodesWidthStyle != 0)
             w -= c_.RightNodesAreaWidth;
         return w;
     }
     if (key != MainNodesKeyIndex && c_.SimplifiedSubNodesMode != 0)
-        return R(c_.InnerWidth - c_.LeftMargin - c_.RightMargin);
+        return base::CLng(c_.InnerWidth - c_.LeftMargin - c_.RightMargin);
     return nodes.Width();
 }
 
@@ -113,35 +109,35 @@ int32_t TreeGridGeometry::ColShift(const SuperNodes& nodes, int32_t c) {
 void TreeGridGeometry::GetFixedColLeftRight(const SuperNodes& nodes, int32_t& left, int32_t& right) const {
     Region g(nodes);
     left = Rx(g.L);
-    right = R(c_.FactorX * g.FW + left);
+    right = base::CLng(c_.FactorX * g.FW + left);
 }
 
 void TreeGridGeometry::GetTreeColLeftRight(const SuperNodes& nodes, int32_t& left, int32_t& right) const {
     Region g(nodes);
     left = Rx(g.BS + g.FW + g.L) - TreeShift(nodes);
-    right = R(c_.FactorX * g.TW + left);
+    right = base::CLng(c_.FactorX * g.TW + left);
 }
 
 void TreeGridGeometry::GetTreeColLeftRightByTwips(const SuperNodes& nodes, int32_t& left,
                                                   int32_t& right) const {
     Region g(nodes);
-    left = R(g.BS + g.FW + g.L);
+    left = base::CLng(g.BS + g.FW + g.L);
     if (!nodes.IsTreeColFrozen())
-        left = R(left - g.SX / static_cast<double>(c_.FactorX));
-    right = R(left + g.TW);
+        left = base::CLng(left - g.SX / static_cast<double>(c_.FactorX));
+    right = base::CLng(left + g.TW);
 }
 
 void TreeGridGeometry::GetColLeftRight(const SuperNodes& nodes, int32_t c, int32_t& left,
                                        int32_t& right) const {
     Region g(nodes);
     left = Rx(nodes.HeaderCol_Left(c) + g.FW + g.L) - ColShift(nodes, c);
-    right = R(c_.FactorX * static_cast<double>(nodes.HeaderCol_Width(c)) + left);
+    right = base::CLng(c_.FactorX * static_cast<double>(nodes.HeaderCol_Width(c)) + left);
 }
 
 void TreeGridGeometry::GetAllColsLeftRight(const SuperNodes& nodes, int32_t& left, int32_t& right) const {
     Region g(nodes);
-    left = R(c_.FactorX * g.L - g.SX);
-    right = R(c_.FactorX * (g.AS + g.BS + g.TW + g.FW) + left);
+    left = base::CLng(c_.FactorX * g.L - g.SX);
+    right = base::CLng(c_.FactorX * (g.AS + g.BS + g.TW + g.FW) + left);
 }
 
 // --- rows --------------------------------------------------------------------------------------
@@ -150,14 +146,14 @@ void TreeGridGeometry::GetRowTopBottom(const SuperNodes& nodes, int32_t s, int32
                                        int32_t& bottom) const {
     Region g(nodes);
     top = Ry(g.HH + static_cast<double>(s - g.SY - 1) * c_.RowHeight + g.T);
-    bottom = R(c_.FactorY * static_cast<double>(c_.RowHeight) + top);
+    bottom = base::CLng(c_.FactorY * static_cast<double>(c_.RowHeight) + top);
 }
 
 void TreeGridGeometry::GetRowTopBottomByTwips(const SuperNodes& nodes, int32_t s, int32_t& top,
                                               int32_t& bottom) const {
     Region g(nodes);
-    top = R(g.T + g.HH + static_cast<double>(s - g.SY - 1) * c_.RowHeight);
-    bottom = R(static_cast<double>(top) + c_.RowHeight);
+    top = base::CLng(g.T + g.HH + static_cast<double>(s - g.SY - 1) * c_.RowHeight);
+    bottom = base::CLng(static_cast<double>(top) + c_.RowHeight);
 }
 
 void TreeGridGeometry::GetRowRect(const SuperNodes& nodes, int32_t s, RECT& rect) const {
@@ -165,7 +161,7 @@ void TreeGridGeometry::GetRowRect(const SuperNodes& nodes, int32_t s, RECT& rect
     int32_t top = 0, bottom = 0;
     GetRowTopBottom(nodes, s, top, bottom);
     rect.left = Rx(g.L) - (nodes.FixedColIndex() < 0 ? g.SX : 0);
-    rect.right = R(c_.FactorX * (g.AS + g.BS + g.TW + g.FW) + rect.left);
+    rect.right = base::CLng(c_.FactorX * (g.AS + g.BS + g.TW + g.FW) + rect.left);
     rect.top = top;
     rect.bottom = bottom;
 }
@@ -176,8 +172,8 @@ void TreeGridGeometry::GetFixedColHeaderRect(const SuperNodes& nodes, RECT& rect
     Region g(nodes);
     rect.left = Rx(g.L);
     rect.top = Ry(g.T);
-    rect.right = R(c_.FactorX * g.FW + rect.left);
-    rect.bottom = R(c_.FactorY * g.HH + rect.top);
+    rect.right = base::CLng(c_.FactorX * g.FW + rect.left);
+    rect.bottom = base::CLng(c_.FactorY * g.HH + rect.top);
 }
 
 void TreeGridGeometry::GetTreeColHeaderRect(const SuperNodes& nodes, RECT& rect) const {
@@ -186,8 +182,8 @@ void TreeGridGeometry::GetTreeColHeaderRect(const SuperNodes& nodes, RECT& rect)
     GetTreeColLeftRight(nodes, left, right);
     rect.left = left;
     rect.top = Ry(g.T);
-    rect.right = R(c_.FactorX * g.TW + rect.left);
-    rect.bottom = R(c_.FactorY * g.HH + rect.top);
+    rect.right = base::CLng(c_.FactorX * g.TW + rect.left);
+    rect.bottom = base::CLng(c_.FactorY * g.HH + rect.top);
 }
 
 void TreeGridGeometry::GetColHeaderRect(const SuperNodes& nodes, int32_t c, RECT& rect) const {
@@ -196,8 +192,8 @@ void TreeGridGeometry::GetColHeaderRect(const SuperNodes& nodes, int32_t c, RECT
     GetColLeftRight(nodes, c, left, right);
     rect.left = left;
     rect.top = Ry(g.T);
-    rect.right = R(c_.FactorX * static_cast<double>(nodes.HeaderCol_Width(c)) + rect.left);
-    rect.bottom = R(c_.FactorY * g.HH + rect.top);
+    rect.right = base::CLng(c_.FactorX * static_cast<double>(nodes.HeaderCol_Width(c)) + rect.left);
+    rect.bottom = base::CLng(c_.FactorY * g.HH + rect.top);
 }
 
 void TreeGridGeometry::GetHeaderRowTop(const SuperNodes& nodes, int32_t lRow, int32_t& Y) const {
@@ -214,8 +210,8 @@ void TreeGridGeometry::GetHeaderCellRect(const SuperNodes& nodes, const HeaderCe
     const int32_t c = mCell.Col(), r = mCell.Row();
     x1 = Rx(g.FW + nodes.HeaderCol_Left(c) + g.L) - ColShift(nodes, c);
     y1 = Ry(g.T + nodes.HeaderRow_Top(r));
-    X2 = R(c_.FactorX * static_cast<double>(nodes.HeaderCol_Width(c)) + x1);
-    Y2 = R(c_.FactorY * static_cast<double>(nodes.HeaderRow_Height(r)) + y1);
+    X2 = base::CLng(c_.FactorX * static_cast<double>(nodes.HeaderCol_Width(c)) + x1);
+    Y2 = base::CLng(c_.FactorY * static_cast<double>(nodes.HeaderRow_Height(r)) + y1);
 }
 
 void TreeGridGeometry::GetHeaderRangeRect(const SuperNodes& nodes, const HeaderRange& mRange, int32_t& x1,
@@ -245,8 +241,8 @@ void TreeGridGeometry::GetTreeTitleTextRect(const SuperNodes& nodes, int32_t& le
         GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &extent);
     right = left + extent.cx;
     const int32_t headerTop = Ry(g.T);
-    const int32_t headerBottom = R(c_.FactorY * g.HH + headerTop);
-    top = R((headerTop + headerBottom) / 2.0 - extent.cy / 2.0);
+    const int32_t headerBottom = base::CLng(c_.FactorY * g.HH + headerTop);
+    top = base::CLng((headerTop + headerBottom) / 2.0 - extent.cy / 2.0);
     bottom = top + extent.cy;
 }
 
@@ -254,7 +250,7 @@ void TreeGridGeometry::GetTreeTitleTextRect(const SuperNodes& nodes, int32_t& le
 
 int32_t TreeGridGeometry::TreeCellX(const SuperNodes& nodes, int32_t offset) const {
     Region g(nodes);
-    return R(c_.FactorX * (g.L + g.FW + g.BS) + offset) - TreeShift(nodes);
+    return base::CLng(c_.FactorX * (g.L + g.FW + g.BS) + offset) - TreeShift(nodes);
 }
 
 int32_t TreeGridGeometry::TreeColRight(const SuperNodes& nodes) const {
@@ -310,21 +306,21 @@ void TreeGridGeometry::GetNodeTextLeftRightByTwips(const SuperNodes& nodes, int3
     const int32_t n = NodeLevel(nodes, node, true);
     const int32_t check = NodeHasCheckBox(nodes, node) ? PixelsToTwipsX(18) : 0;
     const int32_t icon = NodeHasIcon(nodes, node) ? PixelsToTwipsX(18) : 0;
-    left = R(18.0 * (n - 1) / fx + check + icon + g.L + g.FW + g.BS);
+    left = base::CLng(18.0 * (n - 1) / fx + check + icon + g.L + g.FW + g.BS);
     if (!frozen)
-        left = R(left - g.SX / fx);
-    int32_t b = R(g.L + g.FW);
+        left = base::CLng(left - g.SX / fx);
+    int32_t b = base::CLng(g.L + g.FW);
     if (!frozen)
-        b = R(b - g.SX / fx);
-    const int32_t b2 = R(2 * c_.TwipsPerPixelX + b);
+        b = base::CLng(b - g.SX / fx);
+    const int32_t b2 = base::CLng(2 * c_.TwipsPerPixelX + b);
     if (left < b2)
         left = b2;
-    right = R(g.BS + g.TW + g.FW + g.L);
+    right = base::CLng(g.BS + g.TW + g.FW + g.L);
     if (!frozen)
-        right = R(right - g.SX / fx);
+        right = base::CLng(right - g.SX / fx);
     const NodeRecord* r = nodes.NodeRecordAt(node);
     if (nodes.DrawMainNodeButton() && r && r->Selected)
-        right = R(right - 15 / fx);
+        right = base::CLng(right - 15 / fx);
 }
 
 void TreeGridGeometry::GetNodeButtonLeftRight(const SuperNodes& nodes, int32_t& left, int32_t& right) const {
@@ -356,7 +352,7 @@ void TreeGridGeometry::GetNodeCommentLeftRight(const SuperNodes& nodes, int32_t 
 void TreeGridGeometry::GetSepUpDownIconLeftRight(const SuperNodes& nodes, int32_t& left,
                                                  int32_t& right) const {
     Region g(nodes);
-    left = R(c_.FactorX * (g.L + g.FW) + 3) - TreeShift(nodes);
+    left = base::CLng(c_.FactorX * (g.L + g.FW) + 3) - TreeShift(nodes);
     right = left + 14;
 }
 
@@ -379,9 +375,9 @@ void TreeGridGeometry::GetNodeTextBoxRect(const SuperNodes& nodes, int32_t lNode
     const int32_t n = NodeLevel(nodes, lNodeIndex, true);
     const int32_t c = NodeHasCheckBox(nodes, lNodeIndex) ? 1 : 0;
     const int32_t icon = NodeHasIcon(nodes, lNodeIndex) ? 18 : 0;
-    x1 = R(c_.FactorX * (g.FW + g.BS + g.L) + icon + 18 * (n - 1) + 18 * c) - shift;
+    x1 = base::CLng(c_.FactorX * (g.FW + g.BS + g.L) + icon + 18 * (n - 1) + 18 * c) - shift;
     // The bound is shifted by SX whether or not the tree column is frozen.
-    const int32_t b = R(c_.FactorX * (g.L + g.FW) - g.SX);
+    const int32_t b = base::CLng(c_.FactorX * (g.L + g.FW) - g.SX);
     if (x1 < b + 2)
         x1 = b + 2;
     X2 = Rx(g.BS + g.TW + g.FW + g.L) - shift;
@@ -419,19 +415,19 @@ void TreeGridGeometry::GetRect(const SuperNodes& nodes, int32_t lNodeIndex, int3
 void TreeGridGeometry::GetNodesBottomRect(const SuperNodes& nodes, int32_t& x1, int32_t& y1, int32_t& X2,
                                           int32_t& Y2) const {
     x1 = Rx(nodes.Left());
-    X2 = R(c_.FactorX * RegionWidth(nodes) + x1);
+    X2 = base::CLng(c_.FactorX * RegionWidth(nodes) + x1);
     Y2 = Ry(static_cast<double>(RegionBottomHeight(nodes)) + nodes.Top());
-    y1 = R(Y2 - c_.FactorY * (static_cast<double>(c_.RowHeight) * nodes.BottomRowsCount()));
+    y1 = base::CLng(Y2 - c_.FactorY * (static_cast<double>(c_.RowHeight) * nodes.BottomRowsCount()));
 }
 
 void TreeGridGeometry::GetNodesHeaderRect(const SuperNodes& nodes, int32_t& x1, int32_t& y1, int32_t& X2,
                                           int32_t& Y2) const {
     Region g(nodes);
     // Shifted by SX whatever the frozen part.
-    x1 = R(c_.FactorX * g.L - g.SX);
-    X2 = R(c_.FactorX * RegionWidth(nodes) + x1);
+    x1 = base::CLng(c_.FactorX * g.L - g.SX);
+    X2 = base::CLng(c_.FactorX * RegionWidth(nodes) + x1);
     y1 = Ry(g.T);
-    Y2 = R(c_.FactorY * g.HH + y1);
+    Y2 = base::CLng(c_.FactorY * g.HH + y1);
 }
 
 void TreeGridGeometry::GetSubItemTextRect(HDC dc, const SuperNodes& nodes, int32_t node, int32_t c,
@@ -450,11 +446,11 @@ void TreeGridGeometry::GetSubItemTextRect(HDC dc, const SuperNodes& nodes, int32
     const int32_t l = cellLeft + 1;
     int32_t x1 = l;
     if (alignment == 1)
-        x1 = R((cellRight - extent.cx - l) / 2.0 + l);
+        x1 = base::CLng((cellRight - extent.cx - l) / 2.0 + l);
     else if (alignment == 2)
         x1 = cellRight - extent.cx;
     int32_t x2 = x1 + extent.cx;
-    const int32_t y1 = R((rowBottom - extent.cy - rowTop) / 2.0 + rowTop);
+    const int32_t y1 = base::CLng((rowBottom - extent.cy - rowTop) / 2.0 + rowTop);
     rect.left = std::max(x1, l);
     rect.right = std::min(x2, cellRight);
     rect.top = y1;
@@ -545,7 +541,7 @@ void TreeGridGeometry::GetVisibleColsRange(HDC dc, const SuperNodes& nodes, bool
             firstCol = i;
     }
     if (limit > 0)
-        firstCol = std::max(firstCol, GetColIndexByX(nodes, R(limit)));
+        firstCol = std::max(firstCol, GetColIndexByX(nodes, base::CLng(limit)));
     if (nodes.GetVisibleTreeWidth() > 0) {
         int32_t left = 0, right = 0;
         GetTreeColLeftRight(nodes, left, right);

@@ -33,16 +33,19 @@
 #include "gridlib/nodes/NodeWrappers.h"
 #include "gridlib/nodes/SuperNodes.h"
 #include "gridlib/treegrid/RamoraConstants.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/gdi/Gdi.h"
 
 namespace tavorin {
 
 // The control's values that the geometry reads.
 struct GeometryContext {
-    float FactorX = 1.0f / 15; // pixels per twip
-    float FactorY = 1.0f / 15;
-    double TwipsPerPixelX = 15; // the container's conversion of one pixel to twips
-    double TwipsPerPixelY = 15;
+    float FactorX = static_cast<float>(base::PixelsPerTwip(base::Axis::X)); // pixels per twip
+    float FactorY = static_cast<float>(base::PixelsPerTwip(base::Axis::Y));
+    double TwipsPerPixelX =
+        base::TwipsPerPixel(base::Axis::X); // the container's conversion of one pixel to twips
+    double TwipsPerPixelY = base::TwipsPerPixel(base::Axis::Y);
     int32_t RowHeight = DefaultRowHeight; // twips, the row height of every region
     int32_t LeftMargin = 0;
     int32_t RightMargin = 0;
@@ -65,13 +68,12 @@ public:
     const GeometryContext& Context() const { return c_; }
 
     // --- rounding and units ----------------------------------------------------------
-    // Nearest whole number, halves to even.
-    static int32_t R(double v);
-    int32_t Rx(double twips) const { return R(static_cast<double>(c_.FactorX) * twips); }
-    int32_t Ry(double twips) const { return R(static_cast<double>(c_.FactorY) * twips); }
+    // Twips to whole pixels with the control's factors, halves to even.
+    int32_t Rx(double twips) const { return base::CLng(static_cast<double>(c_.FactorX) * twips); }
+    int32_t Ry(double twips) const { return base::CLng(static_cast<double>(c_.FactorY) * twips); }
     // Pixels in twips, rounded (the container's conversion).
-    int32_t PixelsToTwipsX(double pixels) const { return R(pixels * c_.TwipsPerPixelX); }
-    int32_t PixelsToTwipsY(double pixels) const { return R(pixels * c_.TwipsPerPixelY); }
+    int32_t PixelsToTwipsX(double pixels) const { return base::CLng(pixels * c_.TwipsPerPixelX); }
+    int32_t PixelsToTwipsY(double pixels) const { return base::CLng(pixels * c_.TwipsPerPixelY); }
 
     // --- region measures -----------------------------------------------------------------
     // The region's width and bottom height as the region rectangles use them.

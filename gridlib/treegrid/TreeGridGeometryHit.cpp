@@ -233,7 +233,7 @@ bool TreeGridGeometry::IsInNodeBottomArea(const SuperNodes& nodes, int32_t node,
         return false;
     RECT row{};
     GetRowRect(nodes, s, row);
-    row.top = R(row.bottom - c_.FactorY * static_cast<double>(h));
+    row.top = base::CLng(row.bottom - c_.FactorY * static_cast<double>(h));
     row.bottom -= 1;
     return PointInRect(row, ToPixels(x, y));
 }
@@ -268,10 +268,11 @@ void TreeGridGeometry::CellLeftRight(const SuperNodes& nodes, int32_t c, int32_t
 
 void TreeGridGeometry::CellLeftRightByTwips(const SuperNodes& nodes, int32_t c, int32_t& left,
                                             int32_t& right) const {
-    left = R(static_cast<double>(nodes.HeaderCol_Left(c)) + nodes.GetVisibleFixedColWidth() + nodes.Left());
+    left = base::CLng(static_cast<double>(nodes.HeaderCol_Left(c)) + nodes.GetVisibleFixedColWidth() +
+                      nodes.Left());
     if (!nodes.IsColFrozen(c))
-        left = R(left - nodes.ScrollX() / static_cast<double>(c_.FactorX));
-    right = R(static_cast<double>(left) + nodes.HeaderCol_Width(c));
+        left = base::CLng(left - nodes.ScrollX() / static_cast<double>(c_.FactorX));
+    right = base::CLng(static_cast<double>(left) + nodes.HeaderCol_Width(c));
 }
 
 void TreeGridGeometry::GetSubItemCheckBoxLeftRight(const SuperNodes& nodes, int32_t node, int32_t c,
@@ -283,7 +284,7 @@ void TreeGridGeometry::GetSubItemCheckBoxLeftRight(const SuperNodes& nodes, int3
     int32_t cellLeft = 0, cellRight = 0;
     CellLeftRight(nodes, c, cellLeft, cellRight);
     if (exists) {
-        left = CellShowsText(nodes, node, c) ? cellLeft + 2 : R((cellRight + cellLeft - w) / 2.0);
+        left = CellShowsText(nodes, node, c) ? cellLeft + 2 : base::CLng((cellRight + cellLeft - w) / 2.0);
         right = left + w;
     }
     edge = edge2 = cellRight;
@@ -300,9 +301,10 @@ void TreeGridGeometry::GetSubItemCheckBoxLeftRightByTwips(const SuperNodes& node
     int32_t cellLeft = 0, cellRight = 0;
     CellLeftRightByTwips(nodes, c, cellLeft, cellRight);
     if (exists) {
-        left = CellShowsText(nodes, node, c) ? R(cellLeft + 2 / fx)
-                                             : R((2.0 * cellLeft + nodes.HeaderCol_Width(c) - w / fx) / 2);
-        right = R(w / fx + left);
+        left = CellShowsText(nodes, node, c)
+                   ? base::CLng(cellLeft + 2 / fx)
+                   : base::CLng((2.0 * cellLeft + nodes.HeaderCol_Width(c) - w / fx) / 2);
+        right = base::CLng(w / fx + left);
     }
     edge = edge2 = cellRight;
 }
@@ -321,25 +323,25 @@ void TreeGridGeometry::GetSubItemImageLeftRight(const SuperNodes& nodes, int32_t
 void TreeGridGeometry::GetSubItemButtonLeftRightByTwips(const SuperNodes& nodes, int32_t c, int32_t& left,
                                                         int32_t& right) const {
     const double fx = c_.FactorX;
-    right = R(static_cast<double>(nodes.HeaderCol_Width(c)) + nodes.GetVisibleFixedColWidth() +
-              nodes.HeaderCol_Left(c) + nodes.Left());
+    right = base::CLng(static_cast<double>(nodes.HeaderCol_Width(c)) + nodes.GetVisibleFixedColWidth() +
+                       nodes.HeaderCol_Left(c) + nodes.Left());
     if (!nodes.IsColFrozen(c))
-        right = R(right - nodes.ScrollX() / fx);
-    left = R(right - 15 / fx);
+        right = base::CLng(right - nodes.ScrollX() / fx);
+    left = base::CLng(right - 15 / fx);
 }
 
 void TreeGridGeometry::GetSubItemTextLeftRightByTwips(const SuperNodes& nodes, int32_t node, int32_t c,
                                                       int32_t& left, int32_t& right) const {
     const double fx = c_.FactorX;
     CellLeftRightByTwips(nodes, c, left, right);
-    left = R(1 / fx + left);
+    left = base::CLng(1 / fx + left);
     if (nodes.HeaderCol_ShowButton(c) && !nodes.SubItem_ButtonInvisible(node, c) &&
         (!nodes.Node_Locked(node) || nodes.DrawSubItemButtonWhenNodeLocked())) {
         bool takes = true;
         if (nodes.Node_Disabled(node) || nodes.SubItem_ButtonDisabled(node, c))
             takes = nodes.DrawSubItemButtonWhenDisable();
         if (takes)
-            right = R(right - 15 / fx);
+            right = base::CLng(right - 15 / fx);
     }
 }
 
@@ -349,7 +351,7 @@ void TreeGridGeometry::GetSubItemTextLeftRight(const SuperNodes& nodes, int32_t 
     int32_t cellLeft = 0, cellRight = 0;
     CellLeftRight(nodes, c, cellLeft, cellRight);
     left = cellLeft + 1;
-    right = R(c_.FactorX * static_cast<double>(nodes.HeaderCol_Width(c)) + left);
+    right = base::CLng(c_.FactorX * static_cast<double>(nodes.HeaderCol_Width(c)) + left);
     if (nodes.HeaderCol_ShowButton(c) && nodes.Node_Selected(node) &&
         (!nodes.Node_Locked(node) || nodes.DrawSubItemButtonWhenNodeLocked()))
         right -= 16;

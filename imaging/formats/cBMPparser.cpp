@@ -6,13 +6,13 @@
 #include <cstring>
 #include <new>
 
-#include "platform/base/Numbers.h"
+#include "platform/base/ScreenUnits.h"
 
 namespace pixmora::formats {
 
-int32_t cBMPparser::HimetricToPixels(int32_t value, bool /*horizontal*/) {
-    // The screen has the same twips per pixel in both directions.
-    return static_cast<int32_t>(NearestEven(value * 1440.0 / 2540.0 / base::TwipsPerPixel));
+int32_t cBMPparser::HimetricToPixels(int32_t value, bool horizontal) {
+    const double twipsPerPixel = base::TwipsPerPixel(horizontal ? base::Axis::X : base::Axis::Y);
+    return static_cast<int32_t>(NearestEven(value * 1440.0 / 2540.0 / twipsPerPixel));
 }
 
 bool cBMPparser::LoadStream(std::span<const uint8_t> bytes, FormatImage& image, int32_t streamStart,

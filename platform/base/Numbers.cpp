@@ -452,12 +452,4 @@ std::u16string Format(double value, std::u16string_view pattern) {
     return out;
 }
 
-int32_t TwipsToPixels(double twips) {
-    return CLng(twips / TwipsPerPixel);
-}
-
-double PixelsToTwips(double pixels) {
-    return pixels * TwipsPerPixel;
-}
-
 } // namespace base

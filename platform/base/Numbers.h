@@ -56,9 +56,4 @@ bool CBool(std::u16string_view text);
 // before or after. A trailing "." is dropped. Halves round away from zero.
 std::u16string Format(double value, std::u16string_view pattern);
 
-// Twips and pixels at 96 dpi: 15 twips a pixel, halves to even.
-inline constexpr int TwipsPerPixel = 15;
-int32_t TwipsToPixels(double twips);
-double PixelsToTwips(double pixels);
-
 } // namespace base

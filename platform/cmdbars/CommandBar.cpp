@@ -2,6 +2,7 @@
 
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/cmdbars/CommandBars.h"
 #include "platform/cmdbars/Internal.h"
 #include "platform/cmdbars/PopupService.h"
@@ -87,7 +88,7 @@ void CommandBar::SetTearOffPopup(std::u16string_view caption, int32_t id, int32_
 }
 
 void CommandBar::ShowPopup(int32_t xTwips, int32_t yTwips) {
-    Show(POINT{base::TwipsToPixels(xTwips), base::TwipsToPixels(yTwips)});
+    Show(POINT{base::TwipsToPixels(xTwips, base::Axis::X), base::TwipsToPixels(yTwips, base::Axis::Y)});
 }
 
 void CommandBar::ShowPopup() {

@@ -5,6 +5,7 @@
 
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/base/Text.h"
 #include "platform/cmdbars/Internal.h"
 
@@ -122,11 +123,13 @@ void CommandBars::GetClientRect(int32_t& left, int32_t& top, int32_t& right, int
     state_->FlushLayout();
     RECT c;
     ::GetClientRect(host, &c);
-    auto twips = [](int pixels) { return static_cast<int32_t>(base::PixelsToTwips(pixels)); };
-    left = twips(c.left);
-    top = twips(std::min(c.bottom, c.top + state_->BarsHeight()));
-    right = twips(c.right);
-    bottom = twips(c.bottom);
+    auto twips = [](int pixels, base::Axis axis) {
+        return static_cast<int32_t>(base::PixelsToTwips(pixels, axis));
+    };
+    left = twips(c.left, base::Axis::X);
+    top = twips(std::min(c.bottom, c.top + state_->BarsHeight()), base::Axis::Y);
+    right = twips(c.right, base::Axis::X);
+    bottom = twips(c.bottom, base::Axis::Y);
 }
 
 namespace detail {

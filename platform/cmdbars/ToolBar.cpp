@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/base/Numbers.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/cmdbars/Internal.h"
 #include "platform/controls/Controls.h"
 
@@ -813,8 +814,9 @@ bool RunControl(FrameState& f, CommandBarControl& control) {
             r = ControlRect(parent->Window(), control);
             POINT corner{r.left, r.bottom};
             ClientToScreen(parent->Window(), &corner);
-            control.CommandBar()->ShowPopup(static_cast<int32_t>(base::PixelsToTwips(corner.x)),
-                                            static_cast<int32_t>(base::PixelsToTwips(corner.y)));
+            control.CommandBar()->ShowPopup(
+                static_cast<int32_t>(base::PixelsToTwips(corner.x, base::Axis::X)),
+                static_cast<int32_t>(base::PixelsToTwips(corner.y, base::Axis::Y)));
         } else {
             control.CommandBar()->ShowPopup();
         }

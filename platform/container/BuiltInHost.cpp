@@ -5,14 +5,6 @@
 
 namespace container {
 
-namespace {
-COLORREF Rgb(OLE_COLOR c) {
-    COLORREF out = 0;
-    OleTranslateColor(c, HPALETTE{}, &out);
-    return out;
-}
-} // namespace
-
 BuiltInHost::BuiltInHost() = default;
 
 BuiltInHost::~BuiltInHost() {
@@ -58,7 +50,7 @@ void BuiltInHost::SetBackColor(OLE_COLOR value) {
     if (backBrush_) {
         DeleteObject(backBrush_);
     }
-    backBrush_ = CreateSolidBrush(Rgb(value));
+    backBrush_ = CreateSolidBrush(SysColorToRgb(value));
     if (held_) {
         RedrawWindow(held_, nullptr, HRGN{}, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
@@ -93,8 +85,8 @@ LRESULT BuiltInHost::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC: {
         HDC dc{static_cast<uint64_t>(wParam)};
-        SetTextColor(dc, Enabled() ? Rgb(ForeColor()) : GetSysColor(COLOR_GRAYTEXT));
-        SetBkColor(dc, Rgb(BackColor()));
+        SetTextColor(dc, Enabled() ? SysColorToRgb(ForeColor()) : GetSysColor(COLOR_GRAYTEXT));
+        SetBkColor(dc, SysColorToRgb(BackColor()));
         return static_cast<LRESULT>(backBrush_.value);
     }
     case WM_SETFOCUS: {

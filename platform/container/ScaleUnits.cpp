@@ -9,39 +9,11 @@ namespace {
 
 constexpr int32_t InvalidPropertyValue = 380;
 
-thread_local int dpiX = 96;
-thread_local int dpiY = 96;
-
 [[noreturn]] void Invalid() {
     throw base::ErrorInfo(InvalidPropertyValue, u"Invalid property value");
 }
 
 } // namespace
-
-int ScreenDpi(Axis axis) {
-    return axis == Axis::X ? dpiX : dpiY;
-}
-
-void SetScreenDpi(int x, int y) {
-    if (x < 24 || x > 960 || y < 24 || y > 960) {
-        Invalid();
-    }
-    dpiX = x;
-    dpiY = y;
-}
-
-double TwipsPerPixel(Axis axis) {
-    return 1440.0 / ScreenDpi(axis);
-}
-
-ScopedScreenDpi::ScopedScreenDpi(int x, int y) : oldX_(dpiX), oldY_(dpiY) {
-    SetScreenDpi(x, y);
-}
-
-ScopedScreenDpi::~ScopedScreenDpi() {
-    dpiX = oldX_;
-    dpiY = oldY_;
-}
 
 double TwipsPerUnit(int16_t scaleMode, Axis axis) {
     switch (scaleMode) {
@@ -89,20 +61,6 @@ double ConvertScale(double value, int16_t from, int16_t to, Axis axis, double co
         return twips * ScreenDpi(axis) / 1440.0;
     }
     return twips / TwipsPer(to, axis, containerTwipsPerUnit);
-}
-
-int32_t TwipsToPixels(double twips, Axis axis) {
-    if (ScreenDpi(axis) == 96) {
-        return base::TwipsToPixels(twips);
-    }
-    return base::CLng(twips * ScreenDpi(axis) / 1440.0);
-}
-
-double PixelsToTwips(double pixels, Axis axis) {
-    if (ScreenDpi(axis) == 96) {
-        return base::PixelsToTwips(pixels);
-    }
-    return pixels * 1440.0 / ScreenDpi(axis);
 }
 
 } // namespace container

@@ -32,7 +32,7 @@ void StdFont::SetWeight(int16_t weight) {
 
 LOGFONTW StdFont::ToLogFont(int dpi) const {
     LOGFONTW f{};
-    f.lfHeight = -static_cast<LONG>(std::lround(size_ * dpi / 72.0));
+    f.lfHeight = -static_cast<LONG>(std::lround(gdi::PointsToPixels(size_, dpi)));
     f.lfWeight = weight_;
     f.lfItalic = italic_ ? 1 : 0;
     f.lfUnderline = underline_ ? 1 : 0;

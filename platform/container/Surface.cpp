@@ -14,14 +14,6 @@ namespace {
 constexpr int32_t InvalidPropertyValue = 380;
 constexpr const char16_t* SurfaceClass = u"FerlanSurface";
 
-COLORREF Translate(OLE_COLOR c) {
-    COLORREF out = 0;
-    if (OleTranslateColor(c, HPALETTE{}, &out) != 0) {
-        return 0;
-    }
-    return out;
-}
-
 LRESULT CALLBACK_SurfaceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 void EnsureClass() {
@@ -461,28 +453,28 @@ void Surface::ApplyDrawingState(HDC dc) {
         return;
     }
     SelectObject(dc, FontHandle());
-    SetTextColor(dc, Translate(foreColor_));
-    SetBkColor(dc, Translate(backColor_));
+    SetTextColor(dc, SysColorToRgb(foreColor_));
+    SetBkColor(dc, SysColorToRgb(backColor_));
     SetBkMode(dc, TRANSPARENT);
     if (!pen_) {
         // Patterned styles draw one pixel wide, as on the platform.
         int style = drawStyle_ == vbInsideSolid ? PS_INSIDEFRAME : drawStyle_;
         int width = (drawStyle_ == vbSolid || drawStyle_ == vbInsideSolid) ? drawWidth_ : 1;
-        pen_ = CreatePen(style, width, Translate(foreColor_));
+        pen_ = CreatePen(style, width, SysColorToRgb(foreColor_));
     }
     SelectObject(dc, pen_);
     if (fillStyle_ == vbFSTransparent) {
         SelectObject(dc, GetStockObject(NULL_BRUSH));
     } else {
         if (!brush_) {
-            brush_ = CreateSolidBrush(Translate(fillColor_));
+            brush_ = CreateSolidBrush(SysColorToRgb(fillColor_));
         }
         SelectObject(dc, brush_);
     }
 }
 
 void Surface::EraseWith(HDC dc, const RECT& area) {
-    HBRUSH b = CreateSolidBrush(Translate(backColor_));
+    HBRUSH b = CreateSolidBrush(SysColorToRgb(backColor_));
     FillRect(dc, &area, b);
     DeleteObject(b);
     if (picture_ && picture_->Type() != vbPicTypeNone) {

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/container/ContainerRuntime.h"
 #include "platform/controls/Controls.h"
+#include "platform/gdi/Fonts.h"
 
 namespace container {
 
@@ -305,8 +307,9 @@ void TextBox::SetBorderStyle(int16_t value) {
 }
 
 double TextBox::FontSize() const {
-    double pixels = std::round(Font()->Size() * 96.0 / 72.0);
-    return pixels * 72.0 / 96.0;
+    const int dpi = base::ScreenDpi(base::Axis::Y);
+    const double pixels = std::round(gdi::PointsToPixels(Font()->Size(), dpi));
+    return pixels * 72.0 / dpi;
 }
 
 void TextBox::SetFontSize(double points) {

@@ -4,6 +4,9 @@ namespace display {
 
 bool HeadlessBackend::Wait(std::optional<uint64_t> timeoutMs) {
     if (timeoutMs) {
+        if (waited_) {
+            waited_(*timeoutMs);
+        }
         now_ += *timeoutMs;
         return true;
     }

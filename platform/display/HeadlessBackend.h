@@ -36,6 +36,10 @@ public:
     // Called when a message loop has nothing to do and no timer is due; it
     // returns false when it has nothing to offer either.
     void SetIdleHandler(std::function<bool()> handler) { idle_ = std::move(handler); }
+    // Called with the length of every timed wait (a loop waiting for its next
+    // timer, or Sleep) before the clock jumps over it, so that a test can look
+    // at what the screen shows while the program waits.
+    void SetWaitHandler(std::function<void(uint64_t)> handler) { waited_ = std::move(handler); }
     // What another program put on the desktop clipboard.
     void SetDesktopClipboard(std::optional<std::u16string> text) { desktopClipboard_ = std::move(text); }
     int PresentCount() const { return presents_; }
@@ -47,6 +51,7 @@ private:
     gdi::Size screen_;
     uint64_t now_ = 1000;
     std::function<bool()> idle_;
+    std::function<void(uint64_t)> waited_;
     std::optional<std::u16string> desktopClipboard_;
     int presents_ = 0;
     HCURSOR cursor_;

@@ -1,6 +1,7 @@
 // Device contexts: creation, selection, state, origins and clipping.
 #include <algorithm>
 
+#include "platform/base/ScreenUnits.h"
 #include "platform/base/Text.h"
 #include "platform/gdi/ObjectTable.h"
 
@@ -500,9 +501,9 @@ int GetDeviceCaps(HDC dc, int index) {
     case RASTERCAPS:
         return 0x7E99;
     case LOGPIXELSX:
-        return c.logPixelsX;
+        return c.logPixelsX > 0 ? c.logPixelsX : base::ScreenDpi(base::Axis::X);
     case LOGPIXELSY:
-        return c.logPixelsY;
+        return c.logPixelsY > 0 ? c.logPixelsY : base::ScreenDpi(base::Axis::Y);
     case SIZEPALETTE:
         return 0;
     case PHYSICALWIDTH:

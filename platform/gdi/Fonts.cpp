@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "platform/base/Numbers.h"
+#include "platform/base/ScreenUnits.h"
 #include "platform/base/Text.h"
 
 namespace gdi {
@@ -454,12 +455,31 @@ std::u16string UIFontName() {
 
 LOGFONTW UIFont() {
     LOGFONTW f{};
-    f.lfHeight = -base::MulDiv(UIFontPoints, 96, 72);
+    f.lfHeight = FontHeightOfPoints(UIFontPoints, base::DefaultScreenDpi);
     f.lfWeight = FW_NORMAL;
     f.lfCharSet = GB2312_CHARSET;
     f.lfQuality = DEFAULT_QUALITY;
     SetFaceName(f, UIFontName());
     return f;
+}
+
+double PointsToPixels(double points, int dpi) {
+    return points * dpi / 72.0;
+}
+
+LONG FontHeightOfPoints(double points, int dpi) {
+    return -base::MulDiv(base::CLng(points), dpi, 72);
+}
+
+void FillFontRecord(LOGFONTA& font, const FontRecordSpec& spec, int dpi) {
+    SetFaceName(font, spec.name);
+    font.lfHeight = FontHeightOfPoints(spec.points, dpi);
+    font.lfWeight = spec.weight;
+    font.lfItalic = spec.italic ? spec.flagOn : 0;
+    font.lfUnderline = spec.underline ? spec.flagOn : 0;
+    font.lfStrikeOut = spec.strikeOut ? spec.flagOn : 0;
+    font.lfCharSet = spec.charset;
+    font.lfQuality = spec.quality;
 }
 
 std::u16string NormalizeFaceName(std::u16string_view name) {

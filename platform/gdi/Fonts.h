@@ -28,6 +28,30 @@ inline constexpr int UIFontPoints = 9;
 // The icon-title / UI font record: UIFontName(), −MulDiv(9, 96, 72) = −12, weight
 // 400, charset 134.
 LOGFONTW UIFont();
+
+// --- points and font records ---------------------------------------------------------------
+// A size in points as device pixels at `dpi` dots per inch, unrounded.
+double PointsToPixels(double points, int dpi);
+// The record height of a font of `points` (taken to whole points, halves to
+// even) at `dpi`: −MulDiv(points, dpi, 72), the negative character height.
+LONG FontHeightOfPoints(double points, int dpi);
+// What the libraries build a font record from. Set style flags are stored as
+// `flagOn` (1, or 255 where a caller stores True as a byte).
+struct FontRecordSpec {
+    std::u16string_view name;
+    double points = 0;
+    LONG weight = FW_NORMAL;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    BYTE charset = DEFAULT_CHARSET;
+    BYTE quality = DEFAULT_QUALITY;
+    BYTE flagOn = 1;
+};
+// Writes the face name (SetFaceName), FontHeightOfPoints at `dpi`, the weight,
+// the style flags, the character set and the quality into `font`; its other
+// fields (width, escapement, precision ...) stay as they are.
+void FillFontRecord(LOGFONTA& font, const FontRecordSpec& spec, int dpi);
 // The name a font created from `name` reports: a mapped or installed name as
 // written (installed ones in their own spelling), anything else UIFontName().
 std::u16string NormalizeFaceName(std::u16string_view name);

@@ -350,7 +350,8 @@ inline constexpr int COLOR_3DFACE = COLOR_BTNFACE, COLOR_3DSHADOW = COLOR_BTNSHA
 // A memory DC compatible with `dc` (or with the screen for a null DC); it starts
 // with a 1 × 1 monochrome bitmap selected, as on the platform.
 HDC CreateCompatibleDC(HDC dc);
-// "DISPLAY" gives an information DC of the screen format (96 dpi, 32 bits)
+// "DISPLAY" gives an information DC of the screen format (the configured
+// resolution, base::ScreenDpi, and 32 bits)
 // without pixels; other drivers fail.
 HDC CreateDCW(const WCHAR* driver, const WCHAR* device, const WCHAR* output, const void* init);
 HDC CreateDCA(const char* driver, const char* device, const char* output, const void* init);
@@ -520,6 +521,9 @@ HBRUSH GetSysColorBrush(int index); // stock brushes: never deleted
 // 0x80000000 | index gives GetSysColor(index); a plain RGB passes; anything
 // else (such as -1) gives E_INVALIDARG and leaves `out` alone.
 HRESULT OleTranslateColor(OLE_COLOR color, HPALETTE palette, COLORREF* out);
+// The colour an OLE colour stands for, as drawing takes it: a system colour
+// gives its table colour, a plain RGB passes; anything else gives black.
+COLORREF SysColorToRgb(OLE_COLOR color);
 
 // --- icons --------------------------------------------------------------------------------------
 

@@ -137,8 +137,10 @@ private:
 // Device capabilities a DC answers (GetDeviceCaps). Defaults: the screen.
 struct DeviceCaps {
     int technology = DT_RASDISPLAY;
-    int logPixelsX = 96;
-    int logPixelsY = 96;
+    // Dots per inch; 0 is the screen's configured resolution
+    // (base::ScreenDpi), read when GetDeviceCaps is asked.
+    int logPixelsX = 0;
+    int logPixelsY = 0;
     int horzRes = 1920; // pixels
     int vertRes = 1080;
     int horzSizeMm = 508;

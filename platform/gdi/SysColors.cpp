@@ -60,3 +60,8 @@ HRESULT OleTranslateColor(OLE_COLOR color, HPALETTE, COLORREF* out) {
         *out = color;
     return S_OK;
 }
+
+COLORREF SysColorToRgb(OLE_COLOR color) {
+    COLORREF out = 0;
+    return OleTranslateColor(color, HPALETTE{}, &out) == S_OK ? out : 0;
+}

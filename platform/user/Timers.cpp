@@ -113,3 +113,13 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
 DWORD GetTickCount() {
     return static_cast<DWORD>(S().Now());
 }
+
+void Sleep(DWORD ms) {
+    State& s = S();
+    const uint64_t until = s.Now() + ms;
+    for (uint64_t now = s.Now(); now < until; now = s.Now()) {
+        if (!s.backend->Wait(until - now)) {
+            return;
+        }
+    }
+}

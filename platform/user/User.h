@@ -603,6 +603,10 @@ BOOL MessageBeep(UINT type); // through user::SetMessageBeepHandler
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 DWORD GetTickCount(); // the window manager's clock in ms
+// Waits `ms` on the window manager's clock without dispatching anything:
+// the headless clock moves on at once, a desktop backend waits the real time
+// (native input that arrives meanwhile is queued).
+void Sleep(DWORD ms);
 
 // --- hooks ---------------------------------------------------------------------------------------
 

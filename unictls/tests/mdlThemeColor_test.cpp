@@ -14,10 +14,6 @@ namespace {
 namespace theme = lintavo::mdlThemeColor;
 using lintavo::clsThemeColor;
 
-constexpr int32_t Rgb(int r, int g, int b) {
-    return r + 256 * g + 65536 * b;
-}
-
 struct PaletteCase {
     const char* label;
     const char16_t* name;
@@ -45,34 +41,34 @@ TEST_P(Palette, TheNameChoosesItsRow) {
     EXPECT_EQ(theme::IsDarkTheme(), c.dark);
 }
 
-constexpr int32_t W = Rgb(255, 255, 255);
-#define DEFAULT_ROW Rgb(234, 235, 236), Rgb(158, 162, 165), W, 0, false
+constexpr int32_t W = RGB(255, 255, 255);
+#define DEFAULT_ROW RGB(234, 235, 236), RGB(158, 162, 165), W, 0, false
 
 INSTANTIATE_TEST_SUITE_P(
     Themes, Palette,
-    ::testing::Values(PaletteCase{"Blue", u"BLUE", Rgb(216, 229, 243), Rgb(126, 130, 176), W, 0, false},
-                      PaletteCase{"DarkBlueIsTheBlueRow", u"DARKBLUE", Rgb(216, 229, 243), Rgb(126, 130, 176),
+    ::testing::Values(PaletteCase{"Blue", u"BLUE", RGB(216, 229, 243), RGB(126, 130, 176), W, 0, false},
+                      PaletteCase{"DarkBlueIsTheBlueRow", u"DARKBLUE", RGB(216, 229, 243), RGB(126, 130, 176),
                                   W, 0, false},
-                      PaletteCase{"Win7", u"WIN7", Rgb(216, 229, 243), Rgb(130, 147, 170), W, 0, false},
-                      PaletteCase{"Black", u"BLACK", Rgb(154, 154, 154), Rgb(18, 18, 18), Rgb(88, 88, 88),
-                                  Rgb(226, 226, 226), true},
-                      PaletteCase{"Lead", u"LEAD", Rgb(24, 27, 42), Rgb(13, 16, 36), Rgb(38, 42, 69),
-                                  Rgb(158, 168, 228), true},
-                      PaletteCase{"LeadInMixedCase", u"Lead", Rgb(24, 27, 42), Rgb(13, 16, 36),
-                                  Rgb(38, 42, 69), Rgb(158, 168, 228), true},
-                      PaletteCase{"LeadInSmallLetters", u"lead", Rgb(24, 27, 42), Rgb(13, 16, 36),
-                                  Rgb(38, 42, 69), Rgb(158, 168, 228), true},
-                      PaletteCase{"Golden", u"GOLDEN", Rgb(238, 198, 38), Rgb(228, 118, 23), W, 0, false},
-                      PaletteCase{"Sky", u"SKY", Rgb(32, 37, 132), Rgb(30, 34, 123), Rgb(37, 44, 154),
-                                  Rgb(138, 168, 225), false},
-                      PaletteCase{"Zarar", u"ZARAR", Rgb(237, 244, 250), Rgb(126, 130, 176),
-                                  Rgb(247, 251, 255), Rgb(46, 66, 76), false},
-                      PaletteCase{"Olive", u"OLIVE", Rgb(196, 208, 168), Rgb(66, 86, 18), Rgb(214, 226, 196),
-                                  Rgb(6, 6, 8), false},
-                      PaletteCase{"GlossGreen", u"GLOSSGREEN", Rgb(56, 146, 136), Rgb(16, 88, 68),
-                                  Rgb(71, 173, 159), Rgb(6, 6, 8), false},
-                      PaletteCase{"Luxury", u"LUXURY", Rgb(98, 208, 228), Rgb(40, 115, 118),
-                                  Rgb(111, 224, 246), Rgb(6, 6, 8), false},
+                      PaletteCase{"Win7", u"WIN7", RGB(216, 229, 243), RGB(130, 147, 170), W, 0, false},
+                      PaletteCase{"Black", u"BLACK", RGB(154, 154, 154), RGB(18, 18, 18), RGB(88, 88, 88),
+                                  RGB(226, 226, 226), true},
+                      PaletteCase{"Lead", u"LEAD", RGB(24, 27, 42), RGB(13, 16, 36), RGB(38, 42, 69),
+                                  RGB(158, 168, 228), true},
+                      PaletteCase{"LeadInMixedCase", u"Lead", RGB(24, 27, 42), RGB(13, 16, 36),
+                                  RGB(38, 42, 69), RGB(158, 168, 228), true},
+                      PaletteCase{"LeadInSmallLetters", u"lead", RGB(24, 27, 42), RGB(13, 16, 36),
+                                  RGB(38, 42, 69), RGB(158, 168, 228), true},
+                      PaletteCase{"Golden", u"GOLDEN", RGB(238, 198, 38), RGB(228, 118, 23), W, 0, false},
+                      PaletteCase{"Sky", u"SKY", RGB(32, 37, 132), RGB(30, 34, 123), RGB(37, 44, 154),
+                                  RGB(138, 168, 225), false},
+                      PaletteCase{"Zarar", u"ZARAR", RGB(237, 244, 250), RGB(126, 130, 176),
+                                  RGB(247, 251, 255), RGB(46, 66, 76), false},
+                      PaletteCase{"Olive", u"OLIVE", RGB(196, 208, 168), RGB(66, 86, 18), RGB(214, 226, 196),
+                                  RGB(6, 6, 8), false},
+                      PaletteCase{"GlossGreen", u"GLOSSGREEN", RGB(56, 146, 136), RGB(16, 88, 68),
+                                  RGB(71, 173, 159), RGB(6, 6, 8), false},
+                      PaletteCase{"Luxury", u"LUXURY", RGB(98, 208, 228), RGB(40, 115, 118),
+                                  RGB(111, 224, 246), RGB(6, 6, 8), false},
                       PaletteCase{"LeadWithATrailingBlankIsNoTheme", u"LEAD ", DEFAULT_ROW},
                       PaletteCase{"TheGridLibrarysDarkIsNoThemeHere", u"DARK", DEFAULT_ROW},
                       PaletteCase{"Empty", u"", DEFAULT_ROW}),
@@ -88,7 +84,7 @@ TEST(ThemeClass, AnotherThreadKeepsItsOwnDefaultPalette) {
     }).join();
     EXPECT_EQ(otherBack, W);
     EXPECT_EQ(otherName, u"");
-    EXPECT_EQ(theme::UniBackColor, Rgb(38, 42, 69));
+    EXPECT_EQ(theme::UniBackColor, RGB(38, 42, 69));
     clsThemeColor::SetLintavoThemeColor(u"");
 }
 
@@ -96,14 +92,14 @@ TEST(ThemeClass, TheThemeClassIsCalledByName) {
     clsThemeColor object;
     std::vector<container::Variant> args{container::Variant(u"SKY")};
     container::CallByName(object, u"setlintavothemecolor", container::VbMethod, args);
-    EXPECT_EQ(theme::UniBackColor, Rgb(37, 44, 154));
+    EXPECT_EQ(theme::UniBackColor, RGB(37, 44, 154));
     clsThemeColor::SetLintavoThemeColor(u"");
 }
 
 TEST(TranslateColor, SystemColoursBecomeTheirRgbAndInvalidValuesMinusOne) {
     EXPECT_EQ(theme::TranslateColor(static_cast<int32_t>(0x80000011u)),
               static_cast<int32_t>(GetSysColor(COLOR_GRAYTEXT)));
-    EXPECT_EQ(theme::TranslateColor(Rgb(1, 2, 3)), Rgb(1, 2, 3));
+    EXPECT_EQ(theme::TranslateColor(RGB(1, 2, 3)), RGB(1, 2, 3));
     EXPECT_EQ(theme::TranslateColor(0x7FFFFFFF), -1);
     EXPECT_EQ(theme::TranslateColor(-1), -1);
 }

@@ -6,6 +6,7 @@
 #include "app/core/mdlMain.h"
 #include "app/core/tests/SessionFixture.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/gdi/Color.h"
 
 namespace ferlan {
 namespace {
@@ -104,7 +105,7 @@ void PrintTo(const FillCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const int32_t Red = mdlMain::Rgb(255, 0, 0);
+const int32_t Red = RGB(255, 0, 0);
 const FillCase kFillCases[] = {
     {"no_code", u"DH", NoCodeDH, u"-", 0},
     {"code", u"DH", 1001, u"1001", 0},

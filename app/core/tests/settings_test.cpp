@@ -6,6 +6,7 @@
 
 #include "platform/base/Files.h"
 #include "platform/base/Text.h"
+#include "platform/gdi/Color.h"
 
 namespace ferlan::mdlMain {
 namespace {
@@ -35,39 +36,39 @@ TEST_F(SettingsTest, ThemeStyleFromTheThemeFile) {
     EXPECT_EQ(ReadThemeStyle(), 0);
     WriteTheme("[Theme]\nThemeStyle=2\n");
     ApplyTheme(ReadThemeStyle());
-    EXPECT_EQ(Theme().WindowBackColor, Rgb(38, 42, 69)); // 2 counts as dark
+    EXPECT_EQ(Theme().WindowBackColor, RGB(38, 42, 69)); // 2 counts as dark
 }
 
 TEST_F(SettingsTest, ThemeTables) {
     ApplyTheme(0);
     ThemeValues light = Theme();
     EXPECT_EQ(ThemeStyle(), 0);
-    EXPECT_EQ(light.WindowBackColor, Rgb(237, 244, 250));
-    EXPECT_EQ(light.BorderColor, Rgb(125, 129, 154));
-    EXPECT_EQ(light.CaptionBarColor, Rgb(237, 244, 250));
-    EXPECT_EQ(light.WindowForeColor, Rgb(96, 116, 126));
-    EXPECT_EQ(light.AlertForeColor, Rgb(255, 0, 0));
+    EXPECT_EQ(light.WindowBackColor, RGB(237, 244, 250));
+    EXPECT_EQ(light.BorderColor, RGB(125, 129, 154));
+    EXPECT_EQ(light.CaptionBarColor, RGB(237, 244, 250));
+    EXPECT_EQ(light.WindowForeColor, RGB(96, 116, 126));
+    EXPECT_EQ(light.AlertForeColor, RGB(255, 0, 0));
     EXPECT_EQ(light.LibraryThemeName, u"ZARAR");
     EXPECT_EQ(light.SkinSectionFile, u"VisualStudio2015Grace.ini");
-    EXPECT_EQ(light.GridColor, Rgb(216, 224, 232));
-    EXPECT_EQ(light.MultiSelectedBackColor, Rgb(192, 192, 255));
+    EXPECT_EQ(light.GridColor, RGB(216, 224, 232));
+    EXPECT_EQ(light.MultiSelectedBackColor, RGB(192, 192, 255));
     EXPECT_FALSE(light.ThinFocusRectLine);
     EXPECT_EQ(light.LogoPicturePath, base::FromPath(folder_ / "ccdata/Styles/cclogo_0.png"));
 
     ApplyTheme(1);
     const ThemeValues& dark = Theme();
-    EXPECT_EQ(dark.WindowBackColor, Rgb(38, 42, 69));
-    EXPECT_EQ(dark.BorderColor, Rgb(13, 16, 36));
-    EXPECT_EQ(dark.CaptionBarColor, Rgb(24, 27, 42));
-    EXPECT_EQ(dark.WindowForeColor, Rgb(128, 138, 198));
-    EXPECT_EQ(dark.AlertForeColor, Rgb(255, 0, 0));
+    EXPECT_EQ(dark.WindowBackColor, RGB(38, 42, 69));
+    EXPECT_EQ(dark.BorderColor, RGB(13, 16, 36));
+    EXPECT_EQ(dark.CaptionBarColor, RGB(24, 27, 42));
+    EXPECT_EQ(dark.WindowForeColor, RGB(128, 138, 198));
+    EXPECT_EQ(dark.AlertForeColor, RGB(255, 0, 0));
     EXPECT_EQ(dark.LibraryThemeName, u"LEAD");
     EXPECT_EQ(dark.SkinSectionFile, u"VisualStudio2015Lead.ini");
-    EXPECT_EQ(dark.GridColor, Rgb(78, 82, 109));
-    EXPECT_EQ(dark.MultiSelectedBackColor, Rgb(95, 98, 119));
+    EXPECT_EQ(dark.GridColor, RGB(78, 82, 109));
+    EXPECT_EQ(dark.MultiSelectedBackColor, RGB(95, 98, 119));
     EXPECT_TRUE(dark.ThinFocusRectLine);
     EXPECT_EQ(dark.LogoPicturePath, base::FromPath(folder_ / "ccdata/Styles/cclogo_1.png"));
-    EXPECT_EQ(Rgb(1, 2, 3), 0x030201);
+    EXPECT_EQ(RGB(1, 2, 3), 0x030201);
 }
 
 TEST_F(SettingsTest, AppPathHasNoTrailingSeparator) {

@@ -114,6 +114,15 @@ TEST_F(Button, AStoredBackColorGivesWayToTheStyle) {
     EXPECT_EQ(At(b.hWnd(), 5, 5), Rgb(40, 113, 213));
 }
 
+TEST_F(Button, ASystemColourPaintsTheColourItStandsFor) {
+    FlatButton& b = Add();
+    ShowHost();
+    b.SetBackColor(0x80000000u | COLOR_BTNSHADOW);
+    b.SetEnabled(true); // paints again, without Refresh's return to the style's colours
+    headless.Pump();
+    EXPECT_EQ(At(b.hWnd(), 5, 5), Text(GetSysColor(COLOR_BTNSHADOW)));
+}
+
 TEST_F(Button, ANewButtonIsBlueAndSavesOnlyWhatDiffersFromTheDefaults) {
     FlatButton& b = Add(u"cmdNew");
     EXPECT_EQ(b.Caption(), u"cmdNew");

@@ -1,7 +1,9 @@
 // A pair of bars with sheet tabs on a form on a real desktop: Xvfb with the
 // SDL backend, a real click on the down arrow and a real drag of the thumb
 // from xdotool, and a screenshot of the bars and tabs drawn
-// (scrollbars_desktop.png beside the test).
+// (scrollbars_desktop.png beside the test); a real click on a tab that runs
+// under the splitter, which moves the row after its pause on the real clock
+// (sheettabs_desktop.png).
 #include <chrono>
 #include <memory>
 #include <string>
@@ -37,20 +39,29 @@ POINT Centre(const RECT& r) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-TEST(ScrollBarsDesktop, ARealClickAndDragMoveTheValueAndTheBarsAndTabsShow) {
-    testsupport::DesktopSession desk;
-    if (!desk.Start()) {
-        GTEST_SKIP() << "No desktop for the scroll-bar test: " << desk.Why();
+// The form shown on the desktop with a pair of bars whose horizontal bar
+// has sheet tabs.
+class ScrollBarsDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!desk.Start()) {
+            GTEST_SKIP() << "No desktop for the scroll-bar tests: " << desk.Why();
+        }
+        form = std::make_shared<PairForm>();
+        form->Show();
+        ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+        bars.Create(form->hWnd());
+        bars.SetWithTabStyle(true);
+        tabs = bars.HorzScrollBar();
     }
-    ThemeScope theme(u"");
-    auto form = std::make_shared<PairForm>();
-    form->Show();
-    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
-
+    testsupport::DesktopSession desk;
+    ThemeScope theme{u""};
+    std::shared_ptr<PairForm> form;
     SuperScrollBars bars;
-    bars.Create(form->hWnd());
-    bars.SetWithTabStyle(true);
-    const auto tabs = bars.HorzScrollBar();
+    std::shared_ptr<SuperScrollBar> tabs;
+};
+
+TEST_F(ScrollBarsDesktop, ARealClickAndDragMoveTheValueAndTheBarsAndTabsShow) {
     tabs->AddTab(u"U1", u"第一单元");
     tabs->AddTab(u"U2", u"桥梁工程");
     tabs->AddTab(u"U3", u"Tunnel");
@@ -114,6 +125,40 @@ TEST(ScrollBarsDesktop, ARealClickAndDragMoveTheValueAndTheBarsAndTabsShow) {
     };
     EXPECT_TRUE(desk.PumpUntil(drawn, 8000ms));
     EXPECT_TRUE(desk.SaveScreenshot("scrollbars_desktop.png"));
+    bars.Delete();
+    form->Unload();
+    desk.PumpUntilIdle();
+}
+
+TEST_F(ScrollBarsDesktop, ARealClickOnATabUnderTheSplitterMovesTheRowAfterThePause) {
+    for (const char16_t* caption : {u"单元一", u"单元二", u"单元三"}) {
+        tabs->AddTab(caption, caption);
+    }
+    for (int i = 0; i < 6; ++i) {
+        tabs->AddTab(u"x" + std::u16string(1, u'0' + i), u"更多的单元更多的单元");
+    }
+    tabs->SetSelectedTabIndex(1);
+    bars.SetVisible(efsHorizontal, true);
+    bars.AttachToParent(0, 0, 0, 0);
+    tabs->SetTabsAreaLength(280);
+    bars.Refresh();
+    desk.PumpUntilIdle();
+
+    const int32_t cut = tabs->LastDrawnTab();
+    ASSERT_GT(tabs->LastDrawnTabRight(), tabs->TabsAreaLength() - 16) << "the last tab drawn runs under the splitter";
+    int x = tabs->TabsAreaLength() - 17;
+    while (x > 64 && tabs->HitTestTab(x, 10) != cut) {
+        --x;
+    }
+    ASSERT_EQ(tabs->HitTestTab(x, 10), cut);
+    const POINT at = OnScreen(tabs->hWnd(), {x, 10});
+    const DWORD before = GetTickCount();
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return tabs->SelectedTabIndex() == cut && tabs->StartTabIndex() > 1; },
+                               8000ms));
+    EXPECT_GE(GetTickCount() - before, 168u) << "the old row stays for the pause on the real clock";
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("sheettabs_desktop.png"));
     bars.Delete();
     form->Unload();
     desk.PumpUntilIdle();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -359,6 +360,46 @@ TEST_F(TabMouse, ClickingATabCutByTheSplitterMovesTheRowToIt) {
     EXPECT_EQ(log.Count("BeforeTabSelect 4"), 1);
     EXPECT_EQ(log.Count("TabSelect 4"), 1);
     EXPECT_EQ(log.CountPrefix("MouseDown"), 0);
+}
+
+// The pause before the row moves is on the window manager's clock: the
+// headless clock jumps over it, and meanwhile the old row shows the new
+// selection.
+TEST_F(TabMouse, TheRowMovesAfterAPauseOnTheClockThatShowsTheOldRow) {
+    for (int i = 0; i < 6; ++i) {
+        bar->AddTab(u"x" + std::u16string(1, u'0' + i), u"更多的单元更多的单元");
+    }
+    bar->Refresh();
+    headless.Pump();
+    int x = 263;
+    while (x > 64 && bar->HitTestTab(x, 10) != 4) {
+        --x;
+    }
+    auto row = [&] {
+        std::vector<COLORREF> pixels;
+        for (int px = 0; px < 280; ++px) {
+            pixels.push_back(headless.PixelAt(bar->hWnd(), px, 10));
+        }
+        return pixels;
+    };
+    const std::vector<COLORREF> before = row();
+    std::vector<uint64_t> waits;
+    std::vector<COLORREF> paused;
+    int32_t startWhilePaused = 0;
+    headless.Backend().SetWaitHandler([&](uint64_t ms) {
+        waits.push_back(ms);
+        startWhilePaused = bar->StartTabIndex();
+        paused = row();
+    });
+    const uint64_t start = headless.Now();
+    Click(x, 10);
+    headless.Backend().SetWaitHandler(nullptr);
+    EXPECT_THAT(waits, ElementsAre(168u));
+    EXPECT_EQ(headless.Now() - start, 168u);
+    EXPECT_EQ(startWhilePaused, 1) << "the old row stays during the pause";
+    EXPECT_NE(paused, before) << "the pause shows the click on the old row";
+    EXPECT_EQ(bar->StartTabIndex(), 2);
+    EXPECT_NE(row(), paused) << "then the row moves";
 }
 
 TEST_F(TabMouse, TheSplitterIsDraggedWithoutMouseDown) {

@@ -21,10 +21,6 @@ namespace {
 using testsupport::ColorText;
 using Style = xToolTipsStyleConstants;
 
-constexpr COLORREF Rgb(int r, int g, int b) {
-    return RGB(r, g, b);
-}
-
 void SetTheme(std::u16string_view name, bool office2016 = false) {
     mdlThemeColor::ThemeName = name;
     mdlThemeColor::Office2016Style = office2016;
@@ -293,13 +289,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // border ScaleColor(dark 163,165,188, 198); face LightenColor(light 234,236,245, 200) to
         // ScaleColor(light, 238).
-        ThemeCase{"Default", false, Rgb(127, 129, 146), Rgb(250, 250, 252), Rgb(219, 221, 229)},
+        ThemeCase{"Default", false, RGB(127, 129, 146), RGB(250, 250, 252), RGB(219, 221, 229)},
         // LightenColor(light 106, 238) to LightenColor(light, 200).
-        ThemeCase{"BLACK", false, Rgb(44, 44, 44), Rgb(245, 245, 245), Rgb(222, 222, 222)},
+        ThemeCase{"BLACK", false, RGB(44, 44, 44), RGB(245, 245, 245), RGB(222, 222, 222)},
         // One colour: LightenColor(back 38,42,69, 18).
-        ThemeCase{"lead", false, Rgb(19, 21, 33), Rgb(53, 57, 82), Rgb(53, 57, 82)},
-        ThemeCase{"ZARAR", false, Rgb(130, 153, 164), Rgb(247, 251, 255), Rgb(247, 251, 255)},
-        ThemeCase{"BLUE", true, Rgb(130, 153, 164), Rgb(98, 98, 98), Rgb(98, 98, 98)}),
+        ThemeCase{"lead", false, RGB(19, 21, 33), RGB(53, 57, 82), RGB(53, 57, 82)},
+        ThemeCase{"ZARAR", false, RGB(130, 153, 164), RGB(247, 251, 255), RGB(247, 251, 255)},
+        ThemeCase{"BLUE", true, RGB(130, 153, 164), RGB(98, 98, 98), RGB(98, 98, 98)}),
     [](const auto& info) {
         return std::string(info.param.theme) + (info.param.office2016 ? "Office2016" : "");
     });
@@ -313,12 +309,12 @@ TEST_F(ToolTipTest, OnBlackTheThemesTextColourBecomesBlackForGood) {
     Show(tip);
     EXPECT_EQ(tip.GeneralTextColor(), 0);
     // The title's glyph, a solid box from the ascent line (8 + 2) to the baseline.
-    EXPECT_EQ(ColorText(At(tip, 9, 14)), ColorText(Rgb(0, 0, 0)));
+    EXPECT_EQ(ColorText(At(tip, 9, 14)), ColorText(RGB(0, 0, 0)));
     SetTheme(u"ZARAR");
     tip.SetGeneralTextColor(mdlThemeColor::GlobalForeColor);
     tip.DrawMe();
-    EXPECT_EQ(tip.GeneralTextColor(), static_cast<int32_t>(Rgb(46, 66, 76)));
-    EXPECT_EQ(ColorText(At(tip, 9, 14)), ColorText(Rgb(46, 66, 76)));
+    EXPECT_EQ(tip.GeneralTextColor(), static_cast<int32_t>(RGB(46, 66, 76)));
+    EXPECT_EQ(ColorText(At(tip, 9, 14)), ColorText(RGB(46, 66, 76)));
 }
 
 TEST_F(ToolTipTest, WithoutShadowTheStripsAreLeftAlone) {
@@ -327,7 +323,7 @@ TEST_F(ToolTipTest, WithoutShadowTheStripsAreLeftAlone) {
     tip.SetTitle(u"A title");
     tip.SetDescription(u"and a description");
     Show(tip);
-    const COLORREF sentinel = Rgb(255, 0, 255);
+    const COLORREF sentinel = RGB(255, 0, 255);
     auto paintOver = [&] {
         RECT all{0, 0, tip.Width(), tip.Height()};
         HBRUSH b = CreateSolidBrush(sentinel);
@@ -386,7 +382,7 @@ TEST_P(ToolTipRegion, KeepsOnlyPixelsThatThePaintingCovers) {
     tip.SetNoBorderShadow(GetParam().noShadow);
     Show(tip);
     const int W = tip.Width(), H = tip.Height();
-    const COLORREF sentinel = Rgb(255, 0, 255);
+    const COLORREF sentinel = RGB(255, 0, 255);
     RECT all{0, 0, W, H};
     HBRUSH b = CreateSolidBrush(sentinel);
     FillRect(tip.hdc(), &all, b);
@@ -422,7 +418,7 @@ TEST_F(ToolTipTest, APlainTableHasLinesAcrossAndBetweenColumnsButNotAtItsSides) 
     tip.SetRows(2);
     Show(tip);
     // The line colour: LightenColor(border 127,129,146, 80).
-    const COLORREF line = Rgb(167, 168, 180);
+    const COLORREF line = RGB(167, 168, 180);
     EXPECT_EQ(ColorText(At(tip, 40, 8)), ColorText(line));           // the header's top
     EXPECT_EQ(ColorText(At(tip, 40, 8 + 18)), ColorText(line));      // below the header
     EXPECT_EQ(ColorText(At(tip, 40, 8 + 54)), ColorText(line));      // below the last row
@@ -444,7 +440,7 @@ TEST_F(ToolTipTest, CellColoursAreTheThemesTextColourOrBlackInSuperCells) {
     plain.SetCellText(1, 1, u"W"); // colour -1, left-aligned
     Show(plain);
     // Row 1: 26 .. 44; the glyph box (10 high) centred in 27 .. 45, from x 14.
-    EXPECT_EQ(ColorText(At(plain, 15, 36)), ColorText(Rgb(46, 66, 76)));
+    EXPECT_EQ(ColorText(At(plain, 15, 36)), ColorText(RGB(46, 66, 76)));
 
     SuperToolTips super;
     super.Create(owner);
@@ -453,7 +449,7 @@ TEST_F(ToolTipTest, CellColoursAreTheThemesTextColourOrBlackInSuperCells) {
     super.SetSuperCols(1);
     super.SetSuperCellText(1, 1, u"W");
     Show(super);
-    EXPECT_EQ(ColorText(At(super, 15, 18)), ColorText(Rgb(0, 0, 0)));
+    EXPECT_EQ(ColorText(At(super, 15, 18)), ColorText(RGB(0, 0, 0)));
 }
 
 TEST_F(ToolTipTest, AMergedRangeHasNoLinesInsideIt) {
@@ -464,7 +460,7 @@ TEST_F(ToolTipTest, AMergedRangeHasNoLinesInsideIt) {
     tip.SetSuperCols(3);
     tip.MergeSuperCells(1, 1, 1, 2, u"", 0);
     Show(tip);
-    const COLORREF line = Rgb(167, 168, 180);
+    const COLORREF line = RGB(167, 168, 180);
     // Row 1: 8 .. 26; the columns at 12, 80, 148.
     EXPECT_NE(ColorText(At(tip, 80, 16)), ColorText(line));  // inside the range
     EXPECT_EQ(ColorText(At(tip, 148, 16)), ColorText(line)); // its right edge
@@ -496,7 +492,7 @@ TEST_F(ToolTipTest, MoveShowsTheTipTopmostWithoutTakingTheActivation) {
     EXPECT_EQ(tip.Top(), 180);
     EXPECT_EQ(GetWindow(tip.hWnd(), GW_OWNER), owner);
     // It painted itself when shown: the face's first row.
-    EXPECT_EQ(ColorText(At(tip, 4, 1)), ColorText(Rgb(250, 250, 252)));
+    EXPECT_EQ(ColorText(At(tip, 4, 1)), ColorText(RGB(250, 250, 252)));
 }
 
 TEST_F(ToolTipTest, ItsCornersAreCutByTheWindowRegion) {

@@ -17,10 +17,6 @@
 namespace tavorin::testing {
 namespace {
 
-constexpr int32_t Rgb(int r, int g, int b) {
-    return static_cast<int32_t>(RGB(r, g, b));
-}
-
 struct ColourCase {
     const char* label;
     int32_t (*routine)(int32_t, int32_t);
@@ -40,14 +36,14 @@ TEST_P(ColourArithmetic, MovesEachChannelByTheAmount) {
 INSTANTIATE_TEST_SUITE_P(
     Routines, ColourArithmetic,
     ::testing::Values(
-        ColourCase{"LightenBorder68", LightenColor, Rgb(126, 130, 176), 68, Rgb(160, 163, 197)},
-        ColourCase{"LightenBy0KeepsTheColour", LightenColor, Rgb(12, 34, 56), 0, Rgb(12, 34, 56)},
-        ColourCase{"LightenBy255GivesWhite", LightenColor, Rgb(12, 34, 56), 255, Rgb(255, 255, 255)},
-        ColourCase{"ShiftColorXPIsTheSameRoutine", ShiftColorXP, Rgb(126, 130, 176), 68, Rgb(160, 163, 197)},
-        ColourCase{"Scale128", ScaleColor, Rgb(100, 200, 255), 128, Rgb(51, 101, 128)},
-        ColourCase{"ScaleBy255KeepsTheColour", ScaleColor, Rgb(12, 34, 56), 255, Rgb(12, 34, 56)},
-        ColourCase{"ScaleBy0GivesBlack", ScaleColor, Rgb(12, 34, 56), 0, Rgb(0, 0, 0)},
-        ColourCase{"PageShadow168", ScaleColor, Rgb(255, 255, 255), 168, Rgb(168, 168, 168)}),
+        ColourCase{"LightenBorder68", LightenColor, RGB(126, 130, 176), 68, RGB(160, 163, 197)},
+        ColourCase{"LightenBy0KeepsTheColour", LightenColor, RGB(12, 34, 56), 0, RGB(12, 34, 56)},
+        ColourCase{"LightenBy255GivesWhite", LightenColor, RGB(12, 34, 56), 255, RGB(255, 255, 255)},
+        ColourCase{"ShiftColorXPIsTheSameRoutine", ShiftColorXP, RGB(126, 130, 176), 68, RGB(160, 163, 197)},
+        ColourCase{"Scale128", ScaleColor, RGB(100, 200, 255), 128, RGB(51, 101, 128)},
+        ColourCase{"ScaleBy255KeepsTheColour", ScaleColor, RGB(12, 34, 56), 255, RGB(12, 34, 56)},
+        ColourCase{"ScaleBy0GivesBlack", ScaleColor, RGB(12, 34, 56), 0, RGB(0, 0, 0)},
+        ColourCase{"PageShadow168", ScaleColor, RGB(255, 255, 255), 168, RGB(168, 168, 168)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct VertexCase {
@@ -68,7 +64,7 @@ TEST_P(VertexComponents, AreEachChannelTimes256OrBlack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, VertexComponents,
-                         ::testing::Values(VertexCase{"Orange", Rgb(255, 128, 0), 0xFF00, 0x8000, 0},
+                         ::testing::Values(VertexCase{"Orange", RGB(255, 128, 0), 0xFF00, 0x8000, 0},
                                            VertexCase{"White", 0xFFFFFF, 0xFF00, 0xFF00, 0xFF00},
                                            VertexCase{"SystemColourIsBlack",
                                                       static_cast<int32_t>(0x80000005u), 0, 0, 0},
@@ -78,27 +74,27 @@ INSTANTIATE_TEST_SUITE_P(Colours, VertexComponents,
 TEST(TranslateColor, ResolvesSystemColoursAndFailsWithMinusOne) {
     EXPECT_EQ(mdlFunction::TranslateColor(static_cast<int32_t>(0x80000000u | COLOR_BTNFACE)),
               static_cast<int32_t>(GetSysColor(COLOR_BTNFACE)));
-    EXPECT_EQ(mdlFunction::TranslateColor(Rgb(1, 2, 3)), Rgb(1, 2, 3));
+    EXPECT_EQ(mdlFunction::TranslateColor(RGB(1, 2, 3)), RGB(1, 2, 3));
     EXPECT_EQ(mdlFunction::TranslateColor(-1), -1);
 }
 
 TEST(GradientFillRect, RunsFromTheFirstColourToTheSecondInTheGivenDirection) {
     Surface horizontal(64, 8);
-    mdlFunction::GradientFillRect(horizontal.Dc(), 0, 0, 64, 8, Rgb(255, 0, 0), Rgb(0, 0, 255),
+    mdlFunction::GradientFillRect(horizontal.Dc(), 0, 0, 64, 8, RGB(255, 0, 0), RGB(0, 0, 255),
                                   GRADIENT_FILL_RECT_H);
     EXPECT_EQ(horizontal.At(0, 4), RGB(255, 0, 0));
     EXPECT_GT(GetBValue(horizontal.At(63, 4)), 240);
     EXPECT_EQ(horizontal.At(20, 0), horizontal.At(20, 7)) << "columns are one colour";
 
     Surface vertical(8, 64);
-    mdlFunction::GradientFillRect(vertical.Dc(), 0, 0, 8, 64, Rgb(0, 200, 0), Rgb(0, 0, 0),
+    mdlFunction::GradientFillRect(vertical.Dc(), 0, 0, 8, 64, RGB(0, 200, 0), RGB(0, 0, 0),
                                   GRADIENT_FILL_RECT_V);
     EXPECT_EQ(vertical.At(4, 0), RGB(0, 200, 0));
     EXPECT_LT(GetGValue(vertical.At(4, 63)), 10);
     EXPECT_EQ(vertical.At(0, 20), vertical.At(7, 20)) << "rows are one colour";
 
     Surface solid(16, 16);
-    mdlFunction::GradientFillRect(solid.Dc(), 2, 2, 14, 14, Rgb(9, 90, 180), Rgb(9, 90, 180),
+    mdlFunction::GradientFillRect(solid.Dc(), 2, 2, 14, 14, RGB(9, 90, 180), RGB(9, 90, 180),
                                   GRADIENT_FILL_RECT_V);
     int other = 0;
     for (int y = 2; y < 14; ++y)
@@ -110,7 +106,7 @@ TEST(GradientFillRect, RunsFromTheFirstColourToTheSecondInTheGivenDirection) {
 
 TEST(GradientFillQuad, SpreadsTheFirstColourFromTheTopLeftCorner) {
     Surface s(40, 40);
-    mdlFunction::GradientFillQuad(s.Dc(), RECT{0, 0, 40, 40}, Rgb(255, 255, 255), Rgb(0, 0, 128));
+    mdlFunction::GradientFillQuad(s.Dc(), RECT{0, 0, 40, 40}, RGB(255, 255, 255), RGB(0, 0, 128));
     EXPECT_EQ(s.At(0, 0), RGB(255, 255, 255));
     const COLORREF far = s.At(39, 39);
     EXPECT_LT(GetRValue(far), 12);

@@ -12,10 +12,6 @@ namespace {
 
 namespace theme = mdlThemeColor;
 
-constexpr int32_t Rgb(int r, int g, int b) {
-    return static_cast<int32_t>(RGB(r, g, b));
-}
-
 struct PaletteCase {
     const char* label;
     const char16_t* name;
@@ -42,34 +38,34 @@ TEST_P(ThemePalette, SetsTheSixColoursOfItsRowAndTheHeaderCopy) {
     EXPECT_EQ(host.GetGlobalBorderColor(), c.border);
 }
 
-constexpr int32_t W = Rgb(255, 255, 255);
+constexpr int32_t W = RGB(255, 255, 255);
 // Rows of the default palette: any name the table does not hold.
-#define DEFAULT_ROW Rgb(163, 165, 188), Rgb(234, 236, 245), Rgb(158, 162, 165), W, 0, 0
+#define DEFAULT_ROW RGB(163, 165, 188), RGB(234, 236, 245), RGB(158, 162, 165), W, 0, 0
 
 INSTANTIATE_TEST_SUITE_P(
     Themes, ThemePalette,
     ::testing::Values(
-        PaletteCase{"Blue", u"BLUE", Rgb(167, 196, 210), Rgb(216, 229, 243), Rgb(126, 130, 176), W, 0, 0},
-        PaletteCase{"DarkBlueInMixedCase", u"DarkBlue", Rgb(167, 196, 210), Rgb(216, 229, 243),
-                    Rgb(126, 130, 176), W, 0, 0},
-        PaletteCase{"Win7", u"WIN7", Rgb(153, 181, 209), Rgb(220, 231, 245), Rgb(130, 147, 170), W, 0, 0},
-        PaletteCase{"Black", u"BLACK", Rgb(56, 56, 56), Rgb(106, 106, 106), Rgb(18, 18, 18),
-                    Rgb(118, 118, 118), Rgb(226, 226, 226), 0},
-        PaletteCase{"Lead", u"LEAD", Rgb(24, 27, 42), Rgb(24, 27, 42), Rgb(13, 16, 36), Rgb(38, 42, 69),
-                    Rgb(128, 138, 198), Rgb(158, 168, 228)},
-        PaletteCase{"Sky", u"SKY", Rgb(32, 37, 132), Rgb(32, 37, 132), Rgb(13, 15, 53), Rgb(37, 44, 154),
-                    Rgb(138, 168, 225), Rgb(168, 198, 255)},
-        PaletteCase{"Golden", u"GOLDEN", Rgb(217, 136, 0), Rgb(240, 150, 0), Rgb(133, 80, 1),
-                    Rgb(255, 169, 20), 0, 0},
-        PaletteCase{"ZararInSmallLetters", u"zarar", Rgb(167, 196, 210), Rgb(237, 244, 250),
-                    Rgb(126, 130, 176), Rgb(247, 251, 255), Rgb(46, 66, 76), Rgb(66, 86, 96)},
-        PaletteCase{"Olive", u"OLIVE", Rgb(166, 178, 138), Rgb(196, 208, 168), Rgb(86, 106, 48),
-                    Rgb(214, 226, 196), Rgb(6, 6, 8), Rgb(6, 6, 8)},
-        PaletteCase{"GlossGreen", u"GLOSSGREEN", Rgb(26, 116, 106), Rgb(56, 146, 136), Rgb(36, 108, 98),
-                    Rgb(71, 173, 159), Rgb(6, 6, 8), Rgb(6, 6, 8)},
-        PaletteCase{"Luxury", u"LUXURY", Rgb(68, 178, 198), Rgb(98, 208, 228), Rgb(60, 135, 148),
-                    Rgb(111, 224, 246), Rgb(6, 6, 8), Rgb(6, 6, 8)},
-        PaletteCase{"DarkHasWhiteBackAndSecondText", u"dark", Rgb(16, 16, 16), Rgb(66, 66, 66), Rgb(6, 6, 6),
+        PaletteCase{"Blue", u"BLUE", RGB(167, 196, 210), RGB(216, 229, 243), RGB(126, 130, 176), W, 0, 0},
+        PaletteCase{"DarkBlueInMixedCase", u"DarkBlue", RGB(167, 196, 210), RGB(216, 229, 243),
+                    RGB(126, 130, 176), W, 0, 0},
+        PaletteCase{"Win7", u"WIN7", RGB(153, 181, 209), RGB(220, 231, 245), RGB(130, 147, 170), W, 0, 0},
+        PaletteCase{"Black", u"BLACK", RGB(56, 56, 56), RGB(106, 106, 106), RGB(18, 18, 18),
+                    RGB(118, 118, 118), RGB(226, 226, 226), 0},
+        PaletteCase{"Lead", u"LEAD", RGB(24, 27, 42), RGB(24, 27, 42), RGB(13, 16, 36), RGB(38, 42, 69),
+                    RGB(128, 138, 198), RGB(158, 168, 228)},
+        PaletteCase{"Sky", u"SKY", RGB(32, 37, 132), RGB(32, 37, 132), RGB(13, 15, 53), RGB(37, 44, 154),
+                    RGB(138, 168, 225), RGB(168, 198, 255)},
+        PaletteCase{"Golden", u"GOLDEN", RGB(217, 136, 0), RGB(240, 150, 0), RGB(133, 80, 1),
+                    RGB(255, 169, 20), 0, 0},
+        PaletteCase{"ZararInSmallLetters", u"zarar", RGB(167, 196, 210), RGB(237, 244, 250),
+                    RGB(126, 130, 176), RGB(247, 251, 255), RGB(46, 66, 76), RGB(66, 86, 96)},
+        PaletteCase{"Olive", u"OLIVE", RGB(166, 178, 138), RGB(196, 208, 168), RGB(86, 106, 48),
+                    RGB(214, 226, 196), RGB(6, 6, 8), RGB(6, 6, 8)},
+        PaletteCase{"GlossGreen", u"GLOSSGREEN", RGB(26, 116, 106), RGB(56, 146, 136), RGB(36, 108, 98),
+                    RGB(71, 173, 159), RGB(6, 6, 8), RGB(6, 6, 8)},
+        PaletteCase{"Luxury", u"LUXURY", RGB(68, 178, 198), RGB(98, 208, 228), RGB(60, 135, 148),
+                    RGB(111, 224, 246), RGB(6, 6, 8), RGB(6, 6, 8)},
+        PaletteCase{"DarkHasWhiteBackAndSecondText", u"dark", RGB(16, 16, 16), RGB(66, 66, 66), RGB(6, 6, 6),
                     W, 0, W},
         PaletteCase{"NameWithATrailingBlankIsNoName", u"ZARAR ", DEFAULT_ROW},
         PaletteCase{"UnknownName", u"PURPLE", DEFAULT_ROW}, PaletteCase{"EmptyName", u"", DEFAULT_ROW}),
@@ -94,9 +90,9 @@ TEST_P(Office2016Grey, ChangesOnlyWhenThePaletteIsComputedAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WhiteModes, Office2016Grey,
-                         ::testing::Values(GreyCase{0, Rgb(98, 98, 98)}, GreyCase{1, Rgb(255, 255, 255)},
-                                           GreyCase{2, Rgb(38, 42, 69)}, GreyCase{3, Rgb(237, 244, 250)},
-                                           GreyCase{-1, Rgb(237, 244, 250)}));
+                         ::testing::Values(GreyCase{0, RGB(98, 98, 98)}, GreyCase{1, RGB(255, 255, 255)},
+                                           GreyCase{2, RGB(38, 42, 69)}, GreyCase{3, RGB(237, 244, 250)},
+                                           GreyCase{-1, RGB(237, 244, 250)}));
 
 TEST(ThemeState, IsPerThreadAndBlackUntilFirstComputed) {
     clsThemeColor host;
@@ -110,10 +106,10 @@ TEST(ThemeState, IsPerThreadAndBlackUntilFirstComputed) {
         EXPECT_FALSE(theme::GlobalFlatMode);
         EXPECT_EQ(theme::GlobalRowHeight, 0);
         theme::RecalcThemeColors();
-        EXPECT_EQ(theme::GlobalBackColor, Rgb(255, 255, 255)) << "an unset theme gives the last row";
-        EXPECT_EQ(theme::Office2016GrayColor, Rgb(98, 98, 98));
+        EXPECT_EQ(theme::GlobalBackColor, RGB(255, 255, 255)) << "an unset theme gives the last row";
+        EXPECT_EQ(theme::Office2016GrayColor, RGB(98, 98, 98));
     });
-    EXPECT_EQ(theme::GlobalBackColor, Rgb(38, 42, 69)) << "the other thread changed nothing here";
+    EXPECT_EQ(theme::GlobalBackColor, RGB(38, 42, 69)) << "the other thread changed nothing here";
     EXPECT_TRUE(theme::GlobalFlatMode);
 }
 

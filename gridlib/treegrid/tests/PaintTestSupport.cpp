@@ -6,10 +6,6 @@
 
 namespace tavorin::testing {
 
-COLORREF Rgb(int r, int g, int b) {
-    return static_cast<COLORREF>(r | (g << 8) | (b << 16));
-}
-
 void PaintedGrid::SetUp() {
     mdlThemeColor::ThemeName.clear();
     mdlThemeColor::RecalcThemeColors();

@@ -83,8 +83,6 @@ public:
     HDC recordingDC_{};
 };
 
-COLORREF Rgb(int r, int g, int b);
-
 // The small grid of the expected picture (grid_pixels_test.cpp): three
 // columns, five rows, the second selected, a two-row header with one merged
 // range; the grid must be 300 × 200 pixels.

@@ -48,7 +48,7 @@ public:
         std::vector<COLORREF> out;
         for (const gdi::Record& r : recording->Records())
             if (r.op == gdi::RecordOp::GradientFill && !r.vertices.empty())
-                out.push_back(Rgb(r.vertices[0].Red >> 8, r.vertices[0].Green >> 8, r.vertices[0].Blue >> 8));
+                out.push_back(RGB(r.vertices[0].Red >> 8, r.vertices[0].Green >> 8, r.vertices[0].Blue >> 8));
         return out;
     }
     SuperNodes* s = nullptr;
@@ -80,7 +80,7 @@ TEST_F(BottomArea, ACellAcrossTheRightEdgeIsCutAndOneBeyondItSkipped) {
 }
 
 TEST_F(BottomArea, HoverLightsSiblingButtonsGoldAndAPressOrange) {
-    const COLORREF gold = Rgb(208, 170, 58), orange = Rgb(194, 118, 43);
+    const COLORREF gold = RGB(208, 170, 58), orange = RGB(194, 118, 43);
     Cell(0, 900, u"甲", xBottomCellButton);
     Cell(900, 900, u"乙", xBottomCellButton, 1);
     Cell(1800, 900, u"丙", xBottomCellButton);
@@ -91,11 +91,11 @@ TEST_F(BottomArea, HoverLightsSiblingButtonsGoldAndAPressOrange) {
     EXPECT_NE(FindText(u"丙"), nullptr);
     Hover(1);
     Paint();
-    EXPECT_EQ(GradientStarts(), (std::vector<COLORREF>{gold, Rgb(253, 249, 233), Rgb(250, 237, 179),
-                                                       Rgb(250, 226, 135), gold, Rgb(253, 249, 233),
-                                                       Rgb(250, 237, 179), Rgb(250, 226, 135)}));
+    EXPECT_EQ(GradientStarts(),
+              (std::vector<COLORREF>{gold, RGB(253, 249, 233), RGB(250, 237, 179), RGB(250, 226, 135), gold,
+                                     RGB(253, 249, 233), RGB(250, 237, 179), RGB(250, 226, 135)}));
     ASSERT_NE(FindText(u"乙"), nullptr);
-    EXPECT_EQ(FindText(u"乙")->state.textColor, Rgb(0, 0, 0));
+    EXPECT_EQ(FindText(u"乙")->state.textColor, RGB(0, 0, 0));
     EXPECT_EQ(FindText(u"丙")->state.textColor, static_cast<COLORREF>(mdlThemeColor::GlobalForeColor));
     Hover(1, true);
     Paint();

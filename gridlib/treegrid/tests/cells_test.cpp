@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(t.pictures->calls[0].y, Mid(t.RowRect(), 12));
                      const gdi::Record* r = t.FindText(u"2.2");
                      ASSERT_NE(r, nullptr);
-                     EXPECT_EQ(r->state.textColor, Rgb(168, 168, 168));
+                     EXPECT_EQ(r->state.textColor, RGB(168, 168, 168));
                  }},
         TypeCase{"InvisibleBoxShowsNothing",
                  [](SuperNodes& s) {
@@ -210,7 +210,7 @@ TEST_F(Cells, AnInvalidFormulaIsRedAboveTheBottomAlignedValue) {
     Paint();
     const gdi::Record* formula = FindText(u"1+");
     ASSERT_NE(formula, nullptr);
-    EXPECT_EQ(formula->state.textColor, Rgb(255, 0, 0));
+    EXPECT_EQ(formula->state.textColor, RGB(255, 0, 0));
     EXPECT_EQ(formula->rop & (DT_TOP | DT_BOTTOM | DT_VCENTER), static_cast<DWORD>(DT_TOP));
     EXPECT_EQ(formula->state.font.lfHeight, grid->PaintState().FormulaFontHeight);
     const gdi::Record* value = FindText(u"2.2");
@@ -326,10 +326,10 @@ TEST_P(ElementLook, TakesTheColourOfItsState) {
 
 INSTANTIATE_TEST_SUITE_P(States, ElementLook,
                          ::testing::Values(ElementCase{"Normal", u"abc^f", 0, 0, 0x102030},
-                                           ElementCase{"UnderTheMouseRed", u"abc^f", 1, 0, Rgb(255, 0, 0)},
+                                           ElementCase{"UnderTheMouseRed", u"abc^f", 1, 0, RGB(255, 0, 0)},
                                            ElementCase{"DisabledStaysDim", u"abc^f^0", 1, 0, 0x808080},
                                            ElementCase{"MoreTurnsRedEvenDisabled", u"x^{more}^0", 1, 0,
-                                                       Rgb(255, 0, 0)},
+                                                       RGB(255, 0, 0)},
                                            ElementCase{"MoreAtRestDim", u"x^{more}", 0, 0, 0x808080},
                                            ElementCase{"HeaderNeverHovered", u"abc^f", 1, -1, 0x102030}),
                          [](const auto& info) { return info.param.name; });
@@ -377,10 +377,10 @@ TEST_F(Cells, BottomLinksOfTheHoveredFlagLightUpInEveryEntry) {
     EXPECT_EQ(s->Node_BottomRemarksFlags(2), u"F1|f1|f2");
     EXPECT_EQ(RectsOf(s->Node_BottomRemarksRects(2)).size(), 3u);
     ASSERT_NE(FindText(u"L1"), nullptr);
-    EXPECT_EQ(FindText(u"L1")->state.textColor, Rgb(255, 0, 0));
-    EXPECT_EQ(FindText(u"L3")->state.textColor, Rgb(255, 0, 0));
-    EXPECT_EQ(FindText(u"L2")->state.textColor, Rgb(178, 178, 178));
-    EXPECT_EQ(FindText(u"说明")->state.textColor, Rgb(178, 178, 178));
+    EXPECT_EQ(FindText(u"L1")->state.textColor, RGB(255, 0, 0));
+    EXPECT_EQ(FindText(u"L3")->state.textColor, RGB(255, 0, 0));
+    EXPECT_EQ(FindText(u"L2")->state.textColor, RGB(178, 178, 178));
+    EXPECT_EQ(FindText(u"说明")->state.textColor, RGB(178, 178, 178));
     // The right-aligned entry ends at the right edge.
     EXPECT_EQ(RectsOf(s->Node_BottomRemarksRects(2))[0].x2, 300);
 }

@@ -14,10 +14,6 @@ namespace {
 
 namespace theme = mdlThemeColor;
 
-int32_t Rgb(int32_t r, int32_t g, int32_t b) {
-    return r | (g << 8) | (b << 16);
-}
-
 // Keeps the library-wide values of the thread as they were.
 class Colours : public ::testing::Test {
 protected:
@@ -64,16 +60,16 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"WIN7", true, false, Lightened, [] { return ScaleColor(theme::GlobalLightColor2, 168); }},
         HeaderCase{"WIN7", false, false, LightCopy, [] { return ScaleColor(theme::GlobalLightColor2, 218); }},
         HeaderCase{"BLACK", true, false, LightCopy, [] { return ScaleColor(theme::GlobalLightColor2, 168); }},
-        HeaderCase{"DARKBLUE", true, false, Lightened, [] { return Rgb(205, 212, 221); }},
-        HeaderCase{"BLUE", true, false, LightCopy, [] { return Rgb(205, 212, 221); }},
+        HeaderCase{"DARKBLUE", true, false, Lightened, [] { return RGB(205, 212, 221); }},
+        HeaderCase{"BLUE", true, false, LightCopy, [] { return RGB(205, 212, 221); }},
         HeaderCase{"BLUE", false, false, LightCopy, [] { return ScaleColor(theme::GlobalLightColor2, 218); }},
         HeaderCase{"ZARAR", false, true, [] { return theme::Office2016GrayColor; },
                    [] { return ShiftColorXP(0x123456, 118); }}));
 
 TEST_F(Colours, TheGlobalHeaderColourHoldsUntilTheNextThemeRecalculation) {
     UseTheme(u"WIN7");
-    grid->SetGlobalHeaderColor(Rgb(1, 2, 3));
-    EXPECT_EQ(grid->HeaderColor(), Rgb(1, 2, 3));
+    grid->SetGlobalHeaderColor(RGB(1, 2, 3));
+    EXPECT_EQ(grid->HeaderColor(), RGB(1, 2, 3));
     theme::RecalcThemeColors();
     EXPECT_EQ(grid->HeaderColor(), theme::GlobalLightColor);
     theme::GlobalFlatMode = true; // the library-wide flag counts as the control's own
@@ -91,11 +87,11 @@ TEST_F(Colours, BackAndGridColours) {
     EXPECT_EQ(grid->BorderColor(), theme::GlobalBorderColor);
 
     EXPECT_EQ(grid->GetGridColor(), grid->GridColor()); // a library-wide colour of 0 is not set
-    theme::GlobalGridColor = Rgb(9, 9, 9);
-    EXPECT_EQ(grid->GetGridColor(), Rgb(9, 9, 9));
+    theme::GlobalGridColor = RGB(9, 9, 9);
+    EXPECT_EQ(grid->GetGridColor(), RGB(9, 9, 9));
     grid->SetUseDefinedGridColor(true);
-    grid->SetDefinedGridColor(Rgb(7, 7, 7));
-    EXPECT_EQ(grid->GetGridColor(), Rgb(7, 7, 7));
+    grid->SetDefinedGridColor(RGB(7, 7, 7));
+    EXPECT_EQ(grid->GetGridColor(), RGB(7, 7, 7));
 }
 
 } // namespace

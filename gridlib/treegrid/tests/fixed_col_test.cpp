@@ -163,7 +163,7 @@ TEST_F(FixedCol, ABookmarkIsARedFlagWithAPoleEightPixelsHigh) {
     const int32_t top = RowOf(3).first;
     std::vector<POINT> red;
     for (const gdi::Record& r : recording->Records())
-        if (r.op == gdi::RecordOp::SetPixel && r.color == Rgb(255, 0, 0))
+        if (r.op == gdi::RecordOp::SetPixel && r.color == RGB(255, 0, 0))
             red.push_back(r.points[0]);
     EXPECT_EQ(red.size(), 8u + 4 + 4 + 3 + 2 + 1);
     int pole = 0;

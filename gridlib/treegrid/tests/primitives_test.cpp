@@ -189,8 +189,8 @@ TEST_F(Primitives, GlossyBoxIsGoldenForColourZeroAndLightForNone) {
     RamoraPainter painter(*grid, canvas.dc);
     painter.DrawGlossyBox(0, 0, 20, 20, 0);
     painter.DrawGlossyBox(30, 0, 50, 20, -1);
-    EXPECT_EQ(canvas.At(0, 10), Rgb(208, 188, 88));
-    EXPECT_EQ(canvas.At(10, 10), Rgb(255, 228, 138));
+    EXPECT_EQ(canvas.At(0, 10), RGB(208, 188, 88));
+    EXPECT_EQ(canvas.At(10, 10), RGB(255, 228, 138));
     EXPECT_EQ(canvas.At(30, 10), static_cast<COLORREF>(ScaleColor(GlobalLightColor, 230)));
     EXPECT_EQ(canvas.At(40, 10), static_cast<COLORREF>(GlobalLightColor));
 }
@@ -284,9 +284,9 @@ TEST_P(WaterMark, TurnsAndCentresTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, WaterMark,
-                         ::testing::Values(WaterMarkCase{1200, 900, 1, -1, Rgb(218, 218, 218)},
+                         ::testing::Values(WaterMarkCase{1200, 900, 1, -1, RGB(218, 218, 218)},
                                            WaterMarkCase{-50, 0, 1, 0x102030, 0x102030},
-                                           WaterMarkCase{300, 300, 2, -1, Rgb(218, 218, 218)}));
+                                           WaterMarkCase{300, 300, 2, -1, RGB(218, 218, 218)}));
 
 } // namespace
 } // namespace tavorin::testing

@@ -262,10 +262,3 @@ TEST(Numbers, FormatOfValuesWithoutDigits) {
     EXPECT_EQ(Format(12, u"件"), u"件"); // a pattern of literals only
     EXPECT_EQ(Format(1.5, u""), u"1.5");
 }
-
-TEST(Numbers, TwipsAndPixels) {
-    EXPECT_EQ(TwipsToPixels(1500), 100);
-    EXPECT_EQ(TwipsToPixels(22.5), 2); // 1.5 px: halves to even
-    EXPECT_EQ(TwipsToPixels(37.5), 2); // 2.5 px
-    EXPECT_EQ(PixelsToTwips(3), 45);
-}

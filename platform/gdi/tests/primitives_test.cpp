@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GdiFixture.h"
+#include "platform/base/ScreenUnits.h"
 
 namespace {
 
@@ -360,6 +361,20 @@ TEST(State, DeviceCapsOfTheScreen) {
     ASSERT_TRUE(gdi::SetDeviceCaps(c.dc, printer));
     EXPECT_EQ(GetDeviceCaps(c.dc, LOGPIXELSY), 600);
     EXPECT_EQ(GetDeviceCaps(c.dc, PHYSICALOFFSETY), 120);
+}
+
+TEST(State, TheScreenDcsReportTheConfiguredResolution) {
+    base::ScopedScreenDpi dpi(120, 144);
+    Canvas c(2, 2);
+    EXPECT_EQ(GetDeviceCaps(c.dc, LOGPIXELSX), 120);
+    EXPECT_EQ(GetDeviceCaps(c.dc, LOGPIXELSY), 144);
+    HDC memory = CreateCompatibleDC(HDC{});
+    EXPECT_EQ(GetDeviceCaps(memory, LOGPIXELSY), 144);
+    DeleteDC(memory);
+    gdi::DeviceCaps printer;
+    printer.logPixelsX = printer.logPixelsY = 600;
+    ASSERT_TRUE(gdi::SetDeviceCaps(c.dc, printer));
+    EXPECT_EQ(GetDeviceCaps(c.dc, LOGPIXELSY), 600) << "a device of its own keeps its resolution";
 }
 
 TEST(State, ClipBoxAndRectVisible) {

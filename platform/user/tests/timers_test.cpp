@@ -52,6 +52,20 @@ TEST_F(Timers, FireAtTheirVirtualTimesWithAndWithoutACallback) {
     EXPECT_EQ(Fired(), (std::vector<std::pair<UINT_PTR, uint64_t>>{{2, 550}, {2, 600}}));
 }
 
+TEST_F(Timers, SleepWaitsOnTheClockAndDispatchesNothing) {
+    Fired().clear();
+    SetTimer(top, 1, 100, [](HWND, UINT, UINT_PTR id, DWORD) { Fired().push_back({id, 0}); });
+    PostMessageW(top, WM_USER, 0, 0);
+    Sleep(168);
+    EXPECT_EQ(headless.Now() - start, 168u);
+    EXPECT_EQ(GetTickCount(), static_cast<DWORD>(start + 168));
+    EXPECT_TRUE(Fired().empty()) << "the due timer waits for the message loop";
+    EXPECT_TRUE(LogOf(top, {WM_USER}).empty());
+    headless.Pump();
+    EXPECT_EQ(Fired().size(), 1u);
+    EXPECT_EQ(LogOf(top, {WM_USER}).size(), 1u);
+}
+
 TEST_F(Timers, ATimerOfADestroyedWindowIsDroppedAndTimersWithoutAWindowGetTheirOwnIds) {
     Fired().clear();
     SetTimer(child, 5, 20, [](HWND, UINT, UINT_PTR id, DWORD) { Fired().push_back({id, 0}); });
