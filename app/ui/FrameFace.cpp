@@ -94,7 +94,7 @@ void FrameFace::Start() {
     }
     try {
         const mdlMain::Color back = mdlMain::Theme().WindowBackColor;
-        parent_->SetBackColor(static_cast<OLE_COLOR>(back ? back : mdlMain::Rgb(38, 42, 69)));
+        parent_->SetBackColor(static_cast<OLE_COLOR>(back ? back : RGB(38, 42, 69)));
         parent_->SetAutoRedraw(true);
     } catch (...) {
     }

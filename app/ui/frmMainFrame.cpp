@@ -128,7 +128,7 @@ void frmMain::PadCustomPaintCommonButtonBackGround(HDC dc, int32_t ButtonIndex, 
                                                    bool& bSuccess) {
     if (!AcitveButton || !base::EqualsNoCase(pad_->CommonButtons().Parameter(ButtonIndex), u"Button"))
         return;
-    const int32_t colour = MouseDown ? mdlMain::Rgb(213, 204, 168) : mdlMain::Rgb(253, 244, 191);
+    const int32_t colour = MouseDown ? RGB(213, 204, 168) : RGB(253, 244, 191);
     DrawBorderBox(dc, colour, lLeft, lTop, lRight, lBottom, 88, 88);
     bSuccess = true;
 }

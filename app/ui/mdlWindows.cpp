@@ -123,7 +123,7 @@ void DrawCaptionSeparator(container::Form& form) {
     GetClientRect(form.hWnd(), &client);
     const int band = client.bottom - static_cast<int>(std::lround(900 / container::Screen.TwipsPerPixelY()));
     const mdlMain::Color set = mdlMain::Theme().WindowBackColor;
-    const int32_t colour = set ? set : mdlMain::Rgb(38, 42, 69);
+    const int32_t colour = set ? set : RGB(38, 42, 69);
 
     HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(colour));
     RECT line{client.left, band - 1, client.right, band};

@@ -92,8 +92,8 @@ TEST_F(MainWindowTest, ApplyThemeRestylesTheLibraries) {
         bool thin;
     };
     // Light first, then dark: the dark values hold exactly afterwards.
-    for (const Style& s : {Style{0, u"ZARAR", mdlMain::Rgb(216, 224, 232), mdlMain::Rgb(192, 192, 255), false},
-                           Style{1, u"LEAD", mdlMain::Rgb(78, 82, 109), mdlMain::Rgb(95, 98, 119), true}}) {
+    for (const Style& s : {Style{0, u"ZARAR", RGB(216, 224, 232), RGB(192, 192, 255), false},
+                           Style{1, u"LEAD", RGB(78, 82, 109), RGB(95, 98, 119), true}}) {
         AppMain::ApplyTheme(s.style);
         EXPECT_EQ(mdlMain::ThemeStyle(), s.style);
         EXPECT_EQ(cmdbars::SkinTheme(), s.name);
