@@ -791,4 +791,13 @@ void SuperToolTips::DrawMe() {
     }
 }
 
+bool PointerOnTip(const std::shared_ptr<SuperToolTips>& tip) {
+    if (!tip || !tip->hWnd())
+        return false;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScreenToClient(tip->hWnd(), &cursor);
+    return cursor.x >= 0 && cursor.x <= tip->Width() && cursor.y >= 0 && cursor.y <= tip->Height();
+}
+
 } // namespace tavorin

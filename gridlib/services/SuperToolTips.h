@@ -255,4 +255,8 @@ private:
     std::vector<SuperRange> ranges_;
 };
 
+// Whether the mouse pointer now lies on the tip's window (its client
+// rectangle, edges included); False without a tip window.
+bool PointerOnTip(const std::shared_ptr<SuperToolTips>& tip);
+
 } // namespace tavorin
