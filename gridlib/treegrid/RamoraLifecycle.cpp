@@ -87,6 +87,7 @@ void Ramora::StartRunTime(const container::PropertyBag& bag) {
     hook_ = cHookClass::Create();
     hook_->AttachMessages(*this, HWND{}, false);
     hook_->StartHook();
+    ConnectHookEvents();
 
     mainScrollBars_ = std::make_unique<SuperScrollBars>();
     SuperScrollBars& bars = *mainScrollBars_;
