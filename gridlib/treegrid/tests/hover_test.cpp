@@ -249,6 +249,18 @@ TEST_F(Wheel, OverANestedRegionAtItsLastRowNothingHappens) {
     EXPECT_FLOAT_EQ(bars.Value(efsVertical), before);
 }
 
+TEST_F(Wheel, AScrollRemovesTheTipAndTheNextRestShowsOneAgain) {
+    main->SetSubItem_TipText(2, 1, u"tip");
+    grid->HookMouseHover(0, 0, static_cast<float>(CellMiddle(2, 1).x), static_cast<float>(CellMiddle(2, 1).y));
+    ASSERT_TRUE(grid->ToolTipShowing());
+    grid->MainScrollBars()->SetValue(efsVertical, 1);
+    ASSERT_EQ(main->ScrollY(), 1);
+    EXPECT_FALSE(grid->ToolTipShowing());
+    EXPECT_EQ(grid->ToolTipsWindow(), nullptr);
+    grid->HookMouseHover(0, 0, static_cast<float>(CellMiddle(2, 1).x), static_cast<float>(CellMiddle(2, 1).y));
+    EXPECT_TRUE(grid->ToolTipShowing());
+}
+
 // --- the library's cursors -------------------------------------------------------------------------------
 
 TEST(Cursors, TheLibraryHasCursors101To109WithTheirHotSpots) {
