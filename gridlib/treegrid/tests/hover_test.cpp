@@ -6,7 +6,9 @@
 
 #include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/tests/TreeGridTestSupport.h"
+#include "platform/container/Dispatch.h"
 #include "platform/container/Resources.h"
+#include "platform/user/DragDrop.h"
 
 namespace tavorin::testing {
 namespace {
@@ -259,6 +261,69 @@ TEST_F(Wheel, AScrollRemovesTheTipAndTheNextRestShowsOneAgain) {
     EXPECT_EQ(grid->ToolTipsWindow(), nullptr);
     grid->HookMouseHover(0, 0, static_cast<float>(CellMiddle(2, 1).x), static_cast<float>(CellMiddle(2, 1).y));
     EXPECT_TRUE(grid->ToolTipShowing());
+}
+
+// --- deactivation, input method, drop mode and the members by name ---------------------------------
+
+TEST_F(Pointer, DeactivationCommitsAnOpenEditorWithoutARedrawAndRedrawsWithoutOne) {
+    const int64_t start = grid->InputRedraws();
+    grid->HookDeactivate();
+    EXPECT_EQ(grid->InputRedraws() - start, 1);
+    main->SetSubItem_EditType(1, 1, xEditText);
+    ASSERT_TRUE(grid->StartEditEx(main, 1, 1, u"7", false, false, 0));
+    ASSERT_GT(grid->EdittingKind(), 0);
+    grid->HookDeactivate();
+    EXPECT_EQ(grid->EdittingKind(), 0);
+    EXPECT_EQ(main->SubItem_Text(1, 1), u"7");
+    EXPECT_EQ(grid->InputRedraws() - start, 1);
+}
+
+TEST_F(Pointer, AnInputMethodStartPutsASpaceInTheCompositionAndKeepsTheKey) {
+    user::SetImeOpen(true);
+    grid->HookImeStartComposition('q');
+    user::SetImeOpen(false);
+    EXPECT_EQ(user::LastCompositionString(), " ");
+    EXPECT_EQ(ImeStartKey, 'q');
+    ImeStartKey = 0;
+}
+
+TEST_F(Pointer, TheDropModeRegistersTheControlAsADropTargetOrNot) {
+    class None : public user::DropTarget {
+        DWORD DragEnter(const user::DragData&, DWORD, POINT, DWORD) override { return 0; }
+        DWORD DragOver(DWORD, POINT, DWORD) override { return 0; }
+        void DragLeave() override {}
+        DWORD Drop(const user::DragData&, DWORD, POINT, DWORD) override { return 0; }
+    };
+    grid->SetOLEDropMode(1);
+    EXPECT_EQ(grid->OLEDropMode(), 1);
+    EXPECT_FALSE(user::RegisterDragDrop(grid->hWnd(), std::make_shared<None>())) << "the grid takes the drops";
+    grid->SetOLEDropMode(0);
+    EXPECT_TRUE(user::RegisterDragDrop(grid->hWnd(), std::make_shared<None>()));
+    user::RevokeDragDrop(grid->hWnd());
+}
+
+TEST_F(Pointer, TheHitTestAndTheTipsAreReachedByName) {
+    std::vector<container::Variant> args{container::Variant(int32_t{2250}), container::Variant(int32_t{400}),
+                                         container::Variant(int32_t{0}), container::Variant(int32_t{0}),
+                                         container::Variant(int32_t{0}), container::Variant(int32_t{0})};
+    const container::DispatchTable* table = grid->Members();
+    table->Invoke(*grid, table->IdOfName(u"hitTest"), container::VbMethod, args);
+    int32_t key = 0, node = 0, col = 0, standing = 0;
+    grid->hitTest(2250, 400, key, node, col, standing);
+    EXPECT_EQ(args[3].ToLong(), node);
+    EXPECT_EQ(args[4].ToLong(), col);
+    EXPECT_EQ(args[5].ToLong(), standing);
+    std::vector<container::Variant> tip{
+        container::Variant(int32_t{0}), container::Variant(int32_t{0}), container::Variant(int32_t{5}),
+        container::Variant(int32_t{5}), container::Variant(int32_t{10}), container::Variant(int32_t{10}),
+        container::Variant(Str()), container::Variant(Str(u"by name")), container::Variant(Str()),
+        container::Variant(int32_t{0}), container::Variant(false), container::Variant(int32_t{0}),
+        container::Variant(false), container::Variant(false), container::Variant(true)};
+    table->Invoke(*grid, table->IdOfName(u"ShowTextToolTips"), container::VbMethod, tip);
+    ASSERT_NE(grid->ToolTipsWindow(), nullptr);
+    EXPECT_EQ(grid->ToolTipsWindow()->Description(), u"by name");
+    container::CallByName(*grid, u"DestroyToolTipsWindow", container::VbMethod);
+    EXPECT_FALSE(grid->ToolTipShowing());
 }
 
 // --- the library's cursors -------------------------------------------------------------------------------
