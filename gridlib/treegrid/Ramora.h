@@ -863,8 +863,6 @@ public:
     // Whether the wheel goes to this nested region: the point (client pixels)
     // lies in it and it shows inside the main region's data area.
     bool IsOverVisibleSubNodesRegion(SuperNodes& nodes, int32_t x, int32_t y);
-    // The placement rule on one axis: position p of a tip of size d on a screen of size s.
-    static int32_t PlaceToolTipOnAxis(int32_t p, int32_t d, int32_t s);
 
     // --- hover pass, hover triggers and wheel ---------------------------------------------------
     // The mouse move without a drag: pointer shapes, hover states, MouseMove.

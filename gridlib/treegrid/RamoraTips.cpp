@@ -46,17 +46,6 @@ const Str InvalidLabel = u"错误的计算式: ";
 
 } // namespace
 
-int32_t Ramora::PlaceToolTipOnAxis(int32_t p, int32_t d, int32_t s) {
-    if (p + d + 12 <= s)
-        return p + 12;
-    p -= d;
-    if (p < 0)
-        p = s - d;
-    if (p < 0)
-        p = 0;
-    return p;
-}
-
 void Ramora::ShowToolTips(int32_t BorderLeftByPixels, int32_t BorderTopByPixels, int32_t BorderRightByPixels,
                           int32_t BorderBottomByPixels, int32_t XByPixels, int32_t YByPixels,
                           xToolTipsStyleConstants ToolTipStyle, const Str& ToolTipTitle, const Str& ToolTipText,

@@ -16,7 +16,7 @@ class TipPlacement : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(TipPlacement, FollowsTheRule) {
     const PlaceCase& c = GetParam();
-    EXPECT_EQ(Ramora::PlaceToolTipOnAxis(c.p, c.d, c.s), c.placed);
+    EXPECT_EQ(PlaceToolTipOnAxis(c.p, c.d, c.s), c.placed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Axis, TipPlacement,
