@@ -237,7 +237,7 @@ void Ramora::SetMaximizedToParent(bool value) {
     ApplyWindowRegion();
     // The frame's width changes: the bars move with it, leaving no strip of rows beside them.
     RecalcMainScrollBarLayout();
-    PropertyChanged(u"MaximizedToParent");
+    // No change is reported to the container: the setter also runs on every resize.
 }
 
 void Ramora::ApplyWindowRegion() {

@@ -70,6 +70,10 @@ struct RowCase {
     int32_t key, node, standing, header; // 99: left as passed
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.name << " (y " << c.y << ")";
+}
+
 class HitTestRows : public HitTest, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(HitTestRows, AnswersTheRowCodes) {

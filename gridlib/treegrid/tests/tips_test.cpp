@@ -135,6 +135,10 @@ struct FormulaCase {
     std::u16string tip;
 };
 
+void PrintTo(const FormulaCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FormulaTips : public Tips, public ::testing::WithParamInterface<FormulaCase> {};
 
 TEST_P(FormulaTips, DescribeTheFormula) {
