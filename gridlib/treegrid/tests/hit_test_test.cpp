@@ -193,6 +193,26 @@ TEST_F(HitTest, OverlappingBottomCellsGoToTheLowerIndex) {
     EXPECT_EQ(grid->GetBottomCellIndexByXY(*nested, 2200, 2100), 0);
 }
 
+TEST_F(HitTest, TheBottomEdgeOfANestedRegionSizesItOnlyWhenItMayBeResized) {
+    // The region's bottom edge B = 1080 + 810 + 1 pixel lies in its border row (standing 7).
+    nested->SetLeft(600);
+    nested->SetTop(1080);
+    nested->SetWidth(1800);
+    nested->SetHeight(810);
+    int moves = 0;
+    grid->Events().MouseMove = [&](SuperNodes*, int16_t&, int16_t&, float&, float&, int32_t, int32_t) { ++moves; };
+    ASSERT_EQ(At(1200, 1920).node, -5);
+    grid->HoverPass(0, 0, 1200, 1920);
+    EXPECT_EQ(grid->MousePointer(), container::vbSizeNS);
+    EXPECT_EQ(moves, 0);
+    grid->HoverPass(0, 0, 2300, 1920);
+    EXPECT_EQ(grid->MousePointer(), container::vbSizeNWSE) << "within 9 pixels of the right end";
+    grid->SetCanResizeSubNodes(false);
+    grid->HoverPass(0, 0, 1200, 1920);
+    EXPECT_EQ(grid->MousePointer(), container::vbDefault);
+    EXPECT_EQ(moves, 1);
+}
+
 // --- element numbers of cut-off remark elements -------------------------------------------------------
 
 class ElementNumbers : public PaintedGrid {

@@ -198,6 +198,50 @@ TEST_F(Hover, ATipStaysInItsBorderRectAndGoesWhenThePointerLeavesIt) {
     EXPECT_FALSE(grid->ToolTipShowing());
 }
 
+// Two remark elements recorded in cell (1, 1) as a painter leaves them: the
+// second one's third field "0" asks for no hover event.
+class CellRemarks : public Hover {
+protected:
+    void SetUp() override {
+        Hover::SetUp();
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        grid->Geometry().GetSubItemRect(*main, 1, 1, x1, y1, x2, y2);
+        first = POINT{x1 + 50, y1 + 5};
+        second = POINT{x1 + 75, y1 + 5};
+        main->SetSubItem_FormattedRemarksText(1, 1, u"a^fa|b^fb^0");
+        main->SetSubItem_FormattedRemarksRects(
+            1, 1,
+            base::CStr(int64_t{x1 + 40}) + u"," + base::CStr(int64_t{y1}) + u"," + base::CStr(int64_t{x1 + 60}) +
+                u"," + base::CStr(int64_t{y2}) + u",1|" + base::CStr(int64_t{x1 + 70}) + u"," +
+                base::CStr(int64_t{y1}) + u"," + base::CStr(int64_t{x1 + 90}) + u"," + base::CStr(int64_t{y2}) +
+                u",2");
+        grid->Events().MouseHoverOnSubitemRemarksRegion = [this](SuperNodes*, int16_t&, int16_t&, int32_t node,
+                                                                 Str, int32_t col, Str remark, Str flag) {
+            events.push_back(remark + u"/" + flag + u"/" + base::CStr(int64_t{node}) + base::CStr(int64_t{col}));
+        };
+    }
+    POINT first{}, second{};
+    std::vector<Str> events;
+};
+
+TEST_F(CellRemarks, AHoverOnAnElementRaisesItsEventUnlessItsThirdFieldIsZero) {
+    Rest(first);
+    Rest(second);
+    EXPECT_EQ(events, (std::vector<Str>{u"a/fa/11"}));
+    EXPECT_FALSE(grid->ToolTipShowing()) << "the control shows no tip for cell remarks";
+}
+
+TEST_F(CellRemarks, LeavingAHoveredElementWhileATipShowsClearsItWithoutARedraw) {
+    MoveTo(first);
+    ASSERT_EQ(grid->HotSubItemRemark().State, 1);
+    ASSERT_EQ(grid->HotSubItemRemark().Element, 1);
+    grid->ShowTextToolTips(0, 0, 1, 1, 5, 5, u"", u"tip", u"", 0, false, 0, false, false, true);
+    const int64_t before = grid->InputRedraws();
+    MoveTo(CellMiddle(3, 2));
+    EXPECT_EQ(grid->HotSubItemRemark().State, 0);
+    EXPECT_EQ(grid->InputRedraws(), before);
+}
+
 // --- the wheel -----------------------------------------------------------------------------------------
 
 class Wheel : public Pointer {
