@@ -123,7 +123,8 @@ void Ramora::HitTestRegionRow(int32_t x, int32_t y, int32_t& key, int32_t& node,
     const int32_t H = store->AllHeaderRowsHeight();
     if (0 <= c && c <= H) {
         node = OnHeader;
-        headerRow = Floor(c / headerRowHeight_) + 1;
+        // A header row height of 0 or less (the host may set one) leaves every point on the first.
+        headerRow = headerRowHeight_ > 0 ? Floor(c / headerRowHeight_) + 1 : 1;
         return;
     }
     if (-rowHeight_ <= c && c < 0) {

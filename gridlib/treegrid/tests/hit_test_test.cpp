@@ -168,6 +168,14 @@ TEST_F(HitTest, TheBottomAndRightRegionsLeaveTheColumnAsPassed) {
     EXPECT_FALSE(h.bottom);
 }
 
+TEST_F(HitTest, AHeaderRowHeightOfZeroPutsTheHeaderOnItsFirstRow) {
+    grid->SetHeaderRowHeight(0);
+    main->SetAllHeaderRowsHeight(270);
+    const Hit h = At(2250, 200);
+    EXPECT_EQ(h.node, -1);
+    EXPECT_EQ(h.header, 1);
+}
+
 TEST_F(HitTest, TheClampedRowLookupStaysWithinTheStandingRows) {
     EXPECT_EQ(grid->GetStandingIndexByY(*main, -500), 1);
     EXPECT_EQ(grid->GetStandingIndexByY(*main, 271), 1);
