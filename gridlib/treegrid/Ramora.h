@@ -24,7 +24,8 @@
 // settings, row heights and sizes; main scroll bars and the tab-strip style;
 // layout, margins and geometry; selection and nested regions; repaint and
 // activation; painting; library-internal operations; the node stores'
-// control link; container events.
+// control link; container events; mouse input (hit test, drag figures,
+// cursors, tips, hover, wheel, auto-repeat).
 #pragma once
 
 #include <cstdint>
