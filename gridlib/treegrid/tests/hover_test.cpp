@@ -198,6 +198,49 @@ TEST_F(Hover, ATipStaysInItsBorderRectAndGoesWhenThePointerLeavesIt) {
     EXPECT_FALSE(grid->ToolTipShowing());
 }
 
+TEST_F(Hover, ANodesCutOffTextShowsWholeAndItsTipTextWins) {
+    main->SetNode_Text(1, u"a node text much too long for its tree column");
+    main->SetNode_PostNote(1, u"!");
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    grid->Geometry().GetNodeTextBoxRect(*main, 1, x1, y1, x2, y2);
+    const POINT p{x1 + 20, (y1 + y2) / 2};
+    Rest(p);
+    ASSERT_NE(grid->ToolTipsWindow(), nullptr);
+    EXPECT_EQ(grid->ToolTipsWindow()->Description(), u"a node text much too long for its tree column!");
+    grid->DestroyToolTipsWindow();
+    main->SetNode_TipText(1, u"own tip");
+    Rest(p);
+    ASSERT_NE(grid->ToolTipsWindow(), nullptr);
+    EXPECT_EQ(grid->ToolTipsWindow()->Description(), u"own tip");
+    grid->DestroyToolTipsWindow();
+    grid->SetAutoShowOverflowedTextToolTip(false);
+    main->SetNode_TipText(1, u"");
+    Rest(p);
+    EXPECT_FALSE(grid->ToolTipShowing()) << "no overflow tips when they are off";
+}
+
+TEST_F(Hover, ANodeRemarkShowsTheDescriptionItsHandlerGives) {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    grid->Geometry().GetNodeTextBoxRect(*main, 2, x1, y1, x2, y2);
+    main->SetNode_FormattedRemarksText(2, u"note^1^flag");
+    main->SetNode_FormattedRemarksRects(2, base::CStr(int64_t{x1 + 40}) + u"," + base::CStr(int64_t{y1}) + u"," +
+                                               base::CStr(int64_t{x1 + 60}) + u"," + base::CStr(int64_t{y2}) +
+                                               u",1");
+    Str seen;
+    grid->Events().MouseHoveringOnNodeRemarksRegion = [&](SuperNodes*, std::shared_ptr<SuperNode> node, Str remark,
+                                                          int16_t arrow, Str flag, Str& description) {
+        seen = remark + u"/" + base::CStr(int64_t{arrow}) + u"/" + flag + u"/" + base::CStr(int64_t{node->Index()});
+        description = u"what the note means";
+    };
+    Rest(POINT{x1 + 50, (y1 + y2) / 2});
+    EXPECT_EQ(seen, u"note/1/flag/2");
+    ASSERT_NE(grid->ToolTipsWindow(), nullptr);
+    EXPECT_EQ(grid->ToolTipsWindow()->Description(), u"what the note means");
+    EXPECT_EQ(grid->ToolTipBorderRect().left, x1 + 40);
+    EXPECT_EQ(grid->ToolTipBorderRect().right, x1 + 60);
+    EXPECT_EQ(grid->ToolTipBorderRect().top, y1);
+}
+
 // Two remark elements recorded in cell (1, 1) as a painter leaves them: the
 // second one's third field "0" asks for no hover event.
 class CellRemarks : public Hover {
