@@ -29,6 +29,10 @@
 // events into the session, which stores and recomputes) against the same
 // session's paste with a grid that calls the session's cell events directly
 // for the same cells; the ratio must stay at or below 1.5.
+// The sixth pair times the pointer over the grid: the hit test and the hover
+// pass of a mouse move (pointer shapes, hover states, MouseMove) at 16 points
+// of the grid scrolled to 16 places, 100,000 rows against 100; the ratio must
+// stay at or below 1.1.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -200,6 +204,20 @@ struct EditedGrid {
         benchmark::DoNotOptimize(s.ScrollY());
     }
 
+    // The hit test and the hover pass at the window's row 5 .. 20, across the columns, at place `place` of 16.
+    void PointerAt(int32_t place) {
+        SuperNodes& s = *grid->MainNodes();
+        s.SetScrollY(place * std::max(s.GetStandingRowsCount() - 40, 1) / 16);
+        const float x = static_cast<float>(450 + place * 600);
+        const float y = static_cast<float>(s.Top() + s.AllHeaderRowsHeight() + (5 + place) * 270 + 135);
+        int32_t key = 0, node = 0, col = 0, standing = 0, header = 0;
+        bool bottom = false;
+        grid->GetNodesPara(static_cast<int32_t>(x), static_cast<int32_t>(y), key, node, col, standing, bottom,
+                           header);
+        grid->HoverPass(0, 0, x, y);
+        benchmark::DoNotOptimize(node + col + standing);
+    }
+
     display::Headless& headless;
     std::shared_ptr<container::Form> form = std::make_shared<container::Form>();
     Ramora* grid = nullptr;
@@ -366,5 +384,9 @@ void BM_PasteThroughSessionPair(benchmark::State& state) {
     headless.Pump();
 }
 BENCHMARK(BM_PasteThroughSessionPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+void BM_PointerHitTestAndHoverPair(benchmark::State& state) {
+    RunAt16Places(state, &EditedGrid::PointerAt);
+}
+BENCHMARK(BM_PointerHitTestAndHoverPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 } // namespace

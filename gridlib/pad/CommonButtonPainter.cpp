@@ -360,23 +360,4 @@ void DrawDesignFrame(HDC dc, const RECT& rc) {
                                             {L + 1, B - 3, L + 1, T + 1}});
 }
 
-void SetLibraryCursor(container::UserControl& control, int32_t id) {
-    try {
-        control.SetMouseIcon(container::LoadResPicture(LibraryResourceModule, id, container::vbResCursor));
-        control.SetMousePointer(container::vbCustom);
-    } catch (...) {
-        control.SetMouseIcon(nullptr);
-        control.SetMousePointer(container::vbDefault);
-    }
-}
-
-bool PointerOnTip(const std::shared_ptr<SuperToolTips>& tip) {
-    if (!tip || !tip->hWnd())
-        return false;
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    ScreenToClient(tip->hWnd(), &cursor);
-    return cursor.x >= 0 && cursor.x <= tip->Width() && cursor.y >= 0 && cursor.y <= tip->Height();
-}
-
 } // namespace tavorin

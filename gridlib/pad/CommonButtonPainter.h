@@ -13,6 +13,7 @@
 #include "gridlib/pad/CommonButtons.h"
 #include "gridlib/services/SuperToolTips.h"
 #include "platform/base/ScreenUnits.h"
+#include "gridlib/services/mdlFunction.h"
 #include "platform/container/UserControl.h"
 #include "platform/gdi/Gdi.h"
 
@@ -43,12 +44,5 @@ void DrawButtonCaptionText(HDC dc, std::u16string_view text, RECT rect);
 // and an inner ring in the border colour, without their corner pixels; the
 // inner ring's corners in a light grey.
 void DrawDesignFrame(HDC dc, const RECT& rc);
-
-// The library's cursor resource `id` as the control's pointer; the default
-// pointer when it cannot be loaded.
-void SetLibraryCursor(container::UserControl& control, int32_t id);
-
-// Whether the mouse pointer now lies on the tip's window.
-bool PointerOnTip(const std::shared_ptr<SuperToolTips>& tip);
 
 } // namespace tavorin

@@ -269,19 +269,8 @@ void UltoPad::ShowToolTip(const RECT& anchor, int32_t x, int32_t y, std::u16stri
     tip->SetBigFontMode(bigFont);
     tip->SetGeneralTextColor(mdlThemeColor::GlobalForeColor);
     tip->CalcWindowSize();
-    auto place = [](int32_t pos, int32_t size, int32_t screen) {
-        if (screen < pos + size + 12) {
-            pos -= size;
-            if (pos < 0)
-                pos = screen - size;
-            if (pos < 0)
-                pos = 0;
-            return pos;
-        }
-        return pos + 12;
-    };
-    const int32_t sx = place(at.x, tip->Width(), GetSystemMetrics(SM_CXSCREEN));
-    const int32_t sy = place(at.y, tip->Height(), GetSystemMetrics(SM_CYSCREEN));
+    const int32_t sx = PlaceToolTipOnAxis(at.x, tip->Width(), GetSystemMetrics(SM_CXSCREEN));
+    const int32_t sy = PlaceToolTipOnAxis(at.y, tip->Height(), GetSystemMetrics(SM_CYSCREEN));
     currentToolTip_ = tip;
     tip->Move(sx, sy);
 }

@@ -595,17 +595,9 @@ void UltoTab::ShowTip(float X, float Y, std::u16string_view text) {
     tip->CalcWindowSize();
     POINT at{base::CLng(X), base::CLng(Y)};
     ClientToScreen(hWnd(), &at);
-    auto place = [](int32_t pos, int32_t size, int32_t screen) {
-        if (pos + size + 12 <= screen)
-            return pos + 12;
-        pos -= size;
-        if (pos < 0)
-            pos = screen - size;
-        return std::max(pos, 0);
-    };
     tip_ = tip;
-    tip->Move(place(at.x, tip->Width(), GetSystemMetrics(SM_CXSCREEN)),
-              place(at.y, tip->Height(), GetSystemMetrics(SM_CYSCREEN)));
+    tip->Move(PlaceToolTipOnAxis(at.x, tip->Width(), GetSystemMetrics(SM_CXSCREEN)),
+              PlaceToolTipOnAxis(at.y, tip->Height(), GetSystemMetrics(SM_CYSCREEN)));
 }
 
 void UltoTab::RemoveTip() {

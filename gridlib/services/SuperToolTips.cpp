@@ -791,4 +791,22 @@ void SuperToolTips::DrawMe() {
     }
 }
 
+int32_t PlaceToolTipOnAxis(int32_t p, int32_t d, int32_t s) {
+    if (p + d + 12 <= s)
+        return p + 12;
+    p -= d;
+    if (p < 0)
+        p = s - d;
+    return std::max(p, 0);
+}
+
+bool PointerOnTip(const std::shared_ptr<SuperToolTips>& tip) {
+    if (!tip || !tip->hWnd())
+        return false;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScreenToClient(tip->hWnd(), &cursor);
+    return cursor.x >= 0 && cursor.x <= tip->Width() && cursor.y >= 0 && cursor.y <= tip->Height();
+}
+
 } // namespace tavorin

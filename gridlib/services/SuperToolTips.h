@@ -255,4 +255,14 @@ private:
     std::vector<SuperRange> ranges_;
 };
 
+// Where a tip of size d goes on a screen of size s for an anchor at p, on one
+// axis: 12 pixels past the anchor when it fits so; otherwise ending at the
+// anchor, or when that leaves the screen ending at the screen's far edge, and
+// at 0 when the tip is larger than the screen.
+int32_t PlaceToolTipOnAxis(int32_t p, int32_t d, int32_t s);
+
+// Whether the mouse pointer now lies on the tip's window (its client
+// rectangle, edges included); False without a tip window.
+bool PointerOnTip(const std::shared_ptr<SuperToolTips>& tip);
+
 } // namespace tavorin

@@ -7,6 +7,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "platform/container/StdFont.h"
+#include "platform/container/UserControl.h"
 #include "platform/gdi/Fonts.h"
 
 namespace tavorin {
@@ -31,6 +32,16 @@ int32_t LightenColor(int32_t colour, int32_t amount) {
 
 int32_t ScaleColor(int32_t colour, int32_t amount) {
     return ChannelsOf(colour, [amount](int c) { return std::max(0, c - (255 - amount) * c / 255); });
+}
+
+void SetLibraryCursor(container::UserControl& control, int32_t id) {
+    try {
+        control.SetMouseIcon(container::LoadResPicture(LibraryResourceModule, id, container::vbResCursor));
+        control.SetMousePointer(container::vbCustom);
+    } catch (...) {
+        control.SetMouseIcon(nullptr);
+        control.SetMousePointer(container::vbDefault);
+    }
 }
 
 namespace mdlFunction {

@@ -20,6 +20,7 @@
 
 namespace container {
 class StdFont;
+class UserControl;
 }
 
 namespace tavorin {
@@ -38,6 +39,11 @@ int32_t ScaleColor(int32_t colour, int32_t amount);
 
 // The resources compiled into the grid library (platform/container/Resources.h).
 inline constexpr std::u16string_view LibraryResourceModule = u"Tavorin";
+
+// The library's cursor resource `id` (CURSOR/<id>.cur of the library's
+// resources) as the control's pointer (custom pointer 99); with no such
+// resource the default pointer and no icon.
+void SetLibraryCursor(container::UserControl& control, int32_t id);
 
 namespace mdlFunction {
 

@@ -24,7 +24,8 @@
 // settings, row heights and sizes; main scroll bars and the tab-strip style;
 // layout, margins and geometry; selection and nested regions; repaint and
 // activation; painting; library-internal operations; the node stores'
-// control link; container events.
+// control link; container events; mouse input (hit test, drag figures,
+// cursors, tips, hover, wheel, auto-repeat).
 #pragma once
 
 #include <cstdint>
@@ -837,6 +838,199 @@ private:
     int16_t bottomCellEditorKind_ = 0;
     int32_t findTextCalls_ = 0;
     int32_t findTextNextCol_ = 0;
+
+    // === mouse input: hit test, drag lines, cursors, tips, hover, wheel, auto-repeat ==============
+    // (RamoraHitTest.cpp, RamoraDragLines.cpp, RamoraCursors.cpp, RamoraTips.cpp,
+    // RamoraHover.cpp, RamoraAutoScroll.cpp.) Points are twips of the client
+    // area unless a name says pixels; the hook's events come in pixels.
+public:
+    // --- hit test: what lies under a point ----------------------------------------------------
+    // Region key, node index or row code, column code, standing index (of the
+    // region's own list; -8 none), whether the point is in the node's bottom
+    // area, and (only on a region's own header rows) the 1-based header row.
+    // The column is written only for the main and nested regions and the
+    // header row only on header rows: otherwise they keep the caller's values.
+    void GetNodesPara(int32_t XByTwips, int32_t YByTwips, int32_t& retNodesKeyIndex, int32_t& retNodeIndex,
+                      int32_t& retColIndex, int32_t& retStandingIndex, bool& retInNodeBottomArea,
+                      int32_t& retHeaderNodeIndex);
+    void hitTest(int32_t X, int32_t Y, int32_t& retNodesKeyIndex, int32_t& retNodeIndex, int32_t& retColIndex,
+                 int32_t& retStandingIndex);
+    // The region and row stage: key, node code, standing index; headerRow only on header rows.
+    void HitTestRegionRow(int32_t x, int32_t y, int32_t& key, int32_t& node, int32_t& standing,
+                          int32_t& headerRow);
+    int32_t GetColIndexByX(const SuperNodes& nodes, int32_t x) const;
+    // The standing row at y, clamped to 1 .. the standing rows count (used while dragging).
+    int32_t GetStandingIndexByY(const SuperNodes& nodes, int32_t y) const;
+    // The first bottom cell (1-based) holding the point, all edges included; 0 none.
+    int32_t GetBottomCellIndexByXY(const SuperNodes& nodes, int32_t x, int32_t y);
+    void GetBottomCellRectByTwips(const SuperNodes& subNodes, int32_t lCellIndex, int32_t& retX1,
+                                  int32_t& retY1, int32_t& retX2, int32_t& retY2);
+
+    // --- drag lines and selection operations ----------------------------------------------------
+    // Starts a column resize when x (twips) lies within 3 pixels of borderX
+    // (pixels), snapping x onto the border; the XOR line is drawn at once.
+    bool StartColResize(float& x, int32_t borderX, SuperNodes& nodes, int32_t keyIndex, int32_t colIndex,
+                        bool& started);
+    // The XOR figures of a drag, drawn in DraglineColor; drawn twice they are gone.
+    void DrawColResizeLine(HDC dc, int32_t x, int32_t top, int32_t bottom);
+    void DrawSubNodesDragFrame(SuperNodes& nodes, HDC dc, int32_t x, int32_t grab, int32_t& newCoordinate);
+    void DrawSubNodesResizeFrame(SuperNodes& nodes, HDC dc, int32_t mode, int32_t x0, int32_t x, int32_t y0,
+                                 int32_t y, int32_t& newWidth, int32_t& newRowsCount);
+    void OffsetMultiSelectedArea(int32_t lOffset);
+    // Drops the block, the selected node and the simplified sub-nodes; True
+    // when a node was selected.
+    bool CancelNodeSelectedStatus();
+    bool ColResizing() const { return colResizing_; }
+    void SetColResizing(bool value) { colResizing_ = value; }
+    int32_t ColResizeLineX() const { return colResizeLineX_; }
+    void SetColResizeLineX(int32_t value) { colResizeLineX_ = value; }
+    int32_t ColResizeStartX() const { return colResizeStartX_; }
+    int32_t ColResizeColIndex() const { return colResizeColIndex_; }
+
+    // --- cursors and OLE drag ---------------------------------------------------------------------
+    // The library's cursor resource `number` (101 .. 109) as the control's
+    // pointer; the default pointer without an icon when there is none.
+    void SetResourceCursor(int32_t number);
+    // A drag from the control through the platform's drag and drop, raising
+    // OLEStartDrag, OLEGiveFeedback and OLECompleteDrag.
+    void OLEDrag();
+    // 0 takes no drops, 1 (manual) raises OLEDragOver and OLEDragDrop.
+    void SetOLEDropMode(int16_t iMode);
+    int16_t OLEDropMode() const { return oleDropMode_; }
+
+    // --- tool tips ---------------------------------------------------------------------------------------
+    // Pixels of the control's client area; XByPixels = YByPixels = -1 anchors at the cursor.
+    void ShowToolTips(int32_t BorderLeftByPixels, int32_t BorderTopByPixels, int32_t BorderRightByPixels,
+                      int32_t BorderBottomByPixels, int32_t XByPixels, int32_t YByPixels,
+                      xToolTipsStyleConstants ToolTipStyle, const Str& ToolTipTitle, const Str& ToolTipText,
+                      const Str& ToolTipResult, container::Variant vToolTipFlag, int32_t lToolTipsMaxWidth,
+                      bool BigFontMode, int32_t TipGeneralTextColor, bool ShowXYCoordinateAsRightDownCorner,
+                      bool AlwaysUseOldCreatedWindow, bool ResultTextBold);
+    void ShowTextToolTips(int32_t BorderLeftByPixels, int32_t BorderTopByPixels, int32_t BorderRightByPixels,
+                          int32_t BorderBottomByPixels, int32_t XByPixels, int32_t YByPixels,
+                          const Str& ToolTipTitle, const Str& ToolTipText, const Str& ToolTipResult,
+                          int32_t lToolTipsMaxWidth, bool BigFontMode, int32_t TipGeneralTextColor,
+                          bool ShowXYCoordinateAsRightDownCorner, bool AlwaysUseOldCreatedWindow,
+                          bool ResultTextBold);
+    void ShowTableToolTips(int32_t BorderLeftByPixels, int32_t BorderTopByPixels, int32_t BorderRightByPixels,
+                           int32_t BorderBottomByPixels, int32_t XByPixels, int32_t YByPixels,
+                           const Str& ToolTipTitle, const Str& ToolTipResult, container::Variant vToolTipFlag,
+                           bool ShowXYCoordinateAsRightDownCorner, bool AlwaysUseOldCreatedWindow);
+    void ShowSuperCellsToolTips(int32_t BorderLeftByPixels, int32_t BorderTopByPixels,
+                                int32_t BorderRightByPixels, int32_t BorderBottomByPixels, int32_t XByPixels,
+                                int32_t YByPixels, const Str& ToolTipTitle, const Str& ToolTipResult,
+                                container::Variant vToolTipFlag, bool ShowXYCoordinateAsRightDownCorner,
+                                bool AlwaysUseOldCreatedWindow);
+    // Safe without a tip.
+    void DestroyToolTipsWindow();
+    bool ToolTipShowing() const { return toolTipShowing_; }
+    RECT ToolTipBorderRect() const { return toolTipBorderRect_; }
+    // A table tip from text: lines by CR LF (the first the header), cells by TAB.
+    void ShowTableToolTipsFromText(int32_t BorderLeftByPixels, int32_t BorderTopByPixels,
+                                   int32_t BorderRightByPixels, int32_t BorderBottomByPixels, int32_t XByPixels,
+                                   int32_t YByPixels, const Str& ToolTipTitle, const Str& TableText,
+                                   const Str& ToolTipResult, int32_t lToolTipsMaxWidth, bool BigFontMode,
+                                   int32_t TipGeneralTextColor);
+    // The tip of cell (node, col): its formula described, or its display text
+    // when that is cut off; False when no tip is due.
+    bool BuildFormulaToolTipText(SuperNodes& nodes, int32_t lNodeIndex, int32_t lColIndex, Str& text);
+    // The overflow tests: the text as painted does not fit its box.
+    bool IsNodeTextOverflowed(SuperNodes& nodes, int32_t lNodeIndex);
+    void MeasureNodeText(SuperNodes& nodes, int32_t lNodeIndex, int32_t& left, int32_t& right);
+    bool IsBottomDescriptionOverflowed(SuperNodes& nodes, Str& text);
+    bool IsBottomCellTextOverflowed(SuperNodes& nodes, int32_t lCellIndex, Str& text);
+    // Whether the wheel goes to this nested region: the point (client pixels)
+    // lies in it and it shows inside the main region's data area.
+    bool IsOverVisibleSubNodesRegion(SuperNodes& nodes, int32_t x, int32_t y);
+
+    // --- hover pass, hover triggers and wheel ---------------------------------------------------
+    // The mouse move without a drag: pointer shapes, hover states, MouseMove.
+    void HoverPass(int16_t Button, int16_t Shift, float X, float Y);
+    // The hook's reports (client pixels).
+    void HookMouseEnter();
+    void HookMouseLeave();
+    void HookMouseMove(float X, float Y);
+    void HookMouseHover(int16_t Button, int16_t Shift, float X, float Y);
+    void HookMouseWheel(int32_t WheelLines);
+    void HookDeactivate();
+    void HookImeStartComposition(int16_t KeyCode);
+    bool MouseOutside() const { return paint_.MouseOutside; }
+    int32_t HotScrollBarKeyIndex() const { return hotScrollBarNodesKeyIndex_; }
+    int32_t HotVertBarPart() const { return hotScrollBarPart_; }
+    int32_t HotHorzBarPart() const { return hotHorzBarPart_; }
+    int32_t HighlightKeyIndex() const { return paint_.HoverNodesKeyIndex; }
+    int32_t HighlightNodeIndex() const { return paint_.HoverNodeIndex; }
+    const NodeRemarkHover& HotNodeRemark() const { return paint_.NodeRemark; }
+    const CellRemarkHover& HotSubItemRemark() const { return paint_.CellRemark; }
+    bool HotNodeRemarkIsBottomElement() const { return paint_.BottomLink.Hover; }
+    Str HotBottomElementEntry() const { return paint_.BottomLink.RemarkFlag; }
+    int32_t HotBottomCellKeyIndex() const { return paint_.EdittingBottomNodesKeyIndex; }
+    int32_t HotBottomCellIndex() const { return paint_.EdittingBottomCellIndex; }
+    bool BottomCellPressed() const { return paint_.BottomCellPressed; }
+    void SetBottomCellPressed(bool value) { paint_.BottomCellPressed = value; }
+    int32_t HotTreeTitleArrowKeyIndex() const { return treeTitleDropDownHotKeyIndex_; }
+    int32_t PressedTreeTitleArrowKeyIndex() const { return treeTitleDropDownDownKeyIndex_; }
+    void SetPressedTreeTitleArrowKeyIndex(int32_t value) { treeTitleDropDownDownKeyIndex_ = value; }
+    // How many master redraws the hover and wheel handling asked for (a count for tests and benches).
+    int64_t InputRedraws() const { return inputRedraws_; }
+
+    // --- auto-repeat of a region's own scroll bar held pressed -------------------------------------
+    // Mouse down on an arrow or the track of `region`'s bar: `part` is the
+    // bar's ScrollBarHitPart (2, 3 arrows, 4, 5 track), the point in twips.
+    // Arrows step at once and then every 100 ms, the track every 30 ms.
+    void StartAutoRepeat(SuperNodes& region, bool vertical, int32_t part, float X, float Y);
+    // Mouse move while held: a track press follows the pointer.
+    void UpdateAutoRepeatLimit(float X, float Y);
+    // Mouse up: one step when none was made for this press, then stop. True
+    // when an auto-repeat was running (the release raises no MouseUp then).
+    bool EndAutoRepeat();
+    void StartAutoScrollTimer();
+    void StopAutoScrollTimer();
+    int16_t AutoRepeatCode() const { return autoRepeatCode_; }
+    int32_t AutoRepeatLimit() const { return autoRepeatLimit_; }
+    bool AutoRepeatStepped() const { return autoRepeatStepped_; }
+    UINT_PTR AutoRepeatTimerId() const { return autoRepeatTimerId_; }
+    SuperNodes* ScrollBarRegion() const { return scrollBarRegion_.Get(); }
+
+protected:
+    void UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float Y) override;
+
+private:
+    void ConnectHookEvents();
+    // One redraw asked for by the input handling.
+    void InputRedraw(bool recalcScrollLayout, bool keepScrollBarLayout);
+    // The hover pass's stages; True ends the pass without MouseMove.
+    bool HoverNestedRegion(SuperNodes& region, int32_t key, int32_t node, int32_t col, int16_t Button,
+                           float X, float Y);
+    bool HoverNodeRow(SuperNodes& region, int32_t key, int32_t node, int32_t col, int16_t Button, float X,
+                      float Y);
+    bool HoverHeader(SuperNodes& region, int32_t key, int32_t node, int32_t col, float X, float Y);
+    bool HoverScrollBar(SuperNodes* region, int32_t key, bool vertical, int16_t Button, float X, float Y);
+    void ClearNodeRemarkHover(bool redraw);
+    void ClearSubItemRemarkHover(bool redraw);
+    // The hover tips of a cell, a node text and a bottom area.
+    void HoverTips(int16_t Shift, float X, float Y);
+    // The region's horizontal clip of a tip rectangle (pixels).
+    void ClipToRegion(const SuperNodes& nodes, int32_t& left, int32_t& right) const;
+    // The width of a text in the measuring font (weight 400, upright, plain).
+    int32_t MeasureTipText(std::u16string_view text, UINT flags = 0, int32_t wrapWidth = 0);
+    // The limit of a track press from the pointer (pixels).
+    int32_t AutoRepeatLimitAt(SuperNodes& region, int32_t code, int32_t px, int32_t py) const;
+    // One step without the limit (the release before the first tick).
+    void FinalAutoScrollStep();
+
+    bool colResizing_ = false;
+    int32_t colResizeLineX_ = 0;
+    int32_t colResizeStartX_ = 0;
+    int32_t colResizeColIndex_ = 0;
+    int16_t oleDropMode_ = 0;
+    bool toolTipShowing_ = false;
+    RECT toolTipBorderRect_{};
+    int32_t hotVertBarColCode_ = RamoraNoIndex;
+    int32_t hotHorzBarRowCode_ = RamoraNoIndex;
+    int32_t hotHorzBarPart_ = RamoraNoHover;
+    int32_t autoRepeatInterval_ = 0;
+    int64_t inputRedraws_ = 0;
 };
 
 } // namespace tavorin

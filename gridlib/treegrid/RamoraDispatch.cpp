@@ -4,8 +4,7 @@
 // A member is bound here to the control's own member of the same name; its
 // arguments come as Variants, by-reference arguments are written back into
 // them. A member of the interface that this version of the control does not
-// carry out yet (the sheet tabs, the in-place editors, the mouse, keyboard,
-// drag, paste and tool-tip handling) is listed with its name and identifier
+// carry out yet (the keyboard, paste and node-moving handling) is listed with its name and identifier
 // and answers error 438 when called.
 #include <map>
 
@@ -467,6 +466,72 @@ void BindKeysClipboardAndMoves(Bindings& b) {
     })
 }
 
+// The mouse input's public members: the hit test, the selection operations,
+// OLE drag and drop and the tool tips.
+void BindInput(Bindings& b) {
+    BIND_CALL(hitTest, {
+        int32_t key = A(a, 2).ToLong(), node = A(a, 3).ToLong(), col = A(a, 4).ToLong(), standing = A(a, 5).ToLong();
+        G(o).hitTest(A(a, 0).ToLong(), A(a, 1).ToLong(), key, node, col, standing);
+        a[2] = key;
+        a[3] = node;
+        a[4] = col;
+        a[5] = standing;
+        return Variant();
+    })
+    BIND_CALL(GetNodesPara, {
+        int32_t key = A(a, 2).ToLong(), node = A(a, 3).ToLong(), col = A(a, 4).ToLong(), standing = A(a, 5).ToLong();
+        bool bottom = A(a, 6).ToBoolean();
+        int32_t header = A(a, 7).ToLong();
+        G(o).GetNodesPara(A(a, 0).ToLong(), A(a, 1).ToLong(), key, node, col, standing, bottom, header);
+        a[2] = key;
+        a[3] = node;
+        a[4] = col;
+        a[5] = standing;
+        a[6] = bottom;
+        a[7] = header;
+        return Variant();
+    })
+    BIND_CALL(GetBottomCellRectByTwips, {
+        SuperNodes& nodes = NodesArg(a, 0);
+        const int32_t cell = A(a, 1).ToLong();
+        return WithRect(a, 2, [&](int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
+            G(o).GetBottomCellRectByTwips(nodes, cell, x1, y1, x2, y2);
+        });
+    })
+    BIND_CALL(CancelNodeSelectedStatus, { return G(o).CancelNodeSelectedStatus(); })
+    BIND_ONE(OffsetMultiSelectedArea, ToLong)
+    BIND_DO(OLEDrag)
+    BIND_ONE(SetOLEDropMode, ToInteger)
+    BIND_CALL(ShowToolTips, {
+        G(o).ShowToolTips(A(a, 0).ToLong(), A(a, 1).ToLong(), A(a, 2).ToLong(), A(a, 3).ToLong(), A(a, 4).ToLong(),
+                          A(a, 5).ToLong(), static_cast<xToolTipsStyleConstants>(A(a, 6).ToLong()),
+                          A(a, 7).ToString(), A(a, 8).ToString(), A(a, 9).ToString(), A(a, 10),
+                          A(a, 11).ToLong(), A(a, 12).ToBoolean(), A(a, 13).ToLong(), A(a, 14).ToBoolean(),
+                          A(a, 15).ToBoolean(), A(a, 16).ToBoolean());
+        return Variant();
+    })
+    BIND_CALL(ShowTextToolTips, {
+        G(o).ShowTextToolTips(A(a, 0).ToLong(), A(a, 1).ToLong(), A(a, 2).ToLong(), A(a, 3).ToLong(),
+                              A(a, 4).ToLong(), A(a, 5).ToLong(), A(a, 6).ToString(), A(a, 7).ToString(),
+                              A(a, 8).ToString(), A(a, 9).ToLong(), A(a, 10).ToBoolean(), A(a, 11).ToLong(),
+                              A(a, 12).ToBoolean(), A(a, 13).ToBoolean(), A(a, 14).ToBoolean());
+        return Variant();
+    })
+    BIND_CALL(ShowTableToolTips, {
+        G(o).ShowTableToolTips(A(a, 0).ToLong(), A(a, 1).ToLong(), A(a, 2).ToLong(), A(a, 3).ToLong(),
+                               A(a, 4).ToLong(), A(a, 5).ToLong(), A(a, 6).ToString(), A(a, 7).ToString(), A(a, 8),
+                               A(a, 9).ToBoolean(), A(a, 10).ToBoolean());
+        return Variant();
+    })
+    BIND_CALL(ShowSuperCellsToolTips, {
+        G(o).ShowSuperCellsToolTips(A(a, 0).ToLong(), A(a, 1).ToLong(), A(a, 2).ToLong(), A(a, 3).ToLong(),
+                                    A(a, 4).ToLong(), A(a, 5).ToLong(), A(a, 6).ToString(), A(a, 7).ToString(),
+                                    A(a, 8), A(a, 9).ToBoolean(), A(a, 10).ToBoolean());
+        return Variant();
+    })
+    BIND_DO(DestroyToolTipsWindow)
+}
+
 Bindings MakeBindings() {
     Bindings b;
     BindState(b);
@@ -479,6 +544,7 @@ Bindings MakeBindings() {
     BindTabs(b);
     BindRegionMethods(b);
     BindKeysClipboardAndMoves(b);
+    BindInput(b);
     return b;
 }
 

@@ -97,10 +97,8 @@ void Ramora::PlaceCloseButton() {
 }
 
 void Ramora::CloseToolTip() {
-    if (toolTipsWindow_) {
-        toolTipsWindow_->Delete();
-        toolTipsWindow_.reset();
-    }
+    // The tip state goes with the window, or no later hover would show a tip.
+    DestroyToolTipsWindow();
 }
 
 void Ramora::HideEditor(container::Control& editor) {

@@ -79,6 +79,7 @@ void Ramora::StartRunTime(const container::PropertyBag& bag) {
     hook_ = cHookClass::Create();
     hook_->AttachMessages(*this, HWND{}, false);
     hook_->StartHook();
+    ConnectHookEvents();
 
     mainScrollBars_ = std::make_unique<SuperScrollBars>();
     SuperScrollBars& bars = *mainScrollBars_;
@@ -228,7 +229,7 @@ void Ramora::SetMaximizedToParent(bool value) {
     ApplyWindowRegion();
     // The frame's width changes: the bars move with it, leaving no strip of rows beside them.
     RecalcMainScrollBarLayout();
-    PropertyChanged(u"MaximizedToParent");
+    // No change is reported to the container: the setter also runs on every resize.
 }
 
 void Ramora::ApplyWindowRegion() {

@@ -44,6 +44,12 @@ std::u16string RectText(const RECT& r) {
            base::CStr(int64_t{r.right}) + u"," + base::CStr(int64_t{r.bottom});
 }
 
+// The rectangle with the element's own number, so that the hit tests name the
+// element the hover state names even when elements before it were cut off.
+std::u16string RectText(const RECT& r, std::size_t element) {
+    return RectText(r) + u"," + base::CStr(static_cast<int64_t>(element));
+}
+
 // Puts an item in front of a "|" list.
 void Prepend(std::u16string& list, std::u16string_view item) {
     list = list.empty() ? std::u16string(item) : std::u16string(item) + u"|" + list;
@@ -191,7 +197,7 @@ int32_t RamoraPainter::DrawRemarkElements(int32_t keyIndex, int32_t row, int32_t
                     scrollpaint::Line(dc_, e.left, e.bottom + 1, e.right, e.bottom + 1, colour);
             }
         }
-        Prepend(rects, RectText(e));
+        Prepend(rects, RectText(e, n + 1));
         r = flat ? e.left - 1 : e.left - 6;
         if (last)
             break;
@@ -256,7 +262,7 @@ int32_t RamoraPainter::DrawNodeRemarks(SuperNodes& nodes, int32_t node, int16_t 
         else if (lines)
             DrawSplitterVertLine(splitter, e.left - 1, e.top, e.bottom - 1);
         e.right += arrowRoom;
-        Prepend(rects, RectText(e));
+        Prepend(rects, RectText(e, n + 1));
         r = e.left - 1;
         lastRect = e;
         lastPopdn = popdn;

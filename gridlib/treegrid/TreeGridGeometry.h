@@ -176,7 +176,7 @@ public:
     bool IsInSubItemRemarksRegion(const SuperNodes& nodes, int32_t node, int32_t c, int32_t x,
                                   int32_t y) const;
     bool IsInNodesRemarksRegion(const SuperNodes& nodes, int32_t x, int32_t y) const;
-    // The 1-based element under the point (twips), 0 for none; left and right get its x range.
+    // The number of the element under the point (twips), 0 for none; left and right get its x range.
     int32_t HitTestNodeRemarks(const SuperNode& node, int32_t x, int32_t y, int32_t& left,
                                int32_t& right) const;
     int32_t HitTestSubItemRemarks(const SuperNodes& nodes, int32_t node, int32_t c, int32_t x, int32_t y,
@@ -224,9 +224,13 @@ private:
 int32_t FirstVisibleColInRange(const SuperNodes& nodes, int32_t a, int32_t b);
 int32_t LastVisibleColInRange(const SuperNodes& nodes, int32_t a, int32_t b);
 
-// Element rectangle lists: "x1,y1,x2,y2" entries joined by "|".
+// Element rectangle lists: "x1,y1,x2,y2[,n]" entries joined by "|". The
+// fifth number is the element's own number (1-based) in its owner's element
+// text, written by the painters because elements cut off at the left are not
+// recorded; an entry without it is numbered by its place in the list.
 struct ElementRect {
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int32_t Element = 0;
 };
 std::vector<ElementRect> ParseElementRects(std::u16string_view list);
 

@@ -46,14 +46,14 @@ bool InSpan(std::u16string_view text, std::u16string_view list, POINT p) {
     return PointInRect(span, p);
 }
 
-// The first entry that holds the point (inclusive), 1-based; 0 for none.
+// The number of the first entry that holds the point (inclusive); 0 for none.
 int32_t HitEntry(std::u16string_view list, POINT p, int32_t& left, int32_t& right) {
     std::vector<ElementRect> rects = ParseElementRects(list);
     for (std::size_t k = 0; k < rects.size(); ++k) {
         if (PointOnRect(rects[k], p)) {
             left = rects[k].x1;
             right = rects[k].x2;
-            return static_cast<int32_t>(k + 1);
+            return rects[k].Element;
         }
     }
     return 0;
@@ -98,6 +98,7 @@ std::vector<ElementRect> ParseElementRects(std::u16string_view list) {
             r.x2 = Number(n[2]);
         if (n.size() > 3)
             r.y2 = Number(n[3]);
+        r.Element = n.size() > 4 ? Number(n[4]) : static_cast<int32_t>(out.size() + 1);
         out.push_back(r);
     }
     return out;

@@ -4,11 +4,12 @@
 // icons. All of it is the project's own artwork, drawn here by code.
 //
 //   cmake --build build/test --target tavorin_make_images
-//   build/test/gridlib/services/tavorin_make_images gridlib/services/resources gridlib/pad/resources gridlib/report/resources
+//   build/test/gridlib/services/tavorin_make_images gridlib/services/resources gridlib/pad/resources
 //
-// The second folder, when given, receives the pad frame's images (PadImages.inc),
-// the third the report page control's cursors (ReportImages.inc).
-// writes <folder>/CUSTOM/<name>.ico|.jpg|.png and <folder>/ICON/<name>.ico.
+// Writes <folder>/CUSTOM/<name>.ico|.jpg|.png, <folder>/ICON/<name>.ico and
+// the cursors <folder>/CURSOR/<number>.cur (CursorImages.inc: the grid's and
+// the report page control's); the second folder, when given, receives the
+// pad frame's images (PadImages.inc).
 // Icons are written with one image: 24-bit colour with an AND mask, 8-bit with
 // a palette of the colours used, or 32-bit with straight alpha; the switches are
 // PNG with alpha, the progress bars JPEG.
@@ -417,7 +418,7 @@ Canvas Draw(std::u16string_view n) {
 
 // --- the files ------------------------------------------------------------------------------
 
-// An icon file of one image: 8, 24 or 32 bits a pixel with its AND mask
+// An icon file of one image: 1, 4, 8, 24 or 32 bits a pixel with its AND mask
 // (set where the pixel is transparent: alpha below 128, or 0 for 32 bits).
 std::vector<uint8_t> IconFile(const Canvas& c, int bpp) {
     int w = c.W(), h = c.H();
@@ -429,8 +430,8 @@ std::vector<uint8_t> IconFile(const Canvas& c, int bpp) {
                 return static_cast<uint8_t>(i);
             }
         }
-        if (palette.size() == 256) {
-            throw std::runtime_error("more than 256 colours in an 8-bit icon");
+        if (palette.size() == (std::size_t{1} << bpp)) {
+            throw std::runtime_error("too many colours for an indexed icon");
         }
         palette.push_back(p);
         return static_cast<uint8_t>(palette.size() - 1);
@@ -439,7 +440,8 @@ std::vector<uint8_t> IconFile(const Canvas& c, int bpp) {
     int maskStride = ((w + 31) / 32) * 4;
     std::vector<uint8_t> xorBits(static_cast<std::size_t>(stride * h)),
         andBits(static_cast<std::size_t>(maskStride * h));
-    if (bpp == 8) {
+    const bool indexed = bpp <= 8;
+    if (indexed) {
         indexOf(C(0, 0, 0)); // index 0 for the transparent pixels
     }
     for (int y = 0; y < h; ++y) {
@@ -451,8 +453,10 @@ std::vector<uint8_t> IconFile(const Canvas& c, int bpp) {
             if (transparent) {
                 mask[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
             }
-            if (bpp == 8) {
-                row[x] = transparent ? 0 : indexOf(p);
+            if (indexed) {
+                const int v = transparent ? 0 : indexOf(p);
+                const int perByte = 8 / bpp, shift = (perByte - 1 - x % perByte) * bpp;
+                row[x / perByte] |= static_cast<uint8_t>(v << shift);
             } else if (bpp == 24) {
                 if (!transparent) {
                     row[x * 3] = p.b, row[x * 3 + 1] = p.g, row[x * 3 + 2] = p.r;
@@ -472,10 +476,11 @@ std::vector<uint8_t> IconFile(const Canvas& c, int bpp) {
     Put32(image, static_cast<uint32_t>(xorBits.size() + andBits.size()));
     Put32(image, 0);
     Put32(image, 0);
-    Put32(image, bpp == 8 ? 256 : 0);
+    const std::size_t colours = indexed ? std::size_t{1} << bpp : 0;
+    Put32(image, static_cast<uint32_t>(colours));
     Put32(image, 0);
-    if (bpp == 8) {
-        palette.resize(256);
+    if (indexed) {
+        palette.resize(colours);
         for (Rgba p : palette) {
             image.insert(image.end(), {p.b, p.g, p.r, 0});
         }
@@ -489,7 +494,7 @@ std::vector<uint8_t> IconFile(const Canvas& c, int bpp) {
     Put16(file, 1); // one image
     file.push_back(static_cast<uint8_t>(w));
     file.push_back(static_cast<uint8_t>(h));
-    file.push_back(0); // 256 colours or more
+    file.push_back(static_cast<uint8_t>(colours < 256 ? colours : 0)); // 0: 256 colours or more
     file.push_back(0);
     Put16(file, 1);
     Put16(file, static_cast<uint32_t>(bpp));
@@ -512,14 +517,13 @@ std::vector<uint8_t> Encoded(const Canvas& c, ImageFormat format) {
 }
 
 #include "gridlib/services/resources/PadImages.inc"
-#include "gridlib/services/resources/ReportImages.inc"
+#include "gridlib/services/resources/CursorImages.inc"
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: %s <resources folder> [<pad resources folder> [<report resources folder>]]\n",
-                     argv[0]);
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s <resources folder> [<pad resources folder>]\n", argv[0]);
         return 2;
     }
     std::filesystem::path root = argv[1];
@@ -546,11 +550,9 @@ int main(int argc, char** argv) {
         for (std::u16string_view name : tavorin::mdlFileTypeIcon::FileTypeIconNames()) {
             Write(root / "ICON" / (base::Utf16ToUtf8(name) + ".ico"), IconFile(FileIcon(name), 32));
         }
-        if (argc >= 3) {
+        WriteCursors(root);
+        if (argc == 3) {
             WritePadImages(argv[2]);
-        }
-        if (argc == 4) {
-            WriteReportImages(argv[3]);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

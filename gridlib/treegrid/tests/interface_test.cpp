@@ -113,7 +113,7 @@ TEST_F(Interface, ByReferenceArgumentsOfMethodsAreWrittenBack) {
 
 TEST_F(Interface, AMemberThisVersionDoesNotCarryOutAnswersError438) {
     try {
-        container::CallByName(*grid, u"OLEDrag", container::VbMethod);
+        container::CallByName(*grid, u"GetSubNodeses", container::VbMethod);
         FAIL() << "no error";
     } catch (const base::ErrorInfo& e) {
         EXPECT_EQ(e.Number(), 438);

@@ -1,0 +1,124 @@
+// The pointer over a grid on a real desktop (Xvfb with the SDL backend): a
+// real pointer resting on a cut-off cell shows its text as a tip beside it,
+// the real wheel over a nested region scrolls that region, and elsewhere the
+// grid's rows. A screenshot with the tip shown is left beside the test
+// (treegrid_input_desktop.png), and one after the wheel scrolled the nested
+// region (treegrid_input_desktop_wheel.png).
+#include <chrono>
+#include "platform/base/Numbers.h"
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "gridlib/Tavorin.h"
+#include "gridlib/services/mdlThemeColor.h"
+#include "gridlib/treegrid/Ramora.h"
+#include "platform/container/Form.h"
+#include "testing/Desktop.h"
+
+namespace tavorin::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+POINT ScreenPoint(HWND h, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(h, &p);
+    return p;
+}
+
+TEST(TreeGridInputDesktop, ARestingPointerShowsTheCutOffTextAndTheWheelScrollsTheRegionUnderIt) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << "No desktop for the tree-grid input test: " << desk.Why();
+    mdlThemeColor::ThemeName.clear();
+    ASSERT_EQ(Library().DllRegisterServer(), S_OK);
+    auto form = std::make_shared<container::Form>();
+    form->SetCaption(u"Ferlan grid tips");
+    form->SetBorderStyle(container::vbFixedSingle);
+    form->Move(1500, 1500, 9000, 6000);
+    const container::PropertyBag empty;
+    auto& grid =
+        static_cast<Ramora&>(form->Controls().Add(u"RamoraLib.Ramora", u"grid", {300, 300, 8000, 4800}, &empty));
+    SuperNodes& main = *grid.MainNodes();
+    main.Initialize(40, 2);
+    main.SetCol(1, u"name", u"Material", 1500);
+    main.SetCol(2, u"price", u"Price", 1500);
+    main.SetTreeWidth(2400);
+    for (int32_t i = 1; i <= 40; ++i) {
+        main.Add(xRelationLast, 0, u"", u"Item " + base::CStr(int64_t{i}));
+        main.SetSubItem_Text(i, 2, u"10.00");
+    }
+    main.SetSubItem_Text(1, 1, u"Reinforcing steel bars HRB400, twelve millimetres");
+    main.RecalcColsLayout();
+    SuperNodes* nested = grid.AddSubNodes(3, 10, 1, 4);
+    ASSERT_NE(nested, nullptr);
+    nested->SetCol(1, u"part", u"Part", 1200);
+    nested->SetTreeWidth(1200);
+    for (int32_t i = 1; i <= 10; ++i)
+        nested->Add(xRelationLast, 0, u"", u"Part " + base::CStr(int64_t{i}));
+    nested->RecalcColsLayout();
+    ASSERT_TRUE(main.ShowSubNodesRegion(3));
+    form->Show();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+    grid.RefreshMainScrollBarStatus();
+    grid.Refresh();
+    desk.PumpUntilIdle();
+    ASSERT_TRUE(grid.MainScrollBars()->Visible(efsVertical));
+
+    // The pointer rests on the cut-off cell: after the hover time its text shows beside the pointer.
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    grid.Geometry().GetSubItemRect(main, 1, 1, x1, y1, x2, y2);
+    const POINT cell = ScreenPoint(grid.hWnd(), (x1 + x2) / 2, (y1 + y2) / 2);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(cell.x - 5), std::to_string(cell.y)}));
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(cell.x), std::to_string(cell.y)}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return grid.ToolTipShowing() && grid.ToolTipsWindow(); }, 8000ms))
+        << "the tip of the cut-off cell";
+    auto tip = grid.ToolTipsWindow();
+    EXPECT_EQ(tip->Description(), u"Reinforcing steel bars HRB400, twelve millimetres");
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(tip->hWnd()) != FALSE; }, 8000ms));
+    RECT tipRect{};
+    GetWindowRect(tip->hWnd(), &tipRect);
+    EXPECT_NEAR(tipRect.left, cell.x + 12, 2) << "beside the pointer";
+    EXPECT_NEAR(tipRect.top, cell.y + 12, 2);
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("treegrid_input_desktop.png"));
+
+    // The wheel over the nested region (its node selected) scrolls that region.
+    grid.DrawAllNodesObjects(true, false);
+    desk.PumpUntilIdle();
+    ASSERT_TRUE(nested->ScrollVisibleY()) << "ten rows in four";
+    nested->SetSelectedNodeIndex(1);
+    grid.SetSelectedNode(nested->Nodes(1));
+    const POINT inNested = ScreenPoint(grid.hWnd(), base::CLng(nested->Left() * grid.GetFactorX()) + 30,
+                                       base::CLng((nested->Top() + 2 * grid.RowHeight()) * grid.GetFactorY()));
+    const int32_t mainBefore = main.ScrollY();
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(inNested.x), std::to_string(inNested.y)}));
+    desk.PumpUntilIdle();
+    ASSERT_TRUE(desk.Xdotool({"click", "5"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return nested->ScrollY() > 0; }, 8000ms)) << "the nested region scrolled";
+    EXPECT_EQ(main.ScrollY(), mainBefore) << "and the rows around it did not";
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("treegrid_input_desktop_wheel.png"));
+
+    // Elsewhere the wheel scrolls the grid's rows, down and back up.
+    // Standing row 14, below the nested region's rows (4 to 11).
+    const POINT rows = ScreenPoint(
+        grid.hWnd(), 300,
+        base::CLng((main.Top() + main.AllHeaderRowsHeight() + 13.5 * grid.RowHeight()) * grid.GetFactorY()));
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(rows.x), std::to_string(rows.y)}));
+    desk.PumpUntilIdle();
+    ASSERT_TRUE(desk.Xdotool({"click", "5"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return main.ScrollY() > mainBefore; }, 8000ms)) << "the rows scrolled down";
+    EXPECT_FALSE(grid.ToolTipShowing()) << "scrolling the rows removes the tip";
+    const int32_t down = main.ScrollY();
+    ASSERT_TRUE(desk.Xdotool({"click", "4"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return main.ScrollY() < down; }, 8000ms)) << "and up again";
+    desk.PumpUntilIdle();
+    form->Unload();
+    desk.PumpUntilIdle();
+}
+
+} // namespace
+} // namespace tavorin::testing
