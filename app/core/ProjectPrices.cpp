@@ -6,6 +6,7 @@
 
 #include "app/core/ImportText.h"
 #include "app/core/PriceCalc.h"
+#include "app/core/PriceRowFiller.h"
 #include "app/core/ProjectSession.h"
 #include "app/core/SessionSupport.h"
 #include "app/core/mdlFunction.h"
@@ -21,6 +22,7 @@ namespace {
 
 using session::NoticeTitle;
 using session::NumberOf;
+using session::PriceRowFiller;
 using session::Source;
 using session::Trapped;
 
@@ -48,15 +50,20 @@ public:
     double Price(int32_t code) {
         if (!statement_)
             return 0;
+        // An import names the same codes again and again.
+        if (const auto known = known_.find(code); known != known_.end())
+            return known->second;
         statement_->Reset();
         statement_->Bind(3, db::Value(code));
         const double price = statement_->Step() ? NumberOf(statement_->Column(0)).value_or(0) : 0;
         statement_->Reset();
+        known_.emplace(code, price);
         return price;
     }
 
 private:
     std::optional<db::PreparedStatement> statement_;
+    std::unordered_map<int32_t, double> known_;
 };
 
 db::Connection& Opened(db::Connection& conn) {
@@ -166,42 +173,74 @@ void ProjectSession::ImportProc() {
         const std::u16string area = GetCCValue(key, u"CCInfoPriceArea").AsText();
         CodePrices prices(period.empty() || area.empty() ? infoPrices_ : Opened(infoPrices_), period, area);
 
-        db::Transaction transaction(DataConn());
-        db::Recordset rs = DataConn().OpenRecordset(u"SELECT * FROM CCPrices WHERE 1=0");
-        const PriceFields fields(rs);
-        const auto at = [&](const char16_t* name) { return rs.Item(name).Index(); };
-        const int fCCKey = at(u"CCKey"), fRecordKey = at(u"RecordKey"), fSortedNo = at(u"SortedNo"),
-                  fDH = at(u"DH"), fTitle = at(u"Title"), fUnit = at(u"Unit"),
-                  fProvideMethod = at(u"ProvideMethod"), fAllQuantities = at(u"AllQuantities"),
-                  fStdInfoPrice = at(u"StdInfoPrice"), fCurrentInfoPrice = at(u"CurrentInfoPrice"),
-                  fPeriod = at(u"CCInfoPricePeriod"), fArea = at(u"CCInfoPriceArea");
+        // The rows are made in memory from the table's defaults, shown as they
+        // are made and written in one transaction through one statement.
+        db::Connection& conn = DataConn();
+        db::Transaction transaction(conn);
+        db::Recordset rs = conn.OpenRecordset(u"SELECT * FROM CCPrices WHERE 1=0");
         tavorin::SuperNodes& nodes = grid_.MainNodes();
+        const PriceRowFiller filler(nodes, rs);
+        const auto at = [&](const char16_t* name) { return static_cast<std::size_t>(rs.Item(name).Index()); };
+        const std::size_t fCCKey = at(u"CCKey"), fRecordKey = at(u"RecordKey"), fSortedNo = at(u"SortedNo"),
+                          fDH = at(u"DH"), fTitle = at(u"Title"), fUnit = at(u"Unit"),
+                          fProvideMethod = at(u"ProvideMethod"), fAllQuantities = at(u"AllQuantities"),
+                          fQuantities = at(u"Quantities"), fBudgetPrice = at(u"BudgetPrice"),
+                          fStdInfoPrice = at(u"StdInfoPrice"), fCurrentInfoPrice = at(u"CurrentInfoPrice"),
+                          fCurrentPrice = at(u"CurrentPrice"), fPeriod = at(u"CCInfoPricePeriod"),
+                          fArea = at(u"CCInfoPriceArea"), fPercent = at(u"Percent"),
+                          fCalcDelta = at(u"CalcDelta"), fCtrlDelta = at(u"CtrlDelta"),
+                          fBillDelta = at(u"BillDelta");
+        std::vector<db::Value> defaults(static_cast<std::size_t>(rs.Fields().Count()));
+        rs.AddNew();
+        for (std::size_t i = 0; i < defaults.size(); ++i)
+            defaults[i] = rs.Item(static_cast<int>(i)).Value();
+        rs.CancelUpdate();
+        const std::size_t written[] = {fCCKey,         fRecordKey,  fSortedNo,         fDH,
+                                       fTitle,         fUnit,       fProvideMethod,    fAllQuantities,
+                                       fQuantities,    fBudgetPrice, fStdInfoPrice,    fCurrentInfoPrice,
+                                       fCurrentPrice,  fPeriod,     fArea,             fPercent,
+                                       fCalcDelta,     fCtrlDelta,  fBillDelta};
+        std::u16string columns, marks;
+        for (std::size_t f : written) {
+            columns += (columns.empty() ? u"" : u", ") + rs.Item(static_cast<int>(f)).Name();
+            marks += marks.empty() ? u"?" : u", ?";
+        }
+        db::PreparedStatement insert =
+            conn.PrepareStatement(u"INSERT INTO CCPrices (" + columns + u") VALUES (" + marks + u")");
+        std::vector<db::Value> row, params(std::size(written));
         wrote = true; // from here on the grid holds rows that are not stored yet
         int32_t first = 0;
         for (const ImportRow& line : lines) {
-            rs.AddNew();
-            rs.Item(fCCKey).SetValue(key);
-            rs.Item(fRecordKey).SetValue(mdlFunction::NewRecordKey());
-            rs.Item(fSortedNo).SetValue(++sortedNo);
-            rs.Item(fDH).SetValue(line.DH);
-            rs.Item(fTitle).SetValue(line.Title);
-            rs.Item(fUnit).SetValue(line.Unit);
-            rs.Item(fProvideMethod).SetValue(line.ProvideMethod);
-            rs.Item(fAllQuantities).SetValue(line.AllQuantities);
-            rs.Item(fields.Quantities).SetValue(line.Quantities);
-            rs.Item(fields.BudgetPrice).SetValue(line.BudgetPrice);
-            rs.Item(fStdInfoPrice).SetValue(prices.Price(line.DH));
-            rs.Item(fCurrentInfoPrice).SetValue(line.CurrentInfoPrice);
-            rs.Item(fields.CurrentPrice).SetValue(line.CurrentPrice);
-            rs.Item(fPeriod).SetValue(period);
-            rs.Item(fArea).SetValue(area);
-            CalcPriceRecord(rs, band, fields);
+            row = defaults;
+            row[fCCKey] = key;
+            row[fRecordKey] = mdlFunction::NewRecordKey();
+            row[fSortedNo] = ++sortedNo;
+            row[fDH] = line.DH;
+            row[fTitle] = line.Title;
+            row[fUnit] = line.Unit;
+            row[fProvideMethod] = line.ProvideMethod;
+            row[fAllQuantities] = line.AllQuantities;
+            row[fQuantities] = line.Quantities;
+            row[fBudgetPrice] = line.BudgetPrice;
+            row[fStdInfoPrice] = prices.Price(line.DH);
+            row[fCurrentInfoPrice] = line.CurrentInfoPrice;
+            row[fCurrentPrice] = line.CurrentPrice;
+            row[fPeriod] = period;
+            row[fArea] = area;
+            const PriceResults r = ComputePriceRow({line.Quantities, line.BudgetPrice, line.CurrentPrice}, band);
+            row[fPercent] = r.Percent;
+            row[fCalcDelta] = r.CalcDelta;
+            row[fCtrlDelta] = r.CtrlDelta;
+            row[fBillDelta] = r.BillDelta;
+            for (std::size_t i = 0; i < std::size(written); ++i)
+                params[i] = row[written[i]];
+            insert.Execute(params);
             const int32_t index = nodes.Add(tavorin::xRelationLast, 0, u"", u"");
-            FillPriceNode(rs, nodes, index, band);
+            filler.FillWith([&](int field) -> const db::Value& { return row[static_cast<std::size_t>(field)]; },
+                            nodes, index, band);
             if (line.Line == 0)
                 first = index;
         }
-        rs.Update();
         if (first > 0)
             nodes.EnsureNodeVisible(first, false);
         CalcCCTotals(); // shows the status values again
