@@ -8,7 +8,12 @@
 //   one aggregate query;
 // - pasting a column of 10,000 prices, beside ten pastes of 1,000 and beside
 //   the recomputation of the same rows;
-// - copying the unit of 100,000 rows, beside one INSERT ... SELECT.
+// - copying the unit of 100,000 rows, beside one INSERT ... SELECT;
+// - writing the information prices of one period and area into a unit of
+//   1,000 materials over the sample price database, beside one indexed
+//   SELECT per material;
+// - importing 10,000 lines of spreadsheet text, beside inserting the same
+//   rows with one prepared statement.
 // The pairs run interleaved, each iteration timing both sides in turn, and
 // report the median of each side and their ratio (project / reference).
 #include <benchmark/benchmark.h>
@@ -25,6 +30,8 @@
 
 #include "Pair.h"
 #include "app/core/PriceCalc.h"
+#include "app/core/PriceDialogs.h"
+#include "app/core/SqlExtensions.h"
 #include "app/core/ProjectSession.h"
 #include "app/core/ProjectStore.h"
 #include "gridlib/nodes/SuperNodes.h"
@@ -38,6 +45,7 @@
 namespace {
 
 using benchpair::RunPair;
+using benchpair::RunTimedPair;
 
 constexpr const char16_t* Key = u"qaph5827";
 constexpr double Band = 5;
@@ -462,5 +470,147 @@ BENCHMARK(BM_EditOnePricePair)->UseManualTime()->MinTime(1.0)->Unit(benchmark::k
 BENCHMARK(BM_PasteRowsPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PasteAgainstRecalcPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyUnitPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+// --- information prices and import -------------------------------------------------------
+
+constexpr const char16_t* PricePeriod = u"2025年12月";
+constexpr const char16_t* PriceArea = u"北京";
+constexpr int PricedUnitRows = 1000;
+constexpr int ImportLines = 10000;
+
+// The window of the price commands: the import dialog answers with its text.
+class PriceWindow : public BenchWindow, public ferlan::PriceDialogs {
+public:
+    std::u16string clipboard;
+    bool AskInfoPrice(db::Connection&, std::u16string&, std::u16string&) override { return false; }
+    bool AskImport(std::u16string& text) override {
+        text = clipboard;
+        return true;
+    }
+};
+
+db::Connection FromSql(const char* name) {
+    std::ifstream in(std::string(FERLAN_SOURCE_DIR) + "/data/ccdata/" + name, std::ios::binary);
+    std::stringstream sql;
+    sql << in.rdbuf();
+    db::Connection conn = db::Factory().NewConnection();
+    conn.CreateDatabase(u":memory:", u"");
+    conn.Execute(base::Utf8ToUtf16(sql.str()));
+    return conn;
+}
+
+// A new project whose one unit has 1,000 materials with the sample codes
+// (and some codes without a price), its period and area set, shown in a
+// session with the sample price database.
+struct PriceFixture {
+    db::Connection model = FromSql("model.sql");
+    db::Connection prices = FromSql("infoprices.sql");
+    std::unique_ptr<ferlan::ProjectStore> store;
+    PriceWindow window;
+    std::unique_ptr<ferlan::ProjectSession> session;
+    std::vector<int32_t> codes;
+
+    PriceFixture() {
+        ferlan::AddSqlExtensions(prices);
+        store = std::make_unique<ferlan::ProjectStore>(model, Key);
+        store->CreateNew();
+        db::Connection& c = store->DataConn();
+        window.unit = c.ExecuteScalar(u"SELECT CCKey FROM CCMain").AsText();
+        c.Execute(u"UPDATE CCMain SET CCPercent=?, CCInfoPricePeriod=?, CCInfoPriceArea=?",
+                  {Band, PricePeriod, PriceArea});
+        db::Transaction t(c);
+        db::PreparedStatement insert = c.PrepareStatement(
+            u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, DH, Title, Quantities, BudgetPrice, CurrentPrice) "
+            u"VALUES (?, ?, ?, ?, '材料', 10, 100, 100)");
+        for (int i = 1; i <= PricedUnitRows; ++i) {
+            const int32_t code = 1000000 + (1 + i % 42) * 100 + 1 + i % 8; // materials 41 and 42 are not priced
+            codes.push_back(code);
+            insert.Execute({window.unit, u"K" + base::CStr(static_cast<int64_t>(i)), i, code});
+        }
+        t.Commit();
+        session = std::make_unique<ferlan::ProjectSession>(*store, window, window, window);
+        session->SetInfoPriceConnection(prices);
+        session->SetPriceDialogs(&window);
+        session->BuildMainGridColumns(window.unit);
+        session->LoadPriceRows();
+    }
+};
+
+PriceFixture& PF() {
+    static PriceFixture fixture;
+    return fixture;
+}
+
+void BM_ApplyInfoPricesPair(benchmark::State& state) {
+    PriceFixture& f = PF();
+    db::PreparedStatement lookup = f.prices.PrepareStatement(
+        u"SELECT ROUND((MinPrice+MaxPrice)/2,3) FROM Prices WHERE Period=? AND Area=? AND DH=?");
+    double sum = 0;
+    RunPair(
+        state,
+        [&] {
+            db::Transaction t(f.store->DataConn());
+            f.session->ApplyInfoPrices(PricePeriod, PriceArea);
+            t.Commit();
+        },
+        [&] {
+            for (int32_t code : f.codes) {
+                lookup.Reset();
+                lookup.Bind({PricePeriod, PriceArea, code});
+                if (lookup.Step())
+                    sum += lookup.Column(0).AsDouble();
+            }
+            lookup.Reset();
+        });
+    benchmark::DoNotOptimize(sum);
+}
+
+void BM_ImportPair(benchmark::State& state) {
+    PriceFixture& f = PF();
+    db::Connection& c = f.store->DataConn();
+    std::u16string text;
+    for (int i = 1; i <= ImportLines; ++i) {
+        const int32_t code = f.codes[static_cast<std::size_t>(i % PricedUnitRows)];
+        text += base::CStr(static_cast<int64_t>(code)) + u"\t螺纹钢 Ⅲ型\tt\t" + (i % 3 ? u"自购" : u"甲供") +
+                u"\t12.5\t10\t" + base::CStr(100.0 + i % 50) + u"\t0\t" + base::CStr(105.0 + i % 40) + u"\r\n";
+    }
+    f.window.clipboard = text;
+    const int32_t shown = f.window.nodes.Count();
+    // Takes the imported rows away again, untimed.
+    const auto reset = [&] {
+        c.Execute(u"DELETE FROM CCPrices WHERE SortedNo > ?", {PricedUnitRows});
+        while (f.window.nodes.Count() > shown)
+            f.window.nodes.Remove(f.window.nodes.Count());
+    };
+    db::PreparedStatement insert = c.PrepareStatement(
+        u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, DH, Title, Unit, ProvideMethod, AllQuantities, "
+        u"Quantities, BudgetPrice, StdInfoPrice, CurrentInfoPrice, CurrentPrice, CCInfoPricePeriod, "
+        u"CCInfoPriceArea) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    RunTimedPair(
+        state,
+        [&] {
+            const double ms = benchpair::MillisecondsOf([&] { f.session->ImportProc(); });
+            if (f.window.nodes.Count() != shown + ImportLines)
+                state.SkipWithError("the import did not append every line");
+            reset();
+            return ms;
+        },
+        [&] {
+            const double ms = benchpair::MillisecondsOf([&] {
+                db::Transaction t(c);
+                for (int i = 1; i <= ImportLines; ++i)
+                    insert.Execute({f.window.unit, u"R" + base::CStr(static_cast<int64_t>(i)), PricedUnitRows + i,
+                                    f.codes[static_cast<std::size_t>(i % PricedUnitRows)], u"螺纹钢 Ⅲ型", u"t",
+                                    i % 3 ? u"自购" : u"甲供", 12.5, 10.0, 100.0 + i % 50, 0.0, 0.0,
+                                    105.0 + i % 40, PricePeriod, PriceArea});
+                t.Commit();
+            });
+            reset();
+            return ms;
+        });
+}
+
+BENCHMARK(BM_ApplyInfoPricesPair)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -40,9 +40,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "app/core/MainGrid.h"
 #include "app/core/MessageService.h"
+#include "app/core/PriceDialogs.h"
 #include "app/core/ProjectDialogs.h"
 #include "app/core/UnitTabs.h"
 #include "platform/db/Connection.h"
@@ -223,6 +225,31 @@ public:
     void ShowReportsProc(std::u16string_view CCKey);
     void ReportStyleProc();
 
+    // --- information prices and import ---------------------------------------------------
+    // The information-price database the price commands read (start-up's
+    // connection); without it they fail with an error box.
+    void SetInfoPriceConnection(db::Connection InfoPriceConn) { infoPrices_ = std::move(InfoPriceConn); }
+    // The dialogs of the price commands; without them those commands fail
+    // with an error box.
+    void SetPriceDialogs(PriceDialogs* dialogs) { priceDialogs_ = dialogs; }
+    // "Information prices": the unit's period and area asked, stored, their
+    // prices written into the unit's rows, every row and the totals
+    // recomputed, in one transaction.
+    void SetInfoPriceProc();
+    // Writes the prices of the period and area into the current unit's rows
+    // by code; a price of the area wins over the one without area. When any
+    // code was priced, the rows whose code got none lose their information
+    // prices (not their current price).
+    void ApplyInfoPrices(std::u16string_view period, std::u16string_view area);
+    // The price of one code for the period and area (the area's price before
+    // the one without area); 0 when there is none or the period or area is
+    // empty.
+    double GetInfoPrice(std::u16string_view period, std::u16string_view area, int32_t code);
+    // "Import": the rows of the spreadsheet text the import dialog took,
+    // appended to the current unit with their information prices and
+    // computed, written in one step.
+    void ImportProc();
+
 private:
     // The column's name as the table declares it; raises when it has none.
     std::u16string CheckedColumn(std::u16string_view table, std::u16string_view column);
@@ -266,6 +293,9 @@ private:
     // not taken).
     struct Pasting;
     std::unique_ptr<Pasting> pasting_;
+    // The price commands' database and dialogs.
+    db::Connection infoPrices_;
+    PriceDialogs* priceDialogs_ = nullptr;
 };
 
 } // namespace ferlan

@@ -1,0 +1,258 @@
+// The information-price and import commands of a project session.
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/core/ImportText.h"
+#include "app/core/PriceCalc.h"
+#include "app/core/PriceRowFiller.h"
+#include "app/core/ProjectSession.h"
+#include "app/core/SessionSupport.h"
+#include "app/core/mdlFunction.h"
+#include "gridlib/nodes/SuperNodes.h"
+#include "platform/base/ErrorInfo.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/PreparedStatement.h"
+#include "platform/db/Recordset.h"
+
+namespace ferlan {
+
+namespace {
+
+using session::NoticeTitle;
+using session::NumberOf;
+using session::PriceRowFiller;
+using session::Source;
+using session::Trapped;
+
+// The price of a code is the mean of its lowest and highest price, rounded to
+// three decimals by the database. `Area IN (?, '')` takes the area's prices
+// and those valid in every area, through the index on Period, Area and DH.
+constexpr const char16_t* AreaPricesSql =
+    u"SELECT DH, ROUND((MinPrice+MaxPrice)/2,3) AS Price FROM Prices WHERE Period=? AND Area IN (?, '') "
+    u"ORDER BY LENGTH(Area)>0";
+constexpr const char16_t* CodePriceSql =
+    u"SELECT ROUND((MinPrice+MaxPrice)/2,3) AS Price FROM Prices WHERE Period=? AND Area IN (?, '') AND DH=? "
+    u"ORDER BY LENGTH(Area)=0 LIMIT 1";
+
+// Looks up the prices of single codes for one period and area with one
+// prepared statement; every code costs 0 when the period or the area is empty.
+class CodePrices {
+public:
+    CodePrices(db::Connection& conn, std::u16string_view period, std::u16string_view area) {
+        if (period.empty() || area.empty())
+            return;
+        statement_.emplace(conn.PrepareStatement(CodePriceSql));
+        statement_->Bind(1, db::Value(period));
+        statement_->Bind(2, db::Value(area));
+    }
+    double Price(int32_t code) {
+        if (!statement_)
+            return 0;
+        // An import names the same codes again and again.
+        if (const auto known = known_.find(code); known != known_.end())
+            return known->second;
+        statement_->Reset();
+        statement_->Bind(3, db::Value(code));
+        const double price = statement_->Step() ? NumberOf(statement_->Column(0)).value_or(0) : 0;
+        statement_->Reset();
+        known_.emplace(code, price);
+        return price;
+    }
+
+private:
+    std::optional<db::PreparedStatement> statement_;
+    std::unordered_map<int32_t, double> known_;
+};
+
+db::Connection& Opened(db::Connection& conn) {
+    if (!conn.IsOpen())
+        throw base::ErrorInfo(db::Err::NotOpen, u"No information-price database is open", Source);
+    return conn;
+}
+
+} // namespace
+
+double ProjectSession::GetInfoPrice(std::u16string_view period, std::u16string_view area, int32_t code) {
+    if (period.empty() || area.empty())
+        return 0;
+    return CodePrices(Opened(infoPrices_), period, area).Price(code);
+}
+
+void ProjectSession::ApplyInfoPrices(std::u16string_view period, std::u16string_view area) {
+    // Rows without area come first, so that the area's price of a code
+    // overwrites the one valid everywhere.
+    std::unordered_map<double, double> prices;
+    {
+        db::PreparedStatement query = Opened(infoPrices_).PrepareStatement(AreaPricesSql);
+        query.Bind({db::Value(period), db::Value(area)});
+        while (query.Step()) {
+            const std::optional<double> code = NumberOf(query.Column(0));
+            const std::optional<double> price = NumberOf(query.Column(1));
+            if (code && price)
+                prices[*code] = *price;
+        }
+    }
+    db::Connection& conn = DataConn();
+    db::PreparedStatement set = conn.PrepareStatement(
+        u"UPDATE CCPrices SET StdInfoPrice=?, CurrentInfoPrice=?, CurrentPrice=? WHERE rowid=?");
+    db::PreparedStatement clear =
+        conn.PrepareStatement(u"UPDATE CCPrices SET StdInfoPrice=0, CurrentInfoPrice=0 WHERE rowid=?");
+    db::PreparedStatement rows = conn.PrepareStatement(u"SELECT rowid, DH FROM CCPrices WHERE CCKey=?");
+    rows.Bind(1, db::Value(GetCurrentCCKey()));
+    std::vector<std::pair<db::Value, std::optional<double>>> found;
+    while (rows.Step()) {
+        const db::Value dh = rows.Column(1);
+        if (dh.IsNull())
+            continue; // a row whose code was never set is neither priced nor cleared
+        const std::optional<double> code = NumberOf(dh);
+        const auto it = code ? prices.find(*code) : prices.end();
+        found.emplace_back(rows.Column(0), it != prices.end() ? std::optional<double>(it->second) : std::nullopt);
+    }
+    rows.Reset();
+    for (const auto& [rowid, price] : found) {
+        if (price)
+            set.Execute({*price, *price, *price, rowid});
+        else if (!prices.empty())
+            clear.Execute({rowid});
+    }
+}
+
+void ProjectSession::SetInfoPriceProc() {
+    messages_.SetMousePointer(MousePointer::Busy);
+    const bool done = Trapped(messages_, u"frmMain SetInfoPriceProc", [&] {
+        if (!priceDialogs_)
+            throw base::ErrorInfo(db::Err::NotOpen, u"The information-price dialog is not available", Source);
+        const std::u16string key = GetCurrentCCKey();
+        std::u16string period = GetCCValue(key, u"CCInfoPricePeriod").AsText();
+        std::u16string area = GetCCValue(key, u"CCInfoPriceArea").AsText();
+        const bool submitted = priceDialogs_->AskInfoPrice(Opened(infoPrices_), period, area);
+        messages_.SetMousePointer(MousePointer::Normal);
+        if (!submitted)
+            return;
+        messages_.SetMousePointer(MousePointer::Busy);
+        db::Transaction transaction(DataConn());
+        SetCCValue(key, u"CCInfoPricePeriod", period);
+        SetCCValue(key, u"CCInfoPriceArea", area);
+        ApplyInfoPrices(period, area);
+        RefreshProc(false);
+        CalcCCTotals(); // shows the status values again
+        transaction.Commit();
+        isDirty_ = true;
+        messages_.SetMousePointer(MousePointer::Normal);
+    });
+    if (!done)
+        ReloadCurrentUnit();
+}
+
+void ProjectSession::ImportProc() {
+    messages_.SetMousePointer(MousePointer::Busy);
+    bool wrote = false;
+    const bool done = Trapped(messages_, u"frmMain ImportProc", [&] {
+        if (!priceDialogs_)
+            throw base::ErrorInfo(db::Err::NotOpen, u"The import dialog is not available", Source);
+        std::u16string text;
+        const bool submitted = priceDialogs_->AskImport(text);
+        messages_.SetMousePointer(MousePointer::Normal);
+        if (!submitted)
+            return;
+        if (text.empty()) {
+            messages_.ShowMessage(u"未能在电子表格剪贴板上发现有效内容！", IconStyle::Information,
+                                  ButtonStyle::Ok, NoticeTitle);
+            return;
+        }
+        const std::vector<ImportRow> lines = ReadImportText(text);
+        if (lines.empty())
+            return;
+        messages_.SetMousePointer(MousePointer::Busy);
+        const std::u16string key = GetCurrentCCKey();
+        int32_t sortedNo = MaxPriceSortedNo();
+        const double band = CurrentBand(key);
+        const std::u16string period = GetCCValue(key, u"CCInfoPricePeriod").AsText();
+        const std::u16string area = GetCCValue(key, u"CCInfoPriceArea").AsText();
+        CodePrices prices(period.empty() || area.empty() ? infoPrices_ : Opened(infoPrices_), period, area);
+
+        // The rows are made in memory from the table's defaults, shown as they
+        // are made and written in one transaction through one statement.
+        db::Connection& conn = DataConn();
+        db::Transaction transaction(conn);
+        db::Recordset rs = conn.OpenRecordset(u"SELECT * FROM CCPrices WHERE 1=0");
+        tavorin::SuperNodes& nodes = grid_.MainNodes();
+        const PriceRowFiller filler(nodes, rs);
+        const auto at = [&](const char16_t* name) { return static_cast<std::size_t>(rs.Item(name).Index()); };
+        const std::size_t fCCKey = at(u"CCKey"), fRecordKey = at(u"RecordKey"), fSortedNo = at(u"SortedNo"),
+                          fDH = at(u"DH"), fTitle = at(u"Title"), fUnit = at(u"Unit"),
+                          fProvideMethod = at(u"ProvideMethod"), fAllQuantities = at(u"AllQuantities"),
+                          fQuantities = at(u"Quantities"), fBudgetPrice = at(u"BudgetPrice"),
+                          fStdInfoPrice = at(u"StdInfoPrice"), fCurrentInfoPrice = at(u"CurrentInfoPrice"),
+                          fCurrentPrice = at(u"CurrentPrice"), fPeriod = at(u"CCInfoPricePeriod"),
+                          fArea = at(u"CCInfoPriceArea"), fPercent = at(u"Percent"),
+                          fCalcDelta = at(u"CalcDelta"), fCtrlDelta = at(u"CtrlDelta"),
+                          fBillDelta = at(u"BillDelta");
+        std::vector<db::Value> defaults(static_cast<std::size_t>(rs.Fields().Count()));
+        rs.AddNew();
+        for (std::size_t i = 0; i < defaults.size(); ++i)
+            defaults[i] = rs.Item(static_cast<int>(i)).Value();
+        rs.CancelUpdate();
+        const std::size_t written[] = {fCCKey,         fRecordKey,  fSortedNo,         fDH,
+                                       fTitle,         fUnit,       fProvideMethod,    fAllQuantities,
+                                       fQuantities,    fBudgetPrice, fStdInfoPrice,    fCurrentInfoPrice,
+                                       fCurrentPrice,  fPeriod,     fArea,             fPercent,
+                                       fCalcDelta,     fCtrlDelta,  fBillDelta};
+        std::u16string columns, marks;
+        for (std::size_t f : written) {
+            columns += (columns.empty() ? u"" : u", ") + rs.Item(static_cast<int>(f)).Name();
+            marks += marks.empty() ? u"?" : u", ?";
+        }
+        db::PreparedStatement insert =
+            conn.PrepareStatement(u"INSERT INTO CCPrices (" + columns + u") VALUES (" + marks + u")");
+        std::vector<db::Value> row, params(std::size(written));
+        wrote = true; // from here on the grid holds rows that are not stored yet
+        int32_t first = 0;
+        for (const ImportRow& line : lines) {
+            row = defaults;
+            row[fCCKey] = key;
+            row[fRecordKey] = mdlFunction::NewRecordKey();
+            row[fSortedNo] = ++sortedNo;
+            row[fDH] = line.DH;
+            row[fTitle] = line.Title;
+            row[fUnit] = line.Unit;
+            row[fProvideMethod] = line.ProvideMethod;
+            row[fAllQuantities] = line.AllQuantities;
+            row[fQuantities] = line.Quantities;
+            row[fBudgetPrice] = line.BudgetPrice;
+            row[fStdInfoPrice] = prices.Price(line.DH);
+            row[fCurrentInfoPrice] = line.CurrentInfoPrice;
+            row[fCurrentPrice] = line.CurrentPrice;
+            row[fPeriod] = period;
+            row[fArea] = area;
+            const PriceResults r = ComputePriceRow({line.Quantities, line.BudgetPrice, line.CurrentPrice}, band);
+            row[fPercent] = r.Percent;
+            row[fCalcDelta] = r.CalcDelta;
+            row[fCtrlDelta] = r.CtrlDelta;
+            row[fBillDelta] = r.BillDelta;
+            for (std::size_t i = 0; i < std::size(written); ++i)
+                params[i] = row[written[i]];
+            insert.Execute(params);
+            const int32_t index = nodes.Add(tavorin::xRelationLast, 0, u"", u"");
+            filler.FillWith([&](int field) -> const db::Value& { return row[static_cast<std::size_t>(field)]; },
+                            nodes, index, band);
+            if (line.Line == 0)
+                first = index;
+        }
+        if (first > 0)
+            nodes.EnsureNodeVisible(first, false);
+        CalcCCTotals(); // shows the status values again
+        transaction.Commit();
+        grid_.Refresh();
+        isDirty_ = true;
+        messages_.SetMousePointer(MousePointer::Normal);
+    });
+    // The grid shows what is stored: a failure after rows were added to it
+    // takes them away again.
+    if (!done && wrote)
+        ReloadCurrentUnit();
+}
+
+} // namespace ferlan

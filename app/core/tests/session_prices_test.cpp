@@ -1,0 +1,273 @@
+// The information-price command, the price look-up and the import from
+// spreadsheet text of a project session, over a small price database.
+#include <gmock/gmock.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/ImportText.h"
+#include "app/core/tests/SessionFixture.h"
+#include "platform/base/Numbers.h"
+#include "platform/db/Factory.h"
+
+namespace ferlan {
+namespace {
+
+using test::PriceRow;
+
+constexpr const char16_t* Period = u"2025年10月";
+constexpr const char16_t* Area = u"北京";
+
+// Answers the two price dialogs from recorded values.
+struct FakePriceDialogs : PriceDialogs {
+    std::optional<std::pair<std::u16string, std::u16string>> choice; // none cancels
+    std::optional<std::u16string> clipboard;                         // none cancels
+    std::vector<std::pair<std::u16string, std::u16string>> presets;
+    bool AskInfoPrice(db::Connection&, std::u16string& retPeriod, std::u16string& retArea) override {
+        presets.emplace_back(retPeriod, retArea);
+        if (!choice)
+            return false;
+        retPeriod = choice->first;
+        retArea = choice->second;
+        return true;
+    }
+    bool AskImport(std::u16string& retClipboardText) override {
+        if (!clipboard)
+            return false;
+        retClipboardText = *clipboard;
+        return true;
+    }
+};
+
+// Code 101 has a price in 北京 (15) and one without area (35); 102 only one
+// without area (1.5); 103 one in 北京 (7.5); 104 only one in 重庆; 105 none.
+// Another period prices 101 and 104 differently.
+db::Connection SmallPrices() {
+    db::Connection conn = db::Factory().NewConnection();
+    conn.CreateDatabase(u":memory:", u"");
+    conn.Execute(u"CREATE TABLE Prices (Period text, Area text, DH integer, Title text, Unit text, Brand text, "
+                 u"MinPrice real, MaxPrice real)");
+    conn.Execute(u"CREATE INDEX Prices_idx_Lookup ON Prices (Period, Area, DH)");
+    const struct {
+        const char16_t *period, *area;
+        int dh;
+        double min, max;
+    } rows[] = {{Period, Area, 101, 10, 20},   {Period, u"", 101, 30, 40},   {Period, u"", 102, 1, 2},
+                {Period, Area, 103, 7, 8},     {Period, u"重庆", 104, 50, 60}, {u"2025年11月", Area, 101, 1, 1},
+                {u"2025年11月", Area, 104, 2, 2.0015}};
+    for (const auto& r : rows)
+        conn.Execute(u"INSERT INTO Prices (Period, Area, DH, MinPrice, MaxPrice) VALUES (?, ?, ?, ?, ?)",
+                     {r.period, r.area, r.dh, r.min, r.max});
+    return conn;
+}
+
+class SessionPricesTest : public test::SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        Session().SetInfoPriceConnection(SmallPrices());
+        Session().SetPriceDialogs(&dialogs_);
+        Conn().Execute(u"UPDATE CCMain SET CCPercent=5");
+    }
+    // Six rows with information prices 9 already set: codes 101 .. 104, the
+    // no-code row and a row whose code was never set.
+    void SixRows() {
+        AddRows({{u"R1", 2, 10, 11, u"", 101}, {u"R2", 3, 1, 1, u"甲供", 102}, {u"R3", 1, 7, 7, u"", 103},
+                 {u"R4", 1, 9, 9, u"", 104}, {u"R5", 1, 9, 9, u"", -666666}, {u"R6", 1, 9, 9, u""}});
+        Conn().Execute(u"UPDATE CCPrices SET StdInfoPrice=9, CurrentInfoPrice=9");
+        Show();
+    }
+    // StdInfoPrice, CurrentInfoPrice, CurrentPrice of a row.
+    std::vector<double> PricesOf(const std::u16string& key) {
+        return {Stored(key, u"StdInfoPrice").AsDouble(), Stored(key, u"CurrentInfoPrice").AsDouble(),
+                Stored(key, u"CurrentPrice").AsDouble()};
+    }
+    int64_t RowCount() { return Conn().ExecuteScalar(u"SELECT COUNT(*) FROM CCPrices").AsLong(); }
+
+    FakePriceDialogs dialogs_;
+};
+
+using ::testing::ElementsAre;
+
+TEST_F(SessionPricesTest, AreaPriceWinsAndCodesWithoutPriceLoseTheirInformationPrices) {
+    SixRows();
+    Session().ApplyInfoPrices(Period, Area);
+    EXPECT_THAT(PricesOf(u"R1"), ElementsAre(15, 15, 15)); // the area's price, not 35
+    EXPECT_THAT(PricesOf(u"R2"), ElementsAre(1.5, 1.5, 1.5));
+    EXPECT_THAT(PricesOf(u"R3"), ElementsAre(7.5, 7.5, 7.5));
+    EXPECT_THAT(PricesOf(u"R4"), ElementsAre(0, 0, 9)); // priced only in another area
+    EXPECT_THAT(PricesOf(u"R5"), ElementsAre(0, 0, 9)); // no code
+    EXPECT_THAT(PricesOf(u"R6"), ElementsAre(9, 9, 9)); // a code never set is not compared
+    // The look-up of single codes gives the same prices.
+    for (const char16_t* key : {u"R1", u"R2", u"R3", u"R4", u"R5"})
+        EXPECT_EQ(Session().GetInfoPrice(Period, Area, static_cast<int32_t>(Stored(key, u"DH").AsLong())),
+                  Stored(key, u"StdInfoPrice").AsDouble())
+            << std::string(key, key + 2);
+    EXPECT_EQ(Session().GetInfoPrice(Period, u"重庆", 101), 35); // no area price: the one without area
+    EXPECT_EQ(Session().GetInfoPrice(Period, Area, 105), 0);
+    // Rounded to three decimals by the database.
+    EXPECT_EQ(Session().GetInfoPrice(u"2025年11月", Area, 104), 2.001);
+}
+
+TEST_F(SessionPricesTest, NothingIsClearedWhenThePeriodAndAreaGiveNoPrice) {
+    SixRows();
+    for (const std::u16string& period : {std::u16string(u"2099年01月"), std::u16string(Period) + u"' OR '1'='1"}) {
+        Session().ApplyInfoPrices(period, Area);
+        for (const char16_t* key : {u"R1", u"R2", u"R5"})
+            EXPECT_THAT(PricesOf(key), ElementsAre(9, 9, PricesOf(key)[2]));
+        EXPECT_EQ(Session().GetInfoPrice(period, Area, 101), 0);
+    }
+    EXPECT_EQ(Session().GetInfoPrice(Period, u"北京' OR ''='", 103), 0);
+    EXPECT_EQ(Stored(u"R1", u"CurrentPrice").AsDouble(), 11);
+}
+
+TEST_F(SessionPricesTest, EmptyPeriodOrAreaCostsNoQuery) {
+    Session().SetInfoPriceConnection(db::Connection()); // a query would fail
+    EXPECT_EQ(Session().GetInfoPrice(u"", Area, 101), 0);
+    EXPECT_EQ(Session().GetInfoPrice(Period, u"", 101), 0);
+    EXPECT_THROW(Session().GetInfoPrice(Period, Area, 101), base::ErrorInfo);
+}
+
+TEST_F(SessionPricesTest, InformationPriceCommandStoresChoiceRecomputesAndSurvivesSaving) {
+    SixRows();
+    Conn().Execute(u"UPDATE CCMain SET CCInfoPricePeriod='2025年11月', CCInfoPriceArea='重庆'");
+    dialogs_.choice = {{Period, Area}};
+    Session().SetInfoPriceProc();
+    ASSERT_THAT(window_.ErrorTitles(), ElementsAre());
+    EXPECT_THAT(dialogs_.presets, ElementsAre(std::pair<std::u16string, std::u16string>(u"2025年11月", u"重庆")));
+    EXPECT_TRUE(Session().IsDirty());
+    EXPECT_EQ(window_.pointer, MousePointer::Normal);
+    EXPECT_EQ(window_.values.InfoPrice, u"信息价：2025年10月,北京");
+    // R1: Q 2, B 10, C 15: +50% beyond the band of 5.
+    EXPECT_EQ(Cell(Row(u"R1"), u"CurrentPrice"), u"15");
+    EXPECT_EQ(Stored(u"R1", u"Percent").AsDouble(), 50);
+    EXPECT_EQ(Stored(u"R1", u"CalcDelta").AsDouble(), 10);
+    const double bill = Unit(u"BillTotal0").AsDouble() + Unit(u"BillTotal1").AsDouble();
+    EXPECT_GT(bill, 0);
+
+    const std::u16string file = Project(u"prices.tc");
+    store_->Save(file);
+    ProjectStore reopened(model_, u"qaph5827");
+    bool upgraded = false;
+    reopened.OpenFile(file, upgraded);
+    db::Connection& again = reopened.DataConn();
+    EXPECT_EQ(again.ExecuteScalar(u"SELECT CCInfoPricePeriod || ',' || CCInfoPriceArea FROM CCMain").AsText(),
+              u"2025年10月,北京");
+    EXPECT_EQ(again.ExecuteScalar(u"SELECT CurrentPrice FROM CCPrices WHERE RecordKey='R1'").AsDouble(), 15);
+    EXPECT_EQ(again.ExecuteScalar(u"SELECT Percent FROM CCPrices WHERE RecordKey='R1'").AsDouble(), 50);
+    EXPECT_EQ(again.ExecuteScalar(u"SELECT StdInfoPrice FROM CCPrices WHERE RecordKey='R4'").AsDouble(), 0);
+    EXPECT_EQ(again.ExecuteScalar(u"SELECT BillTotal0 + BillTotal1 FROM CCMain").AsDouble(), bill);
+}
+
+TEST_F(SessionPricesTest, CancelledOrFailedInformationPriceCommandChangesNothing) {
+    SixRows();
+    Session().SetInfoPriceProc(); // cancelled
+    EXPECT_FALSE(Session().IsDirty());
+    EXPECT_EQ(Unit(u"CCInfoPricePeriod").AsText(), u"");
+
+    // A write that fails half-way: everything goes back, the grid shows what is stored.
+    Conn().Execute(u"CREATE TRIGGER Fail BEFORE UPDATE OF CurrentPrice ON CCPrices WHEN NEW.DH=103 "
+                   u"BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    dialogs_.choice = {{Period, Area}};
+    Nodes().SetSubItem_Text(Row(u"R1"), Col(u"CurrentPrice"), u"stale");
+    Session().SetInfoPriceProc();
+    EXPECT_THAT(window_.ErrorTitles(), ElementsAre(u"Error[frmMain SetInfoPriceProc]"));
+    EXPECT_EQ(Conn().TransactionDepth(), 0);
+    EXPECT_FALSE(Session().IsDirty());
+    EXPECT_EQ(Unit(u"CCInfoPricePeriod").AsText(), u"");
+    EXPECT_THAT(PricesOf(u"R1"), ElementsAre(9, 9, 11));
+    EXPECT_EQ(Cell(Row(u"R1"), u"CurrentPrice"), u"11");
+}
+
+TEST_F(SessionPricesTest, ImportAppendsCleanedRowsWithTheirPrices) {
+    SixRows();
+    Conn().Execute(u"UPDATE CCMain SET CCInfoPricePeriod=?, CCInfoPriceArea=?", {Period, Area});
+    // Three lines, an empty one between them, two empty lines at the end; the
+    // second line lacks its fourth cell, the third has it empty.
+    dialogs_.clipboard = u" 101 \t钢\"材'%;\tt\t甲供\t1,234.5\t2\t10\t0\t12\r\n\r\n"
+                         u"102\t砂\r\n"
+                         u"-\t石\tm3\t\tabc\t1\t5\t5\t6\t99\r\n\r\n\r\n";
+    Session().ImportProc();
+    ASSERT_THAT(window_.ErrorTitles(), ElementsAre());
+    ASSERT_EQ(Nodes().Count(), 9);
+    db::Recordset rs = Conn().OpenRecordset(
+        u"SELECT SortedNo, DH, Title, Unit, ProvideMethod, AllQuantities, Quantities, BudgetPrice, StdInfoPrice, "
+        u"CurrentInfoPrice, CurrentPrice, CCInfoPricePeriod, Percent, CalcDelta, RecordKey FROM CCPrices "
+        u"WHERE SortedNo > 6 ORDER BY SortedNo");
+    std::vector<std::u16string> rows;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::u16string line;
+        for (int i = 0; i < 14; ++i)
+            line += rs.Item(i).Value().AsText() + u"|";
+        rows.push_back(line);
+        // The grid row holds the stored row.
+        const int32_t node = Row(rs.Item(14).Value().AsText());
+        ASSERT_GT(node, 6);
+        EXPECT_EQ(Nodes().Node_Text(node), rs.Item(2).Value().AsText());
+    }
+    EXPECT_THAT(rows, ElementsAre(u"7|101|钢材%;|t|甲供|0|2|10|15|0|12|2025年10月|20|4|",
+                                  u"8|102|砂||自购|0|0|0|1.5|0|0|2025年10月|0|0|",
+                                  u"9|0|石|m3||0|1|5|0|5|6|2025年10月|20|1|"));
+    EXPECT_TRUE(Session().IsDirty());
+    EXPECT_EQ(window_.pointer, MousePointer::Normal);
+    EXPECT_GT(Unit(u"BillTotal0").AsDouble(), 0); // the totals include the new rows
+}
+
+TEST_F(SessionPricesTest, ImportWithoutTextOrWithAFailedWriteChangesNothing) {
+    SixRows();
+    dialogs_.clipboard = u"";
+    Session().ImportProc();
+    ASSERT_EQ(window_.shown.size(), 1u);
+    EXPECT_EQ(window_.shown[0].prompt, u"未能在电子表格剪贴板上发现有效内容！");
+    EXPECT_EQ(window_.shown[0].icon, IconStyle::Information);
+    dialogs_.clipboard = u"\r\n\r\n";
+    Session().ImportProc();
+    dialogs_.clipboard.reset(); // cancelled
+    Session().ImportProc();
+    EXPECT_EQ(window_.shown.size(), 1u);
+    EXPECT_FALSE(Session().IsDirty());
+
+    Conn().Execute(u"CREATE TRIGGER Fail BEFORE INSERT ON CCPrices WHEN NEW.Title='boom' "
+                   u"BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    dialogs_.clipboard = u"101\tok\r\n102\tboom\r\n";
+    Session().ImportProc();
+    EXPECT_THAT(window_.ErrorTitles(), ElementsAre(u"Error[frmMain ImportProc]"));
+    EXPECT_EQ(RowCount(), 6);
+    EXPECT_EQ(Nodes().Count(), 6);
+    EXPECT_EQ(Conn().TransactionDepth(), 0);
+    EXPECT_FALSE(Session().IsDirty());
+    EXPECT_EQ(window_.pointer, MousePointer::Normal);
+}
+
+struct ReadCase {
+    const char* name;
+    std::u16string text;
+    // Line, DH, ProvideMethod and CurrentPrice of each row.
+    std::vector<std::u16string> rows;
+};
+
+class ImportTextTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ImportTextTest, Rows) {
+    std::vector<std::u16string> rows;
+    for (const ImportRow& r : ReadImportText(GetParam().text))
+        rows.push_back(base::CStr(static_cast<int64_t>(r.Line)) + u"|" + base::CStr(static_cast<int64_t>(r.DH)) +
+                       u"|" + r.ProvideMethod + u"|" + base::CStr(r.CurrentPrice));
+    EXPECT_EQ(rows, GetParam().rows);
+}
+
+const ReadCase kReadCases[] = {
+    {"OnlyBreaks", u"\r\n\n\r", {}},
+    {"FirstLineEmpty", u"\r\n7", {u"1|7|自购|0"}},
+    {"ProvideMethods", u"1\t\t\t自购\r\n2\t\t\tx\r\n3\t\t\t \"\r\n4\t\t\t甲供", {u"0|1|自购|0", u"1|2|甲供|0", u"2|3||0", u"3|4|甲供|0"}},
+    {"TenCells", u"5\ta\tb\tc\t1\t2\t3\t4\t5.5\t6", {u"0|5|甲供|5.5"}},
+    {"Codes", u"-\r\n－\r\nx1\r\n2.5\r\n-7", {u"0|0|自购|0", u"1|0|自购|0", u"2|0|自购|0", u"3|2|自购|0", u"4|-7|自购|0"}},
+    {"LoneLineFeedsStayInTheLine", u"8\n9\t\t\t\t\t\t\t\t3", {u"0|0||3"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImportTextTest, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace ferlan
