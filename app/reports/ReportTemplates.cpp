@@ -48,7 +48,9 @@ void TextRegion(RPTPages& doc, int32_t p, int32_t region, const std::vector<std:
         doc.SetText(p, region, 0, c, texts[static_cast<std::size_t>(c)]);
         doc.SetFontSize(p, region, 0, c, fontSize);
         doc.SetFontBold(p, region, 0, c, bold);
-        doc.SetHorzAlign(p, region, 0, c, cols == 1 ? xHorzCenter : (c == 0 ? xHorzLeft : xHorzRight));
+        // One text centred; several: the first at the left, the last at the right, any between centred.
+        doc.SetHorzAlign(p, region, 0, c,
+                         c == 0 && cols > 1 ? xHorzLeft : (c == cols - 1 && cols > 1 ? xHorzRight : xHorzCenter));
         doc.SetRightBorderLine(p, region, 0, c, false);
         doc.SetBottomBorderLine(p, region, 0, c, false);
     }
