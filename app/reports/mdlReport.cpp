@@ -191,19 +191,46 @@ std::u16string PageFlagText(int32_t pageNumber, int32_t pageCount) {
            u" 页";
 }
 
-PageMacros::PageMacros(db::Connection& model, db::Connection& DataConn, std::u16string_view CCKey,
-                       int32_t pageNumber, int32_t pageCount) {
+RunMacros::RunMacros(db::Connection& model, db::Connection& DataConn) : conn_(DataConn) {
     for (MacroRow& row : ReadMacros(model, false)) {
-        std::u16string value;
+        Row r{std::move(row.Macro), Kind::Info, {}};
         if (base::EqualsNoCase(row.InfoKey, u"CCName"))
-            value = CCKey.empty() ? std::u16string() : GetUnitValue(DataConn, CCKey, u"CCName").AsText();
+            r.kind = Kind::Unit;
         else if (base::EqualsNoCase(row.InfoKey, u"PageFlag"))
-            value = PageFlagText(pageNumber, pageCount);
+            r.kind = Kind::Page;
         else
-            value = GetInfoValue(DataConn, row.InfoKey);
-        values_.emplace_back(std::move(row.Macro), std::move(value));
+            r.value = GetInfoValue(DataConn, row.InfoKey);
+        rows_.push_back(std::move(r));
     }
 }
+
+PageMacros RunMacros::ForPage(std::u16string_view CCKey, int32_t pageNumber, int32_t pageCount) {
+    std::vector<std::pair<std::u16string, std::u16string>> values;
+    values.reserve(rows_.size());
+    for (const Row& r : rows_) {
+        switch (r.kind) {
+        case Kind::Info:
+            values.emplace_back(r.macro, r.value);
+            break;
+        case Kind::Page:
+            values.emplace_back(r.macro, PageFlagText(pageNumber, pageCount));
+            break;
+        case Kind::Unit:
+            if (!unitRead_ || unitKey_ != CCKey) {
+                unitKey_ = std::u16string(CCKey);
+                unitName_ = CCKey.empty() ? std::u16string() : GetUnitValue(conn_, CCKey, u"CCName").AsText();
+                unitRead_ = true;
+            }
+            values.emplace_back(r.macro, unitName_);
+            break;
+        }
+    }
+    return PageMacros(std::move(values));
+}
+
+PageMacros::PageMacros(db::Connection& model, db::Connection& DataConn, std::u16string_view CCKey,
+                       int32_t pageNumber, int32_t pageCount)
+    : PageMacros(RunMacros(model, DataConn).ForPage(CCKey, pageNumber, pageCount)) {}
 
 std::u16string PageMacros::Apply(std::u16string_view text) const {
     std::u16string result(text);
@@ -405,13 +432,16 @@ private:
         pages_.SetPage_PageID(page_, static_cast<int16_t>(report_.ReportID));
         pages_.SetPage_Parameter(page_, report_.ReportName);
         ++pageNumber_;
-        const PageMacros macros(model_, conn_, unitKey_, pageNumber_, pageCount_);
-        DressPage(pages_, page_, report_.RPTStyle.get(), regions_, macros);
+        if (!macros_) // read with the first page, as reading them per page would
+            macros_.emplace(model_, conn_);
+        DressPage(pages_, page_, report_.RPTStyle.get(), regions_,
+                  macros_->ForPage(unitKey_, pageNumber_, pageCount_));
     }
 
     tavorin::RPTPages& pages_;
     db::Connection& model_;
     db::Connection& conn_;
+    std::optional<RunMacros> macros_;
     const cReport& report_;
     const CheckedTemplate& tmpl_;
     const StyleRegions& regions_;

@@ -122,12 +122,36 @@ class PageMacros {
 public:
     PageMacros(db::Connection& model, db::Connection& DataConn, std::u16string_view CCKey, int32_t pageNumber,
                int32_t pageCount);
+    // Markers and their values, in order.
+    explicit PageMacros(std::vector<std::pair<std::u16string, std::u16string>> values) : values_(std::move(values)) {}
     // Every occurrence of each macro, in order and without regard to case,
     // replaced by its value; later macros see the values of earlier ones.
     std::u16string Apply(std::u16string_view text) const;
 
 private:
     std::vector<std::pair<std::u16string, std::u16string>> values_;
+};
+
+// The macros of one report run: the rows and the project information are read
+// (and every InfoKey checked) once; the unit name and the page text are filled
+// in per page. Nothing a run reads changes while it runs, so its pages show
+// what reading everything anew would give.
+class RunMacros {
+public:
+    RunMacros(db::Connection& model, db::Connection& DataConn);
+    PageMacros ForPage(std::u16string_view CCKey, int32_t pageNumber, int32_t pageCount);
+
+private:
+    enum class Kind { Info, Unit, Page };
+    struct Row {
+        std::u16string macro;
+        Kind kind;
+        std::u16string value; // the project information (Info)
+    };
+    db::Connection& conn_;
+    std::vector<Row> rows_;
+    std::u16string unitKey_, unitName_;
+    bool unitRead_ = false;
 };
 
 // One text with its macros replaced (the macros read anew).
