@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "app/reports/mdlReport.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Text.h"
+#include "platform/db/tests/TempFolder.h"
 
 namespace ferlan::test {
 
@@ -38,16 +38,7 @@ public:
     std::vector<Shown> shown;
 };
 
-inline int32_t ErrorOf(const std::function<void()>& f, std::u16string* description = nullptr) {
-    try {
-        f();
-    } catch (const base::ErrorInfo& e) {
-        if (description)
-            *description = e.Description();
-        return e.Number();
-    }
-    return 0;
-}
+using dbtest::ErrorNumberOf;
 
 class ReportTest : public FolderTest {
 protected:

@@ -214,7 +214,7 @@ TEST_F(AssemblyTest, TemplatesThatDoNotFitAreRefusedByName) {
         r.BeginRowIndex = c.begin;
         r.EndRowIndex = c.end;
         std::u16string why;
-        EXPECT_EQ(ErrorOf([&] { Summary(r); }, &why), mdlReport::ErrReport);
+        EXPECT_EQ(ErrorNumberOf([&] { Summary(r); }, &why), mdlReport::ErrReport);
         EXPECT_NE(why.find(c.file), std::u16string::npos) << base::Utf16ToUtf8(why);
         EXPECT_EQ(doc_.PagesCount(), 0);
     }

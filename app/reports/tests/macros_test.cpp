@@ -56,7 +56,7 @@ TEST_F(MacrosTest, AnInfoKeyThatIsNoColumnFailsAndTheTablesStay) {
         model_.Execute(u"DELETE FROM base_Macros WHERE OrderNo = 99");
         model_.Execute(u"INSERT INTO base_Macros VALUES ('{x}', ?, '', 99)", {key});
         // The value is looked for even when the text does not hold the macro.
-        EXPECT_EQ(ErrorOf([&] { ReplaceMacros(model_, Data(), u"无宏", u"", 1, 1); }), db::Err::Sql);
+        EXPECT_EQ(ErrorNumberOf([&] { ReplaceMacros(model_, Data(), u"无宏", u"", 1, 1); }), db::Err::Sql);
     }
     EXPECT_TRUE(Data().TableExists(u"CCMain"));
     EXPECT_EQ(Data().ExecuteScalar(u"SELECT COUNT(*) FROM CCInfos").AsLong(), infos);
@@ -65,13 +65,13 @@ TEST_F(MacrosTest, AnInfoKeyThatIsNoColumnFailsAndTheTablesStay) {
 
 TEST_F(MacrosTest, AProjectWithoutInformationFails) {
     Data().Execute(u"DELETE FROM CCInfos");
-    EXPECT_NE(ErrorOf([&] { mdlReport::GetInfoValue(Data(), u"ProjectName"); }), 0);
+    EXPECT_NE(ErrorNumberOf([&] { mdlReport::GetInfoValue(Data(), u"ProjectName"); }), 0);
 }
 
 TEST_F(MacrosTest, UnitValueIsNullForAnUnknownKey) {
     EXPECT_EQ(mdlReport::GetUnitValue(Data(), u"U1", u"ccname").AsText(), u"一号单元");
     EXPECT_TRUE(mdlReport::GetUnitValue(Data(), u"U9", u"CCName").IsNull());
-    EXPECT_EQ(ErrorOf([&] { mdlReport::GetUnitValue(Data(), u"U1", u"CCName; DROP TABLE CCMain"); }), db::Err::Sql);
+    EXPECT_EQ(ErrorNumberOf([&] { mdlReport::GetUnitValue(Data(), u"U1", u"CCName; DROP TABLE CCMain"); }), db::Err::Sql);
 }
 
 } // namespace

@@ -3,8 +3,6 @@
 // container's refusals, and the style's ownership of its files.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "app/core/mdlFile.h"
 #include "app/reports/tests/ReportFixture.h"
 #include "gridlib/report/RPTPages.h"
@@ -61,7 +59,7 @@ TEST_F(StylesTest, NoRowGivesAnEmptyStyleAndAStoreRaises) {
                                     &style->FooterFileName})
         EXPECT_TRUE(f->empty());
     auto doc = EditorPage(u"{页码}");
-    EXPECT_EQ(ErrorOf([&] { SaveReportRegion(Data(), 2, *doc, true); }), mdlReport::ErrReport);
+    EXPECT_EQ(ErrorNumberOf([&] { SaveReportRegion(Data(), 2, *doc, true); }), mdlReport::ErrReport);
     EXPECT_EQ(Data().ExecuteScalar(u"SELECT COUNT(*) FROM CCReports WHERE ReportID = 2").AsLong(), 0);
     EXPECT_EQ(WorkFiles(), 0);
 }
@@ -109,34 +107,9 @@ TEST_F(StylesTest, AStyleDeletesBothItsFilesAndNothingWhenNoneIsNamed) {
     EXPECT_TRUE(std::filesystem::exists(other));
 }
 
-// A stored archive with a second member, a copy of the first.
+// A stored archive with a second member beside "BillFile.bll" (a seed of the archive's fuzz target).
 db::Blob TwoMembers() {
-    auto z = archive::Compress(std::vector<uint8_t>(10, 7));
-    auto u32 = [&](std::size_t at) {
-        return std::size_t(z[at]) | std::size_t(z[at + 1]) << 8 | std::size_t(z[at + 2]) << 16 |
-               std::size_t(z[at + 3]) << 24;
-    };
-    auto put32 = [](std::vector<uint8_t>& v, std::size_t at, std::size_t x) {
-        for (int k = 0; k < 4; ++k)
-            v[at + std::size_t(k)] = uint8_t(x >> (8 * k));
-    };
-    const std::size_t end = z.size() - 22, dir = u32(end + 16);
-    std::vector<uint8_t> local(z.begin(), z.begin() + std::ptrdiff_t(dir));
-    std::vector<uint8_t> entry(z.begin() + std::ptrdiff_t(dir), z.begin() + std::ptrdiff_t(end));
-    std::vector<uint8_t> record(z.begin() + std::ptrdiff_t(end), z.end());
-    std::vector<uint8_t> local2 = local, entry2 = entry;
-    std::memcpy(&local2[30 + 9], "old", 3);
-    std::memcpy(&entry2[46 + 9], "old", 3);
-    put32(entry2, 42, dir);
-    std::vector<uint8_t> out = local;
-    out.insert(out.end(), local2.begin(), local2.end());
-    out.insert(out.end(), entry.begin(), entry.end());
-    out.insert(out.end(), entry2.begin(), entry2.end());
-    record[8] = record[10] = 2;
-    put32(record, 12, entry.size() * 2);
-    put32(record, 16, dir * 2);
-    out.insert(out.end(), record.begin(), record.end());
-    return out;
+    return *base::ReadFileBytes(std::filesystem::path(FERLAN_SOURCE_DIR) / "fuzz/seeds/member_archive/two_members.zip");
 }
 
 db::Blob GoodBlob() {
@@ -171,7 +144,7 @@ TEST_F(StylesTest, BadBlobsRaiseAndTheStyleShowsOneErrorBoxAndNoFile) {
         SetBlob(u"FooterContent", blob, 500);
         db::Recordset rs = Data().OpenRecordset(u"SELECT FooterContent FROM CCReports WHERE ReportID = 1");
         const auto target = root_ / "out.region";
-        EXPECT_EQ(ErrorOf([&] { BlobContainer::ReadSqliteBlob(rs[0], target); }), archive::ErrBadArchive);
+        EXPECT_EQ(ErrorNumberOf([&] { BlobContainer::ReadSqliteBlob(rs[0], target); }), archive::ErrBadArchive);
         EXPECT_FALSE(std::filesystem::exists(target));
 
         messages_.shown.clear();
