@@ -739,6 +739,9 @@ void ReportStyleSeeds() {
     Write("report_style", "footer.zip", archive::Compress(doc.RegionFileBytes(p, tavorin::RegionFooter)));
     Write("report_style", "header.zip", archive::Compress(doc.RegionFileBytes(p, tavorin::RegionHeader)));
     Write("report_style", "page_not_region.zip", archive::Compress(doc.PageFileBytes(p)));
+    Bytes damaged = doc.RegionFileBytes(p, tavorin::RegionFooter);
+    damaged.resize(damaged.size() / 2);
+    Write("report_style", "damaged_region.zip", archive::Compress(damaged));
     tavorin::RPTPages empty;
     const int32_t q = empty.AddNewPage(tavorin::xRPTPageGridRegion, u"", false, -2);
     Write("report_style", "empty_region.zip", archive::Compress(empty.RegionFileBytes(q, tavorin::RegionFooter)));

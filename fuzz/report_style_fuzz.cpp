@@ -66,7 +66,7 @@ void Exercise(const std::vector<uint8_t>& bytes) {
     std::filesystem::path file;
     {
         auto style = ferlan::mdlReport::GetReportStyle(data, 1, &messages);
-        Require(!expands || bytes.empty() ? messages.shown == 0 : true, "a readable blob shows no box");
+        Require(!expands || messages.shown == 0, "a readable blob shows no box");
         if (expands && !bytes.empty()) {
             Require(!style->FooterFileName.empty(), "a readable blob gives a work file");
             file = base::ToPath(style->FooterFileName);
