@@ -58,14 +58,18 @@ struct Project {
         data.Execute(u"DELETE FROM CCMain");
         data.Execute(u"UPDATE CCInfos SET ProjectName = '京沪线改造工程', SegmentName = '第三标段'");
         data.BeginTrans();
-        db::PreparedStatement unit = data.PrepareStatement(
-            u"INSERT INTO CCMain (CCKey, CCName, SortedNo, CalcTotal0, BillTotal0, CCTax0, CalcTotal1, BillTotal1, "
-            u"CCTax1) VALUES (?, ?, ?, 1, 2, 0.18, 3, 4, 0.36)");
-        db::PreparedStatement price = data.PrepareStatement(
-            u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, DH, Title, Unit, ProvideMethod, AllQuantities, "
-            u"Quantities, BudgetPrice, CurrentInfoPrice, CurrentPrice, Percent, CalcDelta, CtrlDelta, BillDelta) "
-            u"VALUES (?, ?, ?, ?, '螺纹钢 HRB400', 't', ?, 12.5, 12.5, 3500, 3800, 3800, 8.571429, 3750, 1250, "
-            u"1250)");
+        db::PreparedStatement unit =
+            data.PrepareStatement(u"INSERT INTO CCMain (CCKey, CCName, SortedNo, CalcTotal0, BillTotal0, "
+                                  u"CCTax0, CalcTotal1, BillTotal1, "
+                                  u"CCTax1) VALUES (?, ?, ?, 1, 2, 0.18, 3, 4, 0.36)");
+        db::PreparedStatement price =
+            data.PrepareStatement(u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, DH, Title, Unit, "
+                                  u"ProvideMethod, AllQuantities, "
+                                  u"Quantities, BudgetPrice, CurrentInfoPrice, CurrentPrice, Percent, "
+                                  u"CalcDelta, CtrlDelta, BillDelta) "
+                                  u"VALUES (?, ?, ?, ?, '螺纹钢 HRB400', 't', ?, 12.5, 12.5, 3500, 3800, "
+                                  u"3800, 8.571429, 3750, 1250, "
+                                  u"1250)");
         for (int u = 0; u < Units; ++u) {
             const std::u16string key = u"U" + base::U16(std::to_string(u));
             unit.Execute({key, u"单元" + base::U16(std::to_string(u)), u + 1});
@@ -105,7 +109,8 @@ void AssembleThroughModule(Project& pr, RPTPages& doc) {
 void AssembleDirectly(Project& pr, RPTPages& doc) {
     db::Connection& data = pr.store->DataConn();
     for (const mr::cReport& r : mr::ReadReportList(pr.model)) {
-        const std::vector<uint8_t> tmpl = *base::ReadFileBytes(base::ToPath(mr::GetReportFolder() + r.FileName));
+        const std::vector<uint8_t> tmpl =
+            *base::ReadFileBytes(base::ToPath(mr::GetReportFolder() + r.FileName));
         int32_t cursor = r.BeginRowIndex, page = -1;
         auto write = [&](const std::vector<std::u16string>& cells) {
             if (cursor == r.BeginRowIndex) {
@@ -118,8 +123,9 @@ void AssembleDirectly(Project& pr, RPTPages& doc) {
                 cursor = r.BeginRowIndex;
         };
         if (r.ReportID == mr::SummaryReportID) {
-            db::Recordset rs = data.OpenRecordset(u"SELECT CCName, CalcTotal0, BillTotal0, CCTax0, CalcTotal1, "
-                                                  u"BillTotal1, CCTax1 FROM CCMain ORDER BY SortedNo");
+            db::Recordset rs =
+                data.OpenRecordset(u"SELECT CCName, CalcTotal0, BillTotal0, CCTax0, CalcTotal1, "
+                                   u"BillTotal1, CCTax1 FROM CCMain ORDER BY SortedNo");
             for (; !rs.Eof(); rs.MoveNext()) {
                 std::vector<std::u16string> cells{u"1", rs[0].GetValue().AsText()};
                 for (int c = 1; c <= 6; ++c)
@@ -133,8 +139,10 @@ void AssembleDirectly(Project& pr, RPTPages& doc) {
         db::Recordset units = data.OpenRecordset(u"SELECT CCKey FROM CCMain ORDER BY SortedNo");
         for (; !units.Eof(); units.MoveNext()) {
             db::Recordset prices = data.OpenRecordset(
-                u"SELECT DH, Title, Unit, AllQuantities, Quantities, BudgetPrice, CurrentInfoPrice, CurrentPrice, "
-                u"Percent, CalcDelta, CtrlDelta, BillDelta FROM CCPrices WHERE CCKey = ? AND ProvideMethod = ? "
+                u"SELECT DH, Title, Unit, AllQuantities, Quantities, BudgetPrice, CurrentInfoPrice, "
+                u"CurrentPrice, "
+                u"Percent, CalcDelta, CtrlDelta, BillDelta FROM CCPrices WHERE CCKey = ? AND ProvideMethod = "
+                u"? "
                 u"ORDER BY SortedNo",
                 {units[0].GetValue(), r.ReportID == mr::SelfBoughtReportID ? u"自购" : u"甲供"});
             cursor = r.BeginRowIndex;

@@ -25,7 +25,8 @@ namespace {
 
 class CountingMessages : public ferlan::MessageService {
 public:
-    int16_t ShowMessage(std::u16string_view, ferlan::IconStyle, ferlan::ButtonStyle, std::u16string_view) override {
+    int16_t ShowMessage(std::u16string_view, ferlan::IconStyle, ferlan::ButtonStyle,
+                        std::u16string_view) override {
         ++shown;
         return ferlan::MessageResult::First;
     }
@@ -45,11 +46,13 @@ db::Connection NewDatabase(const char16_t* schema) {
 }
 
 void Exercise(const std::vector<uint8_t>& bytes) {
-    static db::Connection model = NewDatabase(u"CREATE TABLE base_Macros (Macro text, InfoKey text, \"Desc\" text, "
-                                              u"OrderNo integer);");
-    db::Connection data = NewDatabase(
-        u"CREATE TABLE CCReports (ReportID integer, Subtitle text, Title text, PeriodDesc text, "
-        u"HeaderContent blob, FooterContent blob, HeaderContentLength integer, FooterContentLength integer);");
+    static db::Connection model =
+        NewDatabase(u"CREATE TABLE base_Macros (Macro text, InfoKey text, \"Desc\" text, "
+                    u"OrderNo integer);");
+    db::Connection data =
+        NewDatabase(u"CREATE TABLE CCReports (ReportID integer, Subtitle text, Title text, PeriodDesc text, "
+                    u"HeaderContent blob, FooterContent blob, HeaderContentLength integer, "
+                    u"FooterContentLength integer);");
     data.Execute(u"INSERT INTO CCReports VALUES (1, '', '', '', NULL, ?, 0, ?)",
                  {db::Blob(bytes), static_cast<int64_t>(bytes.size()) + 1});
 

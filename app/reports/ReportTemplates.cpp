@@ -19,25 +19,40 @@ struct Column {
 };
 
 // The summary report: number, unit, then self-bought, owner-supplied and all.
-constexpr Column SummaryColumns[] = {
-    {u"序号", u"", 600},          {u"单元名称", u"", 2400},     {u"自购材料", u"计算价差", 1000},
-    {u"自购材料", u"调差金额", 1000}, {u"自购材料", u"税金", 900},   {u"自购材料", u"合计", 1000},
-    {u"甲供材料", u"计算价差", 1000}, {u"甲供材料", u"调差金额", 1000}, {u"甲供材料", u"税金", 900},
-    {u"甲供材料", u"合计", 1000},     {u"合计", u"计算价差", 1000},   {u"合计", u"调差金额", 1000},
-    {u"合计", u"税金", 900},         {u"合计", u"总计", 1100}};
+constexpr Column SummaryColumns[] = {{u"序号", u"", 600},
+                                     {u"单元名称", u"", 2400},
+                                     {u"自购材料", u"计算价差", 1000},
+                                     {u"自购材料", u"调差金额", 1000},
+                                     {u"自购材料", u"税金", 900},
+                                     {u"自购材料", u"合计", 1000},
+                                     {u"甲供材料", u"计算价差", 1000},
+                                     {u"甲供材料", u"调差金额", 1000},
+                                     {u"甲供材料", u"税金", 900},
+                                     {u"甲供材料", u"合计", 1000},
+                                     {u"合计", u"计算价差", 1000},
+                                     {u"合计", u"调差金额", 1000},
+                                     {u"合计", u"税金", 900},
+                                     {u"合计", u"总计", 1100}};
 
 // The unit reports: the price rows of one supply method.
-constexpr Column UnitColumns[] = {
-    {u"序号", u"", 600},       {u"代号", u"", 900},           {u"材料名称及规格", u"", 2600},
-    {u"单位", u"", 600},       {u"数量", u"总数量", 1000},     {u"数量", u"核算数量", 1000},
-    {u"单价(元)", u"预算价", 1000}, {u"单价(元)", u"信息价", 1000}, {u"单价(元)", u"现行价", 1000},
-    {u"涨跌幅(%)", u"", 1000},  {u"价差(元)", u"计算价差", 1100}, {u"价差(元)", u"幅度内价差", 1100},
-    {u"价差(元)", u"调差金额", 1100}};
+constexpr Column UnitColumns[] = {{u"序号", u"", 600},
+                                  {u"代号", u"", 900},
+                                  {u"材料名称及规格", u"", 2600},
+                                  {u"单位", u"", 600},
+                                  {u"数量", u"总数量", 1000},
+                                  {u"数量", u"核算数量", 1000},
+                                  {u"单价(元)", u"预算价", 1000},
+                                  {u"单价(元)", u"信息价", 1000},
+                                  {u"单价(元)", u"现行价", 1000},
+                                  {u"涨跌幅(%)", u"", 1000},
+                                  {u"价差(元)", u"计算价差", 1100},
+                                  {u"价差(元)", u"幅度内价差", 1100},
+                                  {u"价差(元)", u"调差金额", 1100}};
 
 constexpr float RowHeight = 330;
 
-void TextRegion(RPTPages& doc, int32_t p, int32_t region, const std::vector<std::u16string>& texts, float width,
-                float fontSize, bool bold, float height) {
+void TextRegion(RPTPages& doc, int32_t p, int32_t region, const std::vector<std::u16string>& texts,
+                float width, float fontSize, bool bold, float height) {
     const int32_t cols = static_cast<int32_t>(texts.size());
     doc.SetRowsCount(p, region, 1);
     doc.SetColsCount(p, region, cols);
@@ -50,7 +65,8 @@ void TextRegion(RPTPages& doc, int32_t p, int32_t region, const std::vector<std:
         doc.SetFontBold(p, region, 0, c, bold);
         // One text centred; several: the first at the left, the last at the right, any between centred.
         doc.SetHorzAlign(p, region, 0, c,
-                         c == 0 && cols > 1 ? xHorzLeft : (c == cols - 1 && cols > 1 ? xHorzRight : xHorzCenter));
+                         c == 0 && cols > 1 ? xHorzLeft
+                                            : (c == cols - 1 && cols > 1 ? xHorzRight : xHorzCenter));
         doc.SetRightBorderLine(p, region, 0, c, false);
         doc.SetBottomBorderLine(p, region, 0, c, false);
     }
@@ -68,8 +84,10 @@ std::vector<uint8_t> Build(const Column (&columns)[N], int32_t dataRows, std::u1
     TextRegion(doc, p, RegionTitle1, {u"{项目名称}"}, width, 12, false, 420);
     TextRegion(doc, p, RegionTitle2, {std::u16string(title)}, width, 18, true, 600);
     TextRegion(doc, p, RegionTitle3, {std::u16string(period)}, width, 10.5f, false, 360);
-    TextRegion(doc, p, RegionHeader, {u"编制单位：{编制单位}", u"编制日期：{编制日期}"}, width, 9, false, 330);
-    TextRegion(doc, p, RegionFooter, {u"编制人：{编制人}", u"复核人：{复核人}", u"{页码}"}, width, 9, false, 330);
+    TextRegion(doc, p, RegionHeader, {u"编制单位：{编制单位}", u"编制日期：{编制日期}"}, width, 9, false,
+               330);
+    TextRegion(doc, p, RegionFooter, {u"编制人：{编制人}", u"复核人：{复核人}", u"{页码}"}, width, 9, false,
+               330);
 
     const int32_t cols = static_cast<int32_t>(N);
     const int32_t rows = 2 + dataRows;
@@ -82,7 +100,8 @@ std::vector<uint8_t> Build(const Column (&columns)[N], int32_t dataRows, std::u1
         const Column& col = columns[c];
         doc.SetColWidth(p, RegionMain, c, col.width);
         for (int32_t r = 0; r < rows; ++r)
-            doc.SetHorzAlign(p, RegionMain, r, c, r < 2 || c == 0 ? xHorzCenter : (c <= 3 ? xHorzLeft : xHorzRight));
+            doc.SetHorzAlign(p, RegionMain, r, c,
+                             r < 2 || c == 0 ? xHorzCenter : (c <= 3 ? xHorzLeft : xHorzRight));
         doc.SetText(p, RegionMain, 0, c, std::u16string(col.title));
         doc.SetText(p, RegionMain, 1, c, std::u16string(col.title2));
         doc.SetFontBold(p, RegionMain, 0, c, true);
@@ -96,7 +115,8 @@ std::vector<uint8_t> Build(const Column (&columns)[N], int32_t dataRows, std::u1
             continue;
         }
         int32_t end = c;
-        while (end + 1 < cols && !columns[end + 1].title2.empty() && columns[end + 1].title == columns[c].title)
+        while (end + 1 < cols && !columns[end + 1].title2.empty() &&
+               columns[end + 1].title == columns[c].title)
             ++end;
         if (end > c)
             doc.AddRange(p, RegionMain, 0, c, 0, end);
@@ -126,7 +146,8 @@ bool WriteReportTemplates(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder, ec);
     for (int32_t id = 1; id <= 3; ++id) {
         const std::vector<uint8_t> bytes = ReportTemplateBytes(id);
-        if (!base::WriteFileBytes(folder / ("report" + std::to_string(id) + ".page"), bytes.data(), bytes.size()))
+        if (!base::WriteFileBytes(folder / ("report" + std::to_string(id) + ".page"), bytes.data(),
+                                  bytes.size()))
             return false;
     }
     return true;

@@ -55,11 +55,9 @@ bool CopyTextToClipboard(std::u16string_view text) {
 }
 
 frmMacroVariable::frmMacroVariable(db::Connection model, MessageService& messages)
-    : FrameFace1(Controls().Add<FrameFace>(u"FrameFace1")),
-      xSg(AddGrid(Controls())),
+    : FrameFace1(Controls().Add<FrameFace>(u"FrameFace1")), xSg(AddGrid(Controls())),
       cmdClose(Controls().Add<quensel::FlatButton>(u"cmdClose", {8877, 5451, 1095, 375})),
-      model_(std::move(model)),
-      messages_(messages) {
+      model_(std::move(model)), messages_(messages) {
     SetCaption(u"宏变量");
     SetFixedDialogStyle(*this);
     SetDialogClientSize(*this, DialogWidth, DialogHeight);
@@ -67,8 +65,8 @@ frmMacroVariable::frmMacroVariable(db::Connection model, MessageService& message
     SetDialogButtonLook(cmdClose);
     cmdClose.Click = [this] { Unload(); };
     relays_.push_back(xSg.Events().MouseUpInNodeRemarksRegion.Connect(
-        [this](tavorin::SuperNodes* region, std::shared_ptr<tavorin::SuperNode> node, int16_t& Button, int16_t&,
-               std::u16string Remark, int16_t, std::u16string RemarkFlag) {
+        [this](tavorin::SuperNodes* region, std::shared_ptr<tavorin::SuperNode> node, int16_t& Button,
+               int16_t&, std::u16string Remark, int16_t, std::u16string RemarkFlag) {
             xSg_MouseUpInNodeRemarksRegion(region, node, Button, Remark, RemarkFlag);
         }));
 }
@@ -101,13 +99,14 @@ void frmMacroVariable::Form_Resize() {
 }
 
 void frmMacroVariable::xSg_MouseUpInNodeRemarksRegion(tavorin::SuperNodes* NodesRegion,
-                                                      const std::shared_ptr<tavorin::SuperNode>& Node, int16_t,
-                                                      const std::u16string&, const std::u16string&) {
+                                                      const std::shared_ptr<tavorin::SuperNode>& Node,
+                                                      int16_t, const std::u16string&, const std::u16string&) {
     if (!NodesRegion || !Node)
         return;
     const std::u16string macro = NodesRegion->Node_Text(Node->Index());
     if (CopyTextToClipboard(macro))
-        messages_.ShowMessage(u"成功复制“" + macro + u"”！", IconStyle::Information, ButtonStyle::Ok, u"提示消息");
+        messages_.ShowMessage(u"成功复制“" + macro + u"”！", IconStyle::Information, ButtonStyle::Ok,
+                              u"提示消息");
     else
         messages_.ShowMessage(u"复制失败！", IconStyle::Information, ButtonStyle::Ok, u"提示消息");
 }

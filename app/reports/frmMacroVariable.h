@@ -39,8 +39,9 @@ public:
 
     // The grid's remark event: the link of a row puts the row's macro on the
     // clipboard and says so ("成功复制“…”！", or "复制失败！").
-    void xSg_MouseUpInNodeRemarksRegion(tavorin::SuperNodes* NodesRegion, const std::shared_ptr<tavorin::SuperNode>& Node,
-                                        int16_t Button, const std::u16string& Remark, const std::u16string& RemarkFlag);
+    void xSg_MouseUpInNodeRemarksRegion(tavorin::SuperNodes* NodesRegion,
+                                        const std::shared_ptr<tavorin::SuperNode>& Node, int16_t Button,
+                                        const std::u16string& Remark, const std::u16string& RemarkFlag);
 
 protected:
     void Form_Load() override;

@@ -129,7 +129,8 @@ std::u16string ExpandStoredRegion(const db::Recordset& rs, std::u16string_view c
 
 } // namespace
 
-std::unique_ptr<cRPTStyle> GetReportStyle(db::Connection& DataConn, int32_t ReportID, MessageService* messages) {
+std::unique_ptr<cRPTStyle> GetReportStyle(db::Connection& DataConn, int32_t ReportID,
+                                          MessageService* messages) {
     auto style = std::make_unique<cRPTStyle>();
     db::Recordset rs = DataConn.OpenRecordset(
         u"SELECT Subtitle, Title, PeriodDesc, HeaderContent, HeaderContentLength, FooterContent, "
@@ -140,8 +141,10 @@ std::unique_ptr<cRPTStyle> GetReportStyle(db::Connection& DataConn, int32_t Repo
     style->Subtitle = rs[u"Subtitle"].GetValue().AsText();
     style->Title = rs[u"Title"].GetValue().AsText();
     style->PeriodDesc = rs[u"PeriodDesc"].GetValue().AsText();
-    style->HeaderFileName = ExpandStoredRegion(rs, u"HeaderContent", u"HeaderContentLength", u"rptheader", messages);
-    style->FooterFileName = ExpandStoredRegion(rs, u"FooterContent", u"FooterContentLength", u"rptfooter", messages);
+    style->HeaderFileName =
+        ExpandStoredRegion(rs, u"HeaderContent", u"HeaderContentLength", u"rptheader", messages);
+    style->FooterFileName =
+        ExpandStoredRegion(rs, u"FooterContent", u"FooterContentLength", u"rptfooter", messages);
     return style;
 }
 
@@ -161,8 +164,9 @@ void SaveReportRegion(db::Connection& DataConn, int32_t ReportID, tavorin::RPTPa
 // --- macros -------------------------------------------------------------------------------
 
 std::vector<MacroRow> ReadMacros(db::Connection& model, bool byOrderNo) {
-    db::Recordset rs = model.OpenRecordset(byOrderNo ? u"SELECT Macro, InfoKey, \"Desc\" FROM base_Macros ORDER BY OrderNo"
-                                                     : u"SELECT Macro, InfoKey, \"Desc\" FROM base_Macros");
+    db::Recordset rs =
+        model.OpenRecordset(byOrderNo ? u"SELECT Macro, InfoKey, \"Desc\" FROM base_Macros ORDER BY OrderNo"
+                                      : u"SELECT Macro, InfoKey, \"Desc\" FROM base_Macros");
     std::vector<MacroRow> rows;
     for (; !rs.Eof(); rs.MoveNext())
         rows.push_back({rs[0].GetValue().AsText(), rs[1].GetValue().AsText(), rs[2].GetValue().AsText()});
@@ -171,7 +175,8 @@ std::vector<MacroRow> ReadMacros(db::Connection& model, bool byOrderNo) {
 
 std::u16string GetInfoValue(db::Connection& DataConn, std::u16string_view column) {
     const std::u16string name = CheckedColumn(DataConn, u"CCInfos", column);
-    db::Recordset rs = DataConn.OpenRecordset(u"SELECT " + db::QuoteIdentifier(name) + u" FROM CCInfos LIMIT 1");
+    db::Recordset rs =
+        DataConn.OpenRecordset(u"SELECT " + db::QuoteIdentifier(name) + u" FROM CCInfos LIMIT 1");
     if (rs.Eof())
         throw base::ErrorInfo(db::Err::NoCurrentRow, u"The project has no project information", u"db");
     return rs[0].GetValue().AsText();
@@ -263,8 +268,8 @@ std::u16string ReplaceMacros(db::Connection& model, db::Connection& DataConn, st
 // --- assembly -----------------------------------------------------------------------------
 
 std::vector<cReport> ReadReportList(db::Connection& model) {
-    db::Recordset rs = model.OpenRecordset(
-        u"SELECT ReportID, ReportName, FileName, BeginRowIndex, EndRowIndex FROM base_Reports ORDER BY OrderNo");
+    db::Recordset rs = model.OpenRecordset(u"SELECT ReportID, ReportName, FileName, BeginRowIndex, "
+                                           u"EndRowIndex FROM base_Reports ORDER BY OrderNo");
     std::vector<cReport> list;
     for (; !rs.Eof(); rs.MoveNext()) {
         cReport r;
@@ -456,8 +461,8 @@ double Num(const db::Recordset& rs, std::u16string_view column) {
     return rs[column].GetValue().AsDouble();
 }
 
-std::vector<std::u16string> SummaryCells(std::u16string number, std::u16string name, double calc0, double bill0,
-                                         double tax0, double calc1, double bill1, double tax1) {
+std::vector<std::u16string> SummaryCells(std::u16string number, std::u16string name, double calc0,
+                                         double bill0, double tax0, double calc1, double bill1, double tax1) {
     return {std::move(number),           std::move(name),
             FormatAmount(calc0),         FormatAmount(bill0),
             FormatAmount(tax0),          FormatAmount(bill0 + tax0),
@@ -477,8 +482,8 @@ void CheckTemplate(const cReport& report, int32_t columns) {
 }
 
 void ApplyReportStyle(tavorin::RPTPages& pages, int32_t page, db::Connection& model, db::Connection& DataConn,
-                      const cRPTStyle* style, std::u16string_view CCKey, int32_t pageNumber, int32_t pageCount,
-                      MessageService* messages) {
+                      const cRPTStyle* style, std::u16string_view CCKey, int32_t pageNumber,
+                      int32_t pageCount, MessageService* messages) {
     const StyleRegions regions = ReadStyleRegions(style, messages);
     DressPage(pages, page, style, regions, PageMacros(model, DataConn, CCKey, pageNumber, pageCount));
 }
@@ -501,10 +506,11 @@ void FillSummaryReport(tavorin::RPTPages& pages, db::Connection& model, db::Conn
                                      Num(rs, u"CalcTotal1"), Num(rs, u"BillTotal1"), Num(rs, u"CCTax1")));
     db::Recordset totals = DataConn.OpenRecordset(
         u"SELECT TOTAL(CalcTotal0) AS CalcTotal0, TOTAL(BillTotal0) AS BillTotal0, TOTAL(CCTax0) AS CCTax0, "
-        u"TOTAL(CalcTotal1) AS CalcTotal1, TOTAL(BillTotal1) AS BillTotal1, TOTAL(CCTax1) AS CCTax1 FROM CCMain");
+        u"TOTAL(CalcTotal1) AS CalcTotal1, TOTAL(BillTotal1) AS BillTotal1, TOTAL(CCTax1) AS CCTax1 FROM "
+        u"CCMain");
     writer.WriteRow(SummaryCells(u"", u"以上合计", Num(totals, u"CalcTotal0"), Num(totals, u"BillTotal0"),
-                                 Num(totals, u"CCTax0"), Num(totals, u"CalcTotal1"), Num(totals, u"BillTotal1"),
-                                 Num(totals, u"CCTax1")));
+                                 Num(totals, u"CCTax0"), Num(totals, u"CalcTotal1"),
+                                 Num(totals, u"BillTotal1"), Num(totals, u"CCTax1")));
 }
 
 void FillUnitReport(tavorin::RPTPages& pages, db::Connection& model, db::Connection& DataConn,
@@ -515,17 +521,18 @@ void FillUnitReport(tavorin::RPTPages& pages, db::Connection& model, db::Connect
 
     const bool selfBought = base::EqualsNoCase(method, u"自购");
     const char16_t* suffix = selfBought ? u"0" : u"1";
-    const std::u16string unitColumns = std::u16string(u"CCKey, CalcTotal") + suffix + u" AS CalcTotal, LumpTotal" +
-                                       suffix + u" AS LumpTotal, BillTotal" + suffix + u" AS BillTotal, CCTax" +
-                                       suffix + u" AS CCTax";
+    const std::u16string unitColumns = std::u16string(u"CCKey, CalcTotal") + suffix +
+                                       u" AS CalcTotal, LumpTotal" + suffix + u" AS LumpTotal, BillTotal" +
+                                       suffix + u" AS BillTotal, CCTax" + suffix + u" AS CCTax";
     db::Recordset units =
         report.CCKey.empty()
             ? DataConn.OpenRecordset(u"SELECT " + unitColumns + u" FROM CCMain ORDER BY SortedNo")
             : DataConn.OpenRecordset(u"SELECT " + unitColumns + u" FROM CCMain WHERE CCKey = ? LIMIT 1",
                                      {report.CCKey});
     const std::u16string priceSql =
-        std::u16string(u"SELECT DH, Title, Unit, AllQuantities, Quantities, BudgetPrice, CurrentInfoPrice, "
-                       u"CurrentPrice, Percent, CalcDelta, CtrlDelta, BillDelta FROM CCPrices WHERE CCKey = ? AND ") +
+        std::u16string(
+            u"SELECT DH, Title, Unit, AllQuantities, Quantities, BudgetPrice, CurrentInfoPrice, "
+            u"CurrentPrice, Percent, CalcDelta, CtrlDelta, BillDelta FROM CCPrices WHERE CCKey = ? AND ") +
         (selfBought ? u"IFNULL(ProvideMethod, '') <> ?" : u"ProvideMethod = ?") + u" ORDER BY SortedNo";
     for (; !units.Eof(); units.MoveNext()) {
         const std::u16string key = units[u"CCKey"].GetValue().AsText();
@@ -536,20 +543,22 @@ void FillUnitReport(tavorin::RPTPages& pages, db::Connection& model, db::Connect
         writer.Begin(count + 3, key);
         int32_t j = 0;
         for (; !prices.Eof(); prices.MoveNext())
-            writer.WriteRow({base::U16(std::to_string(++j)), FormatCode(Num(prices, u"DH")),
-                             prices[u"Title"].GetValue().AsText(), prices[u"Unit"].GetValue().AsText(),
-                             FormatAmount(Num(prices, u"AllQuantities")), FormatAmount(Num(prices, u"Quantities")),
-                             FormatAmount(Num(prices, u"BudgetPrice")),
-                             FormatAmount(Num(prices, u"CurrentInfoPrice")),
-                             FormatAmount(Num(prices, u"CurrentPrice")), FormatPercent(Num(prices, u"Percent")),
-                             FormatAmount(Num(prices, u"CalcDelta")), FormatAmount(Num(prices, u"CtrlDelta")),
-                             FormatAmount(Num(prices, u"BillDelta"))});
+            writer.WriteRow(
+                {base::U16(std::to_string(++j)), FormatCode(Num(prices, u"DH")),
+                 prices[u"Title"].GetValue().AsText(), prices[u"Unit"].GetValue().AsText(),
+                 FormatAmount(Num(prices, u"AllQuantities")), FormatAmount(Num(prices, u"Quantities")),
+                 FormatAmount(Num(prices, u"BudgetPrice")), FormatAmount(Num(prices, u"CurrentInfoPrice")),
+                 FormatAmount(Num(prices, u"CurrentPrice")), FormatPercent(Num(prices, u"Percent")),
+                 FormatAmount(Num(prices, u"CalcDelta")), FormatAmount(Num(prices, u"CtrlDelta")),
+                 FormatAmount(Num(prices, u"BillDelta"))});
         const double bill = Num(units, u"BillTotal");
         const double tax = Num(units, u"CCTax");
-        writer.WriteRow({u"", u"", u"以上合计", u"", u"", u"", u"", u"", u"", u"", FormatAmount(Num(units, u"CalcTotal")),
-                         FormatAmount(Num(units, u"LumpTotal")), FormatAmount(bill)});
+        writer.WriteRow({u"", u"", u"以上合计", u"", u"", u"", u"", u"", u"", u"",
+                         FormatAmount(Num(units, u"CalcTotal")), FormatAmount(Num(units, u"LumpTotal")),
+                         FormatAmount(bill)});
         writer.WriteRow({u"", u"", u"税金", u"", u"", u"", u"", u"", u"", u"", u"", u"", FormatAmount(tax)});
-        writer.WriteRow({u"", u"", u"总计", u"", u"", u"", u"", u"", u"", u"", u"", u"", FormatAmount(bill + tax)});
+        writer.WriteRow(
+            {u"", u"", u"总计", u"", u"", u"", u"", u"", u"", u"", u"", u"", FormatAmount(bill + tax)});
     }
 }
 

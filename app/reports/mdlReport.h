@@ -123,7 +123,8 @@ public:
     PageMacros(db::Connection& model, db::Connection& DataConn, std::u16string_view CCKey, int32_t pageNumber,
                int32_t pageCount);
     // Markers and their values, in order.
-    explicit PageMacros(std::vector<std::pair<std::u16string, std::u16string>> values) : values_(std::move(values)) {}
+    explicit PageMacros(std::vector<std::pair<std::u16string, std::u16string>> values)
+        : values_(std::move(values)) {}
     // Every occurrence of each macro, in order and without regard to case,
     // replaced by its value; later macros see the values of earlier ones.
     std::u16string Apply(std::u16string_view text) const;
@@ -191,8 +192,8 @@ void CheckTemplate(const cReport& report, int32_t columns);
 // that cannot be loaded shows the error box (when `messages` is given) and the
 // template's region stays.
 void ApplyReportStyle(tavorin::RPTPages& pages, int32_t page, db::Connection& model, db::Connection& DataConn,
-                      const cRPTStyle* style, std::u16string_view CCKey, int32_t pageNumber, int32_t pageCount,
-                      MessageService* messages);
+                      const cRPTStyle* style, std::u16string_view CCKey, int32_t pageNumber,
+                      int32_t pageCount, MessageService* messages);
 // Appends the summary report's pages.
 void FillSummaryReport(tavorin::RPTPages& pages, db::Connection& model, db::Connection& DataConn,
                        const cReport& report, MessageService* messages);

@@ -26,7 +26,8 @@ public:
         std::u16string prompt, title;
         IconStyle icon;
     };
-    int16_t ShowMessage(std::u16string_view prompt, IconStyle icon, ButtonStyle, std::u16string_view title) override {
+    int16_t ShowMessage(std::u16string_view prompt, IconStyle icon, ButtonStyle,
+                        std::u16string_view title) override {
         shown.push_back({std::u16string(prompt), std::u16string(title), icon});
         return MessageResult::First;
     }
@@ -62,9 +63,10 @@ protected:
     // A unit with its totals (self-bought 0, owner-supplied 1).
     void AddUnit(const std::u16string& key, const std::u16string& name, int sortedNo, double calc0 = 0,
                  double bill0 = 0, double tax0 = 0, double calc1 = 0, double bill1 = 0, double tax1 = 0) {
-        Data().Execute(u"INSERT INTO CCMain (CCKey, CCName, SortedNo, CalcTotal0, BillTotal0, CCTax0, CalcTotal1, "
-                       u"BillTotal1, CCTax1, LumpTotal0, LumpTotal1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       {key, name, sortedNo, calc0, bill0, tax0, calc1, bill1, tax1, calc0 / 2, calc1 / 2});
+        Data().Execute(
+            u"INSERT INTO CCMain (CCKey, CCName, SortedNo, CalcTotal0, BillTotal0, CCTax0, CalcTotal1, "
+            u"BillTotal1, CCTax1, LumpTotal0, LumpTotal1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {key, name, sortedNo, calc0, bill0, tax0, calc1, bill1, tax1, calc0 / 2, calc1 / 2});
     }
     void AddPrice(const std::u16string& unit, int sortedNo, const std::u16string& method, double dh = 1001,
                   double percent = 5, double bill = 10) {
@@ -72,8 +74,8 @@ protected:
                        u"Quantities, BudgetPrice, CurrentPrice, Percent, BillDelta) "
                        u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                        {unit, unit + base::U16(std::to_string(sortedNo)), sortedNo, dh,
-                        u"材料" + base::U16(std::to_string(sortedNo)), u"t", method, 2.0, 100.0, 105.0, percent,
-                        bill});
+                        u"材料" + base::U16(std::to_string(sortedNo)), u"t", method, 2.0, 100.0, 105.0,
+                        percent, bill});
     }
     mdlReport::cReport Entry(int32_t id) {
         for (mdlReport::cReport& r : mdlReport::ReadReportList(model_))

@@ -24,7 +24,8 @@ protected:
     }
     void AddUnits(int n) {
         for (int i = 1; i <= n; ++i)
-            AddUnit(u"K" + base::U16(std::to_string(i)), u"单元" + base::U16(std::to_string(i)), i, 1, 2, 3, 4, 5, 6);
+            AddUnit(u"K" + base::U16(std::to_string(i)), u"单元" + base::U16(std::to_string(i)), i, 1, 2, 3,
+                    4, 5, 6);
     }
     RPTPages doc_;
 };
@@ -46,8 +47,8 @@ TEST_F(AssemblyTest, ThreeUnitsMakeOneSummaryPageInSortedOrder) {
     EXPECT_EQ(PageText(0), u"第 1 页共 1 页");
     EXPECT_EQ(doc_.Text(0, RegionFooter, 0, 0), u"编制人：张工");
     EXPECT_EQ(Main(0, 0, 1), u"单元名称"); // the column titles stay
-    const std::vector<std::u16string> first = {u"1",   u"甲",  u"1.5", u"20",   u"1.8",  u"21.8", u"2",
-                                               u"30",  u"2.7", u"32.7", u"3.5", u"50",  u"4.5", u"54.5"};
+    const std::vector<std::u16string> first = {u"1",  u"甲",  u"1.5",  u"20",  u"1.8", u"21.8", u"2",
+                                               u"30", u"2.7", u"32.7", u"3.5", u"50",  u"4.5",  u"54.5"};
     for (int32_t c = 0; c < 14; ++c)
         EXPECT_EQ(Main(0, 2, c), first[static_cast<std::size_t>(c)]) << c;
     EXPECT_EQ(Main(0, 3, 1), u"乙");
@@ -61,7 +62,8 @@ TEST_F(AssemblyTest, ThreeUnitsMakeOneSummaryPageInSortedOrder) {
 }
 
 TEST_F(AssemblyTest, TheTotalsRowOpensAPageOnlyWhenTheRowsAreFull) {
-    for (const auto& [units, pages, lastRow] : {std::tuple{19, 1, 21}, std::tuple{20, 2, 2}, std::tuple{0, 1, 2}}) {
+    for (const auto& [units, pages, lastRow] :
+         {std::tuple{19, 1, 21}, std::tuple{20, 2, 2}, std::tuple{0, 1, 2}}) {
         SCOPED_TRACE(units);
         Data().Execute(u"DELETE FROM CCMain");
         AddUnits(units);
@@ -201,10 +203,8 @@ TEST_F(AssemblyTest, TemplatesThatDoNotFitAreRefusedByName) {
         const char16_t* file;
         int32_t begin, end;
     } cases[] = {
-        {"missing", u"nosuch.page", 2, 21},
-        {"page set", u"set.page", 2, 21},
-        {"too few rows", u"report1.page", 2, 22},
-        {"end before begin", u"report1.page", 5, 4},
+        {"missing", u"nosuch.page", 2, 21},          {"page set", u"set.page", 2, 21},
+        {"too few rows", u"report1.page", 2, 22},    {"end before begin", u"report1.page", 5, 4},
         {"too few columns", u"report2.page", 2, 21},
     };
     for (const auto& c : cases) {

@@ -26,21 +26,24 @@ TEST_F(MacrosTest, TextsWithTheirMacrosReplaced) {
     } cases[] = {
         {u"{页码} / {页码}", u"U1", u"第 3 页共 4 页 / 第 3 页共 4 页"},
         {u"单元：{单元名称}", u"U1", u"单元：一号单元"},
-        {u"单元：{单元名称}", u"", u"单元："},          // the summary report's pages
-        {u"单元：{单元名称}", u"none", u"单元："},      // no unit has the key
+        {u"单元：{单元名称}", u"", u"单元："},     // the summary report's pages
+        {u"单元：{单元名称}", u"none", u"单元："}, // no unit has the key
         {u"{项目名称}（{标段名称}）", u"", u"京沪线改造工程（第三标段）"},
         {u"编制人：{编制人}", u"", u"编制人：张工"},
         {u"没有宏的文字", u"U1", u"没有宏的文字"},
         {u"", u"U1", u""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReplaceMacros(model_, Data(), c.text, c.unit, 3, 4), c.expected) << base::Utf16ToUtf8(c.text);
+        EXPECT_EQ(ReplaceMacros(model_, Data(), c.text, c.unit, 3, 4), c.expected)
+            << base::Utf16ToUtf8(c.text);
 }
 
 TEST_F(MacrosTest, KeysAndLatinMarkersMatchWithoutRegardToCase) {
-    model_.Execute(u"INSERT INTO base_Macros VALUES ('[Unit]', 'ccname', '', 20), ('[page]', 'PAGEFLAG', '', 21), "
-                   u"('[who]', 'bzr', '', 22)");
-    EXPECT_EQ(ReplaceMacros(model_, Data(), u"[UNIT]|[Page]|[WHO]", u"U1", 1, 2), u"一号单元|第 1 页共 2 页|张工");
+    model_.Execute(
+        u"INSERT INTO base_Macros VALUES ('[Unit]', 'ccname', '', 20), ('[page]', 'PAGEFLAG', '', 21), "
+        u"('[who]', 'bzr', '', 22)");
+    EXPECT_EQ(ReplaceMacros(model_, Data(), u"[UNIT]|[Page]|[WHO]", u"U1", 1, 2),
+              u"一号单元|第 1 页共 2 页|张工");
 }
 
 TEST_F(MacrosTest, LaterMacrosSeeTheValuesOfEarlierOnes) {
@@ -71,7 +74,8 @@ TEST_F(MacrosTest, AProjectWithoutInformationFails) {
 TEST_F(MacrosTest, UnitValueIsNullForAnUnknownKey) {
     EXPECT_EQ(mdlReport::GetUnitValue(Data(), u"U1", u"ccname").AsText(), u"一号单元");
     EXPECT_TRUE(mdlReport::GetUnitValue(Data(), u"U9", u"CCName").IsNull());
-    EXPECT_EQ(ErrorNumberOf([&] { mdlReport::GetUnitValue(Data(), u"U1", u"CCName; DROP TABLE CCMain"); }), db::Err::Sql);
+    EXPECT_EQ(ErrorNumberOf([&] { mdlReport::GetUnitValue(Data(), u"U1", u"CCName; DROP TABLE CCMain"); }),
+              db::Err::Sql);
 }
 
 } // namespace

@@ -10,10 +10,10 @@
 #include "app/reports/tests/ReportFixture.h"
 #include "gridlib/report/UltoReport.h"
 #include "platform/base/Process.h"
-#include "platform/print/Printer.h"
-#include "testing/FakeContainer.h"
 #include "platform/display/Headless.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/print/Printer.h"
+#include "testing/FakeContainer.h"
 
 namespace ferlan::test {
 namespace {
@@ -123,7 +123,8 @@ TEST_F(PrintTest, PrintedOnThePdfPrinterTheUnitsAndPageTextsReadBack) {
     const std::string info = Tool({"sh", "-c", "pdfinfo \"$0\" > \"$1\"", pdf.string()}, root_ / "info.txt");
     EXPECT_NE(info.find("Pages:           6"), std::string::npos) << info;
     const std::string all = Tool({"pdftotext", pdf.string()}, root_ / "all.txt");
-    for (const char* expected : {"正线路基", "站场工程", "桥梁工程", "京沪线改造工程", "材料价差调整汇总表", "以上合计"})
+    for (const char* expected :
+         {"正线路基", "站场工程", "桥梁工程", "京沪线改造工程", "材料价差调整汇总表", "以上合计"})
         EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
     const std::string second = Tool({"pdftotext", "-f", "2", "-l", "2", pdf.string()}, root_ / "page2.txt");
     EXPECT_NE(second.find("第 1 页共 2 页"), std::string::npos) << second;

@@ -55,8 +55,8 @@ TEST_F(StylesTest, LengthWithAnEmptyBlobGivesNoFile) {
 TEST_F(StylesTest, NoRowGivesAnEmptyStyleAndAStoreRaises) {
     Data().Execute(u"DELETE FROM CCReports WHERE ReportID = 2");
     const auto style = GetReportStyle(Data(), 2, &messages_);
-    for (const std::u16string* f : {&style->Subtitle, &style->Title, &style->PeriodDesc, &style->HeaderFileName,
-                                    &style->FooterFileName})
+    for (const std::u16string* f : {&style->Subtitle, &style->Title, &style->PeriodDesc,
+                                    &style->HeaderFileName, &style->FooterFileName})
         EXPECT_TRUE(f->empty());
     auto doc = EditorPage(u"{页码}");
     EXPECT_EQ(ErrorNumberOf([&] { SaveReportRegion(Data(), 2, *doc, true); }), mdlReport::ErrReport);
@@ -109,7 +109,8 @@ TEST_F(StylesTest, AStyleDeletesBothItsFilesAndNothingWhenNoneIsNamed) {
 
 // A stored archive with a second member beside "BillFile.bll" (a seed of the archive's fuzz target).
 db::Blob TwoMembers() {
-    return *base::ReadFileBytes(std::filesystem::path(FERLAN_SOURCE_DIR) / "fuzz/seeds/member_archive/two_members.zip");
+    return *base::ReadFileBytes(std::filesystem::path(FERLAN_SOURCE_DIR) /
+                                "fuzz/seeds/member_archive/two_members.zip");
 }
 
 db::Blob GoodBlob() {
@@ -144,7 +145,8 @@ TEST_F(StylesTest, BadBlobsRaiseAndTheStyleShowsOneErrorBoxAndNoFile) {
         SetBlob(u"FooterContent", blob, 500);
         db::Recordset rs = Data().OpenRecordset(u"SELECT FooterContent FROM CCReports WHERE ReportID = 1");
         const auto target = root_ / "out.region";
-        EXPECT_EQ(ErrorNumberOf([&] { BlobContainer::ReadSqliteBlob(rs[0], target); }), archive::ErrBadArchive);
+        EXPECT_EQ(ErrorNumberOf([&] { BlobContainer::ReadSqliteBlob(rs[0], target); }),
+                  archive::ErrBadArchive);
         EXPECT_FALSE(std::filesystem::exists(target));
 
         messages_.shown.clear();
