@@ -19,6 +19,7 @@ struct Column {
 };
 
 // The summary report: number, unit, then self-bought, owner-supplied and all.
+// Texts stand at the left, numbers at the right, titles and row numbers centred.
 constexpr Column SummaryColumns[] = {{u"序号", u"", 600},
                                      {u"单元名称", u"", 2400},
                                      {u"自购材料", u"计算价差", 1000},
@@ -74,7 +75,7 @@ void TextRegion(RPTPages& doc, int32_t p, int32_t region, const std::vector<std:
 
 template <std::size_t N>
 std::vector<uint8_t> Build(const Column (&columns)[N], int32_t dataRows, std::u16string_view title,
-                           std::u16string_view period) {
+                           std::u16string_view period, int32_t lastTextColumn) {
     RPTPages doc;
     const int32_t p = doc.AddNewPage(xRPTPageGridRegion, u"", false, -2);
     float width = 0;
@@ -101,7 +102,7 @@ std::vector<uint8_t> Build(const Column (&columns)[N], int32_t dataRows, std::u1
         doc.SetColWidth(p, RegionMain, c, col.width);
         for (int32_t r = 0; r < rows; ++r)
             doc.SetHorzAlign(p, RegionMain, r, c,
-                             r < 2 || c == 0 ? xHorzCenter : (c <= 3 ? xHorzLeft : xHorzRight));
+                             r < 2 || c == 0 ? xHorzCenter : (c <= lastTextColumn ? xHorzLeft : xHorzRight));
         doc.SetText(p, RegionMain, 0, c, std::u16string(col.title));
         doc.SetText(p, RegionMain, 1, c, std::u16string(col.title2));
         doc.SetFontBold(p, RegionMain, 0, c, true);
@@ -131,11 +132,11 @@ std::vector<uint8_t> Build(const Column (&columns)[N], int32_t dataRows, std::u1
 std::vector<uint8_t> ReportTemplateBytes(int32_t ReportID) {
     switch (ReportID) {
     case 1:
-        return Build(SummaryColumns, 20, u"材料价差调整汇总表", u"{标段名称}");
+        return Build(SummaryColumns, 20, u"材料价差调整汇总表", u"{标段名称}", 1);
     case 2:
-        return Build(UnitColumns, 23, u"自购材料价差调整明细表", u"单元：{单元名称}");
+        return Build(UnitColumns, 23, u"自购材料价差调整明细表", u"单元：{单元名称}", 3);
     case 3:
-        return Build(UnitColumns, 23, u"甲供材料价差调整明细表", u"单元：{单元名称}");
+        return Build(UnitColumns, 23, u"甲供材料价差调整明细表", u"单元：{单元名称}", 3);
     default:
         return {};
     }
