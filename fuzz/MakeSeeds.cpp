@@ -29,6 +29,10 @@
 #include <vector>
 
 #include "app/core/ProjectStore.h"
+#ifdef FERLAN_SEEDS_REPORTS
+#include "app/reports/ReportTemplates.h"
+#include "gridlib/report/RPTPages.h"
+#endif
 #if defined(FERLAN_SEEDS_CIPHER)
 #include "fuzz/CipherPages.h"
 #endif
@@ -725,6 +729,25 @@ void ArchiveSeeds() {
           ZipOf({{"BillFile.bll", region}, {"extra.txt", binary}}, false));
 }
 
+#ifdef FERLAN_SEEDS_REPORTS
+// The stored regions of a project: the shipped templates' headers and footers
+// as the region editor stores them, and an archive of a page file in place of a region.
+void ReportStyleSeeds() {
+    tavorin::RPTPages doc;
+    const int32_t p = doc.AddNewPage(tavorin::xRPTPageGridRegion, u"", false, -2);
+    doc.LoadPageFromBytes(p, ferlan::mdlReport::ReportTemplateBytes(1));
+    Write("report_style", "footer.zip", archive::Compress(doc.RegionFileBytes(p, tavorin::RegionFooter)));
+    Write("report_style", "header.zip", archive::Compress(doc.RegionFileBytes(p, tavorin::RegionHeader)));
+    Write("report_style", "page_not_region.zip", archive::Compress(doc.PageFileBytes(p)));
+    Bytes damaged = doc.RegionFileBytes(p, tavorin::RegionFooter);
+    damaged.resize(damaged.size() / 2);
+    Write("report_style", "damaged_region.zip", archive::Compress(damaged));
+    tavorin::RPTPages empty;
+    const int32_t q = empty.AddNewPage(tavorin::xRPTPageGridRegion, u"", false, -2);
+    Write("report_style", "empty_region.zip", archive::Compress(empty.RegionFileBytes(q, tavorin::RegionFooter)));
+}
+#endif
+
 // --- ini files --------------------------------------------------------------------------------------
 
 void IniSeeds() {
@@ -890,6 +913,9 @@ int main(int argc, char** argv) {
         WriterSeeds();
         InflateSeeds();
         ArchiveSeeds();
+#ifdef FERLAN_SEEDS_REPORTS
+        ReportStyleSeeds();
+#endif
         IniSeeds();
         GridSeeds();
         DropSeeds();
