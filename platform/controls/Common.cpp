@@ -168,44 +168,4 @@ bool WriteClipboardText(std::u16string_view text) {
     return ok;
 }
 
-namespace {
-bool IsHigh(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLow(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-} // namespace
-
-std::size_t CodePointStart(std::u16string_view text, std::size_t i) {
-    if (i >= text.size()) {
-        return text.size();
-    }
-    if (i > 0 && IsLow(text[i]) && IsHigh(text[i - 1])) {
-        return i - 1;
-    }
-    return i;
-}
-
-std::size_t NextCodePoint(std::u16string_view text, std::size_t i) {
-    if (i >= text.size()) {
-        return text.size();
-    }
-    if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1])) {
-        return i + 2;
-    }
-    return i + 1;
-}
-
-std::size_t PrevCodePoint(std::u16string_view text, std::size_t i) {
-    if (i == 0) {
-        return 0;
-    }
-    i = std::min(i, text.size());
-    if (i >= 2 && IsLow(text[i - 1]) && IsHigh(text[i - 2])) {
-        return i - 2;
-    }
-    return i - 1;
-}
-
 } // namespace controls::detail

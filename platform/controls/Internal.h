@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Text.h"
 #include "platform/controls/AccessKey.h"
 #include "platform/controls/Controls.h"
 
@@ -122,11 +123,6 @@ void FrameSolid(HDC dc, const RECT& r, COLORREF color);
 // Unicode text on the clipboard (CF_UNICODETEXT).
 std::u16string ReadClipboardText();
 bool WriteClipboardText(std::u16string_view text);
-
-// A code point boundary at or before `i` (never between the units of a pair).
-std::size_t CodePointStart(std::u16string_view text, std::size_t i);
-std::size_t NextCodePoint(std::u16string_view text, std::size_t i);
-std::size_t PrevCodePoint(std::u16string_view text, std::size_t i);
 
 // --- the scroll bar inside a control --------------------------------------------------------
 
