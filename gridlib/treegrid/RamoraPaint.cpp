@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "gridlib/services/ErrorBox.h"
 #include "gridlib/services/mdlFunction.h"
 #include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/Ramora.h"
@@ -129,10 +130,8 @@ void Ramora::ShowPaintError(int32_t number, const std::u16string& description, c
         bool& flag;
         ~Reset() { flag = false; }
     } reset{paint_.ShowingPaintError};
-    const std::u16string text = u"绘制部件时发生异常(Paint)！\r\n\r\n错误代码： " +
-                                base::CStr(int64_t{number}) + u"\r\n错误描述： " + description +
-                                u"\r\n源 ： " + source;
-    MessageBoxW(hWnd(), text.c_str(), u"Errer Code:UserControl_Paint", MB_ICONINFORMATION);
+    ShowErrorBox(hWnd(), u"Errer Code:UserControl_Paint", u"绘制部件时发生异常(Paint)！", number, description,
+                 source);
     OutOfMemory();
 }
 
