@@ -23,6 +23,7 @@
 #include "platform/container/StdFont.h"
 #include "platform/controls/UiService.h"
 #include "platform/gdi/Recording.h"
+#include "platform/gdi/SelectedObject.h"
 
 namespace tavorin {
 
@@ -38,12 +39,10 @@ bool FrozenLayout(const SuperNodes& nodes) {
 class OffscreenImage {
 public:
     OffscreenImage(HDC compatible, int32_t width, int32_t height)
-        : dc_(CreateCompatibleDC(compatible)), bitmap_(CreateCompatibleBitmap(compatible, width, height)) {
-        previous_ = SelectObject(dc_, bitmap_);
-    }
+        : dc_(CreateCompatibleDC(compatible)),
+          bitmap_(dc_, CreateCompatibleBitmap(compatible, width, height)) {}
     ~OffscreenImage() {
-        SelectObject(dc_, previous_);
-        DeleteObject(bitmap_);
+        bitmap_.Restore();
         DeleteDC(dc_);
     }
     OffscreenImage(const OffscreenImage&) = delete;
@@ -52,8 +51,7 @@ public:
 
 private:
     HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_;
+    gdi::SelectedObject bitmap_;
 };
 
 // A window DC for the final copy.

@@ -12,6 +12,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/Screen.h"
+#include "platform/gdi/SelectedObject.h"
 
 namespace tavorin {
 
@@ -39,12 +40,9 @@ int32_t Rgb(int32_t r, int32_t g, int32_t b) {
 class TextContext {
 public:
     explicit TextContext(const LOGFONTW& font)
-        : dc_(CreateCompatibleDC(HDC{})), font_(CreateFontIndirectW(&font)) {
-        old_ = SelectObject(dc_, font_);
-    }
+        : dc_(CreateCompatibleDC(HDC{})), font_(dc_, CreateFontIndirectW(&font)) {}
     ~TextContext() {
-        SelectObject(dc_, old_);
-        DeleteObject(font_);
+        font_.Restore();
         DeleteDC(dc_);
     }
     TextContext(const TextContext&) = delete;
@@ -53,8 +51,7 @@ public:
 
 private:
     HDC dc_;
-    HFONT font_;
-    HGDIOBJ old_;
+    gdi::SelectedObject font_;
 };
 
 LOGFONTW ToLogFont(const ControlFont& font) {

@@ -10,14 +10,11 @@ HFONT DefaultFont() {
     return HFONT(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-MeasureDC::MeasureDC(HFONT font) : dc_(GetDC(HWND{})) {
-    old_ = SelectObject(dc_, font ? HGDIOBJ(font) : HGDIOBJ(DefaultFont()));
-}
+MeasureDC::MeasureDC(HFONT font)
+    : dc_(GetDC(HWND{})), font_(dc_, font ? HGDIOBJ(font) : HGDIOBJ(DefaultFont()), gdi::Ownership::Keep) {}
 
 MeasureDC::~MeasureDC() {
-    if (old_) {
-        SelectObject(dc_, old_);
-    }
+    font_.Restore();
     ReleaseDC(HWND{}, dc_);
 }
 

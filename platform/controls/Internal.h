@@ -20,6 +20,7 @@
 #include "platform/base/Text.h"
 #include "platform/controls/AccessKey.h"
 #include "platform/controls/Controls.h"
+#include "platform/gdi/SelectedObject.h"
 
 namespace controls::detail {
 
@@ -81,7 +82,7 @@ public:
 
 private:
     HDC dc_;
-    HGDIOBJ old_;
+    gdi::SelectedObject font_;
 };
 
 // Asks the parent for the control's colours (WM_CTLCOLOR*); the DC gets the
