@@ -133,8 +133,8 @@ LRESULT cMouseTrack::WindowProc(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lPar
         break;
     case WM_MOUSEHOVER: {
         tracking_ = false;
-        const int32_t buttons = container::ButtonState(wParam);
-        const int32_t shift = container::ShiftState(wParam);
+        int32_t buttons = container::ButtonState(wParam);
+        int32_t shift = container::ShiftState(wParam);
         const auto l = static_cast<int32_t>(lParam);
         float x = static_cast<float>(l & 0xFFFF);
         float y = static_cast<float>(l / 65536);
