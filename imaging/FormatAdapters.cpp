@@ -70,22 +70,21 @@ bool FromFormatImage(const formats::FormatImage& in, cPixImageEx& image) {
 FormatImageDC::FormatImageDC(formats::FormatImage& target) {
     if (!target.HasDIB())
         return;
-    bitmap_ = gdi::CreateBitmapOverPixels(target.Pixels().data(), target.Width(), target.Height(),
-                                          target.Width() * 4, gdi::RowOrder::TopDown);
-    if (!bitmap_)
+    HBITMAP bitmap = gdi::CreateBitmapOverPixels(target.Pixels().data(), target.Width(), target.Height(),
+                                                 target.Width() * 4, gdi::RowOrder::TopDown);
+    if (!bitmap)
         return;
     dc_ = CreateCompatibleDC(HDC{});
     if (dc_)
-        prior_ = SelectObject(dc_, bitmap_);
+        bitmap_.emplace(dc_, bitmap);
+    else
+        DeleteObject(bitmap);
 }
 
 FormatImageDC::~FormatImageDC() {
-    if (dc_) {
-        SelectObject(dc_, prior_);
+    bitmap_.reset();
+    if (dc_)
         DeleteDC(dc_);
-    }
-    if (bitmap_)
-        DeleteObject(bitmap_);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "imaging/formats/cGIFparser.h"
 #include "imaging/formats/cICOparser.h"
 #include "platform/container/Picture.h"
+#include "platform/gdi/SelectedObject.h"
 
 namespace pixmora {
 
@@ -145,9 +147,8 @@ public:
     HDC dc() const { return dc_; }
 
 private:
-    HBITMAP bitmap_{};
     HDC dc_{};
-    HGDIOBJ prior_{};
+    std::optional<gdi::SelectedObject> bitmap_; // the bitmap over the buffer's pixels
 };
 
 } // namespace pixmora

@@ -10,14 +10,11 @@
 #include "imaging/PixelEngines.h"
 #include "imaging/cPixImageEx.h"
 #include "imaging/modParsers.h"
+#include "platform/gdi/Color.h"
 
 namespace pixmora {
 
 namespace {
-
-inline uint8_t Unpremultiplied(uint32_t c, uint32_t a) {
-    return static_cast<uint8_t>(std::min<uint32_t>(255, c * 255 / a));
-}
 
 // Defaults and clipping of a block request; false when nothing is left.
 bool ClipBlock(int32_t imageWidth, int32_t imageHeight, int32_t x, int32_t y, int32_t& w, int32_t& h) {
@@ -97,9 +94,9 @@ int32_t cPixImageEx::GetPixel(int32_t X, int32_t Y, int32_t* AlphaValue, bool as
         *AlphaValue = static_cast<int32_t>(a);
     uint32_t b = p[0], g = p[1], r = p[2];
     if (!asPreMultiplied && a != 0 && a != 255) {
-        b = Unpremultiplied(b, a);
-        g = Unpremultiplied(g, a);
-        r = Unpremultiplied(r, a);
+        b = gdi::UnpremultiplyTruncated(b, a);
+        g = gdi::UnpremultiplyTruncated(g, a);
+        r = gdi::UnpremultiplyTruncated(r, a);
     }
     return static_cast<int32_t>(r | (g << 8) | (b << 16));
 }
@@ -163,7 +160,7 @@ bool cPixImageEx::GetDIBbits(ByteArray& outStream, const DIBLayout& layout, int3
                     bgr[0] = bgr[1] = bgr[2] = 0;
                 else if (a != 255)
                     for (uint8_t& c : bgr)
-                        c = Unpremultiplied(c, a);
+                        c = gdi::UnpremultiplyTruncated(c, a);
             }
             if (layout.asBGRformat) {
                 d[0] = bgr[0];

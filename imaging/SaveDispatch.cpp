@@ -34,6 +34,24 @@ bool WriteEncoded(std::u16string_view fileName, const ByteArray& bytes) {
     return formats::WriteWholeFile(std::u16string(fileName), bytes.data);
 }
 
+// A stream save through one of the library's own writers: the image as a
+// format buffer, `write` fills the bytes. Without a picture, on a failure, an
+// exception or no bytes the stream is left empty and the result is false.
+template <typename Write>
+bool SaveThroughWriter(const cPixImageEx& image, ByteArray& outStream, Write write) {
+    try {
+        formats::FormatImage picture;
+        std::vector<uint8_t> bytes;
+        if (image.Handle() && ToFormatImage(image, picture) && write(picture, bytes) && !bytes.empty()) {
+            Replace(outStream, std::move(bytes));
+            return true;
+        }
+    } catch (const std::exception&) {
+    }
+    outStream.Erase();
+    return false;
+}
+
 } // namespace
 
 bool cPixImageEx::ConfirmOverwrite(std::u16string_view fileName, bool PromptOverwrite) const {
@@ -133,20 +151,11 @@ bool cPixImageEx::SaveToFile_TGA(std::u16string_view FileName, bool Compress, bo
 
 bool cPixImageEx::SaveToStream_Bitmap(ByteArray& outStream, bool KeepPreMultipliedPixels,
                                       int32_t TransparentFillColor) {
-    try {
-        formats::FormatImage picture;
-        std::vector<uint8_t> bytes;
-        formats::cBMPparser writer;
-        if (handle_ && ToFormatImage(*this, picture) &&
-            writer.SaveAsBMP(picture, u"", bytes, KeepPreMultipliedPixels, TransparentFillColor) &&
-            !bytes.empty()) {
-            Replace(outStream, std::move(bytes));
-            return true;
-        }
-    } catch (const std::exception&) {
-    }
-    outStream.Erase();
-    return false;
+    return SaveThroughWriter(*this, outStream,
+                             [&](formats::FormatImage& picture, std::vector<uint8_t>& bytes) {
+                                 return formats::cBMPparser{}.SaveAsBMP(
+                                     picture, u"", bytes, KeepPreMultipliedPixels, TransparentFillColor);
+                             });
 }
 
 bool cPixImageEx::SaveToStream_PNG(ByteArray& outStream) {
@@ -199,38 +208,20 @@ bool cPixImageEx::EncodeJPG(ByteArray& outStream, int32_t Quality, int32_t fill)
 
 bool cPixImageEx::SaveToStream_GIF(ByteArray& outStream, bool UseAdaptivePalette, uint8_t OpaquenessTolerance,
                                    bool /*PromptOverwrite*/) {
-    try {
-        formats::FormatImage picture;
-        std::vector<uint8_t> bytes;
-        formats::cGIFparser writer;
-        if (handle_ && ToFormatImage(*this, picture) &&
-            writer.SaveAsGIF(picture, u"", bytes, UseAdaptivePalette, OpaquenessTolerance) &&
-            !bytes.empty()) {
-            Replace(outStream, std::move(bytes));
-            return true;
-        }
-    } catch (const std::exception&) {
-    }
-    outStream.Erase();
-    return false;
+    return SaveThroughWriter(*this, outStream,
+                             [&](formats::FormatImage& picture, std::vector<uint8_t>& bytes) {
+                                 return formats::cGIFparser{}.SaveAsGIF(
+                                     picture, u"", bytes, UseAdaptivePalette, OpaquenessTolerance);
+                             });
 }
 
 bool cPixImageEx::SaveToStream_TGA(ByteArray& outStream, bool Compress, bool ReduceBitDepth,
                                    bool AllowPreMultipliedPixels, bool /*PromptOverwrite*/) {
-    try {
-        formats::FormatImage picture;
-        std::vector<uint8_t> bytes;
-        formats::cTGAparser writer;
-        if (handle_ && ToFormatImage(*this, picture) &&
-            writer.SaveTGA(u"", bytes, picture, AllowPreMultipliedPixels, Compress, ReduceBitDepth) &&
-            !bytes.empty()) {
-            Replace(outStream, std::move(bytes));
-            return true;
-        }
-    } catch (const std::exception&) {
-    }
-    outStream.Erase();
-    return false;
+    return SaveThroughWriter(*this, outStream,
+                             [&](formats::FormatImage& picture, std::vector<uint8_t>& bytes) {
+                                 return formats::cTGAparser{}.SaveTGA(
+                                     u"", bytes, picture, AllowPreMultipliedPixels, Compress, ReduceBitDepth);
+                             });
 }
 
 // --- PNG properties ---------------------------------------------------------------

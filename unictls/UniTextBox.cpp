@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/base/Text.h"
 #include "platform/controls/Controls.h"
 #include "unictls/BagText.h"
 #include "unictls/mdlKeyboardHook.h"
@@ -55,10 +56,6 @@ DWORD EditStyle(bool multiLine, int32_t scrollBars, int16_t alignment, bool lock
         style |= WS_DISABLED;
     }
     return style;
-}
-
-bool IsHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
 }
 
 // Black on a dark theme, and a system colour, as the edit shows them.
@@ -191,12 +188,8 @@ std::u16string UniTextBox::Text() const {
 
 void UniTextBox::SetText(std::u16string& value) {
     if (maxLength_ > 0 && value.size() > static_cast<std::size_t>(maxLength_)) {
-        std::size_t cut = static_cast<std::size_t>(maxLength_);
         // The two units of a character outside the BMP stay together.
-        if (IsHighSurrogate(value[cut - 1])) {
-            --cut;
-        }
-        value.resize(cut);
+        value.resize(base::CodePointStart(value, static_cast<std::size_t>(maxLength_)));
     }
     cachedText_ = value;
     if (hEditWnd_) {

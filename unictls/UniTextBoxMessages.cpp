@@ -1,6 +1,7 @@
 // The text box's edit window messages, as its hook object reports them, turned
 // into the box's events; the navigation keys the keyboard hook delivers; and
 // the box's own context menu.
+#include "platform/container/InputState.h"
 #include "platform/controls/UiService.h"
 #include "unictls/UniTextBox.h"
 #include "unictls/mdlKeyboardHook.h"
@@ -27,16 +28,6 @@ enum MenuEntry : UINT {
 
 constexpr char16_t kSquare = u'\u00B2';
 constexpr char16_t kCube = u'\u00B3';
-
-int16_t ShiftOf(WPARAM w) {
-    return static_cast<int16_t>(((w & MK_SHIFT) ? 1 : 0) + ((w & MK_CONTROL) ? 2 : 0));
-}
-
-// Every button held when the message was made.
-int16_t ButtonsOf(WPARAM w) {
-    return static_cast<int16_t>(((w & MK_LBUTTON) ? 1 : 0) + ((w & MK_MBUTTON) ? 4 : 0) +
-                                ((w & MK_RBUTTON) ? 2 : 0));
-}
 
 bool ClipboardHasText() {
     user::OpenedClipboard clipboard;
@@ -79,7 +70,7 @@ void UniTextBox::m_cMT_WinMsg(HWND hWnd_, UINT uMsg, WPARAM wParam, LPARAM lPara
         return;
     }
     int16_t button = 0;
-    int16_t shift = ShiftOf(wParam);
+    int16_t shift = container::ShiftState(wParam);
     switch (uMsg) {
     case WM_SETFOCUS:
         mdlKeyboardHook::ActiveTextBox = this;
@@ -117,7 +108,7 @@ void UniTextBox::m_cMT_WinMsg(HWND hWnd_, UINT uMsg, WPARAM wParam, LPARAM lPara
                 return;
             }
         }
-        button = ButtonsOf(wParam);
+        button = container::ButtonState(wParam);
         MouseMove(button, shift);
         break;
     case WM_MOUSELEAVE:
@@ -131,7 +122,7 @@ void UniTextBox::m_cMT_WinMsg(HWND hWnd_, UINT uMsg, WPARAM wParam, LPARAM lPara
         if (hEditWnd_) {
             ::SetFocus(hEditWnd_);
         }
-        button = ButtonsOf(wParam);
+        button = container::ButtonState(wParam);
         MouseDown(button, shift);
         break;
     case WM_LBUTTONUP:
@@ -209,7 +200,7 @@ void UniTextBox::OnMouseWheel(WPARAM wParam) {
 
 void UniTextBox::OnRightButtonUp(WPARAM wParam) {
     int16_t button = 2;
-    int16_t shift = ShiftOf(wParam);
+    int16_t shift = container::ShiftState(wParam);
     MouseUp(button, shift);
     if (IsTerminated()) {
         return;

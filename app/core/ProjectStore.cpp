@@ -238,8 +238,7 @@ std::string BackupStem(const std::u16string& target) {
     const std::u16string absolute = base::FromPath(std::filesystem::absolute(base::ToPath(target)));
     std::u16string name = mdlFunction::FileBaseName(absolute);
     while (!name.empty() && base::Utf16ToUtf8(name).size() + 1 + BackupTail.size() > NameMax) {
-        const bool pair = name.size() >= 2 && name.back() >= 0xDC00 && name.back() <= 0xDFFF;
-        name.resize(name.size() - (pair ? 2 : 1));
+        name.resize(base::PrevCodePoint(name, name.size()));
     }
     return base::Utf16ToUtf8(name) + " ";
 }

@@ -1,6 +1,7 @@
 #include "flatctls/frame/cMouseTrack.h"
 
 #include "flatctls/frame/mdlSubclass.h"
+#include "platform/container/InputState.h"
 
 namespace quensel {
 
@@ -132,9 +133,8 @@ LRESULT cMouseTrack::WindowProc(HWND hWnd, UINT iMsg, WPARAM wParam, LPARAM lPar
         break;
     case WM_MOUSEHOVER: {
         tracking_ = false;
-        int32_t buttons = ((wParam & MK_LBUTTON) ? 1 : 0) | ((wParam & MK_RBUTTON) ? 2 : 0) |
-                          ((wParam & MK_MBUTTON) ? 4 : 0);
-        int32_t shift = ((wParam & MK_SHIFT) ? 1 : 0) | ((wParam & MK_CONTROL) ? 2 : 0);
+        int32_t buttons = container::ButtonState(wParam);
+        int32_t shift = container::ShiftState(wParam);
         const auto l = static_cast<int32_t>(lParam);
         float x = static_cast<float>(l & 0xFFFF);
         float y = static_cast<float>(l / 65536);

@@ -3,12 +3,14 @@
 #include "gridlib/nodes/SuperNodes.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/base/Numbers.h"
 #include "platform/base/ScreenUnits.h"
 #include "platform/base/Text.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/SelectedObject.h"
 
 namespace tavorin {
 
@@ -33,12 +35,10 @@ public:
         lf.lfUnderline = font.Underline ? 1 : 0;
         lf.lfStrikeOut = font.StrikeOut ? 1 : 0;
         gdi::SetFaceName(lf, font.FaceName);
-        font_ = CreateFontIndirectW(&lf);
-        old_ = SelectObject(dc_, font_);
+        font_.emplace(dc_, CreateFontIndirectW(&lf));
     }
     ~ScreenTextMeasurer() {
-        SelectObject(dc_, old_);
-        DeleteObject(font_);
+        font_.reset();
         DeleteDC(dc_);
     }
     ScreenTextMeasurer(const ScreenTextMeasurer&) = delete;
@@ -60,8 +60,7 @@ public:
 
 private:
     HDC dc_;
-    HFONT font_{};
-    HGDIOBJ old_{};
+    std::optional<gdi::SelectedObject> font_;
 };
 } // namespace
 

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/SelectedObject.h"
 #include "platform/user/User.h"
 
 namespace tavorin {
@@ -16,12 +18,10 @@ public:
     ClientBuffer(HWND wnd, HDC target) : target_(target) {
         GetClientRect(wnd, &client_);
         dc_ = CreateCompatibleDC(target);
-        bitmap_ = CreateCompatibleBitmap(target, std::max(Width(), 1), std::max(Height(), 1));
-        old_ = SelectObject(dc_, bitmap_);
+        bitmap_.emplace(dc_, CreateCompatibleBitmap(target, std::max(Width(), 1), std::max(Height(), 1)));
     }
     ~ClientBuffer() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
+        bitmap_.reset();
         DeleteDC(dc_);
     }
     ClientBuffer(const ClientBuffer&) = delete;
@@ -38,8 +38,7 @@ private:
     HDC target_{};
     RECT client_{};
     HDC dc_{};
-    HBITMAP bitmap_{};
-    HGDIOBJ old_{};
+    std::optional<gdi::SelectedObject> bitmap_;
 };
 
 } // namespace tavorin

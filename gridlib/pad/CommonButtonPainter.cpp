@@ -31,7 +31,7 @@ void DrawPictureAt(HDC dc, const container::Picture& picture, int32_t x, int32_t
 }
 
 void HLine(HDC dc, COLORREF colour, int32_t x1, int32_t x2, int32_t y) {
-    const scrollpaint::Selected pen(dc, CreatePen(PS_SOLID, 1, colour));
+    const gdi::SelectedObject pen(dc, CreatePen(PS_SOLID, 1, colour));
     MoveToEx(dc, x1, y, nullptr);
     LineTo(dc, x2, y);
 }
@@ -113,8 +113,8 @@ void PaintCommonButton(HDC dc, CommonButtons& buttons, int32_t i, const RECT& r,
                 colour = hot ? static_cast<int32_t>(RGB(114, 162, 227)) : -1;
         }
         if (colour >= 0) {
-            const scrollpaint::Selected brush(dc, CreateSolidBrush(static_cast<COLORREF>(colour)));
-            const scrollpaint::Selected pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour)));
+            const gdi::SelectedObject brush(dc, CreateSolidBrush(static_cast<COLORREF>(colour)));
+            const gdi::SelectedObject pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour)));
             RoundRect(dc, r.left, r.top, r.right + 1, r.bottom + 1, 2, 2);
             const int32_t cy = base::CLng((r.top + r.bottom) / 2.0),
                           cx = base::CLng((r.left + r.right) / 2.0);
@@ -154,7 +154,7 @@ void PaintCommonButton(HDC dc, CommonButtons& buttons, int32_t i, const RECT& r,
 
     LOGFONTA lf{};
     mdlFunction::MakeLogFont(dc, btn.FontName, btn.FontSize, {.Bold = btn.FontBold}, 134, lf);
-    const scrollpaint::Selected font(dc, CreateFontIndirectA(&lf));
+    const gdi::SelectedObject font(dc, CreateFontIndirectA(&lf));
     SetBkMode(dc, TRANSPARENT);
 
     // The icon: an icon text, else (bar) a switch, else the picture (pad
@@ -340,7 +340,7 @@ void PaintCommonButton(HDC dc, CommonButtons& buttons, int32_t i, const RECT& r,
 void DrawDesignFrame(HDC dc, const RECT& rc) {
     const int L = rc.left, T = rc.top, Rt = rc.right, B = rc.bottom;
     auto ring = [dc](int32_t colour, std::initializer_list<std::array<int, 4>> lines) {
-        const scrollpaint::Selected pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour)));
+        const gdi::SelectedObject pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour)));
         for (const auto& l : lines) {
             MoveToEx(dc, l[0], l[1], nullptr);
             LineTo(dc, l[2], l[3]);

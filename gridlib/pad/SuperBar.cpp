@@ -9,6 +9,7 @@
 #include "gridlib/pad/ClientBuffer.h"
 #include "gridlib/pad/CommonButtonPainter.h"
 #include "gridlib/pad/UltoPadEvents.h"
+#include "gridlib/services/ErrorBox.h"
 #include "gridlib/services/cHookClass.h"
 #include "gridlib/services/mdlFunction.h"
 #include "gridlib/services/mdlThemeColor.h"
@@ -238,10 +239,7 @@ void SuperBar::UserControl_Paint() {
         if (paintFailed_)
             return;
         paintFailed_ = true;
-        const std::u16string text = u"绘制部件时发生异常！\r\n\r\n错误代码： " +
-                                    base::CStr(int64_t{e.Number()}) + u"\r\n错误描述： " + e.Description() +
-                                    u"\r\n源 ： " + e.Source();
-        MessageBoxW(hWnd(), text.c_str(), u"Errer Code:BarUserControl_Paint", MB_ICONINFORMATION);
+        ShowErrorBox(hWnd(), u"Errer Code:BarUserControl_Paint", u"绘制部件时发生异常！", e);
     }
 }
 

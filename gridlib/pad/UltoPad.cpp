@@ -3,6 +3,7 @@
 // reached by name.
 #include "gridlib/pad/UltoPad.h"
 
+#include "gridlib/services/ErrorBox.h"
 #include "gridlib/services/cHookClass.h"
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/services/mdlFunction.h"
@@ -136,10 +137,8 @@ void UltoPad::ShowPaintError(int32_t number, std::u16string_view description, st
     if (paintFailed_)
         return;
     paintFailed_ = true;
-    const std::u16string text = u"绘制部件时发生异常！\r\n\r\n错误代码： " + base::CStr(int64_t{number}) +
-                                u"\r\n错误描述： " + std::u16string(description) + u"\r\n源 ： " +
-                                std::u16string(source);
-    MessageBoxW(hWnd(), text.c_str(), u"Errer Code:PadUserControl_Paint", MB_ICONINFORMATION);
+    ShowErrorBox(hWnd(), u"Errer Code:PadUserControl_Paint", u"绘制部件时发生异常！", number, description,
+                 source);
 }
 
 void UltoPad::UserControl_Terminate() {

@@ -6,6 +6,7 @@
 #include "gridlib/pad/ClientBuffer.h"
 #include "gridlib/pad/CommonButtonPainter.h"
 #include "gridlib/pad/UltoPad.h"
+#include "gridlib/services/PaintTools.h"
 #include "gridlib/services/ScrollPainting.h"
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/services/mdlFunction.h"
@@ -18,10 +19,6 @@ namespace tavorin {
 
 namespace {
 
-// A pen of one pixel selected for a scope.
-struct PenScope : scrollpaint::Selected {
-    PenScope(HDC dc, int32_t colour) : Selected(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour))) {}
-};
 
 } // namespace
 
@@ -242,7 +239,7 @@ void UltoPad::PaintAll(bool bRecalc) {
     Events().AfterPaintAllPads(dc, L, T, Rt, B);
 
     if (drawBorder_) {
-        PenScope pen(mem, mdlThemeColor::GlobalBorderColor);
+        SelectedPen pen(mem, mdlThemeColor::GlobalBorderColor);
         HGDIOBJ oldBrush = SelectObject(mem, GetStockObject(HOLLOW_BRUSH));
         Rectangle(mem, L, T, Rt, B);
         SelectObject(mem, oldBrush);

@@ -24,7 +24,7 @@ namespace tavorin {
 namespace {
 
 void Line(HDC dc, int32_t colour, int x1, int y1, int x2, int y2) {
-    const scrollpaint::Selected pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour)));
+    const gdi::SelectedObject pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour)));
     MoveToEx(dc, x1, y1, nullptr);
     LineTo(dc, x2, y2);
 }
@@ -59,7 +59,7 @@ public:
 
 private:
     LOGFONTA& lf_;
-    std::optional<scrollpaint::Selected> font_;
+    std::optional<gdi::SelectedObject> font_;
 };
 
 } // namespace
@@ -86,9 +86,9 @@ void UltoPad::PaintPad(HDC dc, int32_t i) {
     if (!success) {
         const bool black = base::UCase(mdlThemeColor::ThemeName) == u"BLACK";
         const int32_t amount = active ? (black ? 168 : 68) : (black ? 218 : 168);
-        const scrollpaint::Selected brush(dc, CreateSolidBrush(static_cast<COLORREF>(
-                                                  LightenColor(mdlThemeColor::GlobalLightColor, amount))));
-        const scrollpaint::Selected pen(
+        const gdi::SelectedObject brush(dc, CreateSolidBrush(static_cast<COLORREF>(
+                                                LightenColor(mdlThemeColor::GlobalLightColor, amount))));
+        const gdi::SelectedObject pen(
             dc,
             CreatePen(PS_SOLID, active ? 2 : 1,
                       static_cast<COLORREF>(active ? activeBorderColor_ : mdlThemeColor::GlobalDarkColor)));
@@ -275,7 +275,7 @@ void UltoPad::PaintPadCells(HDC dc, int32_t i, int32_t lineColor, int32_t X0, in
             if (cell.Text.empty())
                 continue;
             padLogFont_.lfWeight = cell.Bold ? 700 : 400;
-            const scrollpaint::Selected font(dc, CreateFontIndirectA(&padLogFont_));
+            const gdi::SelectedObject font(dc, CreateFontIndirectA(&padLogFont_));
             SetTextColor(dc, static_cast<COLORREF>(cell.Color < 0 ? theme : cell.Color));
             const UINT align = cell.Alignment == 0 ? DT_LEFT : cell.Alignment == 1 ? DT_CENTER : DT_RIGHT;
             RECT rect{left(c) + 2, top(r) + 1, right(c), bottom(r) + 1};

@@ -59,7 +59,7 @@ struct Pen {
     bool mirrored;
     int Y(int y) const { return mirrored ? 17 - y : y; }
     void Line(int32_t colour, int x1, int y1, int x2, int y2) const {
-        const scrollpaint::Selected pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour)));
+        const gdi::SelectedObject pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour)));
         MoveToEx(dc, x1, Y(y1), nullptr);
         LineTo(dc, x2, Y(y2));
     }
@@ -243,7 +243,7 @@ public:
     }
 
 private:
-    std::optional<scrollpaint::Selected> selected_;
+    std::optional<gdi::SelectedObject> selected_;
 };
 
 // A screen-compatible context for measuring outside a paint.
@@ -324,7 +324,7 @@ void UltoTab::Paint() {
     }
     const int L0 = client.left, T0 = client.top, R0 = client.right, B0 = client.bottom;
     auto polyline = [dc](int32_t colour, std::initializer_list<POINT> pts) {
-        const scrollpaint::Selected pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour)));
+        const gdi::SelectedObject pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour)));
         const POINT* p = pts.begin();
         MoveToEx(dc, p->x, p->y, nullptr);
         for (++p; p != pts.end(); ++p)
@@ -336,8 +336,8 @@ void UltoTab::Paint() {
     // The navigation cells.
     if (hotButton_ >= 1) {
         const int x = 14 * hotButton_ - 10;
-        const scrollpaint::Selected pen(dc, CreatePen(PS_SOLID, 1, RGB(232, 191, 58)));
-        const scrollpaint::Selected brush(
+        const gdi::SelectedObject pen(dc, CreatePen(PS_SOLID, 1, RGB(232, 191, 58)));
+        const gdi::SelectedObject brush(
             dc, CreateSolidBrush(buttonPressed_ ? RGB(255, 220, 97) : RGB(253, 228, 123)));
         Rectangle(dc, x, 1, x + 14, 17);
     }
@@ -429,8 +429,8 @@ void UltoTab::DrawTabEdges(HDC dc, int32_t i, int32_t L, int32_t R, int32_t dark
     if (i == selectedTabIndex_) {
         const std::array<POINT, 4> pts{POINT{L + 3, p.Y(1)}, POINT{L + 3, p.Y(15)}, POINT{R - 17, p.Y(15)},
                                        POINT{R - 3, p.Y(1)}};
-        const scrollpaint::Selected pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(seletedBackColor_)));
-        const scrollpaint::Selected brush(dc, CreateSolidBrush(static_cast<COLORREF>(seletedBackColor_)));
+        const gdi::SelectedObject pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(seletedBackColor_)));
+        const gdi::SelectedObject brush(dc, CreateSolidBrush(static_cast<COLORREF>(seletedBackColor_)));
         Polygon(dc, pts.data(), static_cast<int>(pts.size()));
         p.Pixel(light, L + 3, 15);
         p.Pixel(light, L + 1, 16);

@@ -3,6 +3,7 @@
 #include "gridlib/report/UltoReport.h"
 
 #include "gridlib/pad/UltoPadEvents.h"
+#include "gridlib/services/ErrorBox.h"
 #include "gridlib/services/cHookClass.h"
 #include "gridlib/services/mdlThemeColor.h"
 #include "platform/base/Numbers.h"
@@ -175,11 +176,7 @@ void UltoReport::UserControl_Paint() {
 
 void UltoReport::ShowError(std::u16string_view firstLine, std::u16string_view title, int32_t number,
                            std::u16string_view description, std::u16string_view source) {
-    const std::u16string text = std::u16string(firstLine) + u"\r\n\r\n错误代码： " +
-                                base::CStr(int64_t{number}) + u"\r\n错误描述： " +
-                                std::u16string(description) + u"\r\n源 ： " + std::u16string(source);
-    const std::u16string caption(title);
-    MessageBoxW(hWnd(), text.c_str(), caption.c_str(), MB_ICONINFORMATION);
+    ShowErrorBox(hWnd(), title, firstLine, number, description, source);
 }
 
 void UltoReport::UserControl_Terminate() {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/gdi/SelectedObject.h"
 #include "gridlib/report/UltoReport.h"
 #include "gridlib/report/mdlReport.h"
 #include "gridlib/services/ScrollPainting.h"
@@ -19,7 +20,7 @@ namespace tavorin {
 
 namespace {
 
-using scrollpaint::Selected;
+using Selected = gdi::SelectedObject;
 
 constexpr float TwipsPerMm = 56.7f;
 

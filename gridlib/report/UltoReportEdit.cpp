@@ -138,7 +138,7 @@ bool UltoReport::IsCellTextClipped(int32_t page, int32_t region, int32_t row, in
     mdlReport::BuildCellFont(mem, cell, lf, doc.PageFontWidthScale(), zoom_, fontCharset_);
     bool clipped;
     {
-        scrollpaint::Selected font(mem, CreateFontIndirectA(&lf));
+        gdi::SelectedObject font(mem, CreateFontIndirectA(&lf));
         const auto* w = reinterpret_cast<const WCHAR*>(cellText.data());
         const int n = static_cast<int>(cellText.size());
         RECT m = room;

@@ -5,6 +5,7 @@
 // edges in device pixels that hit testing and printing share.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "gridlib/report/UltoReport.h"
@@ -17,7 +18,7 @@ namespace tavorin {
 
 namespace {
 
-using scrollpaint::Selected;
+using gdi::SelectedObject;
 
 int32_t Px(double v) {
     return base::CLng(v);
@@ -38,7 +39,7 @@ void Line(HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 // A line drawn with its own solid pen.
 void PenLine(HDC dc, int32_t width, int32_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    Selected pen(dc, CreatePen(PS_SOLID, width, static_cast<COLORREF>(colour)));
+    SelectedObject pen(dc, CreatePen(PS_SOLID, width, static_cast<COLORREF>(colour)));
     Line(dc, x1, y1, x2, y2);
 }
 
@@ -119,7 +120,7 @@ void UltoReport::PaintRegionCells(const PageFrame& f, int32_t region) {
     const int32_t gridColour = doc.Region_GridColor(f.page, region);
 
     {
-        Selected inside(f.dc, CreatePen(PS_SOLID, insideWidth, static_cast<COLORREF>(gridColour)));
+        SelectedObject inside(f.dc, CreatePen(PS_SOLID, insideWidth, static_cast<COLORREF>(gridColour)));
         RPTCell cell;
         for (int32_t r = 0; r < rows; ++r) {
             for (int32_t c = 0; c < cols; ++c) {
@@ -157,8 +158,8 @@ void UltoReport::PaintRegionCells(const PageFrame& f, int32_t region) {
     const bool after = region + 1 < doc.Page_RegionsCount(f.page) && doc.Region_GridLines(f.page, region + 1);
     const int32_t L = left[0], T = top[0], R = right[cols - 1], B = bottom[rows - 1];
     if (!before && !after) {
-        Selected pen(f.dc, CreatePen(PS_SOLID, borderWidth, static_cast<COLORREF>(gridColour)));
-        Selected brush(f.dc, GetStockObject(NULL_BRUSH), false);
+        SelectedObject pen(f.dc, CreatePen(PS_SOLID, borderWidth, static_cast<COLORREF>(gridColour)));
+        SelectedObject brush(f.dc, GetStockObject(NULL_BRUSH), gdi::Ownership::Keep);
         Rectangle(f.dc, L, T, R + 1, B + 1);
         return;
     }
@@ -177,20 +178,14 @@ void UltoReport::PaintCellText(const PageFrame& f, const RPTCell& cell, const RE
               block.right - Px(15 * f.factorX), block.bottom - Px(15 * f.factorY)};
     LOGFONTA lf{};
     mdlReport::BuildCellFont(f.dc, cell, lf, doc.PageFontWidthScale(), f.zoom, fontCharset_);
-    HFONT font = CreateFontIndirectA(&lf);
-    HGDIOBJ oldFont = SelectObject(f.dc, font);
+    std::optional<SelectedObject> font;
+    font.emplace(f.dc, CreateFontIndirectA(&lf));
     const COLORREF oldColour = SetTextColor(f.dc, static_cast<COLORREF>(cell.ForeColor));
-    struct Restore {
+    struct RestoreColour {
         HDC dc;
-        HGDIOBJ oldFont;
-        HFONT* font;
         COLORREF colour;
-        ~Restore() {
-            SelectObject(dc, oldFont);
-            DeleteObject(*font);
-            SetTextColor(dc, colour);
-        }
-    } restore{f.dc, oldFont, &font, oldColour};
+        ~RestoreColour() { SetTextColor(dc, colour); }
+    } restore{f.dc, oldColour};
 
     const std::u16string_view s = cell.Text;
     if (cell.HorzAlign == xHorzJustify) {
@@ -206,9 +201,8 @@ void UltoReport::PaintCellText(const PageFrame& f, const RPTCell& cell, const RE
             scale = 1;
         auto rebuild = [&] {
             HFONT next = ShrunkFont(f.dc, lf, size, scale, f.zoom);
-            SelectObject(f.dc, next);
-            DeleteObject(font);
-            font = next;
+            font.reset();
+            font.emplace(f.dc, next);
         };
         while (scale > 0.65f && !fits()) {
             scale = std::max(scale - 0.05f, 0.65f);
@@ -252,7 +246,7 @@ void UltoReport::PaintCellText(const PageFrame& f, const RPTCell& cell, const RE
             byAlign();
         } else if (h > RectHeight(text)) {
             LOGFONTA now{};
-            GetObjectA(font, sizeof now, &now);
+            GetObjectA(font->Object(), sizeof now, &now);
             const int32_t line = std::max<int32_t>(std::abs(now.lfHeight), 1);
             const int32_t t = RectHeight(text);
             const int32_t whole = line * ((t - 1) / line + 1);

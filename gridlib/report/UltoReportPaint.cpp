@@ -3,6 +3,7 @@
 // page numbers, binding line and caption, margin marks and pictures.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "gridlib/report/UltoReport.h"
 #include "gridlib/report/mdlReport.h"
@@ -15,7 +16,7 @@ namespace tavorin {
 
 namespace {
 
-using scrollpaint::Selected;
+using gdi::SelectedObject;
 
 constexpr int32_t BindingColour = 0x9E9E9E;   // RGB(158,158,158)
 constexpr int32_t CaptionColour = 0x767676;   // RGB(118,118,118)
@@ -121,8 +122,8 @@ void UltoReport::RedrawControl(bool RecalcScrollBars) {
     const int32_t h = std::max<int32_t>(client.bottom - client.top, 1);
     HDC target = hDC();
     HDC mem = CreateCompatibleDC(target);
-    HBITMAP bitmap = CreateCompatibleBitmap(target, w, h);
-    HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
+    std::optional<SelectedObject> bitmap;
+    bitmap.emplace(mem, CreateCompatibleBitmap(target, w, h));
     SetBkMode(mem, TRANSPARENT);
     SetBkColor(mem, static_cast<COLORREF>(mdlThemeColor::GlobalDarkColor));
 
@@ -131,8 +132,7 @@ void UltoReport::RedrawControl(bool RecalcScrollBars) {
     struct Release {
         HWND wnd;
         HDC target, mem;
-        HBITMAP bitmap;
-        HGDIOBJ old;
+        std::optional<SelectedObject>& bitmap;
         bool copy = false;
         ~Release() {
             if (copy) {
@@ -140,11 +140,10 @@ void UltoReport::RedrawControl(bool RecalcScrollBars) {
                 GetClientRect(wnd, &r);
                 BitBlt(target, 0, 0, r.right - r.left, r.bottom - r.top, mem, 0, 0, SRCCOPY);
             }
-            SelectObject(mem, old);
-            DeleteObject(bitmap);
+            bitmap.reset();
             DeleteDC(mem);
         }
-    } release{wnd, target, mem, bitmap, oldBitmap};
+    } release{wnd, target, mem, bitmap};
     // The whole window is drawn now: a pending update is consumed.
     ValidateRect(wnd, nullptr);
 
@@ -264,7 +263,7 @@ void UltoReport::PaintWaterMark(const PageFrame& f) {
         f.factorY);
     LOGFONTA lf{};
     mdlFunction::MakeBoldLogFont(f.dc, lf, fontCharset_, waterMarkEscapement_, f.zoom);
-    Selected font(f.dc, MakeFont(lf));
+    SelectedObject font(f.dc, MakeFont(lf));
     const COLORREF oldColour = SetTextColor(f.dc, WaterMarkColour);
     AlignedText(f.dc, x, y, TA_LEFT | TA_TOP, waterMarkString_);
     SetTextColor(f.dc, oldColour);
@@ -292,7 +291,7 @@ void UltoReport::PaintPageNumberText(const PageFrame& f, int32_t Alignment, int3
                          f.factorY);
     LOGFONTA lf{};
     mdlReport::BuildMarginFont(f.dc, lf, fontCharset_, 1);
-    Selected font(f.dc, MakeFont(lf));
+    SelectedObject font(f.dc, MakeFont(lf));
     const COLORREF oldColour = SetTextColor(f.dc, static_cast<COLORREF>(Colour));
     const std::u16string text = std::u16string(Prefix) + base::CStr(int64_t{Number}) + std::u16string(Suffix);
     if (Alignment == 1)
@@ -313,8 +312,8 @@ void UltoReport::PaintBindingMargin(HDC dc, int32_t k) {
         static constexpr std::u16string_view caption[3] = {u"装", u"订", u"线"};
         LOGFONTA lf{};
         mdlReport::BuildMarginFont(dc, lf, fontCharset_, zoom_);
-        Selected font(dc, MakeFont(lf));
-        Selected pen(dc, CreatePen(PS_DASHDOTDOT, 1, BindingColour));
+        SelectedObject font(dc, MakeFont(lf));
+        SelectedObject pen(dc, CreatePen(PS_DASHDOTDOT, 1, BindingColour));
         const COLORREF oldColour = SetTextColor(dc, CaptionColour);
         if (atTop) {
             const int32_t x1 = Px(pagesLeft_ * pixelsPerTwipX_) + 2;
@@ -362,7 +361,7 @@ void UltoReport::PaintBindingMargin(HDC dc, int32_t k) {
     const int32_t Tp = Px((T + t * zoom_) * pixelsPerTwipY_);
     const int32_t B = Px((T + b * zoom_) * pixelsPerTwipY_);
     const int32_t arm = Px(12 * zoom_);
-    Selected pen(dc, CreatePen(PS_SOLID, 1, BindingColour));
+    SelectedObject pen(dc, CreatePen(PS_SOLID, 1, BindingColour));
     auto line = [dc](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         MoveToEx(dc, x1, y1, nullptr);
         LineTo(dc, x2, y2);

@@ -12,7 +12,7 @@ namespace tavorin {
 
 namespace {
 
-using scrollpaint::Selected;
+using gdi::SelectedObject;
 
 constexpr int32_t Tint = 0xEACAB6; // RGB(182,202,234)
 
@@ -231,13 +231,13 @@ void UltoReport::PaintActiveArea(HDC dc) {
     const int32_t c = doc.Page_BackColor(activePage_) & 0xFFFFFF;
     const int oldRop = SetROP2(dc, R2_XORPEN);
     {
-        Selected pen(dc, CreatePen(PS_SOLID, 3, static_cast<COLORREF>(c)));
-        Selected brush(dc, GetStockObject(NULL_BRUSH), false);
+        SelectedObject pen(dc, CreatePen(PS_SOLID, 3, static_cast<COLORREF>(c)));
+        SelectedObject brush(dc, GetStockObject(NULL_BRUSH), gdi::Ownership::Keep);
         Rectangle(dc, area.left, area.top, area.right, area.bottom);
     }
     {
-        Selected pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(c)));
-        Selected brush(dc, CreateSolidBrush(static_cast<COLORREF>(c)));
+        SelectedObject pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(c)));
+        SelectedObject brush(dc, CreateSolidBrush(static_cast<COLORREF>(c)));
         const LONG R = area.right, B = area.bottom;
         Rectangle(dc, R - 2, B - 4, R + 1, B - 2);
         Rectangle(dc, R - 4, B - 2, R + 1, B + 1);
@@ -268,8 +268,8 @@ void UltoReport::PaintActiveArea(HDC dc) {
     }
     area.left += 2, area.top += 2, area.right -= 2, area.bottom -= 2;
     {
-        Selected pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(c ^ 0xFFFFFF)));
-        Selected brush(dc, CreateSolidBrush(static_cast<COLORREF>(c ^ Tint)));
+        SelectedObject pen(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(c ^ 0xFFFFFF)));
+        SelectedObject brush(dc, CreateSolidBrush(static_cast<COLORREF>(c ^ Tint)));
         Rectangle(dc, area.left, area.top, area.right, area.bottom);
         Rectangle(dc, anchor.left, anchor.top, anchor.right, anchor.bottom);
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/gdi/SelectedObject.h"
 #include "gridlib/report/UltoReport.h"
 #include "gridlib/report/mdlReport.h"
 #include "gridlib/services/ScrollPainting.h"
@@ -16,7 +17,7 @@ namespace tavorin {
 
 namespace {
 
-using scrollpaint::Selected;
+using Selected = gdi::SelectedObject;
 
 constexpr int32_t Highlight = 0x69BDFF; // RGB(255,189,105)
 constexpr int32_t TickColour = 0x949494; // RGB(148,148,148)

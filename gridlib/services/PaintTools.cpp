@@ -9,27 +9,15 @@ namespace tavorin {
 
 PaintBuffer::PaintBuffer(HDC target, SIZE size)
     : size_(size), dc_(CreateCompatibleDC(target)),
-      bitmap_(CreateCompatibleBitmap(target, std::max<LONG>(size.cx, 1), std::max<LONG>(size.cy, 1))) {
-    previous_ = SelectObject(dc_, bitmap_);
-}
+      bitmap_(dc_, CreateCompatibleBitmap(target, std::max<LONG>(size.cx, 1), std::max<LONG>(size.cy, 1))) {}
 
 PaintBuffer::~PaintBuffer() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
+    bitmap_.Restore();
     DeleteDC(dc_);
 }
 
 void PaintBuffer::CopyTo(HDC target) const {
     BitBlt(target, 0, 0, size_.cx, size_.cy, dc_, 0, 0, SRCCOPY);
-}
-
-SelectedFont::SelectedFont(HDC dc, const LOGFONTA& font) : dc_(dc), font_(CreateFontIndirectA(&font)) {
-    previous_ = SelectObject(dc_, font_);
-}
-
-SelectedFont::~SelectedFont() {
-    SelectObject(dc_, previous_);
-    DeleteObject(font_);
 }
 
 void FillSolid(HDC dc, const RECT& r, int32_t colour) {

@@ -13,6 +13,7 @@
 #include "platform/container/Picture.h"
 #include "platform/container/Variant.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/SelectedObject.h"
 #include "platform/user/User.h"
 
 namespace tavorin {
@@ -32,22 +33,20 @@ public:
 private:
     SIZE size_;
     HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_;
+    gdi::SelectedObject bitmap_;
 };
 
 // A font made from the record and selected into the DC until the object ends.
-class SelectedFont {
+class SelectedFont : public gdi::SelectedObject {
 public:
-    SelectedFont(HDC dc, const LOGFONTA& font);
-    ~SelectedFont();
-    SelectedFont(const SelectedFont&) = delete;
-    SelectedFont& operator=(const SelectedFont&) = delete;
+    SelectedFont(HDC dc, const LOGFONTA& font) : SelectedObject(dc, CreateFontIndirectA(&font)) {}
+};
 
-private:
-    HDC dc_;
-    HFONT font_;
-    HGDIOBJ previous_;
+// A solid pen one pixel wide selected into the DC until the object ends.
+class SelectedPen : public gdi::SelectedObject {
+public:
+    SelectedPen(HDC dc, int32_t colour)
+        : SelectedObject(dc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour))) {}
 };
 
 void FillSolid(HDC dc, const RECT& r, int32_t colour);

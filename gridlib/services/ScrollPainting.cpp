@@ -40,7 +40,7 @@ int32_t ToPixel(double value) {
 }
 
 void Line(HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
-    Selected pen(dc, CreatePen(PS_SOLID, 1, Ref(colour)), true);
+    gdi::SelectedObject pen(dc, CreatePen(PS_SOLID, 1, Ref(colour)));
     MoveToEx(dc, x1, y1, nullptr);
     LineTo(dc, x2, y2);
 }
@@ -50,20 +50,20 @@ void Pixel(HDC dc, int32_t x, int32_t y, int32_t colour) {
 }
 
 void Outline(HDC dc, const RECT& r, int32_t colour) {
-    Selected pen(dc, CreatePen(PS_SOLID, 1, Ref(colour)), true);
-    Selected brush(dc, GetStockObject(NULL_BRUSH), false);
+    gdi::SelectedObject pen(dc, CreatePen(PS_SOLID, 1, Ref(colour)));
+    gdi::SelectedObject brush(dc, GetStockObject(NULL_BRUSH), gdi::Ownership::Keep);
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
 }
 
 void OutlineRound(HDC dc, const RECT& r, int32_t ew, int32_t eh, int32_t colour) {
-    Selected pen(dc, CreatePen(PS_SOLID, 1, Ref(colour)), true);
-    Selected brush(dc, GetStockObject(NULL_BRUSH), false);
+    gdi::SelectedObject pen(dc, CreatePen(PS_SOLID, 1, Ref(colour)));
+    gdi::SelectedObject brush(dc, GetStockObject(NULL_BRUSH), gdi::Ownership::Keep);
     RoundRect(dc, r.left, r.top, r.right, r.bottom, ew, eh);
 }
 
 void Box(HDC dc, const RECT& r, int32_t pen, int32_t fill) {
-    Selected p(dc, CreatePen(PS_SOLID, 1, Ref(pen)), true);
-    Selected b(dc, CreateSolidBrush(Ref(fill)), true);
+    gdi::SelectedObject p(dc, CreatePen(PS_SOLID, 1, Ref(pen)));
+    gdi::SelectedObject b(dc, CreateSolidBrush(Ref(fill)));
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
 }
 

@@ -1,7 +1,8 @@
 // Small drawing steps shared by the scroll-bar and sheet-tab painters (and
 // the tree-grid's): lines, pixels, outlines and fills in one colour, each
-// with a pen or brush made for the call and deleted after it; the selection
-// of one pen, brush or font for a drawing step; the case-blind theme-name test.
+// with a pen or brush made for the call and deleted after it (through gdi's
+// SelectedObject, which the painters use for their own selections too); the
+// case-blind theme-name test.
 #pragma once
 
 #include <cstdint>
@@ -10,31 +11,9 @@
 #include <string_view>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/SelectedObject.h"
 
 namespace tavorin::scrollpaint {
-
-// A pen, brush or font selected for one drawing step: what it replaced is
-// selected back when it ends, and an owned object deleted after that.
-class Selected {
-public:
-    Selected(HDC dc, HGDIOBJ object, bool owned = true) : dc_(dc), object_(object), owned_(owned) {
-        previous_ = SelectObject(dc_, object_);
-    }
-    ~Selected() {
-        SelectObject(dc_, previous_);
-        if (owned_) {
-            DeleteObject(object_);
-        }
-    }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ object_;
-    HGDIOBJ previous_;
-    bool owned_;
-};
 
 // The library theme name, upper-cased.
 std::u16string ThemeUpper();

@@ -1,10 +1,12 @@
 #include "gridlib/services/SuitePalette.h"
 
 #include <array>
+#include <optional>
 
-#include "platform/base/Text.h"
 #include "gridlib/services/mdlFunction.h"
+#include "platform/base/Text.h"
 #include "platform/gdi/Color.h"
+#include "platform/gdi/SelectedObject.h"
 
 namespace tavorin::mdlSuitePalette {
 
@@ -45,39 +47,21 @@ constexpr ThemeRow kDefaultRow{u"",          RGB(234, 235, 236), RGB(158, 162, 1
 // put back and deleted when the border is drawn.
 class BorderTools {
 public:
-    BorderTools(HDC dc, bool fill) : dc_(dc) {
-        if (fill) {
-            brush_ = CreateSolidBrush(static_cast<COLORREF>(SuiteBackColor));
-        }
-        oldBrush_ = SelectObject(dc_, fill ? HGDIOBJ(brush_) : GetStockObject(HOLLOW_BRUSH));
-    }
-    ~BorderTools() {
-        SelectObject(dc_, oldBrush_);
-        if (oldPen_) {
-            SelectObject(dc_, oldPen_);
-        }
-        DeleteObject(pen_);
-        DeleteObject(brush_);
-    }
-    BorderTools(const BorderTools&) = delete;
-    BorderTools& operator=(const BorderTools&) = delete;
+    BorderTools(HDC dc, bool fill)
+        : dc_(dc), brush_(dc,
+                          fill ? HGDIOBJ(CreateSolidBrush(static_cast<COLORREF>(SuiteBackColor)))
+                               : GetStockObject(HOLLOW_BRUSH),
+                          fill ? gdi::Ownership::Delete : gdi::Ownership::Keep) {}
 
     void Pen(int32_t colour) {
-        HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour));
-        HGDIOBJ previous = SelectObject(dc_, pen);
-        if (!oldPen_) {
-            oldPen_ = previous;
-        }
-        DeleteObject(pen_);
-        pen_ = pen;
+        pen_.reset();
+        pen_.emplace(dc_, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour)));
     }
 
 private:
     HDC dc_;
-    HPEN pen_;
-    HBRUSH brush_;
-    HGDIOBJ oldPen_;
-    HGDIOBJ oldBrush_;
+    gdi::SelectedObject brush_;
+    std::optional<gdi::SelectedObject> pen_;
 };
 
 } // namespace

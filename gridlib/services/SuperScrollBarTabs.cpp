@@ -8,6 +8,7 @@
 // tabs overlap by 12 pixels. The row may use TabsAreaLength - 16 pixels (16
 // stay for the splitter grip), or the whole bar with ScrollIsNotNeeded.
 #include <algorithm>
+#include <optional>
 
 #include "gridlib/services/ScrollPainting.h"
 #include "gridlib/services/SuperScrollBar.h"
@@ -47,14 +48,12 @@ public:
         LOGFONTA lf{};
         mdlFunction::StdFontToLogFont(dc_, font, lf);
         lf.lfWeight = FW_NORMAL;
-        normal_ = CreateFontIndirectA(&lf);
+        normal_.emplace(dc_, CreateFontIndirectA(&lf));
         lf.lfWeight = FW_BOLD;
         bold_ = CreateFontIndirectA(&lf);
-        previous_ = SelectObject(dc_, normal_);
     }
     ~TabFonts() {
-        SelectObject(dc_, previous_);
-        DeleteObject(normal_);
+        normal_.reset();
         DeleteObject(bold_);
         if (owned_) {
             DeleteDC(owned_);
@@ -63,7 +62,7 @@ public:
     TabFonts(const TabFonts&) = delete;
     TabFonts& operator=(const TabFonts&) = delete;
 
-    void Select(bool bold) { SelectObject(dc_, bold ? bold_ : normal_); }
+    void Select(bool bold) { SelectObject(dc_, bold ? HGDIOBJ(bold_) : normal_->Object()); }
     int32_t TextWidth(std::u16string_view text, bool bold) {
         Select(bold);
         SIZE size{};
@@ -74,9 +73,8 @@ public:
 private:
     HDC dc_;
     HDC owned_;
-    HFONT normal_;
+    std::optional<gdi::SelectedObject> normal_; // selected first; the scope's end puts back what it replaced
     HFONT bold_;
-    HGDIOBJ previous_;
 };
 
 // The colours of the tab area: outlines, highlight lines, background and the

@@ -1,7 +1,9 @@
 #include "gridlib/services/SuperToolTips.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "gridlib/services/PaintTools.h"
 #include "gridlib/services/cHookClass.h"
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/services/mdlFunction.h"
@@ -12,6 +14,7 @@
 #include "platform/base/Text.h"
 #include "platform/controls/Controls.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/gdi/SelectedObject.h"
 
 namespace tavorin {
 
@@ -81,25 +84,6 @@ TipPalette PaletteOf(const std::u16string& theme) {
     return p;
 }
 
-// A solid pen selected for a scope.
-class PenScope {
-public:
-    PenScope(HDC dc, int32_t colour) : dc_(dc), pen_(CreatePen(PS_SOLID, 1, static_cast<COLORREF>(colour))) {
-        old_ = SelectObject(dc_, pen_);
-    }
-    ~PenScope() {
-        SelectObject(dc_, old_);
-        DeleteObject(pen_);
-    }
-    PenScope(const PenScope&) = delete;
-    PenScope& operator=(const PenScope&) = delete;
-
-private:
-    HDC dc_;
-    HPEN pen_;
-    HGDIOBJ old_;
-};
-
 } // namespace
 
 // The font of one text: the tip's font at its size (18 points in big-font
@@ -113,12 +97,7 @@ public:
         if (big) {
             lf.lfHeight = gdi::FontHeightOfPoints(18, GetDeviceCaps(dc, LOGPIXELSY));
         }
-        font_ = CreateFontIndirectA(&lf);
-        old_ = SelectObject(dc_, font_);
-    }
-    ~TextFont() {
-        SelectObject(dc_, old_);
-        DeleteObject(font_);
+        font_.emplace(dc_, CreateFontIndirectA(&lf));
     }
     TextFont(const TextFont&) = delete;
     TextFont& operator=(const TextFont&) = delete;
@@ -144,8 +123,7 @@ public:
 
 private:
     HDC dc_;
-    HFONT font_;
-    HGDIOBJ old_;
+    std::optional<gdi::SelectedObject> font_;
 };
 
 // --- construction -------------------------------------------------------------------------
@@ -632,7 +610,7 @@ void SuperToolTips::PaintPlainTable(HDC dc, int32_t lineColour) {
                           col.Alignment, cell.Color < 0 ? mdlThemeColor::GlobalForeColor : cell.Color, false);
         }
     }
-    PenScope pen(dc, lineColour);
+    SelectedPen pen(dc, lineColour);
     int32_t x0 = 12, x1 = 12 + tableWidth_;
     int32_t tableBottom = header.Top + tableHeight_;
     Line(dc, x0, header.Top, x1, header.Top);
@@ -659,7 +637,7 @@ void SuperToolTips::PaintSuperTable(HDC dc, int32_t lineColour) {
     int32_t x0 = 12, x1 = 12 + tableWidth_;
     int32_t top = rowAt(1).Top, bottom = rowAt(superRows_).Top + rowAt(superRows_).Height;
     {
-        PenScope pen(dc, lineColour);
+        SelectedPen pen(dc, lineColour);
         Line(dc, x0, top, x1, top);
         Line(dc, x0, bottom, x1, bottom);
     }
@@ -673,7 +651,7 @@ void SuperToolTips::PaintSuperTable(HDC dc, int32_t lineColour) {
             const ColRecord& col = colAt(c);
             int32_t right = col.Left + col.Width, rowBottom = row.Top + row.Height;
             {
-                PenScope pen(dc, lineColour);
+                SelectedPen pen(dc, lineColour);
                 if (r < superRows_) {
                     Line(dc, col.Left, rowBottom, right, rowBottom);
                 }
@@ -695,7 +673,7 @@ void SuperToolTips::PaintSuperTable(HDC dc, int32_t lineColour) {
         int32_t left = colAt(bc).Left, right = colAt(ec).Left + colAt(ec).Width;
         int32_t rangeTop = rowAt(br).Top, rangeBottom = rowAt(er).Top + rowAt(er).Height;
         {
-            PenScope pen(dc, lineColour);
+            SelectedPen pen(dc, lineColour);
             if (er < superRows_) {
                 Line(dc, left, rangeBottom, right, rangeBottom);
             }
@@ -723,7 +701,7 @@ void SuperToolTips::DrawMe() {
     GetClientRect(hwnd_, &client);
     const int32_t L = 0, T = 0, R = client.right - 3, B = client.bottom - 3;
     {
-        PenScope pen(dc, p.border);
+        SelectedPen pen(dc, p.border);
         HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
         Rectangle(dc, L, T, R, B);
         SelectObject(dc, brush);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/base/Text.h"
+#include "platform/container/InputState.h"
 
 namespace tavorin {
 
@@ -22,21 +23,10 @@ constexpr std::array<UINT, 20> kControlMessages{
     WM_RBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK, WM_MOUSEWHEEL};
 constexpr std::array<UINT, 3> kParentMessages{WM_SHOWWINDOW, WM_SETTINGCHANGE, WM_PARENT_USER};
 
-int16_t ButtonOf(WPARAM w) {
-    return static_cast<int16_t>(((w & MK_LBUTTON) ? 1 : 0) + ((w & MK_RBUTTON) ? 2 : 0) +
-                                ((w & MK_MBUTTON) ? 4 : 0));
-}
-
-// Shift and Ctrl from a mouse message's key flags; Alt is never among them.
-int16_t ShiftOf(WPARAM w) {
-    return static_cast<int16_t>(((w & MK_SHIFT) ? 1 : 0) + ((w & MK_CONTROL) ? 2 : 0));
-}
-
-int16_t KeyboardShift() {
-    return static_cast<int16_t>((GetAsyncKeyState(VK_SHIFT) < 0 ? 1 : 0) +
-                                (GetAsyncKeyState(VK_CONTROL) < 0 ? 2 : 0) +
-                                (GetAsyncKeyState(VK_MENU) < 0 ? 4 : 0));
-}
+// Mouse events take Shift and Ctrl from the message's key flags (Alt is never
+// among them); keys and hovering read the keyboard as it is now.
+using container::ButtonState;
+using container::ShiftState;
 
 // On only when toggled on and not held down.
 bool CapsLockOn() {
@@ -74,7 +64,7 @@ void RaiseKey(const container::Event<int16_t&, int16_t&>& event, WPARAM w) {
     if (!CapsLockOn()) {
         keyCode = LowerCaseCode(keyCode);
     }
-    int16_t shift = KeyboardShift();
+    int16_t shift = ShiftState(container::KeyStateAt::Now);
     event.Raise(keyCode, shift);
 }
 
@@ -243,7 +233,7 @@ void cHookClass::Dispatch(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
         break;
     case WM_MOUSEMOVE:
         if (tracking_) {
-            RaiseMouse(MouseMove, ButtonOf(w), ShiftOf(w));
+            RaiseMouse(MouseMove, ButtonState(w), ShiftState(w));
         } else {
             const POINT p = CursorInClient();
             auto x = static_cast<float>(p.x);
@@ -259,7 +249,7 @@ void cHookClass::Dispatch(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
         break;
     case WM_MOUSEHOVER:
         tracking_ = false;
-        RaiseMouse(MouseHover, ButtonOf(w), KeyboardShift());
+        RaiseMouse(MouseHover, ButtonState(w), ShiftState(container::KeyStateAt::Now));
         break;
     case WM_MOUSELEAVE:
         tracking_ = false;
@@ -268,19 +258,18 @@ void cHookClass::Dispatch(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        RaiseMouse(MouseDown, ButtonOf(w), ShiftOf(w));
+        RaiseMouse(MouseDown, ButtonState(w), ShiftState(w));
         break;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
-        RaiseMouse(DblClick, ButtonOf(w), ShiftOf(w));
+        RaiseMouse(DblClick, ButtonState(w), ShiftState(w));
         break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP: {
         // The released button, which the key flags no longer carry.
-        const int16_t button = msg == WM_LBUTTONUP ? 1 : msg == WM_RBUTTONUP ? 2 : 4;
-        RaiseMouse(MouseUp, button, ShiftOf(w));
+        RaiseMouse(MouseUp, container::ButtonOf(msg), ShiftState(w));
         break;
     }
     case WM_MOUSEWHEEL: {
@@ -297,7 +286,7 @@ void cHookClass::Dispatch(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     }
     case WM_KEYDOWN: {
         if (ImmIsIME(GetKeyboardLayout(0)) == 1) {
-            if (KeyboardShift() != 0) {
+            if (ShiftState(container::KeyStateAt::Now) != 0) {
                 break;
             }
             const int16_t letter = ImeLetter(w, l);

@@ -10,6 +10,7 @@
 #include "platform/base/Text.h"
 #include "platform/container/StdFont.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/gdi/SelectedObject.h"
 
 namespace tavorin {
 
@@ -45,12 +46,10 @@ public:
         lf.lfItalic = 0;
         lf.lfUnderline = 0;
         lf.lfWeight = font.Bold() ? FW_BOLD : FW_NORMAL;
-        font_ = CreateFontIndirectA(&lf);
-        previous_ = SelectObject(dc_, font_);
+        font_.emplace(dc_, CreateFontIndirectA(&lf));
     }
     ~MeasuringContext() {
-        SelectObject(dc_, previous_);
-        DeleteObject(font_);
+        font_.reset();
         DeleteDC(dc_);
         ReleaseDC(HWND{}, screen_);
     }
@@ -66,8 +65,7 @@ public:
 private:
     HDC screen_;
     HDC dc_;
-    HFONT font_;
-    HGDIOBJ previous_;
+    std::optional<gdi::SelectedObject> font_;
 };
 
 void DrawThemedLine(HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/container/Picture.h"
+#include "platform/gdi/SelectedObject.h"
 #include "platform/user/User.h"
 
 namespace tavorin {
@@ -22,9 +23,8 @@ class ScratchDC {
 public:
     ScratchDC(HDC screen, int32_t width, int32_t height, HPALETTE palette, bool monochrome = false)
         : dc_(CreateCompatibleDC(screen)),
-          bitmap_(monochrome ? CreateBitmap(width, height, 1, 1, nullptr)
-                             : CreateCompatibleBitmap(screen, width, height)) {
-        oldBitmap_ = SelectObject(dc_, bitmap_);
+          bitmap_(dc_, monochrome ? CreateBitmap(width, height, 1, 1, nullptr)
+                                  : CreateCompatibleBitmap(screen, width, height)) {
         if (palette) {
             oldPalette_ = SelectPalette(dc_, palette, TRUE);
             RealizePalette(dc_);
@@ -34,8 +34,7 @@ public:
         if (oldPalette_) {
             SelectPalette(dc_, oldPalette_, TRUE);
         }
-        SelectObject(dc_, oldBitmap_);
-        DeleteObject(bitmap_);
+        bitmap_.Restore();
         DeleteDC(dc_);
     }
     ScratchDC(const ScratchDC&) = delete;
@@ -44,8 +43,7 @@ public:
 
 private:
     HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ oldBitmap_;
+    gdi::SelectedObject bitmap_;
     HPALETTE oldPalette_;
 };
 

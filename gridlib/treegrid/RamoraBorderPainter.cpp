@@ -280,7 +280,7 @@ void RamoraPainter::DrawFocusRect(SuperNodes& painted) {
         g_.paint_.FocusRectCornerColIndex = c;
         return;
     }
-    ScopedObject hollow(dc_, GetStockObject(NULL_BRUSH), false);
+    ScopedObject hollow(dc_, GetStockObject(NULL_BRUSH), gdi::Ownership::Keep);
     Rectangle(dc_, L, T, Rt + 1, B);
     g_.paint_.FocusRectCornerRect = RECT{};
 }

@@ -5,6 +5,7 @@
 // a figure away. Also the column-resize start and two small selection
 // operations shared by the mouse and key handling.
 #include <algorithm>
+#include "platform/gdi/SelectedObject.h"
 #include "platform/base/Numbers.h"
 
 #include "gridlib/services/ScrollPainting.h"
@@ -17,7 +18,7 @@ namespace {
 
 // The closed outline (x1,y1) -> (x1,y2) -> (x2,y2) -> (x2,y1) -> (x1,y1) with a dotted pen.
 void DottedOutline(HDC dc, int32_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    const scrollpaint::Selected pen(dc, CreatePen(PS_DOT, 1, static_cast<COLORREF>(colour)));
+    const gdi::SelectedObject pen(dc, CreatePen(PS_DOT, 1, static_cast<COLORREF>(colour)));
     MoveToEx(dc, x1, y1, nullptr);
     LineTo(dc, x1, y2);
     LineTo(dc, x2, y2);
@@ -55,7 +56,7 @@ bool Ramora::StartColResize(float& x, int32_t borderX, SuperNodes& nodes, int32_
 }
 
 void Ramora::DrawColResizeLine(HDC dc, int32_t x, int32_t top, int32_t bottom) {
-    const scrollpaint::Selected pen(dc, CreatePen(PS_DASHDOTDOT, 1, static_cast<COLORREF>(props_.DraglineColor)));
+    const gdi::SelectedObject pen(dc, CreatePen(PS_DASHDOTDOT, 1, static_cast<COLORREF>(props_.DraglineColor)));
     MoveToEx(dc, x, top + 2, nullptr);
     LineTo(dc, x, bottom - 2);
 }

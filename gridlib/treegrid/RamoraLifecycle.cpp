@@ -2,6 +2,7 @@
 // WriteProperties, Show, Resize and Terminate; the window region; the
 // properties with setters of their own; the fitting of the flexible column and
 // the automatic vertical centring.
+#include "gridlib/services/ErrorBox.h"
 #include "gridlib/services/cHookClass.h"
 #include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/services/xASpeButton.h"
@@ -117,10 +118,7 @@ void Ramora::StartRunTime(const container::PropertyBag& bag) {
 }
 
 void Ramora::ShowReadPropertiesError(const base::ErrorInfo& e) {
-    const std::u16string text = u"部件发生异常(ReadProperties)！\r\n\r\n错误代码： " +
-                                base::CStr(int64_t{e.Number()}) + u"\r\n错误描述： " + e.Description() +
-                                u"\r\n源 ： " + e.Source();
-    MessageBoxW(hWnd(), text.c_str(), u"Errer Code:UserControl_ReadProperties", MB_ICONINFORMATION);
+    ShowErrorBox(hWnd(), u"Errer Code:UserControl_ReadProperties", u"部件发生异常(ReadProperties)！", e);
 }
 
 void Ramora::UserControl_WriteProperties(container::PropertyBag& PropBag) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "gridlib/services/ErrorBox.h"
 #include "gridlib/services/mdlFunction.h"
 #include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/Ramora.h"
@@ -23,6 +24,7 @@
 #include "platform/controls/UiService.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/Recording.h"
+#include "platform/gdi/SelectedObject.h"
 
 namespace tavorin {
 
@@ -38,12 +40,10 @@ bool FrozenLayout(const SuperNodes& nodes) {
 class OffscreenImage {
 public:
     OffscreenImage(HDC compatible, int32_t width, int32_t height)
-        : dc_(CreateCompatibleDC(compatible)), bitmap_(CreateCompatibleBitmap(compatible, width, height)) {
-        previous_ = SelectObject(dc_, bitmap_);
-    }
+        : dc_(CreateCompatibleDC(compatible)),
+          bitmap_(dc_, CreateCompatibleBitmap(compatible, width, height)) {}
     ~OffscreenImage() {
-        SelectObject(dc_, previous_);
-        DeleteObject(bitmap_);
+        bitmap_.Restore();
         DeleteDC(dc_);
     }
     OffscreenImage(const OffscreenImage&) = delete;
@@ -52,8 +52,7 @@ public:
 
 private:
     HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_;
+    gdi::SelectedObject bitmap_;
 };
 
 // A window DC for the final copy.
@@ -131,10 +130,8 @@ void Ramora::ShowPaintError(int32_t number, const std::u16string& description, c
         bool& flag;
         ~Reset() { flag = false; }
     } reset{paint_.ShowingPaintError};
-    const std::u16string text = u"绘制部件时发生异常(Paint)！\r\n\r\n错误代码： " +
-                                base::CStr(int64_t{number}) + u"\r\n错误描述： " + description +
-                                u"\r\n源 ： " + source;
-    MessageBoxW(hWnd(), text.c_str(), u"Errer Code:UserControl_Paint", MB_ICONINFORMATION);
+    ShowErrorBox(hWnd(), u"Errer Code:UserControl_Paint", u"绘制部件时发生异常(Paint)！", number, description,
+                 source);
     OutOfMemory();
 }
 

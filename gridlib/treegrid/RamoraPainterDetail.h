@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "gridlib/services/PaintTools.h"
 #include "gridlib/services/ScrollPainting.h"
 #include "gridlib/services/mdlFunction.h"
 #include "platform/base/Numbers.h"
@@ -33,13 +34,10 @@ inline void VGradient(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_
 }
 
 // A pen or brush selected for one drawing step and deleted after it (stock objects are kept).
-using ScopedObject = scrollpaint::Selected;
+using ScopedObject = gdi::SelectedObject;
 
 // A font made from a record and selected for one drawing step.
-class ScopedFont : public scrollpaint::Selected {
-public:
-    ScopedFont(HDC dc, const LOGFONTA& record) : Selected(dc, CreateFontIndirectA(&record)) {}
-};
+using ScopedFont = SelectedFont;
 
 // The record with weight, italic and underline set (the rest as the control's font has it).
 inline LOGFONTA Styled(LOGFONTA lf, bool bold, bool italic, bool underline) {

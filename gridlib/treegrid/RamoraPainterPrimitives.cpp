@@ -190,7 +190,7 @@ void RamoraPainter::DrawDottedRoundFrame(int32_t left, int32_t top, int32_t righ
         DrawHighlightBox(RECT{left, top + 2, right - 1, bottom - 1}, 1, -1);
     ScopedObject pen(dc_, CreatePen(PS_DOT, 1, static_cast<COLORREF>(g_.DraglineColor())));
     {
-        ScopedObject hollow(dc_, GetStockObject(NULL_BRUSH), false);
+        ScopedObject hollow(dc_, GetStockObject(NULL_BRUSH), gdi::Ownership::Keep);
         RoundRect(dc_, left, top, right, bottom, 4, 4);
     }
     if (handle.right - handle.left > 0 && handle.bottom - handle.top > 0) {

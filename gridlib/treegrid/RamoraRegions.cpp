@@ -2,6 +2,7 @@
 // active cell, the multi-selected block, the nested sub-node regions and the
 // simplified sub-nodes area, text search, and the relays through which the
 // node model raises the control's events.
+#include "gridlib/services/ErrorBox.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
@@ -192,10 +193,7 @@ SuperNodes* Ramora::AddSubNodes(int32_t lParentNodeIndex, int32_t lPreDefinedRow
         result = nested.get();
         main.SetNode_SubNodesKeyIndex(lParentNodeIndex, subNodesKeyIndexCounter_);
     } catch (const base::ErrorInfo& e) {
-        const std::u16string text = u"部件发生异常(AddSubNodes)！\r\n\r\n错误代码： " +
-                                    base::CStr(int64_t{e.Number()}) + u"\r\n错误描述： " + e.Description() +
-                                    u"\r\n源 ： " + e.Source();
-        MessageBoxW(hWnd(), text.c_str(), u"Errer Code:UserControl>AddSubNodes", MB_ICONINFORMATION);
+        ShowErrorBox(hWnd(), u"Errer Code:UserControl>AddSubNodes", u"部件发生异常(AddSubNodes)！", e);
     }
     return result;
 }

@@ -13,6 +13,7 @@
 #include "platform/base/Text.h"
 #include "platform/container/Screen.h"
 #include "platform/gdi/Color.h"
+#include "platform/gdi/SelectedObject.h"
 
 namespace tavorin {
 
@@ -32,12 +33,9 @@ bool InDarkGroup(const std::u16string& upper) {
 class TextContext {
 public:
     explicit TextContext(const LOGFONTW& font)
-        : dc_(CreateCompatibleDC(HDC{})), font_(CreateFontIndirectW(&font)) {
-        old_ = SelectObject(dc_, font_);
-    }
+        : dc_(CreateCompatibleDC(HDC{})), font_(dc_, CreateFontIndirectW(&font)) {}
     ~TextContext() {
-        SelectObject(dc_, old_);
-        DeleteObject(font_);
+        font_.Restore();
         DeleteDC(dc_);
     }
     TextContext(const TextContext&) = delete;
@@ -46,8 +44,7 @@ public:
 
 private:
     HDC dc_;
-    HFONT font_;
-    HGDIOBJ old_;
+    gdi::SelectedObject font_;
 };
 
 LOGFONTW ToLogFont(const ControlFont& font) {

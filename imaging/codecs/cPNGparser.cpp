@@ -16,6 +16,8 @@
 #include <new>
 
 #include "imaging/codecs/Inflate.h"
+#include "imaging/codecs/PngFilters.h"
+#include "platform/gdi/Color.h"
 
 namespace pixmora {
 using codecs::AlphaTypeEnum;
@@ -58,15 +60,6 @@ bool ReadExact(int fd, uint8_t* into, std::size_t n) {
         n -= static_cast<std::size_t>(got);
     }
     return true;
-}
-
-// The standard Paeth predictor (ties prefer left, then above), without branches.
-inline uint8_t PaethPredictor(int a, int b, int c) {
-    const int pa = std::abs(b - c);
-    const int pb = std::abs(a - c);
-    const int pc = std::abs(a + b - 2 * c);
-    const int bc = pb <= pc ? b : c;
-    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : bc);
 }
 
 #if defined(__SSE2__)
@@ -141,7 +134,7 @@ void UnfilterPaeth(uint8_t* row, const uint8_t* prev, std::size_t n) {
     for (std::size_t i = 0; i < Bpp && i < n; ++i)
         row[i] = static_cast<uint8_t>(row[i] + prev[i]);
     for (std::size_t i = Bpp; i < n; ++i)
-        row[i] = static_cast<uint8_t>(row[i] + PaethPredictor(row[i - Bpp], prev[i], prev[i - Bpp]));
+        row[i] = static_cast<uint8_t>(row[i] + codecs::PaethPredictor(row[i - Bpp], prev[i], prev[i - Bpp]));
 }
 
 template <std::size_t Bpp>
@@ -216,16 +209,12 @@ bool Unfilter(uint8_t filter, uint8_t* row, const uint8_t* prev, std::size_t n, 
     }
 }
 
-// c x a / 255 truncated, for c and a up to 255, without a division.
-inline uint32_t MulDiv255(uint32_t c, uint32_t a) {
-    const uint32_t x = c * a;
-    return (x + 1 + (x >> 8)) >> 8;
-}
-
 // A pixel premultiplied: c x A / 255, truncated (which leaves the colour as
 // it is at 255 and 0 at 0), as the 4 bytes blue, green, red, alpha.
 inline uint32_t Premultiplied(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    return MulDiv255(b, a) | (MulDiv255(g, a) << 8) | (MulDiv255(r, a) << 16) | (a << 24);
+    using gdi::MulDiv255Truncated;
+    return MulDiv255Truncated(b, a) | (uint32_t{MulDiv255Truncated(g, a)} << 8) |
+           (uint32_t{MulDiv255Truncated(r, a)} << 16) | (a << 24);
 }
 
 inline void WritePixel(uint8_t* px, uint32_t pixel) {
@@ -265,7 +254,7 @@ void ConvertRgba8(const uint8_t* p, uint8_t* px, int32_t n) {
     int32_t k = 0;
 #if defined(__SSE2__)
     // Four pixels a step in 16-bit lanes: colour x alpha, divided by 255 as
-    // MulDiv255 does; the alpha lanes keep alpha; red and blue change places.
+    // gdi::MulDiv255Truncated does; the alpha lanes keep alpha; red and blue change places.
     const __m128i zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi16(1);
     const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);

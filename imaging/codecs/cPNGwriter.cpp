@@ -7,10 +7,12 @@
 #include <cstring>
 #include <new>
 
+#include "imaging/codecs/PngFilters.h"
 #include "platform/base/Dates.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
+#include "platform/gdi/Color.h"
 
 namespace pixmora {
 using codecs::AlphaTypeEnum;
@@ -148,18 +150,6 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
         b.push_back(static_cast<uint8_t>(v >> s));
 }
 
-uint8_t Unpremultiply(int c, int a) {
-    return static_cast<uint8_t>(std::min(255, c * 255 / a));
-}
-
-uint8_t Paeth(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc)
-        return static_cast<uint8_t>(a);
-    return static_cast<uint8_t>(pb <= pc ? b : c);
-}
-
 // Prediction of byte i of a row by filter type f.
 inline int Predict(int f, const uint8_t* row, const uint8_t* up, std::size_t i, std::size_t bpp) {
     const int left = i >= bpp ? row[i - bpp] : 0;
@@ -173,7 +163,7 @@ inline int Predict(int f, const uint8_t* row, const uint8_t* up, std::size_t i, 
     case 3:
         return (left + above) >> 1;
     case 4:
-        return Paeth(left, above, corner);
+        return codecs::PaethPredictor(left, above, corner);
     default:
         return 0;
     }
@@ -306,7 +296,8 @@ public:
                 palette_.insert(palette_.end(), {0, 0, 0});
             } else {
                 palette_.insert(palette_.end(),
-                                {Unpremultiply(r, a), Unpremultiply(g, a), Unpremultiply(b, a)});
+                                {gdi::UnpremultiplyTruncated(r, a), gdi::UnpremultiplyTruncated(g, a),
+                                 gdi::UnpremultiplyTruncated(b, a)});
             }
             if (a != 255)
                 trns_.push_back(static_cast<uint8_t>(a));
@@ -382,14 +373,16 @@ public:
                         const uint8_t k = key_ >= 0 ? static_cast<uint8_t>(key_) : 255;
                         out[0] = out[1] = out[2] = k;
                     } else {
-                        out[0] = Unpremultiply(p[2], a), out[1] = Unpremultiply(p[1], a),
-                        out[2] = Unpremultiply(p[0], a);
+                        out[0] = gdi::UnpremultiplyTruncated(p[2], a),
+                        out[1] = gdi::UnpremultiplyTruncated(p[1], a),
+                        out[2] = gdi::UnpremultiplyTruncated(p[0], a);
                     }
                 } else if (a == 255) {
                     out[0] = p[2], out[1] = p[1], out[2] = p[0], out[3] = 255;
                 } else if (a != 0) {
-                    out[0] = Unpremultiply(p[2], a), out[1] = Unpremultiply(p[1], a),
-                    out[2] = Unpremultiply(p[0], a);
+                    out[0] = gdi::UnpremultiplyTruncated(p[2], a),
+                    out[1] = gdi::UnpremultiplyTruncated(p[1], a),
+                    out[2] = gdi::UnpremultiplyTruncated(p[0], a);
                     out[3] = static_cast<uint8_t>(a);
                 }
             }

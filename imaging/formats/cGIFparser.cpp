@@ -6,6 +6,8 @@
 #include <new>
 #include <unordered_map>
 
+#include "platform/gdi/Color.h"
+
 namespace pixmora::formats {
 
 namespace {
@@ -494,9 +496,7 @@ bool cGIFparser::SaveAsGIF(const FormatImage& Image, const std::u16string& FileN
                 } else if (a == 255) {
                     v = p[2] | (p[1] << 8) | (p[0] << 16);
                 } else {
-                    auto un = [a](uint32_t c) {
-                        return static_cast<int32_t>(std::min<uint32_t>(255, c * 255 / a));
-                    };
+                    auto un = [a](uint32_t c) { return int32_t{gdi::UnpremultiplyTruncated(c, a)}; };
                     v = un(p[2]) | (un(p[1]) << 8) | (un(p[0]) << 16);
                 }
                 ColorMatrix[k++] = v;

@@ -12,9 +12,9 @@ constexpr char16_t Replacement = 0xFFFD;
 
 void AppendCodePoint(std::u16string& out, uint32_t cp) {
     if (cp >= 0x10000) {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        const SurrogatePair pair = SplitSurrogates(cp);
+        out.push_back(pair.high);
+        out.push_back(pair.low);
     } else {
         out.push_back(static_cast<char16_t>(cp));
     }
@@ -52,7 +52,7 @@ int32_t DecodeUtf8(std::string_view s, std::size_t& i) {
         }
         cp = (cp << 6) | (b(i + k) & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    if (cp < min || cp > 0x10FFFF || IsSurrogate(cp)) {
         ++i;
         return -1;
     }
@@ -136,16 +136,49 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     return out;
 }
 
+char32_t ReadCodePoint(std::u16string_view text, std::size_t& i) {
+    const char16_t c = text[i++];
+    if (IsHighSurrogate(c) && i < text.size() && IsLowSurrogate(text[i])) {
+        return JoinSurrogates(c, text[i++]);
+    }
+    return c;
+}
+
+std::size_t NextCodePoint(std::u16string_view text, std::size_t i) {
+    if (i >= text.size()) {
+        return text.size();
+    }
+    ReadCodePoint(text, i);
+    return i;
+}
+
+std::size_t PrevCodePoint(std::u16string_view text, std::size_t i) {
+    if (i == 0) {
+        return 0;
+    }
+    i = std::min(i, text.size());
+    if (i >= 2 && IsLowSurrogate(text[i - 1]) && IsHighSurrogate(text[i - 2])) {
+        return i - 2;
+    }
+    return i - 1;
+}
+
+std::size_t CodePointStart(std::u16string_view text, std::size_t i) {
+    if (i >= text.size()) {
+        return text.size();
+    }
+    if (i > 0 && IsLowSurrogate(text[i]) && IsHighSurrogate(text[i - 1])) {
+        return i - 1;
+    }
+    return i;
+}
+
 std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        uint32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+    for (std::size_t i = 0; i < text.size();) {
+        uint32_t cp = ReadCodePoint(text, i);
+        if (IsSurrogate(cp)) {
             cp = Replacement;
         }
         if (cp < 0x80) {

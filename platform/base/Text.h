@@ -5,8 +5,9 @@
 // page" of files and structures that store byte text. Invalid input converts to
 // U+FFFD (or '?' towards GBK), never a failure.
 //
-// Sections: conversions; Win32-shaped conversion calls; case and comparison;
-// trimming, splitting and searching; pattern matching.
+// Sections: conversions; code points and surrogate pairs; Win32-shaped
+// conversion calls; case and comparison; trimming, splitting and searching;
+// pattern matching.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +33,44 @@ bool IsValidUtf8(std::string_view bytes);
 inline std::u16string U16(std::string_view utf8) {
     return Utf8ToUtf16(utf8);
 }
+
+// --- code points and surrogate pairs ----------------------------------------
+// A character outside the BMP takes two units: a high surrogate, then a low
+// one. A surrogate without its partner counts as a character of its own (one
+// unit); none of these steps ever lands between the two units of a pair.
+constexpr bool IsHighSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char32_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+constexpr bool IsSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+// The code point of a high and a low surrogate.
+constexpr char32_t JoinSurrogates(char16_t high, char16_t low) {
+    return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
+}
+// The two units of a code point above U+FFFF (up to U+10FFFF).
+struct SurrogatePair {
+    char16_t high;
+    char16_t low;
+};
+constexpr SurrogatePair SplitSurrogates(char32_t cp) {
+    const char32_t v = cp - 0x10000;
+    return {static_cast<char16_t>(0xD800 + (v >> 10)), static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
+}
+// The code point at `i` (i < size), moving `i` past it; an unpaired surrogate
+// comes back as itself.
+char32_t ReadCodePoint(std::u16string_view text, std::size_t& i);
+// The start of the character after the one at `i` (the size at the end).
+std::size_t NextCodePoint(std::u16string_view text, std::size_t i);
+// The start of the character before `i` (0 at the start).
+std::size_t PrevCodePoint(std::u16string_view text, std::size_t i);
+// `i` moved back to a character boundary: off the low unit of a pair (the
+// size when `i` is past the end). Cutting a text at CodePointStart(text, n)
+// keeps at most n units and never half of a pair.
+std::size_t CodePointStart(std::u16string_view text, std::size_t i);
 
 // --- Win32-shaped conversion calls ------------------------------------------
 inline constexpr uint32_t CP_ACP = 0; // the ANSI code page: GBK

@@ -118,15 +118,13 @@ BufferedPaint::BufferedPaint(HWND hwnd) : hwnd_(hwnd) {
         return;
     }
     mem_ = CreateCompatibleDC(paint_);
-    bitmap_ = CreateCompatibleBitmap(paint_, client_.Width(), client_.Height());
-    old_ = SelectObject(mem_, bitmap_);
+    bitmap_.emplace(mem_, CreateCompatibleBitmap(paint_, client_.Width(), client_.Height()));
 }
 
 BufferedPaint::~BufferedPaint() {
     if (mem_) {
         BitBlt(paint_, 0, 0, client_.Width(), client_.Height(), mem_, 0, 0, SRCCOPY);
-        SelectObject(mem_, old_);
-        DeleteObject(bitmap_);
+        bitmap_.reset();
         DeleteDC(mem_);
     }
     if (paint_) {

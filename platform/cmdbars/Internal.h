@@ -11,12 +11,14 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/cmdbars/CommandBars.h"
 #include "platform/cmdbars/PopupService.h"
+#include "platform/gdi/SelectedObject.h"
 #include "platform/user/User.h"
 
 namespace cmdbars::detail {
@@ -183,8 +185,7 @@ private:
     PAINTSTRUCT ps_;
     HDC paint_;
     HDC mem_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
+    std::optional<gdi::SelectedObject> bitmap_;
     RECT client_{};
 };
 

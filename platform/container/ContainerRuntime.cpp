@@ -205,17 +205,6 @@ void HandlersFinished() {
     }
 }
 
-int16_t ShiftState() {
-    int16_t s = 0;
-    if (GetKeyState(VK_SHIFT) < 0)
-        s |= vbShiftMask;
-    if (GetKeyState(VK_CONTROL) < 0)
-        s |= vbCtrlMask;
-    if (GetKeyState(VK_MENU) < 0)
-        s |= vbAltMask;
-    return s;
-}
-
 } // namespace runtime
 
 // --- focus ------------------------------------------------------------------------------
@@ -509,7 +498,7 @@ public:
     }
 
     static bool Route(HWND target, UINT message, WPARAM& wParam, LPARAM lParam) {
-        int16_t shift = runtime::ShiftState();
+        int16_t shift = ShiftState();
         if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
             swallowChar = 0;
             const bool plain = !(shift & (vbCtrlMask | vbAltMask));

@@ -94,8 +94,5 @@ Control* NextTabControl(HWND from, bool previous, bool move);
 // Watches a child window that is not ours for focus and keys.
 void WatchForeignChild(HWND child);
 
-// The Shift argument of the input events, from the key state now.
-int16_t ShiftState();
-
 } // namespace runtime
 } // namespace container

@@ -7,6 +7,7 @@
 #include "platform/base/Text.h"
 #include "platform/container/ContainerRuntime.h"
 #include "platform/container/ControlRegistry.h"
+#include "platform/container/InputState.h"
 
 namespace container {
 
@@ -670,9 +671,8 @@ Control* ControlContainer::WindowlessAt(int x, int y) {
 }
 
 bool ControlContainer::RouteWindowlessMouse(UINT message, WPARAM keys, int x, int y) {
-    bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
-                message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
-    bool up = message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
+    const bool down = IsMousePress(message);
+    const bool up = IsMouseRelease(message);
     HWND window = ContainerWindow();
     // The press's capture ended when the container window lost the mouse: the
     // release went elsewhere (to a list the press opened, say) or another
@@ -699,7 +699,7 @@ bool ControlContainer::RouteWindowlessMouse(UINT message, WPARAM keys, int x, in
     RECT r = target->PixelRect();
     Control::BusyScope busy(*target);
     target->WindowlessMouse(message, keys, x - r.left, y - r.top);
-    if (up && !(keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
+    if (up && ButtonState(keys) == 0) {
         windowlessCapture_ = nullptr;
         if (window && GetCapture() == window) {
             ReleaseCapture();

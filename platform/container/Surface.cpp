@@ -29,32 +29,6 @@ void EnsureClass() {
     RegisterClassExW(&c);
 }
 
-int16_t ButtonOf(UINT message) {
-    switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-        return vbLeftButton;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-        return vbRightButton;
-    default:
-        return vbMiddleButton;
-    }
-}
-
-int16_t ButtonsHeld(WPARAM keys) {
-    int16_t b = 0;
-    if (keys & MK_LBUTTON)
-        b |= vbLeftButton;
-    if (keys & MK_RBUTTON)
-        b |= vbRightButton;
-    if (keys & MK_MBUTTON)
-        b |= vbMiddleButton;
-    return b;
-}
-
 } // namespace
 
 // The window procedure of every surface: from the handle to its surface.
@@ -623,18 +597,10 @@ LRESULT Surface::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
         }
         return 0;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK:
-        return HandleMouse(message, wParam, lParam);
     default:
+        if (IsMouseEventMessage(message)) {
+            return HandleMouse(message, wParam, lParam);
+        }
         return DefWindowProcW(h, message, wParam, lParam);
     }
 }
@@ -642,9 +608,8 @@ LRESULT Surface::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT Surface::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND h = hwnd_;
     int px = GET_X_LPARAM(lParam), py = GET_Y_LPARAM(lParam);
-    bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
-                 message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
-    bool release = message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
+    const bool press = IsMousePress(message);
+    const bool release = IsMouseRelease(message);
     // A press focuses the control, on its blank surface and on a windowless
     // part drawn on it alike.
     if (press) {
@@ -660,7 +625,7 @@ LRESULT Surface::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (press) {
         SetCapture(h);
-    } else if (release && !(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == h) {
+    } else if (release && ButtonState(wParam) == 0 && GetCapture() == h) {
         bool pressed = leftPressed_;
         ReleaseCapture();
         leftPressed_ = pressed; // losing the capture by our own release keeps the click
@@ -672,10 +637,10 @@ LRESULT Surface::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
 void Surface::DeliverMouse(UINT message, WPARAM keys, int px, int py) {
     float x = static_cast<float>(ConvertScale(px, vbPixels, scaleMode_, Axis::X));
     float y = static_cast<float>(ConvertScale(py, vbPixels, scaleMode_, Axis::Y));
-    int16_t shift = runtime::ShiftState();
+    int16_t shift = ShiftState();
     switch (message) {
     case WM_MOUSEMOVE:
-        SurfaceMouseMove(ButtonsHeld(keys), shift, x, y);
+        SurfaceMouseMove(ButtonState(keys), shift, x, y);
         return;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

@@ -38,6 +38,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/container/InputState.h"
 #include "platform/container/ScaleUnits.h"
 #include "platform/container/Variant.h"
 #include "platform/user/User.h"
@@ -56,9 +57,6 @@ inline constexpr int16_t vbSolid = 0, vbDash = 1, vbDot = 2, vbDashDot = 3, vbDa
                          vbInsideSolid = 6;
 // FillStyle values.
 inline constexpr int16_t vbFSSolid = 0, vbFSTransparent = 1;
-// Mouse buttons and shift keys of the input events.
-inline constexpr int16_t vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4;
-inline constexpr int16_t vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4;
 
 // The cursor for a MousePointer value (99 takes `icon`); null for 0.
 HCURSOR CursorForPointer(int16_t pointer, const StdPicture& icon);

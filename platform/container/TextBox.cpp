@@ -6,6 +6,7 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/ScreenUnits.h"
 #include "platform/container/ContainerRuntime.h"
+#include "platform/container/InputState.h"
 #include "platform/controls/Controls.h"
 #include "platform/gdi/Fonts.h"
 
@@ -18,12 +19,6 @@ constexpr UINT_PTR kEditId = 1;
 
 void Refuse() {
     throw base::ErrorInfo(InvalidPropertyValue, u"Invalid property value");
-}
-
-int16_t ShiftState() {
-    return static_cast<int16_t>((GetKeyState(VK_SHIFT) < 0 ? vbShiftMask : 0) |
-                                (GetKeyState(VK_CONTROL) < 0 ? vbCtrlMask : 0) |
-                                (GetKeyState(VK_MENU) < 0 ? vbAltMask : 0));
 }
 
 } // namespace
@@ -142,23 +137,6 @@ LRESULT TextBox::EditMessage(HWND h, UINT m, WPARAM w, LPARAM l) {
         }
         return DefSubclassProc(h, m, static_cast<WPARAM>(static_cast<uint16_t>(ascii)), l);
     }
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK: {
-        LRESULT r = DefSubclassProc(h, m, w, l);
-        if (IsWindow(h) && Enabled()) {
-            BusyScope busy(*this);
-            DeliverMouse(m, w, GET_X_LPARAM(l), GET_Y_LPARAM(l));
-        }
-        return r;
-    }
     case WM_SETFOCUS: {
         LRESULT r = DefSubclassProc(h, m, w, l);
         // The focus that comes by the keyboard selects the whole text.
@@ -168,6 +146,14 @@ LRESULT TextBox::EditMessage(HWND h, UINT m, WPARAM w, LPARAM l) {
         return r;
     }
     default:
+        if (IsMouseEventMessage(m)) {
+            LRESULT r = DefSubclassProc(h, m, w, l);
+            if (IsWindow(h) && Enabled()) {
+                BusyScope busy(*this);
+                DeliverMouse(m, w, GET_X_LPARAM(l), GET_Y_LPARAM(l));
+            }
+            return r;
+        }
         return DefSubclassProc(h, m, w, l);
     }
 }

@@ -10,14 +10,11 @@ HFONT DefaultFont() {
     return HFONT(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-MeasureDC::MeasureDC(HFONT font) : dc_(GetDC(HWND{})) {
-    old_ = SelectObject(dc_, font ? HGDIOBJ(font) : HGDIOBJ(DefaultFont()));
-}
+MeasureDC::MeasureDC(HFONT font)
+    : dc_(GetDC(HWND{})), font_(dc_, font ? HGDIOBJ(font) : HGDIOBJ(DefaultFont()), gdi::Ownership::Keep) {}
 
 MeasureDC::~MeasureDC() {
-    if (old_) {
-        SelectObject(dc_, old_);
-    }
+    font_.Restore();
     ReleaseDC(HWND{}, dc_);
 }
 
@@ -166,46 +163,6 @@ bool WriteClipboardText(std::u16string_view text) {
         GlobalFree(block);
     }
     return ok;
-}
-
-namespace {
-bool IsHigh(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLow(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-} // namespace
-
-std::size_t CodePointStart(std::u16string_view text, std::size_t i) {
-    if (i >= text.size()) {
-        return text.size();
-    }
-    if (i > 0 && IsLow(text[i]) && IsHigh(text[i - 1])) {
-        return i - 1;
-    }
-    return i;
-}
-
-std::size_t NextCodePoint(std::u16string_view text, std::size_t i) {
-    if (i >= text.size()) {
-        return text.size();
-    }
-    if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1])) {
-        return i + 2;
-    }
-    return i + 1;
-}
-
-std::size_t PrevCodePoint(std::u16string_view text, std::size_t i) {
-    if (i == 0) {
-        return 0;
-    }
-    i = std::min(i, text.size());
-    if (i >= 2 && IsLow(text[i - 1]) && IsHigh(text[i - 2])) {
-        return i - 2;
-    }
-    return i - 1;
 }
 
 } // namespace controls::detail

@@ -208,7 +208,7 @@ std::vector<int> Edit::AdvancesOf(std::u16string_view s) const {
     if (Password()) {
         int w = TextWidth(f, std::u16string_view(&passwordChar, 1));
         for (std::size_t i = 0; i < s.size(); ++i) {
-            bool low = s[i] >= 0xDC00 && s[i] <= 0xDFFF && i > 0 && s[i - 1] >= 0xD800 && s[i - 1] <= 0xDBFF;
+            bool low = i > 0 && base::IsLowSurrogate(s[i]) && base::IsHighSurrogate(s[i - 1]);
             adv[i] = low ? 0 : w;
         }
         return adv;
@@ -338,7 +338,7 @@ void Edit::Paint() {
         // The text goes at the layout's advances, so Tabs take the room the caret gives them.
         const INT* dx = nullptr;
         if (Password()) {
-            for (std::size_t i = line.start; i < line.end; i = NextCodePoint(text, i)) {
+            for (std::size_t i = line.start; i < line.end; i = base::NextCodePoint(text, i)) {
                 shown.push_back(passwordChar);
             }
         } else {
@@ -368,7 +368,7 @@ void Edit::Paint() {
 // --- positions --------------------------------------------------------------------------------
 
 std::size_t Edit::Sanitize(std::size_t pos) const {
-    pos = CodePointStart(text, std::min(pos, text.size()));
+    pos = base::CodePointStart(text, std::min(pos, text.size()));
     if (pos > 0 && pos < text.size() && text[pos - 1] == u'\r' && text[pos] == u'\n') {
         --pos;
     }
@@ -379,14 +379,14 @@ std::size_t Edit::PrevPos(std::size_t pos) const {
     if (pos >= 2 && text[pos - 1] == u'\n' && text[pos - 2] == u'\r') {
         return pos - 2;
     }
-    return PrevCodePoint(text, pos);
+    return base::PrevCodePoint(text, pos);
 }
 
 std::size_t Edit::NextPos(std::size_t pos) const {
     if (pos + 1 < text.size() && text[pos] == u'\r' && text[pos + 1] == u'\n') {
         return pos + 2;
     }
-    return NextCodePoint(text, pos);
+    return base::NextCodePoint(text, pos);
 }
 
 std::size_t Edit::WordLeft(std::size_t pos) const {
@@ -398,7 +398,7 @@ std::size_t Edit::WordLeft(std::size_t pos) const {
     }
     int cls = CharClassAt(text, pos - 1);
     while (pos > 0 && CharClassAt(text, pos - 1) == cls) {
-        pos = PrevCodePoint(text, pos);
+        pos = base::PrevCodePoint(text, pos);
     }
     return pos;
 }
@@ -408,7 +408,7 @@ std::size_t Edit::WordRight(std::size_t pos) const {
         int cls = CharClassAt(text, pos);
         if (cls != 0) {
             while (pos < text.size() && CharClassAt(text, pos) == cls) {
-                pos = NextCodePoint(text, pos);
+                pos = base::NextCodePoint(text, pos);
             }
         }
     }
@@ -435,14 +435,14 @@ void Edit::SelectWordAt(std::size_t pos) {
     if (text.empty()) {
         return;
     }
-    std::size_t at = pos < text.size() ? pos : PrevCodePoint(text, pos);
+    std::size_t at = pos < text.size() ? pos : base::PrevCodePoint(text, pos);
     int cls = CharClassAt(text, at);
-    std::size_t a = at, b = NextCodePoint(text, at);
+    std::size_t a = at, b = base::NextCodePoint(text, at);
     while (a > 0 && CharClassAt(text, a - 1) == cls && text[a - 1] != u'\n') {
-        a = PrevCodePoint(text, a);
+        a = base::PrevCodePoint(text, a);
     }
     while (b < text.size() && CharClassAt(text, b) == cls && text[b] != u'\r') {
-        b = NextCodePoint(text, b);
+        b = base::NextCodePoint(text, b);
     }
     anchor = Sanitize(a);
     MoveCaret(b, true);
@@ -460,9 +460,9 @@ std::u16string Edit::FitInsert(std::u16string insert) const {
     std::size_t keep = text.size() - (SelMax() - SelMin());
     std::size_t room = limit > keep ? limit - keep : 0;
     if (insert.size() > room) {
-        insert.resize(CodePointStart(insert, room));
+        insert.resize(base::CodePointStart(insert, room));
     }
-    auto cutTo = [&](std::size_t n) { insert.resize(CodePointStart(insert, n)); };
+    auto cutTo = [&](std::size_t n) { insert.resize(base::CodePointStart(insert, n)); };
     if (!Multi() && !ScrollsH()) {
         // Without horizontal scrolling the text must fit the box.
         std::u16string head = text.substr(0, SelMin()), tail = text.substr(SelMax());
@@ -478,7 +478,7 @@ std::u16string Edit::FitInsert(std::u16string insert) const {
         std::size_t n = 0;
         int used = fixed;
         while (n < insert.size()) {
-            std::size_t m = NextCodePoint(insert, n);
+            std::size_t m = base::NextCodePoint(insert, n);
             int add = 0;
             for (std::size_t i = n; i < m; ++i) {
                 add += a[head.size() + i];
@@ -676,7 +676,7 @@ void Edit::KeyDown(int vk) {
         const EditLayout::Line& l = layout.Lines()[static_cast<std::size_t>(line)];
         std::size_t end = l.end;
         if (layout.Wrapped(line) && end > l.start) {
-            end = PrevCodePoint(text, end);
+            end = base::PrevCodePoint(text, end);
         }
         MoveCaret(ctrl ? text.size() : end, shift);
         break;
@@ -754,12 +754,12 @@ void Edit::Char(char16_t c) {
     if (c < 0x20 || c == 0x7F) {
         return;
     }
-    if (c >= 0xD800 && c <= 0xDBFF) {
+    if (base::IsHighSurrogate(c)) {
         pendingHigh = c;
         return;
     }
     std::u16string s;
-    if (c >= 0xDC00 && c <= 0xDFFF) {
+    if (base::IsLowSurrogate(c)) {
         if (!pendingHigh) {
             return;
         }

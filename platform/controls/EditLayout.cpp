@@ -75,7 +75,7 @@ void EditLayout::Build(std::u16string_view text, const std::vector<int>& given, 
                 std::size_t best = std::u16string_view::npos;
                 int x = 0;
                 for (std::size_t j = lineStart; j < pe;) {
-                    std::size_t jn = NextCodePoint(text.substr(0, pe), j);
+                    std::size_t jn = base::NextCodePoint(text.substr(0, pe), j);
                     int xn = x;
                     for (std::size_t k = j; k < jn; ++k) {
                         xn += AdvanceAt(k, xn, given, tabs);
@@ -162,12 +162,12 @@ std::size_t EditLayout::IndexAt(int line, int x) const {
     // A wrap point shows at the next line's start; the farthest a click on a
     // wrapped line reaches is before its last character.
     if (Wrapped(line) && last > l.start) {
-        last = PrevCodePoint(text_, last);
+        last = base::PrevCodePoint(text_, last);
     }
     std::size_t best = l.start;
     int bestDistance = std::abs(x);
     for (std::size_t i = l.start; i < last;) {
-        i = NextCodePoint(text_.substr(0, last), i);
+        i = base::NextCodePoint(text_.substr(0, last), i);
         int d = std::abs(x - X(line, i));
         if (d < bestDistance) {
             best = i;

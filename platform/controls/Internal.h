@@ -17,8 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Text.h"
 #include "platform/controls/AccessKey.h"
 #include "platform/controls/Controls.h"
+#include "platform/gdi/SelectedObject.h"
 
 namespace controls::detail {
 
@@ -80,7 +82,7 @@ public:
 
 private:
     HDC dc_;
-    HGDIOBJ old_;
+    gdi::SelectedObject font_;
 };
 
 // Asks the parent for the control's colours (WM_CTLCOLOR*); the DC gets the
@@ -122,11 +124,6 @@ void FrameSolid(HDC dc, const RECT& r, COLORREF color);
 // Unicode text on the clipboard (CF_UNICODETEXT).
 std::u16string ReadClipboardText();
 bool WriteClipboardText(std::u16string_view text);
-
-// A code point boundary at or before `i` (never between the units of a pair).
-std::size_t CodePointStart(std::u16string_view text, std::size_t i);
-std::size_t NextCodePoint(std::u16string_view text, std::size_t i);
-std::size_t PrevCodePoint(std::u16string_view text, std::size_t i);
 
 // --- the scroll bar inside a control --------------------------------------------------------
 

@@ -52,6 +52,19 @@ constexpr Pixel Premultiply(Color c) {
 // Back to straight alpha (rounded); a zero alpha gives transparent black.
 Color Unpremultiply(Pixel p);
 
+// The image library's pixels are premultiplied with the remainder dropped,
+// and given back straight the same way; these two are its arithmetic.
+// x * a / 255 truncated, without a division, exact for every byte pair.
+constexpr uint8_t MulDiv255Truncated(uint32_t x, uint32_t a) {
+    const uint32_t t = x * a;
+    return static_cast<uint8_t>((t + 1 + (t >> 8)) >> 8);
+}
+// c * 255 / a truncated and at most 255, for an alpha a above 0.
+constexpr uint8_t UnpremultiplyTruncated(uint32_t c, uint32_t a) {
+    const uint32_t v = c * 255 / a;
+    return static_cast<uint8_t>(v > 255 ? 255 : v);
+}
+
 // COLORREF (0x00BBGGRR) to an opaque pixel and back (alpha dropped).
 constexpr Pixel PixelFromColorRef(COLORREF c) {
     return MakePixel(255, static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),

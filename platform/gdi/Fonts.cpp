@@ -177,16 +177,6 @@ Resolved Resolve(std::u16string_view face) {
     return {UIFontName(), kCjkFamily, false};
 }
 
-// Decodes one code point at i, advancing i past it.
-char32_t NextCodePoint(std::u16string_view s, std::size_t& i) {
-    char32_t c = s[i++];
-    if (c >= 0xD800 && c < 0xDC00 && i < s.size() && s[i] >= 0xDC00 && s[i] < 0xE000) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (s[i] - 0xDC00);
-        ++i;
-    }
-    return c;
-}
-
 class FreeTypeFont final : public FontInstance {
 public:
     FreeTypeFont(const LOGFONTW& log, const Resolved& resolved) : log_(log) {
@@ -502,10 +492,8 @@ std::vector<std::u16string> FontFamilies() {
 }
 
 void SetFaceName(LOGFONTW& font, std::u16string_view name) {
-    std::size_t n = std::min<std::size_t>(name.size(), LF_FACESIZE - 1);
     // Never split a surrogate pair.
-    if (n > 0 && n < name.size() && name[n - 1] >= 0xD800 && name[n - 1] < 0xDC00)
-        --n;
+    const std::size_t n = base::CodePointStart(name, std::min<std::size_t>(name.size(), LF_FACESIZE - 1));
     std::fill(std::begin(font.lfFaceName), std::end(font.lfFaceName), u'\0');
     std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(n), font.lfFaceName);
 }
@@ -516,7 +504,7 @@ void SetFaceName(LOGFONTA& font, std::u16string_view name) {
     std::size_t i = 0;
     while (i < name.size()) {
         std::size_t start = i;
-        NextCodePoint(name, i);
+        i = base::NextCodePoint(name, i);
         std::string piece = base::Utf16ToGbk(name.substr(start, i - start));
         if (out.size() + piece.size() > LF_FACESIZE - 1)
             break; // cut on a character boundary
@@ -601,7 +589,7 @@ std::vector<int32_t> UnitAdvances(FontInstance& font, std::u16string_view text, 
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t start = i;
-        char32_t c = NextCodePoint(text, i);
+        char32_t c = base::ReadCodePoint(text, i);
         out[start] = font.Advance(c) + extra;
     }
     return out;

@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/base/Files.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/PngReader.h"
 
 namespace gdi {
 
@@ -71,55 +74,32 @@ bool WritePng(HDC dc, const std::string& path, PngAlpha alpha) {
 }
 
 std::unique_ptr<Bitmap> ReadPng(const std::string& path) {
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f)
+    const std::optional<std::vector<uint8_t>> bytes = base::ReadFileBytes(path);
+    if (!bytes || !IsPng(*bytes))
         return nullptr;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
+    // Through the bounded reader: a header that asks for more pixels than a
+    // bitmap may hold, or than the file's data can fill, is refused before
+    // anything is allocated.
+    PngReader png(*bytes);
+    if (png.ReadHeader(static_cast<int64_t>(MaxBitmapBytes / 4)) != base::Refusal::None)
         return nullptr;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
+    std::unique_ptr<Bitmap> result = Bitmap::Create(png.Width(), png.Height(), 32);
+    if (!result)
         return nullptr;
-    }
-    std::unique_ptr<Bitmap> result;
-    std::vector<png_byte> row;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
+    std::vector<uint8_t*> rows(static_cast<std::size_t>(png.Height()));
+    for (int32_t y = 0; y < png.Height(); ++y)
+        rows[static_cast<std::size_t>(y)] = reinterpret_cast<uint8_t*>(result->Row32(y));
+    if (!png.ReadRows(rows))
         return nullptr;
-    }
-    png_init_io(png, f.get());
-    png_read_info(png, info);
-    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX ||
-        static_cast<uint64_t>(w) * h > MaxBitmapBytes / 4) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return nullptr;
-    }
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    result = Bitmap::Create(static_cast<int32_t>(w), static_cast<int32_t>(h), 32);
-    if (!result) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return nullptr;
-    }
-    row.resize(png_get_rowbytes(png, info));
-    if (row.size() < static_cast<std::size_t>(w) * 4) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return nullptr;
-    }
-    for (png_uint_32 y = 0; y < h; ++y) {
-        png_read_row(png, row.data(), nullptr);
-        Pixel* out = result->Row32(static_cast<int32_t>(y));
-        for (png_uint_32 x = 0; x < w; ++x) {
-            const png_byte* i = &row[static_cast<std::size_t>(x) * 4];
-            out[x] = Premultiply({i[0], i[1], i[2], i[3]});
+    // The rows came straight, blue first: premultiplied in place.
+    for (int32_t y = 0; y < png.Height(); ++y) {
+        Pixel* row = result->Row32(y);
+        const uint8_t* straight = rows[static_cast<std::size_t>(y)];
+        for (int32_t x = 0; x < png.Width(); ++x) {
+            const uint8_t* i = straight + static_cast<std::size_t>(x) * 4;
+            row[x] = Premultiply({i[2], i[1], i[0], i[3]});
         }
     }
-    png_destroy_read_struct(&png, &info, nullptr);
     return result;
 }
 

@@ -19,15 +19,6 @@ std::u16string_view TextArg(const WCHAR* text, int length) {
     return std::u16string_view(text, static_cast<std::size_t>(length));
 }
 
-char32_t NextCodePoint(std::u16string_view s, std::size_t& i) {
-    char32_t c = s[i++];
-    if (c >= 0xD800 && c < 0xDC00 && i < s.size() && s[i] >= 0xDC00 && s[i] < 0xE000) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (s[i] - 0xDC00);
-        ++i;
-    }
-    return c;
-}
-
 int32_t Sum(const std::vector<int32_t>& v) {
     int64_t s = 0;
     for (int32_t a : v)
@@ -61,7 +52,7 @@ void DrawLine(Painter& p, FontInstance& font, double x, double y, std::u16string
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t start = i;
-        char32_t c = NextCodePoint(text, i);
+        char32_t c = base::ReadCodePoint(text, i);
         if (const GlyphImage* g = font.Glyph(c)) {
             double gx = bx + ca * pen, gy = by - sa * pen;
             p.DrawCoverage(static_cast<int32_t>(std::lround(gx)) + g->left,
@@ -312,12 +303,10 @@ void EndEllipsis(DtLine& line, FontInstance& font, int32_t limit, bool wordWise,
     std::size_t keep = line.text.size();
     int32_t w = line.Width();
     while (keep > 0 && w + dotsWidth > limit) {
-        --keep;
-        if (keep > 0 && line.text[keep] >= 0xDC00 && line.text[keep] < 0xE000) {
-            w -= line.adv[keep];
-            --keep;
-        }
-        w -= line.adv[keep];
+        const std::size_t before = base::PrevCodePoint(line.text, keep);
+        for (std::size_t k = before; k < keep; ++k)
+            w -= line.adv[k];
+        keep = before;
     }
     if (wordWise) {
         std::size_t space = line.text.find_last_of(u' ', keep);
@@ -349,9 +338,7 @@ void PathEllipsis(DtLine& line, FontInstance& font, int32_t limit, UINT format, 
             line.adv = adv;
             break;
         }
-        head.pop_back();
-        if (!head.empty() && head.back() >= 0xD800 && head.back() < 0xDC00)
-            head.pop_back();
+        head.resize(base::PrevCodePoint(head, head.size()));
     }
     if (line.Width() > limit)
         EndEllipsis(line, font, limit, false, format, extra, tab);
@@ -438,7 +425,7 @@ DtLayout Layout(FontInstance& font, std::u16string_view input, const RECT& r, UI
             std::size_t endOfLine = para.size();
             while (i < para.size()) {
                 std::size_t cpStart = i;
-                char32_t c = NextCodePoint(para, i);
+                char32_t c = base::ReadCodePoint(para, i);
                 int32_t cw = 0;
                 for (std::size_t k = cpStart; k < i; ++k)
                     cw += adv[k];

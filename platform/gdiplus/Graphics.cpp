@@ -3,9 +3,11 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/SelectedObject.h"
 #include "platform/gdiplus/Internal.h"
 
 namespace gdiplus {
@@ -196,14 +198,14 @@ Filter FilterOf(InterpolationMode mode, bool& highQuality) {
 struct BlitSource {
     HDC dc;
     HBITMAP bitmap;
-    HGDIOBJ old;
+    std::optional<gdi::SelectedObject> selected; // owns the bitmap once it is selected
     ~BlitSource() {
-        if (dc) {
-            SelectObject(dc, old);
-            DeleteDC(dc);
-        }
-        if (bitmap)
+        if (selected)
+            selected.reset();
+        else if (bitmap)
             DeleteObject(bitmap);
+        if (dc)
+            DeleteDC(dc);
     }
 };
 
@@ -446,11 +448,10 @@ Status GdipDrawImageRectRectI(GpGraphics graphics, GpImage image, INT dstx, INT 
         }
     }
 
-    detail::BlitSource source{CreateCompatibleDC(HDC{}), gdi::CreateBitmapHandle(std::move(layer)),
-                              HGDIOBJ{}};
+    detail::BlitSource source{CreateCompatibleDC(HDC{}), gdi::CreateBitmapHandle(std::move(layer)), {}};
     if (!source.dc || !source.bitmap)
         return OutOfMemory;
-    source.old = SelectObject(source.dc, source.bitmap);
+    source.selected.emplace(source.dc, source.bitmap);
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     if (!AlphaBlend(g->dc, bx, by, bw, bh, source.dc, 0, 0, bw, bh, blend))
         return GenericError;

@@ -605,7 +605,7 @@ private:
         if (!r.args.empty()) {
             double at = x;
             for (std::size_t i = 0; i < r.text.size(); ++i) {
-                std::size_t n = (i + 1 < r.text.size() && r.text[i] >= 0xD800 && r.text[i] <= 0xDBFF) ? 2 : 1;
+                const std::size_t n = base::NextCodePoint(r.text, i) - i;
                 cairo_move_to(cr_, at, baseline);
                 cairo_show_text(cr_, base::Utf16ToUtf8(std::u16string_view(r.text).substr(i, n)).c_str());
                 for (std::size_t k = 0; k < n && i + k < r.args.size(); ++k) {

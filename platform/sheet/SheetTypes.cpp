@@ -113,12 +113,8 @@ std::u16string CleanSheetName(std::u16string_view name) {
         }
     }
     if (out.size() > MaxSheetNameLength) {
-        std::size_t cut = MaxSheetNameLength;
         // Never keep half of a surrogate pair.
-        if (out[cut - 1] >= 0xD800 && out[cut - 1] <= 0xDBFF) {
-            --cut;
-        }
-        out.resize(cut);
+        out.resize(base::CodePointStart(out, MaxSheetNameLength));
     }
     return out;
 }

@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // U+20000 takes two units: a cut between them keeps the pair out whole.
                       TextCase{"CutBeforeAPairOutsideTheBmp", true, 3, u"中文\U00020000x", u"中文", 2},
                       TextCase{"CutAfterAPairOutsideTheBmp", true, 4, u"中文\U00020000x", u"中文\U00020000",
-                               2}),
+                               2},
+                      // An unpaired high unit is no pair to keep together: it stays.
+                      TextCase{"CutAfterALoneSurrogate", true, 3, u"中文\xD840x", u"中文\xD840", 2}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(Hosted, TextWrittenBeforeTheEditWindowIsItsFirstText) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using namespace base;
 
@@ -42,6 +43,81 @@ INSTANTIATE_TEST_SUITE_P(Text, BadUtf8,
 
 TEST(Text, LoneSurrogateToUtf8IsReplaced) {
     EXPECT_EQ(Utf16ToUtf8(std::u16string{0xD800, u'x'}), "\xEF\xBF\xBDx");
+}
+
+// Every unit boundary of a text, stepped forwards and backwards: the steps
+// of a pair skip both units, an unpaired surrogate (at either end, or a high
+// unit whose low one was cut off by the end of the text) is one character.
+struct CodePointCase {
+    const char* name;
+    std::u16string text;
+    std::vector<std::size_t> starts; // the character boundaries, the size last
+    std::vector<char32_t> points;    // what ReadCodePoint gives from each start
+};
+
+void PrintTo(const CodePointCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CodePoints : public testing::TestWithParam<CodePointCase> {};
+
+TEST_P(CodePoints, StepReadAndCutOnCharacterBoundaries) {
+    const CodePointCase& c = GetParam();
+    std::vector<std::size_t> forward{0};
+    std::vector<char32_t> points;
+    for (std::size_t i = 0; i < c.text.size();) {
+        std::size_t read = i;
+        points.push_back(ReadCodePoint(c.text, read));
+        i = NextCodePoint(c.text, i);
+        EXPECT_EQ(read, i) << "at " << forward.back();
+        forward.push_back(i);
+    }
+    EXPECT_EQ(forward, c.starts);
+    EXPECT_EQ(points, c.points);
+    std::vector<std::size_t> backward{c.text.size()};
+    for (std::size_t i = c.text.size(); i > 0;) {
+        i = PrevCodePoint(c.text, i);
+        backward.insert(backward.begin(), i);
+    }
+    EXPECT_EQ(backward, c.starts);
+    // A cut at any unit lands on the boundary at or before it.
+    for (std::size_t i = 0; i <= c.text.size(); ++i) {
+        std::size_t expected = 0;
+        for (std::size_t s : c.starts) {
+            if (s <= i)
+                expected = s;
+        }
+        EXPECT_EQ(CodePointStart(c.text, i), expected) << "at " << i;
+    }
+    EXPECT_EQ(NextCodePoint(c.text, c.text.size()), c.text.size());
+    EXPECT_EQ(PrevCodePoint(c.text, 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, CodePoints,
+    testing::Values(
+        CodePointCase{"plain", u"ab", {0, 1, 2}, {u'a', u'b'}},
+        CodePointCase{"pair", u"a\U0001F600b", {0, 1, 3, 4}, {u'a', 0x1F600, u'b'}},
+        CodePointCase{"lone_low_at_start", std::u16string{0xDC00, u'a'}, {0, 1, 2}, {0xDC00, u'a'}},
+        CodePointCase{"lone_high_at_end", std::u16string{u'a', 0xD83D}, {0, 1, 2}, {u'a', 0xD83D}},
+        CodePointCase{"low_before_high", std::u16string{0xDE00, 0xD83D}, {0, 1, 2}, {0xDE00, 0xD83D}},
+        CodePointCase{
+            "two_highs_then_low", std::u16string{0xD83D, 0xD83D, 0xDE00}, {0, 1, 3}, {0xD83D, 0x1F600}},
+        CodePointCase{"empty", u"", {0}, {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Text, SurrogatesJoinAndSplit) {
+    EXPECT_TRUE(IsHighSurrogate(0xD800) && IsHighSurrogate(0xDBFF) && !IsHighSurrogate(0xDC00));
+    EXPECT_TRUE(IsLowSurrogate(0xDC00) && IsLowSurrogate(0xDFFF) && !IsLowSurrogate(0xE000));
+    EXPECT_FALSE(IsSurrogate(0xD7FF) || IsSurrogate(0xE000));
+    EXPECT_EQ(JoinSurrogates(0xD83D, 0xDE00), 0x1F600u);
+    EXPECT_EQ(JoinSurrogates(0xD800, 0xDC00), 0x10000u);
+    EXPECT_EQ(JoinSurrogates(0xDBFF, 0xDFFF), 0x10FFFFu);
+    for (char32_t cp : {char32_t{0x10000}, char32_t{0x1F600}, char32_t{0x10FFFF}}) {
+        SurrogatePair p = SplitSurrogates(cp);
+        EXPECT_TRUE(IsHighSurrogate(p.high) && IsLowSurrogate(p.low));
+        EXPECT_EQ(JoinSurrogates(p.high, p.low), cp);
+    }
 }
 
 struct GbkCase {

@@ -1,4 +1,8 @@
 // DCs over other layers' bitmaps and pixels, and the recording DC.
+#include <png.h>
+
+#include <array>
+#include <cstdio>
 #include <vector>
 
 #include "GdiFixture.h"
@@ -124,6 +128,53 @@ TEST(PngDump, WritesAndReadsBack) {
     EXPECT_TRUE(testsupport::ImagesMatch(*back, c.Pixels(), 0, "pngdump_roundtrip"));
     EXPECT_FALSE(gdi::ReadPng("no_such_file.png"));
     EXPECT_FALSE(gdi::WritePng(c.dc, "/no/such/dir/x.png"));
+}
+
+// An interlaced file comes back as its picture (its seven passes put
+// together), and a file cut short after its header gives nothing.
+TEST(PngDump, ReadsInterlacedFilesAndRefusesCutOnes) {
+    constexpr int W = 9, H = 7;
+    auto colour = [](int x, int y) {
+        return std::array<png_byte, 4>{static_cast<png_byte>(x * 25), static_cast<png_byte>(y * 30), 77, 255};
+    };
+    auto write = [&](const char* path, bool wholeFile) {
+        std::FILE* f = std::fopen(path, "wb");
+        ASSERT_TRUE(f);
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_init_io(png, f);
+        png_set_IHDR(png, info, W, H, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        if (wholeFile) {
+            std::vector<std::array<png_byte, 4 * W>> rows(H);
+            std::vector<png_bytep> pointers;
+            for (int y = 0; y < H; ++y) {
+                for (int x = 0; x < W; ++x) {
+                    const auto c = colour(x, y);
+                    std::copy(c.begin(), c.end(), rows[static_cast<std::size_t>(y)].begin() + 4 * x);
+                }
+                pointers.push_back(rows[static_cast<std::size_t>(y)].data());
+            }
+            png_write_image(png, pointers.data());
+            png_write_end(png, nullptr);
+        }
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+    };
+    write("pngdump_interlaced.png", true);
+    auto back = gdi::ReadPng("pngdump_interlaced.png");
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->Width(), W);
+    ASSERT_EQ(back->Height(), H);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const auto c = colour(x, y);
+            EXPECT_EQ(back->GetPixel(x, y), gdi::MakePixel(c[3], c[0], c[1], c[2])) << x << ", " << y;
+        }
+    }
+    write("pngdump_cut.png", false);
+    EXPECT_FALSE(gdi::ReadPng("pngdump_cut.png"));
 }
 
 } // namespace

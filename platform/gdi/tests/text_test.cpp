@@ -90,6 +90,12 @@ TEST(Fonts, FaceNameIsCutOnACharacterBoundary) {
     LOGFONTW w{};
     gdi::SetFaceName(w, std::u16string(40, u'x'));
     EXPECT_EQ(gdi::FaceName(w).size(), 31u);
+    // A pair across the 31st unit goes whole; an unpaired high unit there is
+    // a character of its own and stays.
+    gdi::SetFaceName(w, std::u16string(30, u'x') + u"\U0001F600");
+    EXPECT_EQ(gdi::FaceName(w), std::u16string(30, u'x'));
+    gdi::SetFaceName(w, std::u16string(30, u'x') + char16_t{0xD83D} + u"yz");
+    EXPECT_EQ(gdi::FaceName(w), std::u16string(30, u'x') + char16_t{0xD83D});
     HFONT f = CreateFontIndirectA(&a);
     LOGFONTA back{};
     EXPECT_EQ(GetObjectA(f, sizeof back, &back), static_cast<int>(sizeof back));
@@ -296,6 +302,20 @@ TEST(DrawText, EndEllipsisEndsInDotsWithinTheRectangle) {
     TextCanvas e(200, 30);
     TextOutW(e.dc, 0, 0, expected.c_str(), static_cast<int>(expected.size()));
     EXPECT_TRUE(testsupport::ImagesMatch(c.Pixels(), e.Pixels(), 0, "end_ellipsis"));
+}
+
+// An unpaired low surrogate is one character of its own: the cut before it
+// keeps the character in front of it (which is no high surrogate).
+TEST(DrawText, EndEllipsisCutsBeforeAnUnpairedSurrogateOnly) {
+    const std::u16string s = std::u16string(u"abcd") + char16_t{0xDC00} + u"efgh";
+    TextCanvas c(200, 30);
+    ASSERT_GT(c.Extent(s.substr(4, 1)).cx, 0) << "the lone unit must take room for the cut to fall on it";
+    const int limit = c.Extent(u"abcd...").cx;
+    RECT r{0, 0, limit, 20};
+    DrawTextW(c.dc, s.c_str(), -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    TextCanvas e(200, 30);
+    TextOutW(e.dc, 0, 0, u"abcd...", 7);
+    EXPECT_TRUE(testsupport::ImagesMatch(c.Pixels(), e.Pixels(), 0, "end_ellipsis_lone_surrogate"));
 }
 
 TEST(DrawText, PathEllipsisKeepsTheFileName) {

@@ -37,8 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"Forty", u":/\\?*[]一二三四五六七八九十abcdefghijklmnopqrstuvw",
                              u"一二三四五六七八九十abcdefghijklmnopqrstu"},
                     // A character outside the basic plane is not cut in half.
-                    NameCase{"Surrogate", std::u16string(30, u'x') + u"\U0001F600",
-                             std::u16string(30, u'x')}),
+                    NameCase{"Surrogate", std::u16string(30, u'x') + u"\U0001F600", std::u16string(30, u'x')},
+                    // An unpaired high unit is a character of its own: it stays.
+                    NameCase{"LoneSurrogate", std::u16string(30, u'x') + char16_t{0xD83D} + u"yz",
+                             std::u16string(30, u'x') + char16_t{0xD83D}}),
     [](const testing::TestParamInfo<NameCase>& i) { return std::string(i.param.label); });
 
 class Model : public testing::Test {
