@@ -31,7 +31,7 @@
 
 namespace quensel {
 
-container::ClassLibrary& QuenselLibrary() {
+container::ClassLibrary& Library() {
     using container::ClassLibrary;
     static ClassLibrary library(u"Quensel",
                                 {

@@ -1,8 +1,9 @@
 // Quensel, the flat-control suite: its registered classes and the library's
 // self-registration entry points.
 //
-// The program calls QuenselLibrary().DllRegisterServer() once at start-up;
-// hosts then create the suite's controls by name ("Quensel.FlatButton",
+//     quensel::Library().DllRegisterServer();   // once, at start-up
+//
+// Hosts then create the suite's controls by name ("Quensel.FlatButton",
 // "Quensel.xASpeButton", "Quensel.xAGroup") or place them by class, and reach
 // the theme class as "Quensel.clsThemeColor".
 //
@@ -24,6 +25,6 @@
 
 namespace quensel {
 
-container::ClassLibrary& QuenselLibrary();
+container::ClassLibrary& Library();
 
 } // namespace quensel

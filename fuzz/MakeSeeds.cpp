@@ -42,9 +42,9 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
 #include "platform/base/Text.h"
-#include "platform/container/tests/PictureBytes.h"
 #include "platform/db/Factory.h"
 #include "platform/user/User.h"
+#include "testing/PictureBytes.h"
 
 // After the platform's headers: libjpeg defines TRUE and FALSE as macros.
 #include <jpeglib.h>

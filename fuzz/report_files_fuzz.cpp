@@ -7,6 +7,7 @@
 // layout of each page, every cell's text and format, the region texts and the
 // pictures; and it saves, and the saved file loads and saves again to the same
 // bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -98,8 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view signature = kind == Kind::Region  ? tavorin::RPTFile::RegionSignature
                                        : kind == Kind::Pages ? tavorin::RPTFile::PagesSignature
                                                              : tavorin::RPTFile::PageSignature;
-    Bytes file(signature.begin(), signature.end());
-    file.insert(file.end(), data + 1, data + size);
+    // The signature and the input, copied into place (g++ 12 at -O2 warns,
+    // -Wstringop-overflow, on a vector built from the chosen signature).
+    Bytes file(signature.size() + (size - 1));
+    std::copy(signature.begin(), signature.end(), file.begin());
+    std::copy(data + 1, data + size, file.begin() + static_cast<std::ptrdiff_t>(signature.size()));
 
     RPTPages doc;
     Prepare(doc);

@@ -12,19 +12,11 @@
 // as an installed library would be.
 #pragma once
 
-#include <string_view>
-
-#include "platform/container/Control.h"
+#include "gridlib/services/LibraryControls.h"
 #include "platform/container/ControlRegistry.h"
 
 namespace tavorin {
 
 container::ClassLibrary& Library();
-
-// A control of one of the library's registered classes, added to `controls`
-// by name; the library is registered first when the name is not known yet.
-container::Control& AddControl(container::ControlCollection& controls, std::u16string_view progId,
-                               std::u16string_view name, const container::Placement& at = {},
-                               const container::PropertyBag* settings = nullptr);
 
 } // namespace tavorin

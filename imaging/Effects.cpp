@@ -10,11 +10,8 @@
 
 #include "imaging/PixelEngines.h"
 #include "imaging/cPixImageEx.h"
-#include "imaging/modParsers.h"
-
-#if defined(PIXMORA_WITH_FORMATS)
 #include "imaging/formats/cICOparser.h"
-#endif
+#include "imaging/modParsers.h"
 
 namespace pixmora {
 
@@ -372,7 +369,6 @@ int32_t cPixImageEx::SourceIconSizes(std::vector<IconSize>& sizeArray) const {
         sizeArray.assign(1, IconSize{width_, height_, 32, TRUE_COLOR_ALPHA});
         return 1;
     }
-#if defined(PIXMORA_WITH_FORMATS)
     formats::cICOparser parser;
     int32_t length = static_cast<int32_t>(originalBytes_.size());
     if (!parser.LoadStream(originalBytes_, 32, 32, nullptr, 0, length, 32, 0))
@@ -405,9 +401,6 @@ int32_t cPixImageEx::SourceIconSizes(std::vector<IconSize>& sizeArray) const {
         sizeArray[static_cast<std::size_t>(i)] = {parser.Width(i + 1), parser.Height(i + 1), depth, colors};
     }
     return n;
-#else
-    return 0;
-#endif
 }
 
 bool cPixImageEx::CreateCheckerBoard(int32_t CheckerSize, int32_t FirstColor, int32_t SecondColor) {

@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "imaging/PixTypes.h"
+#include "imaging/formats/PixTypes.h"
 #include "imaging/cGDIPlus.h"
 
 namespace pixmora {

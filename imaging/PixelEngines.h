@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "imaging/PixTypes.h"
+#include "imaging/formats/PixTypes.h"
 
 namespace pixmora::engines {
 

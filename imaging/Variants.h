@@ -15,7 +15,7 @@
 #include <span>
 #include <string_view>
 
-#include "imaging/PixTypes.h"
+#include "imaging/formats/PixTypes.h"
 
 namespace pixmora {
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "imaging/PixTypes.h"
+#include "imaging/formats/PixTypes.h"
 #include "platform/gdi/Gdi.h"
 
 namespace pixmora {

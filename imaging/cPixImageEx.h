@@ -31,7 +31,7 @@
 #include <variant>
 #include <vector>
 
-#include "imaging/PixTypes.h"
+#include "imaging/formats/PixTypes.h"
 #include "imaging/Variants.h"
 #include "imaging/cGDIPlus.h"
 #include "imaging/codecs/cPNGwriter.h"

@@ -15,7 +15,7 @@
 #include <span>
 #include <string>
 
-#include "imaging/PixTypes.h"
+#include "imaging/formats/PixTypes.h"
 #include "platform/gdi/Gdi.h"
 
 namespace modParsers {

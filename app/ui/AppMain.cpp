@@ -72,7 +72,7 @@ void SetConnections(db::Connection model, db::Connection infoPrices) {
 
 void RegisterLibraries() {
     tavorin::Library().DllRegisterServer();
-    quensel::QuenselLibrary().DllRegisterServer();
+    quensel::Library().DllRegisterServer();
 }
 
 void ApplyTheme(int32_t style) {

@@ -236,52 +236,97 @@ void CopySuperNodes(const SuperNodes& source, SuperNodes& dest) {
                      source.GetStandingChunkSize(), source.GetExtraStandingChunks());
     dest.SetDisplayedRowsCount(source.DisplayedRowsCount());
 
-#define COPY(name) dest.Set##name(source.name());
-    COPY(FixedColWidth)
-    COPY(FixedColTitle)
-    COPY(FixedColAlignment) COPY(DrawFixedColIcon) COPY(SplittedCols) COPY(TreeWidth) COPY(TreeTitle) COPY(
-        TreeTitleAlign) COPY(ScrollX) COPY(ScrollMaxX) COPY(ScrollVisibleX) COPY(ScrollY) COPY(ScrollMaxY)
-        COPY(ScrollVisibleY) COPY(MainNodeEditStyle) COPY(MainNodeAlignment) COPY(SubItemsEditStyle) COPY(
-            MultiSelected) COPY(MultiSelectedOnlyColumns) COPY(CheckBoxStyle) COPY(DrawTreeLines)
-            COPY(RootIndentOut) COPY(DrawMainNodeButton) COPY(DrawMainNodeFocusRect) COPY(
-                BottomAreaDescriptionText) COPY(BottomRowsCount) COPY(TopGapDescriptionText)
-                COPY(AutoFillOrderNosAtFixedCol) COPY(BottomAreaStyle) COPY(CalcMethod) COPY(UnitNo) COPY(
-                    DrawColsBackColorRibbon) COPY(DrawDefindedSelNodeBack) COPY(DrawFixedColBackColor)
-                    COPY(DrawNodeLockMark) COPY(DrawNodesBackColorRibbon) COPY(DrawNodeSelectedState) COPY(
-                        DrawPlusMarkWhenFirstLevelIndent) COPY(DrawSepNodeUpDnIcon)
-                        COPY(DrawSubItemButtonWhenDisable) COPY(DrawSubItemButtonWhenNodeLocked) COPY(
-                            DrawSubItemCheckOrOptionBoxWhenDisable) COPY(DrawSubItemsFocusRect)
-                            COPY(FlexibleColIndex) COPY(Key) COPY(MainNodeEditType) COPY(
-                                MainNodeSubTexts) COPY(MainNodeSubTextsDividerSymbol)
-                                COPY(ManualMoveNodeSupport) COPY(Tag) COPY(TagLong) COPY(TagString) COPY(
-                                    TreeMinWidth) COPY(FixedColVisible) COPY(TreeVisible)
-                                    COPY(DrawHeaderBackColor) COPY(OmitNodesRelativeCheckStatusVerifying) COPY(
-                                        FocusRectCornerDraggingSupport)
-                                        COPY(FocusRectCornerDraggingAutoComplete) COPY(GridLines) COPY(
-                                            FormattedRemarksText) COPY(OmitAnyTreeIndent)
-                                            COPY(HeaderCellsAlignByCols) COPY(NoVertGridLines) COPY(
-                                                TreeBackRibbonColor) COPY(DrawTreeBackRibbonColor)
-                                                COPY(InterlacedGridBackColor) COPY(
-                                                    OmitSubitemsButtonPlaceholder)
-                                                    COPY(OmitSubitemsRemarkPlaceholder) COPY(
-                                                        DontDrawHeaderGridLines) COPY(DontDrawTreeHeaderLine)
-                                                        COPY(TreePlaceholder) COPY(AutoHeaderSorted) COPY(
-                                                            DrawHeaderFocusRect) COPY(DrawFixedColFocusRect)
-                                                            COPY(AlwaysShowSubitemsRemark) COPY(
-                                                                MainNodeFocusRectCornerDraggingRefused)
-                                                                COPY(AutoPopupMainNodeDropDownWindow) COPY(
-                                                                    TreeTitleIsNumeric)
-                                                                    COPY(AutoCalcDraggingCellNumericText) COPY(
-                                                                        OmitAnyNoVertGridLines)
-                                                                        COPY(ExclusiveCheckedColIndex) COPY(
-                                                                            AlwaysDrawSubItemsUncheckedIcon)
-                                                                            COPY(
-                                                                                AlwaysDrawMainNodeUncheckedIcon)
-                                                                                COPY(TreeTitleMaxLength) COPY(
-                                                                                    TopGapDescriptionNote)
-                                                                                    COPY(HideScrollBars)
+    // The settings that travel with the copy, in the order they are set.
+#define COPY(name) dest.Set##name(source.name())
+    COPY(FixedColWidth);
+    COPY(FixedColTitle);
+    COPY(FixedColAlignment);
+    COPY(DrawFixedColIcon);
+    COPY(SplittedCols);
+    COPY(TreeWidth);
+    COPY(TreeTitle);
+    COPY(TreeTitleAlign);
+    COPY(ScrollX);
+    COPY(ScrollMaxX);
+    COPY(ScrollVisibleX);
+    COPY(ScrollY);
+    COPY(ScrollMaxY);
+    COPY(ScrollVisibleY);
+    COPY(MainNodeEditStyle);
+    COPY(MainNodeAlignment);
+    COPY(SubItemsEditStyle);
+    COPY(MultiSelected);
+    COPY(MultiSelectedOnlyColumns);
+    COPY(CheckBoxStyle);
+    COPY(DrawTreeLines);
+    COPY(RootIndentOut);
+    COPY(DrawMainNodeButton);
+    COPY(DrawMainNodeFocusRect);
+    COPY(BottomAreaDescriptionText);
+    COPY(BottomRowsCount);
+    COPY(TopGapDescriptionText);
+    COPY(AutoFillOrderNosAtFixedCol);
+    COPY(BottomAreaStyle);
+    COPY(CalcMethod);
+    COPY(UnitNo);
+    COPY(DrawColsBackColorRibbon);
+    COPY(DrawDefindedSelNodeBack);
+    COPY(DrawFixedColBackColor);
+    COPY(DrawNodeLockMark);
+    COPY(DrawNodesBackColorRibbon);
+    COPY(DrawNodeSelectedState);
+    COPY(DrawPlusMarkWhenFirstLevelIndent);
+    COPY(DrawSepNodeUpDnIcon);
+    COPY(DrawSubItemButtonWhenDisable);
+    COPY(DrawSubItemButtonWhenNodeLocked);
+    COPY(DrawSubItemCheckOrOptionBoxWhenDisable);
+    COPY(DrawSubItemsFocusRect);
+    COPY(FlexibleColIndex);
+    COPY(Key);
+    COPY(MainNodeEditType);
+    COPY(MainNodeSubTexts);
+    COPY(MainNodeSubTextsDividerSymbol);
+    COPY(ManualMoveNodeSupport);
+    COPY(Tag);
+    COPY(TagLong);
+    COPY(TagString);
+    COPY(TreeMinWidth);
+    COPY(FixedColVisible);
+    COPY(TreeVisible);
+    COPY(DrawHeaderBackColor);
+    COPY(OmitNodesRelativeCheckStatusVerifying);
+    COPY(FocusRectCornerDraggingSupport);
+    COPY(FocusRectCornerDraggingAutoComplete);
+    COPY(GridLines);
+    COPY(FormattedRemarksText);
+    COPY(OmitAnyTreeIndent);
+    COPY(HeaderCellsAlignByCols);
+    COPY(NoVertGridLines);
+    COPY(TreeBackRibbonColor);
+    COPY(DrawTreeBackRibbonColor);
+    COPY(InterlacedGridBackColor);
+    COPY(OmitSubitemsButtonPlaceholder);
+    COPY(OmitSubitemsRemarkPlaceholder);
+    COPY(DontDrawHeaderGridLines);
+    COPY(DontDrawTreeHeaderLine);
+    COPY(TreePlaceholder);
+    COPY(AutoHeaderSorted);
+    COPY(DrawHeaderFocusRect);
+    COPY(DrawFixedColFocusRect);
+    COPY(AlwaysShowSubitemsRemark);
+    COPY(MainNodeFocusRectCornerDraggingRefused);
+    COPY(AutoPopupMainNodeDropDownWindow);
+    COPY(TreeTitleIsNumeric);
+    COPY(AutoCalcDraggingCellNumericText);
+    COPY(OmitAnyNoVertGridLines);
+    COPY(ExclusiveCheckedColIndex);
+    COPY(AlwaysDrawSubItemsUncheckedIcon);
+    COPY(AlwaysDrawMainNodeUncheckedIcon);
+    COPY(TreeTitleMaxLength);
+    COPY(TopGapDescriptionNote);
+    COPY(HideScrollBars);
 #undef COPY
-                                                                                        dest.RecalcColsLayout();
+    dest.RecalcColsLayout();
     dest.RecalcHeaderRowsLayout();
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "gridlib/Tavorin.h"
 #include "gridlib/services/ColorDown.h"
+#include "gridlib/services/LibraryControls.h"
 #include "gridlib/services/mdlCellEditors.h"
 #include "gridlib/services/mdlDeclare.h"
 #include "platform/base/Numbers.h"

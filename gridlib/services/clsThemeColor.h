@@ -33,6 +33,8 @@ public:
     void SetTavorinHighLightMode(bool bHighLightMode);
     // Stores the theme name and recomputes the palette.
     void SetTavorinThemeColor(std::u16string_view ThemeColorFlag);
+    // The copies between node stores: defined with the node store
+    // (gridlib/nodes/clsThemeColorNodes.cpp), which this layer stands below.
     // toNodes becomes a copy of fromNodes.
     void CloneSubNodes(const SuperNodes& fromNodes, SuperNodes& toNodes);
     // The source node's record, through a zeroed record, over the destination

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gridlib/Tavorin.h"
+#include "gridlib/services/LibraryControls.h"
 #include "gridlib/services/XPCombox.h"
 #include "gridlib/services/cText.h"
 #include "gridlib/services/mdlCellEditors.h"

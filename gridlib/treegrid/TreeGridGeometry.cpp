@@ -14,9 +14,19 @@ namespace tavorin {
 
 namespace {
 
+// The node store's measures of one region, read once per call.
 struct Region {
-    double L, T, W, H, FW, TW, BS, AS, HH;
-    int32_t SX, SY;
+    double L;   // the region's left edge (twips)
+    double T;   // the region's top edge (twips)
+    double W;   // the region's width (twips)
+    double H;   // the region's height (twips)
+    double FW;  // the visible fixed column's width (twips)
+    double TW;  // the visible tree column's width (twips)
+    double BS;  // the width of the columns before the split (twips)
+    double AS;  // the width of the columns after the split (twips)
+    double HH;  // the height of all header rows (twips)
+    int32_t SX; // the horizontal scroll (pixels)
+    int32_t SY; // the vertical scroll (rows)
     explicit Region(const SuperNodes& n)
         : L(n.Left()), T(n.Top()), W(n.Width()), H(n.Height()), FW(n.GetVisibleFixedColWidth()),
           TW(n.GetVisibleTreeWidth()), BS(n.AllColsWidthBeforeSplit()), AS(n.AllColsWidthAfterSplit()),

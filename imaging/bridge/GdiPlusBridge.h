@@ -37,7 +37,7 @@
 #include <string_view>
 
 #include "imaging/GdiPlusCodec.h"
-#include "imaging/PixTypes.h"
+#include "imaging/formats/PixTypes.h"
 #include "imaging/cGDIPlus.h"
 #include "platform/gdiplus/GdiPlus.h"
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/PixTypes.h"
+#include "imaging/formats/PixTypes.h"
 #include "platform/base/ByteReader.h"
 #include "platform/base/PixelBuffer.h"
 

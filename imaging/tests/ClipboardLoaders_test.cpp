@@ -215,11 +215,11 @@ std::vector<uint8_t> PackedDib() {
     h.biWidth = 2;
     h.biHeight = 2;
     h.biBitCount = 24;
-    std::vector<uint8_t> dib(sizeof h);
-    std::memcpy(dib.data(), &h, sizeof h);
     const uint8_t rows[16] = {10, 20, 30, 40,  50,  60,  0, 0,  // bottom row
                               70, 80, 90, 100, 110, 120, 0, 0}; // top row
-    dib.insert(dib.end(), rows, rows + 16);
+    std::vector<uint8_t> dib(sizeof h + sizeof rows);
+    std::memcpy(dib.data(), &h, sizeof h);
+    std::memcpy(dib.data() + sizeof h, rows, sizeof rows);
     return dib;
 }
 

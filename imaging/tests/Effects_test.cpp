@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "imaging/cPixImageEx.h"
+#include "imaging/tests/DispatchFixtures.h"
 #include "imaging/tests/ImageFixtures.h"
+#include "testing/PictureBytes.h"
 
 namespace {
 
@@ -347,6 +349,27 @@ TEST(SourceIconSizes, IconWithoutKeptBytes) {
     img->SetImageType(eImageFormat::imgIconARGB);
     ASSERT_EQ(img->SourceIconSizes(sizes), 1);
     EXPECT_EQ(sizes[0], (IconSize{16, 24, 32, TRUE_COLOR_ALPHA}));
+}
+
+// An icon loaded with its file's bytes kept lists the sizes of every image the
+// file holds, whatever else the build holds: the icon reader is part of the
+// library.
+TEST(SourceIconSizes, IconFileListsEveryImage) {
+    auto image = [](int size, int bpp) {
+        picturebytes::IconImage im;
+        im.spec.width = size;
+        im.spec.height = size;
+        im.spec.bpp = bpp;
+        im.pixel = [](int, int) { return 0x102030u; };
+        return im;
+    };
+    const std::vector<uint8_t> file = picturebytes::MakeIconFile({image(16, 24), image(32, 32)});
+    cPixImageEx img;
+    ASSERT_TRUE(img.LoadPicture_Stream(imgtest::Bytes(file), 32, 32, 0, 0, /*SaveFormat=*/true));
+    std::vector<IconSize> sizes;
+    ASSERT_EQ(img.SourceIconSizes(sizes), 2);
+    EXPECT_EQ(sizes[0], (IconSize{16, 16, 24, TRUE_COLOR}));
+    EXPECT_EQ(sizes[1], (IconSize{32, 32, 32, TRUE_COLOR_ALPHA}));
 }
 
 class ResizeWithGdiPlus : public imgtest::WithFakeGdiPlus {};

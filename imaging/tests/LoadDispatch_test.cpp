@@ -9,6 +9,7 @@
 #include "platform/container/Picture.h"
 #include "platform/container/Resources.h"
 #include "platform/gdi/DeviceContext.h"
+#include "testing/BytesInside.h"
 
 namespace {
 
@@ -229,9 +230,7 @@ TEST_F(Loading, FilesOf56BytesAreRefused) {
 
 TEST_F(Loading, SaveFormatKeepsExactlyTheImagesBytes) {
     const std::vector<uint8_t> png = Encoded(Format::PNG);
-    std::vector<uint8_t> around(5, 0xEE);
-    around.insert(around.end(), png.begin(), png.end());
-    around.insert(around.end(), 9, 0xEE);
+    const std::vector<uint8_t> around = testsupport::BytesInside(png, 5, 0xEE, 9, 0xEE);
     const ByteArray bytes = Bytes(around);
     cPixImageEx img;
     img.SetisGDIplusEnabled(false);

@@ -1,85 +1,67 @@
-# Checks that the includes follow the layer order of the architecture: a
-# layer uses only the layers above it, so no file includes a header of a layer
-# below its own in this list. Run by ctest as
+# Checks that the includes follow the layer table (cmake/Layers.cmake): a
+# folder includes only the headers of the folders its library puts before it
+# and of the folders it links, with what those use in turn. So no file
+# includes a layer above its own, nor a sibling it does not link, nor a part
+# of its own library that stands above it (gridlib/services never includes
+# gridlib/nodes). Headers, sources and `.inc` files are read, and includes
+# written with quotes or angle brackets alike. Run by ctest as
 #   cmake -DROOT=<source root> -P CheckLayerOrder.cmake
 # and fails with the list of offending includes.
 #
-# The order (equal numbers are sibling layers, which the check lets alone):
-set(_layers
-  "platform/base/=0"
-  "platform/gdi/=1"
-  "platform/user/=2"
-  "platform/controls/=3"
-  "platform/container/=4"
-  "platform/display/=5"
-  "platform/gdiplus/=6"
-  "platform/print/=6"
-  "platform/sheet/=6"
-  "platform/archive/=6"
-  "platform/db/=6"
-  "platform/cmdbars/=6"
-  "imaging/=7"
-  "unictls/=8"
-  "gridlib/=9"
-  "flatctls/=10"
-  "app/core/=11"
-  "app/=12")
-# Tests may also use the shared test support (testing/, not a layer) and the
-# headless display backend through which every window test runs.
-set(_test_extras "platform/display/")
+# A test (a file under a `tests/` folder) may also use the rest of its own
+# library, which its test program links whole, and the headless display
+# backend through which every window test runs. The shared test support
+# (testing/) is no layer and is not checked.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/Layers.cmake)
+ferlan_read_layer_table()
+set(_test_extras "platform/display")
 
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT (the source root) is not set")
 endif()
 
-# The rank of a repository path, or -1 outside the layers.
-function(_rank path out)
-  foreach(entry ${_layers})
-    string(REPLACE "=" ";" pair "${entry}")
-    list(GET pair 0 prefix)
-    list(GET pair 1 rank)
-    string(FIND "${path}" "${prefix}" at)
-    if(at EQUAL 0)
-      set(${out} ${rank} PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  set(${out} -1 PARENT_SCOPE)
-endfunction()
+# The top folders that hold layers (platform, imaging, ...).
+set(_tops)
+foreach(folder ${FERLAN_LAYER_FOLDERS})
+  string(REGEX REPLACE "/.*$" "" top "${folder}")
+  list(APPEND _tops ${top})
+endforeach()
+list(REMOVE_DUPLICATES _tops)
 
 set(_files)
-foreach(top platform imaging unictls gridlib flatctls app)
+foreach(top ${_tops})
   file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE "${ROOT}"
-       "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.cpp")
+       "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.cpp" "${ROOT}/${top}/*.inc")
   list(APPEND _files ${found})
 endforeach()
 
 set(_violations)
 set(_checked 0)
 foreach(file ${_files})
-  _rank("${file}" own)
-  if(own LESS 0)
+  ferlan_layer_owner("${file}" own)
+  if(NOT own)
     continue()
   endif()
+  string(REPLACE "/" "_" own_id "${own}")
+  set(allowed_folders ${own} ${FERLAN_LAYER_REACH_${own_id}})
   string(FIND "${file}" "/tests/" in_tests)
+  if(NOT in_tests EQUAL -1)
+    foreach(folder ${FERLAN_LAYER_FOLDERS})
+      string(REPLACE "/" "_" id "${folder}")
+      if(FERLAN_LAYER_LIBRARY_${id} STREQUAL FERLAN_LAYER_LIBRARY_${own_id})
+        list(APPEND allowed_folders ${folder})
+      endif()
+    endforeach()
+    list(APPEND allowed_folders ${_test_extras})
+  endif()
   math(EXPR _checked "${_checked} + 1")
-  file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line ${lines})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
-    _rank("${header}" theirs)
-    if(theirs GREATER own)
-      set(allowed FALSE)
-      if(NOT in_tests EQUAL -1)
-        foreach(extra ${_test_extras})
-          string(FIND "${header}" "${extra}" at)
-          if(at EQUAL 0)
-            set(allowed TRUE)
-          endif()
-        endforeach()
-      endif()
-      if(NOT allowed)
-        list(APPEND _violations "${file} includes ${header}")
-      endif()
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
+    ferlan_layer_owner("${header}" theirs)
+    if(theirs AND NOT theirs IN_LIST allowed_folders)
+      list(APPEND _violations "${file} includes ${header}")
     endif()
   endforeach()
 endforeach()

@@ -179,15 +179,16 @@ TEST_F(PriceStoreTest, CalcUnitPricesStoresWhatTheRecordSetStores) {
     auto money = [&](int scale) { return static_cast<double>(random() % 200000) / scale - 300; };
     for (int i = 0; i < 400; ++i) {
         const std::u16string key = u"R" + base::CStr(static_cast<int64_t>(i));
-        db::Value q = money(1000), b = money(100), c = money(100);
-        if (i % 17 == 0)
-            b = 0.0; // an infinite percentage, or none
-        if (i % 23 == 0)
-            q = db::Value(); // no quantity counts 0
-        if (i % 29 == 0)
-            c = u"12.5"; // numeric text from elsewhere
-        if (i % 31 == 0)
-            q = 0.125; // halves
+        const double randomQ = money(1000), randomB = money(100), randomC = money(100);
+        // Each value is made once: g++ 12 at -O2 reads a reassigned variant
+        // as maybe uninitialised (-Wmaybe-uninitialized).
+        const db::Value q = i % 31 == 0   ? db::Value(0.125) // halves
+                            : i % 23 == 0 ? db::Value()      // no quantity counts 0
+                                          : db::Value(randomQ);
+        const db::Value b = i % 17 == 0 ? db::Value(0.0) // an infinite percentage, or none
+                                        : db::Value(randomB);
+        const db::Value c = i % 29 == 0 ? db::Value(u"12.5") // numeric text from elsewhere
+                                        : db::Value(randomC);
         AddRow(key, q, b, c);
     }
     conn().Execute(u"INSERT INTO CCPrices (CCKey, RecordKey, Quantities, BudgetPrice, CurrentPrice) "

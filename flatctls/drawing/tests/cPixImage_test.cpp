@@ -27,7 +27,7 @@ TEST(Pictures, ThePicturesAreTheSuitesResources) {
 }
 
 TEST(Pictures, TheImageClassIsRegisteredUnderTheSuitesName) {
-    QuenselLibrary().DllRegisterServer();
+    quensel::Library().DllRegisterServer();
     std::shared_ptr<container::Object> o = container::CreateObject(u"Quensel.cPixImage");
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->TypeName(), u"cPixImage");

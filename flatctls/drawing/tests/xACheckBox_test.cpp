@@ -186,7 +186,7 @@ TEST_F(Check, ArrowKeysMoveTheFocusAndDisableRefreshHoldsThePaintsBack) {
 }
 
 TEST_F(Check, TheControlsAreRegisteredUnderTheSuitesNames) {
-    QuenselLibrary().DllRegisterServer();
+    quensel::Library().DllRegisterServer();
     container::Control& box = host->Controls().Add(u"Quensel.xACheckBox", u"chkA");
     container::Control& option = host->Controls().Add(u"Quensel.xAOption", u"optA");
     container::Control& frame = host->Controls().Add(u"Quensel.xAFrame", u"fraA");

@@ -116,7 +116,7 @@ TEST_F(Container, TheFieldColourIsWhiteOnTheDefaultPaletteAndFollowsTheTheme) {
 }
 
 TEST_F(Container, TheDateEditorTheMultiLineBoxAndTheContainerAreMadeByTheirRegisteredNames) {
-    ASSERT_EQ(QuenselLibrary().DllRegisterServer(), S_OK);
+    ASSERT_EQ(quensel::Library().DllRegisterServer(), S_OK);
     EXPECT_NE(dynamic_cast<xADate*>(&host->Controls().Add(u"Quensel.xADate", u"dtpA")), nullptr);
     EXPECT_NE(dynamic_cast<xAMultiTextBox*>(&host->Controls().Add(u"Quensel.xAMultiTextBox", u"txtB")), nullptr);
     EXPECT_NE(dynamic_cast<xAContainer*>(&host->Controls().Add(u"Quensel.xAContainer", u"ctnC")), nullptr);

@@ -269,7 +269,7 @@ TEST_F(SpinBox, SettingsReadBack) {
 }
 
 TEST_F(SpinBox, TheEditorsAreMadeByTheirRegisteredNamesAndTheirButtonsAreNot) {
-    ASSERT_EQ(QuenselLibrary().DllRegisterServer(), S_OK);
+    ASSERT_EQ(quensel::Library().DllRegisterServer(), S_OK);
     EXPECT_NE(dynamic_cast<xAUDTextBox*>(&host->Controls().Add(u"Quensel.xAUDTextBox", u"txtA")), nullptr);
     EXPECT_NE(dynamic_cast<xATextBoxA*>(&host->Controls().Add(u"Quensel.xATextBoxA", u"txtB")), nullptr);
     for (const char16_t* name : {u"Quensel.ColorDown", u"Quensel.Up", u"Quensel.Down", u"Quensel.XPUpDown"}) {

@@ -182,7 +182,7 @@ TEST_F(PopupClient, APressOfAnotherButtonOnTheControlIsARightClick) {
 }
 
 TEST_F(PopupClient, HostsMakeItByName) {
-    ASSERT_EQ(QuenselLibrary().DllRegisterServer(), S_OK);
+    ASSERT_EQ(quensel::Library().DllRegisterServer(), S_OK);
     auto& c = host->Controls().Add(u"Quensel.acPopupClient", u"acByName");
     EXPECT_EQ(c.TypeName(), u"acPopupClient");
 }

@@ -17,7 +17,7 @@
 #include "platform/container/Dispatch.h"
 #include "platform/container/PropertyPage.h"
 #include "platform/container/StdFont.h"
-#include "platform/container/tests/PictureBytes.h"
+#include "testing/PictureBytes.h"
 #include "testing/PixelCompare.h"
 #include "testing/UiDriver.h"
 

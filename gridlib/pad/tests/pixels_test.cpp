@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "gridlib/pad/tests/PadTestSupport.h"
-#include "platform/container/tests/PictureBytes.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/PngDump.h"
+#include "testing/PictureBytes.h"
 #include "testing/PixelCompare.h"
 
 namespace tavorin::testing {

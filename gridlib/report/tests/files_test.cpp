@@ -1,6 +1,7 @@
 // Page, region and page-set files: the exact bytes, round trips, wrong file
 // kinds, damaged files, failed saves and records by file number.
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -392,8 +393,11 @@ const DamageCase DamageCases[] = {
          copy.LoadPagesFromBytes(d.PagesFileBytes());
          Bytes page = PageWith([](RPTPageRecord& p) { p.Regions.resize(4), p.RegionsCount = 4; }, copy);
          Bytes b = copy.PagesFileBytes();
-         Bytes head(b.begin(), b.begin() + 56);
-         head.insert(head.end(), page.begin() + 23, page.end());
+         // The head and the page's body, copied into place (g++ 12 at -O2
+         // warns, -Warray-bounds, on inserting into the fresh head).
+         Bytes head(56 + (page.size() - 23));
+         std::copy(b.begin(), b.begin() + 56, head.begin());
+         std::copy(page.begin() + 23, page.end(), head.begin() + 56);
          for (int32_t slot = 1; slot < copy.PageSlotsCount(); ++slot) {
              RPTFile::AppendPage(head, *copy.PageSlot(slot));
          }

@@ -14,9 +14,9 @@
 #include "platform/base/Files.h"
 #include "platform/base/Text.h"
 #include "platform/container/PictureBox.h"
-#include "platform/container/tests/PictureBytes.h"
 #include "platform/display/Headless.h"
 #include "testing/FakeContainer.h"
+#include "testing/PictureBytes.h"
 #include "testing/PixelCompare.h"
 #include "testing/UiDriver.h"
 

@@ -13,7 +13,7 @@
 #include "gridlib/services/Listimages.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
-#include "platform/container/tests/PictureBytes.h"
+#include "testing/PictureBytes.h"
 
 namespace tavorin::testing {
 namespace {

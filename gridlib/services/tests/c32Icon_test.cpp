@@ -12,8 +12,8 @@
 #include "gridlib/services/tests/ServicesTestSupport.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
-#include "platform/container/tests/PictureBytes.h"
 #include "platform/gdi/DeviceContext.h"
+#include "testing/PictureBytes.h"
 #include "testing/PixelCompare.h"
 #include "testing/PngBytes.h"
 

@@ -11,6 +11,7 @@
 
 #include "imaging/codecs/cPNGparser.h"
 #include "imaging/codecs/tests/PngTestSupport.h"
+#include "testing/BytesInside.h"
 #include "testing/LargestAllocation.h"
 
 namespace {
@@ -260,9 +261,7 @@ TEST(PngReader, SmallOrForeignFilesAreRefused) {
 
 TEST(PngReader, StreamAtAnOffsetOfALargerArray) {
     const Bytes file = pngtest::EncodeWithLibpng(MakeSource({2, 8, false, false}, 7, 5));
-    Bytes big(100, 0xAB);
-    big.insert(big.end(), file.begin(), file.end());
-    big.insert(big.end(), 50, 0xCD);
+    Bytes big = testsupport::BytesInside(file, 100, 0xAB, 50, 0xCD);
     const Bytes before = big;
     PngPixelBuffer a, b;
     cPNGparser parser;

@@ -5,6 +5,7 @@
 
 #include "imaging/formats/cBMPparser.h"
 #include "imaging/formats/tests/FormatTestSupport.h"
+#include "testing/BytesInside.h"
 
 namespace pixmora::formats {
 namespace {
@@ -180,9 +181,7 @@ TEST(BmpReader, TopDownInsideALargerArray) {
     auto topDown = Bmp32(1, 2, {0xFF000002, 0xFF000001});
     const int32_t minusTwo = -2;
     std::memcpy(topDown.data() + 22, &minusTwo, 4);
-    std::vector<uint8_t> big(100, 0x42);
-    big.insert(big.end(), topDown.begin(), topDown.end());
-    big.insert(big.end(), 7, 0x42);
+    std::vector<uint8_t> big = testsupport::BytesInside(topDown, 100, 0x42, 7, 0x42);
     cBMPparser p;
     FakeLoader loader;
     FormatImage a, b;

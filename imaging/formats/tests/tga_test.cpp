@@ -5,6 +5,7 @@
 
 #include "imaging/formats/cTGAparser.h"
 #include "imaging/formats/tests/FormatTestSupport.h"
+#include "testing/BytesInside.h"
 
 namespace pixmora::formats {
 namespace {
@@ -359,9 +360,7 @@ TEST(TgaReader, FileInsideALargerArray) {
     cTGAparser p;
     std::vector<uint8_t> out;
     ASSERT_TRUE(p.SaveTGA(u"", out, img, false, true, true));
-    std::vector<uint8_t> big(100, 0xEE);
-    big.insert(big.end(), out.begin(), out.end());
-    big.insert(big.end(), 50, 0xEE);
+    std::vector<uint8_t> big = testsupport::BytesInside(out, 100, 0xEE, 50, 0xEE);
     FormatImage back;
     ASSERT_TRUE(p.LoadStream(big, back, 100, static_cast<int32_t>(out.size())));
     EXPECT_EQ(PixelsOf(back), PixelsOf(img));

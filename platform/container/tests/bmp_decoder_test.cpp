@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/container/PictureDecoders.h"
-#include "platform/container/tests/PictureBytes.h"
+#include "testing/PictureBytes.h"
 
 namespace {
 

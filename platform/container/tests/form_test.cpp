@@ -4,10 +4,10 @@
 
 #include "platform/container/Form.h"
 #include "platform/container/Screen.h"
-#include "platform/container/tests/PictureBytes.h"
 #include "platform/container/tests/ProbeControl.h"
 #include "platform/display/Headless.h"
 #include "testing/ModalFormDriver.h"
+#include "testing/PictureBytes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "platform/container/PictureDecoders.h"
-#include "platform/container/tests/PictureBytes.h"
+#include "testing/PictureBytes.h"
 
 namespace {
 

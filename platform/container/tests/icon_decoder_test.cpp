@@ -2,7 +2,7 @@
 
 #include "platform/base/ErrorInfo.h"
 #include "platform/container/PictureDecoders.h"
-#include "platform/container/tests/PictureBytes.h"
+#include "testing/PictureBytes.h"
 #include "testing/PngBytes.h"
 
 namespace {

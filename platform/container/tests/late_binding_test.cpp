@@ -9,10 +9,10 @@
 #include "platform/container/PictureBox.h"
 #include "platform/container/PictureLoading.h"
 #include "platform/container/TimerControl.h"
-#include "platform/container/tests/PictureBytes.h"
 #include "platform/container/tests/ProbeControl.h"
 #include "platform/display/Headless.h"
 #include "testing/FakeContainer.h"
+#include "testing/PictureBytes.h"
 #include "testing/RecordingObject.h"
 
 namespace {

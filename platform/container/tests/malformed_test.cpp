@@ -8,7 +8,7 @@
 
 #include "platform/base/ErrorInfo.h"
 #include "platform/container/PictureDecoders.h"
-#include "platform/container/tests/PictureBytes.h"
+#include "testing/PictureBytes.h"
 
 // After the platform headers: libjpeg defines TRUE and FALSE as macros.
 #include <jpeglib.h>

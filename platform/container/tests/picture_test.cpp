@@ -8,8 +8,8 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Text.h"
 #include "platform/container/Picture.h"
-#include "platform/container/tests/PictureBytes.h"
 #include "platform/gdi/DeviceContext.h"
+#include "testing/PictureBytes.h"
 #include "testing/PixelCompare.h"
 
 namespace {

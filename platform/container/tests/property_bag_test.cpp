@@ -10,7 +10,7 @@
 
 #include "platform/container/PropertyBag.h"
 #include "platform/container/PropertyBagFormat.h"
-#include "platform/container/tests/PictureBytes.h"
+#include "testing/PictureBytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size);
 

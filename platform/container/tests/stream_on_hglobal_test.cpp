@@ -4,7 +4,7 @@
 
 #include "platform/container/Picture.h"
 #include "platform/container/StreamOnHGlobal.h"
-#include "platform/container/tests/PictureBytes.h"
+#include "testing/PictureBytes.h"
 
 namespace {
 

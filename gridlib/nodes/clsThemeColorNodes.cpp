@@ -1,4 +1,5 @@
-// The members of clsThemeColor that copy between node stores.
+// The members of the grid services' theme class that copy between node
+// stores; they live with the node store, above the services.
 #include "gridlib/nodes/SuperNodes.h"
 #include "gridlib/nodes/mdlGrid.h"
 #include "gridlib/services/clsThemeColor.h"

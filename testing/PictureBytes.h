@@ -1,5 +1,6 @@
-// Picture files built in code for the loader's tests: BMP of any depth, ICO
-// and CUR with several images, GIF with an LZW encoder of the usual kind.
+// Picture files built in code for the tests of the picture loader and of the
+// libraries that load pictures through it: BMP of any depth, ICO and CUR with
+// several images, GIF with an LZW encoder of the usual kind.
 #pragma once
 
 #include <cstdint>
