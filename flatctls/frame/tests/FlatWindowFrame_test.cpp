@@ -228,7 +228,7 @@ TEST_F(FrameTest, CloseButtonUnloadsTheForm) {
 }
 
 TEST_F(FrameTest, ParentIsPaintedWithBorderSeparatorBandsAndPanelAt600By400) {
-    host->Move(0, 0, 9000, 6000);
+    ThemeScope theme(u"");
     FlatWindowFrame& f = AddFrame();
     host->Move(0, 0, 9000, 6000);
     RECT client{};
@@ -237,7 +237,7 @@ TEST_F(FrameTest, ParentIsPaintedWithBorderSeparatorBandsAndPanelAt600By400) {
     ASSERT_EQ(client.bottom, 400);
     f.PaintParent(*host);
     HWND h = host->hWnd();
-    const COLORREF band = static_cast<COLORREF>(mdlThemeColor::SuiteLightColor);
+    const COLORREF band = RGB(234, 235, 236); // the default theme's light colour
     const COLORREF border = static_cast<COLORREF>(f.BorderColor());
     EXPECT_EQ(At(h, 0, 200), Text(border));   // the border line
     EXPECT_EQ(At(h, 599, 200), Text(border));
