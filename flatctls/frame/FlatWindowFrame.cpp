@@ -157,6 +157,7 @@ void FlatWindowFrame::UserControl_InitProperties() {
 }
 
 void FlatWindowFrame::UserControl_ReadProperties(container::PropertyBag& PropBag) {
+    mdlThemeColor::RecalcThemeColors();
     container::Form* form = ParentWindowForm();
     if (UserMode() && form) {
         Step([&] {
@@ -500,7 +501,11 @@ void FlatWindowFrame::DragBy(int16_t Button) {
         return;
     }
     ReleaseCapture();
-    SendMessageW(form->hWnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    // The press on the caption at the point of this move: the move loop
+    // follows the pointer from there, also when later moves are queued already.
+    const DWORD at = GetMessagePos();
+    SendMessageW(form->hWnd(), WM_NCLBUTTONDOWN, HTCAPTION,
+                 MAKELPARAM(static_cast<int16_t>(LOWORD(at)), static_cast<int16_t>(HIWORD(at))));
     ParentNormalLeft = Round(form->Left());
     ParentNormalTop = Round(form->Top());
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -147,6 +148,19 @@ TEST_F(FrameTest, StoredSettingsKeepTheirQuirks) {
     EXPECT_EQ(f.CaptionFontSize, 11.0f);
     EXPECT_EQ(Text(f.BackColor()), Rgb(68, 68, 68));
     EXPECT_EQ(Text(f.BorderColor()), Rgb(38, 38, 38));
+}
+
+TEST_F(FrameTest, CaptionIsShownOnTheBarAfterTheIcon) {
+    // The stored caption goes to the form as well.
+    container::PropertyBag bag;
+    bag.WriteProperty(u"Caption", container::Variant(std::u16string(u"材料调差")));
+    FlatWindowFrame& f = AddFrame(std::move(bag));
+    EXPECT_EQ(host->Caption(), u"材料调差");
+    EXPECT_EQ(f.Caption(), u"材料调差");
+    EXPECT_TRUE(f.lblCaption().Visible());
+    EXPECT_EQ(f.lblCaption().Left(), 120);
+    EXPECT_GT(f.lblCaption().Width(), 0);
+    EXPECT_EQ(f.lblCaption().Top(), std::floor((435 - f.lblCaption().Height()) / 2));
 }
 
 TEST_F(FrameTest, CaptionFontSizeOtherThanTwelveIsKept) {
