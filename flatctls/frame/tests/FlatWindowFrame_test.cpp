@@ -13,6 +13,7 @@
 #include "flatctls/drawing/mdlDeclare.h"
 #include "flatctls/drawing/tests/FlatTestSupport.h"
 #include "platform/container/TimerControl.h"
+#include "testing/UiDriver.h"
 
 namespace quensel::testing {
 namespace {
@@ -226,6 +227,8 @@ TEST_F(FrameTest, RightPressDrawsNothingAndRaisesNoMouseDown) {
     min.MouseDown = [&] { ++downs; };
     POINT c = Centre(min);
     headless.MouseDown(FrameWindow(f), c.x, c.y, user::MouseButton::Right);
+    headless.Pump();
+    EXPECT_NE(At(FrameWindow(f), min.HitRect.left + 2, min.HitRect.top + 7), Rgb(178, 28, 16));
     headless.MouseUp(FrameWindow(f), c.x, c.y, user::MouseButton::Right);
     headless.Pump();
     EXPECT_EQ(downs, 0);
@@ -339,6 +342,81 @@ TEST_F(FrameTest, DoubleClickNeedsTheMaxButtonAndALeftPress) {
     headless.Click(w, 40, 10);
     headless.Pump();
     EXPECT_FALSE(f.Maximized());
+}
+
+TEST_F(FrameTest, MenuShowsItsVisibleItemsAndAChoiceRaisesMenuClick) {
+    testsupport::UiDriver ui;
+    container::PropertyBag bag;
+    bag.WriteProperty(u"MenuButton", container::Variant(true));
+    FlatWindowFrame& f = AddFrame(std::move(bag));
+    f.SetMenuVisible(4, true);
+    f.SetMenuCaption(0, u"关于");
+    EXPECT_THROW(f.SetMenuVisible(7, true), base::ErrorInfo);
+    int16_t chosen = -1;
+    f.MenuClick = [&](int16_t index) { chosen = index; };
+    ui.ChooseMenuItem(5); // the fifth item's id
+    f.btnMenu().Click();
+    ASSERT_EQ(ui.Menus().size(), 1u);
+    EXPECT_EQ(testsupport::UiDriver::VisibleCaptions(ui.Menus()[0].items),
+              (std::vector<std::u16string>{u"关于", u"菜单1", u"菜单2", u"菜单4"}));
+    EXPECT_EQ(chosen, 4);
+}
+
+TEST_F(FrameTest, LeftDoubleClickOnTheBarMaximisesToTheWorkAreaAndAnotherRestores) {
+    container::PropertyBag bag;
+    bag.WriteProperty(u"MaxButton", container::Variant(true));
+    FlatWindowFrame& f = AddFrame(std::move(bag));
+    HWND w = FrameWindow(f);
+    headless.Click(w, 40, 10);
+    headless.Click(w, 40, 10);
+    headless.Pump();
+    ASSERT_TRUE(f.Maximized());
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    mdlDeclare::GetScreenValidArea(left, top, width, height);
+    EXPECT_EQ(host->Left(), left);
+    EXPECT_EQ(host->Width(), width);
+    EXPECT_EQ(host->Height(), height);
+    EXPECT_EQ(f.WindowState(), xWSMaximized);
+
+    headless.Advance(1000);
+    headless.Click(w, 40, 10);
+    headless.Click(w, 40, 10);
+    headless.Pump();
+    EXPECT_FALSE(f.Maximized());
+    EXPECT_EQ(host->Left(), f.ParentNormalLeft);
+    EXPECT_EQ(host->Width(), 9000);
+}
+
+TEST_F(FrameTest, FormsPaintMessagesRepaintItUnlessDontPaintParentWindow) {
+    FlatWindowFrame& f = AddFrame();
+    int painted = 0;
+    f.AfterPaintParentHDC = [&](HDC) { ++painted; };
+    InvalidateRect(host->hWnd(), nullptr, TRUE);
+    headless.Pump();
+    EXPECT_GT(painted, 0);
+    EXPECT_EQ(At(host->hWnd(), 300, 31), Text(static_cast<COLORREF>(f.BorderColor())));
+
+    f.DontPaintParentWindow = true;
+    painted = 0;
+    InvalidateRect(host->hWnd(), nullptr, TRUE);
+    headless.Pump();
+    EXPECT_EQ(painted, 0);
+}
+
+TEST_F(FrameTest, AutoSizeFitsAnEmptyCaptionedButtonToItsPictureAndPadding) {
+    container::PropertyBag bag;
+    bag.WriteProperty(u"Caption", container::Variant(std::u16string()));
+    host->SetStored(u"pic", std::move(bag));
+    TransparentButton& b = HostedTest::Hosted<TransparentButton>(u"pic", {0, 0, 600, 600});
+    b.SetPicture(SolidIcon(RGB(10, 20, 30)));
+    b.SetPadding(4);
+    b.SetAutoSize(true);
+    EXPECT_EQ(b.Width(), 360);
+    EXPECT_EQ(b.Height(), 360);
+    b.SetCaption(u"文字");
+    b.Move(0, 0, 600, 600);
+    b.SetPadding(2);
+    EXPECT_EQ(b.Width(), 600);
 }
 
 } // namespace
