@@ -239,6 +239,8 @@ void TransparentButton::UserControl_HitTest(float, float, int16_t& HitResult) {
 }
 
 void TransparentButton::Tick() {
+    // The button stays while the tick runs, even when the pump below ends its form.
+    BusyScope busy(*this);
     HWND window = DrawingWindow();
     POINT p{};
     GetCursorPos(&p);
@@ -249,9 +251,7 @@ void TransparentButton::Tick() {
     tm_->SetEnabled(false);
     Refresh();
     // The repaint of the normal look happens before the next queued message;
-    // the pump reaches every window through its handle, so the form ending
-    // meanwhile leaves nothing dangling here (this object is kept while its
-    // handler runs).
+    // nothing of the button is used after the pump, which may end its form.
     container::DoEvents();
 }
 

@@ -403,6 +403,25 @@ TEST_F(FrameTest, FormsPaintMessagesRepaintItUnlessDontPaintParentWindow) {
     EXPECT_EQ(painted, 0);
 }
 
+TEST_F(FrameTest, CaptionButtonWithAFontNameBeyondTheRecordsFieldStillDrawsItsCaption) {
+    container::PropertyBag bag;
+    bag.WriteProperty(u"Caption", container::Variant(std::u16string(u"确定")));
+    bag.WriteProperty(u"FontName", container::Variant(std::u16string(40, u'宋')));
+    host->SetBackColor(RGB(255, 255, 255));
+    host->SetStored(u"named", std::move(bag));
+    TransparentButton& b = HostedTest::Hosted<TransparentButton>(u"named", {0, 0, 1200, 600});
+    b.NormalTextColor = RGB(0, 0, 0);
+    b.Refresh();
+    headless.Pump();
+    int dark = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            dark += headless.PixelAt(host->hWnd(), x, y) == RGB(0, 0, 0);
+        }
+    }
+    EXPECT_GT(dark, 0);
+}
+
 TEST_F(FrameTest, AutoSizeFitsAnEmptyCaptionedButtonToItsPictureAndPadding) {
     container::PropertyBag bag;
     bag.WriteProperty(u"Caption", container::Variant(std::u16string()));
