@@ -28,6 +28,7 @@
 #include "flatctls/editors/xAComboxA.h"
 #include "flatctls/editors/xATextBox.h"
 #include "flatctls/editors/xACombox.h"
+#include "flatctls/frame/FlatWindowFrame.h"
 
 namespace quensel {
 
@@ -67,6 +68,8 @@ container::ClassLibrary& Library() {
                                     ClassLibrary::ControlClass<xACombox>(u"Quensel.xACombox"),
                                     // The animated picture.
                                     ClassLibrary::ControlClass<ucAniGIF>(u"Quensel.ucAniGIF"),
+                                    // The window frame (its caption buttons are placed by the frame only).
+                                    ClassLibrary::ControlClass<FlatWindowFrame>(u"Quensel.FlatWindowFrame"),
                                 });
     return library;
 }

@@ -18,7 +18,8 @@
 //   status line "Quensel.RecordStatus", the splitter bars
 //   "Quensel.xAHorzSplitbar" and "Quensel.xAVertSplitbar";
 // - the hook control "Quensel.WinMsgHook" and the animated picture
-//   "Quensel.ucAniGIF".
+//   "Quensel.ucAniGIF";
+// - the window frame "Quensel.FlatWindowFrame".
 #pragma once
 
 #include "platform/container/ControlRegistry.h"

@@ -164,7 +164,8 @@ public:
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool value) { tabStop_ = value; }
     const std::u16string& ToolTipText() const { return toolTipText_; }
-    void SetToolTipText(std::u16string_view value) { toolTipText_ = value; }
+    // A text that is not empty starts the container's tips (ToolTips.h).
+    void SetToolTipText(std::u16string_view value);
     const std::u16string& Tag() const { return tag_; }
     void SetTag(std::u16string_view value) { tag_ = value; }
     // The form's default button (its ambient DisplayAsDefault).
