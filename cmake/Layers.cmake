@@ -24,7 +24,7 @@ set(FERLAN_LAYER_TABLE
   "platform/print       platform/print    platform/gdi"
   "platform/gdiplus     platform/gdiplus  platform/container"
   "platform/cmdbars     platform/cmdbars  platform/gdiplus"
-  "imaging/codecs       imaging           platform/base"
+  "imaging/codecs       imaging           platform/gdi"
   "imaging/formats      imaging           platform/container"
   "imaging              imaging"
   "imaging/bridge       imaging/bridge    imaging platform/gdiplus"
@@ -42,7 +42,7 @@ set(FERLAN_LAYER_TABLE
   "app/core             app/core          platform/db gridlib"
   "app/ui               app/ui            app/core flatctls platform/cmdbars"
   "app/reports          app/reports       app/ui platform/archive"
-  "app/main             app/main          app/ui")
+  "app/main             app/main          app/ui platform/display")
 
 # Reads the table into:
 #   FERLAN_LAYER_FOLDERS          the folders in layer order
