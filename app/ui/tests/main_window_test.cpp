@@ -8,6 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/ui/frmAbout.h"
+#include "app/ui/frmTheme.h"
+#include "app/ui/frmValue.h"
 #include "app/ui/tests/MainWindowFixture.h"
 #include "gridlib/services/SuitePalette.h"
 #include "gridlib/services/mdlThemeColor.h"
@@ -430,6 +433,34 @@ TEST_F(MainWindowTest, ThePrintButtonOpensTheReportMenuBelowItAndAChoiceRuns) {
     EXPECT_FALSE(w->xPad().InCommonButtonContextMenuPopping());
     EXPECT_EQ(w->xPad().PressedCommonButton(), 0);
     EXPECT_THAT(dialogs.calls, ElementsAre(u"ShowReportStyle"));
+}
+
+TEST_F(MainWindowTest, TheProgramsDialogsAnswerTheWindowsCommands) {
+    auto w = NewWindow();
+    InstallAppDialogs();
+    std::u16string caption;
+    double preset = 0;
+    forms->Answer<frmValue>([&](frmValue& f) {
+        caption = f.WindowCaption;
+        preset = f.Value;
+        f.Value = 12.5;
+        f.retOk = true;
+    });
+    forms->Answer<frmTheme>([](frmTheme& f) { f.retOk = false; });
+    forms->Answer<frmAbout>({});
+    double number = 0;
+    EXPECT_TRUE(w->AskNumber(u"税率(%)", 9, number));
+    EXPECT_EQ(caption, u"税率(%)");
+    EXPECT_EQ(preset, 9);
+    EXPECT_EQ(number, 12.5);
+    EXPECT_TRUE(w->RunButtonKey(u"Theme"));
+    EXPECT_TRUE(w->RunMenuCommand(9802));
+    EXPECT_EQ(forms->Shown(), (std::vector<std::u16string>{u"frmValue", u"frmTheme", u"frmAbout"}));
+    // The splash: shown at once, closed by the next main window's load.
+    AppDialogs().ShowSplash();
+    ASSERT_NE(SplashWindow(), nullptr);
+    auto second = NewWindow();
+    EXPECT_EQ(SplashWindow(), nullptr);
 }
 
 TEST_F(MainWindowTest, AThemeChangeRestylesEveryOpenWindow) {
