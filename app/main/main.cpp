@@ -7,6 +7,7 @@
 
 #include "app/core/mdlMain.h"
 #include "app/ui/AppMain.h"
+#include "app/ui/MainWindowDialogs.h"
 #include "app/ui/frmMain.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Text.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     const AppMain::Options options = AppMain::TakeOptions(argc, argv);
     display::StartDisplay();
     frmMain::SetLastWindowHandler([] { mdlMain::EndIfNotIde(); });
+    InstallAppDialogs();
     if (options.ScreenshotPath)
         AppMain::AnswerUnattended();
     int code = 0;

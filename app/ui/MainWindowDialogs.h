@@ -1,9 +1,10 @@
 // The windows the main window opens that live outside it: the about window
 // and the start-up splash, the theme dialog, the open and save dialogs, the
 // number dialog, the dialogs of the unit commands, and the commands of the
-// information prices, the import and the export.
+// information-price browser and the export.
 //
-// One process-wide set (AppDialogs()) that start-up fills and tests replace.
+// One process-wide set (AppDialogs()) that start-up fills (InstallAppDialogs)
+// and tests replace.
 // An entry left empty is a window the program does not have: its command does
 // nothing, and what asks for it says so where the user waits for an answer.
 // The open and save dialogs start as the platform's own.
@@ -41,14 +42,18 @@ struct MainWindowDialogs {
     // quantity ratio, properties, summary, reports); without them those
     // commands show their error box.
     ProjectDialogs* UnitDialogs = nullptr;
-    // Commands of the information prices, the import and the export.
-    std::function<void(frmMain& window)> SetInfoPriceProc;
+    // The information-price browser and the export. (The information-price
+    // choice and the import are the session's own, over PriceDialogWindows.)
     std::function<void(frmMain& window)> ShowInfoPricesProc;
-    std::function<void(frmMain& window)> ImportProc;
     std::function<void(frmMain& window)> ExportProc;
 };
 
 // The set in use; its file dialogs are the platform's until replaced.
 MainWindowDialogs& AppDialogs();
+
+// Fills the set with the program's windows: frmAbout as the about window and
+// the splash, frmTheme, frmValue, the program's open and save dialogs and its
+// window icons.
+void InstallAppDialogs();
 
 } // namespace ferlan

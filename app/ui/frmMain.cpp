@@ -57,7 +57,7 @@ void LoadButtonIcon(tavorin::CommonButtons& buttons, int32_t index, std::u16stri
 
 // --- construction --------------------------------------------------------------------------------
 
-frmMain::frmMain() : store_(AppMain::ModelConnection(), mdlMain::DatabaseKey()) {}
+frmMain::frmMain() : WindowMessages(this), store_(AppMain::ModelConnection(), mdlMain::DatabaseKey()), priceDialogs_(this) {}
 
 void frmMain::CreateControls() {
     AppMain::RegisterLibraries();
@@ -95,6 +95,8 @@ void frmMain::CreateControls() {
     unitGrid_ = std::make_unique<UnitGrid>(g);
     session_ = std::make_unique<ProjectSession>(store_, *unitGrid_, *unitGrid_, *this);
     session_->SetDialogs(AppDialogs().UnitDialogs);
+    session_->SetPriceDialogs(&priceDialogs_);
+    session_->SetInfoPriceConnection(AppMain::InfoPriceConnection());
     unitGrid_->Connect(*session_);
 }
 
@@ -249,59 +251,11 @@ void frmMain::LoadProject() {
 
 // --- messages and status bar ------------------------------------------------------------------------
 
-// --- Message boxes for now: the platform's own box stands in for the program's
-// --- message box form, and the number dialog is the one AppDialogs() names.
-int16_t frmMain::ShowMessage(std::u16string_view prompt, IconStyle icon, ButtonStyle buttons,
-                             std::u16string_view title) {
-    UINT type = MB_OK;
-    switch (buttons) {
-    case ButtonStyle::OkCancel:
-        type = MB_OKCANCEL;
-        break;
-    case ButtonStyle::YesNo:
-        type = MB_YESNO;
-        break;
-    case ButtonStyle::YesNoCancel:
-        type = MB_YESNOCANCEL;
-        break;
-    default:
-        break;
-    }
-    switch (icon) {
-    case IconStyle::Alert:
-        type |= MB_ICONWARNING;
-        break;
-    case IconStyle::Error:
-        type |= MB_ICONERROR;
-        break;
-    case IconStyle::Information:
-        type |= MB_ICONINFORMATION;
-        break;
-    case IconStyle::Question:
-        type |= MB_ICONQUESTION;
-        break;
-    }
-    const std::u16string text(prompt), caption(title);
-    const int answer = MessageBoxW(hWnd(), text.c_str(), caption.c_str(), type);
-    switch (answer) {
-    case IDOK:
-    case IDYES:
-        return MessageResult::First;
-    case IDNO:
-        return MessageResult::Second;
-    default:
-        return MessageResult::Cancel;
-    }
-}
-
 bool frmMain::AskNumber(std::u16string_view caption, double preset, double& result) {
     if (AppDialogs().AskNumber)
         return AppDialogs().AskNumber(*this, caption, preset, result);
-    ShowMessage(u"此版本尚无数值输入窗口：" + std::u16string(caption), IconStyle::Information, ButtonStyle::Ok,
-                u"提示消息");
-    return false;
+    return WindowMessages::AskNumber(caption, preset, result);
 }
-// --- end of the stand-in message boxes.
 
 void frmMain::SetMousePointer(ferlan::MousePointer pointer) {
     container::Screen.SetMousePointer(pointer == ferlan::MousePointer::Busy ? container::vbHourglass : container::vbDefault);

@@ -10,7 +10,7 @@
 //
 // The window owns its project: a ProjectStore holding the working database,
 // and the ProjectSession that the grid's events and most commands go to. It
-// is the session's MessageService: message boxes, the status line, the
+// is the session's MessageService (on WindowMessages): message boxes, the status line, the
 // status values, the pointer and the context menus.
 //
 // Every open project has its own window; each registers in
@@ -32,7 +32,9 @@
 #include "app/core/MessageService.h"
 #include "app/core/ProjectSession.h"
 #include "app/core/ProjectStore.h"
+#include "app/ui/PriceDialogWindows.h"
 #include "app/ui/UnitGrid.h"
+#include "app/ui/WindowMessages.h"
 #include "platform/cmdbars/CommandBars.h"
 #include "platform/container/Form.h"
 
@@ -49,7 +51,7 @@ struct TwipsRect {
     friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
 };
 
-class frmMain : public container::Form, public MessageService {
+class frmMain : public container::Form, public WindowMessages {
 public:
     // The designed size of the window.
     static constexpr int32_t DesignWidth = 18000, DesignHeight = 9996;
@@ -88,9 +90,8 @@ public:
     bool Painted() const { return painted_; }
 
     // --- messages and status bar (MessageService) ------------------------------------------
-    // The message box: for now the platform's own box.
-    int16_t ShowMessage(std::u16string_view prompt, IconStyle icon, ButtonStyle buttons,
-                        std::u16string_view title) override;
+    // The message box is the program's own (WindowMessages); the number
+    // dialog is the one AppDialogs() names, else frmValue.
     bool AskNumber(std::u16string_view caption, double preset, double& result) override;
     void SetMousePointer(ferlan::MousePointer pointer) override;
     // The "Status" caption with its fitting width + 240 twips.
@@ -173,6 +174,7 @@ private:
     tavorin::UltoPad* pad_ = nullptr;
     tavorin::Ramora* grid_ = nullptr;
     std::unique_ptr<UnitGrid> unitGrid_;
+    PriceDialogWindows priceDialogs_;
     std::unique_ptr<ProjectSession> session_;
     cmdbars::CommandBars commandBars_;
     std::vector<container::Connection> connections_;

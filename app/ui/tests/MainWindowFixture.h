@@ -4,6 +4,7 @@
 // windows' outside dialogs recorded.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,14 +17,24 @@
 #include "app/core/tests/CoreFixture.h"
 #include "app/ui/AppMain.h"
 #include "app/ui/MainWindowDialogs.h"
+#include "app/ui/frm.h"
+#include "app/ui/frmImport.h"
+#include "app/ui/frmInfoPrice.h"
 #include "app/ui/frmMain.h"
 #include "gridlib/pad/UltoPad.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/display/Headless.h"
 #include "platform/gdi/Fonts.h"
+#include "testing/ModalFormDriver.h"
 #include "testing/UiDriver.h"
 
 namespace ferlan::test {
+
+// A message box the program showed (its own box, frm).
+struct ShownBox {
+    std::u16string text, caption;
+    int32_t buttons = 0;
+};
 
 // The unit and project dialogs, recorded by name; they answer "cancelled".
 class RecordingDialogs : public ProjectDialogs {
@@ -62,6 +73,20 @@ protected:
         gdi::SetFixedMetricFonts(true);
         headless = std::make_unique<display::Headless>();
         ui = std::make_unique<testsupport::UiDriver>();
+        forms = std::make_unique<testsupport::ModalFormDriver>();
+        // The program's message box: recorded and answered from boxAnswers
+        // (the first button when none is left).
+        forms->Answer<frm>([this](frm& box) {
+            boxes.push_back({box.Prompt, box.Title, box.ButtonStyle});
+            box.iReturn = MessageResult::First;
+            if (!boxAnswers.empty()) {
+                box.iReturn = boxAnswers.front();
+                boxAnswers.pop_front();
+            }
+        });
+        // The price dialogs are recorded by the driver and answer "cancelled".
+        forms->Answer<frmInfoPrice>({});
+        forms->Answer<frmImport>({});
         savedDialogs_ = AppDialogs();
         AppDialogs().UnitDialogs = &dialogs;
         AppDialogs().AskNumber = [this](frmMain&, std::u16string_view caption, double, double&) {
@@ -69,8 +94,7 @@ protected:
             return false;
         };
         using Entry = std::function<void(frmMain&)> MainWindowDialogs::*;
-        for (Entry entry : {&MainWindowDialogs::ImportProc, &MainWindowDialogs::ExportProc,
-                            &MainWindowDialogs::SetInfoPriceProc, &MainWindowDialogs::ShowInfoPricesProc})
+        for (Entry entry : {&MainWindowDialogs::ExportProc, &MainWindowDialogs::ShowInfoPricesProc})
             AppDialogs().*entry = [this, entry](frmMain&) { outside.push_back(entry); };
         AppMain::SetConnections(DatabaseFromSql("model.sql"), DatabaseFromSql("infoprices.sql"));
         AppMain::ApplyTheme(1);
@@ -84,6 +108,7 @@ protected:
         headless->Pump();
         frmMain::SetLastWindowHandler(savedHandler_);
         AppDialogs() = savedDialogs_;
+        forms.reset();
         ui.reset();
         headless.reset();
         gdi::SetFixedMetricFonts(false);
@@ -123,13 +148,17 @@ protected:
     // Error boxes shown, by title.
     std::vector<std::u16string> BoxTitles() const {
         std::vector<std::u16string> out;
-        for (const auto& b : ui->MessageBoxes())
+        for (const ShownBox& b : boxes)
             out.push_back(b.caption);
         return out;
     }
 
     std::unique_ptr<display::Headless> headless;
     std::unique_ptr<testsupport::UiDriver> ui;
+    std::unique_ptr<testsupport::ModalFormDriver> forms;
+    std::vector<ShownBox> boxes;
+    std::deque<int16_t> boxAnswers;
+    void AnswerBox(int16_t answer) { boxAnswers.push_back(answer); }
     RecordingDialogs dialogs;
     std::vector<std::u16string> asked;
     std::vector<std::function<void(frmMain&)> MainWindowDialogs::*> outside;

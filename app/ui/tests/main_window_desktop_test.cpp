@@ -1,9 +1,9 @@
 // The program on a real desktop (Xvfb with the SDL backend), tried as its
-// user would: the start-up opens the sample project in a maximised main
-// window; a real click on the band ("控制涨幅") in the status bar asks for the
-// new band (the number dialog answered by a stand-in), every row and the
-// totals are recomputed; a real click on the save button writes the file,
-// which ProjectStore reads back with the new values. Screenshots before and
+// user would: the start-up (splash and all) opens the sample project in a
+// maximised main window; real arrow keys bring the active cell to a current
+// price, real typed digits and Enter change it, the row and the totals are
+// recomputed; a real click on the save button writes the file, which
+// ProjectStore reads back with the new values. Screenshots before and
 // after the change are left beside the test (appui_main_window_desktop_*.png).
 #include <chrono>
 #include <cmath>
@@ -16,8 +16,11 @@
 #include "app/core/tests/CoreFixture.h"
 #include "app/ui/AppMain.h"
 #include "app/ui/MainWindowDialogs.h"
+#include "app/ui/frmAbout.h"
 #include "app/ui/frmMain.h"
+#include "gridlib/nodes/SuperNodes.h"
 #include "gridlib/pad/UltoPad.h"
+#include "gridlib/services/cText.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/base/Files.h"
 #include "platform/gdi/Bitmap.h"
@@ -83,17 +86,13 @@ double Scalar(db::Connection& c, const std::u16string& sql) {
     return c.ExecuteScalar(sql).AsDouble();
 }
 
-TEST_F(MainWindowDesktop, TheUserChangesTheBandAndSavesWithRealClicks) {
+TEST_F(MainWindowDesktop, TheUserEditsACurrentPriceWithRealKeysAndSavesWithARealClick) {
     testsupport::DesktopSession desk;
     if (!desk.Start())
         GTEST_SKIP() << "No desktop for the main window test: " << desk.Why();
     const std::u16string path = MakeSample();
-    std::vector<std::u16string> asked;
-    AppDialogs().AskNumber = [&](frmMain&, std::u16string_view caption, double, double& result) {
-        asked.emplace_back(caption);
-        result = 3;
-        return true;
-    };
+    // The program's own windows: the splash, the icons, the number dialog.
+    InstallAppDialogs();
 
     // The start-up with the project on the command line.
     AppMain::Main(u"\"" + path + u"\"");
@@ -101,6 +100,7 @@ TEST_F(MainWindowDesktop, TheUserChangesTheBandAndSavesWithRealClicks) {
     frmMain& w = *frmMain::LoadedWindows().front();
     ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(w.hWnd()) != FALSE && w.Painted(); }, 10000ms));
     desk.PumpUntilIdle();
+    EXPECT_EQ(SplashWindow(), nullptr) << "the first main window's load closes the splash";
     EXPECT_TRUE(w.Maximized());
     EXPECT_EQ(w.FileName(), path);
     tavorin::CommonButtons& b = w.xPad().CommonButtons();
@@ -109,14 +109,42 @@ TEST_F(MainWindowDesktop, TheUserChangesTheBandAndSavesWithRealClicks) {
     ASSERT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_before.png"));
     std::unique_ptr<gdi::Bitmap> before = desk.CaptureScreen();
 
-    // A real click on the band in the status bar.
-    const POINT band = ButtonCentre(w, u"Percent");
-    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(band.x), std::to_string(band.y), "click", "1"}));
-    ASSERT_TRUE(desk.PumpUntil([&] { return !asked.empty(); }, 8000ms)) << "the band asks for its number";
-    EXPECT_EQ(asked.front(), u"控制涨幅(%)");
+    // Real keys: the arrows bring the active cell to the second row's
+    // current price, the typed digits open its editor, Enter commits. The
+    // grid's click that selects a cell is not built yet; until it is, the
+    // first row's first cell is made active and given the focus here, as
+    // that click would.
+    tavorin::Ramora& grid = w.xSg();
+    tavorin::SuperNodes& nodes = *grid.MainNodes();
+    const int32_t price = nodes.GetColIndexByColKey(u"CurrentPrice", 1);
+    ASSERT_GT(price, 1);
+    const auto activeRow = [&] { return grid.SelectedNode() ? grid.SelectedNode()->Index() : 0; };
+    nodes.SetNode_Selected(1, true);
+    grid.SetActiveColIndex(1);
+    ::SetFocus(grid.hWnd());
     desk.PumpUntilIdle();
-    EXPECT_TRUE(w.IsDirty());
-    EXPECT_EQ(b.Caption(b.GetButtonIndexByKey(u"Percent")), u"控制涨幅：±3%");
+    ASSERT_EQ(nodes.Node_Key(activeRow()), u"S1-01");
+    ASSERT_TRUE(desk.Xdotool({"key", "Down"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return activeRow() != 0 && nodes.Node_Key(activeRow()) == u"S1-02"; }, 8000ms))
+        << "Down moves to the next row";
+    for (int guard = 0; grid.ActiveColIndex() != price; ++guard) {
+        ASSERT_LT(guard, 40) << "the arrows never reached the current price";
+        const int32_t was = grid.ActiveColIndex();
+        ASSERT_TRUE(desk.Xdotool({"key", was < price ? "Right" : "Left"}));
+        ASSERT_TRUE(desk.PumpUntil([&] { return grid.ActiveColIndex() != was; }, 8000ms)) << "the active cell moves";
+    }
+    ASSERT_TRUE(desk.Xdotool({"type", "--delay", "60", "500"}));
+    tavorin::cText& box = grid.cTxt();
+    ASSERT_TRUE(desk.PumpUntil([&] { return box.Visible() && box.Text() == u"500"; }, 8000ms))
+        << "the typed digits open the editor";
+    const int32_t edited = activeRow();
+    ASSERT_TRUE(desk.Xdotool({"key", "Return"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return nodes.SubItem_Text(edited, price) == u"500" && w.IsDirty(); }, 8000ms))
+        << "Enter commits";
+    // Enter went on to the next row's editor; Escape leaves it unchanged.
+    ASSERT_TRUE(desk.Xdotool({"key", "Escape"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return !box.Visible(); }, 8000ms)) << "Escape closes the editor";
+    desk.PumpUntilIdle();
     const std::u16string totalAfter = b.Caption(b.GetButtonIndexByKey(u"Value"));
     EXPECT_NE(totalAfter, totalBefore);
 
@@ -139,20 +167,20 @@ TEST_F(MainWindowDesktop, TheUserChangesTheBandAndSavesWithRealClicks) {
             differing += before->Row32(y)[x] != after->Row32(y)[x];
     EXPECT_GT(differing, 20) << "the totals text is drawn anew";
 
-    // The saved file, read back.
+    // The saved file, read back. Row S1-02: 1860 t at a budget of 465, at
+    // 452 within the band of 5 and billed nothing, now 500 (+7.53%): beyond
+    // the band the bill is the whole difference less 5% of the budget.
     ProjectStore reopened(AppMain::ModelConnection(), mdlMain::DatabaseKey());
     bool upgraded = false;
     reopened.OpenFile(path, upgraded);
     db::Connection& c = reopened.DataConn();
-    EXPECT_EQ(Scalar(c, u"SELECT CCPercent FROM CCMain WHERE SortedNo=1"), 3);
-    // Row S1-01: 420 t at 3850, now 4120 (+7.01%): beyond a band of 3 the
-    // bill is the whole difference less 3% of the budget.
-    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT CalcDelta FROM CCPrices WHERE RecordKey='S1-01'"), 113400);
-    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT CtrlDelta FROM CCPrices WHERE RecordKey='S1-01'"), 48510);
-    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT BillDelta FROM CCPrices WHERE RecordKey='S1-01'"), 64890);
+    EXPECT_EQ(Scalar(c, u"SELECT CurrentPrice FROM CCPrices WHERE RecordKey='S1-02'"), 500);
+    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT CalcDelta FROM CCPrices WHERE RecordKey='S1-02'"), 65100);
+    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT CtrlDelta FROM CCPrices WHERE RecordKey='S1-02'"), 43245);
+    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT BillDelta FROM CCPrices WHERE RecordKey='S1-02'"), 21855);
     const double billed = Scalar(c, u"SELECT BillTotal0 + BillTotal1 FROM CCMain WHERE SortedNo=1");
     EXPECT_EQ(totalAfter, u"调差总价：" + base::CStr(billed) + u"元");
-    EXPECT_GT(billed, 105070);
+    EXPECT_DOUBLE_EQ(billed, 105070 + 21855);
 
     // The restore button, then a drag by the caption bar: the window moves
     // and its restore place follows.

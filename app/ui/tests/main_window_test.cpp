@@ -8,6 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/ui/frmAbout.h"
+#include "app/ui/frmTheme.h"
+#include "app/ui/frmValue.h"
 #include "app/ui/tests/MainWindowFixture.h"
 #include "gridlib/services/SuitePalette.h"
 #include "gridlib/services/mdlThemeColor.h"
@@ -288,9 +291,9 @@ TEST_F(MainWindowTest, EveryRoutedKeyReachesItsProcedure) {
     const std::size_t before = frmMain::LoadedWindows().size();
     const std::vector<KeyCase> cases = {
         {u"Add", number(u"行数")},
-        {u"Import", out(&D::ImportProc)},
+        {u"Import", [&] { return !forms->Shown().empty() && forms->Shown().back() == u"frmImport"; }},
         {u"Export", out(&D::ExportProc)},
-        {u"InfoPrice", out(&D::SetInfoPriceProc)},
+        {u"InfoPrice", [&] { return !forms->Shown().empty() && forms->Shown().back() == u"frmInfoPrice"; }},
         {u"Infoprices", out(&D::ShowInfoPricesProc)},
         {u"Percent", number(u"控制涨幅(%)")},
         {u"Tax", number(u"税率(%)")},
@@ -298,7 +301,7 @@ TEST_F(MainWindowTest, EveryRoutedKeyReachesItsProcedure) {
         {u"AddUnit", dialog(u"AskUnitName:")},
         {u"ManageUnits", dialog(u"ManageUnits")},
         {u"Property", dialog(u"ShowProperty")},
-        {u"DelUnit", [&] { return !ui->MessageBoxes().empty(); }},
+        {u"DelUnit", [&] { return !boxes.empty(); }},
         {u"Theme", [&] { return themeAsked; }},
         {u"Open", [&] { return ui->FileDialogs().size() == 1 && ui->FileDialogs().back().kind == controls::FileDialogKind::Open; }},
         {u"Save", [&] { return ui->FileDialogs().size() == 2 && ui->FileDialogs().back().kind == controls::FileDialogKind::Save; }},
@@ -345,7 +348,7 @@ TEST_F(MainWindowTest, EveryRoutedMenuIdReachesItsProcedure) {
         std::function<bool()> reached;
     };
     const auto dialog = [&](std::u16string name) { return [&, name] { return !dialogs.calls.empty() && dialogs.calls.back() == name; }; };
-    const auto boxes = [&](std::size_t n) { return [&, n] { return ui->MessageBoxes().size() == n; }; };
+    const auto boxCount = [&](std::size_t n) { return [&, n] { return boxes.size() == n; }; };
     const std::vector<IdCase> cases = {
         {1102, dialog(u"AskQuantityRatio")},
         {1103, [&] { return dialogs.calls.size() == 2 && dialogs.calls.back() == u"AskQuantityRatio"; }},
@@ -360,7 +363,7 @@ TEST_F(MainWindowTest, EveryRoutedMenuIdReachesItsProcedure) {
         {66604, [&] { return dialogs.calls.back().starts_with(u"AskUnitName:路基工程"); }},
         {66603, [&] { return w->xSg().TabsCount() == 3; }},
         {66605, [&] { return w->xSg().TabsCount() == 2; }},
-        {66602, boxes(1)},
+        {66602, boxCount(1)},
     };
     for (const IdCase& c : cases) {
         EXPECT_TRUE(w->RunMenuCommand(c.id, 0x00FF00)) << c.id;
@@ -432,6 +435,34 @@ TEST_F(MainWindowTest, ThePrintButtonOpensTheReportMenuBelowItAndAChoiceRuns) {
     EXPECT_THAT(dialogs.calls, ElementsAre(u"ShowReportStyle"));
 }
 
+TEST_F(MainWindowTest, TheProgramsDialogsAnswerTheWindowsCommands) {
+    auto w = NewWindow();
+    InstallAppDialogs();
+    std::u16string caption;
+    double preset = 0;
+    forms->Answer<frmValue>([&](frmValue& f) {
+        caption = f.WindowCaption;
+        preset = f.Value;
+        f.Value = 12.5;
+        f.retOk = true;
+    });
+    forms->Answer<frmTheme>([](frmTheme& f) { f.retOk = false; });
+    forms->Answer<frmAbout>({});
+    double number = 0;
+    EXPECT_TRUE(w->AskNumber(u"税率(%)", 9, number));
+    EXPECT_EQ(caption, u"税率(%)");
+    EXPECT_EQ(preset, 9);
+    EXPECT_EQ(number, 12.5);
+    EXPECT_TRUE(w->RunButtonKey(u"Theme"));
+    EXPECT_TRUE(w->RunMenuCommand(9802));
+    EXPECT_EQ(forms->Shown(), (std::vector<std::u16string>{u"frmValue", u"frmTheme", u"frmAbout"}));
+    // The splash: shown at once, closed by the next main window's load.
+    AppDialogs().ShowSplash();
+    ASSERT_NE(SplashWindow(), nullptr);
+    auto second = NewWindow();
+    EXPECT_EQ(SplashWindow(), nullptr);
+}
+
 TEST_F(MainWindowTest, AThemeChangeRestylesEveryOpenWindow) {
     auto first = NewWindow();
     auto second = NewWindow();
@@ -459,29 +490,29 @@ TEST_F(MainWindowTest, CloseQueryOfAChangedProject) {
     const auto written = [&] { return std::filesystem::last_write_time(base::ToPath(path)); };
     struct CloseCase {
         const char* name;
-        int answer;
+        int16_t answer;
         std::optional<std::u16string> saveAs; // the save dialog's answer for a never saved project
         bool closes;
         bool writes;
     };
     const std::vector<CloseCase> cases = {
-        {"取消 keeps the window", IDCANCEL, std::nullopt, false, false},
-        {"否 closes without writing", IDNO, std::nullopt, true, false},
-        {"是 writes the file and closes", IDYES, std::nullopt, true, true},
+        {"取消 keeps the window", MessageResult::Cancel, std::nullopt, false, false},
+        {"否 closes without writing", MessageResult::Second, std::nullopt, true, false},
+        {"是 writes the file and closes", MessageResult::First, std::nullopt, true, true},
     };
     for (const CloseCase& c : cases) {
         auto w = OpenWindow(path);
         w->DataConn().Execute(u"UPDATE CCPrices SET CurrentPrice=4200 WHERE RecordKey='S1-01'");
         w->SetIsDirty(true);
         const auto before = written();
-        ui->AnswerMessageBox(c.answer);
-        const std::size_t boxes = ui->MessageBoxes().size();
+        AnswerBox(c.answer);
+        const std::size_t shown = boxes.size();
         w->RunButtonKey(u"SystemClose");
         headless->Pump();
-        ASSERT_EQ(ui->MessageBoxes().size(), boxes + 1) << c.name;
-        EXPECT_EQ(ui->MessageBoxes().back().text, u"文件内容已修改，是否保存？");
-        EXPECT_EQ(ui->MessageBoxes().back().caption, u"文件修改存盘…");
-        EXPECT_EQ(ui->MessageBoxes().back().type & MB_TYPEMASK, MB_YESNOCANCEL);
+        ASSERT_EQ(boxes.size(), shown + 1) << c.name;
+        EXPECT_EQ(boxes.back().text, u"文件内容已修改，是否保存？");
+        EXPECT_EQ(boxes.back().caption, u"文件修改存盘…");
+        EXPECT_EQ(boxes.back().buttons, 3);
         EXPECT_EQ(w->Loaded(), !c.closes) << c.name;
         EXPECT_EQ(written() != before, c.writes) << c.name;
         if (!c.closes) {
@@ -504,26 +535,26 @@ TEST_F(MainWindowTest, AnsweringYesClosesOnlyAfterASuccessfulSave) {
     w->DataConn().Execute(u"UPDATE CCMain SET CCName='改过'");
     w->SetIsDirty(true);
     // A never saved project: the save dialog is cancelled.
-    ui->AnswerMessageBox(IDYES);
+    AnswerBox(MessageResult::First);
     ui->CancelFileDialog();
     w->RunButtonKey(u"SystemClose");
     headless->Pump();
     EXPECT_TRUE(w->Loaded());
     EXPECT_TRUE(w->IsDirty());
     // The save fails: the target's folder does not exist.
-    ui->AnswerMessageBox(IDYES);
+    AnswerBox(MessageResult::First);
     ui->AnswerFileDialog(Project(u"missing/folder/x.tc"));
-    ui->AnswerMessageBox(IDOK); // the error box
+    AnswerBox(MessageResult::First); // the error box
     w->RunButtonKey(u"SystemClose");
     headless->Pump();
     EXPECT_TRUE(w->Loaded());
     EXPECT_TRUE(w->IsDirty());
     EXPECT_EQ(w->FileName(), u"");
-    EXPECT_EQ(ui->MessageBoxes().back().caption, u"Error[frmMain SaveProc]");
+    EXPECT_EQ(boxes.back().caption, u"Error[frmMain SaveProc]");
     EXPECT_EQ(w->DataConn().ExecuteScalar(u"SELECT CCName FROM CCMain").AsText(), u"改过");
     EXPECT_EQ(processEnds, 0);
     // Now a writable target: written, then closed.
-    ui->AnswerMessageBox(IDYES);
+    AnswerBox(MessageResult::First);
     ui->AnswerFileDialog(Project(u"named.tc"));
     w->RunButtonKey(u"SystemClose");
     headless->Pump();
@@ -552,10 +583,10 @@ TEST_F(MainWindowTest, AStartPathThatIsNoProjectGivesANewProjectAfterTheErrorBox
     const std::u16string garbage = Project(u"garbage.tc");
     std::ofstream(base::ToPath(garbage)) << "not a database";
     for (const std::u16string& path : {Project(u"nowhere.tc"), garbage}) {
-        const std::size_t boxes = ui->MessageBoxes().size();
+        const std::size_t shown = boxes.size();
         auto w = OpenWindow(path);
-        ASSERT_EQ(ui->MessageBoxes().size(), boxes + 1);
-        EXPECT_EQ(ui->MessageBoxes().back().caption, u"Error[frmMain OpenFile]");
+        ASSERT_EQ(boxes.size(), shown + 1);
+        EXPECT_EQ(boxes.back().caption, u"Error[frmMain OpenFile]");
         EXPECT_EQ(w->FileName(), u"");
         EXPECT_EQ(Buttons(*w).Caption(Index(*w, u"FileName")), u"[未保存]");
         EXPECT_EQ(w->xSg().TabsCount(), 1);
@@ -573,7 +604,7 @@ TEST_F(MainWindowTest, AFailedOpenInAReusedWindowKeepsItsFileName) {
     headless->Pump();
     EXPECT_EQ(frmMain::LoadedWindows().size(), 1u);
     EXPECT_EQ(w->FileName(), u"");
-    EXPECT_EQ(ui->MessageBoxes().back().caption, u"Error[frmMain OpenFile]");
+    EXPECT_EQ(boxes.back().caption, u"Error[frmMain OpenFile]");
     // A later save asks for a name instead of replacing the unreadable file.
     ui->CancelFileDialog();
     w->RunButtonKey(u"Save");
