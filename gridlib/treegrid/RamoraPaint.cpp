@@ -173,6 +173,7 @@ void Ramora::DrawAllNodesObjects(bool RecalcScrollLayout, bool KeepScrollBarLayo
         return;
     }
     ++s.RedrawDepth;
+    redrawnSincePress_ = true;
     struct Depth {
         RamoraPaintState& s;
         ~Depth() {
