@@ -273,6 +273,36 @@ TEST_F(Mouse, TheXorLineOfTheColumnDragLeavesNoTraceWhereItWas) {
     Release(POINT{x2, HeaderY()});
 }
 
+TEST_F(Mouse, AHeldArrowOfANestedRegionsOwnBarScrollsItAtOnceAndThenEvery100ms) {
+    SuperNodes* nested = grid->AddSubNodes(2, 10, 1, 4);
+    ASSERT_NE(nested, nullptr);
+    nested->SetCol(1, u"part", u"Part", 1200);
+    nested->SetTreeWidth(1200);
+    for (int32_t i = 1; i <= 10; ++i)
+        nested->Add(xRelationLast, 0, u"", u"part");
+    nested->RecalcColsLayout();
+    ASSERT_TRUE(main->ShowSubNodesRegion(2));
+    grid->RefreshMainScrollBarStatus();
+    grid->DrawAllNodesObjects(true, false);
+    headless.Pump();
+    ASSERT_TRUE(nested->ScrollVisibleY()) << "ten rows in four";
+    const RECT down = nested->VertScrollBar().SecondArrowRect;
+    const POINT p{(down.left + down.right) / 2, (down.top + down.bottom) / 2};
+    log.clear();
+    Press(p);
+    EXPECT_EQ(nested->ScrollY(), 1) << "one row at once";
+    EXPECT_EQ(log, (std::vector<std::string>{"MouseDown", "AfterMouseDown"}));
+    headless.Advance(100);
+    EXPECT_EQ(nested->ScrollY(), 2);
+    headless.Advance(100);
+    EXPECT_EQ(nested->ScrollY(), 3);
+    Release(p);
+    EXPECT_EQ(grid->AutoRepeatCode(), 0);
+    EXPECT_EQ(log.back(), "AfterMouseDown") << "the release of a repeat raises no MouseUp";
+    headless.Advance(300);
+    EXPECT_EQ(nested->ScrollY(), 3);
+}
+
 TEST(IncrementTrailingNumber, TheLastDigitRunCountsOnKeepingItsWidth) {
     struct Case {
         std::u16string text;
