@@ -218,9 +218,46 @@ struct EditedGrid {
         benchmark::DoNotOptimize(node + col + standing);
     }
 
+    // The press on the right header edge of the name column that starts its drag (the button stays
+    // held), the form brought to the top so that the press reaches this grid.
+    bool PressColumnEdge() {
+        BringWindowToTop(form->hWnd());
+        headless.Advance(1000); // the press is never the second of a double click
+        headless.Pump();
+        SuperNodes& s = *grid->MainNodes();
+        int32_t left = 0, right = 0;
+        grid->Geometry().GetColLeftRight(s, 1, left, right);
+        edgeX = right;
+        headerY = (s.Top() + s.AllHeaderRowsHeight() / 2) / 15;
+        headless.MouseDown(grid->hWnd(), edgeX, headerY);
+        headless.Pump();
+        return grid->ColResizing();
+    }
+    void ReleaseColumnEdge() {
+        headless.MouseUp(grid->hWnd(), edgeX, headerY);
+        headless.Pump();
+    }
+    // The rows scrolled to place `place` of 16 and repainted.
+    void ScrollTo(int32_t place) {
+        SuperNodes& s = *grid->MainNodes();
+        s.SetScrollY(place * std::max(s.GetStandingRowsCount() - 40, 1) / 16);
+        grid->DrawAllNodesObjects(false, true);
+    }
+    // One pointer move of the drag until its feedback is drawn (the old XOR line erased, the new
+    // one drawn): its milliseconds.
+    double ColumnDragAt(int32_t place) {
+        const double ms = benchpair::MillisecondsOf([&] {
+            headless.MouseMove(grid->hWnd(), edgeX + 10 + place, headerY);
+            headless.Pump();
+        });
+        benchmark::DoNotOptimize(grid->ColResizeLineX());
+        return ms;
+    }
+
     display::Headless& headless;
     std::shared_ptr<container::Form> form = std::make_shared<container::Form>();
     Ramora* grid = nullptr;
+    int edgeX = 0, headerY = 0;
 };
 
 // One step of `EditedGrid` at 16 places, 100,000 rows against 100, each
@@ -388,5 +425,30 @@ void BM_PointerHitTestAndHoverPair(benchmark::State& state) {
     RunAt16Places(state, &EditedGrid::PointerAt);
 }
 BENCHMARK(BM_PointerHitTestAndHoverPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+void BM_ColumnDragMovePair(benchmark::State& state) {
+    display::Headless headless;
+    EditedGrid large(headless, 100000);
+    EditedGrid small(headless, 100);
+    int32_t place = 0;
+    bool started = true;
+    auto side = [&](EditedGrid& g, bool last) {
+        double ms = 0;
+        g.ScrollTo(place);
+        if (!g.PressColumnEdge())
+            started = false;
+        for (int32_t i = 0; i < 16; ++i)
+            ms += g.ColumnDragAt((place + i) % 16);
+        g.ReleaseColumnEdge();
+        if (last)
+            place = (place + 1) % 16;
+        return ms;
+    };
+    benchpair::RunTimedPair(state, [&] { return side(large, false); }, [&] { return side(small, true); });
+    if (!started)
+        state.SkipWithError("the column edge drag did not start");
+}
+// The untimed press, repaint and release around the moves would make a time-bound run endless.
+BENCHMARK(BM_ColumnDragMovePair)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1031,6 +1031,46 @@ private:
     int32_t hotHorzBarPart_ = RamoraNoHover;
     int32_t autoRepeatInterval_ = 0;
     int64_t inputRedraws_ = 0;
+
+    // === mouse input: presses, drag feedback and releases ======================================
+    // (RamoraMouseDown.cpp, RamoraMouseUp.cpp.) Points are twips of the client area.
+public:
+    // The text with its last run of digits increased by Increment (32-bit,
+    // wrapping), keeping at least the run's width in digits; unchanged without digits.
+    static Str IncrementTrailingNumber(const Str& Text, int32_t Increment);
+    bool CellAreaSelecting() const { return cellAreaSelecting_; }
+    bool HandPanning() const { return handPanning_; }
+    SuperNodes* ColResizeRegion() const { return colResizeRegion_.Get(); }
+    int32_t SimplifiedSubNodesParentIndex() const { return simplifiedSubNodesParentIndex_; }
+
+protected:
+    void UserControl_MouseDown(int16_t Button, int16_t Shift, float X, float Y) override;
+    void UserControl_MouseUp(int16_t Button, int16_t Shift, float X, float Y) override;
+
+private:
+    // The eventCol of a node press that ends the handling at once.
+    static constexpr int32_t RamoraStopPress = INT32_MIN;
+    void MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void MouseUpDispatch(int16_t& Button, int16_t& Shift, float& X, float& Y);
+    Str ColKeyOf(SuperNodes& region, int32_t col) const;
+    // A header column's right edge within 3 pixels of X: the column (-1 fixed, 0 tree) and the edge.
+    bool HitColumnBorder(SuperNodes& region, float X, int32_t& col, int32_t& right) const;
+    // The Ctrl sort of a header column; False when the press goes on.
+    bool AutoSortPress(SuperNodes& region, int32_t col);
+    void NodeSelectionPress(SuperNodes& region, int32_t key, int32_t node, int32_t standing, int16_t& Button,
+                            float& X, int32_t& eventCol);
+    // The height of the region's part that the drag lines span.
+    int32_t DragAreaHeight(const SuperNodes& region);
+    void HeaderSelectionMove(float X);
+    void CellAreaMove(float X, float Y);
+    void ColResizeMove(float X);
+    void ColResizeRelease(float X);
+
+    bool cellAreaSelecting_ = false;
+    bool handPanning_ = false;
+    bool redrawnSincePress_ = false;
+    StoreRef colResizeRegion_;
+    int32_t simplifiedSubNodesParentIndex_ = 0;
 };
 
 } // namespace tavorin

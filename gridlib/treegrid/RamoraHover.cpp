@@ -51,20 +51,6 @@ void Ramora::InputRedraw(bool recalcScrollLayout, bool keepScrollBarLayout) {
     DrawAllNodesObjects(recalcScrollLayout, keepScrollBarLayout);
 }
 
-void Ramora::UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
-    try {
-        if (autoRepeatCode_ != 0) {
-            UpdateAutoRepeatLimit(X, Y);
-            return;
-        }
-        if (edittingKind_ > 0)
-            return;
-        HoverPass(Button, Shift, X, Y);
-    } catch (...) {
-        // A failure ends the handling; what was set before stays.
-    }
-}
-
 // --- the hover pass --------------------------------------------------------------------------------------
 
 void Ramora::ClearNodeRemarkHover(bool redraw) {

@@ -170,6 +170,7 @@ void Ramora::DrawAllNodesObjects(bool RecalcScrollLayout, bool KeepScrollBarLayo
         return;
     }
     ++s.RedrawDepth;
+    redrawnSincePress_ = true;
     struct Depth {
         RamoraPaintState& s;
         ~Depth() {

@@ -1,0 +1,96 @@
+// Presses and drags on a grid on a real desktop (Xvfb with the SDL backend):
+// a real click selects a cell and a real drag on a column's header edge
+// widens the column. A screenshot after the drag is left beside the test
+// (treegrid_mouse_desktop.png).
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "gridlib/Tavorin.h"
+#include "gridlib/services/mdlThemeColor.h"
+#include "gridlib/treegrid/Ramora.h"
+#include "platform/base/Numbers.h"
+#include "platform/container/Form.h"
+#include "testing/Desktop.h"
+
+namespace tavorin::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+POINT ScreenPoint(HWND h, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(h, &p);
+    return p;
+}
+
+std::string S(int v) {
+    return std::to_string(v);
+}
+
+TEST(TreeGridMouseDesktop, ARealClickSelectsACellAndADragOnAHeaderEdgeWidensTheColumn) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << "No desktop for the tree-grid mouse test: " << desk.Why();
+    mdlThemeColor::ThemeName.clear();
+    ASSERT_EQ(Library().DllRegisterServer(), S_OK);
+    auto form = std::make_shared<container::Form>();
+    form->SetCaption(u"Ferlan grid mouse");
+    form->SetBorderStyle(container::vbFixedSingle);
+    form->Move(1500, 1500, 9000, 6000);
+    const container::PropertyBag empty;
+    auto& grid =
+        static_cast<Ramora&>(form->Controls().Add(u"RamoraLib.Ramora", u"grid", {300, 300, 8000, 4800}, &empty));
+    SuperNodes& main = *grid.MainNodes();
+    main.Initialize(10, 2);
+    main.SetCol(1, u"name", u"Material", 1500);
+    main.SetCol(2, u"price", u"Price", 1500);
+    main.SetTreeWidth(2400);
+    for (int32_t i = 1; i <= 10; ++i) {
+        main.Add(xRelationLast, 0, u"", u"Item " + base::CStr(int64_t{i}));
+        main.SetSubItem_Text(i, 2, u"10.00");
+    }
+    main.RecalcColsLayout();
+    form->Show();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+    grid.Refresh();
+    desk.PumpUntilIdle();
+    int32_t resized = 0;
+    grid.Events().ColWidthResized = [&](SuperNodes*, Str, int32_t col, int32_t, int32_t) { resized = col; };
+
+    // A click on the price cell of row 4 selects it.
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    grid.Geometry().GetSubItemRect(main, 4, 2, x1, y1, x2, y2);
+    const POINT cell = ScreenPoint(grid.hWnd(), (x1 + x2) / 2, (y1 + y2) / 2);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", S(cell.x), S(cell.y)}));
+    ASSERT_TRUE(desk.Xdotool({"click", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return grid.SelectedNode() && grid.SelectedNode()->Index() == 4; }, 8000ms))
+        << "the clicked row is selected";
+    EXPECT_EQ(grid.ActiveColIndex(), 2);
+
+    // A drag of the Material column's right header edge 60 pixels to the right.
+    int32_t left = 0, right = 0;
+    grid.Geometry().GetColLeftRight(main, 1, left, right);
+    const int headerY = base::CLng((main.Top() + main.AllHeaderRowsHeight() / 2) * grid.GetFactorY());
+    const POINT edge = ScreenPoint(grid.hWnd(), right, headerY);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", S(edge.x), S(edge.y)}));
+    desk.PumpUntilIdle();
+    ASSERT_TRUE(desk.Xdotool({"mousedown", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return grid.ColResizing(); }, 8000ms)) << "the edge drag started";
+    for (int step = 1; step <= 3; ++step) {
+        ASSERT_TRUE(desk.Xdotool({"mousemove", S(edge.x + 20 * step), S(edge.y)}));
+        desk.PumpUntilIdle();
+    }
+    ASSERT_TRUE(desk.Xdotool({"mouseup", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return !grid.ColResizing() && resized == 1; }, 8000ms));
+    EXPECT_NEAR(main.HeaderCol_Width(1), 1500 + 60 * 15, 30) << "wider by the drag";
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("treegrid_mouse_desktop.png"));
+    form->Unload();
+    desk.PumpUntilIdle();
+}
+
+} // namespace
+} // namespace tavorin::testing
