@@ -109,19 +109,21 @@ TEST_F(MainWindowDesktop, TheUserEditsACurrentPriceWithRealKeysAndSavesWithAReal
     ASSERT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_before.png"));
     std::unique_ptr<gdi::Bitmap> before = desk.CaptureScreen();
 
-    // Real keys: the arrows bring the active cell to the second row's
-    // current price, the typed digits open its editor, Enter commits. The
-    // grid's click that selects a cell is not built yet; until it is, the
-    // first row's first cell is made active and given the focus here, as
-    // that click would.
+    // A real click selects the first row's first cell; real keys: the arrows
+    // bring the active cell to the second row's current price, the typed
+    // digits open its editor, Enter commits.
     tavorin::Ramora& grid = w.xSg();
     tavorin::SuperNodes& nodes = *grid.MainNodes();
     const int32_t price = nodes.GetColIndexByColKey(u"CurrentPrice", 1);
     ASSERT_GT(price, 1);
     const auto activeRow = [&] { return grid.SelectedNode() ? grid.SelectedNode()->Index() : 0; };
-    nodes.SetNode_Selected(1, true);
-    grid.SetActiveColIndex(1);
-    ::SetFocus(grid.hWnd());
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    grid.Geometry().GetSubItemRect(nodes, 1, 1, x1, y1, x2, y2);
+    POINT cell{(x1 + x2) / 2, (y1 + y2) / 2};
+    ClientToScreen(grid.hWnd(), &cell);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(cell.x), std::to_string(cell.y), "click", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return activeRow() != 0 && grid.ActiveColIndex() == 1; }, 8000ms))
+        << "the click selects the cell";
     desk.PumpUntilIdle();
     ASSERT_EQ(nodes.Node_Key(activeRow()), u"S1-01");
     ASSERT_TRUE(desk.Xdotool({"key", "Down"}));
