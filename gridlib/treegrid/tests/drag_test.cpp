@@ -38,6 +38,10 @@ protected:
     POINT Cell(SuperNodes& nodes, int32_t node, int32_t col) const {
         int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         grid->Geometry().GetSubItemRect(nodes, node, col, x1, y1, x2, y2);
+        if (col == 0) {
+            grid->Geometry().GetTreeColLeftRight(nodes, x1, x2);
+            grid->Geometry().GetRowTopBottom(nodes, nodes.GetStandingIndexByNodeIndex(node), y1, y2);
+        }
         return POINT{(x1 + x2) / 2, (y1 + y2) / 2};
     }
     POINT Corner() const {
@@ -166,6 +170,29 @@ TEST_F(Drag, TheLeftButtonFillsHiddenRowsTooTheRightCopiesTheVisibleOnes) {
     CornerDrag(1, 4, 1, user::MouseButton::Right);
     EXPECT_EQ(targets, "2_1|4_1");
     EXPECT_EQ(Column(1, 1, 4), (std::vector<std::u16string>{u"x7", u"x7", u"", u"x7"}));
+}
+
+TEST_F(Drag, AFormulaANumericColumnAndTheTreeColumnAreCopiedWithoutASeries) {
+    AutoComplete();
+    main->SetSubItem_Text(1, 1, u"12");
+    main->SetSubItem_Formula(1, 1, u"=B7");
+    main->SetHeaderCol_ColType(2, xColTextStreamNumeric);
+    main->SetSubItem_Text(1, 2, u"8");
+    main->SetNode_Text(1, u"Rail 1");
+    std::vector<std::string> renamed;
+    grid->Events().NodeTextChange = [&](SuperNodes*&, std::shared_ptr<SuperNode>& node, Str& text, bool& cancel) {
+        renamed.push_back(std::to_string(node->Index()) + " " + std::string(text.begin(), text.end()));
+        cancel = node->Index() == 3;
+    };
+    CornerDrag(1, 3, 1);
+    EXPECT_EQ(Column(1, 2, 3), (std::vector<std::u16string>{u"=B8", u"=B9"})) << "the formula's text counts on";
+    CornerDrag(1, 3, 2);
+    EXPECT_EQ(Column(2, 2, 3), (std::vector<std::u16string>{u"8", u"8"}));
+    main->SetDrawMainNodeFocusRect(true);
+    CornerDrag(1, 3, 0);
+    EXPECT_EQ(renamed, (std::vector<std::string>{"2 Rail 1", "3 Rail 1"}));
+    EXPECT_EQ(main->Node_Text(2), u"Rail 1");
+    EXPECT_EQ(main->Node_Text(3), u"node") << "refused by the handler";
 }
 
 TEST_F(Drag, CheckBoxCellsTakeTheFocusCellsMarkThroughSubItemChecked) {
