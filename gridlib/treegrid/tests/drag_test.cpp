@@ -300,6 +300,27 @@ TEST_F(Drag, TheThumbFollowsThePointerAndEachMoveRaisesScrollVert) {
     EXPECT_EQ(values[3], nested->ScrollMaxY());
 }
 
+TEST_F(Drag, TheHorizontalThumbScrollsTheRegionSidewaysAndRaisesScrollHorz) {
+    SuperNodes* nested = Nested();
+    nested->SetHeaderCol_Width(1, 9000);
+    nested->RecalcColsLayout();
+    Layout();
+    ASSERT_TRUE(nested->ScrollVisibleX());
+    std::vector<int32_t> values;
+    grid->Events().ScrollHorz = [&](SuperNodes*, int32_t value) { values.push_back(value); };
+    const int left = nested->HorzScrollThumbLeft();
+    const POINT p{left + 2, (nested->HorzScrollBarRectTop() + nested->HorzScrollBarRectBottom()) / 2};
+    Press(p);
+    ASSERT_EQ(grid->ThumbDragging(), 2);
+    MoveTo(POINT{p.x + 5, p.y});
+    EXPECT_EQ(nested->HorzScrollThumbLeft(), left + 5);
+    Release(POINT{p.x + 5, p.y});
+    EXPECT_EQ(grid->ThumbDragging(), 0);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_GT(values[1], 0);
+    EXPECT_EQ(nested->ScrollX(), values[1]);
+}
+
 TEST_F(Drag, ANestedRegionDraggedBackNearItsAnchorSnapsOntoIt) {
     main->SetNode_SubNodesCoordinateX(2, 300);
     SuperNodes* nested = Nested();
