@@ -1071,6 +1071,73 @@ private:
     bool redrawnSincePress_ = false;
     StoreRef colResizeRegion_;
     int32_t simplifiedSubNodesParentIndex_ = 0;
+
+    // === mouse input: the focus frame's corner drag, thumb drags, nested region drag and resize ====
+    // (RamoraCornerDrag.cpp, RamoraThumbDrag.cpp, RamoraRegionDrag.cpp.) Points are twips of the client area.
+public:
+    bool FocusCornerDragging() const { return focusCornerDragging_; }
+    int32_t FocusCornerToNodeIndex() const { return focusCornerToNodeIndex_; }
+    int16_t ThumbDragging() const { return thumbDragging_; }
+    bool SubNodesDragging() const { return subNodesDragging_; }
+    bool SubNodesResizing() const { return subNodesResizing_; }
+    int32_t SubNodesResizeMode() const { return subNodesResizeMode_; }
+
+private:
+    // The window's DC in XOR mode for a drag figure (null without a window), and back to copy mode.
+    HDC XorDragDC();
+    void EndXorDrag();
+    // A press on the focus frame's corner handle; False when the press goes on.
+    bool FocusCornerPress(SuperNodes* region, int16_t Button);
+    void FocusCornerMove(float X, float Y);
+    void FocusCornerRelease(int16_t Button);
+    // Fills the targets (node index and the step of its number series) from the focus cell.
+    void FillFocusCornerTargets(SuperNodes& region, const std::vector<std::pair<int32_t, int32_t>>& targets);
+    // A press on the thumb of a nested region's own bar.
+    void ThumbPress(SuperNodes& region, bool vertical, float X, float Y);
+    // The thumb placed under the pointer, its region scrolled to the value it stands for; the value.
+    int32_t PlaceDraggedThumb(SuperNodes& region, float X, float Y);
+    void ThumbMove(float X, float Y);
+    void ThumbRelease(float X, float Y);
+    // The band above a nested region: the move handle, then the rows toggle. True stops the press.
+    bool NestedRegionAbovePress(SuperNodes& region, int32_t node, int32_t col, int16_t& Button, int16_t& Shift,
+                                float& X, float& Y);
+    // The resize edges of a nested region; True stops the press.
+    bool NestedRegionEdgePress(SuperNodes& region, int32_t node, int32_t col, float X, float Y);
+    // The header of a nested region moves it sideways; True stops the press.
+    bool NestedRegionHeaderPress(SuperNodes& region, int32_t key, int32_t node, int32_t col, int16_t& Button,
+                                 int16_t& Shift, float& X, float& Y);
+    // The resize mode of a press on a nested region's edges; -1 none.
+    int32_t SubNodesResizeModeAt(const SuperNodes& region, int32_t node, int32_t col, float X, float Y) const;
+    void StartSubNodesDrag(SuperNodes& region, float X, bool withCursor);
+    void SubNodesResizeMove(float X, float Y);
+    void SubNodesDragMove(float X);
+    void SubNodesResizeRelease();
+    void SubNodesDragRelease();
+
+    bool focusCornerDragging_ = false;
+    StoreRef focusCornerRegion_;
+    int32_t focusCornerNodeIndex_ = 0;
+    int32_t focusCornerColIndex_ = 0;
+    int32_t focusCornerToNodeIndex_ = 0;
+    int32_t focusCornerToColIndex_ = 0;
+    int16_t thumbDragging_ = 0;
+    int32_t thumbDragStartX_ = 0;
+    int32_t thumbDragStartLeft_ = 0;
+    int32_t thumbDragStartY_ = 0;
+    int32_t thumbDragStartTop_ = 0;
+    bool subNodesDragging_ = false;
+    bool subNodesDragCursor_ = false;
+    int32_t subNodesDragGrabOffset_ = 0;
+    int32_t subNodesDragX_ = 0;
+    int32_t subNodesDragStartX_ = 0;
+    StoreRef subNodesDragRegion_;
+    bool subNodesResizing_ = false;
+    int32_t subNodesResizeMode_ = 0;
+    int32_t subNodesResizeX_ = 0;
+    int32_t subNodesResizeStartX_ = 0;
+    int32_t subNodesResizeY_ = 0;
+    int32_t subNodesResizeStartY_ = 0;
+    StoreRef subNodesResizeRegion_;
 };
 
 } // namespace tavorin

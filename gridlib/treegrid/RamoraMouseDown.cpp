@@ -9,11 +9,14 @@
 
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/base/Numbers.h"
+#include "platform/container/Screen.h"
 #include "platform/container/Surface.h"
 
 namespace tavorin {
 
 namespace {
+
+constexpr int16_t PointerDefault = 0, PointerHourglass = 11;
 
 // The modifier mask that the commands compare with one exact value.
 int16_t Mask(int16_t shift) {
@@ -159,6 +162,12 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
             vars_.IsHeaderMouseSelMoving = true;
             SetHeaderMouseMovingNodes(region);
             vars_.HeaderMouseMoveDownColIndex = vars_.HeaderMouseMoveUpColIndex = col;
+            // A merged header cell of the main region selects all the columns it spans.
+            const int32_t range = key == MainNodesKeyIndex && col >= 1 ? region->HeaderCell_RangeID(headerRow, col) : 0;
+            if (range > 0) {
+                vars_.HeaderMouseMoveDownColIndex = region->HeaderRange_BeginCol(range);
+                vars_.HeaderMouseMoveUpColIndex = region->HeaderRange_EndCol(range);
+            }
             InputRedraw(false, false);
             handPanning_ = false;
             return;
@@ -175,6 +184,8 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
     const RECT& corner = paint_.FocusRectCornerRect;
     if (!(px >= corner.left && px < corner.right && py >= corner.top && py < corner.bottom))
         SetMousePointer(container::vbDefault);
+    else if (FocusCornerPress(region, Button))
+        return;
 
     // 8. The own scroll bars of a nested region.
     if (key > 0 && Button == 1) {
@@ -183,11 +194,21 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
         if (vertical || horizontal) {
             const int32_t part = vertical ? region->HitTestVertScrollBar(Button, px, py)
                                           : region->HitTestHorzScrollBar(Button, px, py);
-            StartAutoRepeat(*region, vertical, part, X, Y);
+            if (part == ScrollHitThumbPressed)
+                ThumbPress(*region, vertical, X, Y);
+            else
+                StartAutoRepeat(*region, vertical, part, X, Y);
             afterMouseDown();
             return;
         }
     }
+
+    // 10. The band above a nested region and its edges.
+    if (key > 0 && Button == 1 && node == -4 && NestedRegionAbovePress(*region, node, col, Button, Shift, X, Y))
+        return;
+    if (key > 0 && Button == 1 && (node == -3 || node == -5 || col == -5) &&
+        NestedRegionEdgePress(*region, node, col, X, Y))
+        return;
 
     // 10.7. A press on the rows may pan the content by hand.
     if (Button == 1 && node != -1)
@@ -230,6 +251,8 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
                 return;
             }
         }
+        if (Button == 1 && NestedRegionHeaderPress(*region, key, node, col, Button, Shift, X, Y))
+            return;
         vars_.ActiveNodesKeyIndex = key;
         vars_.ActiveColIndex = col;
         vars_.ActiveColKey = ColKeyOf(*region, col);
@@ -260,12 +283,14 @@ bool Ramora::AutoSortPress(SuperNodes& region, int32_t col) {
     Events().BeforeAutoSorted(&region, col, cancel);
     if (cancel)
         return false;
+    container::Screen.SetMousePointer(PointerHourglass);
     const uint8_t mark = region.HeaderCol_Sorted(col);
     region.Sort(col, true, style, mark == 2);
     const uint8_t next = mark == 2 ? 1 : 2;
     region.SetHeaderCol_Sorted(col, next);
     Events().AfterAutoSorted(&region, col);
     Refresh();
+    container::Screen.SetMousePointer(PointerDefault);
     return true;
 }
 

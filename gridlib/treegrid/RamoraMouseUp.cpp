@@ -51,8 +51,16 @@ Str Ramora::IncrementTrailingNumber(const Str& Text, int32_t Increment) {
 
 void Ramora::UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
     try {
+        if (focusCornerDragging_) {
+            FocusCornerMove(X, Y);
+            return;
+        }
         if (autoRepeatCode_ != 0) {
             UpdateAutoRepeatLimit(X, Y);
+            return;
+        }
+        if (thumbDragging_ == 1 || thumbDragging_ == 2) {
+            ThumbMove(X, Y);
             return;
         }
         if (vars_.IsHeaderMouseSelMoving && Button == 1) {
@@ -67,6 +75,14 @@ void Ramora::UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float
         if (colResizing_) {
             if (Button == 1)
                 ColResizeMove(X);
+            return;
+        }
+        if (subNodesResizing_ || subNodesDragging_) {
+            SetMousePointer(container::vbDefault);
+            if (Button == 1 && subNodesResizing_)
+                SubNodesResizeMove(X, Y);
+            else if (Button == 1)
+                SubNodesDragMove(X);
             return;
         }
         if (edittingKind_ > 0)
@@ -170,23 +186,39 @@ void Ramora::MouseUpDispatch(int16_t& Button, int16_t& Shift, float& X, float& Y
     vars_.MouseUpX = base::CLng(X);
     vars_.MouseUpY = base::CLng(Y);
     SetPressedTreeTitleArrowKeyIndex(-1);
+    const int32_t px = base::CLng(static_cast<double>(X) * factorX_);
+    const int32_t py = base::CLng(static_cast<double>(Y) * factorY_);
+    const RECT& corner = paint_.FocusRectCornerRect;
+    const bool inCorner = px >= corner.left && px < corner.right && py >= corner.top && py < corner.bottom;
+    if (focusCornerDragging_) {
+        FocusCornerRelease(Button);
+        return;
+    }
     if (cellAreaSelecting_) {
         cellAreaSelecting_ = false;
         SuperNodes* region = multiSelectedNodes_.Get();
-        const int32_t px = base::CLng(static_cast<double>(X) * factorX_);
-        const int32_t py = base::CLng(static_cast<double>(Y) * factorY_);
-        const RECT& corner = paint_.FocusRectCornerRect;
-        const bool inCorner = px >= corner.left && px < corner.right && py >= corner.top && py < corner.bottom;
         if (multiSelectedToStandingIndex_ < 1 || inCorner || !region)
             return;
         Events().MouseUp(region, Button, Shift, X, Y,
                          region->NodeIndexFromStandingIndex(multiSelectedToStandingIndex_), multiSelectedToColIndex_);
         return;
     }
+    if (thumbDragging_ == 1 || thumbDragging_ == 2) {
+        ThumbRelease(X, Y);
+        return;
+    }
     if (EndAutoRepeat())
         return;
     if (colResizing_) {
         ColResizeRelease(X);
+        return;
+    }
+    if (subNodesResizing_) {
+        SubNodesResizeRelease();
+        return;
+    }
+    if (subNodesDragging_) {
+        SubNodesDragRelease();
         return;
     }
     // A plain release.
@@ -197,6 +229,9 @@ void Ramora::MouseUpDispatch(int16_t& Button, int16_t& Shift, float& X, float& Y
     vars_.MouseUpNodesKeyIndex = key;
     vars_.MouseUpNodeIndex = node;
     vars_.MouseUpColIndex = col;
+    // A release on the focus frame's corner handle is no MouseUp.
+    if (inCorner)
+        return;
     Events().MouseUp(GetNodesByKeyIndex(key), Button, Shift, X, Y, node, col);
 }
 

@@ -1,7 +1,10 @@
 // Presses and drags on a grid on a real desktop (Xvfb with the SDL backend):
 // a real click selects a cell and a real drag on a column's header edge
-// widens the column. A screenshot after the drag is left beside the test
-// (treegrid_mouse_desktop.png).
+// widens the column; a real drag of the focus frame's corner handle over
+// three rows fills them with the number counting on, and a press held on the
+// down arrow of a nested region's own bar scrolls the region's rows.
+// Screenshots after the drags are left beside the test
+// (treegrid_mouse_desktop.png, treegrid_drag_desktop.png).
 #include <chrono>
 #include <memory>
 #include <string>
@@ -88,6 +91,99 @@ TEST(TreeGridMouseDesktop, ARealClickSelectsACellAndADragOnAHeaderEdgeWidensTheC
     EXPECT_NEAR(main.HeaderCol_Width(1), 1500 + 60 * 15, 30) << "wider by the drag";
     desk.PumpUntilIdle();
     EXPECT_TRUE(desk.SaveScreenshot("treegrid_mouse_desktop.png"));
+    form->Unload();
+    desk.PumpUntilIdle();
+}
+
+TEST(TreeGridDragDesktop, ARealCornerDragFillsThreeRowsAndAHeldBarArrowScrollsANestedRegion) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << "No desktop for the tree-grid drag test: " << desk.Why();
+    mdlThemeColor::ThemeName.clear();
+    ASSERT_EQ(Library().DllRegisterServer(), S_OK);
+    auto form = std::make_shared<container::Form>();
+    form->SetCaption(u"Ferlan grid drag");
+    form->SetBorderStyle(container::vbFixedSingle);
+    form->Move(1500, 1500, 9000, 6900);
+    const container::PropertyBag empty;
+    auto& grid =
+        static_cast<Ramora&>(form->Controls().Add(u"RamoraLib.Ramora", u"grid", {300, 300, 8000, 5700}, &empty));
+    SuperNodes& main = *grid.MainNodes();
+    main.Initialize(8, 2);
+    main.SetCol(1, u"code", u"Code", 1500);
+    main.SetCol(2, u"price", u"Price", 1500);
+    main.SetTreeWidth(2400);
+    main.SetDrawSubItemsFocusRect(true);
+    main.SetFocusRectCornerDraggingSupport(true);
+    main.SetFocusRectCornerDraggingAutoComplete(true);
+    main.SetAutoCalcDraggingCellNumericText(true);
+    for (int32_t i = 1; i <= 8; ++i) {
+        main.Add(xRelationLast, 0, u"", u"Item " + base::CStr(int64_t{i}));
+        main.SetSubItem_Text(i, 2, u"10.00");
+    }
+    main.SetSubItem_Text(1, 1, u"R-001");
+    SuperNodes* nested = grid.AddSubNodes(6, 12, 1, 4);
+    ASSERT_NE(nested, nullptr);
+    nested->SetCol(1, u"part", u"Part", 1500);
+    nested->SetTreeWidth(1500);
+    for (int32_t i = 1; i <= 12; ++i)
+        nested->Add(xRelationLast, 0, u"", u"Part " + base::CStr(int64_t{i}));
+    nested->RecalcColsLayout();
+    main.ShowSubNodesRegion(6);
+    main.RecalcColsLayout();
+    form->Show();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+    grid.RefreshMainScrollBarStatus();
+    grid.DrawAllNodesObjects(true, false);
+    grid.Refresh();
+    desk.PumpUntilIdle();
+    const HWND h = grid.hWnd();
+    auto cellPoint = [&](int32_t node) {
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        grid.Geometry().GetSubItemRect(main, node, 1, x1, y1, x2, y2);
+        return ScreenPoint(h, (x1 + x2) / 2, (y1 + y2) / 2);
+    };
+
+    // A click on the code of row 1 puts the focus frame with its handle there.
+    const POINT first = cellPoint(1);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", S(first.x), S(first.y)}));
+    ASSERT_TRUE(desk.Xdotool({"click", "1"}));
+    ASSERT_TRUE(desk.PumpUntil(
+        [&] { return grid.SelectedNode() && grid.PaintState().FocusRectCornerRect.right > 0; }, 8000ms))
+        << "the clicked cell has the focus frame";
+
+    // The handle dragged down over rows 2 to 4.
+    const RECT handle = grid.PaintState().FocusRectCornerRect;
+    const POINT corner = ScreenPoint(h, (handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", S(corner.x), S(corner.y)}));
+    desk.PumpUntilIdle();
+    ASSERT_TRUE(desk.Xdotool({"mousedown", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return grid.FocusCornerDragging(); }, 8000ms)) << "the corner drag started";
+    for (int32_t node = 2; node <= 4; ++node) {
+        const POINT p = cellPoint(node);
+        ASSERT_TRUE(desk.Xdotool({"mousemove", S(p.x), S(p.y)}));
+        ASSERT_TRUE(desk.PumpUntil([&] { return grid.FocusCornerToNodeIndex() == node; }, 8000ms));
+    }
+    ASSERT_TRUE(desk.Xdotool({"mouseup", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return !grid.FocusCornerDragging(); }, 8000ms));
+    EXPECT_EQ(main.SubItem_Text(2, 1), u"R-002");
+    EXPECT_EQ(main.SubItem_Text(3, 1), u"R-003");
+    EXPECT_EQ(main.SubItem_Text(4, 1), u"R-004");
+    EXPECT_EQ(main.SubItem_Text(5, 1), u"") << "the row below the drag is left alone";
+
+    // A press held on the nested region's down arrow scrolls its rows until the release.
+    ASSERT_TRUE(nested->ScrollVisibleY());
+    const RECT down = nested->VertScrollBar().SecondArrowRect;
+    const POINT arrow = ScreenPoint(h, (down.left + down.right) / 2, (down.top + down.bottom) / 2);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", S(arrow.x), S(arrow.y)}));
+    desk.PumpUntilIdle();
+    ASSERT_TRUE(desk.Xdotool({"mousedown", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return nested->ScrollY() >= 3; }, 8000ms)) << "the held arrow repeats";
+    ASSERT_TRUE(desk.Xdotool({"mouseup", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return grid.AutoRepeatCode() == 0; }, 8000ms));
+    EXPECT_EQ(grid.AutoRepeatTimerId(), 0u) << "the release stops the repeat's timer";
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("treegrid_drag_desktop.png"));
     form->Unload();
     desk.PumpUntilIdle();
 }

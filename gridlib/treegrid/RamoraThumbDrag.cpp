@@ -1,0 +1,101 @@
+// The drag of the thumb of a nested region's own scroll bar: the press that
+// takes hold of it, every move that puts the thumb under the pointer (kept
+// between the arrows) and scrolls the region to the value the thumb stands
+// for, raising the scroll event each time, and the release that lays the bar
+// out again from its value.
+#include <algorithm>
+
+#include "gridlib/services/mdlScroll.h"
+#include "gridlib/treegrid/Ramora.h"
+#include "platform/base/Numbers.h"
+
+namespace tavorin {
+
+namespace {
+
+// The thumb stays below the first arrow (its button and a pixel).
+constexpr int32_t ArrowSpan = 18; // pixels
+
+} // namespace
+
+void Ramora::ThumbPress(SuperNodes& region, bool vertical, float X, float Y) {
+    if (vertical) {
+        thumbDragStartY_ = base::CLng(Y);
+        thumbDragStartTop_ = region.VertScrollThumbTop();
+        region.SetVertScrollBarHitPart(ScrollHitThumbPressed);
+        thumbDragging_ = 1;
+    } else {
+        thumbDragStartX_ = base::CLng(X);
+        thumbDragStartLeft_ = region.HorzScrollThumbLeft();
+        region.SetHorzScrollBarHitPart(ScrollHitThumbPressed);
+        thumbDragging_ = 2;
+    }
+    scrollBarRegion_ = region.Ref();
+    // The bar is laid out again and drawn with its thumb pressed.
+    InputRedraw(false, false);
+}
+
+int32_t Ramora::PlaceDraggedThumb(SuperNodes& region, float X, float Y) {
+    if (thumbDragging_ == 1) {
+        const int32_t length = region.VertScrollThumbLength();
+        int32_t top = base::CLng((static_cast<double>(Y) - thumbDragStartY_) * factorY_ + thumbDragStartTop_);
+        if (top < region.VertScrollBarTop() + ArrowSpan)
+            top = region.VertScrollBarTop() + ArrowSpan;
+        else if (top > region.VertScrollTrackBottom() - length)
+            top = region.VertScrollTrackBottom() - length;
+        region.SetVertScrollThumbTop(top);
+        region.SetVertScrollThumbBottom(top + length);
+        const int32_t value = std::clamp(region.GetVertScrollValueByThumb(), 0, std::max(0, region.ScrollMaxY()));
+        region.SetScrollY(value);
+        return value;
+    }
+    const int32_t length = region.HorzScrollThumbLength();
+    int32_t left = base::CLng((static_cast<double>(X) - thumbDragStartX_) * factorX_ + thumbDragStartLeft_);
+    if (left < region.HorzScrollBarLeft() + ArrowSpan)
+        left = region.HorzScrollBarLeft() + ArrowSpan;
+    else if (left > region.HorzScrollTrackRight() - length)
+        left = region.HorzScrollTrackRight() - length;
+    region.SetHorzScrollThumbLeft(left);
+    region.SetHorzScrollThumbRight(left + length);
+    const int32_t value = std::clamp(region.GetHorzScrollValueByThumb(), 0, std::max(0, region.ScrollMaxX()));
+    region.SetScrollX(value);
+    if (props_.SimplifiedSubNodesMode != 0)
+        simplifiedSubNodesScrollX_ = value;
+    return value;
+}
+
+void Ramora::ThumbMove(float X, float Y) {
+    SuperNodes* region = scrollBarRegion_.Get();
+    if (!region)
+        return;
+    const bool vertical = thumbDragging_ == 1;
+    const int32_t value = PlaceDraggedThumb(*region, X, Y);
+    if (vertical)
+        ScrollVert(region, value);
+    else
+        ScrollHorz(region, value);
+    // The bars keep their layout, so the thumb stays under the pointer.
+    InputRedraw(false, true);
+}
+
+void Ramora::ThumbRelease(float X, float Y) {
+    SuperNodes* region = scrollBarRegion_.Get();
+    const bool vertical = thumbDragging_ == 1;
+    if (!region) {
+        thumbDragging_ = 0;
+        return;
+    }
+    const int32_t value = PlaceDraggedThumb(*region, X, Y);
+    thumbDragging_ = 0;
+    if (vertical) {
+        region->SetVertScrollBarHitPart(ScrollHitThumb);
+        ScrollVert(region, value);
+    } else {
+        region->SetHorzScrollBarHitPart(ScrollHitThumb);
+        ScrollHorz(region, value);
+    }
+    InputRedraw(false, false);
+    scrollBarRegion_ = StoreRef();
+}
+
+} // namespace tavorin
