@@ -8,7 +8,6 @@
 #include "flatctls/editors/xATextBox.h"
 #include "platform/base/Text.h"
 #include "platform/container/Screen.h"
-#include "platform/container/StdFont.h"
 
 namespace ferlan {
 
@@ -20,19 +19,10 @@ frmCCName::frmCCName()
     SetFixedDialogStyle(*this);
     SetCaption(u"单元名称");
     SetDialogClientSize(*this, 5868, 2676);
-    auto font = std::make_shared<container::StdFont>();
-    font->SetName(u"宋体");
-    font->SetSize(9);
-    font->SetCharset(134);
-    txt.SetFont(font);
+    txt.SetFont(DialogTextFont());
     txt.SetmaxLength(300);
     txt.SetTip(u"单元名称 ");
-    cmdOk.SetCaption(u"提交");
-    cmdCancel.SetCaption(u"取消");
-    SetDialogButtonLook(cmdOk);
-    SetDialogButtonLook(cmdCancel);
-    cmdOk.Click = [this] { Confirm(); };
-    cmdCancel.Click = [this] { Unload(); };
+    SetConfirmCancelButtons(*this, cmdOk, cmdCancel, [this] { Confirm(); });
 }
 
 void frmCCName::Form_Load() {

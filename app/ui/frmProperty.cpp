@@ -9,7 +9,6 @@
 #include "flatctls/editors/xATextBoxA.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/container/Screen.h"
-#include "platform/container/StdFont.h"
 
 namespace ferlan {
 
@@ -57,22 +56,14 @@ frmProperty::frmProperty()
     SetFixedDialogStyle(*this);
     SetCaption(u"属性");
     SetDialogClientSize(*this, 9444, 5820);
-    auto font = std::make_shared<container::StdFont>();
-    font->SetName(u"宋体");
-    font->SetSize(9);
-    font->SetCharset(134);
+    const container::StdFontPtr font = DialogTextFont();
     const auto boxes = Boxes();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         boxes[i]->SetFont(font);
         boxes[i]->SetmaxLength(300);
         boxes[i]->SetTip(Places[i].tip);
     }
-    cmdOk.SetCaption(u"提交");
-    cmdCancel.SetCaption(u"取消");
-    SetDialogButtonLook(cmdOk);
-    SetDialogButtonLook(cmdCancel);
-    cmdOk.Click = [this] { Confirm(); };
-    cmdCancel.Click = [this] { Unload(); };
+    SetConfirmCancelButtons(*this, cmdOk, cmdCancel, [this] { Confirm(); });
 }
 
 std::array<quensel::xATextBoxA*, frmProperty::FieldCount> frmProperty::Boxes() const {

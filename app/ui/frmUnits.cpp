@@ -13,7 +13,6 @@
 #include "platform/base/Text.h"
 #include "platform/container/PropertyBag.h"
 #include "platform/container/Screen.h"
-#include "platform/container/StdFont.h"
 
 namespace ferlan {
 
@@ -41,22 +40,15 @@ frmUnits::frmUnits()
     SetFixedDialogStyle(*this);
     SetCaption(u"单元管理");
     SetDialogClientSize(*this, 13392, 7716);
-    auto font = std::make_shared<container::StdFont>();
-    font->SetName(u"宋体");
-    font->SetSize(9);
-    font->SetCharset(134);
-    xSg.SetFont(font);
+    xSg.SetFont(DialogTextFont());
     xSg.SetFlatMode(true);
     xSg.SetDrawHighlightOnMouseMove(true);
     xSg.SetDrawBorder(false);
-    cmdOk.SetCaption(u"提交");
-    cmdCancel.SetCaption(u"取消");
+    SetConfirmCancelButtons(*this, cmdOk, cmdCancel, [this] { Confirm(); });
     cmdUp.SetCaption(u"向上移动");
     cmdDn.SetCaption(u"向下移动");
-    for (quensel::FlatButton* b : {&cmdOk, &cmdCancel, &cmdUp, &cmdDn})
-        SetDialogButtonLook(*b);
-    cmdOk.Click = [this] { Confirm(); };
-    cmdCancel.Click = [this] { Unload(); };
+    SetDialogButtonLook(cmdUp);
+    SetDialogButtonLook(cmdDn);
     cmdUp.Click = [this] { Move(true); };
     cmdDn.Click = [this] { Move(false); };
 

@@ -3,7 +3,6 @@
 // workbook cannot be written, and the totals row.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <filesystem>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/sheet/XlsxApplication.h"
+#include "testing/ZipMember.h"
 
 namespace ferlan::mdlFunction {
 namespace {
@@ -60,28 +60,6 @@ std::string Utf8(std::u16string_view text) {
     return base::Utf16ToUtf8(text);
 }
 
-std::string Member(const fs::path& file, const char* name) {
-    int err = 0;
-    zip_t* za = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
-    if (!za) {
-        ADD_FAILURE() << file << " is not a ZIP file (" << err << ")";
-        return {};
-    }
-    std::string text;
-    zip_stat_t st;
-    if (zip_stat(za, name, 0, &st) == 0) {
-        zip_file_t* f = zip_fopen(za, name, 0);
-        text.resize(std::size_t(st.size));
-        if (!f || zip_fread(f, text.data(), text.size()) != zip_int64_t(text.size()))
-            ADD_FAILURE() << name << " could not be read";
-        if (f)
-            zip_fclose(f);
-    } else {
-        ADD_FAILURE() << name << " is missing from " << file;
-    }
-    zip_close(za);
-    return text;
-}
 
 class GridExport : public testing::Test {
 protected:
@@ -147,14 +125,14 @@ TEST_F(GridExport, ExportWritesTheWorkbookNamesTheSheetAndOpensIt) {
     ExportSuperNodes2Excel(nodes_, name, messages_, &messages_, Starter(folder_));
     ASSERT_EQ(opened_.size(), 1u);
     EXPECT_TRUE(messages_.boxes.empty());
-    const std::string book = Member(opened_[0], "xl/workbook.xml");
+    const std::string book = testsupport::ZipMember(opened_[0], "xl/workbook.xml");
     EXPECT_THAT(book, HasSubstr("name=\"" + Utf8(name.substr(0, 31)) + "\""));
     EXPECT_THAT(book, Not(HasSubstr(Utf8(name.substr(0, 32)) + "\"")));
-    const std::string strings = Member(opened_[0], "xl/sharedStrings.xml");
+    const std::string strings = testsupport::ZipMember(opened_[0], "xl/sharedStrings.xml");
     EXPECT_THAT(strings, HasSubstr("金额"));
     EXPECT_THAT(strings, HasSubstr("钢筋"));
     EXPECT_THAT(strings, HasSubstr("<t>1000</t>"));
-    EXPECT_THAT(Member(opened_[0], "xl/worksheets/sheet1.xml"), HasSubstr("<row r=\"3\""));
+    EXPECT_THAT(testsupport::ZipMember(opened_[0], "xl/worksheets/sheet1.xml"), HasSubstr("<row r=\"3\""));
     EXPECT_EQ(messages_.statuses,
               (std::vector<std::u16string>{u"正在启动Microsoft Excel ...", u"正在导出数据，请稍候...", u"就绪"}));
     ASSERT_FALSE(messages_.pointers.empty());

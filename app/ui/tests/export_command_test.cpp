@@ -3,7 +3,6 @@
 // from the file), the progress in the window's status line.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "app/ui/tests/MainWindowFixture.h"
 #include "gridlib/pad/CommonButtons.h"
+#include "testing/ZipMember.h"
 
 namespace ferlan::test {
 namespace {
@@ -20,24 +20,6 @@ namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::Not;
 
-std::string Member(const fs::path& file, const char* name) {
-    int err = 0;
-    zip_t* za = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
-    if (!za)
-        return {};
-    std::string text;
-    zip_stat_t st;
-    if (zip_stat(za, name, 0, &st) == 0) {
-        if (zip_file_t* f = zip_fopen(za, name, 0)) {
-            text.resize(std::size_t(st.size));
-            if (zip_fread(f, text.data(), text.size()) != zip_int64_t(text.size()))
-                text.clear();
-            zip_fclose(f);
-        }
-    }
-    zip_close(za);
-    return text;
-}
 
 // An environment variable set for one test and put back afterwards.
 class ScopedEnv {
@@ -80,8 +62,8 @@ TEST_F(ExportCommandTest, WritesTheCurrentUnitsRowsUnderItsSheetName) {
         if (entry.path().extension() == ".xlsx")
             book = entry.path();
     ASSERT_FALSE(book.empty()) << "a workbook was written";
-    EXPECT_THAT(Member(book, "xl/workbook.xml"), HasSubstr("name=\"调差核算表\""));
-    const std::string strings = Member(book, "xl/sharedStrings.xml");
+    EXPECT_THAT(testsupport::ZipMember(book, "xl/workbook.xml"), HasSubstr("name=\"调差核算表\""));
+    const std::string strings = testsupport::ZipMember(book, "xl/sharedStrings.xml");
     EXPECT_THAT(strings, HasSubstr("螺纹钢 HRB400 Φ20")) << "the current unit's rows";
     EXPECT_THAT(strings, HasSubstr("现行价")) << "with the header texts";
     EXPECT_THAT(strings, Not(HasSubstr("钢绞线"))) << "the other unit's rows stay out";
