@@ -4,8 +4,12 @@
 // bar's unit manager button opens it, a real click on the second unit's name
 // and typed keys rename it (the typed key opens the name's editor), Enter
 // commits and a real click on "提交" confirms;
-// the tab shows the new name and the project is changed. Screenshots are left
-// beside the test (appui_unit_manager_desktop.png, appui_unit_renamed_desktop.png).
+// the tab shows the new name and the project is changed. Then the status bar's
+// add button asks a name typed for real, and the caption bar's properties
+// button takes a typed project name. Screenshots are left beside the test
+// (appui_unit_buttons_desktop.png, appui_unit_manager_desktop.png,
+// appui_unit_renamed_desktop.png, appui_unit_name_desktop.png,
+// appui_properties_desktop.png).
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -18,7 +22,11 @@
 #include "app/ui/AppMain.h"
 #include "app/ui/MainWindowDialogs.h"
 #include "app/ui/frmMain.h"
+#include "app/ui/frmCCName.h"
+#include "app/ui/frmProperty.h"
 #include "app/ui/frmUnits.h"
+#include "flatctls/editors/xATextBox.h"
+#include "flatctls/editors/xATextBoxA.h"
 #include "flatctls/drawing/FlatButton.h"
 #include "gridlib/nodes/SuperNodes.h"
 #include "gridlib/pad/UltoPad.h"
@@ -36,6 +44,24 @@ using namespace std::chrono_literals;
 
 bool ClickAt(testsupport::DesktopSession& desk, POINT p) {
     return desk.Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
+}
+
+// The middle of a windowed control, on the screen.
+POINT Middle(HWND h) {
+    RECT r{};
+    GetClientRect(h, &r);
+    POINT p{r.right / 2, r.bottom / 2};
+    ClientToScreen(h, &p);
+    return p;
+}
+
+// The middle of a button of the window's caption or status bar, on the screen.
+POINT ButtonPoint(frmMain& w, std::u16string_view key) {
+    tavorin::CommonButtons& b = w.xPad().CommonButtons();
+    const int32_t i = b.GetButtonIndexByKey(key);
+    POINT p{b.AbsoluteLeftByPixel(i) + b.Width(i) / 30, b.AbsoluteTopByPixel(i) + b.Height(i) / 30};
+    ClientToScreen(w.xPad().hWnd(), &p);
+    return p;
 }
 
 class UnitManagerDesktop : public FolderTest {
@@ -130,20 +156,12 @@ TEST_F(UnitManagerDesktop, ARealClickOpensTheManagerAndTypedKeysRenameAUnit) {
                 ASSERT_TRUE(desk.PumpUntil([&] { return !box.Visible(); }, 8000ms)) << "Escape closes the editor";
             }
             EXPECT_EQ(nodes.Node_Text(3), u"桥梁");
-            RECT r{};
-            GetClientRect(f.cmdOk.hWnd(), &r);
-            POINT ok{r.right / 2, r.bottom / 2};
-            ClientToScreen(f.cmdOk.hWnd(), &ok);
-            ASSERT_TRUE(ClickAt(desk, ok));
+            ASSERT_TRUE(ClickAt(desk, Middle(f.cmdOk.hWnd())));
             desk.PumpUntil([&] { return !f.Loaded(); }, 8000ms);
         },
         testsupport::ModalFormDriver::Close::Leave);
 
-    const int32_t manage = buttons.GetButtonIndexByKey(u"ManageUnits");
-    POINT at{buttons.AbsoluteLeftByPixel(manage) + buttons.Width(manage) / 30,
-             buttons.AbsoluteTopByPixel(manage) + buttons.Height(manage) / 30};
-    ClientToScreen(w->xPad().hWnd(), &at);
-    ASSERT_TRUE(ClickAt(desk, at));
+    ASSERT_TRUE(ClickAt(desk, ButtonPoint(*w, u"ManageUnits")));
     ASSERT_TRUE(desk.PumpUntil([&] { return w->xSg().TabTitle(2) == u"Yard2"; }, 15000ms))
         << "the tab shows the new name";
     desk.PumpUntilIdle();
@@ -152,6 +170,67 @@ TEST_F(UnitManagerDesktop, ARealClickOpensTheManagerAndTypedKeysRenameAUnit) {
     EXPECT_EQ(conn.ExecuteScalar(u"SELECT CCName FROM CCMain WHERE CCKey='U2'").AsText(), u"Yard2");
     EXPECT_TRUE(w->IsDirty());
     ASSERT_TRUE(desk.SaveScreenshot("appui_unit_renamed_desktop.png"));
+
+    w->SetIsDirty(false);
+    w->Unload();
+    desk.PumpUntilIdle();
+}
+
+TEST_F(UnitManagerDesktop, TheAddButtonAsksTheNameAndThePropertiesTakeTypedText) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << "No desktop for the name and properties test: " << desk.Why();
+    InstallAppDialogs();
+    AppDialogs().ShowSplash = nullptr;
+    AppDialogs().CloseSplash = nullptr;
+    auto w = frmMain::CreateNewProject();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(w->hWnd()) != FALSE && w->Painted(); }, 10000ms));
+    desk.PumpUntilIdle();
+
+    // The status bar's add button: a name typed with blanks around it.
+    testsupport::ModalFormDriver driver;
+    driver.Answer<frmCCName>(
+        [&](frmCCName& f) {
+            ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(f.hWnd()) != FALSE; }));
+            desk.PumpUntilIdle();
+            ASSERT_TRUE(ClickAt(desk, Middle(f.txt.hWnd())));
+            desk.PumpUntilIdle();
+            ASSERT_TRUE(desk.Xdotool({"type", "--delay", "60", "  Tunnel 3  "}));
+            ASSERT_TRUE(desk.PumpUntil([&] { return f.txt.Text() == u"  Tunnel 3  "; }, 8000ms));
+            EXPECT_TRUE(desk.SaveScreenshot("appui_unit_name_desktop.png"));
+            ASSERT_TRUE(ClickAt(desk, Middle(f.cmdOk.hWnd())));
+            desk.PumpUntil([&] { return !f.Loaded(); }, 8000ms);
+        },
+        testsupport::ModalFormDriver::Close::Leave);
+    ASSERT_TRUE(ClickAt(desk, ButtonPoint(*w, u"AddUnit")));
+    ASSERT_TRUE(desk.PumpUntil([&] { return w->xSg().TabsCount() == 2; }, 15000ms)) << "the new unit's tab";
+    EXPECT_EQ(w->xSg().TabTitle(2), u"Tunnel 3");
+    EXPECT_EQ(w->DataConn().ExecuteScalar(u"SELECT COUNT(*) FROM CCMain WHERE CCName='Tunnel 3'").AsLong(), 1);
+
+    // The properties button: a project name typed, the other fields kept.
+    w->DataConn().Execute(u"UPDATE CCInfos SET SegmentName='S-1', BZDate='2026-01'");
+    w->SetIsDirty(false);
+    driver.Answer<frmProperty>(
+        [&](frmProperty& f) {
+            ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(f.hWnd()) != FALSE; }));
+            desk.PumpUntilIdle();
+            EXPECT_EQ(f.txtSegmentName.Text(), u"S-1");
+            ASSERT_TRUE(ClickAt(desk, Middle(f.txtProjectName.hWnd())));
+            desk.PumpUntilIdle();
+            ASSERT_TRUE(desk.Xdotool({"type", "--delay", "60", "Line A"}));
+            ASSERT_TRUE(desk.PumpUntil([&] { return f.txtProjectName.Text() == u"Line A"; }, 8000ms));
+            EXPECT_TRUE(desk.SaveScreenshot("appui_properties_desktop.png"));
+            ASSERT_TRUE(ClickAt(desk, Middle(f.cmdOk.hWnd())));
+            desk.PumpUntil([&] { return !f.Loaded(); }, 8000ms);
+        },
+        testsupport::ModalFormDriver::Close::Leave);
+    ASSERT_TRUE(ClickAt(desk, ButtonPoint(*w, u"Property")));
+    ASSERT_TRUE(desk.PumpUntil([&] { return w->IsDirty(); }, 15000ms)) << "the confirmed properties mark the project";
+    db::Connection& conn = w->DataConn();
+    EXPECT_EQ(conn.ExecuteScalar(u"SELECT ProjectName FROM CCInfos").AsText(), u"Line A");
+    EXPECT_EQ(conn.ExecuteScalar(u"SELECT SegmentName FROM CCInfos").AsText(), u"S-1");
+    EXPECT_EQ(conn.ExecuteScalar(u"SELECT BZDate FROM CCInfos").AsText(), u"2026-01");
+    EXPECT_EQ(driver.Shown(), (std::vector<std::u16string>{u"frmCCName", u"frmProperty"}));
 
     w->SetIsDirty(false);
     w->Unload();
