@@ -5,12 +5,23 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace db {
 class Connection;
+}
+namespace sheet {
+class Application;
+}
+namespace tavorin {
+class SuperNodes;
+}
+namespace ferlan {
+class MessageService;
 }
 
 namespace ferlan::mdlFunction {
@@ -64,5 +75,30 @@ void WriteIniIntToFile(const std::filesystem::path& file, std::u16string_view se
 // field for it.
 void CreateTableFromModel(db::Connection& modelConnection, std::u16string_view modelTable,
                           db::Connection& workConnection, std::u16string_view table);
+
+// --- a grid's store as a whole (GridExport.cpp) ----------------------------------------
+// The whole store's text with its header texts, TAB between cells and CR LF
+// between rows, put on the clipboard; false (clipboard untouched) for an empty text.
+bool CopyGridTextToClipboard(tavorin::SuperNodes& nodes);
+
+// Starts the spreadsheet application an export writes into; null or a throw
+// when none can be started. The default starts sheet::XlsxApplication.
+using SpreadsheetStarter = std::function<std::shared_ptr<sheet::Application>()>;
+
+// The store into a new workbook whose first sheet is named with the first 31
+// characters of `sheetName`; the workbook is written to a file and opened with
+// the desktop's default program when there is a display. Progress goes to the
+// status line of `statusWindow` when given; `messages` shows the pointer and
+// the boxes. When no spreadsheet application starts or the workbook cannot be
+// written, the store's text goes to the clipboard and a message says so; any
+// other failure shows the error box "mdlFuntion ExportSuperNodes2Excel".
+// Traps everything.
+void ExportSuperNodes2Excel(tavorin::SuperNodes& nodes, std::u16string_view sheetName, MessageService& messages,
+                            MessageService* statusWindow, const SpreadsheetStarter& start = {});
+
+// Adds the row "以上合计" (key "All") at the end of the store with the sums of
+// the listed columns ("1,2,3", blanks ignored; empty: every column) over the
+// top-level rows; an earlier totals row in the last place is replaced first.
+void AddTotalsRow(tavorin::SuperNodes& nodes, std::u16string_view columnList);
 
 } // namespace ferlan::mdlFunction

@@ -172,6 +172,24 @@ void SetDialogButtonLook(quensel::FlatButton& button) {
     button.SetFontBold(false);
 }
 
+container::StdFontPtr DialogTextFont() {
+    auto font = std::make_shared<container::StdFont>();
+    font->SetName(u"宋体");
+    font->SetSize(9);
+    font->SetCharset(134);
+    return font;
+}
+
+void SetConfirmCancelButtons(container::Form& form, quensel::FlatButton& ok, quensel::FlatButton& cancel,
+                             std::function<void()> confirm) {
+    ok.SetCaption(u"提交");
+    cancel.SetCaption(u"取消");
+    SetDialogButtonLook(ok);
+    SetDialogButtonLook(cancel);
+    ok.Click = std::move(confirm);
+    cancel.Click = [&form] { form.Unload(); };
+}
+
 void SetFixedDialogStyle(container::Form& form) {
     form.SetBorderStyle(container::vbFixedDialog);
     form.SetMinButton(false);

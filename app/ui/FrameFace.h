@@ -21,12 +21,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "platform/cmdbars/CommandBars.h"
 #include "platform/container/Form.h"
+#include "platform/container/StdFont.h"
 #include "platform/container/UserControl.h"
 
 namespace quensel {
@@ -86,6 +88,14 @@ private:
 // The looks every dialog button takes: the lead style, a white face,
 // RGB(228, 228, 228) under the mouse, black text of size 10, not bold.
 void SetDialogButtonLook(quensel::FlatButton& button);
+
+// The font of the dialogs' text boxes and grids: "宋体" 9 pt, GB2312.
+container::StdFontPtr DialogTextFont();
+
+// The two buttons every dialog ends with: "提交", which runs `confirm`, and
+// "取消", which unloads the form; both with the dialog button looks.
+void SetConfirmCancelButtons(container::Form& form, quensel::FlatButton& ok, quensel::FlatButton& cancel,
+                             std::function<void()> confirm);
 
 // The window of a fixed dialog: a fixed dialog border without minimize and
 // maximize boxes, not in the task bar, centred on the screen.

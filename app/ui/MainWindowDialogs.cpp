@@ -2,10 +2,13 @@
 
 #include <memory>
 
+#include "app/core/mdlFunction.h"
+#include "app/ui/ProjectDialogWindows.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmMain.h"
 #include "app/ui/frmTheme.h"
 #include "app/ui/mdlWindows.h"
+#include "gridlib/treegrid/Ramora.h"
 
 namespace ferlan {
 
@@ -48,6 +51,12 @@ void InstallAppDialogs() {
     };
     d.GetSaveFileName = [](HWND, const controls::FileDialogOptions& options) {
         return mdlWindows::GetSaveFileName(options.Filter, options.FileName, options.DefaultExt);
+    };
+    // The unit and project dialogs, and the export of the current unit's rows
+    // with its progress in the window's status line.
+    d.UnitDialogs = &AppProjectDialogs();
+    d.ExportProc = [](frmMain& window) {
+        mdlFunction::ExportSuperNodes2Excel(*window.xSg().MainNodes(), u"调差核算表", window, &window);
     };
 }
 

@@ -53,7 +53,8 @@ MainWindowDialogs& AppDialogs();
 
 // Fills the set with the program's windows: frmAbout as the about window and
 // the splash, frmTheme, frmValue, the program's open and save dialogs and its
-// window icons.
+// window icons; the unit and project dialogs (ProjectDialogWindows) and the
+// export of the current unit's rows into a workbook.
 void InstallAppDialogs();
 
 } // namespace ferlan

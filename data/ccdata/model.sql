@@ -135,19 +135,19 @@ CREATE TABLE base_Buttons (
   Key text, Caption text, TipText text, Icon32 text, PopdownHandle integer, Top integer,
   Width integer, Height integer, Visible integer, OrderNo integer);
 INSERT INTO base_Buttons VALUES
-  ('Help', '帮助', '帮助与关于', 'help32.png', 1, 540, 840, 1020, 1, 1),
-  ('Theme', '主题', '切换界面主题', 'theme32.png', 0, 540, 840, 1020, 1, 2),
-  ('Print', '报表', '打印与报表', 'print32.png', 1, 540, 840, 1020, 1, 3),
-  ('Property', '项目信息', '编辑项目属性', 'property32.png', 0, 540, 1020, 1020, 1, 4),
-  ('Infoprices', '信息价库', '浏览信息价', 'infoprices32.png', 0, 540, 1020, 1020, 1, 5),
-  ('Refresh', '重算', '重新计算当前单元', 'refresh32.png', 0, 540, 840, 1020, 1, 6),
-  ('Export', '导出', '导出到电子表格', 'export32.png', 0, 540, 840, 1020, 1, 7),
-  ('Import', '导入', '从电子表格粘贴导入', 'import32.png', 0, 540, 840, 1020, 1, 8),
-  ('Add', '添加行', '在末尾添加空行', 'add32.png', 0, 540, 840, 1020, 1, 9),
-  ('SaveAs', '另存', '另存为新文件', 'saveas32.png', 0, 540, 840, 1020, 1, 10),
-  ('Save', '保存', '保存文件', 'save32.png', 0, 540, 840, 1020, 1, 11),
-  ('Open', '打开', '打开调差文件', 'open32.png', 0, 540, 840, 1020, 1, 12),
-  ('New', '新建', '新建调差文件', 'new32.png', 0, 540, 840, 1020, 1, 13);
+  ('Help', '帮助', '帮助与关于', 'help32.ico', 1, 540, 840, 1020, 1, 1),
+  ('Theme', '主题', '切换界面主题', 'theme32.ico', 0, 540, 840, 1020, 1, 2),
+  ('Print', '报表', '打印与报表', 'print32.ico', 1, 540, 840, 1020, 1, 3),
+  ('Property', '项目信息', '编辑项目属性', 'property32.ico', 0, 540, 1020, 1020, 1, 4),
+  ('Infoprices', '信息价库', '浏览信息价', 'infoprices32.ico', 0, 540, 1020, 1020, 1, 5),
+  ('Refresh', '重算', '重新计算当前单元', 'refresh32.ico', 0, 540, 840, 1020, 1, 6),
+  ('Export', '导出', '导出到电子表格', 'export32.ico', 0, 540, 840, 1020, 1, 7),
+  ('Import', '导入', '从电子表格粘贴导入', 'import32.ico', 0, 540, 840, 1020, 1, 8),
+  ('Add', '添加行', '在末尾添加空行', 'add32.ico', 0, 540, 840, 1020, 1, 9),
+  ('SaveAs', '另存', '另存为新文件', 'saveas32.ico', 0, 540, 840, 1020, 1, 10),
+  ('Save', '保存', '保存文件', 'save32.ico', 0, 540, 840, 1020, 1, 11),
+  ('Open', '打开', '打开调差文件', 'open32.ico', 0, 540, 840, 1020, 1, 12),
+  ('New', '新建', '新建调差文件', 'new32.ico', 0, 540, 840, 1020, 1, 13);
 
 -- Reports: 1 the summary, 2 the unit report of the rows bought by the
 -- contractor, 3 the unit report of the owner-supplied rows. FileName is the
