@@ -4,6 +4,7 @@
 
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmMain.h"
+#include "app/ui/frmInfoPrices.h"
 #include "app/ui/frmTheme.h"
 #include "app/ui/mdlWindows.h"
 
@@ -49,6 +50,8 @@ void InstallAppDialogs() {
     d.GetSaveFileName = [](HWND, const controls::FileDialogOptions& options) {
         return mdlWindows::GetSaveFileName(options.Filter, options.FileName, options.DefaultExt);
     };
+    // The information-price browser, modeless.
+    d.ShowInfoPricesProc = [](frmMain& window) { ShowInfoPrices(&window); };
 }
 
 } // namespace ferlan
