@@ -51,7 +51,7 @@ void InstallAppDialogs() {
         return mdlWindows::GetSaveFileName(options.Filter, options.FileName, options.DefaultExt);
     };
     // The information-price browser, modeless.
-    d.ShowInfoPricesProc = [](frmMain& window) { ShowInfoPrices(&window); };
+    d.ShowInfoPricesProc = [](frmMain&) { ShowInfoPrices(); };
 }
 
 } // namespace ferlan

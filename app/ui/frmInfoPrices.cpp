@@ -249,10 +249,10 @@ void frmInfoPrices::RefreshProc() {
     Refresh();
 }
 
-void ShowInfoPrices(container::Form* owner) {
+void ShowInfoPrices() {
     container::Screen.SetMousePointer(container::vbHourglass);
     auto browser = std::make_shared<frmInfoPrices>();
-    browser->Show(container::vbModeless, owner);
+    browser->Show(container::vbModeless);
 }
 
 void RefreshInfoPriceBrowsers() {

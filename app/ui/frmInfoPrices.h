@@ -70,9 +70,8 @@ private:
     std::vector<container::Connection> relays_;
 };
 
-// Opens a new browser without waiting for it (the busy pointer meanwhile),
-// kept in front of `owner` while both are open.
-void ShowInfoPrices(container::Form* owner);
+// Opens a new browser without waiting for it (the busy pointer meanwhile).
+void ShowInfoPrices();
 // RefreshProc of every open browser (after a theme change).
 void RefreshInfoPriceBrowsers();
 

@@ -293,8 +293,8 @@ TEST_F(InfoPricesTest, TheMainWindowsCommandOpensABrowserWithoutWaiting) {
     const MainWindowDialogs saved = AppDialogs();
     InstallAppDialogs();
     ASSERT_TRUE(AppDialogs().ShowInfoPricesProc);
-    ShowInfoPrices(nullptr);
-    ShowInfoPrices(nullptr);
+    ShowInfoPrices();
+    ShowInfoPrices();
     headless->Pump();
     std::vector<frmInfoPrices*> open;
     for (container::Form* f : container::Forms())
