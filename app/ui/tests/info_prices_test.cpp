@@ -20,6 +20,7 @@
 #include "app/ui/MainWindowDialogs.h"
 #include "app/ui/frm.h"
 #include "app/ui/frmInfoPrices.h"
+#include "app/ui/tests/MainWindowFixture.h"
 #include "flatctls/drawing/FlatButton.h"
 #include "flatctls/editors/xAComboxA.h"
 #include "gridlib/nodes/SuperNodes.h"
@@ -187,6 +188,10 @@ struct SearchCase {
     std::u16string history;   // the entry the search leaves at the top
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class InfoPricesSearchTest : public InfoPricesTest, public ::testing::WithParamInterface<SearchCase> {};
 
 TEST_P(InfoPricesSearchTest, ListsTheTitlesThatMatch) {
@@ -307,6 +312,37 @@ TEST_F(InfoPricesTest, TheMainWindowsCommandOpensABrowserWithoutWaiting) {
     headless->Pump();
     EXPECT_EQ(open[1]->xSg0.MainNodes()->Count(), 4);
     AppDialogs() = saved;
+}
+
+// The theme command of a main window repaints an open browser in the new colours.
+class InfoPricesThemeTest : public test::MainWindowTest {};
+
+TEST_F(InfoPricesThemeTest, TheThemeCommandRepaintsAnOpenBrowser) {
+    db::Connection prices = test::DatabaseFromSql("infoprices.sql");
+    AddSqlExtensions(prices);
+    AppMain::SetConnections(test::DatabaseFromSql("model.sql"), prices);
+    auto w = NewWindow();
+    ShowInfoPrices();
+    headless->Pump();
+    frmInfoPrices* browser = nullptr;
+    for (container::Form* f : container::Forms())
+        if (auto* b = dynamic_cast<frmInfoPrices*>(f))
+            browser = b;
+    ASSERT_NE(browser, nullptr);
+    const HWND grid = browser->xSg0.hWnd();
+    RECT r{};
+    GetClientRect(grid, &r);
+    const COLORREF before = headless->PixelAt(grid, r.right / 2, r.bottom - 40); // below the periods
+    AppDialogs().ShowTheme = [](frmMain&) {
+        mdlMain::ApplyTheme(0);
+        return true;
+    };
+    w->RunButtonKey(u"Theme");
+    headless->Pump();
+    EXPECT_NE(headless->PixelAt(grid, r.right / 2, r.bottom - 40), before);
+    EXPECT_TRUE(browser->Loaded());
+    browser->Unload();
+    headless->Pump();
 }
 
 } // namespace
