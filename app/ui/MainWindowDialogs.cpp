@@ -6,6 +6,7 @@
 #include "app/ui/ProjectDialogWindows.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmMain.h"
+#include "app/ui/frmInfoPrices.h"
 #include "app/ui/frmTheme.h"
 #include "app/ui/mdlWindows.h"
 #include "gridlib/treegrid/Ramora.h"
@@ -58,6 +59,8 @@ void InstallAppDialogs() {
     d.ExportProc = [](frmMain& window) {
         mdlFunction::ExportSuperNodes2Excel(*window.xSg().MainNodes(), u"调差核算表", window, &window);
     };
+    // The information-price browser, modeless.
+    d.ShowInfoPricesProc = [](frmMain&) { ShowInfoPrices(); };
 }
 
 } // namespace ferlan

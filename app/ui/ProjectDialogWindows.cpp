@@ -5,6 +5,7 @@
 #include "app/ui/frmCCName.h"
 #include "app/ui/frmCalcQuantities.h"
 #include "app/ui/frmProperty.h"
+#include "app/ui/frmSum.h"
 #include "app/ui/frmUnits.h"
 #include "platform/base/ErrorInfo.h"
 
@@ -55,9 +56,7 @@ bool ProjectDialogWindows::ShowProperty(db::Connection& DataConn) {
 }
 
 void ProjectDialogWindows::ShowSum(db::Connection& DataConn, std::u16string_view CCKey) {
-    if (!SumWindow)
-        Missing(u"summary window");
-    SumWindow(DataConn, CCKey);
+    ferlan::ShowSum(nullptr, DataConn, CCKey);
 }
 
 void ProjectDialogWindows::ShowReportView(db::Connection& DataConn, std::u16string_view CCKey) {

@@ -1,9 +1,10 @@
 // The unit and project commands' dialogs as the program shows them: the unit
 // name (frmCCName), the unit manager (frmUnits), the project properties
-// (frmProperty) and the quantity ratio (frmCalcQuantities), each made for one
-// call, shown modally over the active form and released.
+// (frmProperty), the quantity ratio (frmCalcQuantities) and the unit summary
+// (frmSum), each made for one call, shown modally over the active form and
+// released.
 //
-// The summary and the two report windows are windows of their own modules;
+// The two report windows are windows of their own module;
 // they are reached through the entries below, which those modules fill. A
 // command whose window is not there fails, and its command shows the error
 // box.
@@ -27,7 +28,6 @@ public:
     void ShowReportView(db::Connection& DataConn, std::u16string_view CCKey) override;
     bool ShowReportStyle(db::Connection& DataConn) override;
 
-    std::function<void(db::Connection& DataConn, std::u16string_view CCKey)> SumWindow;
     std::function<void(db::Connection& DataConn, std::u16string_view CCKey)> ReportViewWindow;
     std::function<bool(db::Connection& DataConn)> ReportStyleWindow;
 };

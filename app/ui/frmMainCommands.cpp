@@ -10,6 +10,7 @@
 #include "app/core/mdlMain.h"
 #include "app/ui/AppMain.h"
 #include "app/ui/MainWindowDialogs.h"
+#include "app/ui/frmInfoPrices.h"
 #include "app/ui/frmMain.h"
 #include "gridlib/pad/UltoPad.h"
 #include "gridlib/treegrid/Ramora.h"
@@ -263,6 +264,8 @@ void frmMain::ThemeProc() {
     AppMain::ApplyTheme(mdlMain::ThemeStyle());
     for (frmMain* w : LoadedWindows())
         w->ApplyThemeToWindow();
+    // The open information-price browsers repaint in the new theme.
+    RefreshInfoPriceBrowsers();
 }
 
 void frmMain::ApplyThemeToWindow() {

@@ -149,6 +149,15 @@ void CheckHover(uint64_t now) {
         t = {};
         return;
     }
+    // A window shown over the resting pointer takes it: the tracked window
+    // gets its leave, not a hover.
+    if (!PointerInside(t.hwnd, s.cursor)) {
+        if (t.flags & TME_LEAVE) {
+            Post(t.hwnd, WM_MOUSELEAVE, 0, 0);
+        }
+        t = {};
+        return;
+    }
     POINT c = s.cursor;
     ScreenToClient(t.hwnd, &c);
     Post(t.hwnd, WM_MOUSEHOVER, MouseKeyFlags(), MAKELPARAM(c.x, c.y));

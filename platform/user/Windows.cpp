@@ -1196,7 +1196,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
                 StackChanged();
             }
         }
-        if (!(w->style & WS_MAXIMIZE)) {
+        // A window given WS_MAXIMIZE before it was first shown is maximized now.
+        if (!(w->style & WS_MAXIMIZE) || w->show != ShowState::Maximized) {
             w->restore = w->rect;
             w->style |= WS_MAXIMIZE;
             w->show = ShowState::Maximized;

@@ -199,6 +199,24 @@ TEST_F(Forms, AModelessFormReturnsAtOnceAndTakesTopmostIconAndWindowState) {
     EXPECT_EQ(f->WindowState(), container::vbNormal);
 }
 
+TEST_F(Forms, AFormMaximizedBeforeItShowsOpensOverTheWorkAreaAndRestoresToItsPlace) {
+    auto f = std::make_shared<frmAsk>();
+    f->SetBorderStyle(container::vbSizable);
+    f->Move(600, 600, 4500, 3000);
+    f->SetWindowState(container::vbMaximized);
+    f->Show();
+    RECT work{}, r{};
+    SystemParametersInfoUser(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(f->hWnd(), &r);
+    EXPECT_EQ(r.left, work.left);
+    EXPECT_EQ(r.right, work.right);
+    EXPECT_EQ(r.bottom, work.bottom);
+    f->SetWindowState(container::vbNormal);
+    EXPECT_NEAR(f->Width(), 4500, 15);
+    EXPECT_NEAR(f->Left(), 600, 15);
+    f->Unload();
+}
+
 TEST_F(Forms, TheScreenPointerIsRememberedAndRestored) {
     container::Screen.SetMousePointer(container::vbHourglass);
     {

@@ -152,6 +152,19 @@ TEST_F(Hover, MovingOutOfTheHoverRectangleRestartsTheTime) {
     EXPECT_EQ(LogOf(child, {WM_MOUSEHOVER}).size(), 1u);
 }
 
+TEST_F(Hover, AWindowShownOverTheRestingPointerGetsItInsteadOfAHover) {
+    Arm(TME_HOVER | TME_LEAVE);
+    headless.MouseMove(child, 20, 20);
+    headless.Pump();
+    headless.Advance(200);
+    HWND over = Top(50, 50, 300, 300); // a new window over the pointer, which does not move
+    headless.Pump();
+    headless.Advance(400);
+    EXPECT_TRUE(LogOf(child, {WM_MOUSEHOVER}).empty());
+    EXPECT_EQ(LogOf(child, {WM_MOUSELEAVE}).size(), 1u);
+    DestroyWindow(over);
+}
+
 TEST_F(Hover, LeaveIsPostedAtOnceWhenThePointerIsNotOverTheWindow) {
     headless.MouseMove(top, 150, 150);
     headless.Pump();
