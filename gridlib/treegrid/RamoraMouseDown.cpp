@@ -189,9 +189,19 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
         }
     }
 
+    // 9, 10.2. The bottom cells of a nested region.
+    if (BottomCellPress(*region, node, col, Button, Shift, X, Y))
+        return;
+    // 10.4 - 10.6. The bottom elements and remark elements of a row, link cells.
+    if (Button == 1 && RowElementPress(*region, node, col, Button, Shift, X, Y))
+        return;
+
     // 10.7. A press on the rows may pan the content by hand.
     if (Button == 1 && node != -1)
         handPanning_ = !region->MultiSelected();
+    // 10.8. The header's remark elements and the tree title's mark.
+    if (Button == 1 && node == -1 && HeaderElementPress(*region, col, Button, Shift, X, Y))
+        return;
 
     // 11.
     if (node == -2) {
@@ -238,6 +248,8 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
         return;
     }
     if (node >= 1 && region->Nodes(node)) {
+        if (TreeCellPartPress(*region, node, col, Button, X, Y))
+            return;
         NodeSelectionPress(*region, key, node, standing, Button, X, eventCol);
         if (eventCol == RamoraStopPress)
             return;
