@@ -1105,12 +1105,17 @@ private:
                          float& Y);
     bool HeaderElementPress(SuperNodes& region, int32_t col, int16_t& Button, int16_t& Shift, float& X, float& Y);
     bool TreeCellPartPress(SuperNodes& region, int32_t node, int32_t col, int16_t Button, float X, float Y);
+    // A link cell's text rectangle (pixels), moved left by the cell's button when that is drawn.
+    RECT SuperLinkTextRect(SuperNodes& region, int32_t node, int32_t col);
     // The screen's hourglass pointer, or the default one.
     static void ShowHourglass(bool on);
     void ClickDispatch();
     void DblClickDispatch();
     // The double click's expand or collapse of a node; a separator opens like a parent.
     void ToggleNodeByDblClick(SuperNodes& region, int32_t node, bool separator);
+    // The region and node of the active row when a paste or an edit may start
+    // there (not a separator, locked or disabled); null otherwise.
+    SuperNodes* ActiveEditableRow(std::shared_ptr<SuperNode>& node);
     // A key typed while the pointer rests on a nested region's bottom cell; False when none is hovered.
     bool TypedKeyOnBottomCell(const Str& typed, bool dontSelectAll, bool forceEmpty);
 

@@ -288,14 +288,9 @@ void Ramora::CopyRegionOwnRows(bool withHeader, int16_t& KeyCode) {
 void Ramora::PasteKey(int16_t& KeyCode) {
     if (vars_.ActiveNodesKeyIndex < 0)
         return;
-    SuperNodes* region = GetNodesByKeyIndex(vars_.ActiveNodesKeyIndex);
+    std::shared_ptr<SuperNode> node;
+    SuperNodes* region = ActiveEditableRow(node);
     if (!region)
-        return;
-    std::shared_ptr<SuperNode> node = region->Nodes(vars_.ActiveNodeIndex);
-    if (!node)
-        return;
-    const int32_t n = node->Index();
-    if (region->Node_IsSep(n) || region->Node_Locked(n) || region->Node_Disabled(n))
         return;
     KeyCode = 0;
     try {

@@ -42,6 +42,26 @@ void Ramora::ShowHourglass(bool on) {
     container::Screen.SetMousePointer(on ? PointerHourglass : PointerDefault);
 }
 
+RECT Ramora::SuperLinkTextRect(SuperNodes& region, int32_t node, int32_t col) {
+    int32_t alignment = region.SubItem_AlignMent(node, col);
+    if (alignment == -1)
+        alignment = region.HeaderCol_Alignment(col);
+    RECT link{};
+    Geometry().GetSubItemTextRect(hWnd() ? hDC() : HDC{}, region, node, col, alignment, link);
+    // The cell's button, when drawn, pushes the text to the left.
+    const bool disabled = region.Node_Disabled(node);
+    const bool buttonDrawn =
+        region.HeaderCol_ShowButton(col) && region.Node_Selected(node) && !region.SubItem_ButtonInvisible(node, col) &&
+        (!region.Node_Locked(node) || region.DrawSubItemButtonWhenNodeLocked()) &&
+        (disabled ? region.DrawSubItemButtonWhenDisable()
+                  : !region.SubItem_ButtonDisabled(node, col) || region.DrawSubItemButtonWhenDisable());
+    if (buttonDrawn) {
+        link.left -= 8;
+        link.right -= 8;
+    }
+    return link;
+}
+
 bool Ramora::BottomCellPress(SuperNodes& region, int32_t node, int32_t col, int16_t& Button, int16_t& Shift,
                              float& X, float& Y) {
     if (Button != 1 && Button != 2)
@@ -114,22 +134,8 @@ bool Ramora::RowElementPress(SuperNodes& region, int32_t node, int32_t col, int1
         if (type == -1)
             type = region.HeaderCol_ColType(col);
         if (type == xColSuperLink) {
-            int32_t alignment = region.SubItem_AlignMent(node, col);
-            if (alignment == -1)
-                alignment = region.HeaderCol_Alignment(col);
-            RECT link{};
-            geo.GetSubItemTextRect(hWnd() ? hDC() : HDC{}, region, node, col, alignment, link);
+            const RECT link = SuperLinkTextRect(region, node, col);
             const bool disabled = region.Node_Disabled(node);
-            const bool buttonDrawn =
-                region.HeaderCol_ShowButton(col) && region.Node_Selected(node) &&
-                !region.SubItem_ButtonInvisible(node, col) &&
-                !(region.Node_Locked(node) && !region.DrawSubItemButtonWhenNodeLocked()) &&
-                (disabled ? region.DrawSubItemButtonWhenDisable()
-                          : !region.SubItem_ButtonDisabled(node, col) || region.DrawSubItemButtonWhenDisable());
-            if (buttonDrawn) {
-                link.left -= 8;
-                link.right -= 8;
-            }
             if (PointIn(link, px, py) && !disabled) {
                 SetResourceCursor(HandCursor);
                 Events().SubItemSuperLinkClick(&region, object, region.HeaderCol_Key(col), col);
