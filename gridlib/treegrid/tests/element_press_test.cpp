@@ -4,7 +4,8 @@
 // cell check box and option cell with the exclusive column, the click that
 // moved too far, the double click that opens a price cell's editor and the
 // header halves that expand or collapse everything, the auto-complete of the
-// focus cell, and a key typed over a nested region's bottom cell.
+// focus cell, a cell's remark elements, the right press on bottom tabs and
+// buttons, and a key typed over a nested region's bottom cell.
 #include <string>
 #include <vector>
 
@@ -412,6 +413,84 @@ TEST_F(Elements, AKeyTypedOverANestedBottomCellEditsThatCell) {
     grid->KeyPress(key);
     EXPECT_EQ(bottomStarts, 1);
     EXPECT_EQ(cellStarts, 0) << "the active cell is not edited";
+}
+
+// The remark elements of a cell: an entry without fields reports its text as
+// its flag; a disabled entry (third field "0") raises no remark event, and
+// either press ends with AfterMouseDown instead of selecting the row.
+TEST_F(Elements, APressOnACellsRemarkElementReportsItUnlessItIsDisabled) {
+    main->SetSubItem_FormattedRemarksText(4, 1, u"apple|pear^P^0");
+    main->SetSubItemsEditStyle(xCtlEditStyleDblClick); // no editor opened by the click
+    grid->Refresh();
+    headless.Pump();
+    auto firstPixelOf = [&](int32_t element) {
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        grid->Geometry().GetSubItemRect(*main, 4, 1, x1, y1, x2, y2);
+        const int y = RowMiddle(4);
+        for (int x = x1; x < x2; ++x) {
+            int32_t left = 0, right = 0;
+            if (grid->Geometry().HitTestSubItemRemarks(*main, 4, 1, x * 15, y * 15, left, right) == element)
+                return POINT{x + 1, y};
+        }
+        ADD_FAILURE() << "element " << element << " is not drawn";
+        return POINT{x1, y};
+    };
+    std::vector<std::string> reported;
+    grid->Events().MouseDownInSubitemRemarksRegion = [&](SuperNodes*, int16_t&, int16_t&, int32_t node, Str key,
+                                                         int32_t, Str remark, Str flag) {
+        reported.push_back(std::to_string(node) + std::string(key.begin(), key.end()) + " " +
+                           std::string(remark.begin(), remark.end()) + " " + std::string(flag.begin(), flag.end()));
+    };
+    grid->Events().AfterMouseDown = [&](auto&&...) { log.push_back("AfterMouseDown"); };
+    ClickAt(firstPixelOf(1));
+    EXPECT_EQ(reported, (std::vector<std::string>{"4price apple apple"}));
+    ClickAt(firstPixelOf(2));
+    EXPECT_EQ(reported.size(), 1u) << "the disabled element raises nothing";
+    EXPECT_EQ(log, (Log{"AfterMouseDown", "AfterMouseDown"})) << "no row is selected by these presses";
+}
+
+// The bottom cells of a nested region under the right button: a tab is
+// selected once and remembered, a button is only marked.
+TEST_F(Elements, ARightPressSelectsABottomTabOnceAndOnlyMarksABottomButton) {
+    SuperNodes* nested = grid->AddSubNodes(4, 3, 1, 3);
+    ASSERT_NE(nested, nullptr);
+    nested->Add(xRelationLast, 0, Str(), u"nested");
+    nested->SetBottomAreaStyle(xBottomAreaStyleCell);
+    nested->SetBottomRowsCount(1);
+    const int32_t tab = nested->AddBottomCell(100, 0, 1200, 270, u"tab", xEditLocked, xAlignLeft, 0, xBottomCellTab, u"t");
+    const int32_t button =
+        nested->AddBottomCell(1400, 0, 900, 270, u"go", xEditLocked, xAlignLeft, 0, xBottomCellButton, u"g");
+    main->SetNode_SubNodesVisible(4, true);
+    grid->Refresh();
+    headless.Pump();
+    int selected = 0, after = 0;
+    grid->Events().BottomCellTabSelected = [&](SuperNodes*, int32_t cell) {
+        EXPECT_EQ(cell, tab);
+        ++selected;
+    };
+    grid->Events().AfterMouseDown = [&](auto&&...) { ++after; };
+    auto rightPress = [&](int32_t cell) {
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        grid->GetBottomCellRectByTwips(*nested, cell, x1, y1, x2, y2);
+        const POINT p{(x1 + 30) / 15, (y1 + 30) / 15};
+        headless.MouseDown(grid->hWnd(), p.x, p.y, user::MouseButton::Right);
+        headless.MouseUp(grid->hWnd(), p.x, p.y, user::MouseButton::Right);
+        headless.Pump();
+        headless.Advance(2000);
+    };
+    rightPress(tab);
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(nested->BottomCell_Selected(tab));
+    EXPECT_EQ(grid->RightPressedTabRegion(), nested);
+    EXPECT_EQ(grid->RightPressedTabCellIndex(), tab);
+    rightPress(tab);
+    EXPECT_EQ(selected, 1) << "an already selected tab is not selected again";
+    EXPECT_EQ(after, 2);
+    rightPress(button);
+    EXPECT_EQ(after, 2) << "a right press on a button raises no AfterMouseDown";
+    EXPECT_EQ(grid->HotBottomCellIndex(), button);
+    EXPECT_FALSE(grid->BottomCellPressed());
 }
 
 } // namespace
