@@ -34,16 +34,21 @@ char16_t FoldAscii(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
 }
 
-// Appends a cell's text without TAB characters, and without CR ones when asked.
-void AppendCell(Str& out, const Str& text, bool dropCr) {
-    const char16_t* dropped = dropCr ? u"\t\r" : u"\t";
-    if (text.find_first_of(dropped) == Str::npos) {
-        out += text;
+// Appends a cell's text without TAB characters, and without CR ones when
+// asked: the run before the first such character in one piece, the rest
+// character by character.
+inline void AppendCell(Str& out, const Str& text, bool dropCr) {
+    const std::size_t n = text.size();
+    if (n == 0)
         return;
-    }
-    for (char16_t c : text)
-        if (c != Tab && !(dropCr && c == Cr))
-            out.push_back(c);
+    const char16_t* p = text.data();
+    std::size_t i = 0;
+    while (i < n && p[i] != Tab && !(dropCr && p[i] == Cr))
+        ++i;
+    out.append(p, i);
+    for (; i < n; ++i)
+        if (p[i] != Tab && !(dropCr && p[i] == Cr))
+            out.push_back(p[i]);
 }
 
 // The node of standing row s: the owner node for a row of a nested region.
