@@ -4,7 +4,7 @@
 // cell check box and option cell with the exclusive column, the click that
 // moved too far, the double click that opens a price cell's editor and the
 // header halves that expand or collapse everything, the auto-complete of the
-// focus cell, a cell's remark elements, the right press on bottom tabs and
+// focus cell, a cell's remark elements, the tree title's mark, the right press on bottom tabs and
 // buttons, and a key typed over a nested region's bottom cell.
 #include <string>
 #include <vector>
@@ -491,6 +491,34 @@ TEST_F(Elements, ARightPressSelectsABottomTabOnceAndOnlyMarksABottomButton) {
     EXPECT_EQ(after, 2) << "a right press on a button raises no AfterMouseDown";
     EXPECT_EQ(grid->HotBottomCellIndex(), button);
     EXPECT_FALSE(grid->BottomCellPressed());
+}
+
+// The drop-down mark of the tree title: its press is remembered and the
+// click that follows opens the title's list, once.
+TEST_F(Elements, AClickOnTheTreeTitlesMarkOpensItsList) {
+    main->SetTreeTitle(u"Title");
+    main->SetTreeTitleAlign(xAlignLeft);
+    main->SetTreeTitleEditType(xEditList);
+    main->SetTreeTitleSubTexts(u"A|B");
+    grid->Refresh();
+    headless.Pump();
+    int opened = 0;
+    grid->Events().BeforeTreeTitleEditted = [&](auto&&...) { ++opened; };
+    int32_t left = 0, right = 0;
+    grid->Geometry().GetTreeColLeftRight(*main, left, right);
+    const int y = (main->Top() + 100) / 15;
+    POINT mark{-1, y};
+    for (int x = left; x < right && mark.x < 0; ++x)
+        if (grid->Geometry().IsOnTreeTitleDropDownArrow(*main, x * 15, y * 15))
+            mark.x = x + 1;
+    ASSERT_GE(mark.x, 0) << "the mark is drawn";
+    ClickAt(POINT{left + 2, y});
+    EXPECT_EQ(opened, 0) << "a click beside the mark opens nothing";
+    Press(mark);
+    EXPECT_EQ(grid->TreeTitleArrowClickKeyIndex(), MainNodesKeyIndex);
+    Release(mark);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(grid->TreeTitleArrowClickKeyIndex(), RamoraNoHover) << "the mark's press is used once";
 }
 
 } // namespace
