@@ -1091,7 +1091,10 @@ private:
     void FocusCornerMove(float X, float Y);
     void FocusCornerRelease(int16_t Button);
     // Fills the targets (node index and the step of its number series) from the focus cell.
-    void FillFocusCornerTargets(SuperNodes& region, const std::vector<std::pair<int32_t, int32_t>>& targets);
+    // Fills the targets (node, series step) from the focus cell (focus, col):
+    // the corner drag's fill, and with byDoubleClick the double click's.
+    void FillFromFocusCell(SuperNodes& region, int32_t focus, int32_t col, int16_t button,
+                           const std::vector<std::pair<int32_t, int32_t>>& targets, bool byDoubleClick);
     // A press on the thumb of a nested region's own bar.
     void ThumbPress(SuperNodes& region, bool vertical, float X, float Y);
     // The thumb placed under the pointer, its region scrolled to the value it stands for; the value.
@@ -1138,6 +1141,56 @@ private:
     int32_t subNodesResizeY_ = 0;
     int32_t subNodesResizeStartY_ = 0;
     StoreRef subNodesResizeRegion_;
+    // === element presses, click and double click ==================================================
+    // (RamoraElementPress.cpp, RamoraClicks.cpp.) The presses on bottom cells,
+    // remark elements, links, the tree-title mark and the parts of a tree
+    // cell; the click and double click that follow a press and release.
+public:
+    // One entry of an element list: its "^"-separated fields.
+    struct RemarkEntry {
+        std::vector<Str> Fields;
+        // Field i (1-based), empty when the entry has fewer.
+        const Str& Field(std::size_t i) const;
+    };
+    // Entry `element` (1-based) of a "|"-separated element list; no fields when it has none.
+    static RemarkEntry ReadRemarkEntry(const Str& formatted, int32_t element);
+    // The region and tab of the last right press on a bottom tab.
+    SuperNodes* RightPressedTabRegion() const { return rightPressedTabRegion_.Get(); }
+    int32_t RightPressedTabCellIndex() const { return rightPressedTabCellIndex_; }
+    // The region whose tree-title mark was pressed, for the click that follows (-1 none).
+    int32_t TreeTitleArrowClickKeyIndex() const { return treeTitleClickKeyIndex_; }
+    // Fills the focus cell (node f, column k of `region`) into the rows after
+    // it, as the double click on the focus frame's corner handle does.
+    void FocusCellAutoComplete(SuperNodes& region, int32_t f, int32_t k, int16_t button);
+
+protected:
+    void UserControl_Click() override;
+    void UserControl_DblClick() override;
+
+private:
+    // Press steps; True when the step took the press.
+    bool BottomCellPress(SuperNodes& region, int32_t node, int32_t col, int16_t& Button, int16_t& Shift, float& X,
+                         float& Y);
+    bool RowElementPress(SuperNodes& region, int32_t node, int32_t col, int16_t& Button, int16_t& Shift, float& X,
+                         float& Y);
+    bool HeaderElementPress(SuperNodes& region, int32_t col, int16_t& Button, int16_t& Shift, float& X, float& Y);
+    bool TreeCellPartPress(SuperNodes& region, int32_t node, int32_t col, int16_t Button, float X, float Y);
+    // A link cell's text rectangle (pixels), moved left by the cell's button when that is drawn.
+    RECT SuperLinkTextRect(SuperNodes& region, int32_t node, int32_t col);
+    // The screen's hourglass pointer, or the default one.
+    static void ShowHourglass(bool on);
+    void ClickDispatch();
+    void DblClickDispatch();
+    // The double click's expand or collapse of a node; a separator opens like a parent.
+    void ToggleNodeByDblClick(SuperNodes& region, int32_t node, bool separator);
+    // The region and node of the active row when a paste or an edit may start
+    // there (not a separator, locked or disabled); null otherwise.
+    SuperNodes* ActiveEditableRow(std::shared_ptr<SuperNode>& node);
+    // A key typed while the pointer rests on a nested region's bottom cell; False when none is hovered.
+    bool TypedKeyOnBottomCell(const Str& typed, bool dontSelectAll, bool forceEmpty);
+
+    StoreRef rightPressedTabRegion_;
+    int32_t rightPressedTabCellIndex_ = 0;
 };
 
 } // namespace tavorin

@@ -34,16 +34,21 @@ char16_t FoldAscii(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
 }
 
-// Appends a cell's text without TAB characters, and without CR ones when asked.
-void AppendCell(Str& out, const Str& text, bool dropCr) {
-    const char16_t* dropped = dropCr ? u"\t\r" : u"\t";
-    if (text.find_first_of(dropped) == Str::npos) {
-        out += text;
+// Appends a cell's text without TAB characters, and without CR ones when
+// asked: the run before the first such character in one piece, the rest
+// character by character.
+inline void AppendCell(Str& out, const Str& text, bool dropCr) {
+    const std::size_t n = text.size();
+    if (n == 0)
         return;
-    }
-    for (char16_t c : text)
-        if (c != Tab && !(dropCr && c == Cr))
-            out.push_back(c);
+    const char16_t* p = text.data();
+    std::size_t i = 0;
+    while (i < n && p[i] != Tab && !(dropCr && p[i] == Cr))
+        ++i;
+    out.append(p, i);
+    for (; i < n; ++i)
+        if (p[i] != Tab && !(dropCr && p[i] == Cr))
+            out.push_back(p[i]);
 }
 
 // The node of standing row s: the owner node for a row of a nested region.
@@ -288,14 +293,9 @@ void Ramora::CopyRegionOwnRows(bool withHeader, int16_t& KeyCode) {
 void Ramora::PasteKey(int16_t& KeyCode) {
     if (vars_.ActiveNodesKeyIndex < 0)
         return;
-    SuperNodes* region = GetNodesByKeyIndex(vars_.ActiveNodesKeyIndex);
+    std::shared_ptr<SuperNode> node;
+    SuperNodes* region = ActiveEditableRow(node);
     if (!region)
-        return;
-    std::shared_ptr<SuperNode> node = region->Nodes(vars_.ActiveNodeIndex);
-    if (!node)
-        return;
-    const int32_t n = node->Index();
-    if (region->Node_IsSep(n) || region->Node_Locked(n) || region->Node_Disabled(n))
         return;
     KeyCode = 0;
     try {

@@ -17,7 +17,6 @@ namespace tavorin {
 namespace {
 
 constexpr int32_t CornerCursor = 109;
-constexpr int16_t PointerDefault = 0, PointerHourglass = 11;
 
 } // namespace
 
@@ -137,26 +136,29 @@ void Ramora::FocusCornerRelease(int16_t Button) {
             Events().BeforeFocusRectCornerDraggingAutoComplete(region, Button, focus, col, focus, col, reached, col,
                                                                list, cancel);
             if (!cancel) {
-                container::Screen.SetMousePointer(PointerHourglass);
-                FillFocusCornerTargets(*region, targets);
+                container::Screen.SetMousePointer(container::vbHourglass);
+                FillFromFocusCell(*region, focusCornerNodeIndex_, focusCornerColIndex_, vars_.MouseButton, targets, false);
                 Events().AfterFocusRectCornerDraggingAutoComplete(region, Button, focus, col, focus, col, reached,
                                                                   col, list);
                 InputRedraw(false, true);
-                container::Screen.SetMousePointer(PointerDefault);
+                container::Screen.SetMousePointer(container::vbDefault);
             }
         }
     }
     finish();
 }
 
-void Ramora::FillFocusCornerTargets(SuperNodes& region, const std::vector<std::pair<int32_t, int32_t>>& targets) {
-    const int32_t focus = focusCornerNodeIndex_, col = focusCornerColIndex_;
+void Ramora::FillFromFocusCell(SuperNodes& region, int32_t focus, int32_t col, int16_t button,
+                               const std::vector<std::pair<int32_t, int32_t>>& targets, bool byDoubleClick) {
+    SuperNodes* nodes = &region;
     if (col == 0) {
+        // The tree column never counts on.
         const Str source = region.Node_Text(focus);
-        for (const auto& [n, increment] : targets) {
-            (void)increment;
-            SuperNodes* nodes = &region;
+        for (const auto& [n, step] : targets) {
+            (void)step;
             std::shared_ptr<SuperNode> node = region.Nodes(n);
+            if (!node)
+                continue;
             Str text = source;
             bool cancel = false;
             Events().NodeTextChange(nodes, node, text, cancel);
@@ -167,49 +169,57 @@ void Ramora::FillFocusCornerTargets(SuperNodes& region, const std::vector<std::p
     }
     const Str colKey = region.HeaderCol_Key(col);
     const int32_t type = region.HeaderCol_ColType(col);
-    switch (type) {
-    case xColTextStreamString:
-    case xColTextStreamNumeric:
-    case xColSuperLink: {
-        const Str formula = region.SubItem_Formula(focus, col);
-        const Str source = type == xColSuperLink || formula.empty() ? region.SubItem_Text(focus, col) : formula;
-        const int16_t sourceIndex = region.SubItem_ListIndexBase0(focus, col);
-        // Link cells and a right-button drag copy the text; a numeric column never counts on.
-        const bool series = type == xColTextStreamString && vars_.MouseButton != 2 &&
+    const bool text = type == xColTextStreamString || type == xColTextStreamNumeric;
+    // The corner drag fills link cells with the focus cell's text; the double click leaves them.
+    const bool link = type == xColSuperLink && !byDoubleClick;
+    if (text || link) {
+        const Str formula = link ? Str() : region.SubItem_Formula(focus, col);
+        const Str source = formula.empty() ? region.SubItem_Text(focus, col) : formula;
+        const int16_t sourceIndex = static_cast<int16_t>(region.SubItem_ListIndexBase0(focus, col));
+        // A right button copies; a numeric column never counts on.
+        const bool series = type == xColTextStreamString && button != 2 &&
                             (region.AutoCalcDraggingCellNumericText() ||
                              region.HeaderCol_CalcDraggingCellNumericText(col));
-        for (const auto& [n, increment] : targets) {
-            SuperNodes* nodes = &region;
+        for (const auto& [n, step] : targets) {
             std::shared_ptr<SuperNode> node = region.Nodes(n);
-            const Str text = series ? IncrementTrailingNumber(source, increment) : source;
+            if (!node)
+                continue;
+            Str value = series ? IncrementTrailingNumber(source, step) : source;
             int32_t editType = region.SubItem_EditType(n, col);
             if (editType == -1)
                 editType = region.HeaderCol_EditType(col);
             bool cancel = false;
-            if (type != xColSuperLink && editType == xEditListIndex) {
+            if (!link && editType == xEditListIndex) {
                 int16_t index = sourceIndex;
-                SubItemListIndexChange(nodes, node, colKey, col, index, cancel);
+                Events().SubItemListIndexChange(nodes, node, colKey, col, index, cancel);
                 if (!cancel) {
-                    region.SetSubItem_Text(n, col, text);
+                    region.SetSubItem_Text(n, col, value);
                     region.SetSubItem_ListIndexBase0(n, col, index);
                 }
             } else {
-                Str changed = text;
-                SubItemTextChange(nodes, node, colKey, col, changed, cancel);
+                Events().SubItemTextChange(nodes, node, colKey, col, value, cancel);
                 if (!cancel)
-                    region.SetSubItem_Text(n, col, changed);
+                    region.SetSubItem_Text(n, col, value);
             }
         }
         return;
     }
+    switch (type) {
     case xColCheckBox:
     case xColOption:
     case xColSwitch: {
         const bool checked = region.SubItem_Checked(focus, col);
-        for (const auto& [n, increment] : targets) {
-            (void)increment;
+        for (const auto& [n, step] : targets) {
+            (void)step;
+            std::shared_ptr<SuperNode> node = region.Nodes(n);
+            if (!node)
+                continue;
             bool cancel = false;
-            SubItemChecked(&region, region.Nodes(n), colKey, col, checked, cancel);
+            // The double click's fill asks before each check as a click does.
+            if (byDoubleClick)
+                Events().BeforeSubItemCheck(nodes, node, colKey, col, cancel);
+            if (!cancel)
+                Events().SubItemChecked(nodes, node, colKey, col, checked, cancel);
             if (!cancel)
                 region.SetSubItem_Checked(n, col, checked);
         }
@@ -217,8 +227,8 @@ void Ramora::FillFocusCornerTargets(SuperNodes& region, const std::vector<std::p
     }
     case xColColor: {
         const auto colour = region.SubItem_BackColorBG(focus, col);
-        for (const auto& [n, increment] : targets) {
-            (void)increment;
+        for (const auto& [n, step] : targets) {
+            (void)step;
             region.SetSubItem_BackColorBG(n, col, colour);
         }
         return;

@@ -60,17 +60,25 @@ void Ramora::EditorEscape(container::Control& editor) {
     edittingKind_ = 0;
 }
 
+SuperNodes* Ramora::ActiveEditableRow(std::shared_ptr<SuperNode>& node) {
+    SuperNodes* region = GetNodesByKeyIndex(vars_.ActiveNodesKeyIndex);
+    if (!region)
+        return nullptr;
+    node = region->Nodes(vars_.ActiveNodeIndex);
+    if (!node)
+        return nullptr;
+    const int32_t n = node->Index();
+    if (region->Node_IsSep(n) || region->Node_Locked(n) || region->Node_Disabled(n))
+        return nullptr;
+    return region;
+}
+
 void Ramora::AdvanceEditor(bool next) {
     if (!(next ? SelectNextShownRow() : SelectPreviousShownRow()))
         return;
-    SuperNodes* region = GetNodesByKeyIndex(vars_.ActiveNodesKeyIndex);
+    std::shared_ptr<SuperNode> node;
+    SuperNodes* region = ActiveEditableRow(node);
     if (!region)
-        return;
-    std::shared_ptr<SuperNode> node = region->Nodes(vars_.ActiveNodeIndex);
-    if (!node)
-        return;
-    const int32_t n = node->Index();
-    if (region->Node_IsSep(n) || region->Node_Locked(n) || region->Node_Disabled(n))
         return;
     StartEdit(region, node, vars_.ActiveColIndex, u"", false, false, 0);
 }

@@ -199,22 +199,8 @@ bool Ramora::HoverNodeRow(SuperNodes& region, int32_t key, int32_t node, int32_t
         if (type == -1)
             type = region.HeaderCol_ColType(col);
         if (type == xColSuperLink) {
-            int32_t alignment = region.SubItem_AlignMent(node, col);
-            if (alignment == -1)
-                alignment = region.HeaderCol_Alignment(col);
-            RECT link{};
-            geo.GetSubItemTextRect(hWnd() ? hDC() : HDC{}, region, node, col, alignment, link);
+            const RECT link = SuperLinkTextRect(region, node, col);
             const bool disabled = region.Node_Disabled(node);
-            const bool buttonDrawn =
-                region.HeaderCol_ShowButton(col) && region.Node_Selected(node) &&
-                !region.SubItem_ButtonInvisible(node, col) &&
-                (!region.Node_Locked(node) || region.DrawSubItemButtonWhenNodeLocked()) &&
-                (disabled ? region.DrawSubItemButtonWhenDisable()
-                          : !region.SubItem_ButtonDisabled(node, col) || region.DrawSubItemButtonWhenDisable());
-            if (buttonDrawn) {
-                link.left -= 8;
-                link.right -= 8;
-            }
             if (PointIn(link, px, py) && !disabled) {
                 SetResourceCursor(HandCursor);
                 return true;

@@ -197,6 +197,8 @@ void Ramora::KeyPressCommand(int16_t& KeyAscii) {
     } else {
         return;
     }
+    if (TypedKeyOnBottomCell(typed, dontSelectAll, forceEmpty))
+        return;
     if (vars_.ActiveNodesKeyIndex < 0 || vars_.ActiveNodeIndex < 1 || vars_.ActiveColIndex < 0)
         return;
     SuperNodes* region = GetNodesByKeyIndex(vars_.ActiveNodesKeyIndex);

@@ -16,8 +16,6 @@ namespace tavorin {
 
 namespace {
 
-constexpr int16_t PointerDefault = 0, PointerHourglass = 11;
-
 // The modifier mask that the commands compare with one exact value.
 int16_t Mask(int16_t shift) {
     return static_cast<int16_t>(shift & 7);
@@ -203,16 +201,25 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
         }
     }
 
+    // 9, 10.2. The bottom cells of a nested region.
+    if (BottomCellPress(*region, node, col, Button, Shift, X, Y))
+        return;
     // 10. The band above a nested region and its edges.
     if (key > 0 && Button == 1 && node == -4 && NestedRegionAbovePress(*region, node, col, Button, Shift, X, Y))
         return;
     if (key > 0 && Button == 1 && (node == -3 || node == -5 || col == -5) &&
         NestedRegionEdgePress(*region, node, col, X, Y))
         return;
+    // 10.4 - 10.6. The bottom elements and remark elements of a row, link cells.
+    if (Button == 1 && RowElementPress(*region, node, col, Button, Shift, X, Y))
+        return;
 
     // 10.7. A press on the rows may pan the content by hand.
     if (Button == 1 && node != -1)
         handPanning_ = !region->MultiSelected();
+    // 10.8. The header's remark elements and the tree title's mark.
+    if (Button == 1 && node == -1 && HeaderElementPress(*region, col, Button, Shift, X, Y))
+        return;
 
     // 11.
     if (node == -2) {
@@ -261,6 +268,8 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
         return;
     }
     if (node >= 1 && region->Nodes(node)) {
+        if (TreeCellPartPress(*region, node, col, Button, X, Y))
+            return;
         NodeSelectionPress(*region, key, node, standing, Button, X, eventCol);
         if (eventCol == RamoraStopPress)
             return;
@@ -283,14 +292,14 @@ bool Ramora::AutoSortPress(SuperNodes& region, int32_t col) {
     Events().BeforeAutoSorted(&region, col, cancel);
     if (cancel)
         return false;
-    container::Screen.SetMousePointer(PointerHourglass);
+    container::Screen.SetMousePointer(container::vbHourglass);
     const uint8_t mark = region.HeaderCol_Sorted(col);
     region.Sort(col, true, style, mark == 2);
     const uint8_t next = mark == 2 ? 1 : 2;
     region.SetHeaderCol_Sorted(col, next);
     Events().AfterAutoSorted(&region, col);
     Refresh();
-    container::Screen.SetMousePointer(PointerDefault);
+    container::Screen.SetMousePointer(container::vbDefault);
     return true;
 }
 

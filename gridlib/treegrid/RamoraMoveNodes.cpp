@@ -10,8 +10,6 @@ namespace tavorin {
 
 namespace {
 
-constexpr int16_t PointerDefault = 0, PointerHourglass = 11;
-
 int32_t MoveOneNode(SuperNodes& region, int32_t index, xNodeMoveDirectionConstants direction) {
     switch (direction) {
     case xMoveLeftward:
@@ -38,7 +36,7 @@ bool Ramora::MoveNode(SuperNodes& NodesRegion, const std::shared_ptr<SuperNode>&
         if (cancel)
             return false;
     }
-    container::Screen.SetMousePointer(PointerHourglass);
+    container::Screen.SetMousePointer(container::vbHourglass);
     const int32_t before = Node->Index();
     const int32_t after = MoveOneNode(NodesRegion, before, iDirection);
     if (after > 0) {
@@ -47,7 +45,7 @@ bool Ramora::MoveNode(SuperNodes& NodesRegion, const std::shared_ptr<SuperNode>&
         NodesRegion.EnsureNodeVisible(after, false);
         UserControl_Paint();
     }
-    container::Screen.SetMousePointer(PointerDefault);
+    container::Screen.SetMousePointer(container::vbDefault);
     return after > 0;
 }
 

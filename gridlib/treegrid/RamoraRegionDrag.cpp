@@ -17,7 +17,6 @@ namespace tavorin {
 namespace {
 
 constexpr int32_t MoveHandleCursor = 107;
-constexpr int16_t PointerDefault = 0, PointerHourglass = 11;
 constexpr int32_t AnchorSnap = 60; // twips
 
 int16_t ResizePointer(int32_t mode) {
@@ -55,11 +54,11 @@ bool Ramora::NestedRegionAbovePress(SuperNodes& region, int32_t node, int32_t co
     const double anchor = region.RegionAnchorX();
     if (top - 18 * py <= Y && Y <= top - 12 * py && (anchor + 1) * px <= X && X <= (anchor + 8) * px &&
         !(region.DisplayedRowsCount() <= 2 && region.Count() <= 1)) {
-        container::Screen.SetMousePointer(PointerHourglass);
+        container::Screen.SetMousePointer(container::vbHourglass);
         region.SetDisplayedRowsCount(region.DisplayedRowsCount() > 2 ? 2 : region.Count() + 1);
         Events().AfterResizeSubNodes(&region, xResizingModeVert);
         InputRedraw(true, false);
-        container::Screen.SetMousePointer(PointerDefault);
+        container::Screen.SetMousePointer(container::vbDefault);
         return true;
     }
     return false;

@@ -11,7 +11,7 @@ namespace tavorin {
 
 namespace {
 
-constexpr int16_t PointerDefault = 0, PointerSizeWE = 9, PointerHourglass = 11;
+constexpr int16_t PointerSizeWE = container::vbSizeWE;
 
 bool GoesToKeyDown(int16_t KeyCode) {
     return (KeyCode >= 37 && KeyCode <= 40) || KeyCode == 114 || KeyCode == 115 || KeyCode == 118 ||
@@ -56,7 +56,7 @@ void Ramora::ConnectScrollBarRelays() {
     add(bars.KeyUp.Connect(
         [this](EFSScrollBarConstants&, int16_t& KeyCode, int16_t& Shift) { UserControl_KeyUp(KeyCode, Shift); }));
 
-    add(horz.MouseLeave.Connect([] { container::Screen.SetMousePointer(PointerDefault); }));
+    add(horz.MouseLeave.Connect([] { container::Screen.SetMousePointer(container::vbDefault); }));
     add(horz.MouseOnSplitter.Connect(
         [this](bool IsOnSplitter, int16_t& Button, float& X) { OnTabSplitter(IsOnSplitter, Button, X); }));
     auto dropTip = [this](int16_t&, int16_t&, float&, float&) {
@@ -95,7 +95,7 @@ void Ramora::OnMainBarScroll(EFSScrollBarConstants& eBar, float& lValue) {
 }
 
 void Ramora::OnMainBarMinArrow(EFSScrollBarConstants& eBar) {
-    container::Screen.SetMousePointer(PointerHourglass);
+    container::Screen.SetMousePointer(container::vbHourglass);
     BeforeScrollMinArrowClick(eBar);
     if (eBar != efsHorizontal) {
         mainScrollBars_->Value_NoRaiseScrollEvent(efsVertical, 0);
@@ -107,11 +107,11 @@ void Ramora::OnMainBarMinArrow(EFSScrollBarConstants& eBar) {
         ScrollHorz(mainNodes_.get(), 0);
     }
     DrawAllNodesObjects(false, false);
-    container::Screen.SetMousePointer(PointerDefault);
+    container::Screen.SetMousePointer(container::vbDefault);
 }
 
 void Ramora::OnMainBarMaxArrow(EFSScrollBarConstants& eBar) {
-    container::Screen.SetMousePointer(PointerHourglass);
+    container::Screen.SetMousePointer(container::vbHourglass);
     BeforeScrollMaxArrowClick(eBar);
     if (eBar != efsHorizontal) {
         const int32_t m = mainNodes_->ScrollMaxY();
@@ -127,11 +127,11 @@ void Ramora::OnMainBarMaxArrow(EFSScrollBarConstants& eBar) {
         mainScrollBars_->Value_NoEventsRaised(efsHorizontal, static_cast<float>(m));
     }
     DrawAllNodesObjects(false, false);
-    container::Screen.SetMousePointer(PointerDefault);
+    container::Screen.SetMousePointer(container::vbDefault);
 }
 
 void Ramora::OnTabSplitter(bool IsOnSplitter, int16_t Button, float X) {
-    container::Screen.SetMousePointer(IsOnSplitter ? PointerSizeWE : PointerDefault);
+    container::Screen.SetMousePointer(IsOnSplitter ? PointerSizeWE : container::vbDefault);
     if (!IsOnSplitter || Button != 1 || !mainHorzScrollBar_)
         return;
     mainHorzScrollBar_->SetTabsAreaLength(base::CLng(X));

@@ -1,10 +1,11 @@
 // The program on a real desktop (Xvfb with the SDL backend), tried as its
 // user would: the start-up (splash and all) opens the sample project in a
-// maximised main window; real arrow keys bring the active cell to a current
+// maximised main window; a real double click opens a current price's editor,
+// real keys replace it and Enter commits; real arrow keys bring the active cell to a current
 // price, real typed digits and Enter change it, the row and the totals are
 // recomputed; a real click on the save button writes the file, which
 // ProjectStore reads back with the new values. Screenshots before and
-// after the change are left beside the test (appui_main_window_desktop_*.png).
+// after the change and of the open editor are left beside the test (appui_main_window_desktop_*.png).
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -109,15 +110,53 @@ TEST_F(MainWindowDesktop, TheUserEditsACurrentPriceWithRealKeysAndSavesWithAReal
     ASSERT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_before.png"));
     std::unique_ptr<gdi::Bitmap> before = desk.CaptureScreen();
 
-    // A real click selects the first row's first cell; real keys: the arrows
-    // bring the active cell to the second row's current price, the typed
-    // digits open its editor, Enter commits.
     tavorin::Ramora& grid = w.xSg();
     tavorin::SuperNodes& nodes = *grid.MainNodes();
     const int32_t price = nodes.GetColIndexByColKey(u"CurrentPrice", 1);
     ASSERT_GT(price, 1);
     const auto activeRow = [&] { return grid.SelectedNode() ? grid.SelectedNode()->Index() : 0; };
+    tavorin::cText& box = grid.cTxt();
+
+    // A real double click on the second row's current price opens its editor
+    // with the caret where the pointer is (nothing selected); real keys
+    // replace the number and Enter commits it through the session.
+    int32_t second = 0;
+    for (int32_t i = 1; i <= nodes.Count() && second == 0; ++i)
+        if (nodes.Node_Key(i) == u"S1-02")
+            second = i;
+    ASSERT_GT(second, 0);
+    int32_t border = 0;
+    grid.EnsureColVisible(nodes, price, true, border);
+    desk.PumpUntilIdle();
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    grid.Geometry().GetSubItemRect(nodes, second, price, x1, y1, x2, y2);
+    POINT priceCell{(x1 + x2) / 2, (y1 + y2) / 2};
+    ClientToScreen(grid.hWnd(), &priceCell);
+    const std::u16string oldPrice = nodes.SubItem_Text(second, price);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(priceCell.x), std::to_string(priceCell.y), "click",
+                              "--repeat", "2", "--delay", "80", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return box.Visible(); }, 8000ms)) << "the double click opens the editor";
+    desk.PumpUntilIdle();
+    EXPECT_EQ(box.Text(), oldPrice);
+    EXPECT_EQ(box.SelLength(), 0) << "a caret at the pointer, no selection";
+    EXPECT_EQ(grid.EdittingColIndex(), price);
+    ASSERT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_dblclick.png"));
+    std::vector<std::string> erase{"key", "End"};
+    for (std::size_t i = 0; i < oldPrice.size(); ++i)
+        erase.push_back("BackSpace");
+    ASSERT_TRUE(desk.Xdotool(erase));
+    ASSERT_TRUE(desk.Xdotool({"type", "--delay", "60", "480"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return box.Text() == u"480"; }, 8000ms)) << "the typed digits";
+    ASSERT_TRUE(desk.Xdotool({"key", "Return"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return nodes.SubItem_Text(second, price) == u"480" && w.IsDirty(); }, 8000ms))
+        << "Enter commits the double-clicked cell";
+    ASSERT_TRUE(desk.Xdotool({"key", "Escape"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return !box.Visible(); }, 8000ms));
+    desk.PumpUntilIdle();
+
+    // Then a real click selects the first row's first cell; real keys: the
+    // arrows bring the active cell to the second row's current price, the
+    // typed digits open its editor, Enter commits.
     grid.Geometry().GetSubItemRect(nodes, 1, 1, x1, y1, x2, y2);
     POINT cell{(x1 + x2) / 2, (y1 + y2) / 2};
     ClientToScreen(grid.hWnd(), &cell);
@@ -136,7 +175,6 @@ TEST_F(MainWindowDesktop, TheUserEditsACurrentPriceWithRealKeysAndSavesWithAReal
         ASSERT_TRUE(desk.PumpUntil([&] { return grid.ActiveColIndex() != was; }, 8000ms)) << "the active cell moves";
     }
     ASSERT_TRUE(desk.Xdotool({"type", "--delay", "60", "500"}));
-    tavorin::cText& box = grid.cTxt();
     ASSERT_TRUE(desk.PumpUntil([&] { return box.Visible() && box.Text() == u"500"; }, 8000ms))
         << "the typed digits open the editor";
     const int32_t edited = activeRow();

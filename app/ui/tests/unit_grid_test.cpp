@@ -154,6 +154,50 @@ TEST_F(UnitGridTest, AnEditCommittedInTheGridRecomputesTheRowAndTheTotals) {
     EXPECT_TRUE(project->messages.ErrorTitles().empty());
 }
 
+// The main grid edits in double-click style: one click selects the cell, a
+// double click opens its editor (the session's refusal keeps a computed
+// column closed), and the commit recomputes the row.
+TEST_F(UnitGridTest, ADoubleClickOnACurrentPriceOpensItsEditorAndTheCommitRecomputes) {
+    host->Move(0, 0, 14000, 7000); // room for the whole grid on the screen
+    headless.Pump();
+    project->Show();
+    ClickTab(2);
+    const int32_t a = Nodes().GetNodeIndexByNodeKey(u"A", 1, true);
+    auto centre = [&](int32_t col) {
+        int32_t border = 0;
+        grid->EnsureColVisible(Nodes(), col, true, border);
+        headless.Pump();
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        grid->GetSubItemRect(Nodes(), a, col, x1, y1, x2, y2);
+        return POINT{(x1 + x2) / 2, (y1 + y2) / 2};
+    };
+    auto doubleClick = [&](POINT p) {
+        headless.Click(grid->hWnd(), p.x, p.y);
+        headless.Click(grid->hWnd(), p.x, p.y);
+        headless.Pump();
+        headless.Advance(2000);
+    };
+    const POINT percent = centre(Col(u"Percent"));
+    headless.Click(grid->hWnd(), percent.x, percent.y);
+    headless.Pump();
+    headless.Advance(2000);
+    ASSERT_NE(grid->SelectedNode(), nullptr);
+    EXPECT_EQ(grid->SelectedNode()->Index(), a);
+    EXPECT_FALSE(grid->cTxt().Visible()) << "one click only selects";
+    doubleClick(percent);
+    EXPECT_FALSE(grid->cTxt().Visible()) << "a computed column opens no editor";
+    doubleClick(centre(Col(u"CurrentPrice")));
+    ASSERT_TRUE(grid->cTxt().Visible());
+    EXPECT_EQ(grid->cTxt().SelLength(), 0) << "the caret stands at the pointer";
+    grid->cTxt().SetText(u"");
+    headless.TypeText(u"112");
+    headless.PressKey(VK_RETURN);
+    headless.Pump();
+    EXPECT_EQ(Cell(u"A", u"CurrentPrice"), u"112");
+    EXPECT_EQ(Cell(u"A", u"Percent"), u"+12");
+    EXPECT_TRUE(project->Session().IsDirty());
+}
+
 TEST_F(UnitGridTest, DeletingRowsRemovesTheSelectedRowOrTheSelectedBlock) {
     project->Show();
     ClickTab(2);
