@@ -210,9 +210,9 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
         NestedRegionEdgePress(*region, node, col, X, Y))
         return;
 
-    // 10.7. A press on the rows may pan the content by hand.
+    // 10.7. A left press off the header may pan the content by hand; it goes on to select.
     if (Button == 1 && node != -1)
-        handPanning_ = !region->MultiSelected();
+        HandPanPress(*region, key, node, col, X, Y);
 
     // 11.
     if (node == -2) {
