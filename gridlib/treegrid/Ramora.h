@@ -1141,8 +1141,7 @@ private:
     int32_t subNodesResizeY_ = 0;
     int32_t subNodesResizeStartY_ = 0;
     StoreRef subNodesResizeRegion_;
-    // === element presses, click and double click ==================================================
-    // (RamoraElementPress.cpp, RamoraClicks.cpp.) The presses on bottom cells,
+    // === element presses, click and double click ===========================================    // (RamoraElementPress.cpp, RamoraClicks.cpp.) The presses on bottom cells,
     // remark elements, links, the tree-title mark and the parts of a tree
     // cell; the click and double click that follow a press and release.
 public:
@@ -1191,6 +1190,26 @@ private:
 
     StoreRef rightPressedTabRegion_;
     int32_t rightPressedTabCellIndex_ = 0;
+
+    // === mouse input: panning the content by hand ==============================================
+    // (RamoraHandPan.cpp.) Points are twips of the client area.
+public:
+    // The region a left press may pan (null when none).
+    SuperNodes* PanRegion() const { return panRegion_.Get(); }
+
+private:
+    // Whether a left press (not on a header) may pan, and which region; the press goes on.
+    void HandPanPress(SuperNodes& region, int32_t key, int32_t node, int32_t col, float X, float Y);
+    // The panned region following the pointer; False when no panning is under way.
+    bool HandPanMove(int16_t Button, float X, float Y);
+    // The plain release: default pointer, no panning.
+    void EndHandPan();
+
+    StoreRef panRegion_;
+    int32_t panStartScrollX_ = 0;
+    int32_t panStartScrollY_ = 0;
+    int32_t panStartX_ = 0;
+    int32_t panStartY_ = 0;
 };
 
 } // namespace tavorin

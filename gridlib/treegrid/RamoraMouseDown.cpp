@@ -214,9 +214,9 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
     if (Button == 1 && RowElementPress(*region, node, col, Button, Shift, X, Y))
         return;
 
-    // 10.7. A press on the rows may pan the content by hand.
+    // 10.7. A left press off the header may pan the content by hand; it goes on to select.
     if (Button == 1 && node != -1)
-        handPanning_ = !region->MultiSelected();
+        HandPanPress(*region, key, node, col, X, Y);
     // 10.8. The header's remark elements and the tree title's mark.
     if (Button == 1 && node == -1 && HeaderElementPress(*region, col, Button, Shift, X, Y))
         return;

@@ -87,6 +87,8 @@ void Ramora::UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float
         }
         if (edittingKind_ > 0)
             return;
+        if (HandPanMove(Button, X, Y))
+            return;
         HoverPass(Button, Shift, X, Y);
     } catch (...) {
         // A failure ends the handling; what was set before stays.
@@ -222,10 +224,14 @@ void Ramora::MouseUpDispatch(int16_t& Button, int16_t& Shift, float& X, float& Y
         return;
     }
     // A plain release.
+    EndHandPan();
     int32_t key = RamoraNoIndex, node = RamoraNoIndex, col = RamoraNoIndex, standing = RamoraNoIndex,
             headerRow = 0;
     bool inBottomArea = false;
     GetNodesPara(base::CLng(X), base::CLng(Y), key, node, col, standing, inBottomArea, headerRow);
+    // A release over nothing leaves the last release's place as it was.
+    if (node == RamoraNoIndex && col == RamoraNoIndex && standing == RamoraNoIndex)
+        return;
     vars_.MouseUpNodesKeyIndex = key;
     vars_.MouseUpNodeIndex = node;
     vars_.MouseUpColIndex = col;

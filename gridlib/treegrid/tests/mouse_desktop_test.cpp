@@ -2,9 +2,10 @@
 // a real click selects a cell and a real drag on a column's header edge
 // widens the column; a real drag of the focus frame's corner handle over
 // three rows fills them with the number counting on, and a press held on the
-// down arrow of a nested region's own bar scrolls the region's rows.
+// down arrow of a nested region's own bar scrolls the region's rows; a real
+// drag on the rows of a grid taller than its window pans it by hand.
 // Screenshots after the drags are left beside the test
-// (treegrid_mouse_desktop.png, treegrid_drag_desktop.png).
+// (treegrid_mouse_desktop.png, treegrid_drag_desktop.png, treegrid_pan_desktop.png).
 #include <chrono>
 #include <memory>
 #include <string>
@@ -184,6 +185,62 @@ TEST(TreeGridDragDesktop, ARealCornerDragFillsThreeRowsAndAHeldBarArrowScrollsAN
     EXPECT_EQ(grid.AutoRepeatTimerId(), 0u) << "the release stops the repeat's timer";
     desk.PumpUntilIdle();
     EXPECT_TRUE(desk.SaveScreenshot("treegrid_drag_desktop.png"));
+    form->Unload();
+    desk.PumpUntilIdle();
+}
+
+TEST(TreeGridPanDesktop, ARealDragOnTheRowsOfATallGridScrollsIt) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << "No desktop for the tree-grid pan test: " << desk.Why();
+    mdlThemeColor::ThemeName.clear();
+    ASSERT_EQ(Library().DllRegisterServer(), S_OK);
+    auto form = std::make_shared<container::Form>();
+    form->SetCaption(u"Ferlan grid pan");
+    form->SetBorderStyle(container::vbFixedSingle);
+    form->Move(1500, 1500, 9000, 6000);
+    const container::PropertyBag empty;
+    auto& grid =
+        static_cast<Ramora&>(form->Controls().Add(u"RamoraLib.Ramora", u"grid", {300, 300, 8000, 4800}, &empty));
+    SuperNodes& main = *grid.MainNodes();
+    main.Initialize(40, 2);
+    main.SetCol(1, u"name", u"Material", 1500);
+    main.SetCol(2, u"price", u"Price", 1500);
+    main.SetTreeWidth(2400);
+    for (int32_t i = 1; i <= 40; ++i)
+        main.Add(xRelationLast, 0, u"", u"Item " + base::CStr(int64_t{i}));
+    main.RecalcColsLayout();
+    form->Show();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+    grid.RefreshMainScrollBarStatus();
+    grid.DrawAllNodesObjects(true, false);
+    grid.Refresh();
+    desk.PumpUntilIdle();
+    ASSERT_TRUE(main.ScrollVisibleY()) << "forty rows are taller than the window";
+    ASSERT_EQ(main.ScrollY(), 0);
+
+    // The name cell of row 10 pressed and dragged up by five rows, in steps.
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    grid.Geometry().GetSubItemRect(main, 10, 1, x1, y1, x2, y2);
+    const POINT start = ScreenPoint(grid.hWnd(), (x1 + x2) / 2, (y1 + y2) / 2);
+    const int row = base::CLng(grid.RowHeight() * grid.GetFactorY());
+    ASSERT_TRUE(desk.Xdotool({"mousemove", S(start.x), S(start.y)}));
+    desk.PumpUntilIdle();
+    ASSERT_TRUE(desk.Xdotool({"mousedown", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return grid.HandPanning(); }, 8000ms)) << "the press may pan";
+    for (int step = 1; step <= 5; ++step) {
+        ASSERT_TRUE(desk.Xdotool({"mousemove", S(start.x), S(start.y - row * step)}));
+        ASSERT_TRUE(desk.PumpUntil([&] { return main.ScrollY() == step; }, 8000ms)) << "step " << step;
+    }
+    ASSERT_TRUE(desk.Xdotool({"mouseup", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return !grid.HandPanning(); }, 8000ms)) << "the release ends the panning";
+    EXPECT_EQ(grid.PanRegion(), nullptr);
+    EXPECT_EQ(main.ScrollY(), 5) << "the grid stays where the hand left it";
+    EXPECT_EQ(static_cast<int32_t>(grid.MainScrollBars()->Value(efsVertical)), 5);
+    ASSERT_NE(grid.SelectedNode(), nullptr);
+    EXPECT_EQ(grid.SelectedNode()->Index(), 10) << "the pressed row is selected";
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("treegrid_pan_desktop.png"));
     form->Unload();
     desk.PumpUntilIdle();
 }
