@@ -58,6 +58,7 @@ frmPageRange::frmPageRange(MessageService& messages, double groupLeft, double gr
     opt[0]->SetValue(true);
     lblDesc.SetCaption(PageRange::Example);
     lblDesc.SetAutoSize(true);
+    txtScope.SetText(u"");
     txtScope.Change = [this] { txtScope_Change(); };
     btnOk.SetCaption(u"提交");
     btnCancel.SetCaption(u"取消");

@@ -85,7 +85,6 @@ frmReportView::frmReportView(db::Connection model, MessageService& messages, std
     SetCaption(u"报表预览及打印");
     SetShowInTaskbar(false);
     SetStartUpPosition(container::vbStartUpScreen);
-    SetWindowState(container::vbMaximized);
     CommandBars.Execute = [this](cmdbars::CommandBarControl& c) { CommandBars_Execute(c); };
     CommandBars.Update = [this](cmdbars::CommandBarControl& c) { CommandBars_Update(c); };
     CommandBars.Resize = [this] { CommandBars_Resize(); };
@@ -115,7 +114,17 @@ void frmReportView::Form_Load() {
     } catch (const std::exception&) {
         // A program without its icon resource shows the default icon.
     }
+    SetWindowState(container::vbMaximized);
     container::Screen.SetMousePointer(container::vbDefault);
+}
+
+void frmReportView::Form_Activate() {
+    // The window opens maximised: over the whole screen, as the windows of
+    // this program that draw their own frames are.
+    if (!placed_) {
+        placed_ = true;
+        Move(0, 0, container::Screen.Width(), container::Screen.Height());
+    }
 }
 
 void frmReportView::BuildToolBar() {

@@ -88,6 +88,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Activate() override;
 
 private:
     void BuildToolBar();
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<cReports> reports_;
     int32_t currentPage_ = 0;
     bool buildFailed_ = false;
+    bool placed_ = false;
     cmdbars::CommandBar* bar_ = nullptr;
     cmdbars::CommandBarControl* slider_ = nullptr;
     cmdbars::CommandBarControl* progress_ = nullptr;
