@@ -10,8 +10,8 @@
 #include "app/reports/ReportPrinting.h"
 #include "app/reports/frmPageRange.h"
 #include "app/ui/AppMain.h"
-#include "app/ui/MainWindowDialogs.h"
-#include "app/ui/frmMain.h"
+#include "app/ui/ProjectDialogWindows.h"
+#include "app/ui/WindowMessages.h"
 #include "app/ui/mdlWindows.h"
 #include "gridlib/report/UltoReport.h"
 #include "platform/base/ErrorInfo.h"
@@ -477,8 +477,9 @@ void ShowReportView(db::Connection model, db::Connection DataConn, std::u16strin
 }
 
 void InstallReportView() {
-    AppDialogs().ShowReportView = [](frmMain& window, std::u16string_view CCKey) {
-        ShowReportView(AppMain::ModelConnection(), window.DataConn(), CCKey, window);
+    AppProjectDialogs().ReportViewWindow = [](db::Connection& DataConn, std::u16string_view CCKey) {
+        DialogMessages messages(container::Screen.ActiveForm());
+        ShowReportView(AppMain::ModelConnection(), DataConn, CCKey, messages);
     };
 }
 

@@ -46,11 +46,6 @@ struct MainWindowDialogs {
     // choice and the import are the session's own, over PriceDialogWindows.)
     std::function<void(frmMain& window)> ShowInfoPricesProc;
     std::function<void(frmMain& window)> ExportProc;
-    // The report preview of commands 8801 and 8802 over the window's project:
-    // every report for an empty unit key, else that unit's reports. Set by
-    // the program's reports (app/reports InstallReportView); while it is
-    // empty the commands go to the unit dialogs.
-    std::function<void(frmMain& window, std::u16string_view CCKey)> ShowReportView;
 };
 
 // The set in use; its file dialogs are the platform's until replaced.

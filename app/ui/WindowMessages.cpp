@@ -26,4 +26,8 @@ bool WindowMessages::AskNumber(std::u16string_view caption, double preset, doubl
     return true;
 }
 
+void DialogMessages::SetMousePointer(MousePointer pointer) {
+    container::Screen.SetMousePointer(pointer == MousePointer::Busy ? container::vbHourglass : container::vbDefault);
+}
+
 } // namespace ferlan

@@ -45,4 +45,15 @@ private:
     container::Form* owner_ = nullptr;
 };
 
+// The boxes of a dialog or window that has no status line: shown over its
+// owner, the screen's pointer, no status values and no context menus.
+class DialogMessages final : public WindowMessages {
+public:
+    using WindowMessages::WindowMessages;
+    void SetMousePointer(MousePointer pointer) override;
+    void status(std::u16string_view) override {}
+    void ShowStatusValues(const StatusValues&) override {}
+    void ShowContextMenu(ContextMenu) override {}
+};
+
 } // namespace ferlan

@@ -98,21 +98,8 @@ const std::vector<IdRoute>& IdRoutes() {
          [](frmMain& w, int32_t) {
              GridMethod(w, u"KeyDown", {container::Variant(int16_t{67}), container::Variant(int16_t{2})});
          }},
-        // The report preview: the program's window when one is installed.
-        {8801,
-         [](frmMain& w, int32_t) {
-             if (const auto& show = AppDialogs().ShowReportView)
-                 show(w, u"");
-             else
-                 w.Session().ShowReportsProc(u"");
-         }},
-        {8802,
-         [](frmMain& w, int32_t) {
-             if (const auto& show = AppDialogs().ShowReportView)
-                 show(w, w.Session().GetCurrentCCKey());
-             else
-                 w.Session().ShowReportsProc(w.Session().GetCurrentCCKey());
-         }},
+        {8801, [](frmMain& w, int32_t) { w.Session().ShowReportsProc(u""); }},
+        {8802, [](frmMain& w, int32_t) { w.Session().ShowReportsProc(w.Session().GetCurrentCCKey()); }},
         {8803, [](frmMain& w, int32_t) { w.Session().ReportStyleProc(); }},
         {9015, [](frmMain& w, int32_t color) { w.Session().SetRowBackColorBKProc(color); }},
         {9016, [](frmMain& w, int32_t) { w.Session().SetRowBackColorBKProc(-1); }},

@@ -49,18 +49,6 @@ std::array<double, 5> Totals(const db::Recordset& unit, std::u16string_view meth
     return {value(u"CalcTotal"), value(u"LumpTotal"), bill, tax, bill + tax};
 }
 
-class SumMessages final : public WindowMessages {
-public:
-    using WindowMessages::WindowMessages;
-    void SetMousePointer(MousePointer pointer) override {
-        container::Screen.SetMousePointer(pointer == MousePointer::Busy ? container::vbHourglass
-                                                                        : container::vbDefault);
-    }
-    // The dialog has no status line, no status values and no context menus.
-    void status(std::u16string_view) override {}
-    void ShowStatusValues(const StatusValues&) override {}
-    void ShowContextMenu(ContextMenu) override {}
-};
 
 } // namespace
 
@@ -68,7 +56,7 @@ frmSum::frmSum()
     : FrameFace1(Controls().Add<FrameFace>(u"FrameFace1")), xSg(AddGrid(Controls())),
       cmdExcel(Controls().Add<quensel::FlatButton>(u"cmdExcel", {8822, DialogHeight - 645, 1155, 375})),
       cmdCancel(Controls().Add<quensel::FlatButton>(u"cmdCancel", {9897, DialogHeight - 645, 1095, 375})),
-      messages_(std::make_unique<SumMessages>(this)) {
+      messages_(std::make_unique<DialogMessages>(this)) {
     SetCaption(u"调差汇总");
     SetFixedDialogStyle(*this);
     SetDialogClientSize(*this, DialogWidth, DialogHeight);
