@@ -53,6 +53,14 @@ PriceResults ComputePriceRow(const PriceInputs& row, double band) {
 }
 
 double AsStoredNumber(double value) {
+    // A value that is the double nearest to k / 100 for |k| < 10^15 (every
+    // rounded money result) has a 15-digit text of exactly k / 100, which
+    // reads back as the value itself: no text is needed for it.
+    if (std::fabs(value) < 1e13) {
+        const double k = std::nearbyint(value * 100);
+        if (k / 100 == value && (value != 0 || !std::signbit(value)))
+            return value;
+    }
     return base::CDbl(base::CStr(value));
 }
 

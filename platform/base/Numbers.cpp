@@ -3,6 +3,7 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -438,16 +439,32 @@ std::u16string Format(double value, std::u16string_view pattern) {
     }
     Decimal d = ToShortestDecimal(value);
     RoundDecimal(d, fixed + optional, Ties::Away);
-    std::string number = PlaceDigits(d, minInt, fixed);
-    if (!number.empty() && number.back() == '.') {
-        number.pop_back();
-    }
     bool negative = d.negative && !d.digits.empty();
-    std::u16string out(prefix);
+    // The digits with the point placed, as PlaceDigits does, written straight
+    // into the text: integer digits (at least minInt), then the fraction
+    // digits (at least `fixed`), without a point when there are none.
+    const int n = static_cast<int>(d.digits.size());
+    const int intDigits = std::max(d.point, 0);
+    const int fracDigits = std::max(n - d.point, 0);
+    const int padInt = std::max(minInt - intDigits, 0);
+    const int fracCount = std::max(fracDigits, fixed);
+    std::u16string out;
+    out.reserve(prefix.size() + suffix.size() + 2 + static_cast<std::size_t>(padInt + intDigits + fracCount));
+    out.append(prefix);
     if (negative) {
         out.push_back(u'-');
     }
-    out += Utf8ToUtf16(number);
+    out.append(static_cast<std::size_t>(padInt), u'0');
+    for (int i = 0; i < intDigits; ++i) {
+        out.push_back(i < n ? static_cast<char16_t>(d.digits[static_cast<std::size_t>(i)]) : u'0');
+    }
+    if (fracCount > 0) {
+        out.push_back(u'.');
+        for (int i = d.point; i < n; ++i) {
+            out.push_back(i < 0 ? u'0' : static_cast<char16_t>(d.digits[static_cast<std::size_t>(i)]));
+        }
+        out.append(static_cast<std::size_t>(fracCount - fracDigits), u'0');
+    }
     out.append(suffix);
     return out;
 }

@@ -94,6 +94,32 @@ TEST(PriceCalcOverflowTest, ResultsBeyondTheRangeOfADoubleFail) {
     }
 }
 
+// The stored number of a value is what its 15-digit text reads back as, for
+// money results (which skip the text) and for every other double alike.
+TEST(AsStoredNumberTest, AgreesWithTheTextRoundTrip) {
+    const auto same = [](double v) {
+        const double text = base::CDbl(base::CStr(v));
+        EXPECT_EQ(std::bit_cast<uint64_t>(AsStoredNumber(v)), std::bit_cast<uint64_t>(text)) << v;
+    };
+    const double cases[] = {0.0,    -0.0,   0.01,   -0.01,  0.1 + 0.2,         1.005,  2.675,
+                            123.45, -99.99, 1e-5,   1.5e-7, 88888888.0,        -88888888.0,
+                            9999999999999.99,   1e13,   -1e13 + 0.01, 1234567890123.45,
+                            1e15,   1e300,  5e-324, 1.0 / 3, std::nextafter(0.07, 1.0)};
+    for (double v : cases)
+        same(v);
+    std::mt19937_64 random(46);
+    std::uniform_int_distribution<int64_t> cents(-999999999999999, 999999999999999);
+    std::uniform_real_distribution<double> any(-1e6, 1e6);
+    for (int i = 0; i < 20000; ++i) {
+        const double money = static_cast<double>(cents(random)) / 100;
+        same(money);
+        same(std::nextafter(money, 1e300));
+        same(std::nextafter(money, -1e300));
+        same(RoundMoney(any(random) * any(random)));
+        same(any(random));
+    }
+}
+
 // The two entry points on a working database.
 class PriceStoreTest : public ::testing::Test {
 protected:
