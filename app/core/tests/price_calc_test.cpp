@@ -255,5 +255,59 @@ TEST_F(PriceStoreTest, CalcUnitPricesStoresWhatTheRecordSetStores) {
     EXPECT_NE(viaUnit.ExecuteScalar(u"SELECT Percent FROM CCPrices WHERE RecordKey='R1'").AsDouble(), 100);
 }
 
+// The one statement through the engine's function stores what the row-by-row
+// way stores, bit for bit, and a row that cannot be computed still leaves the
+// unit as it was, inside a caller's transaction too, with the same error.
+TEST_F(PriceStoreTest, CalcUnitPricesInOneStatementStoresWhatRowByRowStores) {
+    std::mt19937 random(46);
+    auto money = [&](int scale) { return static_cast<double>(random() % 200000) / scale - 300; };
+    for (int i = 0; i < 300; ++i) {
+        const double randomQ = money(1000), randomB = money(100), randomC = money(100);
+        const db::Value q = i % 31 == 0 ? db::Value(0.125) : i % 23 == 0 ? db::Value() : db::Value(randomQ);
+        const db::Value b = i % 17 == 0 ? db::Value(0.0) : db::Value(randomB);
+        const db::Value c = i % 29 == 0 ? db::Value(u"12.5") : i % 37 == 0 ? db::Value(7ll) : db::Value(randomC);
+        AddRow(u"R" + base::CStr(static_cast<int64_t>(i)), q, b, c);
+    }
+    db::Connection rowByRow = conn().CopyDatabase(u":memory:", u"");
+    db::Connection oneStatement = conn().CopyDatabase(u":memory:", u"");
+    AddPriceFunctions(oneStatement);
+    const double band = 7.5;
+    EXPECT_EQ(CalcUnitPrices(rowByRow, unit_, band), 300);
+    EXPECT_EQ(CalcUnitPrices(oneStatement, unit_, band), 300);
+    const auto results = [](db::Connection& c) {
+        std::vector<std::pair<std::u16string, uint64_t>> out;
+        for (db::Recordset rs = c.OpenRecordset(u"SELECT RecordKey, typeof(Percent) || typeof(BillDelta), Percent, "
+                                                u"CalcDelta, CtrlDelta, BillDelta FROM CCPrices ORDER BY rowid");
+             !rs.Eof(); rs.MoveNext())
+            for (int i = 2; i < 6; ++i)
+                out.emplace_back(rs.Item(0).Value().AsText() + rs.Item(1).Value().AsText(),
+                                 std::bit_cast<uint64_t>(rs.Item(i).Value().AsDouble()));
+        return out;
+    };
+    EXPECT_EQ(results(oneStatement), results(rowByRow));
+
+    // The failing row comes after rows that the statement has already written.
+    for (db::Connection* c : {&rowByRow, &oneStatement}) {
+        c->Execute(u"UPDATE CCPrices SET Quantities=1, BudgetPrice=100, CurrentPrice=200 WHERE RecordKey='R1'");
+        c->Execute(u"UPDATE CCPrices SET Quantities=1e308, BudgetPrice=100, CurrentPrice=1e308 "
+                   u"WHERE RecordKey='R250'");
+    }
+    const auto failure = [&](db::Connection& c) {
+        try {
+            CalcUnitPrices(c, unit_, band);
+        } catch (const base::ErrorInfo& e) {
+            return e.Number();
+        }
+        return 0;
+    };
+    db::Transaction outer(oneStatement);
+    EXPECT_EQ(failure(oneStatement), failure(rowByRow));
+    EXPECT_NE(failure(rowByRow), 0);
+    EXPECT_EQ(oneStatement.TransactionDepth(), 1);
+    outer.Commit();
+    EXPECT_EQ(results(oneStatement), results(rowByRow));
+    EXPECT_NE(oneStatement.ExecuteScalar(u"SELECT Percent FROM CCPrices WHERE RecordKey='R1'").AsDouble(), 100);
+}
+
 } // namespace
 } // namespace ferlan
