@@ -437,6 +437,44 @@ std::u16string Format(double value, std::u16string_view pattern) {
             ++optional;
         }
     }
+    if (std::fabs(value) < 1e15) {
+        // The shortest digits in fixed notation, as ToShortestDecimal gives
+        // them; when they need no rounding to the pattern's decimals they are
+        // placed as they stand.
+        char buffer[64];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+        const std::string_view t(buffer, static_cast<std::size_t>(r.ptr - buffer));
+        const std::size_t point = t.find('.');
+        std::string_view whole = t.substr(0, point);
+        const std::string_view fraction = point == std::string_view::npos ? std::string_view() : t.substr(point + 1);
+        if (r.ec == std::errc() && static_cast<int>(fraction.size()) <= fixed + optional) {
+            if (whole == "0") {
+                whole = {}; // no integer digits: the pattern's minimum alone
+            }
+            const std::size_t fracCount = std::max(fraction.size(), static_cast<std::size_t>(fixed));
+            const std::size_t padInt =
+                static_cast<std::size_t>(std::max(minInt - static_cast<int>(whole.size()), 0));
+            std::u16string out;
+            out.reserve(prefix.size() + suffix.size() + 2 + padInt + whole.size() + fracCount);
+            out.append(prefix);
+            if (value != 0 && std::signbit(value)) {
+                out.push_back(u'-');
+            }
+            out.append(padInt, u'0');
+            for (char c : whole) {
+                out.push_back(static_cast<char16_t>(c));
+            }
+            if (fracCount > 0) {
+                out.push_back(u'.');
+                for (char c : fraction) {
+                    out.push_back(static_cast<char16_t>(c));
+                }
+                out.append(fracCount - fraction.size(), u'0');
+            }
+            out.append(suffix);
+            return out;
+        }
+    }
     Decimal d = ToShortestDecimal(value);
     RoundDecimal(d, fixed + optional, Ties::Away);
     bool negative = d.negative && !d.digits.empty();
