@@ -142,22 +142,12 @@ public:
             lastBand_ = band;
             last_ = r;
         }
-        switch (udf.ArgValue(1).AsLong()) {
-        case 0:
-            udf.SetResultDouble(last_->Percent);
-            break;
-        case 1:
-            udf.SetResultDouble(last_->CalcDelta);
-            break;
-        case 2:
-            udf.SetResultDouble(last_->CtrlDelta);
-            break;
-        case 3:
-            udf.SetResultDouble(last_->BillDelta);
-            break;
-        default:
+        const double results[] = {last_->Percent, last_->CalcDelta, last_->CtrlDelta, last_->BillDelta};
+        const int64_t which = udf.ArgValue(1).AsLong();
+        if (which < 0 || which > 3)
             udf.SetResultError(u"FerlanPriceResult has four results");
-        }
+        else
+            udf.SetResultDouble(results[which]);
     }
 
 private:
