@@ -144,14 +144,15 @@ struct PasteView {
         session->LoadPriceRows();
         window.activeCol = window.nodes.GetColIndexByColKey(u"CurrentPrice", 1);
     }
-    // Pastes a new current price into every row, another one each time.
-    void Paste() {
+    // Pastes a new current price into every row, another one each time;
+    // the milliseconds of the paste alone, the clipboard's text made before.
+    double Paste() {
         ++n;
         std::u16string text;
         for (int32_t i = 1; i <= window.nodes.Count(); ++i)
             text += base::CStr(100.0 + (i + n) % 50) + u"\r\n";
         window.clipboard = std::move(text);
-        session->PasteProc();
+        return benchpair::MillisecondsOf([&] { session->PasteProc(); });
     }
 };
 
@@ -354,11 +355,13 @@ void BM_EditOnePricePair(benchmark::State& state) {
 void BM_PasteRowsPair(benchmark::State& state) {
     Fixture& f = F();
     PasteView large(*f.store, 10000), small(*f.store, 1000);
-    RunPair(
-        state, [&] { large.Paste(); },
+    RunTimedPair(
+        state, [&] { return large.Paste(); },
         [&] {
+            double ms = 0;
             for (int i = 0; i < 10; ++i)
-                small.Paste();
+                ms += small.Paste();
+            return ms;
         });
 }
 
@@ -368,8 +371,9 @@ void BM_PasteAgainstRecalcPair(benchmark::State& state) {
     Fixture& f = F();
     PasteView large(*f.store, 10000);
     db::Connection& c = f.store->DataConn();
-    RunPair(
-        state, [&] { large.Paste(); }, [&] { ferlan::CalcUnitPrices(c, UnitKey(10000), Band); });
+    RunTimedPair(
+        state, [&] { return large.Paste(); },
+        [&] { return benchpair::MillisecondsOf([&] { ferlan::CalcUnitPrices(c, UnitKey(10000), Band); }); });
 }
 
 // What the open's check of the in-memory copy costs: the engine's whole

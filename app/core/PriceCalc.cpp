@@ -1,11 +1,15 @@
 #include "app/core/PriceCalc.h"
 
 #include <algorithm>
+#include <bit>
+#include <memory>
+#include <optional>
 #include <cmath>
 #include <vector>
 
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Numbers.h"
+#include "platform/db/Callbacks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/PreparedStatement.h"
@@ -53,6 +57,14 @@ PriceResults ComputePriceRow(const PriceInputs& row, double band) {
 }
 
 double AsStoredNumber(double value) {
+    // A value that is the double nearest to k / 100 for |k| < 10^15 (every
+    // rounded money result) has a 15-digit text of exactly k / 100, which
+    // reads back as the value itself: no text is needed for it.
+    if (std::fabs(value) < 1e13) {
+        const double k = std::nearbyint(value * 100);
+        if (k / 100 == value && (value != 0 || !std::signbit(value)))
+            return value;
+    }
     return base::CDbl(base::CStr(value));
 }
 
@@ -90,7 +102,64 @@ void CalcPriceRecord(db::Recordset& rs, double band, const PriceFields& f) {
     rs.Item(f.BillDelta).SetValue(r.BillDelta);
 }
 
-int32_t CalcUnitPrices(db::Connection& conn, std::u16string_view CCKey, double band) {
+namespace {
+
+constexpr const char16_t* PriceResultName = u"FerlanPriceResult";
+
+// The statement that stores every row's results at once, through the SQL
+// function below, when the connection has it.
+const std::u16string UnitPricesSql = std::u16string(u"UPDATE CCPrices SET ") + u"Percent=" + PriceResultName +
+                                     u"(0, Quantities, BudgetPrice, CurrentPrice, ?1), CalcDelta=" +
+                                     PriceResultName +
+                                     u"(1, Quantities, BudgetPrice, CurrentPrice, ?1), CtrlDelta=" +
+                                     PriceResultName +
+                                     u"(2, Quantities, BudgetPrice, CurrentPrice, ?1), BillDelta=" +
+                                     PriceResultName + u"(3, Quantities, BudgetPrice, CurrentPrice, ?1) "
+                                                       u"WHERE CCKey=?2";
+
+// FerlanPriceResult(which, Q, B, C, band): result `which` of ComputePriceRow
+// (0 Percent, 1 CalcDelta, 2 CtrlDelta, 3 BillDelta) for the row's values
+// read as a record set reads them. The engine asks for the four results of a
+// row one after the other, so the row is computed once for them. A row that
+// cannot be computed fails the statement.
+class PriceResultFunction final : public db::iFunction {
+public:
+    std::u16string DefinedNames() override { return PriceResultName; }
+    void Callback(int, int ParamCount, db::UDF& udf) override {
+        if (ParamCount != 5) {
+            udf.SetResultError(u"FerlanPriceResult takes five values");
+            return;
+        }
+        const PriceInputs in{udf.ArgValue(2).AsDouble(), udf.ArgValue(3).AsDouble(), udf.ArgValue(4).AsDouble()};
+        const double band = udf.ArgValue(5).AsDouble();
+        const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+        if (!last_ || bits(in.Quantities) != bits(lastIn_.Quantities) ||
+            bits(in.BudgetPrice) != bits(lastIn_.BudgetPrice) ||
+            bits(in.CurrentPrice) != bits(lastIn_.CurrentPrice) || bits(band) != bits(lastBand_)) {
+            last_.reset();
+            const PriceResults r = ComputePriceRow(in, band);
+            lastIn_ = in;
+            lastBand_ = band;
+            last_ = r;
+        }
+        const double results[] = {last_->Percent, last_->CalcDelta, last_->CtrlDelta, last_->BillDelta};
+        const int64_t which = udf.ArgValue(1).AsLong();
+        if (which < 0 || which > 3)
+            udf.SetResultError(u"FerlanPriceResult has four results");
+        else
+            udf.SetResultDouble(results[which]);
+    }
+
+private:
+    std::optional<PriceResults> last_;
+    PriceInputs lastIn_;
+    double lastBand_ = 0;
+};
+
+// The unit's rows read, computed and written one statement per row: the
+// results bit for bit those of the one statement, and the error of a row
+// that cannot be computed raised before anything is written.
+int32_t CalcUnitPricesRowByRow(db::Connection& conn, std::u16string_view CCKey, double band) {
     struct Computed {
         int64_t rowid;
         PriceResults results;
@@ -124,6 +193,34 @@ int32_t CalcUnitPrices(db::Connection& conn, std::u16string_view CCKey, double b
     }
     transaction.Commit();
     return static_cast<int32_t>(rows.size());
+}
+
+} // namespace
+
+void AddPriceFunctions(db::Connection& conn) {
+    conn.AddUserFunctions(std::make_shared<PriceResultFunction>());
+}
+
+int32_t CalcUnitPrices(db::Connection& conn, std::u16string_view CCKey, double band) {
+    // One statement computes and writes every row inside the engine. It is
+    // all or nothing: when a row cannot be computed it writes nothing, and
+    // the row-by-row way then raises that row's error. A connection without
+    // the function takes the row-by-row way from the start.
+    std::optional<db::PreparedStatement> update;
+    try {
+        update.emplace(conn.PrepareStatement(UnitPricesSql));
+    } catch (const base::ErrorInfo&) {
+        return CalcUnitPricesRowByRow(conn, CCKey, band);
+    }
+    int64_t changed = 0;
+    try {
+        db::Transaction transaction(conn);
+        changed = update->Execute({band, CCKey});
+        transaction.Commit();
+    } catch (const base::ErrorInfo&) {
+        return CalcUnitPricesRowByRow(conn, CCKey, band);
+    }
+    return static_cast<int32_t>(changed);
 }
 
 } // namespace ferlan

@@ -81,4 +81,9 @@ void CalcPriceRecord(db::Recordset& rs, double band, const PriceFields& fields);
 // number of rows.
 int32_t CalcUnitPrices(db::Connection& conn, std::u16string_view CCKey, double band);
 
+// Adds the SQL function through which `CalcUnitPrices` computes a whole unit
+// in one statement; a connection without it is computed row by row, with
+// the same stored results.
+void AddPriceFunctions(db::Connection& conn);
+
 } // namespace ferlan

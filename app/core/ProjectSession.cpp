@@ -62,11 +62,33 @@ db::Recordset OpenUnitRows(db::Connection& conn, std::u16string_view CCKey) {
 
 struct ProjectSession::Pasting {
     explicit Pasting(db::Connection& conn)
-        : conn(conn),
-          read(conn.PrepareStatement(u"SELECT rowid, * FROM CCPrices WHERE RecordKey=? ORDER BY rowid LIMIT 1")),
+        : conn(conn), rows(conn.PrepareStatement(u"SELECT rowid FROM CCPrices WHERE RecordKey=? ORDER BY rowid")),
+          read(conn.PrepareStatement(u"SELECT rowid, * FROM CCPrices WHERE rowid=?")),
           write(conn.PrepareStatement(
               u"UPDATE CCPrices SET Percent=?, CalcDelta=?, CtrlDelta=?, BillDelta=? WHERE rowid=?")) {}
 
+    // The rows that have the key, in table order: found through the key's
+    // index once per cell, then written and read by rowid.
+    const std::vector<int64_t>& RowsOf(std::u16string_view RecordKey) {
+        if (!rowsKey || *rowsKey != RecordKey) {
+            rowsKey.reset();
+            rowids.clear();
+            rows.Reset();
+            rows.Bind(1, db::Value(RecordKey));
+            while (rows.Step())
+                rowids.push_back(rows.Column(0).AsLong());
+            rows.Reset();
+            rowsKey.emplace(RecordKey);
+        }
+        return rowids;
+    }
+    // Sets the column of every row with the key, as one UPDATE by key would.
+    void Set(ProjectSession& session, std::u16string_view column, const std::u16string& text,
+             std::u16string_view RecordKey) {
+        db::PreparedStatement& setter = Setter(session, column);
+        for (int64_t rowid : RowsOf(RecordKey))
+            setter.Execute({text, static_cast<long long>(rowid)});
+    }
     // The statement that sets the column of a row, prepared on first use.
     db::PreparedStatement& Setter(ProjectSession& session, std::u16string_view column) {
         const std::u16string key = base::UCase(column);
@@ -75,49 +97,67 @@ struct ProjectSession::Pasting {
             it = setters
                      .emplace(key, conn.PrepareStatement(u"UPDATE CCPrices SET " +
                                                          session.CheckedColumn(u"CCPrices", column) +
-                                                         u"=? WHERE RecordKey=?"))
+                                                         u"=? WHERE rowid=?"))
                      .first;
         return it->second;
     }
     // What CalcPriceRow and RefillPriceNode do, with one read of the row: its
     // results computed from the stored row and written, and node `index`
-    // filled from the stored row with those results.
+    // filled from the stored row with those results. Only the fields the
+    // computation and the grid use are taken from the row.
     void CalcAndRefill(SuperNodes& nodes, int32_t index, std::u16string_view RecordKey) {
+        const std::vector<int64_t>& found = RowsOf(RecordKey);
+        if (found.empty())
+            throw base::ErrorInfo(db::Err::NoCurrentRow, u"No price row has this key", u"CalcPriceRow");
+        const db::Value rowid(static_cast<long long>(found.front()));
+        rowsKey.reset(); // the next cell looks its rows up again
         read.Reset();
-        read.Bind(1, db::Value(RecordKey));
+        read.Bind(1, rowid);
         if (!read.Step())
             throw base::ErrorInfo(db::Err::NoCurrentRow, u"No price row has this key", u"CalcPriceRow");
         if (!fields) {
             // The positions of the fields, as a record set of the same query names them.
-            const db::Recordset rs = conn.OpenRecordset(
-                u"SELECT rowid, * FROM CCPrices WHERE RecordKey=? ORDER BY rowid LIMIT 1", {db::Value(RecordKey)});
+            const db::Recordset rs =
+                conn.OpenRecordset(u"SELECT rowid, * FROM CCPrices WHERE rowid=?", {rowid});
             fields.emplace(rs);
             filler.emplace(nodes, rs);
         }
-        values.resize(static_cast<std::size_t>(read.ColumnCount()));
-        for (int i = 0; i < read.ColumnCount(); ++i)
-            values[static_cast<std::size_t>(i)] = read.Column(i);
-        read.Reset();
-        const auto at = [&](int field) -> db::Value& { return values[static_cast<std::size_t>(field)]; };
+        const std::size_t count = static_cast<std::size_t>(read.ColumnCount());
+        values.assign(count, db::Value());
+        taken.assign(count, false);
+        const auto at = [&](int field) -> db::Value& {
+            const std::size_t i = static_cast<std::size_t>(field);
+            if (!taken[i]) {
+                values[i] = read.Column(field);
+                taken[i] = true;
+            }
+            return values[i];
+        };
         const PriceResults r = ComputePriceRow(
             {at(fields->Quantities).AsDouble(), at(fields->BudgetPrice).AsDouble(), at(fields->CurrentPrice).AsDouble()},
             band);
         const double stored[] = {AsStoredNumber(r.Percent), AsStoredNumber(r.CalcDelta), AsStoredNumber(r.CtrlDelta),
                                  AsStoredNumber(r.BillDelta)};
-        write.Execute({stored[0], stored[1], stored[2], stored[3], at(0)});
-        at(fields->Percent) = stored[0];
-        at(fields->CalcDelta) = stored[1];
-        at(fields->CtrlDelta) = stored[2];
-        at(fields->BillDelta) = stored[3];
+        const int computed[] = {fields->Percent, fields->CalcDelta, fields->CtrlDelta, fields->BillDelta};
+        for (int k = 0; k < 4; ++k) {
+            values[static_cast<std::size_t>(computed[k])] = stored[k];
+            taken[static_cast<std::size_t>(computed[k])] = true;
+        }
+        // The grid is filled while the row is still current, then the row is written.
         filler->FillWith([&](int field) { return at(field); }, nodes, index, band);
+        read.Reset();
+        write.Execute({stored[0], stored[1], stored[2], stored[3], rowid});
     }
 
     db::Connection& conn;
     double band = 0;
-    db::PreparedStatement read, write;
+    db::PreparedStatement rows, read, write;
+    std::optional<std::u16string> rowsKey;
+    std::vector<int64_t> rowids;
     std::optional<PriceFields> fields;
     std::optional<PriceRowFiller> filler;
     std::vector<db::Value> values;
+    std::vector<bool> taken;
     std::map<std::u16string, db::PreparedStatement> setters;
     std::optional<base::ErrorInfo> failure;
 };
@@ -503,7 +543,7 @@ void ProjectSession::WriteCell(SuperNodes& NodesRegion, int32_t Node, std::u16st
     const std::u16string recordKey = NodesRegion.Node_Key(Node);
     if (!edit.Refused) {
         if (pasting_)
-            pasting_->Setter(*this, ColKey).Execute({edit.Text, recordKey});
+            pasting_->Set(*this, ColKey, edit.Text, recordKey);
         else
             SetPriceValue(recordKey, ColKey, edit.Text);
         NodesRegion.SetSubItem_Text(

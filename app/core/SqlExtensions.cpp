@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/core/PriceCalc.h"
 #include "app/core/cMyAggFunc.h"
 #include "app/core/cMyCollations.h"
 #include "app/core/cMyFunctions.h"
@@ -13,6 +14,7 @@ void AddSqlExtensions(db::Connection& connection) {
     connection.AddUserFunctions(std::make_shared<cMyFunctions>());
     connection.AddUserAggregates(std::make_shared<cMyAggFunc>());
     connection.AddUserCollations(std::make_shared<cMyCollations>());
+    AddPriceFunctions(connection);
 }
 
 } // namespace ferlan

@@ -18,9 +18,9 @@ namespace ferlan::mdlFunction {
 namespace {
 
 std::u16string DecimalsPattern(int16_t n, char16_t digit) {
-    const int count = n < 0 ? 6 : n;
-    const char16_t fill = n < 0 ? u'#' : digit;
-    return u"0." + std::u16string(static_cast<std::size_t>(count), fill);
+    if (n < 0)
+        return u"0.######"; // the grid's numbers: made for every cell shown
+    return u"0." + std::u16string(static_cast<std::size_t>(n), digit);
 }
 
 bool IsZeroAtEightDecimals(double number) {

@@ -1,6 +1,7 @@
 #include "imaging/formats/cJPGWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -34,6 +35,33 @@ constexpr uint8_t kZigzagNatural[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 
                                         35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
                                         58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
+// The same places in a block stored column by column (column * 8 + row):
+// the coefficients are kept so, as the vector transform leaves them, and
+// read in zig-zag order through this table.
+constexpr std::array<uint8_t, 64> kZigzagTransposed = [] {
+    std::array<uint8_t, 64> places{};
+    for (std::size_t i = 0; i < 64; ++i)
+        places[i] = static_cast<uint8_t>((kZigzagNatural[i] % 8) * 8 + kZigzagNatural[i] / 8);
+    return places;
+}();
+
+// For byte j of a block's non-zero mask by stored place (bit p for place
+// p), the same bits by zig-zag place: the OR over the eight bytes is the
+// mask the coder walks.
+constexpr std::array<std::array<uint64_t, 256>, 8> kZigzagBits = [] {
+    std::array<uint8_t, 64> zigzagOf{};
+    for (std::size_t i = 0; i < 64; ++i)
+        zigzagOf[kZigzagTransposed[i]] = static_cast<uint8_t>(i);
+    std::array<std::array<uint64_t, 256>, 8> bits{};
+    for (std::size_t j = 0; j < 8; ++j)
+        for (std::size_t b = 0; b < 256; ++b)
+            for (std::size_t i = 0; i < 8; ++i)
+                if (b & (std::size_t{1} << i))
+                    bits[j][b] |= uint64_t{1} << zigzagOf[j * 8 + i];
+    return bits;
+}();
+
+
 // Nearest integer, halves to even, for |v| well below 2^22: adding and
 // taking away 1.5 × 2^23 leaves the value rounded in the default rounding mode.
 inline int32_t RoundEven(float v) {
@@ -51,26 +79,6 @@ int BitCount(int32_t v) {
 // one's complement of its magnitude when it is negative.
 inline uint32_t ExtraBits(int32_t v, int s) {
     return static_cast<uint32_t>(v < 0 ? v - 1 : v) & ((1u << s) - 1);
-}
-
-// Bit k set for every non-zero coefficient k of a block.
-inline uint64_t NonZeroMask(const int16_t* block) {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    uint64_t zeros = 0;
-    for (int i = 0; i < 64; i += 16) {
-        const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i)), zero);
-        const __m128i b =
-            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i + 8)), zero);
-        zeros |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)))) << i;
-    }
-    return ~zeros;
-#else
-    uint64_t mask = 0;
-    for (int i = 0; i < 64; ++i)
-        mask |= static_cast<uint64_t>(block[i] != 0) << i;
-    return mask;
-#endif
 }
 
 #if defined(__SSE2__)
@@ -186,17 +194,18 @@ void cJPGWriter::PrepareQuantizer(int slot) {
             t.multipliers[z] = static_cast<float>(scale_[static_cast<std::size_t>(i)] *
                                                   scale_[static_cast<std::size_t>(j)] / t.values[z]);
             t.natural[static_cast<std::size_t>(i * 8 + j)] = t.multipliers[z];
+            t.transposed[static_cast<std::size_t>(j * 8 + i)] = t.multipliers[z];
         }
     }
 }
 
-void cJPGWriter::FDCT8x8() {
+void cJPGWriter::FDCT8x8(float* block) {
 #if defined(__SSE2__)
-    // Columns, then rows as the columns of the transposed block.
-    AanColumns(work_.data());
-    Transpose8x8(work_.data());
-    AanColumns(work_.data());
-    Transpose8x8(work_.data());
+    // Columns, then rows as the columns of the transposed block; the block
+    // stays transposed (column * 8 + row), which QuantizeBlock reads.
+    AanColumns(block);
+    Transpose8x8(block);
+    AanColumns(block);
 #else
     auto line = [](float* d, int stride) {
         const float t0 = d[0] + d[7 * stride], t7 = d[0] - d[7 * stride];
@@ -221,42 +230,69 @@ void cJPGWriter::FDCT8x8() {
         d[7 * stride] = z11 - z4;
     };
     for (int c = 0; c < 8; ++c)
-        line(work_.data() + c, 8);
+        line(block + c, 8);
     for (int r = 0; r < 8; ++r)
-        line(work_.data() + r * 8, 1);
+        line(block + r * 8, 1);
 #endif
 }
 
-void cJPGWriter::QuantizeBlock(Component& c) {
+void cJPGWriter::QuantizeBlock(Component& c, const float* block) {
     const QuantTable& t = quant_[static_cast<std::size_t>(c.quantSlot)];
-    int16_t* dst = c.coefficients.data() + c.writeIndex;
+    int16_t* dst = c.coefficients.get() + c.writeIndex;
+    uint64_t stored = 0; // bit p for a non-zero coefficient at stored place p
 #if defined(__SSE2__)
     // The conversion rounds in the default mode, to nearest with halves to
-    // even, as RoundEven does; the coefficients are far inside 16 bits.
-    alignas(16) int16_t q[64];
-    for (std::size_t k = 0; k < 64; k += 8) {
-        const __m128i lo = _mm_cvtps_epi32(_mm_mul_ps(_mm_loadu_ps(&work_[k]), _mm_loadu_ps(&t.natural[k])));
-        const __m128i hi =
-            _mm_cvtps_epi32(_mm_mul_ps(_mm_loadu_ps(&work_[k + 4]), _mm_loadu_ps(&t.natural[k + 4])));
-        _mm_store_si128(reinterpret_cast<__m128i*>(q + k), _mm_packs_epi32(lo, hi));
-    }
-    // Read back in zig-zag order, four coefficients to a store; the places
-    // are constants, so the reads need no index table.
-#pragma GCC unroll 16
-    for (std::size_t i = 0; i < 64; i += 4) {
-        const uint64_t v = static_cast<uint64_t>(static_cast<uint16_t>(q[kZigzagNatural[i]])) |
-                           static_cast<uint64_t>(static_cast<uint16_t>(q[kZigzagNatural[i + 1]])) << 16 |
-                           static_cast<uint64_t>(static_cast<uint16_t>(q[kZigzagNatural[i + 2]])) << 32 |
-                           static_cast<uint64_t>(static_cast<uint16_t>(q[kZigzagNatural[i + 3]])) << 48;
-        std::memcpy(dst + i, &v, sizeof v);
+    // even, as RoundEven does; the coefficients are far inside 16 bits. The
+    // block is transposed (see FDCT8x8), and so are the multipliers; it is
+    // stored as it is.
+    const __m128i zero = _mm_setzero_si128();
+    for (std::size_t k = 0; k < 64; k += 16) {
+        __m128i packed[2];
+        for (std::size_t h = 0; h < 2; ++h) {
+            const std::size_t at = k + h * 8;
+            const __m128i lo =
+                _mm_cvtps_epi32(_mm_mul_ps(_mm_loadu_ps(block + at), _mm_loadu_ps(&t.transposed[at])));
+            const __m128i hi = _mm_cvtps_epi32(
+                _mm_mul_ps(_mm_loadu_ps(block + at + 4), _mm_loadu_ps(&t.transposed[at + 4])));
+            packed[h] = _mm_packs_epi32(lo, hi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), packed[h]);
+        }
+        const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(packed[0], zero), _mm_cmpeq_epi16(packed[1], zero));
+        stored |= static_cast<uint64_t>(static_cast<uint16_t>(~_mm_movemask_epi8(zeros))) << k;
     }
 #else
     for (std::size_t k = 0; k < 64; ++k) {
-        const auto z = static_cast<std::size_t>(zigzag_[k]);
-        dst[z] = static_cast<int16_t>(RoundEven(work_[k] * t.multipliers[z]));
+        const std::size_t place = (k % 8) * 8 + k / 8;
+        dst[place] = static_cast<int16_t>(RoundEven(block[k] * t.natural[k]));
+        stored |= static_cast<uint64_t>(dst[place] != 0) << place;
     }
 #endif
+    uint64_t nonZero = 0;
+    for (std::size_t j = 0; j < 8; ++j)
+        nonZero |= kZigzagBits[j][(stored >> (8 * j)) & 0xFF];
+    c.nonZero[c.writeIndex / 64] = nonZero;
+    CountSymbols(c, dst, nonZero);
     c.writeIndex += 64;
+}
+
+// The DC difference and the AC run/size symbols of one block, in coding
+// order, counted while the block is at hand.
+void cJPGWriter::CountSymbols(Component& c, const int16_t* block, uint64_t nonZero) {
+    ++c.dcCounts[static_cast<std::size_t>(BitCount(block[0] - c.dcPredictor))];
+    c.dcPredictor = block[0];
+    // The non-zero coefficients 1-63 in turn; the zeros between them are the runs.
+    uint64_t ac = nonZero & ~uint64_t{1};
+    int last = 0;
+    while (ac) {
+        const int k = std::countr_zero(ac);
+        ac &= ac - 1;
+        const int zeros = k - last - 1;
+        last = k;
+        c.acCounts[0xF0] += zeros / 16;
+        ++c.acCounts[static_cast<std::size_t>((zeros % 16) * 16 + BitCount(block[kZigzagTransposed[static_cast<std::size_t>(k)]]))];
+    }
+    if (last != 63)
+        ++c.acCounts[0];
 }
 
 void cJPGWriter::ReadBlockPixels(const FormatImage& Image, int32_t x, int32_t y, const uint8_t fill[3]) {
@@ -343,7 +379,11 @@ bool cJPGWriter::TransformImage(const FormatImage& Image, int32_t fillColor) {
     const std::size_t count =
         static_cast<std::size_t>(paddedWidth_) * static_cast<std::size_t>(paddedHeight_);
     for (Component& c : components_) {
-        c.coefficients.assign(count, 0);
+        c.coefficients.reset(new int16_t[count]);
+        c.nonZero.assign(count / 64, 0);
+        c.dcCounts.fill(0);
+        c.acCounts.fill(0);
+        c.dcPredictor = 0;
         c.writeIndex = 0;
     }
     const uint8_t fill[3] = {static_cast<uint8_t>(fillColor >> 16), static_cast<uint8_t>(fillColor >> 8),
@@ -363,9 +403,8 @@ bool cJPGWriter::TransformImage(const FormatImage& Image, int32_t fillColor) {
                 }
             }
             for (std::size_t comp = 0; comp < 3; ++comp) {
-                std::memcpy(work_.data(), planes[comp], sizeof planes[comp]);
-                FDCT8x8();
-                QuantizeBlock(components_[comp]);
+                FDCT8x8(planes[comp]);
+                QuantizeBlock(components_[comp], planes[comp]);
             }
         }
     }
@@ -474,35 +513,6 @@ void cJPGWriter::ExpandHuffmanTable(HuffTable& table, int maxSymbol) {
     }
 }
 
-void cJPGWriter::CountDCSymbolsInterleaved(const Component& c, Counts& counts) const {
-    int32_t predictor = 0;
-    for (std::size_t b = 0; b < c.coefficients.size(); b += 64) {
-        const int32_t dc = c.coefficients[b];
-        ++counts[static_cast<std::size_t>(BitCount(dc - predictor))];
-        predictor = dc;
-    }
-}
-
-void cJPGWriter::CountACSymbols(const Component& c, Counts& counts) const {
-    for (std::size_t b = 0; b < c.coefficients.size(); b += 64) {
-        const int16_t* blk = c.coefficients.data() + b;
-        // The non-zero coefficients 1-63 in turn; the zeros between them
-        // are the runs.
-        uint64_t nonZero = NonZeroMask(blk) & ~uint64_t{1};
-        int last = 0;
-        while (nonZero) {
-            const int k = std::countr_zero(nonZero);
-            nonZero &= nonZero - 1;
-            const int zeros = k - last - 1;
-            last = k;
-            counts[0xF0] += zeros / 16;
-            ++counts[static_cast<std::size_t>((zeros % 16) * 16 + BitCount(blk[k]))];
-        }
-        if (last != 63)
-            ++counts[0];
-    }
-}
-
 int64_t cJPGWriter::BuildHuffmanTables() {
     int64_t sizeBits = 0;
     for (int slot = 0; slot < 4; ++slot) {
@@ -513,11 +523,9 @@ int64_t cJPGWriter::BuildHuffmanTables() {
                 if ((ac ? c.acSlot : c.dcSlot) != slot)
                     continue;
                 used = true;
-                if (ac) {
-                    CountACSymbols(c, counts);
-                } else {
-                    CountDCSymbolsInterleaved(c, counts);
-                }
+                const Counts& counted = ac ? c.acCounts : c.dcCounts;
+                for (std::size_t s = 0; s < counts.size(); ++s)
+                    counts[s] += counted[s];
             }
             if (!used)
                 continue;
@@ -597,8 +605,8 @@ void cJPGWriter::FlushBits() {
     }
 }
 
-void cJPGWriter::EncodeBlock(const int16_t* block, int32_t& predictor, const HuffTable& dc,
-                             const HuffTable& ac) {
+void cJPGWriter::EncodeBlock(const int16_t* block, uint64_t nonZeroMask, int32_t& predictor,
+                             const HuffTable& dc, const HuffTable& ac) {
     // A code and the bits after it go out together (at most 16 + 11 bits).
     auto put = [this](const HuffTable& t, std::size_t symbol, uint32_t extra, int s) {
         const int n = t.length[symbol];
@@ -609,7 +617,7 @@ void cJPGWriter::EncodeBlock(const int16_t* block, int32_t& predictor, const Huf
     predictor = block[0];
     const int s = BitCount(diff);
     put(dc, static_cast<std::size_t>(s), ExtraBits(diff, s), s);
-    uint64_t nonZero = NonZeroMask(block) & ~uint64_t{1};
+    uint64_t nonZero = nonZeroMask & ~uint64_t{1};
     int last = 0;
     while (nonZero) {
         const int k = std::countr_zero(nonZero);
@@ -618,7 +626,7 @@ void cJPGWriter::EncodeBlock(const int16_t* block, int32_t& predictor, const Huf
         last = k;
         for (; zeros >= 16; zeros -= 16)
             put(ac, 0xF0, 0, 0);
-        const int32_t v = block[k];
+        const int32_t v = block[kZigzagTransposed[static_cast<std::size_t>(k)]];
         const int bits = BitCount(v);
         put(ac, static_cast<std::size_t>(zeros * 16 + bits), ExtraBits(v, bits), bits);
     }
@@ -711,11 +719,11 @@ void cJPGWriter::WriteScanInterleaved() {
     scanPos_ = out_.size();
     out_.resize(std::max(out_.capacity(), scanPos_ + 64));
     std::array<int32_t, 3> predictors{};
-    const std::size_t blocks = components_[0].coefficients.size() / 64;
+    const std::size_t blocks = components_[0].nonZero.size();
     for (std::size_t b = 0; b < blocks; ++b) {
         for (std::size_t i = 0; i < 3; ++i) {
             const Component& c = components_[i];
-            EncodeBlock(c.coefficients.data() + b * 64, predictors[i],
+            EncodeBlock(c.coefficients.get() + b * 64, c.nonZero[b], predictors[i],
                         dcTables_[static_cast<std::size_t>(c.dcSlot)],
                         acTables_[static_cast<std::size_t>(c.acSlot)]);
         }
@@ -770,8 +778,9 @@ bool cJPGWriter::SaveJPG(const std::u16string& FileName, std::vector<uint8_t>& o
     out_.clear();
     out_.shrink_to_fit();
     for (Component& c : components_) {
-        c.coefficients.clear();
-        c.coefficients.shrink_to_fit();
+        c.coefficients.reset();
+        c.nonZero.clear();
+        c.nonZero.shrink_to_fit();
     }
     return result;
 }

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "imaging/formats/FormatImage.h"
@@ -42,6 +43,7 @@ private:
         std::array<uint16_t, 64> values{};   // zigzag order
         std::array<float, 64> multipliers{}; // by zigzag position
         std::array<float, 64> natural{};     // the same by natural position
+        std::array<float, 64> transposed{};  // the same by column * 8 + row
     };
     struct HuffTable {
         std::array<uint8_t, 17> bits{}; // bits[1..16]
@@ -57,23 +59,32 @@ private:
         int quantSlot = 0;
         int dcSlot = 0;
         int acSlot = 0;
-        std::vector<int16_t> coefficients;
+        // 64 per block, column * 8 + row as the transform leaves them, every
+        // one written by the transform: not zeroed first.
+        std::unique_ptr<int16_t[]> coefficients;
         std::size_t writeIndex = 0;
+        // Per block, bit k set for every non-zero coefficient k (zig-zag
+        // order); and the symbols the blocks will be coded with, counted as
+        // each block is quantised.
+        std::vector<uint64_t> nonZero;
+        std::array<int64_t, 257> dcCounts{};
+        std::array<int64_t, 257> acCounts{};
+        int32_t dcPredictor = 0;
     };
     using Counts = std::array<int64_t, 257>;
 
-    void FDCT8x8();
+    void FDCT8x8(float* block); // in place
     void BuildOptimalHuffman(Counts counts, HuffTable& table);
     void ExpandHuffmanTable(HuffTable& table, int maxSymbol);
     void ResetBitWriter();
     void FlushBits();
     void PutBits(uint32_t mask, int32_t value);
     void PutCode(uint32_t bits, int n); // the n low bits of `bits`, n at most 27
-    void EncodeBlock(const int16_t* block, int32_t& predictor, const HuffTable& dc, const HuffTable& ac);
-    void CountACSymbols(const Component& c, Counts& counts) const;
-    void CountDCSymbolsInterleaved(const Component& c, Counts& counts) const;
+    void EncodeBlock(const int16_t* block, uint64_t nonZero, int32_t& predictor, const HuffTable& dc,
+                     const HuffTable& ac);
+    static void CountSymbols(Component& c, const int16_t* block, uint64_t nonZero);
     void PrepareQuantizer(int slot);
-    void QuantizeBlock(Component& c);
+    void QuantizeBlock(Component& c, const float* block);
     bool SetQuality(int quality);
     void SetSamplingFactors();
     bool TransformImage(const FormatImage& Image, int32_t fillColor);
@@ -109,7 +120,6 @@ private:
     uint64_t bitBuffer_ = 0;
     int bitCount_ = 0;
     std::size_t scanPos_ = 0; // where the coded data goes in out_
-    std::array<float, 64> work_{};
     std::array<uint8_t, 64 * 3> blockPixels_{}; // 8 × 8 × (B, G, R)
     std::array<QuantTable, 4> quant_{};
     std::array<HuffTable, 4> dcTables_{};

@@ -3,6 +3,7 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -436,18 +437,72 @@ std::u16string Format(double value, std::u16string_view pattern) {
             ++optional;
         }
     }
+    if (std::fabs(value) < 1e15) {
+        // The shortest digits in fixed notation, as ToShortestDecimal gives
+        // them; when they need no rounding to the pattern's decimals they are
+        // placed as they stand.
+        char buffer[64];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+        const std::string_view t(buffer, static_cast<std::size_t>(r.ptr - buffer));
+        const std::size_t point = t.find('.');
+        std::string_view whole = t.substr(0, point);
+        const std::string_view fraction = point == std::string_view::npos ? std::string_view() : t.substr(point + 1);
+        if (r.ec == std::errc() && static_cast<int>(fraction.size()) <= fixed + optional) {
+            if (whole == "0") {
+                whole = {}; // no integer digits: the pattern's minimum alone
+            }
+            const std::size_t fracCount = std::max(fraction.size(), static_cast<std::size_t>(fixed));
+            const std::size_t padInt =
+                static_cast<std::size_t>(std::max(minInt - static_cast<int>(whole.size()), 0));
+            std::u16string out;
+            out.reserve(prefix.size() + suffix.size() + 2 + padInt + whole.size() + fracCount);
+            out.append(prefix);
+            if (value != 0 && std::signbit(value)) {
+                out.push_back(u'-');
+            }
+            out.append(padInt, u'0');
+            for (char c : whole) {
+                out.push_back(static_cast<char16_t>(c));
+            }
+            if (fracCount > 0) {
+                out.push_back(u'.');
+                for (char c : fraction) {
+                    out.push_back(static_cast<char16_t>(c));
+                }
+                out.append(fracCount - fraction.size(), u'0');
+            }
+            out.append(suffix);
+            return out;
+        }
+    }
     Decimal d = ToShortestDecimal(value);
     RoundDecimal(d, fixed + optional, Ties::Away);
-    std::string number = PlaceDigits(d, minInt, fixed);
-    if (!number.empty() && number.back() == '.') {
-        number.pop_back();
-    }
     bool negative = d.negative && !d.digits.empty();
-    std::u16string out(prefix);
+    // The digits with the point placed, as PlaceDigits does, written straight
+    // into the text: integer digits (at least minInt), then the fraction
+    // digits (at least `fixed`), without a point when there are none.
+    const int n = static_cast<int>(d.digits.size());
+    const int intDigits = std::max(d.point, 0);
+    const int fracDigits = std::max(n - d.point, 0);
+    const int padInt = std::max(minInt - intDigits, 0);
+    const int fracCount = std::max(fracDigits, fixed);
+    std::u16string out;
+    out.reserve(prefix.size() + suffix.size() + 2 + static_cast<std::size_t>(padInt + intDigits + fracCount));
+    out.append(prefix);
     if (negative) {
         out.push_back(u'-');
     }
-    out += Utf8ToUtf16(number);
+    out.append(static_cast<std::size_t>(padInt), u'0');
+    for (int i = 0; i < intDigits; ++i) {
+        out.push_back(i < n ? static_cast<char16_t>(d.digits[static_cast<std::size_t>(i)]) : u'0');
+    }
+    if (fracCount > 0) {
+        out.push_back(u'.');
+        for (int i = d.point; i < n; ++i) {
+            out.push_back(i < 0 ? u'0' : static_cast<char16_t>(d.digits[static_cast<std::size_t>(i)]));
+        }
+        out.append(static_cast<std::size_t>(fracCount - fracDigits), u'0');
+    }
     out.append(suffix);
     return out;
 }

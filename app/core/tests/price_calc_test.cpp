@@ -94,6 +94,32 @@ TEST(PriceCalcOverflowTest, ResultsBeyondTheRangeOfADoubleFail) {
     }
 }
 
+// The stored number of a value is what its 15-digit text reads back as, for
+// money results (which skip the text) and for every other double alike.
+TEST(AsStoredNumberTest, AgreesWithTheTextRoundTrip) {
+    const auto same = [](double v) {
+        const double text = base::CDbl(base::CStr(v));
+        EXPECT_EQ(std::bit_cast<uint64_t>(AsStoredNumber(v)), std::bit_cast<uint64_t>(text)) << v;
+    };
+    const double cases[] = {0.0,    -0.0,   0.01,   -0.01,  0.1 + 0.2,         1.005,  2.675,
+                            123.45, -99.99, 1e-5,   1.5e-7, 88888888.0,        -88888888.0,
+                            9999999999999.99,   1e13,   -1e13 + 0.01, 1234567890123.45,
+                            1e15,   1e300,  5e-324, 1.0 / 3, std::nextafter(0.07, 1.0)};
+    for (double v : cases)
+        same(v);
+    std::mt19937_64 random(46);
+    std::uniform_int_distribution<int64_t> cents(-999999999999999, 999999999999999);
+    std::uniform_real_distribution<double> any(-1e6, 1e6);
+    for (int i = 0; i < 20000; ++i) {
+        const double money = static_cast<double>(cents(random)) / 100;
+        same(money);
+        same(std::nextafter(money, 1e300));
+        same(std::nextafter(money, -1e300));
+        same(RoundMoney(any(random) * any(random)));
+        same(any(random));
+    }
+}
+
 // The two entry points on a working database.
 class PriceStoreTest : public ::testing::Test {
 protected:
@@ -227,6 +253,60 @@ TEST_F(PriceStoreTest, CalcUnitPricesStoresWhatTheRecordSetStores) {
     viaUnit.Execute(u"UPDATE CCPrices SET Quantities='abc' WHERE RecordKey='R2'");
     EXPECT_THROW(CalcUnitPrices(viaUnit, unit_, band), base::ErrorInfo);
     EXPECT_NE(viaUnit.ExecuteScalar(u"SELECT Percent FROM CCPrices WHERE RecordKey='R1'").AsDouble(), 100);
+}
+
+// The one statement through the engine's function stores what the row-by-row
+// way stores, bit for bit, and a row that cannot be computed still leaves the
+// unit as it was, inside a caller's transaction too, with the same error.
+TEST_F(PriceStoreTest, CalcUnitPricesInOneStatementStoresWhatRowByRowStores) {
+    std::mt19937 random(46);
+    auto money = [&](int scale) { return static_cast<double>(random() % 200000) / scale - 300; };
+    for (int i = 0; i < 300; ++i) {
+        const double randomQ = money(1000), randomB = money(100), randomC = money(100);
+        const db::Value q = i % 31 == 0 ? db::Value(0.125) : i % 23 == 0 ? db::Value() : db::Value(randomQ);
+        const db::Value b = i % 17 == 0 ? db::Value(0.0) : db::Value(randomB);
+        const db::Value c = i % 29 == 0 ? db::Value(u"12.5") : i % 37 == 0 ? db::Value(7ll) : db::Value(randomC);
+        AddRow(u"R" + base::CStr(static_cast<int64_t>(i)), q, b, c);
+    }
+    db::Connection rowByRow = conn().CopyDatabase(u":memory:", u"");
+    db::Connection oneStatement = conn().CopyDatabase(u":memory:", u"");
+    AddPriceFunctions(oneStatement);
+    const double band = 7.5;
+    EXPECT_EQ(CalcUnitPrices(rowByRow, unit_, band), 300);
+    EXPECT_EQ(CalcUnitPrices(oneStatement, unit_, band), 300);
+    const auto results = [](db::Connection& c) {
+        std::vector<std::pair<std::u16string, uint64_t>> out;
+        for (db::Recordset rs = c.OpenRecordset(u"SELECT RecordKey, typeof(Percent) || typeof(BillDelta), Percent, "
+                                                u"CalcDelta, CtrlDelta, BillDelta FROM CCPrices ORDER BY rowid");
+             !rs.Eof(); rs.MoveNext())
+            for (int i = 2; i < 6; ++i)
+                out.emplace_back(rs.Item(0).Value().AsText() + rs.Item(1).Value().AsText(),
+                                 std::bit_cast<uint64_t>(rs.Item(i).Value().AsDouble()));
+        return out;
+    };
+    EXPECT_EQ(results(oneStatement), results(rowByRow));
+
+    // The failing row comes after rows that the statement has already written.
+    for (db::Connection* c : {&rowByRow, &oneStatement}) {
+        c->Execute(u"UPDATE CCPrices SET Quantities=1, BudgetPrice=100, CurrentPrice=200 WHERE RecordKey='R1'");
+        c->Execute(u"UPDATE CCPrices SET Quantities=1e308, BudgetPrice=100, CurrentPrice=1e308 "
+                   u"WHERE RecordKey='R250'");
+    }
+    const auto failure = [&](db::Connection& c) {
+        try {
+            CalcUnitPrices(c, unit_, band);
+        } catch (const base::ErrorInfo& e) {
+            return e.Number();
+        }
+        return 0;
+    };
+    db::Transaction outer(oneStatement);
+    EXPECT_EQ(failure(oneStatement), failure(rowByRow));
+    EXPECT_NE(failure(rowByRow), 0);
+    EXPECT_EQ(oneStatement.TransactionDepth(), 1);
+    outer.Commit();
+    EXPECT_EQ(results(oneStatement), results(rowByRow));
+    EXPECT_NE(oneStatement.ExecuteScalar(u"SELECT Percent FROM CCPrices WHERE RecordKey='R1'").AsDouble(), 100);
 }
 
 } // namespace

@@ -263,6 +263,100 @@ TEST(JpegWriter, TransparencyOnTheFillColour) {
     EXPECT_NEAR(at(12, 3, 2), 0, 2);
 }
 
+// The encoder's output is fixed byte for byte: any change to the transform,
+// the quantising or the coding shows here. The hashes are of the files the
+// encoder wrote before its block loop was reorganised.
+TEST(JpegWriter, OutputStaysByteForByte) {
+    const auto noise = [](int32_t w, int32_t h, bool alpha) {
+        uint32_t state = 46;
+        return MakeImage(w, h, [&, alpha](int32_t x, int32_t) {
+            state = state * 1664525u + 1013904223u;
+            const uint32_t a = alpha ? (x % 3 == 0 ? 0u : x % 3 == 1 ? 128u : 255u) : 255u;
+            const uint32_t c = (state >> 8) & 0xFFFFFFu;
+            const auto part = [&](int shift) { return ((c >> shift) & 255u) * a / 255u; };
+            return (a << 24) | (part(16) << 16) | (part(8) << 8) | part(0);
+        });
+    };
+    struct Case {
+        const char* kind;
+        int32_t w, h, quality;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        // kind, width, height, quality, FNV-1a hash of the file
+        {"photo", 1, 1, 1, 10801038124759753799ull},
+        {"photo", 1, 1, 50, 9561807659093351831ull},
+        {"photo", 1, 1, 75, 15960140227302476611ull},
+        {"photo", 1, 1, 90, 10741998707302820227ull},
+        {"photo", 1, 1, 100, 3535129194546818424ull},
+        {"photo", 17, 9, 1, 11140430803337891911ull},
+        {"photo", 17, 9, 50, 16720060862333235109ull},
+        {"photo", 17, 9, 75, 4688854688204970855ull},
+        {"photo", 17, 9, 90, 6588795491352202535ull},
+        {"photo", 17, 9, 100, 13639868912417375638ull},
+        {"photo", 203, 117, 1, 12579219384589105240ull},
+        {"photo", 203, 117, 50, 5481208185996563547ull},
+        {"photo", 203, 117, 75, 14945421249241192032ull},
+        {"photo", 203, 117, 90, 8510523622692258206ull},
+        {"photo", 203, 117, 100, 13654256176317715212ull},
+        {"photo", 64, 64, 1, 12879695365307675666ull},
+        {"photo", 64, 64, 50, 1698128646150643601ull},
+        {"photo", 64, 64, 75, 11805677479012639435ull},
+        {"photo", 64, 64, 90, 11444734069719109132ull},
+        {"photo", 64, 64, 100, 5776615181951496723ull},
+        {"noise", 1, 1, 1, 14295200250844015765ull},
+        {"noise", 1, 1, 50, 16172541295309696919ull},
+        {"noise", 1, 1, 75, 11806837006617574289ull},
+        {"noise", 1, 1, 90, 8780983422075638449ull},
+        {"noise", 1, 1, 100, 12815150043109152604ull},
+        {"noise", 17, 9, 1, 16100073406226195186ull},
+        {"noise", 17, 9, 50, 15455011699597800300ull},
+        {"noise", 17, 9, 75, 7076130791843404004ull},
+        {"noise", 17, 9, 90, 3304208984820333210ull},
+        {"noise", 17, 9, 100, 18180732853921477024ull},
+        {"noise", 203, 117, 1, 16908275909643825888ull},
+        {"noise", 203, 117, 50, 13596597992263138126ull},
+        {"noise", 203, 117, 75, 2586116848839456020ull},
+        {"noise", 203, 117, 90, 12426080844591701162ull},
+        {"noise", 203, 117, 100, 13264704526054084241ull},
+        {"noise", 64, 64, 1, 12406605074987658138ull},
+        {"noise", 64, 64, 50, 6263608520761382421ull},
+        {"noise", 64, 64, 75, 7752513696704726816ull},
+        {"noise", 64, 64, 90, 3726792502439719398ull},
+        {"noise", 64, 64, 100, 5423102477532068925ull},
+        {"alpha", 1, 1, 1, 17747197660923184090ull},
+        {"alpha", 1, 1, 50, 7802497951696194977ull},
+        {"alpha", 1, 1, 75, 17281731143321403832ull},
+        {"alpha", 1, 1, 90, 2046678535344891129ull},
+        {"alpha", 1, 1, 100, 13494388676355532304ull},
+        {"alpha", 17, 9, 1, 3001972274117785297ull},
+        {"alpha", 17, 9, 50, 3733179379549215863ull},
+        {"alpha", 17, 9, 75, 6706502851794004949ull},
+        {"alpha", 17, 9, 90, 1575814509162268015ull},
+        {"alpha", 17, 9, 100, 2814108751268242934ull},
+        {"alpha", 203, 117, 1, 1556114970528525533ull},
+        {"alpha", 203, 117, 50, 15026266568059532277ull},
+        {"alpha", 203, 117, 75, 13055820678697518510ull},
+        {"alpha", 203, 117, 90, 12155840613799735976ull},
+        {"alpha", 203, 117, 100, 1961877940063752563ull},
+        {"alpha", 64, 64, 1, 3030247978804401404ull},
+        {"alpha", 64, 64, 50, 4050370219978953695ull},
+        {"alpha", 64, 64, 75, 5943191372631500441ull},
+        {"alpha", 64, 64, 90, 1920361464357652631ull},
+        {"alpha", 64, 64, 100, 9385833779308565624ull},
+    };
+    for (const Case& c : cases) {
+        const std::string kind = c.kind;
+        const FormatImage img = kind == "photo" ? PhotoLike(c.w, c.h) : noise(c.w, c.h, kind == "alpha");
+        const auto jpg = Encode(img, c.quality, 0x336699);
+        uint64_t hash = 1469598103934665603ull; // FNV-1a
+        for (uint8_t b : jpg)
+            hash = (hash ^ b) * 1099511628211ull;
+        EXPECT_EQ(hash, c.hash) << "{\"" << c.kind << "\", " << c.w << ", " << c.h << ", " << c.quality << ", "
+                                << hash << "ull},";
+    }
+}
+
 TEST(JpegWriter, OnePixelImage) {
     const FormatImage src = MakeImage(1, 1, [](int32_t, int32_t) { return 0xFF3366CCu; });
     const auto jpg = Encode(src, 90);

@@ -254,6 +254,20 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{0.1, u"0.0", u"0.1"}, FormatCase{12.3, u"0.000", u"12.300"},
                     FormatCase{-0.001, u"0.00", u"0.00"}, FormatCase{123, u"0000", u"0123"}));
 
+// Digits placed as they stand and digits rounded first give the same texts
+// at the edges of both: no integer digits, a sign before zero, the largest
+// values placed directly, literals around a negative number.
+INSTANTIATE_TEST_SUITE_P(
+    Edges, Formats,
+    testing::Values(FormatCase{0.1 + 0.2, u"0.######", u"0.3"}, FormatCase{-0.0, u"0.00", u"0.00"},
+                    FormatCase{0.05, u"#.##", u".05"}, FormatCase{-0.004, u"0.00", u"0.00"},
+                    FormatCase{123.4567895, u"0.######", u"123.45679"}, FormatCase{2.675, u"0.00", u"2.68"},
+                    FormatCase{1e14 + 0.5, u"0.0", u"100000000000000.5"},
+                    FormatCase{999999999999999.9, u"0", u"1000000000000000"},
+                    FormatCase{5e-7, u"0.######", u"0.000001"}, FormatCase{-12.5, u"x0.000y", u"x-12.500y"},
+                    FormatCase{7, u"00.###", u"07"}, FormatCase{0.25, u".##", u".25"},
+                    FormatCase{1e20, u"0.##", u"100000000000000000000"}));
+
 TEST(Numbers, FormatOfValuesWithoutDigits) {
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(Format(inf, u"0.######"), u"Infinity");
