@@ -55,7 +55,6 @@ frmFooter::frmFooter(db::Connection model, MessageService& messages)
     SetAutoRedraw(true); // the bottom band is drawn on the form's kept drawing
     SetShowInTaskbar(false);
     SetStartUpPosition(container::vbStartUpScreen);
-    SetWindowState(container::vbMaximized);
     tmpRpt.SetVisible(false);
     cmdOk.Click = [this] { cmdOk_Click(); };
     cmdCancel.Click = [this] { Unload(); };
@@ -94,6 +93,15 @@ frmFooter::~frmFooter() {
 }
 
 // --- loading ------------------------------------------------------------------------------------
+
+// The window opens maximised (its style is set anew while it loads, so the
+// state is given once it shows).
+void frmFooter::Form_Activate() {
+    if (!maximized_) {
+        maximized_ = true;
+        SetWindowState(container::vbMaximized);
+    }
+}
 
 void frmFooter::Form_Load() {
     SetBackColor(static_cast<OLE_COLOR>(mdlMain::Theme().WindowBackColor));

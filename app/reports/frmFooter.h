@@ -88,12 +88,14 @@ public:
     static std::vector<std::u16string> DoubleByteFontNames();
 
 protected:
+    void Form_Activate() override;
     void Form_Load() override;
     void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;
     void Form_Paint() override;
     void Form_Resize() override;
 
 private:
+    bool maximized_ = false;
     void BuildCommandBars();
     void SetupPage();
     void LoadRegion();

@@ -135,10 +135,18 @@ frmFooter_View::frmFooter_View(db::Connection model, MessageService& messages)
     SetCaption(u"报表页面预览");
     SetShowInTaskbar(false);
     SetStartUpPosition(container::vbStartUpScreen);
-    SetWindowState(container::vbMaximized);
 }
 
 frmFooter_View::~frmFooter_View() = default;
+
+// The window opens maximised (its style is set anew while it loads, so the
+// state is given once it shows).
+void frmFooter_View::Form_Activate() {
+    if (!maximized_) {
+        maximized_ = true;
+        SetWindowState(container::vbMaximized);
+    }
+}
 
 void frmFooter_View::Form_Load() {
     xRpt.SetShrinkToFit(true);

@@ -95,11 +95,13 @@ public:
     std::u16string HeaderFileName, FooterFileName;
 
 protected:
+    void Form_Activate() override;
     void Form_Load() override;
     void Form_Resize() override;
     void Form_Unload(int16_t& Cancel) override;
 
 private:
+    bool maximized_ = false;
     db::Connection model_;
     MessageService& messages_;
 };

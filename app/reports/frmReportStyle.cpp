@@ -140,7 +140,6 @@ frmReportStyle::frmReportStyle(db::Connection model, MessageService& messages)
     SetCaption(u"报表定义");
     SetAutoRedraw(true); // the bottom band is drawn on the form's kept drawing
     SetStartUpPosition(container::vbStartUpScreen);
-    SetWindowState(container::vbMaximized);
     SetBackColor(DarkBack);
     cmdCancel.Click = [this] { Unload(); };
     cmdMacro.Click = [this] {
@@ -164,6 +163,15 @@ frmReportStyle::frmReportStyle(db::Connection model, MessageService& messages)
 
 frmReportStyle::~frmReportStyle() {
     CommandBarsFrame1.AttachToWindow(HWND{});
+}
+
+// The window opens maximised (its style is set anew while it loads, so the
+// state is given once it shows).
+void frmReportStyle::Form_Activate() {
+    if (!maximized_) {
+        maximized_ = true;
+        SetWindowState(container::vbMaximized);
+    }
 }
 
 void frmReportStyle::Form_Load() {

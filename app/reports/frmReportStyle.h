@@ -94,11 +94,13 @@ public:
     int32_t PopupNodeIndex() const { return popupNodeIndex_; }
 
 protected:
+    void Form_Activate() override;
     void Form_Load() override;
     void Form_Paint() override;
     void Form_Resize() override;
 
 private:
+    bool maximized_ = false;
     int32_t ReportIDOf(int32_t row) const;
     void SetCellByKey(int32_t row, std::u16string_view key, const std::u16string& text);
 
