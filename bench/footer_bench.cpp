@@ -1,7 +1,8 @@
 // The region editor: a keystroke typed into an open cell editor of the
 // edited region, pumped until the editor page has repainted, on a region of
-// 60 columns x 40 rows beside one of 5 x 5 (target: within 1.2 times). Both
-// editors are real region-editor windows over one project, shown headless.
+// 60 columns x 40 rows beside one of 5 x 5, columns of 250 twips in both
+// (target: within 1.2 times). Both editors are real region-editor windows
+// over one project, shown headless.
 // The pair runs interleaved and reports the median of each side and their
 // ratio (project / reference).
 #include <benchmark/benchmark.h>
@@ -66,7 +67,7 @@ struct Editor {
         doc.SetRowsCount(0, RegionFooter, rows);
         doc.SetColsCount(0, RegionFooter, cols);
         for (int32_t c = 0; c < cols; ++c)
-            doc.SetColWidth(0, RegionFooter, c, 15000.0f / static_cast<float>(cols));
+            doc.SetColWidth(0, RegionFooter, c, 250.0f);
         for (int32_t r = 0; r < rows; ++r) {
             doc.SetRowHeight(0, RegionFooter, r, 120);
             for (int32_t c = 0; c < cols; ++c)
