@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "app/core/mdlMain.h"
-#include "app/reports/frmReportView.h"
+#include "app/reports/ReportWindows.h"
 #include "app/ui/AppMain.h"
 #include "app/ui/MainWindowDialogs.h"
 #include "app/ui/frmMain.h"
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     display::StartDisplay();
     frmMain::SetLastWindowHandler([] { mdlMain::EndIfNotIde(); });
     InstallAppDialogs();
-    InstallReportView();
+    InstallReportWindows();
     if (options.ScreenshotPath)
         AppMain::AnswerUnattended();
     int code = 0;

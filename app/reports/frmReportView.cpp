@@ -10,8 +10,6 @@
 #include "app/reports/ReportPrinting.h"
 #include "app/reports/frmPageRange.h"
 #include "app/ui/AppMain.h"
-#include "app/ui/ProjectDialogWindows.h"
-#include "app/ui/WindowMessages.h"
 #include "app/ui/mdlWindows.h"
 #include "gridlib/report/UltoReport.h"
 #include "platform/base/ErrorInfo.h"
@@ -474,13 +472,6 @@ void ShowReportView(db::Connection model, db::Connection DataConn, std::u16strin
         return;
     }
     window->Show(container::vbModal);
-}
-
-void InstallReportView() {
-    AppProjectDialogs().ReportViewWindow = [](db::Connection& DataConn, std::u16string_view CCKey) {
-        DialogMessages messages(container::Screen.ActiveForm());
-        ShowReportView(AppMain::ModelConnection(), DataConn, CCKey, messages);
-    };
 }
 
 } // namespace ferlan

@@ -116,10 +116,6 @@ private:
 void ShowReportView(db::Connection model, db::Connection DataConn, std::u16string_view CCKey,
                     MessageService& messages);
 
-// Makes the main window's report commands (8801, 8802) open the preview
-// over the window's project and the program's model database.
-void InstallReportView();
-
 // Zoom as the label shows it: the zoom times 100 to the nearest whole number
 // (halves to even), at least two digits, and "%".
 std::u16string ZoomCaption(float zoom);

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/reports/ReportDialogs.h"
+#include "app/reports/ReportWindows.h"
 #include "app/reports/frmFooter.h"
 #include "app/reports/frmMacroVariable.h"
 #include "app/reports/frmReportStyle.h"
@@ -122,8 +122,8 @@ TEST_F(ReportStyleDesktop, AFooterTypedInTheEditorIsStoredPrintedAndAMacroIsCopi
     const bool havePdf = base::RunAndWait({"pdftotext", "-v"}) >= 0;
     const bool haveXclip = !testsupport::FindProgram("xclip").empty();
     ASSERT_EQ(tavorin::Library().DllRegisterServer(), S_OK);
-    ReportDialogs reports(model_, nullptr);
-    AppDialogs().UnitDialogs = &reports;
+    InstallAppDialogs();
+    InstallReportWindows();
 
     std::shared_ptr<frmMain> main = frmMain::CreateNewProject();
     main->DataConn().Execute(SampleScript());

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/reports/ReportWindows.h"
 #include "app/reports/frmPageRange.h"
 #include "app/reports/tests/ReportViewFixture.h"
 #include "app/ui/AppMain.h"
@@ -136,7 +137,7 @@ TEST_F(ReportViewDesktop, TheUserOpensThePreviewFromTheMainWindowPagesZoomsPrint
     const fs::path pdf = root_ / "preview.pdf";
     print::CurrentPrinter().SetOutputFile(pdf);
     InstallAppDialogs();
-    InstallReportView();
+    InstallReportWindows();
 
     AppMain::Main(u"\"" + project + u"\"");
     ASSERT_EQ(frmMain::LoadedWindows().size(), 1u);
