@@ -201,7 +201,13 @@ public:
         to = std::min(to, cellCols_ - 1);
         if (r < 0 || r >= size_ || from > to)
             return;
-        std::shared_ptr<const CellRecord> rest = ShareRest(from, cell);
+        // Usually the record the column's cells were last filled with: taken without a copy.
+        std::shared_ptr<const CellRecord> rest;
+        if (static_cast<std::size_t>(from) < restCache_.size() && restCache_[static_cast<std::size_t>(from)] &&
+            AlikeBut<&CellRecord::Text>(*restCache_[static_cast<std::size_t>(from)], cell))
+            rest = restCache_[static_cast<std::size_t>(from)];
+        else if (!AlikeBut<&CellRecord::Text>(BlankCell(), cell))
+            rest = ShareRest(from, cell);
         NodeRow& row = Row(r);
         for (int32_t c = from; c <= to; ++c) {
             CellSlot& slot = row.Cells[static_cast<std::size_t>(c)];
