@@ -51,7 +51,7 @@ constexpr bool IsCellText() {
         return false;
 }
 
-// Whether two records hold the same in every field but Skip and Text.
+// Whether two member pointers name the same field.
 template <auto A, auto B>
 constexpr bool SameField() {
     if constexpr (std::is_same_v<decltype(A), decltype(B)>)
@@ -59,6 +59,7 @@ constexpr bool SameField() {
     else
         return false;
 }
+// Whether two records hold the same in every field but Skip and Text.
 template <auto Skip>
 bool AlikeBut(const CellRecord& a, const CellRecord& b) {
 #define CELL_FIELD(type, name)                                                                               \
