@@ -12,6 +12,8 @@
 // times the same at 10,000.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <memory>
 #include <random>
 #include <string>
@@ -537,5 +539,44 @@ void BM_RemoveOneByOne(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kOneByOne);
 }
 BENCHMARK(BM_RemoveOneByOne)->ArgName("front")->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// --- memory per row -------------------------------------------------------------------
+
+// Bytes the heap holds for the process now (mallinfo2: small blocks in use
+// and mapped large blocks).
+std::size_t HeapInUse() {
+    const struct mallinfo2 m = ::mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// Rows of a keyed node with 8 short cell texts each (as a price list's rows:
+// code, name, unit, numbers), after the blank records have a control's
+// defaults; `bytes_per_row` is the heap the store holds divided by the rows.
+void BM_BytesPerRow(benchmark::State& state) {
+    const int32_t rows = static_cast<int32_t>(state.range(0));
+    tavorin::WriteBlankRecordDefaults();
+    const std::u16string texts[] = {u"t", u"自购", u"12.50", u"13.5", u"8", u"0.08", u"1.25", u"-0.5"};
+    double perRow = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::malloc_trim(0);
+        const std::size_t before = HeapInUse();
+        state.ResumeTiming();
+        auto s = std::make_unique<SuperNodes>();
+        s->Initialize(1000, 8);
+        for (int32_t i = 1; i <= rows; ++i) {
+            s->Add(tavorin::xRelationLast, 0, KeyOf(i), u"材料" + base::Utf8ToUtf16(std::to_string(i % 1000)));
+            for (int32_t c = 1; c <= 8; ++c)
+                s->SetSubItem_Text(i, c, texts[c - 1]);
+        }
+        state.PauseTiming();
+        perRow = static_cast<double>(HeapInUse() - before) / rows;
+        s.reset();
+        state.ResumeTiming();
+    }
+    tavorin::ResetBlankRecords();
+    state.counters["bytes_per_row"] = perRow;
+}
+BENCHMARK(BM_BytesPerRow)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

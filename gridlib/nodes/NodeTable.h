@@ -12,6 +12,12 @@
 // the same amount (ShiftAllLinks) the tree links of the records are brought
 // up to date as each record is next reached, not all at once.
 //
+// A cell is kept as its text and a shared record of the rest of its fields:
+// cells whose other fields are alike (blank cells, the cells of a column
+// formatted the same way) hold one record between them, so a row of texts
+// costs little more than the texts. Cells are read and written field by
+// field (CellField, SetCellField) or as whole records (CellCopy, PutCell).
+//
 // The table also keeps, for the store's key lookup, each block's index
 // (PositionOf): shifts at the front carry over to it at once, and after any
 // other reordering the indexes from UnsettledFrom() on are settled again by
@@ -22,15 +28,52 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "gridlib/nodes/Records.h"
 
 namespace tavorin {
 
+// One cell of a row: its text, and its other fields in a record that cells
+// with the same fields share (its Text is empty; null: every field zero).
+struct CellSlot {
+    Str Text;
+    std::shared_ptr<const CellRecord> Rest;
+};
+
+// Whether a cell field is its Text (kept beside the shared record).
+template <auto Field>
+constexpr bool IsCellText() {
+    if constexpr (std::is_same_v<decltype(Field), Str CellRecord::*>)
+        return Field == &CellRecord::Text;
+    else
+        return false;
+}
+
+// Whether two member pointers name the same field.
+template <auto A, auto B>
+constexpr bool SameField() {
+    if constexpr (std::is_same_v<decltype(A), decltype(B)>)
+        return A == B;
+    else
+        return false;
+}
+// Whether two records hold the same in every field but Skip and Text.
+template <auto Skip>
+bool AlikeBut(const CellRecord& a, const CellRecord& b) {
+#define CELL_FIELD(type, name)                                                                               \
+    if constexpr (!SameField<&CellRecord::name, Skip>() && !SameField<&CellRecord::name, &CellRecord::Text>()) \
+        if (!(a.name == b.name))                                                                             \
+            return false;
+#include "gridlib/nodes/CellFields.inc"
+#undef CELL_FIELD
+    return true;
+}
+
 struct NodeRow {
     NodeRecord Node;
-    std::vector<CellRecord> Cells; // columns 0 .. CellCols() - 1 of the table
+    std::vector<CellSlot> Cells; // columns 0 .. CellCols() - 1 of the table
     // The table's link shift when the record's links were last brought up to date.
     uint32_t LinkStamp = 0;
     // Kept for the store's key lookup: the block's index with the table's
@@ -56,6 +99,7 @@ public:
         owned_.shrink_to_fit();
         spare_.clear();
         cellCols_ = std::max(cellCols, 0);
+        restCache_.assign(static_cast<std::size_t>(cellCols_), nullptr);
         size_ = std::max(size, 0);
         head_ = 0;
         buf_.assign(static_cast<std::size_t>(size_), nullptr);
@@ -96,21 +140,89 @@ public:
     // The block of row i, or nullptr outside the table or while the row was never written.
     const NodeRow* Block(int32_t i) const { return i >= 0 && i < size_ ? Slot(i) : nullptr; }
 
-    // The cell of row r, column c; nullptr outside the table.
-    CellRecord* CellAt(int32_t r, int32_t c) {
-        if (r < 0 || c < 0 || r >= size_ || c >= cellCols_)
-            return nullptr;
-        return &Row(r).Cells[static_cast<std::size_t>(c)];
-    }
-    const CellRecord* CellAt(int32_t r, int32_t c) const {
-        if (r < 0 || c < 0 || r >= size_ || c >= cellCols_)
-            return nullptr;
+    // Whether row r, column c lies inside the table.
+    bool HasCell(int32_t r, int32_t c) const { return r >= 0 && c >= 0 && r < size_ && c < cellCols_; }
+
+    // One field of the cell of row r, column c (inside the table); rows
+    // never written read as all zero.
+    template <auto Field>
+    const auto& CellField(int32_t r, int32_t c) const {
         const NodeRow* row = Slot(r);
-        return row ? &row->Cells[static_cast<std::size_t>(c)] : &BlankCell();
+        if (!row)
+            return BlankCell().*Field;
+        const CellSlot& slot = row->Cells[static_cast<std::size_t>(c)];
+        if constexpr (IsCellText<Field>())
+            return slot.Text;
+        else
+            return (slot.Rest ? *slot.Rest : BlankCell()).*Field;
     }
-    // Unchecked access for loops that stay inside the table.
-    CellRecord& Cell(int32_t r, int32_t c) { return Row(r).Cells[static_cast<std::size_t>(c)]; }
-    const CellRecord& Cell(int32_t r, int32_t c) const { return *CellAt(r, c); }
+    template <auto Field, class T>
+    void SetCellField(int32_t r, int32_t c, T&& value) {
+        CellSlot& slot = Row(r).Cells[static_cast<std::size_t>(c)];
+        if constexpr (IsCellText<Field>()) {
+            slot.Text = std::forward<T>(value);
+        } else {
+            const CellRecord& now = slot.Rest ? *slot.Rest : BlankCell();
+            if (now.*Field == value)
+                return;
+            // The column's last record is often the one wanted: taken
+            // without a copy.
+            if (static_cast<std::size_t>(c) < restCache_.size()) {
+                const std::shared_ptr<const CellRecord>& last = restCache_[static_cast<std::size_t>(c)];
+                if (last && (*last).*Field == value && AlikeBut<Field>(*last, now)) {
+                    slot.Rest = last;
+                    return;
+                }
+            }
+            CellRecord rest = now;
+            rest.*Field = std::forward<T>(value);
+            slot.Rest = ShareRest(c, std::move(rest));
+        }
+    }
+    // The whole cell of row r, column c (inside the table).
+    CellRecord CellCopy(int32_t r, int32_t c) const {
+        const NodeRow* row = Slot(r);
+        if (!row)
+            return BlankCell();
+        const CellSlot& slot = row->Cells[static_cast<std::size_t>(c)];
+        CellRecord cell = slot.Rest ? *slot.Rest : BlankCell();
+        cell.Text = slot.Text;
+        return cell;
+    }
+    void PutCell(int32_t r, int32_t c, CellRecord cell) {
+        CellSlot& slot = Row(r).Cells[static_cast<std::size_t>(c)];
+        slot.Text = std::move(cell.Text);
+        cell.Text.clear();
+        if (!(slot.Rest ? *slot.Rest == cell : cell == BlankCell()))
+            slot.Rest = ShareRest(c, std::move(cell));
+    }
+    // Cells from .. to of row r (those inside the table) become `cell`.
+    void FillCells(int32_t r, int32_t from, int32_t to, const CellRecord& cell) {
+        from = std::max(from, 0);
+        to = std::min(to, cellCols_ - 1);
+        if (r < 0 || r >= size_ || from > to)
+            return;
+        // Usually the record the column's cells were last filled with: taken without a copy.
+        std::shared_ptr<const CellRecord> rest;
+        if (static_cast<std::size_t>(from) < restCache_.size() && restCache_[static_cast<std::size_t>(from)] &&
+            AlikeBut<&CellRecord::Text>(*restCache_[static_cast<std::size_t>(from)], cell))
+            rest = restCache_[static_cast<std::size_t>(from)];
+        else if (!AlikeBut<&CellRecord::Text>(BlankCell(), cell))
+            rest = ShareRest(from, cell);
+        NodeRow& row = Row(r);
+        for (int32_t c = from; c <= to; ++c) {
+            CellSlot& slot = row.Cells[static_cast<std::size_t>(c)];
+            slot.Text = cell.Text;
+            slot.Rest = rest;
+        }
+    }
+    // Reads the cell, lets `change` write it and keeps what it wrote.
+    template <class Change>
+    void ChangeCell(int32_t r, int32_t c, Change change) {
+        CellRecord cell = CellCopy(r, c);
+        change(cell);
+        PutCell(r, c, std::move(cell));
+    }
 
     // The blocks of rows first .. last - 1 turn so that the block of row
     // `middle` comes first (as std::rotate).
@@ -191,22 +303,31 @@ public:
     template <class OldColOf>
     void RebuildCells(int32_t cellCols, OldColOf oldColOf, int32_t rows, const CellRecord& blank) {
         cellCols = std::max(cellCols, 0);
+        restCache_.assign(static_cast<std::size_t>(cellCols), nullptr);
+        CellSlot blankSlot;
+        blankSlot.Text = blank.Text;
+        {
+            CellRecord rest = blank;
+            rest.Text.clear();
+            if (!(rest == BlankCell()))
+                blankSlot.Rest = std::make_shared<const CellRecord>(std::move(rest));
+        }
         for (int32_t r = 0; r < size_; ++r) {
             NodeRow* row = Slot(r);
             if (!row)
                 continue;
-            std::vector<CellRecord> cells(static_cast<std::size_t>(cellCols));
+            std::vector<CellSlot> cells(static_cast<std::size_t>(cellCols));
             for (int32_t c = 0; c < cellCols; ++c) {
                 int32_t old = oldColOf(c);
                 if (old >= 0 && old < cellCols_)
                     cells[static_cast<std::size_t>(c)] = std::move(row->Cells[static_cast<std::size_t>(old)]);
                 else if (r >= 1 && r <= rows)
-                    cells[static_cast<std::size_t>(c)] = blank;
+                    cells[static_cast<std::size_t>(c)] = blankSlot;
             }
             row->Cells = std::move(cells);
         }
         for (NodeRow* row : spare_)
-            row->Cells.assign(static_cast<std::size_t>(cellCols), CellRecord{});
+            row->Cells.assign(static_cast<std::size_t>(cellCols), CellSlot{});
         cellCols_ = cellCols;
     }
 
@@ -259,7 +380,7 @@ private:
             row = spare_.back();
             spare_.pop_back();
             row->Node = NodeRecord{};
-            row->Cells.assign(static_cast<std::size_t>(cellCols_), CellRecord{});
+            row->Cells.assign(static_cast<std::size_t>(cellCols_), CellSlot{});
         } else {
             auto block = std::make_unique<NodeRow>();
             block->Cells.resize(static_cast<std::size_t>(cellCols_));
@@ -269,6 +390,20 @@ private:
         row->LinkStamp = linkShift_;
         SetPosition(*row, i);
         return row;
+    }
+    // The shared record for a cell of column c whose fields other than Text
+    // are those of `rest`: the one the column's last new record was, when it
+    // is alike, else a new one (null for all zero).
+    std::shared_ptr<const CellRecord> ShareRest(int32_t c, CellRecord rest) {
+        rest.Text.clear();
+        if (rest == BlankCell())
+            return nullptr;
+        if (restCache_.size() != static_cast<std::size_t>(cellCols_))
+            restCache_.resize(static_cast<std::size_t>(cellCols_));
+        std::shared_ptr<const CellRecord>& last = restCache_[static_cast<std::size_t>(c)];
+        if (!last || !(*last == rest))
+            last = std::make_shared<const CellRecord>(std::move(rest));
+        return last;
     }
     // Row i gives its block back for later rows.
     void Drop(int32_t i) {
@@ -300,6 +435,8 @@ private:
     std::vector<std::unique_ptr<NodeRow>> owned_;
     std::vector<NodeRow*> spare_;
     int32_t cellCols_ = 0;
+    // Per column, the shared record last made for its cells.
+    std::vector<std::shared_ptr<const CellRecord>> restCache_;
     uint32_t linkShift_ = 0;
     uint32_t positionShift_ = 0;
     mutable int32_t unsettledFrom_ = 0;

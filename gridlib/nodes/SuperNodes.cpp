@@ -214,10 +214,9 @@ std::shared_ptr<SuperNode> SuperNodes::Nodes(int32_t lIndex) const {
 std::shared_ptr<SubItem> SuperNodes::SubItems(int32_t lRow, int32_t lCol) const {
     if (lRow < 1 || lRow > rows_ || lCol < 1 || lCol > cols_)
         return nullptr;
-    const CellRecord* c = nodes_.CellAt(lRow, lCol);
-    if (!c)
+    if (!nodes_.HasCell(lRow, lCol))
         return nullptr;
-    return std::make_shared<SubItem>(*c, Ref(), lRow, lCol);
+    return std::make_shared<SubItem>(nodes_.CellCopy(lRow, lCol), Ref(), lRow, lCol);
 }
 
 // --- node properties that convert -----------------------------------------------------

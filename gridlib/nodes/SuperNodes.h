@@ -181,12 +181,12 @@ public:
     // --- cell properties ---------------------------------------------------------------
 #define CELL_ACCESSORS(name)                                                                                 \
     decltype(CellRecord::name) SubItem_##name(int32_t lRow, int32_t lCol) const {                            \
-        const CellRecord* c = nodes_.CellAt(lRow, lCol);                                                     \
-        return c ? c->name : decltype(CellRecord::name){};                                                   \
+        return nodes_.HasCell(lRow, lCol) ? nodes_.CellField<&CellRecord::name>(lRow, lCol)                  \
+                                          : decltype(CellRecord::name){};                                    \
     }                                                                                                        \
     void SetSubItem_##name(int32_t lRow, int32_t lCol, decltype(CellRecord::name) value) {                   \
-        if (CellRecord* c = nodes_.CellAt(lRow, lCol))                                                       \
-            c->name = std::move(value);                                                                      \
+        if (nodes_.HasCell(lRow, lCol))                                                                      \
+            nodes_.SetCellField<&CellRecord::name>(lRow, lCol, std::move(value));                            \
     }
 #define CELL_RW(name) CELL_ACCESSORS(name)
 #define CELL_INTERNAL(name) CELL_ACCESSORS(name)

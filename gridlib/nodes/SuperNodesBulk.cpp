@@ -73,7 +73,7 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
             NodeRecord& node = nodes_[P + i];
             node = NodeRecord{};
             for (int32_t c = 1; c <= cols_; ++c)
-                nodes_.Cell(P + i, c) = CellRecord{};
+                nodes_.PutCell(P + i, c, CellRecord{});
             node.LevelBase1 = At(a.LevelBase1, i);
             node.ParentIndex = At(a.ParentIndex, i);
             node.PreviousIndex = At(a.PreviousIndex, i);
@@ -308,7 +308,7 @@ void SuperNodes::AddNodes(int32_t r, int32_t R, const SuperNodes& T) {
         nodes_[o + j].SubNodesVisible = false;
         KeyWritten(o + j);
         for (int32_t k = 1; k <= cols; ++k)
-            mdlGrid::ReadCellRecord(T, j, k, nodes_.Cell(o + j, k));
+            nodes_.ChangeCell(o + j, k, [&](CellRecord& cell) { mdlGrid::ReadCellRecord(T, j, k, cell); });
     }
     // The new top-level nodes of a child block count as R's children.
     if (r == xRelationChild || ((r == xRelationPrevious || r == xRelationNext) && outerParent > 0)) {

@@ -228,8 +228,9 @@ int32_t SuperNodes::SetColFitableWidth(SuperNodes* /*sNodes*/, int32_t ColIndex,
     std::vector<Str> texts;
     std::vector<int32_t> offsets;
     for (int32_t i = 1; i <= rows_; ++i) {
-        const CellRecord& c = nodes_.Cell(i, ColIndex);
-        texts.push_back(c.Note + c.Text + c.PostNote);
+        texts.push_back(nodes_.CellField<&CellRecord::Note>(i, ColIndex) +
+                        nodes_.CellField<&CellRecord::Text>(i, ColIndex) +
+                        nodes_.CellField<&CellRecord::PostNote>(i, ColIndex));
         offsets.push_back(0);
     }
     int32_t width = MeasureMaxTextWidth(*control, control->GetLogFont(), texts, offsets, bFontBold);
@@ -277,65 +278,67 @@ int32_t SuperNodes::GetColIndexRev(const Str& key) const {
 // --- cell access by column key ----------------------------------------------------------
 
 namespace {
-template <class T>
-T FieldOr(const CellRecord* c, T CellRecord::*field) {
-    return c ? c->*field : T{};
+// A field of a cell, or its zero value outside the table.
+template <auto Field>
+auto FieldOr(const NodeTable& t, int32_t r, int32_t c) {
+    using T = std::decay_t<decltype(t.CellField<Field>(r, c))>;
+    return t.HasCell(r, c) ? t.CellField<Field>(r, c) : T{};
 }
 } // namespace
 
 Str SuperNodes::SubItemTextEx(int32_t r, const Str& k) const {
-    return r >= 1 && r <= rows_ ? FieldOr(nodes_.CellAt(r, GetColIndexByColKey(k)), &CellRecord::Text)
+    return r >= 1 && r <= rows_ ? FieldOr<&CellRecord::Text>(nodes_, r, GetColIndexByColKey(k))
                                 : Str{};
 }
 void SuperNodes::SetSubItemTextEx(int32_t r, const Str& k, const Str& v) {
     if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_)
-        nodes_.Cell(r, c).Text = v;
+        nodes_.SetCellField<&CellRecord::Text>(r, c, v);
 }
 Str SuperNodes::SubItemTagString(int32_t r, const Str& k) const {
-    return r >= 1 && r <= rows_ ? FieldOr(nodes_.CellAt(r, GetColIndexByColKey(k)), &CellRecord::TagString)
+    return r >= 1 && r <= rows_ ? FieldOr<&CellRecord::TagString>(nodes_, r, GetColIndexByColKey(k))
                                 : Str{};
 }
 void SuperNodes::SetSubItemTagString(int32_t r, const Str& k, const Str& v) {
     if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_)
-        nodes_.Cell(r, c).TagString = v;
+        nodes_.SetCellField<&CellRecord::TagString>(r, c, v);
 }
 Str SuperNodes::SubItemFormula(int32_t r, const Str& k) const {
-    return r >= 1 && r <= rows_ ? FieldOr(nodes_.CellAt(r, GetColIndexByColKey(k)), &CellRecord::Formula)
+    return r >= 1 && r <= rows_ ? FieldOr<&CellRecord::Formula>(nodes_, r, GetColIndexByColKey(k))
                                 : Str{};
 }
 void SuperNodes::SetSubItemFormula(int32_t r, const Str& k, const Str& v) {
     if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_)
-        nodes_.Cell(r, c).Formula = v;
+        nodes_.SetCellField<&CellRecord::Formula>(r, c, v);
 }
 bool SuperNodes::SubItemChecked(int32_t r, const Str& k) const {
-    return r >= 1 && r <= rows_ && FieldOr(nodes_.CellAt(r, GetColIndexByColKey(k)), &CellRecord::Checked);
+    return r >= 1 && r <= rows_ && FieldOr<&CellRecord::Checked>(nodes_, r, GetColIndexByColKey(k));
 }
 void SuperNodes::SetSubItemChecked(int32_t r, const Str& k, bool v) {
     if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_)
-        nodes_.Cell(r, c).Checked = v;
+        nodes_.SetCellField<&CellRecord::Checked>(r, c, v);
 }
 Str SuperNodes::SubItemText2(int32_t r, const Str& k, const Str& t) const {
-    return r >= 1 && r <= rows_ ? FieldOr(nodes_.CellAt(r, GetColIndex2(k, t)), &CellRecord::Text) : Str{};
+    return r >= 1 && r <= rows_ ? FieldOr<&CellRecord::Text>(nodes_, r, GetColIndex2(k, t)) : Str{};
 }
 void SuperNodes::SetSubItemText2(int32_t r, const Str& k, const Str& t, const Str& v) {
     if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= rows_)
-        nodes_.Cell(r, c).Text = v;
+        nodes_.SetCellField<&CellRecord::Text>(r, c, v);
 }
 Str SuperNodes::SubItemTagString2(int32_t r, const Str& k, const Str& t) const {
-    return r >= 1 && r <= rows_ ? FieldOr(nodes_.CellAt(r, GetColIndex2(k, t)), &CellRecord::TagString)
+    return r >= 1 && r <= rows_ ? FieldOr<&CellRecord::TagString>(nodes_, r, GetColIndex2(k, t))
                                 : Str{};
 }
 void SuperNodes::SetSubItemTagString2(int32_t r, const Str& k, const Str& t, const Str& v) {
     if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= rows_)
-        nodes_.Cell(r, c).TagString = v;
+        nodes_.SetCellField<&CellRecord::TagString>(r, c, v);
 }
 Str SuperNodes::SubItemParameter2(int32_t r, const Str& k, const Str& t) const {
-    return r >= 1 && r <= rows_ ? FieldOr(nodes_.CellAt(r, GetColIndex2(k, t)), &CellRecord::Parameter)
+    return r >= 1 && r <= rows_ ? FieldOr<&CellRecord::Parameter>(nodes_, r, GetColIndex2(k, t))
                                 : Str{};
 }
 void SuperNodes::SetSubItemParameter2(int32_t r, const Str& k, const Str& t, const Str& v) {
     if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= rows_)
-        nodes_.Cell(r, c).Parameter = v;
+        nodes_.SetCellField<&CellRecord::Parameter>(r, c, v);
 }
 
 // --- display-order helpers -------------------------------------------------------------

@@ -33,13 +33,13 @@ void SuperNodes::PutNodeRecord(const NodeRecord& record, int32_t n) {
 }
 
 void SuperNodes::GetCellRecord(int32_t row, int32_t col, CellRecord& record) const {
-    if (const CellRecord* c = nodes_.CellAt(row, col))
-        record = *c;
+    if (nodes_.HasCell(row, col))
+        record = nodes_.CellCopy(row, col);
 }
 
 void SuperNodes::PutCellRecord(const CellRecord& record, int32_t row, int32_t col) {
-    if (CellRecord* c = nodes_.CellAt(row, col))
-        *c = record;
+    if (nodes_.HasCell(row, col))
+        nodes_.PutCell(row, col, record);
 }
 
 void SuperNodes::GetNodeRecords(std::vector<NodeRecord>& table, int32_t m) const {
@@ -64,7 +64,7 @@ void SuperNodes::GetCellRecords(Table2D<CellRecord>& table, int32_t m) const {
     int32_t limit = std::min(nodes_.Size() - 1, m);
     for (int32_t r = 1; r <= limit; ++r)
         for (int32_t c = 1; c < nodes_.CellCols(); ++c)
-            table(r, c) = nodes_.Cell(r, c);
+            table(r, c) = nodes_.CellCopy(r, c);
 }
 
 void SuperNodes::PutCellRecords(const Table2D<CellRecord>& table, int32_t m) {
@@ -74,7 +74,7 @@ void SuperNodes::PutCellRecords(const Table2D<CellRecord>& table, int32_t m) {
     int32_t limit = std::min({table.RowCount() - 1, nodes_.Size() - 1, m});
     for (int32_t r = 1; r <= limit; ++r)
         for (int32_t c = 1; c < table.ColCount(); ++c)
-            nodes_.Cell(r, c) = table(r, c);
+            nodes_.PutCell(r, c, table(r, c));
 }
 
 void SuperNodes::GetHeaderCellRecords(Table2D<HeaderCellRecord>& table) const {

@@ -150,14 +150,16 @@ void SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
         r.Node = n;
         int32_t type = col > 0 && col <= cols_ ? columns_[col].ColType : xColTextStreamString;
         if (col > 0 && col <= cols_ && (type == xColCheckBox || type == xColOption)) {
-            r.Key.Value = nodes_.Cell(n, col).Checked ? -1 : 0;
+            r.Key.Value = nodes_.CellField<&CellRecord::Checked>(n, col) ? -1 : 0;
         } else if (col > 0 && col <= cols_ && type == xColProgress) {
-            r.Key.Value = nodes_.Cell(n, col).ProgressValueByPercent;
+            r.Key.Value = nodes_.CellField<&CellRecord::ProgressValueByPercent>(n, col);
         } else {
             Str t;
             if (col > 0 && col <= cols_) {
-                const CellRecord& cell = nodes_.Cell(n, col);
-                t = notes ? cell.Note + cell.Text + cell.PostNote : cell.Text;
+                const Str& text = nodes_.CellField<&CellRecord::Text>(n, col);
+                t = notes ? nodes_.CellField<&CellRecord::Note>(n, col) + text +
+                                nodes_.CellField<&CellRecord::PostNote>(n, col)
+                          : text;
             } else {
                 t = notes ? nodes_[n].Note + nodes_[n].Text + nodes_[n].PostNote : nodes_[n].Text;
             }

@@ -49,12 +49,11 @@ void SuperNodes::SetTextArray(int32_t n, const Str& value) {
     if (value.empty()) {
         nodes_[n].Text.clear();
         for (int32_t c = 1; c <= cols_; ++c) {
-            CellRecord& cell = nodes_.Cell(n, c);
             int32_t type = columns_[c].ColType;
             if (type == xColTextStreamString || type == xColTextStreamNumeric)
-                cell.Text.clear();
+                nodes_.SetCellField<&CellRecord::Text>(n, c, Str{});
             else
-                cell.Checked = false;
+                nodes_.SetCellField<&CellRecord::Checked>(n, c, false);
         }
         return;
     }
@@ -62,12 +61,11 @@ void SuperNodes::SetTextArray(int32_t n, const Str& value) {
     nodes_[n].Text = fields[0];
     int32_t last = std::min(static_cast<int32_t>(fields.size()) - 1, cols_);
     for (int32_t k = 1; k <= last; ++k) {
-        CellRecord& cell = nodes_.Cell(n, k);
         int32_t type = columns_[k].ColType;
         if (type == xColTextStreamString || type == xColTextStreamNumeric)
-            cell.Text = fields[k];
+            nodes_.SetCellField<&CellRecord::Text>(n, k, std::move(fields[k]));
         else
-            cell.Checked = BooleanTextRule(fields[k]);
+            nodes_.SetCellField<&CellRecord::Checked>(n, k, BooleanTextRule(fields[k]));
     }
 }
 
@@ -83,16 +81,15 @@ void SuperNodes::SetTextArrayEx(int32_t n, int32_t begin, const Str& value) {
         } else if (col == 0) {
             nodes_[n].Text = field ? *field : Str{};
         } else {
-            CellRecord& cell = nodes_.Cell(n, col);
             switch (columns_[col].ColType) {
             case xColTextStreamString:
             case xColTextStreamNumeric:
             case xColSuperLink:
-                cell.Text = field ? *field : Str{};
+                nodes_.SetCellField<&CellRecord::Text>(n, col, field ? *field : Str{});
                 break;
             case xColCheckBox:
             case xColOption:
-                cell.Checked = field ? TextToBoolean(*field) : false;
+                nodes_.SetCellField<&CellRecord::Checked>(n, col, field ? TextToBoolean(*field) : false);
                 break;
             default:
                 break;
@@ -191,9 +188,9 @@ bool SuperNodes::IsRowExported(int32_t n, bool onlyVisible, bool onlyBottom) con
 }
 
 Str SuperNodes::CellValueText(GridControlLink& control, int32_t n, int32_t j, bool formulaFirst) {
-    if (!IsNode(n) || !nodes_.CellAt(n, j) || static_cast<std::size_t>(j) >= columns_.size())
+    if (!IsNode(n) || !nodes_.HasCell(n, j) || static_cast<std::size_t>(j) >= columns_.size())
         return {};
-    const CellRecord& cell = nodes_.Cell(n, j);
+    const CellRecord cell = nodes_.CellCopy(n, j);
     switch (columns_[j].ColType) {
     case xColTextStreamString:
     case xColTextStreamNumeric: {
@@ -327,11 +324,12 @@ void SuperNodes::AddSubitemFormattedRemark(int32_t lRow, int32_t lCol, const Str
                                            const Str& RemarkFlag, int16_t Enabled) {
     if (!IsNode(lRow) || lCol < 1 || lCol > cols_)
         return;
-    CellRecord& cell = nodes_.Cell(lRow, lCol);
     Str entry = Remark + u"^" + RemarkFlag + u"^" + base::CStr(static_cast<int64_t>(Enabled));
-    if (!cell.FormattedRemarksText.empty())
-        cell.FormattedRemarksText += u"|";
-    cell.FormattedRemarksText += entry;
+    Str text = nodes_.CellField<&CellRecord::FormattedRemarksText>(lRow, lCol);
+    if (!text.empty())
+        text += u"|";
+    text += entry;
+    nodes_.SetCellField<&CellRecord::FormattedRemarksText>(lRow, lCol, std::move(text));
 }
 
 Str SuperNodes::GetRemarkString(int32_t n, const Str& RemarkFlag) const {
@@ -380,28 +378,28 @@ void SuperNodes::SetNodeForeColor(int32_t n, int32_t crColor) {
         return;
     nodes_[n].ForeColor = crColor;
     for (int32_t c = 1; c <= cols_; ++c)
-        nodes_.Cell(n, c).ForeColor = crColor;
+        nodes_.SetCellField<&CellRecord::ForeColor>(n, c, crColor);
 }
 void SuperNodes::SetNodeBold(int32_t n, bool bBold) {
     if (!IsNode(n))
         return;
     nodes_[n].Bold = bBold;
     for (int32_t c = 1; c <= cols_; ++c)
-        nodes_.Cell(n, c).Bold = bBold;
+        nodes_.SetCellField<&CellRecord::Bold>(n, c, bBold);
 }
 void SuperNodes::SetNodeItalic(int32_t n, bool bItalic) {
     if (!IsNode(n))
         return;
     nodes_[n].Italic = bItalic;
     for (int32_t c = 1; c <= cols_; ++c)
-        nodes_.Cell(n, c).Italic = bItalic;
+        nodes_.SetCellField<&CellRecord::Italic>(n, c, bItalic);
 }
 void SuperNodes::SetNodeUnderline(int32_t n, bool bUnderline) {
     if (!IsNode(n))
         return;
     nodes_[n].Underline = bUnderline;
     for (int32_t c = 1; c <= cols_; ++c)
-        nodes_.Cell(n, c).Underline = bUnderline;
+        nodes_.SetCellField<&CellRecord::Underline>(n, c, bUnderline);
 }
 
 } // namespace tavorin

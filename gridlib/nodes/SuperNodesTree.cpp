@@ -12,9 +12,7 @@ namespace tavorin {
 
 void SuperNodes::SetNodeBlank(int32_t p) {
     nodes_[p] = BlankNodeRecord();
-    for (int32_t c = 1; c <= cols_; ++c)
-        if (CellRecord* cell = nodes_.CellAt(p, c))
-            *cell = BlankCellRecord();
+    nodes_.FillCells(p, 1, cols_, BlankCellRecord());
 }
 
 void SuperNodes::ShiftNodeLinks(int32_t P, int32_t d) {

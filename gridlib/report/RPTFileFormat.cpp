@@ -416,18 +416,21 @@ public:
         const std::size_t rows = Count();
         const std::size_t count = base::CheckedMul(rows, cols, RefuseFile);
         Fits(count, MinimumBytes<RPTCellRecord>());
-        std::vector<RPTCellRecord> cells(count);
-        ReadCells(cells);
+        std::vector<RPTCellRecord> cells;
+        cells.reserve(count);
+        ReadCells(cells, count);
         grid.Adopt(static_cast<int32_t>(rows), static_cast<int32_t>(cols), std::move(cells));
     }
 
 private:
     // The cells through a local reader, whose position the compiler keeps in
     // a register (this reader's is in memory, its address taken).
-    void ReadCells(std::vector<RPTCellRecord>& cells) {
+    // Each record is made where it is decoded, in one pass over the array.
+    void ReadCells(std::vector<RPTCellRecord>& cells, std::size_t count) {
         Reader local(in_, *memo_);
         int32_t highest = highestRangeID_;
-        for (RPTCellRecord& cell : cells) {
+        for (std::size_t i = 0; i < count; ++i) {
+            RPTCellRecord& cell = cells.emplace_back();
             CellFields(cell, local);
             highest = std::max(highest, cell.RangeID);
         }

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
+#include "gridlib/report/RPTDiscard.h"
 #include "gridlib/report/RPTFileFormat.h"
 #include "gridlib/report/RPTPages.h"
 #include "platform/base/BinaryFile.h"
@@ -174,7 +176,8 @@ void RPTPages::ReadPagesInto(std::span<const uint8_t> bytes, std::size_t offset,
     fresh.PageRecords.reserve(slots);
     for (std::size_t slot = 0; slot < slots; ++slot)
         fresh.PageRecords.push_back(RPTFile::ReadPage(in, slot < static_cast<std::size_t>(fresh.PagesCount)));
-    doc_ = std::move(fresh);
+    // The old document is freed on a worker: the caller does not wait for it.
+    DiscardInBackground(std::exchange(doc_, std::move(fresh)));
     if (end)
         *end = in.Position();
 }
