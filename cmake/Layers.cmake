@@ -42,7 +42,7 @@ set(FERLAN_LAYER_TABLE
   "app/core             app/core          platform/db gridlib"
   "app/ui               app/ui            app/core flatctls platform/cmdbars"
   "app/reports          app/reports       app/ui platform/archive"
-  "app/main             app/main          app/ui platform/display")
+  "app/main             app/main          app/reports platform/display")
 
 # Reads the table into:
 #   FERLAN_LAYER_FOLDERS          the folders in layer order
