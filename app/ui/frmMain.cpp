@@ -7,6 +7,7 @@
 #include "app/core/mdlMain.h"
 #include "app/ui/AppMain.h"
 #include "app/ui/MainWindowDialogs.h"
+#include "app/ui/mdlWindows.h"
 #include "gridlib/pad/UltoPad.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/base/Files.h"
@@ -155,6 +156,7 @@ void frmMain::Form_Load() {
         AppDialogs().SetWindowIcons(*this);
     if (AppDialogs().CloseSplash)
         AppDialogs().CloseSplash();
+    mdlWindows::SubclassMainWindow(hWnd());
     container::Screen.SetMousePointer(container::vbDefault);
 }
 

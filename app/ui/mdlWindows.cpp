@@ -164,4 +164,33 @@ void DrawBorderBox(HDC dc, int32_t colour, int32_t left, int32_t top, int32_t ri
     paint(right - 1, top + 1, 1, h - 2, edgeOpacity);
 }
 
+namespace {
+
+WNDPROC& SavedMainWindowProc() {
+    static WNDPROC saved = nullptr;
+    return saved;
+}
+
+} // namespace
+
+void SubclassMainWindow(HWND hwnd) {
+    if (!IsWindow(hwnd))
+        return;
+    SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_SYSMENU | WS_MINIMIZEBOX);
+    const WNDPROC current = ProcFromParam(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+    if (current == &MainWindowProc)
+        return;
+    if (!SavedMainWindowProc())
+        SavedMainWindowProc() = current;
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, ProcParam(&MainWindowProc));
+}
+
+LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
+        SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    return CallWindowProcW(SavedMainWindowProc(), hwnd, msg, wParam, lParam);
+}
+
 } // namespace ferlan::mdlWindows

@@ -69,4 +69,15 @@ void DrawCaptionSeparator(container::Form& form);
 void DrawBorderBox(HDC dc, int32_t colour, int32_t left, int32_t top, int32_t right, int32_t bottom,
                    int32_t innerOpacity, int32_t edgeOpacity);
 
+// Gives a main window the system-menu and minimise styles and puts
+// MainWindowProc in place of its window procedure; the procedure it replaces
+// is kept once for all main windows, which share one window class. (This
+// desktop gives a window no system menu of its own, so there are no menu
+// commands to disable.)
+void SubclassMainWindow(HWND hwnd);
+// The system close command (WM_SYSCOMMAND with SC_CLOSE) becomes a WM_CLOSE
+// sent to the window, answered 0; every other message goes to the kept
+// procedure.
+LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
 } // namespace ferlan::mdlWindows

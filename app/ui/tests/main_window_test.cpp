@@ -11,6 +11,7 @@
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmTheme.h"
 #include "app/ui/frmValue.h"
+#include "app/ui/mdlWindows.h"
 #include "app/ui/tests/MainWindowFixture.h"
 #include "gridlib/services/SuitePalette.h"
 #include "gridlib/services/mdlThemeColor.h"
@@ -528,6 +529,29 @@ TEST_F(MainWindowTest, CloseQueryOfAChangedProject) {
               4200);
     // The sample's own window, and the three windows of the cases.
     EXPECT_EQ(processEnds, 4);
+}
+
+TEST_F(MainWindowTest, TheSystemCloseCommandAsksAsTheCloseButtonDoes) {
+    auto w = OpenWindow(SampleFile());
+    const HWND h = w->hWnd();
+    EXPECT_EQ(ProcFromParam(GetWindowLongPtrW(h, GWLP_WNDPROC)), &mdlWindows::MainWindowProc);
+    const LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
+    EXPECT_EQ(style & (WS_SYSMENU | WS_MINIMIZEBOX), WS_SYSMENU | WS_MINIMIZEBOX);
+    mdlWindows::SubclassMainWindow(h); // a second time changes nothing
+    EXPECT_EQ(ProcFromParam(GetWindowLongPtrW(h, GWLP_WNDPROC)), &mdlWindows::MainWindowProc);
+
+    w->SetIsDirty(true);
+    AnswerBox(MessageResult::Cancel);
+    const std::size_t shown = boxes.size();
+    EXPECT_EQ(SendMessageW(h, WM_SYSCOMMAND, SC_CLOSE, 0), 0);
+    headless->Pump();
+    ASSERT_EQ(boxes.size(), shown + 1) << "the close query";
+    EXPECT_EQ(boxes.back().text, u"文件内容已修改，是否保存？");
+    EXPECT_TRUE(w->Loaded()) << "取消 keeps the window";
+    AnswerBox(MessageResult::Second);
+    SendMessageW(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+    headless->Pump();
+    EXPECT_FALSE(w->Loaded()) << "否 closes it";
 }
 
 TEST_F(MainWindowTest, AnsweringYesClosesOnlyAfterASuccessfulSave) {
