@@ -179,11 +179,10 @@ void frmInfoPrices::QueryPrices(std::shared_ptr<tavorin::SuperNode> node, std::u
     try {
         std::u16string sql = u"SELECT DH, Title, Unit, Brand, MinPrice, MaxPrice FROM Prices "
                              u"WHERE Period=? AND (Area=? OR LENGTH(Area)=0)";
-        db::Params params{period, area};
-        if (!search.empty()) {
+        if (!search.empty())
             sql += u" AND Title LIKE '*' || ? || '*'";
-            params.emplace_back(std::u16string(search));
-        }
+        const db::Params params =
+            search.empty() ? db::Params{period, area} : db::Params{period, area, std::u16string(search)};
         sql += u" ORDER BY DH";
         for (db::Recordset rs = AppMain::InfoPriceConnection().OpenRecordset(sql, params); !rs.Eof();
              rs.MoveNext()) {
