@@ -30,17 +30,9 @@ constexpr char16_t Undefined[] = u"未定义, 按默认";
 constexpr char16_t Defined[] = u"已定义";
 constexpr char16_t TitleColumns[3][11] = {u"Subtitle", u"Title", u"PeriodDesc"};
 
-std::shared_ptr<container::StdFont> SongTi9() {
-    auto font = std::make_shared<container::StdFont>();
-    font->SetName(u"宋体");
-    font->SetSize(9);
-    font->SetCharset(134);
-    return font;
-}
-
 container::PropertyBag GridSettings() {
     container::PropertyBag bag;
-    bag.WriteProperty(u"Font", container::Variant(SongTi9()));
+    bag.WriteProperty(u"Font", container::Variant(DialogTextFont()));
     bag.WriteProperty(u"AlertMarkColor", container::Variant(int32_t{255}));
     for (const char16_t* on :
          {u"DrawHighlightOnMouseMove", u"MaximizedToParent", u"AutoAddSubNodes", u"DrawNodesHeaderFocusRect",
@@ -81,7 +73,7 @@ frmReportTitle::frmReportTitle(db::Connection model, MessageService& messages)
     SetFixedDialogStyle(*this);
     SetDialogClientSize(*this, 9852, 2364);
     SetBackColor(DarkBack);
-    txt.SetFont(SongTi9());
+    txt.SetFont(DialogTextFont());
     txt.SetmaxLength(50);
     txt.SetTipTextBG(u"必填");
     txt.SetTip(u"报表标题 ");

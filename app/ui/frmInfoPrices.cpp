@@ -37,10 +37,7 @@ tavorin::Ramora& AddGrid(container::ControlCollection& controls, std::u16string_
                          double width) {
     AppMain::RegisterLibraries();
     container::PropertyBag bag;
-    auto font = std::make_shared<container::StdFont>();
-    font->SetName(u"宋体");
-    font->SetSize(9);
-    font->SetCharset(134);
+    const container::StdFontPtr font = DialogTextFont();
     bag.WriteProperty(u"Font", container::Variant(font));
     bag.WriteProperty(u"FlatMode", container::Variant(true));
     auto& grid = dynamic_cast<tavorin::Ramora&>(

@@ -6,6 +6,7 @@
 #include "app/core/SessionSupport.h"
 #include "app/core/mdlMain.h"
 #include "app/ui/AppMain.h"
+#include "app/ui/FrameFace.h"
 #include "app/ui/MainWindowDialogs.h"
 #include "app/ui/mdlWindows.h"
 #include "gridlib/pad/UltoPad.h"
@@ -75,10 +76,7 @@ void frmMain::CreateControls() {
     const container::PropertyBag empty;
     grid_ = &static_cast<tavorin::Ramora&>(Controls().Add(u"RamoraLib.Ramora", u"xSg", {}, &empty));
     tavorin::Ramora& g = *grid_;
-    auto font = std::make_shared<container::StdFont>();
-    font->SetName(u"宋体");
-    font->SetSize(9);
-    font->SetCharset(134);
+    const container::StdFontPtr font = DialogTextFont();
     g.SetFont(font);
     g.SetDrawHighlightOnMouseMove(true);
     g.SetMaximizedToParent(true);

@@ -26,10 +26,7 @@ constexpr double DialogHeight = 6720;
 tavorin::Ramora& AddGrid(container::ControlCollection& controls) {
     AppMain::RegisterLibraries();
     container::PropertyBag bag;
-    auto font = std::make_shared<container::StdFont>();
-    font->SetName(u"宋体");
-    font->SetSize(9);
-    font->SetCharset(134);
+    const container::StdFontPtr font = DialogTextFont();
     bag.WriteProperty(u"Font", container::Variant(font));
     bag.WriteProperty(u"FlatMode", container::Variant(true));
     bag.WriteProperty(u"DrawBorder", container::Variant(false));
