@@ -1191,6 +1191,21 @@ private:
     StoreRef rightPressedTabRegion_;
     int32_t rightPressedTabCellIndex_ = 0;
 
+    // === element releases =========================================================================
+    // (RamoraElementRelease.cpp.) The release that completes a pressed element
+    // of the press steps above, and the clearing of the pressed marks.
+private:
+    // The release of a right press on a bottom tab raises BottomCellTabRMouseUp;
+    // True when there was such a press.
+    bool TabRightRelease();
+    // A release on the node's remark element or bottom element that was
+    // pressed raises MouseUpInNodeRemarksRegion; True when the release
+    // belonged to such a press (then no MouseUp follows).
+    bool NodeRemarkRelease(SuperNodes* region, int32_t key, int32_t node, int32_t col, int16_t& Button,
+                           int16_t& Shift);
+    // Pressed marks of remark elements that no release completed lose their pressed look.
+    void ClearPressedRemarkMarks();
+
     // === mouse input: panning the content by hand ==============================================
     // (RamoraHandPan.cpp.) Points are twips of the client area.
 public:

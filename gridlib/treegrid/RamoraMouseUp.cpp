@@ -187,11 +187,17 @@ void Ramora::UserControl_MouseUp(int16_t Button, int16_t Shift, float X, float Y
 void Ramora::MouseUpDispatch(int16_t& Button, int16_t& Shift, float& X, float& Y) {
     vars_.MouseUpX = base::CLng(X);
     vars_.MouseUpY = base::CLng(Y);
+    // The tree title's mark loses its pressed look; the click that follows opens its list.
+    const bool titleMarkPressed = PressedTreeTitleArrowKeyIndex() != -1;
     SetPressedTreeTitleArrowKeyIndex(-1);
+    if (titleMarkPressed)
+        InputRedraw(false, true);
     const int32_t px = base::CLng(static_cast<double>(X) * factorX_);
     const int32_t py = base::CLng(static_cast<double>(Y) * factorY_);
     const RECT& corner = paint_.FocusRectCornerRect;
     const bool inCorner = px >= corner.left && px < corner.right && py >= corner.top && py < corner.bottom;
+    if (TabRightRelease())
+        return;
     if (focusCornerDragging_) {
         FocusCornerRelease(Button);
         return;
@@ -225,20 +231,32 @@ void Ramora::MouseUpDispatch(int16_t& Button, int16_t& Shift, float& X, float& Y
     }
     // A plain release.
     EndHandPan();
+    if (paint_.BottomCellPressed) {
+        // The button or tab lets go; its click follows.
+        paint_.BottomCellPressed = false;
+        InputRedraw(false, true);
+        return;
+    }
     int32_t key = RamoraNoIndex, node = RamoraNoIndex, col = RamoraNoIndex, standing = RamoraNoIndex,
             headerRow = 0;
     bool inBottomArea = false;
     GetNodesPara(base::CLng(X), base::CLng(Y), key, node, col, standing, inBottomArea, headerRow);
     // A release over nothing leaves the last release's place as it was.
-    if (node == RamoraNoIndex && col == RamoraNoIndex && standing == RamoraNoIndex)
+    if (node == RamoraNoIndex && col == RamoraNoIndex && standing == RamoraNoIndex) {
+        ClearPressedRemarkMarks();
         return;
+    }
     vars_.MouseUpNodesKeyIndex = key;
     vars_.MouseUpNodeIndex = node;
     vars_.MouseUpColIndex = col;
+    SuperNodes* region = GetNodesByKeyIndex(key);
+    if (NodeRemarkRelease(region, key, node, col, Button, Shift))
+        return;
+    ClearPressedRemarkMarks();
     // A release on the focus frame's corner handle is no MouseUp.
     if (inCorner)
         return;
-    Events().MouseUp(GetNodesByKeyIndex(key), Button, Shift, X, Y, node, col);
+    Events().MouseUp(region, Button, Shift, X, Y, node, col);
 }
 
 void Ramora::ColResizeRelease(float X) {

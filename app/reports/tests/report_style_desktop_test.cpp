@@ -134,7 +134,7 @@ TEST_F(ReportStyleDesktop, AFooterTypedInTheEditorIsStoredPrintedAndAMacroIsCopi
     std::string copied;
     bool editorOpened = false, macrosOpened = false, titleOpened = false, openedByMenu = false;
     testsupport::ModalFormDriver driver;
-    bool noticeShown = false, linkRaised = false;
+    bool noticeShown = false;
     driver.Answer<frm>([&](frm&) { noticeShown = true; }); // the notice after the copy
     driver.Answer<frmMacroVariable>(
         [&](frmMacroVariable& m) {
@@ -150,15 +150,7 @@ TEST_F(ReportStyleDesktop, AFooterTypedInTheEditorIsStoredPrintedAndAMacroIsCopi
             m.xSg.Geometry().GetNodeRemarksRect(*m.xSg.MainNodes(), 2, link);
             ASSERT_GT(link.right, link.left);
             ASSERT_TRUE(ClickAt(m.xSg.hWnd(), {(link.left + link.right) / 2, (link.top + link.bottom) / 2}));
-            if (!desk.PumpUntil([&] { return noticeShown; }, 3000ms)) {
-                // The grid raises no link press yet: the press on "复制" as it raises it.
-                linkRaised = true;
-                tavorin::SuperNodes* nodes = m.xSg.MainNodes();
-                int16_t button = 1, shift = 0;
-                m.xSg.Events().MouseUpInNodeRemarksRegion(nodes, nodes->Nodes(2), button, shift, u"复制",
-                                                          int16_t{0}, u"复制");
-            }
-            EXPECT_TRUE(noticeShown) << "the copy says so";
+            EXPECT_TRUE(desk.PumpUntil([&] { return noticeShown; }, 8000ms)) << "the copy says so";
             desk.PumpUntilIdle();
             EXPECT_TRUE(desk.SaveScreenshot("appreports_report_style_desktop_macros.png"));
             if (haveXclip) {
@@ -246,8 +238,6 @@ TEST_F(ReportStyleDesktop, AFooterTypedInTheEditorIsStoredPrintedAndAMacroIsCopi
 
     // The main window's report-style command.
     main->Session().ReportStyleProc();
-    if (linkRaised)
-        std::printf("[ NOTE     ] the grid raised no link press: the press on 复制 was raised as the grid raises it\n");
     if (openedByMenu)
         std::printf("[ NOTE     ] the grid raised no double click: the editor and the title dialog were "
                     "opened from the definition menu with real keys\n");

@@ -5,7 +5,8 @@
 // moved too far, the double click that opens a price cell's editor and the
 // header halves that expand or collapse everything, the auto-complete of the
 // focus cell, a cell's remark elements, the tree title's mark, the right press on bottom tabs and
-// buttons, and a key typed over a nested region's bottom cell.
+// buttons, a key typed over a nested region's bottom cell, and the releases that complete the
+// presses on node remarks, bottom elements, bottom cells and tabs and the tree title's mark.
 #include <string>
 #include <vector>
 
@@ -482,8 +483,7 @@ TEST_F(Elements, ARightPressSelectsABottomTabOnceAndOnlyMarksABottomButton) {
     EXPECT_EQ(selected, 1);
     EXPECT_EQ(after, 1);
     EXPECT_TRUE(nested->BottomCell_Selected(tab));
-    EXPECT_EQ(grid->RightPressedTabRegion(), nested);
-    EXPECT_EQ(grid->RightPressedTabCellIndex(), tab);
+    EXPECT_EQ(grid->RightPressedTabRegion(), nullptr) << "the release completed the press";
     rightPress(tab);
     EXPECT_EQ(selected, 1) << "an already selected tab is not selected again";
     EXPECT_EQ(after, 2);
@@ -519,6 +519,164 @@ TEST_F(Elements, AClickOnTheTreeTitlesMarkOpensItsList) {
     Release(mark);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(grid->TreeTitleArrowClickKeyIndex(), RamoraNoHover) << "the mark's press is used once";
+}
+
+// The releases that complete a press on an element: the remark events come
+// with the release, and the pressed look goes with it.
+class Releases : public Elements {
+protected:
+    void SetUp() override {
+        Elements::SetUp();
+        grid->Events().MouseUp = [this](SuperNodes*, int16_t&, int16_t&, float&, float&, int32_t node, int32_t) {
+            log.push_back("MouseUp " + std::to_string(node));
+        };
+        grid->Events().MouseUpInNodeRemarksRegion = [this](SuperNodes* region, std::shared_ptr<SuperNode> node,
+                                                           int16_t& button, int16_t&, Str remark, int16_t showDn,
+                                                           Str flag) {
+            EXPECT_EQ(region, main);
+            log.push_back("Remark " + std::to_string(node ? node->Index() : -1) + " " + std::to_string(button) +
+                          " " + Narrow(remark) + " " + std::to_string(showDn) + " " + Narrow(flag));
+        };
+    }
+    static std::string Narrow(const Str& s) { return std::string(s.begin(), s.end()); }
+    // The first pixel of node 4's row (or of its bottom area) where `hit` finds element `element`.
+    template <class Hit>
+    POINT FirstPixelOf(int32_t element, int y, Hit hit) {
+        int32_t left = 0, right = 0;
+        grid->Geometry().GetTreeColLeftRight(*main, left, right);
+        for (int x = left; x < right; ++x)
+            if (hit(x * 15, y * 15) == element)
+                return POINT{x + 1, y};
+        ADD_FAILURE() << "element " << element << " is not drawn";
+        return POINT{left, y};
+    }
+    POINT NodeRemark(int32_t element) {
+        return FirstPixelOf(element, RowMiddle(4), [&](int32_t x, int32_t y) {
+            int32_t l = 0, r = 0;
+            return grid->Geometry().HitTestNodeRemarks(*main->Nodes(4), x, y, l, r);
+        });
+    }
+};
+
+TEST_F(Releases, AReleaseOnAPressedNodeRemarkReportsItInsteadOfMouseUp) {
+    main->AddNodeFormattedRemark(4, u"copy", 1, u"cp", 1);
+    main->AddNodeFormattedRemark(4, u"off", 0, u"of", 0);
+    main->SetNode_Selected(4, true);
+    grid->Refresh();
+    headless.Pump();
+    log.clear();
+    const POINT copy = NodeRemark(1), off = NodeRemark(2);
+    Press(copy);
+    EXPECT_EQ(grid->HotNodeRemark().State, 2) << "pressed";
+    Release(copy);
+    EXPECT_EQ(log, (Log{"Remark 4 1 copy 1 cp"}));
+    EXPECT_EQ(grid->HotNodeRemark().NodesKeyIndex, RamoraNoHover);
+    EXPECT_EQ(grid->HotNodeRemark().NodeIndex, 0);
+    log.clear();
+    headless.Advance(2000);
+    ClickAt(off);
+    EXPECT_EQ(log, Log{}) << "a disabled element raises neither event";
+}
+
+TEST_F(Releases, AReleaseElsewhereAfterARemarkPressReportsNoRemarkAndClearsThePressedMark) {
+    main->AddNodeFormattedRemark(4, u"copy", 0, u"cp", 1);
+    main->SetNode_Selected(4, true);
+    grid->Refresh();
+    headless.Pump();
+    log.clear();
+    Press(NodeRemark(1));
+    ASSERT_EQ(grid->HotNodeRemark().State, 2);
+    const int64_t redraws = grid->InputRedraws();
+    Release(Cell(5, 1));
+    EXPECT_EQ(log, (Log{"MouseUp 5"})) << "no remark event";
+    EXPECT_EQ(grid->HotNodeRemark().State, 0);
+    EXPECT_EQ(grid->HotNodeRemark().NodesKeyIndex, RamoraNoHover);
+    EXPECT_GT(grid->InputRedraws(), redraws) << "the pressed look is taken away";
+}
+
+TEST_F(Releases, AReleaseOnAPressedBottomElementReportsItsTextAndFlag) {
+    main->SetNode_BottomAreaHeight(4, 270);
+    main->AddNodeBottomElement(4, 0, 0, u"", u"L1^f1|L2^f2", 0);
+    grid->Refresh();
+    headless.Pump();
+    int32_t top = 0, bottom = 0;
+    grid->Geometry().GetRowTopBottom(*main, Standing(4), top, bottom);
+    const POINT second = FirstPixelOf(2, bottom - 6, [&](int32_t x, int32_t y) {
+        Str flag;
+        return grid->Geometry().HitTestNodeBottomElements(*main->Nodes(4), x, y, flag);
+    });
+    Press(second);
+    EXPECT_EQ(grid->HotNodeRemark().State, 2);
+    Release(second);
+    EXPECT_EQ(log, (Log{"Remark 4 1 L2 0 f2"}));
+}
+
+TEST_F(Releases, ARightReleaseOfAPressedBottomTabRaisesOnlyItsEventAndALeftOneOnlyRedraws) {
+    SuperNodes* nested = grid->AddSubNodes(4, 3, 1, 3);
+    ASSERT_NE(nested, nullptr);
+    nested->Add(xRelationLast, 0, Str(), u"nested");
+    nested->SetBottomAreaStyle(xBottomAreaStyleCell);
+    nested->SetBottomRowsCount(1);
+    const int32_t tab = nested->AddBottomCell(100, 0, 1200, 270, u"tab", xEditLocked, xAlignLeft, 0, xBottomCellTab, u"t");
+    const int32_t button =
+        nested->AddBottomCell(1400, 0, 900, 270, u"go", xEditLocked, xAlignLeft, 0, xBottomCellButton, u"g");
+    main->SetNode_SubNodesVisible(4, true);
+    grid->Refresh();
+    headless.Pump();
+    std::vector<int32_t> released;
+    grid->Events().BottomCellTabRMouseUp = [&](SuperNodes* region, int32_t cell) {
+        EXPECT_EQ(region, nested);
+        released.push_back(cell);
+    };
+    auto at = [&](int32_t cell) {
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        grid->GetBottomCellRectByTwips(*nested, cell, x1, y1, x2, y2);
+        return POINT{(x1 + 30) / 15, (y1 + 30) / 15};
+    };
+    headless.MouseDown(grid->hWnd(), at(tab).x, at(tab).y, user::MouseButton::Right);
+    headless.Pump();
+    EXPECT_EQ(grid->RightPressedTabRegion(), nested);
+    EXPECT_EQ(grid->RightPressedTabCellIndex(), tab);
+    EXPECT_TRUE(released.empty());
+    headless.MouseUp(grid->hWnd(), at(tab).x, at(tab).y, user::MouseButton::Right);
+    headless.Pump();
+    EXPECT_EQ(released, std::vector<int32_t>{tab});
+    EXPECT_EQ(grid->RightPressedTabRegion(), nullptr);
+    EXPECT_EQ(grid->RightPressedTabCellIndex(), 0);
+    EXPECT_EQ(log, Log{}) << "no MouseUp";
+    headless.Advance(2000);
+    // The next release is a plain one again.
+    headless.MouseDown(grid->hWnd(), at(button).x, at(button).y, user::MouseButton::Right);
+    headless.MouseUp(grid->hWnd(), at(button).x, at(button).y, user::MouseButton::Right);
+    headless.Pump();
+    EXPECT_EQ(released.size(), 1u);
+    headless.Advance(2000);
+    log.clear();
+    Press(at(button));
+    ASSERT_TRUE(grid->BottomCellPressed());
+    const int64_t redraws = grid->InputRedraws();
+    Release(at(button));
+    EXPECT_FALSE(grid->BottomCellPressed());
+    EXPECT_GT(grid->InputRedraws(), redraws) << "the button is drawn up again";
+    EXPECT_EQ(log, Log{}) << "a pressed bottom cell's release raises no MouseUp";
+}
+
+TEST_F(Releases, TheReleaseTakesThePressedLookFromTheTreeTitlesMark) {
+    main->SetTreeTitle(u"Title");
+    main->SetTreeTitleAlign(xAlignLeft);
+    main->SetTreeTitleEditType(xEditList);
+    main->SetTreeTitleSubTexts(u"A|B");
+    grid->Refresh();
+    headless.Pump();
+    const int y = (main->Top() + 100) / 15;
+    const POINT mark = FirstPixelOf(1, y, [&](int32_t x, int32_t yy) {
+        return grid->Geometry().IsOnTreeTitleDropDownArrow(*main, x, yy) ? 1 : 0;
+    });
+    Press(mark);
+    EXPECT_EQ(grid->PressedTreeTitleArrowKeyIndex(), MainNodesKeyIndex);
+    Release(mark);
+    EXPECT_EQ(grid->PressedTreeTitleArrowKeyIndex(), RamoraNoHover);
+    EXPECT_EQ(log, (Log{"MouseUp -1"})) << "the mark's release is a plain one";
 }
 
 } // namespace
