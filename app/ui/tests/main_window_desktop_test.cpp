@@ -274,13 +274,14 @@ TEST_F(MainWindowDesktop, ARealClickOnTheHelpMenusFirstEntryOpensTheAboutBox) {
     ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(w.hWnd()) != FALSE && w.Painted(); }, 10000ms));
     desk.PumpUntilIdle();
 
-    bool aboutSeen = false;
+    bool aboutSeen = false, aboutAnswered = false;
     testsupport::ModalFormDriver driver;
     driver.Answer<frmAbout>([&](frmAbout& f) {
         aboutSeen = true;
         ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(f.hWnd()) != FALSE; }, 8000ms));
         desk.PumpUntilIdle();
         EXPECT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_about.png"));
+        aboutAnswered = true;
     });
     // xdotool started without waiting: the menu's own loop takes the input in.
     std::vector<std::unique_ptr<testsupport::ChildProcess>> later;
@@ -301,6 +302,9 @@ TEST_F(MainWindowDesktop, ARealClickOnTheHelpMenusFirstEntryOpensTheAboutBox) {
                         EXPECT_TRUE(xdotoolLater({"mousemove", std::to_string(r.left + 40),
                                                   std::to_string(r.top + 12), "click", "1"}));
                     });
+    // The about box's own loop runs inside the menu's command: the script
+    // ends with it.
+    script.ThenWhen([&] { return aboutAnswered; }, [] {});
     ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(help.x), std::to_string(help.y), "click", "1"}));
     EXPECT_TRUE(desk.PumpUntil([&] { return aboutSeen && !OpenMenu(); }, 20000ms));
     EXPECT_TRUE(menuSeen) << "the click on 帮助 shows its menu";
