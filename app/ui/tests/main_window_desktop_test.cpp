@@ -316,5 +316,59 @@ TEST_F(MainWindowDesktop, ARealClickOnTheHelpMenusFirstEntryOpensTheAboutBox) {
     desk.PumpUntilIdle();
 }
 
+TEST_F(MainWindowDesktop, ARealRightClickOnARowOpensTheRowMenuAndARealClickOnAnEntryRunsIt) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << "No desktop for the main window test: " << desk.Why();
+    const std::u16string path = MakeSample();
+    InstallAppDialogs();
+    AppMain::Main(u"\"" + path + u"\"");
+    ASSERT_EQ(frmMain::LoadedWindows().size(), 1u);
+    frmMain& w = *frmMain::LoadedWindows().front();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(w.hWnd()) != FALSE && w.Painted(); }, 10000ms));
+    desk.PumpUntilIdle();
+    tavorin::Ramora& grid = w.xSg();
+    tavorin::SuperNodes& nodes = *grid.MainNodes();
+    const int32_t rows = nodes.Count();
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    grid.Geometry().GetSubItemRect(nodes, 1, 2, x1, y1, x2, y2);
+    POINT cell{(x1 + x2) / 2, (y1 + y2) / 2};
+    ClientToScreen(grid.hWnd(), &cell);
+    const std::string cx = std::to_string(cell.x), cy = std::to_string(cell.y);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", cx, cy, "click", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return grid.SelectedNode() != nullptr; }, 8000ms)) << "the click selects the row";
+    desk.PumpUntilIdle();
+
+    std::vector<std::unique_ptr<testsupport::ChildProcess>> later;
+    bool menuSeen = false;
+    testsupport::InputScript script;
+    script.ThenWhen([&] { return OpenMenu() != HWND{}; },
+                    [&] {
+                        menuSeen = true;
+                        EXPECT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_row_menu.png"));
+                        // Eight rows (复制, 粘贴, 插入行, 删除行, 行上移, 行下移 and two
+                        // submenus) and three separators of 7 pixels inside a 2-pixel
+                        // border; 插入行 is the third row, after the first separator.
+                        RECT r;
+                        GetWindowRect(OpenMenu(), &r);
+                        const int32_t row = (r.Height() - 4 - 3 * 7) / 8;
+                        later.push_back(std::make_unique<testsupport::ChildProcess>());
+                        EXPECT_TRUE(later.back()->Start({testsupport::FindProgram("xdotool"), "mousemove",
+                                                         std::to_string(r.left + 40),
+                                                         std::to_string(r.top + 2 + 2 * row + 7 + row / 2),
+                                                         "click", "1"},
+                                                        true));
+                    });
+    ASSERT_TRUE(desk.Xdotool({"mousemove", cx, cy, "click", "3"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return nodes.Count() == rows + 1 && !OpenMenu(); }, 20000ms))
+        << "插入行 adds a row";
+    EXPECT_TRUE(menuSeen) << "the right click shows the row menu";
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_row_inserted.png"));
+    w.SetIsDirty(false);
+    w.Unload();
+    desk.PumpUntilIdle();
+}
+
 } // namespace
 } // namespace ferlan::test
