@@ -235,7 +235,12 @@ void UltoPad::HookMouseHover(int16_t Button, int16_t Shift, float X, float Y) {
 // --- tips ------------------------------------------------------------------------------------------------
 
 void UltoPad::DestroyToolTipsWindow() {
-    ReleaseCapture();
+    // The pad's own capture only: a menu opened from a button holds the
+    // capture while the pointer leaves the pad for it, and losing it would
+    // close the menu under the pointer.
+    const HWND held = GetCapture();
+    if (held && (held == hWnd() || IsChild(hWnd(), held)))
+        ReleaseCapture();
     if (currentToolTip_)
         currentToolTip_->Delete();
     currentToolTip_.reset();

@@ -1,7 +1,7 @@
 // The report preview on a real desktop (Xvfb with the SDL backend), tried as
-// its user would over the sample project: the main window's command
-// "打印所有报表" opens the preview; real clicks on its
-// tool buttons move to the next page, drag the zoom slider, print on the
+// its user would over the sample project: a real click on the main window's
+// "报表" button and one on its menu's "打印所有报表" open the preview; real
+// clicks on its tool buttons move to the next page, drag the zoom slider, print on the
 // "PDF" printer through the print dialog's "提交" and export through the
 // export dialog's "提交". Screenshots are left beside the test
 // (appreports_preview_desktop_*.png).
@@ -24,6 +24,7 @@
 #include "platform/cmdbars/Internal.h"
 #include "platform/print/Printer.h"
 #include "platform/sheet/XlsxApplication.h"
+#include "platform/user/WindowManager.h"
 #include "testing/Desktop.h"
 #include "testing/ModalFormDriver.h"
 
@@ -58,18 +59,47 @@ POINT ButtonCentre(container::Control& button) {
     return Centre(button.hWnd(), r);
 }
 
-// The main window's command 8801, run once from the message loop (the
-// preview's modal loop then runs inside it, as it does from the menu).
-frmMain* menuWindow = nullptr;
-UINT_PTR menuTimer = 0;
-bool menuClicked = false;
+// The menu under a pad button, once it shows.
+HWND OpenMenu() {
+    for (HWND h : user::WindowManager::Instance().TopLevelWindows())
+        if (GetClassNameOf(h) == cmdbars::detail::kPopupClass && IsWindowVisible(h))
+            return h;
+    return HWND{};
+}
 
-void RunReportCommand(HWND, UINT, UINT_PTR, DWORD) {
-    KillTimer(HWND{}, menuTimer);
-    if (menuClicked || !menuWindow)
+// Watches, from the message loop (the menu's own loop once it runs), for the
+// menu to show; then a real click on its first entry, by an xdotool that runs
+// without waiting, so that the menu's loop takes the input in. The preview
+// then runs its own loops inside the menu's command: the watch ends with the
+// click.
+struct MenuWatch {
+    UINT_PTR timer = 0;
+    bool clicked = false;
+    testsupport::DesktopSession* desk = nullptr;
+    testsupport::ChildProcess xdotool;
+};
+MenuWatch* menuWatch = nullptr;
+
+void WatchMenu(HWND, UINT, UINT_PTR, DWORD) {
+    HWND menu = OpenMenu();
+    if (!menuWatch || !menu || menuWatch->clicked)
         return;
-    menuClicked = true;
-    menuWindow->RunMenuCommand(8801, 0);
+    KillTimer(HWND{}, menuWatch->timer);
+    EXPECT_TRUE(menuWatch->desk->SaveScreenshot("appreports_preview_desktop_menu.png"));
+    RECT r;
+    GetWindowRect(menu, &r);
+    menuWatch->clicked = menuWatch->xdotool.Start({testsupport::FindProgram("xdotool"), "mousemove",
+                                                   std::to_string(r.left + 40), std::to_string(r.top + 12),
+                                                   "click", "1"},
+                                                  true);
+}
+
+POINT PadButtonCentre(frmMain& w, std::u16string_view key) {
+    tavorin::CommonButtons& b = w.xPad().CommonButtons();
+    const int32_t i = b.GetButtonIndexByKey(key);
+    POINT p{b.AbsoluteLeftByPixel(i) + b.Width(i) / 30, b.AbsoluteTopByPixel(i) + b.Height(i) / 30};
+    ClientToScreen(w.xPad().hWnd(), &p);
+    return p;
 }
 
 // No CUPS queues: the installed printers are "PDF" alone.
@@ -214,16 +244,25 @@ TEST_F(ReportViewDesktop, TheUserOpensThePreviewFromTheMainWindowPagesZoomsPrint
         },
         ModalFormDriver::Close::Leave);
 
-    // The report menu's first entry ("打印所有报表", 8801) as the main window runs it.
-    menuWindow = &main;
-    menuTimer = SetTimer(HWND{}, 0, 50, RunReportCommand);
+    // A real click on the pad's "报表" button opens the report menu; once it
+    // shows, a real click on its first entry ("打印所有报表").
+    MenuWatch watch;
+    watch.desk = &desk;
+    menuWatch = &watch;
+    watch.timer = SetTimer(HWND{}, 0, 50, WatchMenu);
+    const POINT print = PadButtonCentre(main, u"Print");
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(print.x), std::to_string(print.y), "click", "1"}));
     const bool closed = desk.PumpUntil([&] { return previewSeen && container::Forms().size() == 1; }, 60000ms);
-    menuWindow = nullptr;
-    ASSERT_TRUE(menuClicked);
+    KillTimer(HWND{}, watch.timer);
+    menuWatch = nullptr;
+    ASSERT_TRUE(watch.clicked) << "the click on 报表 shows its menu";
     std::string shown;
     for (const std::u16string& f : driver.Shown())
         shown += base::Utf16ToUtf8(f) + " ";
-    ASSERT_TRUE(closed) << "the preview opened and closed; shown: " << shown;
+    std::string open;
+    for (const auto& f : container::Forms())
+        open += base::Utf16ToUtf8(f->TypeName()) + " ";
+    ASSERT_TRUE(closed) << "the preview opened and closed; shown: " << shown << "; open: " << open;
     EXPECT_TRUE(driver.Unexpected().empty());
 
     EXPECT_GT(pagesCount, 1);

@@ -24,8 +24,12 @@
 #include "gridlib/services/cText.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/base/Files.h"
+#include "platform/cmdbars/Internal.h"
 #include "platform/gdi/Bitmap.h"
+#include "platform/user/WindowManager.h"
 #include "testing/Desktop.h"
+#include "testing/InputScript.h"
+#include "testing/ModalFormDriver.h"
 
 namespace ferlan::test {
 namespace {
@@ -247,6 +251,123 @@ TEST_F(MainWindowDesktop, TheUserEditsACurrentPriceWithRealKeysAndSavesWithAReal
     w.Unload();
     desk.PumpUntilIdle();
     EXPECT_EQ(ends, 2); // the sample's own window and this one
+}
+
+// The menu under a pad button, as a user opens it: a real click on the
+// button, and once the menu shows, a real click on its first entry.
+HWND OpenMenu() {
+    for (HWND h : user::WindowManager::Instance().TopLevelWindows())
+        if (GetClassNameOf(h) == cmdbars::detail::kPopupClass && IsWindowVisible(h))
+            return h;
+    return HWND{};
+}
+
+TEST_F(MainWindowDesktop, ARealClickOnTheHelpMenusFirstEntryOpensTheAboutBox) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << "No desktop for the main window test: " << desk.Why();
+    const std::u16string path = MakeSample();
+    InstallAppDialogs();
+    AppMain::Main(u"\"" + path + u"\"");
+    ASSERT_EQ(frmMain::LoadedWindows().size(), 1u);
+    frmMain& w = *frmMain::LoadedWindows().front();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(w.hWnd()) != FALSE && w.Painted(); }, 10000ms));
+    desk.PumpUntilIdle();
+
+    bool aboutSeen = false, aboutAnswered = false;
+    testsupport::ModalFormDriver driver;
+    driver.Answer<frmAbout>([&](frmAbout& f) {
+        aboutSeen = true;
+        ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(f.hWnd()) != FALSE; }, 8000ms));
+        desk.PumpUntilIdle();
+        EXPECT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_about.png"));
+        aboutAnswered = true;
+    });
+    // xdotool started without waiting: the menu's own loop takes the input in.
+    std::vector<std::unique_ptr<testsupport::ChildProcess>> later;
+    auto xdotoolLater = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), testsupport::FindProgram("xdotool"));
+        later.push_back(std::make_unique<testsupport::ChildProcess>());
+        return later.back()->Start(args, true);
+    };
+    const POINT help = ButtonCentre(w, u"Help");
+    bool menuSeen = false;
+    testsupport::InputScript script;
+    script.ThenWhen([&] { return OpenMenu() != HWND{}; },
+                    [&] {
+                        menuSeen = true;
+                        EXPECT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_help_menu.png"));
+                        RECT r;
+                        GetWindowRect(OpenMenu(), &r);
+                        EXPECT_TRUE(xdotoolLater({"mousemove", std::to_string(r.left + 40),
+                                                  std::to_string(r.top + 12), "click", "1"}));
+                    });
+    // The about box's own loop runs inside the menu's command: the script
+    // ends with it.
+    script.ThenWhen([&] { return aboutAnswered; }, [] {});
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(help.x), std::to_string(help.y), "click", "1"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return aboutSeen && !OpenMenu(); }, 20000ms));
+    EXPECT_TRUE(menuSeen) << "the click on 帮助 shows its menu";
+    EXPECT_TRUE(aboutSeen) << "the click on 关于本系统 opens the about box";
+    EXPECT_TRUE(driver.Unexpected().empty());
+    desk.PumpUntilIdle();
+    w.SetIsDirty(false);
+    w.Unload();
+    desk.PumpUntilIdle();
+}
+
+TEST_F(MainWindowDesktop, ARealRightClickOnARowOpensTheRowMenuAndARealClickOnAnEntryRunsIt) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << "No desktop for the main window test: " << desk.Why();
+    const std::u16string path = MakeSample();
+    InstallAppDialogs();
+    AppMain::Main(u"\"" + path + u"\"");
+    ASSERT_EQ(frmMain::LoadedWindows().size(), 1u);
+    frmMain& w = *frmMain::LoadedWindows().front();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(w.hWnd()) != FALSE && w.Painted(); }, 10000ms));
+    desk.PumpUntilIdle();
+    tavorin::Ramora& grid = w.xSg();
+    tavorin::SuperNodes& nodes = *grid.MainNodes();
+    const int32_t rows = nodes.Count();
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    grid.Geometry().GetSubItemRect(nodes, 1, 2, x1, y1, x2, y2);
+    POINT cell{(x1 + x2) / 2, (y1 + y2) / 2};
+    ClientToScreen(grid.hWnd(), &cell);
+    const std::string cx = std::to_string(cell.x), cy = std::to_string(cell.y);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", cx, cy, "click", "1"}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return grid.SelectedNode() != nullptr; }, 8000ms)) << "the click selects the row";
+    desk.PumpUntilIdle();
+
+    std::vector<std::unique_ptr<testsupport::ChildProcess>> later;
+    bool menuSeen = false;
+    testsupport::InputScript script;
+    script.ThenWhen([&] { return OpenMenu() != HWND{}; },
+                    [&] {
+                        menuSeen = true;
+                        EXPECT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_row_menu.png"));
+                        // Eight rows (复制, 粘贴, 插入行, 删除行, 行上移, 行下移 and two
+                        // submenus) and three separators of 7 pixels inside a 2-pixel
+                        // border; 插入行 is the third row, after the first separator.
+                        RECT r;
+                        GetWindowRect(OpenMenu(), &r);
+                        const int32_t row = (r.Height() - 4 - 3 * 7) / 8;
+                        later.push_back(std::make_unique<testsupport::ChildProcess>());
+                        EXPECT_TRUE(later.back()->Start({testsupport::FindProgram("xdotool"), "mousemove",
+                                                         std::to_string(r.left + 40),
+                                                         std::to_string(r.top + 2 + 2 * row + 7 + row / 2),
+                                                         "click", "1"},
+                                                        true));
+                    });
+    ASSERT_TRUE(desk.Xdotool({"mousemove", cx, cy, "click", "3"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return nodes.Count() == rows + 1 && !OpenMenu(); }, 20000ms))
+        << "插入行 adds a row";
+    EXPECT_TRUE(menuSeen) << "the right click shows the row menu";
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_row_inserted.png"));
+    w.SetIsDirty(false);
+    w.Unload();
+    desk.PumpUntilIdle();
 }
 
 } // namespace

@@ -302,6 +302,35 @@ TEST_F(Tips, ARestingPointerShowsTheButtonsTipAfterTheDelayAndLeavingHidesIt) {
     EXPECT_FALSE(IsWindow(tip));
 }
 
+TEST_F(Tips, TheTipGoesWithoutTakingTheCaptureOfAnotherWindow) {
+    UltoPad& p = Bar();
+    p.CommonButtons().SetTipText(2, u"保存文件");
+    HWND w = p.hWnd();
+    // A menu opened under the button holds the capture while the pointer
+    // leaves the pad for it.
+    HWND menu = CreateWindowExW(WS_EX_TOPMOST, u"#32768", u"", WS_POPUP | WS_VISIBLE, 2000, 2000, 80, 40,
+                                HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+    ASSERT_TRUE(menu);
+    headless.MouseMove(w, 90, 20);
+    headless.Pump();
+    headless.MouseMove(w, 92, 21);
+    headless.Pump();
+    headless.Advance(400);
+    headless.Pump();
+    ASSERT_TRUE(p.ToolTipShown());
+    SetCapture(menu);
+    headless.MouseExit();
+    headless.Pump();
+    headless.Pump();
+    EXPECT_FALSE(p.ToolTipShown());
+    EXPECT_EQ(GetCapture(), menu);
+    // The pad's own capture is released with the tip.
+    SetCapture(w);
+    p.DestroyToolTipsWindow();
+    EXPECT_EQ(GetCapture(), HWND{});
+    DestroyWindow(menu);
+}
+
 TEST_F(Tips, ShiftStatesAndButtonsWithoutATip) {
     UltoPad& p = Bar();
     p.CommonButtons().SetTipText(2, u"保存文件");
