@@ -79,14 +79,18 @@ void UltoReport::UpdateScrollBars() {
     auto value = [&](EFSScrollBarConstants bar) { return bars ? bars->Value(bar) : 0.0f; };
     auto scrollX = [&] { pagesLeft_ = rulerOffsetX_ + PageSpacing - value(efsHorizontal); };
     auto scrollY = [&] { firstPageTop_ = rulerOffsetY_ + PageSpacing - value(efsVertical); };
+    // A bar is shown, hidden or given its range only when that changes: each
+    // setting redraws the bars, and a repaint of the page changes neither.
     auto show = [&](bool horz, bool vert) {
         if (!bars)
             return;
-        bars->SetVisible(efsHorizontal, horz);
-        bars->SetVisible(efsVertical, vert);
+        if (bars->Visible(efsHorizontal) != horz)
+            bars->SetVisible(efsHorizontal, horz);
+        if (bars->Visible(efsVertical) != vert)
+            bars->SetVisible(efsVertical, vert);
     };
     auto setMax = [&](EFSScrollBarConstants bar, float max) {
-        if (bars)
+        if (bars && bars->Max(bar) != Px(max))
             bars->SetMax(bar, Px(max));
     };
     auto both = [&] {
