@@ -425,6 +425,13 @@ private:
     bool VerticalBarShown() const;
     bool HorizontalBarShown() const;
     void ScrollPageBy(float sign);
+    bool ShownOnCanvas(HDC dc, const RECT& r) const;
+
+    // While a redraw paints only the part of the control that needs it (its
+    // window's update): the memory canvas, that part and the whole canvas.
+    HDC partCanvas_{};
+    RECT partBox_{};
+    RECT canvasArea_{};
 
     // Plain properties.
     float zoom_ = 1.0f;

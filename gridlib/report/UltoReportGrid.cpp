@@ -122,6 +122,12 @@ void UltoReport::PaintRegionCells(const PageFrame& f, int32_t region) {
     {
         SelectedObject inside(f.dc, CreatePen(PS_SOLID, insideWidth, static_cast<COLORREF>(gridColour)));
         RPTCell cell;
+        // On a partial redraw a cell far from the part painted is left out:
+        // its lines and single-line text stay inside it, give or take a pen.
+        // Multi-line and justified text may run past its cell and is drawn.
+        const bool partial = f.dc && f.dc == partCanvas_;
+        RECT reach = partBox_, near{};
+        InflateRect(&reach, insideWidth + 4, insideWidth + 4);
         for (int32_t r = 0; r < rows; ++r) {
             for (int32_t c = 0; c < cols; ++c) {
                 int32_t r0 = r, c0 = c, r1 = r, c1 = c;
@@ -135,7 +141,10 @@ void UltoReport::PaintRegionCells(const PageFrame& f, int32_t region) {
                 if (r != r0 || c != c0)
                     continue;
                 const RECT block{left[c0], top[r0], right[c1], bottom[r1]};
-                if (block.right - block.left <= 4 || !RectVisible(f.dc, &block))
+                if (block.right - block.left <= 4 || !ShownOnCanvas(f.dc, block))
+                    continue;
+                if (partial && !IntersectRect(&near, &block, &reach) && !doc.MultiLine(f.page, region, r, c) &&
+                    doc.HorzAlign(f.page, region, r, c) != xHorzJustify)
                     continue;
                 if (grid) {
                     if (r1 != rows - 1 && doc.BottomBorderLine(f.page, region, r, c))

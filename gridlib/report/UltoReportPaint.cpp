@@ -40,6 +40,17 @@ void AlignedText(HDC dc, int32_t x, int32_t y, UINT align, std::u16string_view t
 
 } // namespace
 
+// Whether a shape is on the canvas at all: on the canvas of a partial redraw
+// the whole canvas counts, not only the part painted, so that what a shape
+// draws beside itself into that part is kept.
+bool UltoReport::ShownOnCanvas(HDC dc, const RECT& r) const {
+    if (dc && dc == partCanvas_) {
+        RECT both{};
+        return IntersectRect(&both, &r, &canvasArea_) != FALSE;
+    }
+    return RectVisible(dc, &r) != FALSE;
+}
+
 PageFrame UltoReport::ScreenFrame(HDC dc, int32_t k) const {
     return PageFrame{dc, k, zoom_, pixelsPerTwipX_, pixelsPerTwipY_, pagesLeft_, firstPageTop_, k};
 }
@@ -68,14 +79,18 @@ void UltoReport::UpdateScrollBars() {
     auto value = [&](EFSScrollBarConstants bar) { return bars ? bars->Value(bar) : 0.0f; };
     auto scrollX = [&] { pagesLeft_ = rulerOffsetX_ + PageSpacing - value(efsHorizontal); };
     auto scrollY = [&] { firstPageTop_ = rulerOffsetY_ + PageSpacing - value(efsVertical); };
+    // A bar is shown, hidden or given its range only when that changes: each
+    // setting redraws the bars, and a repaint of the page changes neither.
     auto show = [&](bool horz, bool vert) {
         if (!bars)
             return;
-        bars->SetVisible(efsHorizontal, horz);
-        bars->SetVisible(efsVertical, vert);
+        if (bars->Visible(efsHorizontal) != horz)
+            bars->SetVisible(efsHorizontal, horz);
+        if (bars->Visible(efsVertical) != vert)
+            bars->SetVisible(efsVertical, vert);
     };
     auto setMax = [&](EFSScrollBarConstants bar, float max) {
-        if (bars)
+        if (bars && bars->Max(bar) != Px(max))
             bars->SetMax(bar, Px(max));
     };
     auto both = [&] {
@@ -134,16 +149,34 @@ void UltoReport::RedrawControl(bool RecalcScrollBars) {
         HDC target, mem;
         std::optional<SelectedObject>& bitmap;
         bool copy = false;
+        RECT box{};
+        HDC* part = nullptr;
         ~Release() {
-            if (copy) {
-                RECT r{};
-                GetClientRect(wnd, &r);
-                BitBlt(target, 0, 0, r.right - r.left, r.bottom - r.top, mem, 0, 0, SRCCOPY);
-            }
+            if (copy)
+                BitBlt(target, box.left, box.top, box.right - box.left, box.bottom - box.top, mem, box.left,
+                       box.top, SRCCOPY);
+            if (part)
+                *part = HDC{};
             bitmap.reset();
             DeleteDC(mem);
         }
     } release{wnd, target, mem, bitmap};
+    // Only what the target shows is composed: in a paint, the window's
+    // update. What reaches into it from outside (a cell's text, a pen, a
+    // page's shadow) is still drawn, clipped to it.
+    release.box = RECT{0, 0, w, h};
+    if (RECT shown{}; GetClipBox(target, &shown) != ERROR) {
+        RECT inside{};
+        IntersectRect(&inside, &shown, &release.box);
+        if (!EqualRect(&inside, &release.box)) {
+            release.box = inside;
+            IntersectClipRect(mem, inside.left, inside.top, inside.right, inside.bottom);
+            partCanvas_ = mem;
+            partBox_ = inside;
+            canvasArea_ = RECT{0, 0, w, h};
+            release.part = &partCanvas_;
+        }
+    }
     // The whole window is drawn now: a pending update is consumed.
     ValidateRect(wnd, nullptr);
 
@@ -207,7 +240,7 @@ void UltoReport::PaintPageFrame(HDC dc, int32_t k) {
     RECT page{Px(pagesLeft_ * pixelsPerTwipX_), Px(top),
               Px((pagesLeft_ + zoom_ * doc.PageWidth()) * pixelsPerTwipX_),
               Px(top + zoom_ * doc.PageHeight() * pixelsPerTwipY_)};
-    if (!RectVisible(dc, &page))
+    if (!ShownOnCanvas(dc, page))
         return;
     scrollpaint::Box(dc, page, mdlThemeColor::GlobalBorderColor, doc.Page_BackColor(k));
     if (mdlThemeColor::Office2016Style)

@@ -1,6 +1,9 @@
 // In-place editing on the report page control: which editor opens, its list,
 // the commit with the host's veto and replacement, the growing text box, the
 // report mouse hook's click rules and its registry.
+#include <algorithm>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "gridlib/report/tests/ReportControlSupport.h"
@@ -8,6 +11,7 @@
 #include "gridlib/services/XPCombox.h"
 #include "gridlib/services/mdlDeclare.h"
 #include "platform/base/Numbers.h"
+#include "platform/gdi/Recording.h"
 
 namespace tavorin::testing {
 namespace {
@@ -154,6 +158,58 @@ TEST_F(CellEdit, ABottomAlignedTextBoxGrowsUpwardsAndNeverShrinks) {
     box.SetText(u"a");
     EXPECT_DOUBLE_EQ(box.Height(), 3 * line) << "no shrinking while open";
     r.NotifyEdittingDone(true);
+}
+
+// A keystroke that grows the editor uncovers nothing of the control: its
+// repaint draws no cell. Closing the editor uncovers its cell: that cell and
+// those beside the box are drawn again, not the far ones, and the control
+// shows what a whole redraw shows.
+TEST_F(CellEdit, AGrowingOrClosingEditorRepaintsOnlyTheCellsItUncovered) {
+    UltoReport& r = Build();
+    r.BeginCellEdit(0, Main, 1, 1, u"a", true);
+    headless.Pump();
+    auto recording = std::make_shared<gdi::Recording>();
+    int paints = 0;
+    r.Events().CustomPaintBackGroundBK = [&](HDC& dc, int32_t, int32_t, int32_t, int32_t, bool&) {
+        ++paints;
+        gdi::AttachRecording(dc, recording);
+    };
+    auto cellsDrawn = [&] {
+        std::vector<std::u16string> texts;
+        for (const gdi::Record& record : recording->Records())
+            if (record.op == gdi::RecordOp::DrawText)
+                texts.push_back(record.text);
+        recording->Clear();
+        return texts;
+    };
+    r.cTxt()->SetText(u"a\r\nb");
+    headless.Pump();
+    ASSERT_EQ(paints, 1) << "the box's move reached the control once";
+    EXPECT_EQ(cellsDrawn(), std::vector<std::u16string>{}) << "the grown box covers all it uncovered";
+
+    r.NotifyEdittingDone(true);
+    headless.Pump();
+    ASSERT_EQ(paints, 2);
+    const std::vector<std::u16string> near = cellsDrawn();
+    EXPECT_NE(std::find(near.begin(), near.end(), u"a\r\nb"), near.end()) << "the cell under the box";
+    for (const char16_t* far : {u"r3c0", u"r3c3", u"r0c3"})
+        EXPECT_EQ(std::find(near.begin(), near.end(), far), near.end()) << "not a far cell";
+
+    RECT client{};
+    GetClientRect(r.hWnd(), &client);
+    std::vector<COLORREF> shown;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            shown.push_back(headless.PixelAt(r.hWnd(), x, y));
+    r.Refresh();
+    headless.Pump();
+    const std::vector<std::u16string> whole = cellsDrawn();
+    EXPECT_NE(std::find(whole.begin(), whole.end(), u"r3c3"), whole.end()) << "a whole redraw draws the far cells";
+    int differ = 0;
+    for (int y = 0, i = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x, ++i)
+            differ += headless.PixelAt(r.hWnd(), x, y) != shown[static_cast<std::size_t>(i)];
+    EXPECT_EQ(differ, 0) << "the partial repaint shows what a whole redraw shows";
 }
 
 TEST_F(CellEdit, PressesOutsideTheEditorEndItExceptOnAMenuOrADropDownList) {
