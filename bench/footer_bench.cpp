@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "Pair.h"
+#include "ReportBenchSupport.h"
 #include "app/core/MessageService.h"
 #include "app/core/ProjectStore.h"
 #include "app/core/mdlMain.h"
@@ -30,28 +31,6 @@
 namespace {
 
 using namespace tavorin;
-
-class QuietMessages : public ferlan::MessageService {
-public:
-    int16_t ShowMessage(std::u16string_view, ferlan::IconStyle, ferlan::ButtonStyle, std::u16string_view) override {
-        return ferlan::MessageResult::Second;
-    }
-    bool AskNumber(std::u16string_view, double, double&) override { return false; }
-    void SetMousePointer(ferlan::MousePointer) override {}
-    void status(std::u16string_view) override {}
-    void ShowStatusValues(const ferlan::StatusValues&) override {}
-    void ShowContextMenu(ferlan::ContextMenu) override {}
-};
-
-db::Connection Model() {
-    std::ifstream in(std::string(FERLAN_SOURCE_DIR) + "/data/ccdata/model.sql", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    db::Connection conn = db::Factory().NewConnection();
-    conn.CreateDatabase(u":memory:", u"");
-    conn.Execute(base::Utf8ToUtf16(text.str()));
-    return conn;
-}
 
 struct Editor {
     std::unique_ptr<ferlan::frmFooter> window;
@@ -95,9 +74,9 @@ void BM_FooterKeystrokePair(benchmark::State& state) {
     display::Headless headless;
     tavorin::Library().DllRegisterServer();
     ferlan::mdlMain::ApplyTheme(1);
-    QuietMessages messages;
+    benchsupport::QuietMessages messages(ferlan::MessageResult::Second);
     {
-        db::Connection model = Model();
+        db::Connection model = benchsupport::Model();
         ferlan::ProjectStore store(model, u"");
         store.CreateNew();
         Editor large(model, store.DataConn(), messages, 40, 60);

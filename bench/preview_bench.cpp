@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "Pair.h"
+#include "ReportBenchSupport.h"
 #include "app/core/MessageService.h"
 #include "app/core/ProjectStore.h"
 #include "app/core/mdlMain.h"
@@ -37,28 +38,6 @@ namespace mr = ferlan::mdlReport;
 constexpr int Units = 40;
 constexpr int RowsPerUnit = 100;
 
-class QuietMessages : public ferlan::MessageService {
-public:
-    int16_t ShowMessage(std::u16string_view, ferlan::IconStyle, ferlan::ButtonStyle, std::u16string_view) override {
-        return ferlan::MessageResult::First;
-    }
-    bool AskNumber(std::u16string_view, double, double&) override { return false; }
-    void SetMousePointer(ferlan::MousePointer) override {}
-    void status(std::u16string_view) override {}
-    void ShowStatusValues(const ferlan::StatusValues&) override {}
-    void ShowContextMenu(ferlan::ContextMenu) override {}
-};
-
-db::Connection Model() {
-    std::ifstream in(std::string(FERLAN_SOURCE_DIR) + "/data/ccdata/model.sql", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    db::Connection conn = db::Factory().NewConnection();
-    conn.CreateDatabase(u":memory:", u"");
-    conn.Execute(base::Utf8ToUtf16(text.str()));
-    return conn;
-}
-
 struct Project {
     std::filesystem::path folder;
     db::Connection model;
@@ -69,7 +48,7 @@ struct Project {
         std::filesystem::create_directories(folder / "app");
         base::SetAppPath(folder / "app");
         mr::WriteReportTemplates(folder / "app" / "ccdata" / "Report");
-        model = Model();
+        model = benchsupport::Model();
         store = std::make_unique<ferlan::ProjectStore>(model, u"");
         store->CreateNew();
         db::Connection& data = store->DataConn();
@@ -118,7 +97,7 @@ void BM_PreviewOpenPair(benchmark::State& state) {
     display::Headless headless;
     ferlan::mdlMain::ApplyTheme(1);
     Project& pr = TheProject();
-    QuietMessages messages;
+    benchsupport::QuietMessages messages(ferlan::MessageResult::First);
     int32_t pages = 0;
     benchpair::RunTimedPair(
         state,

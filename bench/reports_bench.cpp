@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "Pair.h"
+#include "ReportBenchSupport.h"
 #include "app/core/ProjectStore.h"
 #include "app/reports/ReportTemplates.h"
 #include "app/reports/mdlReport.h"
@@ -31,16 +32,6 @@ namespace mr = ferlan::mdlReport;
 constexpr int Units = 40;
 constexpr int RowsPerUnit = 500;
 
-db::Connection Model() {
-    std::ifstream in(std::string(FERLAN_SOURCE_DIR) + "/data/ccdata/model.sql", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    db::Connection conn = db::Factory().NewConnection();
-    conn.CreateDatabase(u":memory:", u"");
-    conn.Execute(base::Utf8ToUtf16(text.str()));
-    return conn;
-}
-
 struct Project {
     std::filesystem::path folder;
     db::Connection model;
@@ -51,7 +42,7 @@ struct Project {
         std::filesystem::create_directories(folder / "app");
         base::SetAppPath(folder / "app");
         mr::WriteReportTemplates(folder / "app" / "ccdata" / "Report");
-        model = Model();
+        model = benchsupport::Model();
         store = std::make_unique<ferlan::ProjectStore>(model, u"");
         store->CreateNew();
         db::Connection& data = store->DataConn();
