@@ -18,6 +18,7 @@
 #include "gridlib/nodes/SuperNodes.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
 namespace ferlan::session {
@@ -38,25 +39,30 @@ public:
         : recordKey_(rs.Item(u"RecordKey").Index()), title_(rs.Item(u"Title").Index()),
           sortedNo_(rs.Item(u"SortedNo").Index()), backColor_(rs.Item(u"BackcolorBK").Index()),
           currentInfoPrice_(rs.Item(u"CurrentInfoPrice").Index()) {
-        for (int32_t i = 1; i <= nodes.Cols(); ++i) {
-            const std::u16string key = base::UCase(nodes.HeaderCol_Key(i));
-            Kind kind;
-            if (key == u"DH")
-                kind = Kind::Code;
-            else if (key == u"UNIT" || key == u"DHCLASS" || key == u"PROVIDEMETHOD")
-                kind = Kind::Text;
-            else if (key == u"CURRENTPRICE")
-                kind = Kind::CurrentPrice;
-            else if (key == u"PERCENT")
-                kind = Kind::Percent;
-            else if (key == u"ALLQUANTITIES" || key == u"QUANTITIES" || key == u"BUDGETPRICE" ||
-                     key == u"CURRENTINFOPRICE" || key == u"CALCDELTA" || key == u"CTRLDELTA" ||
-                     key == u"BILLDELTA")
-                kind = Kind::Number;
-            else
-                continue; // any other column is not set
-            cells_.push_back({i, kind, rs.Item(nodes.HeaderCol_Key(i)).Index()});
-        }
+        for (int32_t i = 1; i <= nodes.Cols(); ++i)
+            if (const std::optional<Kind> kind = KindOf(nodes.HeaderCol_Key(i)))
+                cells_.push_back({i, *kind, rs.Item(nodes.HeaderCol_Key(i)).Index()});
+    }
+
+    // The filler of rows whose fields are the columns of `SelectList(nodes)`,
+    // in that order.
+    struct SelectedColumns {};
+    PriceRowFiller(const tavorin::SuperNodes& nodes, SelectedColumns)
+        : recordKey_(0), title_(1), sortedNo_(2), backColor_(3), currentInfoPrice_(4) {
+        int field = 5;
+        for (int32_t i = 1; i <= nodes.Cols(); ++i)
+            if (const std::optional<Kind> kind = KindOf(nodes.HeaderCol_Key(i)))
+                cells_.push_back({i, *kind, field++});
+    }
+
+    // The CCPrices columns a filler for these nodes reads, quoted and comma
+    // separated: what a query of rows to fill needs to select.
+    static std::u16string SelectList(const tavorin::SuperNodes& nodes) {
+        std::u16string list = u"RecordKey, Title, SortedNo, BackcolorBK, CurrentInfoPrice";
+        for (int32_t i = 1; i <= nodes.Cols(); ++i)
+            if (KindOf(nodes.HeaderCol_Key(i)))
+                list += u", " + db::QuoteIdentifier(nodes.HeaderCol_Key(i));
+        return list;
     }
 
     void Fill(const db::Recordset& rs, tavorin::SuperNodes& nodes, int32_t index, double band) const {
@@ -120,6 +126,22 @@ public:
 
 private:
     enum class Kind { Code, Text, CurrentPrice, Percent, Number };
+    // How a grid column is filled; none for a column that is not set.
+    static std::optional<Kind> KindOf(std::u16string_view columnKey) {
+        const std::u16string key = base::UCase(columnKey);
+        if (key == u"DH")
+            return Kind::Code;
+        if (key == u"UNIT" || key == u"DHCLASS" || key == u"PROVIDEMETHOD")
+            return Kind::Text;
+        if (key == u"CURRENTPRICE")
+            return Kind::CurrentPrice;
+        if (key == u"PERCENT")
+            return Kind::Percent;
+        if (key == u"ALLQUANTITIES" || key == u"QUANTITIES" || key == u"BUDGETPRICE" ||
+            key == u"CURRENTINFOPRICE" || key == u"CALCDELTA" || key == u"CTRLDELTA" || key == u"BILLDELTA")
+            return Kind::Number;
+        return std::nullopt;
+    }
     struct Cell {
         int32_t col;
         Kind kind;

@@ -53,9 +53,14 @@ bool IsPlainNumber(std::u16string_view text) {
     return base::IsNumeric(text);
 }
 
-db::Recordset OpenUnitRows(db::Connection& conn, std::u16string_view CCKey) {
-    return conn.OpenRecordset(u"SELECT * FROM CCPrices WHERE CCKey=? ORDER BY SortedNo, OrderNo",
-                              {db::Value(CCKey)});
+// A unit's rows in their order with only the columns a filler of these nodes
+// reads (PriceRowFiller::SelectedColumns), read row by row through one
+// statement rather than held whole.
+db::PreparedStatement UnitRows(db::Connection& conn, const SuperNodes& nodes, std::u16string_view CCKey) {
+    db::PreparedStatement rows = conn.PrepareStatement(u"SELECT " + PriceRowFiller::SelectList(nodes) +
+                                                       u" FROM CCPrices WHERE CCKey=? ORDER BY SortedNo, OrderNo");
+    rows.Bind(1, db::Value(CCKey));
+    return rows;
 }
 
 } // namespace
@@ -375,10 +380,11 @@ void ProjectSession::LoadPriceRows() {
     const double band = CurrentBand(key);
     SuperNodes& nodes = grid_.MainNodes();
     nodes.Clear();
-    db::Recordset rows = OpenUnitRows(DataConn(), key);
-    const PriceRowFiller filler(nodes, rows);
-    for (; !rows.Eof(); rows.MoveNext())
-        filler.Fill(rows, nodes, nodes.Add(tavorin::xRelationLast, 0, u"", u""), band);
+    db::PreparedStatement rows = UnitRows(DataConn(), nodes, key);
+    const PriceRowFiller filler(nodes, PriceRowFiller::SelectedColumns{});
+    while (rows.Step())
+        filler.FillWith([&](int field) { return rows.Column(field); }, nodes,
+                        nodes.Add(tavorin::xRelationLast, 0, u"", u""), band);
     grid_.Refresh();
 }
 
@@ -491,13 +497,12 @@ void ProjectSession::RefreshProc(bool DontCalcCC) {
     if (!DontCalcCC)
         CalcUnitPrices(DataConn(), key, band);
     SuperNodes& nodes = grid_.MainNodes();
-    db::Recordset rows = OpenUnitRows(DataConn(), key);
-    const PriceRowFiller filler(nodes, rows);
-    const int recordKey = rows.Item(u"RecordKey").Index();
-    for (; !rows.Eof(); rows.MoveNext()) {
-        const int32_t index = nodes.GetNodeIndexByNodeKey(rows.Item(recordKey).Value().AsText(), 1, true);
+    db::PreparedStatement rows = UnitRows(DataConn(), nodes, key);
+    const PriceRowFiller filler(nodes, PriceRowFiller::SelectedColumns{});
+    while (rows.Step()) {
+        const int32_t index = nodes.GetNodeIndexByNodeKey(rows.Column(0).AsText(), 1, true);
         if (index > 0)
-            filler.Fill(rows, nodes, index, band);
+            filler.FillWith([&](int field) { return rows.Column(field); }, nodes, index, band);
     }
     grid_.Refresh();
 }

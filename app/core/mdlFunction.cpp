@@ -17,13 +17,19 @@ namespace ferlan::mdlFunction {
 
 namespace {
 
+// The grid's numbers: formatted for every cell shown, so the pattern is not
+// made each time.
+constexpr std::u16string_view GridPattern = u"0.######";
+
 std::u16string DecimalsPattern(int16_t n, char16_t digit) {
-    if (n < 0)
-        return u"0.######"; // the grid's numbers: made for every cell shown
     return u"0." + std::u16string(static_cast<std::size_t>(n), digit);
 }
 
 bool IsZeroAtEightDecimals(double number) {
+    // Past 1E-8 the value rounds to at least 1E-8 whatever the tie rule: only
+    // the values near zero need the rounding itself.
+    if (std::fabs(number) > 1e-8)
+        return false;
     return base::RoundHalfEven(number, 8) == 0;
 }
 
@@ -49,10 +55,14 @@ std::u16string NewRecordKey() {
 
 std::u16string FormatFixed(double number, int16_t n) {
     // "0.######" for n < 0: up to six decimals, trailing zeros dropped.
+    if (n < 0)
+        return base::Format(number, GridPattern);
     return base::Format(number, DecimalsPattern(n, u'0'));
 }
 
 std::u16string FormatTrimmed(double number, int16_t n) {
+    if (n < 0)
+        return base::Format(number, GridPattern);
     return base::Format(number, DecimalsPattern(n, u'#'));
 }
 

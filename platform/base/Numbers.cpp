@@ -403,7 +403,110 @@ bool CBool(std::u16string_view text) {
     return CDbl(t) != 0;
 }
 
+namespace {
+
+// The pattern split into its literal prefix and suffix and its digit part.
+struct DigitPattern {
+    std::u16string_view prefix, suffix;
+    int minInt = 0, fixed = 0, optional = 0;
+};
+
+// The digit pattern's parts, or none for a pattern without digits.
+std::optional<DigitPattern> SplitPattern(std::u16string_view pattern) {
+    const std::size_t first = pattern.find_first_of(u"0#.");
+    if (first == std::u16string_view::npos) {
+        return std::nullopt;
+    }
+    std::size_t last = first;
+    while (last < pattern.size() && (pattern[last] == u'0' || pattern[last] == u'#' || pattern[last] == u'.')) {
+        ++last;
+    }
+    DigitPattern p;
+    p.prefix = pattern.substr(0, first);
+    p.suffix = pattern.substr(last);
+    const std::u16string_view digits = pattern.substr(first, last - first);
+    const std::size_t dot = digits.find(u'.');
+    for (char16_t c : digits.substr(0, dot)) {
+        p.minInt += c == u'0';
+    }
+    if (dot != std::u16string_view::npos) {
+        for (char16_t c : digits.substr(dot + 1)) {
+            p.fixed += c == u'0';
+            p.optional += c == u'#';
+        }
+    }
+    return p;
+}
+
+constexpr uint64_t kIntegerPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+// The text of a value whose shortest decimal text has no more decimals than
+// the pattern takes, written from the value scaled to an integer; none when
+// the value is not such a one (or too large for the way to be exact). Below
+// 1E9 the doubles are closer than half of 1E-6, so one multiple of 10^-D at
+// most reads back to the value: when m / 10^D does, m's digits are the
+// shortest text's, trailing zeros apart.
+std::optional<std::u16string> FormatScaled(double value, const DigitPattern& p) {
+    const int decimals = p.fixed + p.optional;
+    const double magnitude = std::fabs(value);
+    if (decimals >= static_cast<int>(std::size(kIntegerPowersOfTen)) || !(magnitude < 1e9)) {
+        return std::nullopt;
+    }
+    const uint64_t scale = kIntegerPowersOfTen[decimals];
+    const double scaled = std::nearbyint(magnitude * static_cast<double>(scale));
+    if (scaled / static_cast<double>(scale) != magnitude) {
+        return std::nullopt;
+    }
+    const uint64_t m = static_cast<uint64_t>(scaled);
+    uint64_t whole = m / scale;
+    uint64_t fraction = m % scale;
+    int fracDigits = decimals;
+    while (fracDigits > 0 && fraction % 10 == 0) {
+        fraction /= 10;
+        --fracDigits;
+    }
+    char16_t wholeText[20];
+    int wholeDigits = 0;
+    for (; whole > 0; whole /= 10) {
+        wholeText[wholeDigits++] = static_cast<char16_t>(u'0' + whole % 10);
+    }
+    const int fracCount = std::max(fracDigits, p.fixed);
+    const int padInt = std::max(p.minInt - wholeDigits, 0);
+    std::u16string out;
+    out.reserve(p.prefix.size() + p.suffix.size() + 2 + static_cast<std::size_t>(padInt + wholeDigits + fracCount));
+    out.append(p.prefix);
+    if (value != 0 && std::signbit(value)) {
+        out.push_back(u'-');
+    }
+    out.append(static_cast<std::size_t>(padInt), u'0');
+    for (int i = wholeDigits - 1; i >= 0; --i) {
+        out.push_back(wholeText[i]);
+    }
+    if (fracCount > 0) {
+        out.push_back(u'.');
+        for (int i = fracDigits - 1; i >= 0; --i) {
+            out.push_back(static_cast<char16_t>(u'0' + (fraction / kIntegerPowersOfTen[i]) % 10));
+        }
+        out.append(static_cast<std::size_t>(fracCount - fracDigits), u'0');
+    }
+    out.append(p.suffix);
+    return out;
+}
+
+} // namespace
+
 std::u16string Format(double value, std::u16string_view pattern) {
+    if (std::isfinite(value)) {
+        if (const std::optional<DigitPattern> p = SplitPattern(pattern)) {
+            if (std::optional<std::u16string> text = FormatScaled(value, *p)) {
+                return std::move(*text);
+            }
+        }
+    }
+    return FormatOnDecimalText(value, pattern);
+}
+
+std::u16string FormatOnDecimalText(double value, std::u16string_view pattern) {
     // Split the pattern: literal prefix, digit part, literal suffix.
     std::size_t first = pattern.find_first_of(u"0#.");
     if (!std::isfinite(value)) {

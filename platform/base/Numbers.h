@@ -55,5 +55,9 @@ bool CBool(std::u16string_view text);
 // an optional '.' followed by '0's (fixed) and '#'s (optional), and literal text
 // before or after. A trailing "." is dropped. Halves round away from zero.
 std::u16string Format(double value, std::u16string_view pattern);
+// The same, always placing the digits of the value's shortest decimal text
+// (rounded where the pattern takes fewer decimals): the rule `Format` follows,
+// which takes a shorter way for values of no more decimals than it shows.
+std::u16string FormatOnDecimalText(double value, std::u16string_view pattern);
 
 } // namespace base

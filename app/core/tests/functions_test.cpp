@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "app/core/mdlMain.h"
 #include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 
 namespace ferlan::mdlFunction {
@@ -48,6 +54,54 @@ TEST(FunctionsTest, FormatWithSign) {
     EXPECT_EQ(FormatWithSign(-3), u"-3");
     EXPECT_EQ(FormatWithSign(0), u"");
     EXPECT_EQ(FormatWithSign(5.01), u"+5.01");
+}
+
+// The grid's number texts against their plain definition (the digit pattern
+// made for the call, zero decided by rounding at eight decimals) over ties,
+// negatives, values around the eight-decimal boundary, large and tiny values
+// and a spread of pseudo-random ones: every text the same.
+TEST(FunctionsTest, GridNumberTextsMatchTheirDefinition) {
+    std::vector<double> values = {0.0, -0.0, 1e-8, -1e-8, 5e-9, -5e-9, 4.9e-9, 5.1e-9, 1.5e-8, 2.5e-8,
+                                  1e-9, 1e-300, 5e-324, 0.5, 1.5, 2.5, -2.5, 0.0000005, 0.0000015,
+                                  0.0000025, -0.0000035, 1.0000005, 123456.7890125, 1e14, 99999999999999.5,
+                                  1e15, 1.5e15, -1e16, 1e20, 1e300, 0.1, 0.2, 0.3, 1.1, 2.675, 1.005};
+    for (double edge : {1e-8, 5e-9, 1.5e-8}) {
+        double up = edge, down = edge;
+        for (int i = 0; i < 4; ++i) {
+            up = std::nextafter(up, 1.0);
+            down = std::nextafter(down, 0.0);
+            values.insert(values.end(), {up, down, -up, -down});
+        }
+    }
+    // Ties at every decimal count up to eight, and their neighbours.
+    for (int decimals = 0; decimals <= 8; ++decimals)
+        for (int k = 0; k < 50; ++k) {
+            const double tie = (k * 2 + 1) / (2 * std::pow(10.0, decimals));
+            values.insert(values.end(), {tie, -tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1.0),
+                                         tie + 17, -(tie + 1234)});
+        }
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+        const int exponent = static_cast<int>((state >> 3) % 30) - 12;
+        const double v = unit * std::pow(10.0, exponent);
+        values.push_back((state & 1) ? -v : v);
+        values.push_back(std::round(v * 100) / 100); // a price of two decimals
+    }
+    const auto isZero = [](double v) { return base::RoundHalfEven(v, 8) == 0; };
+    for (double v : values) {
+        const std::string at = testing::PrintToString(v);
+        const std::u16string grid = base::Format(v, u"0.######");
+        EXPECT_EQ(FormatFixed(v, -1), grid) << at;
+        EXPECT_EQ(FormatTrimmed(v, -1), grid) << at;
+        EXPECT_EQ(FormatFixedOrEmpty(v, -1), isZero(v) ? u"" : grid) << at;
+        EXPECT_EQ(FormatTrimmedOrEmpty(v, -1), isZero(v) ? u"" : grid) << at;
+        EXPECT_EQ(FormatFixedOrEmpty(v, 2), isZero(v) ? u"" : base::Format(v, u"0.00")) << at;
+        EXPECT_EQ(FormatTrimmedOrEmpty(v, 3), isZero(v) ? u"" : base::Format(v, u"0.###")) << at;
+        const std::u16string sign = isZero(v) ? u"" : (v > 0 ? u"+" + grid : grid);
+        EXPECT_EQ(FormatWithSign(v), sign) << at;
+    }
 }
 
 TEST(FunctionsTest, ToLongRoundsHalvesToEvenAndFailsToZero) {

@@ -10,6 +10,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using namespace base;
 
@@ -267,6 +268,40 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{5e-7, u"0.######", u"0.000001"}, FormatCase{-12.5, u"x0.000y", u"x-12.500y"},
                     FormatCase{7, u"00.###", u"07"}, FormatCase{0.25, u".##", u".25"},
                     FormatCase{1e20, u"0.##", u"100000000000000000000"}));
+
+// The scaled way against the digits of the shortest text, text for text:
+// values of up to eight decimals and their neighbours, ties at every count of
+// decimals, negatives, zeros, values around 1E9 where the scaled way stops,
+// large and tiny values and pseudo-random ones, under the patterns in use.
+TEST(Numbers, FormatMatchesTheShortestTextRule) {
+    std::vector<double> values = {0.0, -0.0, 5e-324, 1e-300, 1e-9, 5e-7, 4.9999999e-7, 1e9, -1e9,
+                                  999999999.999999, 999999999.9999995, 1e9 - 0.5, 123456789.123456,
+                                  1e14 + 0.5, 1e15, 1e20, -1e300, 0.1 + 0.2, 2.675, 1.005, 0.125, 0.375};
+    const double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    for (int decimals = 0; decimals <= 8; ++decimals) {
+        for (int k = 0; k < 200; ++k) {
+            const double exact = (k * 37 + 1) / powers[decimals];
+            const double tie = (k * 2 + 1) / (2 * powers[decimals]);
+            for (double v : {exact, tie, exact + 4321, tie + 98765, exact * 1e6})
+                values.insert(values.end(), {v, -v, std::nextafter(v, 0.0), std::nextafter(v, 2e9)});
+        }
+    }
+    uint64_t state = 0x2545F4914F6CDD1Du;
+    for (int i = 0; i < 30000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+        const double v = unit * std::pow(10.0, static_cast<int>((state >> 5) % 24) - 10);
+        const double cents = std::round(v * 100) / 100;
+        values.insert(values.end(), {v, -cents, std::round(v * 1e6) / 1e6});
+    }
+    for (const char16_t* pattern : {u"0.######", u"0.00", u"0.###", u"0", u"00", u"#.##", u"0.0#####",
+                                    u"x0.000y", u"0000年", u"0.########"}) {
+        for (double v : values) {
+            ASSERT_EQ(Format(v, pattern), FormatOnDecimalText(v, pattern))
+                << testing::PrintToString(v) << " " << Utf16ToUtf8(pattern);
+        }
+    }
+}
 
 TEST(Numbers, FormatOfValuesWithoutDigits) {
     const double inf = std::numeric_limits<double>::infinity();
