@@ -5,10 +5,10 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Process.h"
 #include "platform/base/Text.h"
+#include "testing/ZipMember.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <cfloat>
 #include <cstdio>
@@ -25,31 +25,6 @@ using testing::HasSubstr;
 using testing::Not;
 
 namespace fs = std::filesystem;
-
-// The text of one member of a ZIP file; fails the test when it is missing.
-std::string Member(const fs::path& file, const char* name) {
-    int err = 0;
-    zip_t* za = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
-    if (!za) {
-        ADD_FAILURE() << file << " is not a ZIP file (" << err << ")";
-        return {};
-    }
-    std::string text;
-    zip_stat_t st;
-    if (zip_stat(za, name, 0, &st) == 0) {
-        zip_file_t* f = zip_fopen(za, name, 0);
-        text.resize(std::size_t(st.size));
-        if (!f || zip_fread(f, text.data(), text.size()) != zip_int64_t(text.size())) {
-            ADD_FAILURE() << name << " could not be read";
-        }
-        if (f)
-            zip_fclose(f);
-    } else {
-        ADD_FAILURE() << name << " is missing from " << file;
-    }
-    zip_close(za);
-    return text;
-}
 
 class XlsxFile : public testing::Test {
 protected:
@@ -123,19 +98,19 @@ TEST_F(XlsxFile, WorkbookWithTwoSheetsIsWrittenAndOpened) {
     const fs::path file = opened_[0];
     EXPECT_EQ(file, folder_ / "Book1.xlsx");
 
-    const std::string workbook = Member(file, "xl/workbook.xml");
+    const std::string workbook = testsupport::ZipMember(file, "xl/workbook.xml");
     EXPECT_THAT(workbook, HasSubstr("<sheet name=\"调差核算表\" sheetId=\"1\""));
     EXPECT_THAT(workbook, HasSubstr("<sheet name=\"Summary\" sheetId=\"2\""));
     EXPECT_THAT(workbook, HasSubstr("'调差核算表'!$A$1:$C$3,'调差核算表'!$A$5:$C$7"));
 
-    const std::string strings = Member(file, "xl/sharedStrings.xml");
+    const std::string strings = testsupport::ZipMember(file, "xl/sharedStrings.xml");
     for (const char* text : {"名称", "钢筋", "007", "010", "abc", "second sheet"}) {
         EXPECT_THAT(strings, HasSubstr(std::string(">") + text + "<")) << text;
     }
     // "12.5" in a general column is a number; "007" in the text column stays text.
     EXPECT_THAT(strings, Not(HasSubstr(">12.5<")));
 
-    const std::string sheet1 = Member(file, "xl/worksheets/sheet1.xml");
+    const std::string sheet1 = testsupport::ZipMember(file, "xl/worksheets/sheet1.xml");
     EXPECT_THAT(sheet1, HasSubstr("<mergeCell ref=\"A1:C1\"/>"));
     EXPECT_THAT(sheet1, HasSubstr("<mergeCell ref=\"A2:A3\"/>"));
     EXPECT_THAT(sheet1, HasSubstr("<v>12.5</v>"));
@@ -150,10 +125,10 @@ TEST_F(XlsxFile, WorkbookWithTwoSheetsIsWrittenAndOpened) {
     EXPECT_THAT(sheet1, HasSubstr("horizontalCentered=\"1\""));
     EXPECT_THAT(sheet1, HasSubstr("left=\"0.59055")); // 1.5 cm in inches
 
-    const std::string sheet2 = Member(file, "xl/worksheets/sheet2.xml");
+    const std::string sheet2 = testsupport::ZipMember(file, "xl/worksheets/sheet2.xml");
     EXPECT_THAT(sheet2, HasSubstr("<c r=\"A1\" t=\"s\""));
 
-    const std::string styles = Member(file, "xl/styles.xml");
+    const std::string styles = testsupport::ZipMember(file, "xl/styles.xml");
     EXPECT_THAT(styles, HasSubstr("<b/>"));
     EXPECT_THAT(styles, HasSubstr("<sz val=\"9\"/>"));
     EXPECT_THAT(styles, HasSubstr("<color rgb=\"FFFF0000\"/>"));
@@ -220,7 +195,7 @@ TEST_F(XlsxFile, NumbersReadBackAsTheSameDouble) {
     }
     ws.Cells(2, 1).Resize(1, int32_t(line[0].size())).SetValue(line);
     app.SetVisible(true);
-    const std::string xml = Member(folder_ / "Book1.xlsx", "xl/worksheets/sheet1.xml");
+    const std::string xml = testsupport::ZipMember(folder_ / "Book1.xlsx", "xl/worksheets/sheet1.xml");
     std::size_t at = 0;
     for (double d : numbers) {
         const std::size_t v = xml.find("<v>", at);
@@ -250,10 +225,10 @@ TEST_F(XlsxFile, HiddenRowsOutlineAndIndentReachTheFile) {
     ws.Cells(4, 2).InsertIndent(2);
     app.SetVisible(true);
     ASSERT_EQ(opened_.size(), 1u);
-    const std::string sheet1 = Member(opened_[0], "xl/worksheets/sheet1.xml");
+    const std::string sheet1 = testsupport::ZipMember(opened_[0], "xl/worksheets/sheet1.xml");
     EXPECT_THAT(sheet1, HasSubstr("<row r=\"3\" hidden=\"1\""));
     EXPECT_THAT(sheet1, HasSubstr("outlineLevel=\"2\""));
-    EXPECT_THAT(Member(opened_[0], "xl/styles.xml"), HasSubstr("horizontal=\"left\" indent=\"2\""));
+    EXPECT_THAT(testsupport::ZipMember(opened_[0], "xl/styles.xml"), HasSubstr("horizontal=\"left\" indent=\"2\""));
 }
 
 TEST_F(XlsxFile, AWriteThatFailsRaisesAndLeavesNoFile) {
@@ -281,11 +256,11 @@ TEST_F(XlsxFile, PrintAreasOfAnySheetNameAndZeroMarginsReachTheFile) {
     }
     app.SetVisible(true);
     ASSERT_EQ(opened_.size(), 1u);
-    const std::string workbook = Member(opened_[0], "xl/workbook.xml");
+    const std::string workbook = testsupport::ZipMember(opened_[0], "xl/workbook.xml");
     EXPECT_THAT(workbook, HasSubstr(">'O''Brien'!$A$1:$C$3,'O''Brien'!$A$5:$C$7<"));
     // A name the defined-name parser cannot take prints the block holding both areas.
     EXPECT_THAT(workbook, HasSubstr(">'a!b'!$A$1:$C$7<"));
-    EXPECT_THAT(Member(opened_[0], "xl/worksheets/sheet1.xml"), HasSubstr("header=\"0\" footer=\"0\""));
+    EXPECT_THAT(testsupport::ZipMember(opened_[0], "xl/worksheets/sheet1.xml"), HasSubstr("header=\"0\" footer=\"0\""));
 }
 
 TEST_F(XlsxFile, ManyPrintAreasOfOneSheetAllReachTheFile) {
@@ -304,7 +279,7 @@ TEST_F(XlsxFile, ManyPrintAreasOfOneSheetAllReachTheFile) {
     ws.PageSetup().SetPrintArea(areas);
     app.SetVisible(true);
     ASSERT_EQ(opened_.size(), 1u);
-    const std::string workbook = Member(opened_[0], "xl/workbook.xml");
+    const std::string workbook = testsupport::ZipMember(opened_[0], "xl/workbook.xml");
     EXPECT_THAT(workbook, HasSubstr("<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">" + expected +
                                     "</definedName>"));
 }
