@@ -46,14 +46,6 @@ namespace {
 constexpr double SizeDialogWidth = 3168;
 constexpr double SizeDialogHeight = 2784;
 
-std::shared_ptr<container::StdFont> SongTi9() {
-    auto font = std::make_shared<container::StdFont>();
-    font->SetName(u"宋体");
-    font->SetSize(9);
-    font->SetCharset(134);
-    return font;
-}
-
 } // namespace
 
 // --- the size dialogs -----------------------------------------------------------------------
@@ -67,15 +59,10 @@ frmFooter_Size::frmFooter_Size(Kind kind)
     SetFixedDialogStyle(*this);
     SetDialogClientSize(*this, SizeDialogWidth, SizeDialogHeight);
     SetBackColor(static_cast<OLE_COLOR>(0x452A26)); // RGB(38, 42, 69)
-    txt.SetFont(SongTi9());
+    txt.SetFont(DialogTextFont());
     txt.SetText(u"0");
     txt.SetToolTipText(kind == Kind::ColWidth ? u"列宽(mm) " : u"行高(mm) ");
-    cmdOk.SetCaption(u"提交");
-    cmdCancel.SetCaption(u"取消");
-    SetDialogButtonLook(cmdOk);
-    SetDialogButtonLook(cmdCancel);
-    cmdOk.Click = [this] { Confirm(); };
-    cmdCancel.Click = [this] { Unload(); };
+    SetConfirmCancelButtons(*this, cmdOk, cmdCancel, [this] { Confirm(); });
 }
 
 frmFooter_Size::~frmFooter_Size() = default;

@@ -24,12 +24,7 @@ frmCalcQuantities::frmCalcQuantities()
     cbo.SetStyle(quensel::DropdownList);
     cbo.SetText(u"3");
     cbo.SetTip(u"保留小数点位数  ");
-    cmdOk.SetCaption(u"提交");
-    cmdCancel.SetCaption(u"取消");
-    SetDialogButtonLook(cmdOk);
-    SetDialogButtonLook(cmdCancel);
-    cmdOk.Click = [this] { Confirm(); };
-    cmdCancel.Click = [this] { Unload(); };
+    SetConfirmCancelButtons(*this, cmdOk, cmdCancel, [this] { Confirm(); });
 }
 
 void frmCalcQuantities::Form_Load() {

@@ -32,12 +32,7 @@ frmInfoPrice::frmInfoPrice()
     cboPeriod.SetTip(u"价格时期 ");
     cboArea.SetStyle(quensel::DropdownList);
     cboArea.SetTip(u"所属地域 ");
-    cmdOk.SetCaption(u"提交");
-    cmdCancel.SetCaption(u"取消");
-    SetDialogButtonLook(cmdOk);
-    SetDialogButtonLook(cmdCancel);
-    cmdOk.Click = [this] { Confirm(); };
-    cmdCancel.Click = [this] { Unload(); };
+    SetConfirmCancelButtons(*this, cmdOk, cmdCancel, [this] { Confirm(); });
 }
 
 void frmInfoPrice::Form_Load() {

@@ -22,12 +22,7 @@ frmValue::frmValue()
     txt.SetFont(font);
     txt.SetmaxLength(16);
     txt.SetTip(u"");
-    cmdOk.SetCaption(u"提交");
-    cmdCancel.SetCaption(u"取消");
-    SetDialogButtonLook(cmdOk);
-    SetDialogButtonLook(cmdCancel);
-    cmdOk.Click = [this] { Confirm(); };
-    cmdCancel.Click = [this] { Unload(); };
+    SetConfirmCancelButtons(*this, cmdOk, cmdCancel, [this] { Confirm(); });
 }
 
 void frmValue::Form_Load() {
