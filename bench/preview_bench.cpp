@@ -6,97 +6,36 @@
 // and reports the median of each side and their ratio (project / reference).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <unistd.h>
 
 #include "Pair.h"
 #include "ReportBenchSupport.h"
 #include "app/core/MessageService.h"
-#include "app/core/ProjectStore.h"
 #include "app/core/mdlMain.h"
 #include "app/reports/ReportExport.h"
-#include "app/reports/ReportTemplates.h"
 #include "app/reports/frmReportView.h"
-#include "app/reports/mdlReport.h"
 #include "gridlib/report/RPTPages.h"
 #include "gridlib/report/UltoReport.h"
-#include "platform/base/Files.h"
 #include "platform/base/Text.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Factory.h"
 #include "platform/display/Headless.h"
 #include "platform/sheet/XlsxApplication.h"
 
 namespace {
 
 using namespace tavorin;
-namespace mr = ferlan::mdlReport;
 
 constexpr int Units = 40;
 constexpr int RowsPerUnit = 100;
 
-struct Project {
-    std::filesystem::path folder;
-    db::Connection model;
-    std::unique_ptr<ferlan::ProjectStore> store;
-
-    Project() {
-        folder = std::filesystem::temp_directory_path() / ("preview_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder / "app");
-        base::SetAppPath(folder / "app");
-        mr::WriteReportTemplates(folder / "app" / "ccdata" / "Report");
-        model = benchsupport::Model();
-        store = std::make_unique<ferlan::ProjectStore>(model, u"");
-        store->CreateNew();
-        db::Connection& data = store->DataConn();
-        data.Execute(u"DELETE FROM CCMain");
-        data.BeginTrans();
-        db::PreparedStatement unit = data.PrepareStatement(
-            u"INSERT INTO CCMain (CCKey, CCName, SortedNo, CalcTotal0, BillTotal0, CCTax0) VALUES (?, ?, ?, 1, 2, 0.18)");
-        db::PreparedStatement price = data.PrepareStatement(
-            u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, DH, Title, Unit, ProvideMethod, Quantities, "
-            u"BudgetPrice, CurrentPrice, Percent, BillDelta) VALUES (?, ?, ?, ?, '螺纹钢 HRB400', 't', ?, 12.5, "
-            u"3500, 3800, 8.571429, 1250)");
-        for (int u = 0; u < Units; ++u) {
-            const std::u16string key = u"U" + base::U16(std::to_string(u));
-            unit.Execute({key, u"单元" + base::U16(std::to_string(u)), u + 1});
-            for (int r = 0; r < RowsPerUnit; ++r)
-                price.Execute({key, key + u"-" + base::U16(std::to_string(r)), r + 1, 1000 + r,
-                               r % 2 ? u"甲供" : u"自购"});
-        }
-        data.CommitTrans();
-    }
-    ~Project() {
-        store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-};
-
-Project& TheProject() {
-    static Project project;
+benchsupport::SampleProject& TheProject() {
+    static benchsupport::SampleProject project("preview_bench", Units, RowsPerUnit);
     return project;
-}
-
-void AssembleAlone(Project& pr, RPTPages& doc) {
-    std::vector<mr::cReport> list = mr::ReadReportList(pr.model);
-    for (mr::cReport& r : list) {
-        r.RPTStyle = mr::GetReportStyle(pr.store->DataConn(), r.ReportID, nullptr);
-        if (r.ReportID == mr::SummaryReportID)
-            mr::FillSummaryReport(doc, pr.model, pr.store->DataConn(), r, nullptr);
-        else
-            mr::FillUnitReport(doc, pr.model, pr.store->DataConn(), r,
-                               r.ReportID == mr::SelfBoughtReportID ? u"自购" : u"甲供", nullptr);
-    }
 }
 
 void BM_PreviewOpenPair(benchmark::State& state) {
     display::Headless headless;
     ferlan::mdlMain::ApplyTheme(1);
-    Project& pr = TheProject();
+    benchsupport::SampleProject& pr = TheProject();
     benchsupport::QuietMessages messages(ferlan::MessageResult::First);
     int32_t pages = 0;
     benchpair::RunTimedPair(
@@ -116,7 +55,7 @@ void BM_PreviewOpenPair(benchmark::State& state) {
         },
         [&] {
             auto doc = std::make_unique<RPTPages>();
-            return benchpair::MillisecondsOf([&] { AssembleAlone(pr, *doc); });
+            return benchpair::MillisecondsOf([&] { benchsupport::AssembleReports(pr, *doc); });
         });
     state.counters["pages"] = pages;
 }

@@ -7,16 +7,10 @@
 // each side and their ratio (project / reference).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <unistd.h>
 
 #include "Pair.h"
 #include "ReportBenchSupport.h"
-#include "app/core/ProjectStore.h"
-#include "app/reports/ReportTemplates.h"
 #include "app/reports/mdlReport.h"
 #include "gridlib/report/RPTPages.h"
 #include "platform/base/Files.h"
@@ -32,72 +26,14 @@ namespace mr = ferlan::mdlReport;
 constexpr int Units = 40;
 constexpr int RowsPerUnit = 500;
 
-struct Project {
-    std::filesystem::path folder;
-    db::Connection model;
-    std::unique_ptr<ferlan::ProjectStore> store;
-
-    Project() {
-        folder = std::filesystem::temp_directory_path() / ("reports_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder / "app");
-        base::SetAppPath(folder / "app");
-        mr::WriteReportTemplates(folder / "app" / "ccdata" / "Report");
-        model = benchsupport::Model();
-        store = std::make_unique<ferlan::ProjectStore>(model, u"");
-        store->CreateNew();
-        db::Connection& data = store->DataConn();
-        data.Execute(u"DELETE FROM CCMain");
-        data.Execute(u"UPDATE CCInfos SET ProjectName = '京沪线改造工程', SegmentName = '第三标段'");
-        data.BeginTrans();
-        db::PreparedStatement unit =
-            data.PrepareStatement(u"INSERT INTO CCMain (CCKey, CCName, SortedNo, CalcTotal0, BillTotal0, "
-                                  u"CCTax0, CalcTotal1, BillTotal1, "
-                                  u"CCTax1) VALUES (?, ?, ?, 1, 2, 0.18, 3, 4, 0.36)");
-        db::PreparedStatement price =
-            data.PrepareStatement(u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, DH, Title, Unit, "
-                                  u"ProvideMethod, AllQuantities, "
-                                  u"Quantities, BudgetPrice, CurrentInfoPrice, CurrentPrice, Percent, "
-                                  u"CalcDelta, CtrlDelta, BillDelta) "
-                                  u"VALUES (?, ?, ?, ?, '螺纹钢 HRB400', 't', ?, 12.5, 12.5, 3500, 3800, "
-                                  u"3800, 8.571429, 3750, 1250, "
-                                  u"1250)");
-        for (int u = 0; u < Units; ++u) {
-            const std::u16string key = u"U" + base::U16(std::to_string(u));
-            unit.Execute({key, u"单元" + base::U16(std::to_string(u)), u + 1});
-            for (int r = 0; r < RowsPerUnit; ++r)
-                price.Execute({key, key + u"-" + base::U16(std::to_string(r)), r + 1, 1000 + r,
-                               r % 2 ? u"甲供" : u"自购"});
-        }
-        data.CommitTrans();
-    }
-    ~Project() {
-        store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-};
-
-Project& TheProject() {
-    static Project project;
+benchsupport::SampleProject& TheProject() {
+    static benchsupport::SampleProject project("reports_bench", Units, RowsPerUnit);
     return project;
-}
-
-// The report module's road, as the preview takes it.
-void AssembleThroughModule(Project& pr, RPTPages& doc) {
-    std::vector<mr::cReport> list = mr::ReadReportList(pr.model);
-    for (mr::cReport& r : list) {
-        r.RPTStyle = mr::GetReportStyle(pr.store->DataConn(), r.ReportID, nullptr);
-        if (r.ReportID == mr::SummaryReportID)
-            mr::FillSummaryReport(doc, pr.model, pr.store->DataConn(), r, nullptr);
-        else
-            mr::FillUnitReport(doc, pr.model, pr.store->DataConn(), r,
-                               r.ReportID == mr::SelfBoughtReportID ? u"自购" : u"甲供", nullptr);
-    }
 }
 
 // The same reads and cell writes, directly: pages from the template's bytes,
 // the data rows' texts, no checks, styles or macros.
-void AssembleDirectly(Project& pr, RPTPages& doc) {
+void AssembleDirectly(benchsupport::SampleProject& pr, RPTPages& doc) {
     db::Connection& data = pr.store->DataConn();
     for (const mr::cReport& r : mr::ReadReportList(pr.model)) {
         const std::vector<uint8_t> tmpl =
@@ -157,13 +93,13 @@ void AssembleDirectly(Project& pr, RPTPages& doc) {
 }
 
 void BM_ThreeReportsPair(benchmark::State& state) {
-    Project& pr = TheProject();
+    benchsupport::SampleProject& pr = TheProject();
     int32_t pages = 0;
     benchpair::RunTimedPair(
         state,
         [&] {
             auto doc = std::make_unique<RPTPages>();
-            const double ms = benchpair::MillisecondsOf([&] { AssembleThroughModule(pr, *doc); });
+            const double ms = benchpair::MillisecondsOf([&] { benchsupport::AssembleReports(pr, *doc); });
             pages = doc->PagesCount();
             return ms;
         },

@@ -468,4 +468,10 @@ bool DesktopSession::SaveScreenshot(const std::string& path) {
     return shot && gdi::WritePng(*shot, path, gdi::PngAlpha::Opaque);
 }
 
+POINT ScreenPoint(HWND h, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(h, &p);
+    return p;
+}
+
 } // namespace testsupport

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/gdi/Bitmap.h"
+#include "platform/user/User.h"
 
 namespace testsupport {
 
@@ -132,5 +133,9 @@ private:
     bool started_ = false;
     bool lsanOff_ = false;
 };
+
+// The point x, y of `h`'s client area on the screen, where xdotool moves the
+// pointer.
+POINT ScreenPoint(HWND h, int x, int y);
 
 } // namespace testsupport

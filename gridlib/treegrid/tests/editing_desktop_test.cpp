@@ -5,17 +5,14 @@
 // button reaches the host. A screenshot of the open editor is left beside the
 // test (treegrid_editing_desktop.png).
 #include <chrono>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "gridlib/Tavorin.h"
 #include "gridlib/services/cText.h"
-#include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/services/xASpeButton.h"
 #include "gridlib/treegrid/Ramora.h"
-#include "platform/container/Form.h"
+#include "gridlib/treegrid/tests/DesktopGridFixture.h"
 #include "unictls/UniTextBox.h"
 #include "testing/Desktop.h"
 
@@ -23,25 +20,12 @@ namespace tavorin::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::ScreenPoint;
 
-POINT ScreenPoint(HWND h, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(h, &p);
-    return p;
-}
+using TreeGridEditingDesktop = DesktopGridTest;
 
-TEST(TreeGridEditingDesktop, TypedDigitsAndEnterChangeTheCellAndAClickElsewhereCommits) {
-    testsupport::DesktopSession desk;
-    if (!desk.Start())
-        GTEST_SKIP() << "No desktop for the tree-grid editing test: " << desk.Why();
-    mdlThemeColor::ThemeName.clear();
-    ASSERT_EQ(Library().DllRegisterServer(), S_OK);
-    auto form = std::make_shared<container::Form>();
-    form->SetCaption(u"Ferlan price edit");
-    form->SetBorderStyle(container::vbFixedSingle);
-    form->Move(1500, 1500, 9000, 5400);
-    const container::PropertyBag empty;
-    auto& grid = static_cast<Ramora&>(form->Controls().Add(u"RamoraLib.Ramora", u"grid", {300, 300, 6000, 3600}, &empty));
+TEST_F(TreeGridEditingDesktop, TypedDigitsAndEnterChangeTheCellAndAClickElsewhereCommits) {
+    Ramora& grid = OpenGrid(u"Ferlan price edit", 9000, 5400, {300, 300, 6000, 3600});
     container::Control& other = form->Controls().Add(u"VB.TextBox", u"other", {6600, 300, 1800, 400});
     SuperNodes& main = *grid.MainNodes();
     main.Initialize(4, 1);
@@ -56,11 +40,9 @@ TEST(TreeGridEditingDesktop, TypedDigitsAndEnterChangeTheCellAndAClickElsewhereC
     grid.SetCloseButton(true);
     int closeClicks = 0;
     grid.CloseButtonClick = [&] { ++closeClicks; };
-    form->Show();
+    ASSERT_TRUE(ShowForm());
     other.SetVisible(true);
-    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
-    grid.Refresh();
-    desk.PumpUntilIdle();
+    Settle();
 
     // The host starts the edit of the first price, as a double click will.
     ASSERT_TRUE(grid.StartEditEx(&main, 1, 1, u"", false, false, 0));
@@ -88,8 +70,6 @@ TEST(TreeGridEditingDesktop, TypedDigitsAndEnterChangeTheCellAndAClickElsewhereC
     const POINT close = ScreenPoint(grid.btn().hWnd(), 8, 8);
     ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(close.x), std::to_string(close.y), "click", "1"}));
     EXPECT_TRUE(desk.PumpUntil([&] { return closeClicks == 1; }, 8000ms));
-    form->Unload();
-    desk.PumpUntilIdle();
 }
 
 } // namespace

@@ -9,12 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "gridlib/Tavorin.h"
 #include "gridlib/services/cText.h"
-#include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/Ramora.h"
+#include "gridlib/treegrid/tests/DesktopGridFixture.h"
 #include "platform/base/Numbers.h"
-#include "platform/container/Form.h"
 #include "testing/Desktop.h"
 
 namespace tavorin::testing {
@@ -22,23 +20,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string S(int v) {
-    return std::to_string(v);
-}
+using TreeGridElementsDesktop = DesktopGridTest;
 
-TEST(TreeGridElementsDesktop, RealClicksCollapseAParentAndTickABoxAndADoubleClickOpensTheEditor) {
-    testsupport::DesktopSession desk;
-    if (!desk.Start())
-        GTEST_SKIP() << "No desktop for the tree-grid element test: " << desk.Why();
-    mdlThemeColor::ThemeName.clear();
-    ASSERT_EQ(Library().DllRegisterServer(), S_OK);
-    auto form = std::make_shared<container::Form>();
-    form->SetCaption(u"Ferlan grid elements");
-    form->SetBorderStyle(container::vbFixedSingle);
-    form->Move(1500, 1500, 9000, 6000);
-    const container::PropertyBag empty;
-    auto& grid =
-        static_cast<Ramora&>(form->Controls().Add(u"RamoraLib.Ramora", u"grid", {300, 300, 8000, 4800}, &empty));
+TEST_F(TreeGridElementsDesktop, RealClicksCollapseAParentAndTickABoxAndADoubleClickOpensTheEditor) {
+    Ramora& grid = OpenGrid(u"Ferlan grid elements", 9000, 6000, {300, 300, 8000, 4800});
     SuperNodes& main = *grid.MainNodes();
     main.Initialize(8, 2);
     main.SetCol(1, u"ok", u"OK", 900, 0, xColCheckBox, xAlignLeft, xEditText);
@@ -55,21 +40,15 @@ TEST(TreeGridElementsDesktop, RealClicksCollapseAParentAndTickABoxAndADoubleClic
     for (int32_t i = 1; i <= main.Count(); ++i)
         main.SetSubItem_Text(i, 2, u"452.50");
     main.RecalcColsLayout();
-    form->Show();
-    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
-    grid.Refresh();
-    desk.PumpUntilIdle();
+    ASSERT_TRUE(ShowForm());
+    Settle();
     const TreeGridGeometry geo = grid.Geometry();
     auto rowMiddle = [&](int32_t node) {
         int32_t top = 0, bottom = 0;
         geo.GetRowTopBottom(main, main.GetStandingIndexByNodeIndex(node), top, bottom);
         return (top + bottom) / 2;
     };
-    auto screen = [&](int x, int y) {
-        POINT p{x, y};
-        ClientToScreen(grid.hWnd(), &p);
-        return p;
-    };
+    auto screen = [&](int x, int y) { return testsupport::ScreenPoint(grid.hWnd(), x, y); };
     auto click = [&](POINT p, const char* repeat) {
         return desk.Xdotool({"mousemove", S(p.x), S(p.y), "click", "--repeat", repeat, "--delay", "80", "1"});
     };
@@ -113,8 +92,6 @@ TEST(TreeGridElementsDesktop, RealClicksCollapseAParentAndTickABoxAndADoubleClic
     EXPECT_TRUE(desk.SaveScreenshot("treegrid_element_press_desktop.png"));
     ASSERT_TRUE(desk.Xdotool({"key", "Escape"}));
     ASSERT_TRUE(desk.PumpUntil([&] { return !box.Visible(); }, 8000ms));
-    form->Unload();
-    desk.PumpUntilIdle();
 }
 
 } // namespace

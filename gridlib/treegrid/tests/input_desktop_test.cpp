@@ -5,72 +5,40 @@
 // (treegrid_input_desktop.png), and one after the wheel scrolled the nested
 // region (treegrid_input_desktop_wheel.png).
 #include <chrono>
-#include "platform/base/Numbers.h"
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "gridlib/Tavorin.h"
-#include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/Ramora.h"
-#include "platform/container/Form.h"
+#include "gridlib/treegrid/tests/DesktopGridFixture.h"
+#include "platform/base/Numbers.h"
 #include "testing/Desktop.h"
 
 namespace tavorin::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::ScreenPoint;
 
-POINT ScreenPoint(HWND h, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(h, &p);
-    return p;
-}
+using TreeGridInputDesktop = DesktopGridTest;
 
-TEST(TreeGridInputDesktop, ARestingPointerShowsTheCutOffTextAndTheWheelScrollsTheRegionUnderIt) {
-    testsupport::DesktopSession desk;
-    if (!desk.Start())
-        GTEST_SKIP() << "No desktop for the tree-grid input test: " << desk.Why();
-    mdlThemeColor::ThemeName.clear();
-    ASSERT_EQ(Library().DllRegisterServer(), S_OK);
-    auto form = std::make_shared<container::Form>();
-    form->SetCaption(u"Ferlan grid tips");
-    form->SetBorderStyle(container::vbFixedSingle);
-    form->Move(1500, 1500, 9000, 6000);
-    const container::PropertyBag empty;
-    auto& grid =
-        static_cast<Ramora&>(form->Controls().Add(u"RamoraLib.Ramora", u"grid", {300, 300, 8000, 4800}, &empty));
+TEST_F(TreeGridInputDesktop, ARestingPointerShowsTheCutOffTextAndTheWheelScrollsTheRegionUnderIt) {
+    Ramora& grid = OpenGrid(u"Ferlan grid tips", 9000, 6000, {300, 300, 8000, 4800});
     SuperNodes& main = *grid.MainNodes();
-    main.Initialize(40, 2);
-    main.SetCol(1, u"name", u"Material", 1500);
-    main.SetCol(2, u"price", u"Price", 1500);
-    main.SetTreeWidth(2400);
-    for (int32_t i = 1; i <= 40; ++i) {
-        main.Add(xRelationLast, 0, u"", u"Item " + base::CStr(int64_t{i}));
-        main.SetSubItem_Text(i, 2, u"10.00");
-    }
+    MaterialColumns(main, 40);
+    AddItems(main, 40, u"10.00");
     main.SetSubItem_Text(1, 1, u"Reinforcing steel bars HRB400, twelve millimetres");
     main.RecalcColsLayout();
-    SuperNodes* nested = grid.AddSubNodes(3, 10, 1, 4);
+    SuperNodes* nested = AddParts(grid, 3, 10, 1200);
     ASSERT_NE(nested, nullptr);
-    nested->SetCol(1, u"part", u"Part", 1200);
-    nested->SetTreeWidth(1200);
-    for (int32_t i = 1; i <= 10; ++i)
-        nested->Add(xRelationLast, 0, u"", u"Part " + base::CStr(int64_t{i}));
-    nested->RecalcColsLayout();
     ASSERT_TRUE(main.ShowSubNodesRegion(3));
-    form->Show();
-    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+    ASSERT_TRUE(ShowForm());
     grid.RefreshMainScrollBarStatus();
-    grid.Refresh();
-    desk.PumpUntilIdle();
+    Settle();
     ASSERT_TRUE(grid.MainScrollBars()->Visible(efsVertical));
 
     // The pointer rests on the cut-off cell: after the hover time its text shows beside the pointer.
-    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    grid.Geometry().GetSubItemRect(main, 1, 1, x1, y1, x2, y2);
-    const POINT cell = ScreenPoint(grid.hWnd(), (x1 + x2) / 2, (y1 + y2) / 2);
+    const POINT cell = CellMiddle(main, 1, 1);
     ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(cell.x - 5), std::to_string(cell.y)}));
     ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(cell.x), std::to_string(cell.y)}));
     ASSERT_TRUE(desk.PumpUntil([&] { return grid.ToolTipShowing() && grid.ToolTipsWindow(); }, 8000ms))
@@ -115,8 +83,6 @@ TEST(TreeGridInputDesktop, ARestingPointerShowsTheCutOffTextAndTheWheelScrollsTh
     const int32_t down = main.ScrollY();
     ASSERT_TRUE(desk.Xdotool({"click", "4"}));
     EXPECT_TRUE(desk.PumpUntil([&] { return main.ScrollY() < down; }, 8000ms)) << "and up again";
-    desk.PumpUntilIdle();
-    form->Unload();
     desk.PumpUntilIdle();
 }
 

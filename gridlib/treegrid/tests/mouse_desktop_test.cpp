@@ -12,62 +12,34 @@
 
 #include <gtest/gtest.h>
 
-#include "gridlib/Tavorin.h"
-#include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/Ramora.h"
+#include "gridlib/treegrid/tests/DesktopGridFixture.h"
 #include "platform/base/Numbers.h"
-#include "platform/container/Form.h"
 #include "testing/Desktop.h"
 
 namespace tavorin::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::ScreenPoint;
 
-POINT ScreenPoint(HWND h, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(h, &p);
-    return p;
-}
+using TreeGridMouseDesktop = DesktopGridTest;
+using TreeGridDragDesktop = DesktopGridTest;
+using TreeGridPanDesktop = DesktopGridTest;
 
-std::string S(int v) {
-    return std::to_string(v);
-}
-
-TEST(TreeGridMouseDesktop, ARealClickSelectsACellAndADragOnAHeaderEdgeWidensTheColumn) {
-    testsupport::DesktopSession desk;
-    if (!desk.Start())
-        GTEST_SKIP() << "No desktop for the tree-grid mouse test: " << desk.Why();
-    mdlThemeColor::ThemeName.clear();
-    ASSERT_EQ(Library().DllRegisterServer(), S_OK);
-    auto form = std::make_shared<container::Form>();
-    form->SetCaption(u"Ferlan grid mouse");
-    form->SetBorderStyle(container::vbFixedSingle);
-    form->Move(1500, 1500, 9000, 6000);
-    const container::PropertyBag empty;
-    auto& grid =
-        static_cast<Ramora&>(form->Controls().Add(u"RamoraLib.Ramora", u"grid", {300, 300, 8000, 4800}, &empty));
+TEST_F(TreeGridMouseDesktop, ARealClickSelectsACellAndADragOnAHeaderEdgeWidensTheColumn) {
+    Ramora& grid = OpenGrid(u"Ferlan grid mouse", 9000, 6000, {300, 300, 8000, 4800});
     SuperNodes& main = *grid.MainNodes();
-    main.Initialize(10, 2);
-    main.SetCol(1, u"name", u"Material", 1500);
-    main.SetCol(2, u"price", u"Price", 1500);
-    main.SetTreeWidth(2400);
-    for (int32_t i = 1; i <= 10; ++i) {
-        main.Add(xRelationLast, 0, u"", u"Item " + base::CStr(int64_t{i}));
-        main.SetSubItem_Text(i, 2, u"10.00");
-    }
+    MaterialColumns(main, 10);
+    AddItems(main, 10, u"10.00");
     main.RecalcColsLayout();
-    form->Show();
-    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
-    grid.Refresh();
-    desk.PumpUntilIdle();
+    ASSERT_TRUE(ShowForm());
+    Settle();
     int32_t resized = 0;
     grid.Events().ColWidthResized = [&](SuperNodes*, Str, int32_t col, int32_t, int32_t) { resized = col; };
 
     // A click on the price cell of row 4 selects it.
-    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    grid.Geometry().GetSubItemRect(main, 4, 2, x1, y1, x2, y2);
-    const POINT cell = ScreenPoint(grid.hWnd(), (x1 + x2) / 2, (y1 + y2) / 2);
+    const POINT cell = CellMiddle(main, 4, 2);
     ASSERT_TRUE(desk.Xdotool({"mousemove", S(cell.x), S(cell.y)}));
     ASSERT_TRUE(desk.Xdotool({"click", "1"}));
     ASSERT_TRUE(desk.PumpUntil([&] { return grid.SelectedNode() && grid.SelectedNode()->Index() == 4; }, 8000ms))
@@ -92,23 +64,10 @@ TEST(TreeGridMouseDesktop, ARealClickSelectsACellAndADragOnAHeaderEdgeWidensTheC
     EXPECT_NEAR(main.HeaderCol_Width(1), 1500 + 60 * 15, 30) << "wider by the drag";
     desk.PumpUntilIdle();
     EXPECT_TRUE(desk.SaveScreenshot("treegrid_mouse_desktop.png"));
-    form->Unload();
-    desk.PumpUntilIdle();
 }
 
-TEST(TreeGridDragDesktop, ARealCornerDragFillsThreeRowsAndAHeldBarArrowScrollsANestedRegion) {
-    testsupport::DesktopSession desk;
-    if (!desk.Start())
-        GTEST_SKIP() << "No desktop for the tree-grid drag test: " << desk.Why();
-    mdlThemeColor::ThemeName.clear();
-    ASSERT_EQ(Library().DllRegisterServer(), S_OK);
-    auto form = std::make_shared<container::Form>();
-    form->SetCaption(u"Ferlan grid drag");
-    form->SetBorderStyle(container::vbFixedSingle);
-    form->Move(1500, 1500, 9000, 6900);
-    const container::PropertyBag empty;
-    auto& grid =
-        static_cast<Ramora&>(form->Controls().Add(u"RamoraLib.Ramora", u"grid", {300, 300, 8000, 5700}, &empty));
+TEST_F(TreeGridDragDesktop, ARealCornerDragFillsThreeRowsAndAHeldBarArrowScrollsANestedRegion) {
+    Ramora& grid = OpenGrid(u"Ferlan grid drag", 9000, 6900, {300, 300, 8000, 5700});
     SuperNodes& main = *grid.MainNodes();
     main.Initialize(8, 2);
     main.SetCol(1, u"code", u"Code", 1500);
@@ -118,35 +77,20 @@ TEST(TreeGridDragDesktop, ARealCornerDragFillsThreeRowsAndAHeldBarArrowScrollsAN
     main.SetFocusRectCornerDraggingSupport(true);
     main.SetFocusRectCornerDraggingAutoComplete(true);
     main.SetAutoCalcDraggingCellNumericText(true);
-    for (int32_t i = 1; i <= 8; ++i) {
-        main.Add(xRelationLast, 0, u"", u"Item " + base::CStr(int64_t{i}));
-        main.SetSubItem_Text(i, 2, u"10.00");
-    }
+    AddItems(main, 8, u"10.00");
     main.SetSubItem_Text(1, 1, u"R-001");
-    SuperNodes* nested = grid.AddSubNodes(6, 12, 1, 4);
+    SuperNodes* nested = AddParts(grid, 6, 12, 1500);
     ASSERT_NE(nested, nullptr);
-    nested->SetCol(1, u"part", u"Part", 1500);
-    nested->SetTreeWidth(1500);
-    for (int32_t i = 1; i <= 12; ++i)
-        nested->Add(xRelationLast, 0, u"", u"Part " + base::CStr(int64_t{i}));
-    nested->RecalcColsLayout();
     main.ShowSubNodesRegion(6);
     main.RecalcColsLayout();
-    form->Show();
-    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+    ASSERT_TRUE(ShowForm());
     grid.RefreshMainScrollBarStatus();
     grid.DrawAllNodesObjects(true, false);
-    grid.Refresh();
-    desk.PumpUntilIdle();
+    Settle();
     const HWND h = grid.hWnd();
-    auto cellPoint = [&](int32_t node) {
-        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        grid.Geometry().GetSubItemRect(main, node, 1, x1, y1, x2, y2);
-        return ScreenPoint(h, (x1 + x2) / 2, (y1 + y2) / 2);
-    };
 
     // A click on the code of row 1 puts the focus frame with its handle there.
-    const POINT first = cellPoint(1);
+    const POINT first = CellMiddle(main, 1, 1);
     ASSERT_TRUE(desk.Xdotool({"mousemove", S(first.x), S(first.y)}));
     ASSERT_TRUE(desk.Xdotool({"click", "1"}));
     ASSERT_TRUE(desk.PumpUntil(
@@ -161,7 +105,7 @@ TEST(TreeGridDragDesktop, ARealCornerDragFillsThreeRowsAndAHeldBarArrowScrollsAN
     ASSERT_TRUE(desk.Xdotool({"mousedown", "1"}));
     ASSERT_TRUE(desk.PumpUntil([&] { return grid.FocusCornerDragging(); }, 8000ms)) << "the corner drag started";
     for (int32_t node = 2; node <= 4; ++node) {
-        const POINT p = cellPoint(node);
+        const POINT p = CellMiddle(main, node, 1);
         ASSERT_TRUE(desk.Xdotool({"mousemove", S(p.x), S(p.y)}));
         ASSERT_TRUE(desk.PumpUntil([&] { return grid.FocusCornerToNodeIndex() == node; }, 8000ms));
     }
@@ -185,44 +129,23 @@ TEST(TreeGridDragDesktop, ARealCornerDragFillsThreeRowsAndAHeldBarArrowScrollsAN
     EXPECT_EQ(grid.AutoRepeatTimerId(), 0u) << "the release stops the repeat's timer";
     desk.PumpUntilIdle();
     EXPECT_TRUE(desk.SaveScreenshot("treegrid_drag_desktop.png"));
-    form->Unload();
-    desk.PumpUntilIdle();
 }
 
-TEST(TreeGridPanDesktop, ARealDragOnTheRowsOfATallGridScrollsIt) {
-    testsupport::DesktopSession desk;
-    if (!desk.Start())
-        GTEST_SKIP() << "No desktop for the tree-grid pan test: " << desk.Why();
-    mdlThemeColor::ThemeName.clear();
-    ASSERT_EQ(Library().DllRegisterServer(), S_OK);
-    auto form = std::make_shared<container::Form>();
-    form->SetCaption(u"Ferlan grid pan");
-    form->SetBorderStyle(container::vbFixedSingle);
-    form->Move(1500, 1500, 9000, 6000);
-    const container::PropertyBag empty;
-    auto& grid =
-        static_cast<Ramora&>(form->Controls().Add(u"RamoraLib.Ramora", u"grid", {300, 300, 8000, 4800}, &empty));
+TEST_F(TreeGridPanDesktop, ARealDragOnTheRowsOfATallGridScrollsIt) {
+    Ramora& grid = OpenGrid(u"Ferlan grid pan", 9000, 6000, {300, 300, 8000, 4800});
     SuperNodes& main = *grid.MainNodes();
-    main.Initialize(40, 2);
-    main.SetCol(1, u"name", u"Material", 1500);
-    main.SetCol(2, u"price", u"Price", 1500);
-    main.SetTreeWidth(2400);
-    for (int32_t i = 1; i <= 40; ++i)
-        main.Add(xRelationLast, 0, u"", u"Item " + base::CStr(int64_t{i}));
+    MaterialColumns(main, 40);
+    AddItems(main, 40);
     main.RecalcColsLayout();
-    form->Show();
-    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+    ASSERT_TRUE(ShowForm());
     grid.RefreshMainScrollBarStatus();
     grid.DrawAllNodesObjects(true, false);
-    grid.Refresh();
-    desk.PumpUntilIdle();
+    Settle();
     ASSERT_TRUE(main.ScrollVisibleY()) << "forty rows are taller than the window";
     ASSERT_EQ(main.ScrollY(), 0);
 
     // The name cell of row 10 pressed and dragged up by five rows, in steps.
-    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    grid.Geometry().GetSubItemRect(main, 10, 1, x1, y1, x2, y2);
-    const POINT start = ScreenPoint(grid.hWnd(), (x1 + x2) / 2, (y1 + y2) / 2);
+    const POINT start = CellMiddle(main, 10, 1);
     const int row = base::CLng(grid.RowHeight() * grid.GetFactorY());
     ASSERT_TRUE(desk.Xdotool({"mousemove", S(start.x), S(start.y)}));
     desk.PumpUntilIdle();
@@ -241,8 +164,6 @@ TEST(TreeGridPanDesktop, ARealDragOnTheRowsOfATallGridScrollsIt) {
     EXPECT_EQ(grid.SelectedNode()->Index(), 10) << "the pressed row is selected";
     desk.PumpUntilIdle();
     EXPECT_TRUE(desk.SaveScreenshot("treegrid_pan_desktop.png"));
-    form->Unload();
-    desk.PumpUntilIdle();
 }
 
 } // namespace
