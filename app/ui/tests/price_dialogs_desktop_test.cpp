@@ -36,11 +36,7 @@ namespace {
 using namespace std::chrono_literals;
 using tavorin::Ramora;
 
-POINT ScreenPoint(HWND h, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(h, &p);
-    return p;
-}
+using testsupport::ScreenPoint;
 
 bool ClickAt(testsupport::DesktopSession& desk, POINT p) {
     return desk.Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});

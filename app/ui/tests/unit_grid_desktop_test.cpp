@@ -26,11 +26,7 @@ namespace {
 using namespace std::chrono_literals;
 using tavorin::Ramora;
 
-POINT ScreenPoint(HWND h, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(h, &p);
-    return p;
-}
+using testsupport::ScreenPoint;
 
 std::string N(int v) {
     return std::to_string(v);

@@ -39,11 +39,7 @@ public:
     }
 };
 
-POINT ScreenPoint(HWND h, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(h, &p);
-    return p;
-}
+using testsupport::ScreenPoint;
 
 TEST(FlatButtonDesktop, ARealClickRaisesClickAndThePointerOverTheOtherShowsItsHoverLook) {
     testsupport::DesktopSession desk;

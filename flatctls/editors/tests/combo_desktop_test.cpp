@@ -70,11 +70,7 @@ public:
     }
 };
 
-POINT ScreenPoint(HWND h, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(h, &p);
-    return p;
-}
+using testsupport::ScreenPoint;
 
 bool Click(testsupport::DesktopSession& desk, POINT p) {
     return desk.Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});

@@ -72,11 +72,7 @@ public:
     }
 };
 
-POINT ScreenPoint(HWND h, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(h, &p);
-    return p;
-}
+using testsupport::ScreenPoint;
 
 std::string N(int v) {
     return std::to_string(v);

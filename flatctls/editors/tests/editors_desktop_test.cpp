@@ -73,11 +73,7 @@ public:
     }
 };
 
-POINT ScreenPoint(HWND h, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(h, &p);
-    return p;
-}
+using testsupport::ScreenPoint;
 
 struct Trial {
     const char* label;
