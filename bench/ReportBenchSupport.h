@@ -7,34 +7,24 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/core/MessageService.h"
 #include "app/core/ProjectStore.h"
+#include "app/core/tests/SqlScripts.h"
 #include "app/reports/ReportTemplates.h"
 #include "app/reports/mdlReport.h"
 #include "gridlib/report/RPTPages.h"
 #include "platform/base/Files.h"
 #include "platform/base/Text.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Factory.h"
 
 namespace benchsupport {
 
-inline db::Connection Model() {
-    std::ifstream in(std::string(FERLAN_SOURCE_DIR) + "/data/ccdata/model.sql", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    db::Connection conn = db::Factory().NewConnection();
-    conn.CreateDatabase(u":memory:", u"");
-    conn.Execute(base::Utf8ToUtf16(text.str()));
-    return conn;
-}
+inline db::Connection Model() { return ferlan::test::DatabaseFromSql("model.sql"); }
 
 // Every box answered with `answer`; no pointer, status or menus.
 class QuietMessages : public ferlan::MessageService {

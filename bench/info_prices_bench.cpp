@@ -10,13 +10,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
 #include "Pair.h"
 #include "app/core/SqlExtensions.h"
+#include "app/core/tests/SqlScripts.h"
 #include "app/ui/AppMain.h"
 #include "app/ui/frmInfoPrices.h"
 #include "flatctls/editors/xAComboxA.h"
@@ -25,21 +24,12 @@
 #include "platform/base/Files.h"
 #include "platform/base/Text.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Factory.h"
 #include "platform/db/Recordset.h"
 #include "platform/display/Headless.h"
 
 namespace {
 
-db::Connection DatabaseFromSql(const std::string& file) {
-    std::ifstream in(std::string(FERLAN_SOURCE_DIR) + "/data/ccdata/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    db::Connection conn = db::Factory().NewConnection();
-    conn.CreateDatabase(u":memory:", u"");
-    conn.Execute(base::Utf8ToUtf16(text.str()));
-    return conn;
-}
+using ferlan::test::DatabaseFromSql;
 
 struct Browser {
     std::filesystem::path folder;

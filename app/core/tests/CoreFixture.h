@@ -6,31 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "app/core/tests/SqlScripts.h"
 #include "platform/base/Files.h"
-#include "platform/base/Text.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Factory.h"
 
 namespace ferlan::test {
-
-inline std::u16string ReadSqlFile(const std::string& name) {
-    std::ifstream in(std::string(FERLAN_SOURCE_DIR) + "/data/ccdata/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return base::Utf8ToUtf16(text.str());
-}
-
-// An in-memory database made from one of the shipped SQL scripts.
-inline db::Connection DatabaseFromSql(const std::string& name) {
-    db::Connection conn = db::Factory().NewConnection();
-    conn.CreateDatabase(u":memory:", u"");
-    conn.Execute(ReadSqlFile(name));
-    return conn;
-}
 
 class FolderTest : public ::testing::Test {
 protected:
