@@ -38,17 +38,6 @@ bool IsX11(SDL_Window* window) {
     return Get(window, n);
 }
 
-bool PointerPosition(SDL_Window* window, int& x, int& y) {
-    Native n;
-    if (!Get(window, n)) {
-        return false;
-    }
-    ::Window root = 0, child = 0;
-    int wx = 0, wy = 0;
-    unsigned int mask = 0;
-    return XQueryPointer(n.display, n.window, &root, &child, &x, &y, &wx, &wy, &mask) == True;
-}
-
 bool QueryPointer(SDL_Window* window, PointerNow& now) {
     Native n;
     if (!Get(window, n)) {
@@ -144,6 +133,16 @@ bool WaitForEvents(SDL_Window* window, int timeoutMs) {
     // A signal ends the wait early; the caller waits again as it must.
     pollfd p{ConnectionNumber(n.display), POLLIN, 0};
     poll(&p, 1, std::max(0, timeoutMs));
+    return true;
+}
+
+bool PointerPosition(SDL_Window* window, int& x, int& y) {
+    PointerNow now;
+    if (!QueryPointer(window, now)) {
+        return false;
+    }
+    x = now.x;
+    y = now.y;
     return true;
 }
 
