@@ -24,6 +24,9 @@ constexpr uint64_t kRequestAnswerMs = 1000;
 // A focus loss that no gain of one of our windows follows within this time
 // deactivates the program.
 constexpr uint64_t kDeactivateAfterMs = 100;
+// While SDL holds a mouse button, how often the server is asked whether it
+// still does (a release may have gone to no window of ours).
+constexpr uint64_t kHeldButtonCheckMs = 40;
 
 // A window that no window manager manages or focuses: popups that never
 // activate, and captionless popups first shown without activation.
@@ -208,6 +211,27 @@ SDL_SystemCursor SystemCursorOf(UINT_PTR id) {
     }
 }
 
+// SDL tells of every X event it reads (an SDL_SYSWMEVENT, sent before it
+// reads the event itself); of these only the presses of a button that SDL
+// holds down already are kept. SDL takes such a press for nothing (its
+// button's release never reached SDL, see MendLostReleases): the backend
+// passes it on itself, in its place among the other events.
+int KeepPressesSdlDrops(void*, SDL_Event* e) {
+    if (e->type != SDL_SYSWMEVENT) {
+        return 1;
+    }
+    int button = 0, x = 0, y = 0;
+    bool dropped =
+        x11::PressOf(*e, button, x, y) && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(button));
+    return dropped ? 1 : 0;
+}
+
+user::MouseButton ButtonOf(int sdlButton) {
+    return sdlButton == SDL_BUTTON_RIGHT    ? user::MouseButton::Right
+           : sdlButton == SDL_BUTTON_MIDDLE ? user::MouseButton::Middle
+                                            : user::MouseButton::Left;
+}
+
 } // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create() {
@@ -218,6 +242,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_SetEventFilter(KeepPressesSdlDrops, nullptr);
     SDL_StartTextInput();
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     b->start_ = SDL_GetTicks64();
@@ -240,6 +266,7 @@ SdlBackend::~SdlBackend() {
         SDL_FreeCursor(c);
     }
     SDL_StopTextInput();
+    SDL_SetEventFilter(nullptr, nullptr);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_Quit();
 }
@@ -249,8 +276,12 @@ uint64_t SdlBackend::Now() {
 }
 
 void SdlBackend::Poll() {
+    // The desktop's events are read once, right after the check for lost
+    // releases, so that what the check saw is what SDL then reads.
+    MendLostReleases();
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         Handle(e);
     }
     // Focus moving between our own windows comes as a loss and a gain: only
@@ -277,6 +308,19 @@ bool SdlBackend::Wait(std::optional<uint64_t> timeoutMs) {
     if (shotAt_) {
         uint64_t now = Now();
         limit = std::min<uint64_t>(limit, *shotAt_ > now ? *shotAt_ - now : 0);
+    }
+    if (HeldButtons()) {
+        // While SDL holds a button the desktop's events are waited for here,
+        // not inside SDL: a press that comes next meets MendLostReleases
+        // before SDL reads it.
+        SDL_Window* w = EventWindow();
+        if (w && x11::IsX11(w)) {
+            if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+                x11::WaitForEvents(w, static_cast<int>(std::min(limit, kHeldButtonCheckMs)));
+            }
+            Poll();
+            return true;
+        }
     }
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(limit, 0x7FFFFFFF)))) {
@@ -581,6 +625,61 @@ void SdlBackend::ReleaseHeldKeys(const std::vector<int>& stillDown) {
     }
 }
 
+uint32_t SdlBackend::HeldButtons() {
+    return SDL_GetMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK);
+}
+
+SDL_Window* SdlBackend::EventWindow() const {
+    for (SDL_Window* w : {SDL_GetMouseFocus(), SDL_GetKeyboardFocus()}) {
+        if (w && FromWindow(w)) {
+            return w;
+        }
+    }
+    for (const auto& [h, n] : natives_) {
+        if (n.window && n.shown) {
+            return n.window;
+        }
+    }
+    return nullptr;
+}
+
+// SDL keeps a mouse button down until a release of it reaches one of its
+// windows. The server sends the release to the window that holds the
+// pointer, and SDL lets go of the pointer early at times (after a press in a
+// window other than the one with the keyboard focus, or when the focus moves
+// while the button is down): a release away from our windows then goes to
+// another program or the desktop, and SDL takes the next press of the button
+// for nothing and its release for the end of the old drag, so that click is
+// lost. While SDL holds a button, the server is asked whether it does too: a
+// button the server has up with no release of it waiting, or with a press of
+// it waiting first, was released unseen; that release is given back to SDL,
+// at the place where the pointer is now.
+bool SdlBackend::MendLostReleases() {
+    uint32_t held = HeldButtons();
+    if (!held) {
+        return false;
+    }
+    SDL_Window* w = EventWindow();
+    x11::PointerNow now;
+    if (!w || !x11::QueryPointer(w, now)) {
+        return false;
+    }
+    bool mended = false;
+    for (int b = SDL_BUTTON_LEFT; b <= SDL_BUTTON_RIGHT; ++b) {
+        if (!(held & SDL_BUTTON(b))) {
+            continue;
+        }
+        // SDL's numbers of these three buttons are the server's.
+        x11::ButtonQueued first = x11::FirstButtonQueued(w, b);
+        if (first == x11::ButtonQueued::Press || (first == x11::ButtonQueued::Nothing && !now.down[b])) {
+            x11::PutBackRelease(w, b, now.x, now.y);
+            mendedUps_[b] = POINT{now.x, now.y};
+            mended = true;
+        }
+    }
+    return mended;
+}
+
 void SdlBackend::Repaint(HWND hwnd) {
     RECT r;
     GetWindowRect(hwnd, &r);
@@ -618,10 +717,13 @@ void SdlBackend::Handle(const SDL_Event& e) {
     WindowManager& wm = WindowManager::Instance();
     auto screenPoint = [&](uint32_t windowId, int x, int y) {
         HWND h = FromWindowId(windowId);
-        RECT r{};
-        if (h) {
-            GetWindowRect(h, &r);
+        if (!h) {
+            // SDL's place is relative to a window it no longer names (the
+            // pointer is over none of ours): the server tells where it is.
+            return ServerPointerPos();
         }
+        RECT r{};
+        GetWindowRect(h, &r);
         return POINT{r.left + x, r.top + y};
     };
     switch (e.type) {
@@ -630,12 +732,30 @@ void SdlBackend::Handle(const SDL_Event& e) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        user::MouseButton b = e.button.button == SDL_BUTTON_RIGHT    ? user::MouseButton::Right
-                              : e.button.button == SDL_BUTTON_MIDDLE ? user::MouseButton::Middle
-                                                                     : user::MouseButton::Left;
+        user::MouseButton b = ButtonOf(e.button.button);
         POINT p = screenPoint(e.button.windowID, e.button.x, e.button.y);
+        auto mended = mendedUps_.find(e.button.button);
+        if (mended != mendedUps_.end()) {
+            if (e.type == SDL_MOUSEBUTTONUP) {
+                p = mended->second; // a release given back, where it was seen to be
+            }
+            mendedUps_.erase(mended);
+        }
         wm.InjectMouseMove(p);
         wm.InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, p);
+        break;
+    }
+    case SDL_SYSWMEVENT: {
+        // A press that SDL drops: the release before it was lost, and both
+        // are passed on here, at the press's place.
+        int button = 0;
+        POINT p{};
+        if (x11::PressOf(e, button, p.x, p.y)) {
+            mendedUps_.erase(button);
+            wm.InjectMouseMove(p);
+            wm.InjectMouseButton(ButtonOf(button), false, p);
+            wm.InjectMouseButton(ButtonOf(button), true, p);
+        }
         break;
     }
     case SDL_MOUSEWHEEL: {
@@ -785,6 +905,10 @@ std::optional<POINT> SdlBackend::CursorPosOutside() {
     if (SDL_GetMouseFocus()) {
         return std::nullopt;
     }
+    return ServerPointerPos();
+}
+
+POINT SdlBackend::ServerPointerPos() const {
     int x = 0, y = 0;
     for (auto& [h, n] : natives_) {
         if (x11::PointerPosition(n.window, x, y)) {

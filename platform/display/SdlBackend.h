@@ -114,6 +114,14 @@ private:
     void KeyEvent(const SDL_Event& e);
     // Passes on the releases held back when the focus left our windows.
     void ReleaseHeldKeys(const std::vector<int>& stillDown);
+    // The mouse buttons (1..3) SDL holds down: its mask of them.
+    static uint32_t HeldButtons();
+    // SDL's window that reads the desktop's pointer events now (null: none shown).
+    SDL_Window* EventWindow() const;
+    // Gives SDL the releases it missed (see the .cpp); true when it gave one.
+    bool MendLostReleases();
+    // Where the X server has the pointer (one round trip).
+    POINT ServerPointerPos() const;
 
     std::map<HWND, Native> natives_;
     std::map<uint64_t, SDL_Cursor*> cursors_;
@@ -126,6 +134,8 @@ private:
     std::vector<HWND> stack_;  // shown windows as last stacked, frontmost first
     std::map<int, Key> down_;  // SDL scan code: keys passed on as held down
     std::vector<int> heldUps_; // releases SDL made up as the focus left a window
+    // By button: where the pointer was when a release SDL missed was given back.
+    std::map<int, POINT> mendedUps_;
     uint64_t start_ = 0;
     std::optional<uint64_t> shotAt_;
     std::string shotWindow_, shotPath_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/extensions/shape.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <limits>
@@ -37,7 +38,7 @@ bool IsX11(SDL_Window* window) {
     return Get(window, n);
 }
 
-bool PointerPosition(SDL_Window* window, int& x, int& y) {
+bool QueryPointer(SDL_Window* window, PointerNow& now) {
     Native n;
     if (!Get(window, n)) {
         return false;
@@ -45,7 +46,104 @@ bool PointerPosition(SDL_Window* window, int& x, int& y) {
     ::Window root = 0, child = 0;
     int wx = 0, wy = 0;
     unsigned int mask = 0;
-    return XQueryPointer(n.display, n.window, &root, &child, &x, &y, &wx, &wy, &mask) == True;
+    if (XQueryPointer(n.display, n.window, &root, &child, &now.x, &now.y, &wx, &wy, &mask) != True) {
+        return false;
+    }
+    now.down[1] = (mask & Button1Mask) != 0;
+    now.down[2] = (mask & Button2Mask) != 0;
+    now.down[3] = (mask & Button3Mask) != 0;
+    return true;
+}
+
+ButtonQueued FirstButtonQueued(SDL_Window* window, int button) {
+    Native n;
+    if (!Get(window, n)) {
+        return ButtonQueued::Nothing;
+    }
+    struct Scan {
+        unsigned int button;
+        ButtonQueued first = ButtonQueued::Nothing;
+    } scan{static_cast<unsigned int>(button)};
+    // The predicate sees every queued event and takes none of them.
+    XEvent unused;
+    XCheckIfEvent(
+        n.display, &unused,
+        [](::Display*, XEvent* e, XPointer arg) -> Bool {
+            auto* s = reinterpret_cast<Scan*>(arg);
+            if (s->first == ButtonQueued::Nothing && (e->type == ButtonPress || e->type == ButtonRelease) &&
+                e->xbutton.button == s->button) {
+                s->first = e->type == ButtonPress ? ButtonQueued::Press : ButtonQueued::Release;
+            }
+            return False;
+        },
+        reinterpret_cast<XPointer>(&scan));
+    return scan.first;
+}
+
+void PutBackRelease(SDL_Window* window, int button, int x, int y) {
+    Native n;
+    if (!Get(window, n)) {
+        return;
+    }
+    XWindowAttributes a;
+    ::Window child = 0;
+    int wx = 0, wy = 0;
+    if (!XGetWindowAttributes(n.display, n.window, &a) ||
+        !XTranslateCoordinates(n.display, a.root, n.window, x, y, &wx, &wy, &child)) {
+        return;
+    }
+    XEvent e{};
+    e.xbutton.type = ButtonRelease;
+    e.xbutton.display = n.display;
+    e.xbutton.window = n.window;
+    e.xbutton.root = a.root;
+    e.xbutton.time = CurrentTime;
+    e.xbutton.x = wx;
+    e.xbutton.y = wy;
+    e.xbutton.x_root = x;
+    e.xbutton.y_root = y;
+    e.xbutton.state = button == 1 ? Button1Mask : button == 2 ? Button2Mask : Button3Mask;
+    e.xbutton.button = static_cast<unsigned int>(button);
+    e.xbutton.same_screen = True;
+    XPutBackEvent(n.display, &e);
+}
+
+bool PressOf(const SDL_Event& e, int& button, int& x, int& y) {
+    if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    const XEvent& x11 = e.syswm.msg->msg.x11.event;
+    if (x11.type != ButtonPress || x11.xbutton.button < 1 || x11.xbutton.button > 3) {
+        return false;
+    }
+    button = static_cast<int>(x11.xbutton.button);
+    x = x11.xbutton.x_root;
+    y = x11.xbutton.y_root;
+    return true;
+}
+
+bool WaitForEvents(SDL_Window* window, int timeoutMs) {
+    Native n;
+    if (!Get(window, n)) {
+        return false;
+    }
+    if (XEventsQueued(n.display, QueuedAfterFlush) > 0) {
+        return true;
+    }
+    // A signal ends the wait early; the caller waits again as it must.
+    pollfd p{ConnectionNumber(n.display), POLLIN, 0};
+    poll(&p, 1, std::max(0, timeoutMs));
+    return true;
+}
+
+bool PointerPosition(SDL_Window* window, int& x, int& y) {
+    PointerNow now;
+    if (!QueryPointer(window, now)) {
+        return false;
+    }
+    x = now.x;
+    y = now.y;
+    return true;
 }
 
 bool HasInputFocus(SDL_Window* window) {

@@ -136,5 +136,66 @@ TEST(ComboDesktop, ARealUserChoosesAnAreaAndTypesAUnitName) {
     desk.PumpUntilIdle();
 }
 
+// A press on the list-only box dragged over its list and released on the
+// desktop outside the window keeps the list open; the next click on the drop
+// button closes it, the click after that focuses the unit box, and typed text
+// arrives there.
+class ComboDragDesktop : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ComboDragDesktop, TheClicksAfterADragOutOfTheWindowLandWhereTheyAreAimed) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start({.windowManager = GetParam()})) {
+        GTEST_SKIP() << "No desktop for the combo test: " << desk.Why();
+    }
+    ThemeScope theme(u"ZARAR");
+    auto form = std::make_shared<frmInfoPrice>();
+    form->Show();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+    desk.PumpUntilIdle();
+    container::ComboBox& combo = form->cboArea.Combo1();
+    auto dropped = [&] { return tavorin::mdlCellEditors::ListDropped(combo); };
+    const auto N = [](int v) { return std::to_string(v); };
+    RECT box{}, window{};
+    GetWindowRect(form->cboArea.hWnd(), &box);
+    GetWindowRect(form->hWnd(), &window);
+    // On the chosen text, between the tip and the drop button.
+    ASSERT_TRUE(desk.Xdotool(
+        {"mousemove", N(box.left + box.Width() / 2), N(box.top + box.Height() / 2), "mousedown", "1"}));
+    ASSERT_TRUE(desk.PumpUntil(dropped, 5000ms));
+    RECT rows{};
+    GetWindowRect(testsupport::ComboList(combo.hWnd()), &rows);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", N(rows.left + 20), N(rows.top + 12), "mousemove",
+                              N(rows.left + 20), N(rows.bottom + 5), "mousemove", N(window.right + 100),
+                              N(window.bottom + 50), "mouseup", "1"}));
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(dropped()) << "a release away from the rows keeps the list";
+
+    HWND drop = form->cboArea.Down1().hWnd();
+    RECT button{};
+    GetClientRect(drop, &button);
+    ASSERT_TRUE(Click(desk, ScreenPoint(drop, button.right / 2, button.bottom / 2)));
+    EXPECT_TRUE(desk.PumpUntil([&] { return !dropped(); }, 5000ms))
+        << "the click on the drop button closes it";
+    desk.PumpUntilIdle();
+    EXPECT_EQ(form->cboArea.ListIndex(), -1);
+    HWND edit = form->txtUnit.hEditWnd();
+    RECT inner{};
+    GetClientRect(edit, &inner);
+    ASSERT_TRUE(Click(desk, ScreenPoint(edit, inner.right / 2, inner.bottom / 2)));
+    EXPECT_TRUE(desk.PumpUntil([&] { return GetFocus() == edit; }, 5000ms)) << "the next click is the box's";
+    ASSERT_TRUE(desk.Xdotool({"type", "--delay", "20", "m3"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return form->txtUnit.Text() == u"m3"; }, 5000ms))
+        << base::Utf16ToUtf8(form->txtUnit.Text());
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot(GetParam() ? "editors_combo_drag_wm.png" : "editors_combo_drag.png"));
+    form->Unload();
+    desk.PumpUntilIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, ComboDragDesktop, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Openbox") : std::string("Bare");
+                         });
+
 } // namespace
 } // namespace quensel::testing
