@@ -1,20 +1,20 @@
 // The paste of a cell block into the price rows of the current unit.
 //
 // The grid hands the block over cell by cell; the session only takes each
-// cell's cleaned text then. When the grid is done, the block is written row by
-// row: every row is read once, the cells of the row are applied to it in
-// memory and the row computed after each of them (so that the first cell
-// whose row cannot be computed is found where the cells one by one would find
-// it), then the row's taken texts and its results are stored by one statement
-// and the grid row is refilled from those values. The stored form of every
-// taken text comes from the engine itself: the texts go through a scratch
-// table whose columns have the types of the pasted ones, so a value is shown
-// and computed exactly as the column stores it.
+// cell's cleaned text then. When the grid is done, the block is written as a
+// whole: its rows go with their texts into a scratch table whose columns have
+// the types of the pasted columns (so the engine itself gives every text the
+// form its column stores), one query reads every price row of the block with
+// those forms, each row is computed after each of its cells in memory (so the
+// first cell whose row cannot be computed is found where the cells one by one
+// would find it) and its grid row refilled from those values, and one
+// statement stores the texts and the results of every row.
 //
 // When anything of that fails, the block's writes are undone and the cells are
 // written again one by one, as a typed cell is, until one fails: that cell is
 // the one the error box names. The paste as a whole is one transaction.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <map>
@@ -22,6 +22,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -48,8 +49,10 @@ using session::PriceRowFiller;
 using session::Source;
 using session::Trapped;
 constexpr const char16_t* Ready = u"就绪";
-// The scratch table through which the engine gives the pasted texts their stored form.
-constexpr const char16_t* StoredForms = u"FerlanPastedCells";
+// The scratch tables of a paste: its rows with their texts in columns of the
+// pasted columns' types, and what is written.
+constexpr const char16_t* PastedRows = u"FerlanPastedRows";
+constexpr const char16_t* PastedWrites = u"FerlanPastedWrites";
 
 // The error of a pasted cell, naming the cell.
 base::ErrorInfo CellFailure(int32_t Node, std::u16string_view ColKey, int32_t number,
@@ -71,14 +74,62 @@ std::u16string Joined(const std::vector<std::u16string>& names) {
 
 void ProjectSession::PastedCell(SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
                                 int32_t ColIndex, std::u16string& sText) {
-    Pasting::Cell cell{&NodesRegion, Node, std::u16string(ColKey), ColIndex, sText, {}, -1, {}};
+    Pasting::Cell cell{&NodesRegion, Node, std::u16string(ColKey), ColIndex, sText, {}, -1};
     sText = mdlFunction::StripPunctuation(sText, false);
     cell.edit = MapCellText(ColKey, sText);
     pasting_->cells.push_back(std::move(cell));
 }
 
-void ProjectSession::Pasting::FindStoredForms(ProjectSession& session) {
+namespace {
+
+// An INSERT of `rows` rows of `width` values into `table`, for the values
+// bound in row order.
+db::PreparedStatement RowsInsert(db::Connection& conn, const std::u16string& table, std::size_t width,
+                                 std::size_t rows) {
+    std::u16string row = u"(?";
+    for (std::size_t c = 1; c < width; ++c)
+        row += u",?";
+    row += u")";
+    std::u16string sql = u"INSERT INTO " + table + u" VALUES " + row;
+    for (std::size_t r = 1; r < rows; ++r)
+        sql += u"," + row;
+    return conn.PrepareStatement(sql);
+}
+
+// Inserts `count` rows of `width` values into `table`, many rows a
+// statement; `value(r, c)` is value c of row r.
+template <class Value>
+void InsertRows(db::Connection& conn, const std::u16string& table, std::size_t width, std::size_t count,
+                const Value& value) {
+    const std::size_t perStatement = std::max<std::size_t>(1, 900 / width);
+    std::optional<db::PreparedStatement> full;
+    for (std::size_t at = 0; at < count; at += perStatement) {
+        const std::size_t rows = std::min(perStatement, count - at);
+        std::optional<db::PreparedStatement> part;
+        db::PreparedStatement& insert = rows == perStatement
+                                            ? (full ? *full : full.emplace(RowsInsert(conn, table, width, rows)))
+                                            : part.emplace(RowsInsert(conn, table, width, rows));
+        int p = 1;
+        for (std::size_t r = 0; r < rows; ++r)
+            for (std::size_t c = 0; c < width; ++c)
+                insert.Bind(p++, value(at + r, c));
+        insert.Execute();
+    }
+}
+
+} // namespace
+
+void ProjectSession::Pasting::Write(ProjectSession& session) {
+    db::Connection& conn = session.DataConn();
+    // The rows of the block: runs of cells of one node, each taking a column
+    // once. Rows are read before any is written, so no two may share a key.
+    struct Row {
+        std::size_t first, end;
+        std::vector<const Cell*> taken; // by column, null where the row takes none
+    };
+    std::vector<Row> rows;
     std::map<std::u16string, int> byKey;
+    std::vector<std::u16string> keys;
     for (Cell& cell : cells) {
         if (cell.edit.Refused)
             continue;
@@ -91,85 +142,56 @@ void ProjectSession::Pasting::FindStoredForms(ProjectSession& session) {
         }
         cell.field = it->second;
     }
-    if (columns.empty())
-        return;
-    db::Connection& conn = session.DataConn();
-    const std::u16string table = std::u16string(u"temp.") + StoredForms;
-    conn.Execute(u"DROP TABLE IF EXISTS " + table);
-    // Columns of the pasted columns' types: a text bound into one is stored
-    // as the price row's column would store it.
-    conn.Execute(u"CREATE TEMP TABLE " + std::u16string(StoredForms) + u" AS SELECT " + Joined(columns) +
-                 u" FROM CCPrices WHERE 0");
+    const std::size_t width = columns.size();
     {
-        // Many rows a statement: the cell's text in its column, NULL in the others.
-        std::vector<const Cell*> taken;
-        for (const Cell& cell : cells)
-            if (cell.field >= 0)
-                taken.push_back(&cell);
-        const std::size_t width = columns.size();
-        const std::size_t perStatement = std::max<std::size_t>(1, 500 / width);
-        std::u16string row = u"(?";
-        for (std::size_t c = 1; c < width; ++c)
-            row += u",?";
-        row += u")";
-        const auto insertOf = [&](std::size_t rows) {
-            std::u16string sql = u"INSERT INTO " + table + u" (" + Joined(columns) + u") VALUES " + row;
-            for (std::size_t r = 1; r < rows; ++r)
-                sql += u"," + row;
-            return conn.PrepareStatement(sql);
-        };
-        std::optional<db::PreparedStatement> full;
-        for (std::size_t at = 0; at < taken.size(); at += perStatement) {
-            const std::size_t rows = std::min(perStatement, taken.size() - at);
-            std::optional<db::PreparedStatement> part;
-            db::PreparedStatement& insert =
-                rows == perStatement ? (full ? *full : full.emplace(insertOf(rows))) : part.emplace(insertOf(rows));
-            int p = 1;
-            for (std::size_t r = 0; r < rows; ++r)
-                for (std::size_t c = 0; c < width; ++c, ++p) {
-                    const Cell& cell = *taken[at + r];
-                    insert.Bind(p, static_cast<std::size_t>(cell.field) == c ? db::Value(cell.edit.Text) : db::Value());
+        std::unordered_set<std::u16string> seen;
+        for (std::size_t g = 0; g < cells.size();) {
+            Row row{g, g + 1, std::vector<const Cell*>(width, nullptr)};
+            while (row.end < cells.size() && cells[row.end].node == cells[g].node &&
+                   cells[row.end].region == cells[g].region)
+                ++row.end;
+            for (std::size_t k = row.first; k < row.end; ++k)
+                if (cells[k].field >= 0) {
+                    const Cell*& taken = row.taken[static_cast<std::size_t>(cells[k].field)];
+                    if (taken)
+                        throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"A row takes a column twice", Source);
+                    taken = &cells[k];
                 }
-            insert.Execute();
-        }
-        db::PreparedStatement back =
-            conn.PrepareStatement(u"SELECT " + Joined(columns) + u" FROM " + table + u" ORDER BY rowid");
-        auto cell = cells.begin();
-        while (back.Step()) {
-            while (cell->field < 0)
-                ++cell;
-            cell->stored = back.Column(cell->field);
-            ++cell;
+            keys.push_back(cells[g].region->Node_Key(cells[g].node));
+            if (!seen.insert(keys.back()).second)
+                throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"Two rows of the block have one key", Source);
+            rows.push_back(std::move(row));
+            g = rows.back().end;
         }
     }
-    conn.Execute(u"DROP TABLE " + table);
-}
 
-db::PreparedStatement& ProjectSession::Pasting::Writer(db::Connection& conn, const std::vector<int>& set,
-                                                       bool results) {
-    auto it = writers.find({set, results});
-    if (it == writers.end()) {
-        std::vector<std::u16string> assigned;
-        for (int field : set)
-            assigned.push_back(columns[static_cast<std::size_t>(field)] + u"=?");
-        if (results)
-            for (const char16_t* computed : {u"Percent", u"CalcDelta", u"CtrlDelta", u"BillDelta"})
-                assigned.push_back(std::u16string(computed) + u"=?");
-        it = writers
-                 .emplace(std::pair{set, results},
-                          conn.PrepareStatement(u"UPDATE CCPrices SET " + Joined(assigned) + u" WHERE rowid=?"))
-                 .first;
-    }
-    return it->second;
-}
+    // The block's rows with the texts they take, in columns of the pasted
+    // columns' types: a text bound into one is stored as the price row's
+    // column stores it.
+    const std::u16string pasted = std::u16string(u"temp.") + PastedRows;
+    conn.Execute(u"DROP TABLE IF EXISTS " + pasted);
+    conn.Execute(u"CREATE TEMP TABLE " + std::u16string(PastedRows) + u" AS SELECT RecordKey AS FerlanKey" +
+                 (width ? u", " + Joined(columns) : u"") + u" FROM CCPrices WHERE 0");
+    InsertRows(conn, pasted, width + 1, rows.size(), [&](std::size_t r, std::size_t c) {
+        if (c == 0)
+            return db::Value(keys[r]);
+        const Cell* cell = rows[r].taken[c - 1];
+        return cell ? db::Value(cell->edit.Text) : db::Value();
+    });
 
-void ProjectSession::Pasting::Write(ProjectSession& session) {
-    FindStoredForms(session);
-    db::Connection& conn = session.DataConn();
+    // Every row of the block with its stored forms, in the block's order and,
+    // for a key that several rows have, in table order; the price row's
+    // fields follow the forms.
+    std::u16string forms;
+    for (const std::u16string& column : columns)
+        forms += u"p." + column + u", ";
     db::PreparedStatement read =
-        conn.PrepareStatement(u"SELECT rowid, * FROM CCPrices WHERE RecordKey=? ORDER BY rowid");
-    // The positions of the fields, as a record set of the same query names them.
+        conn.PrepareStatement(u"SELECT p.rowid, c.rowid, " + forms + u"c.* FROM " + pasted +
+                              u" AS p CROSS JOIN CCPrices AS c ON c.RecordKey = p.FerlanKey ORDER BY p.rowid, c.rowid");
+    // The positions of the price row's fields, as a record set of the same
+    // columns names them, and where they stand in the read.
     const db::Recordset names = conn.OpenRecordset(u"SELECT rowid, * FROM CCPrices WHERE 0");
+    const int offset = static_cast<int>(width) + 1;
     const PriceFields f(names);
     std::vector<int> stored;
     for (const std::u16string& key : columnKeys)
@@ -178,106 +200,110 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
     const std::size_t count = static_cast<std::size_t>(names.Fields().Count());
     std::optional<PriceRowFiller> filler;
     const SuperNodes* fillerRegion = nullptr;
-    std::vector<std::u16string> filled;
+    std::vector<bool> filled; // by column: the filler sets its grid cell
 
+    // What is written: per price row, the texts its block row takes and, for
+    // the first row of a key, the results.
+    struct Written {
+        int64_t rowid;
+        std::size_t row;
+        std::optional<std::array<double, 4>> results;
+    };
+    std::vector<Written> written;
     std::vector<db::Value> values;
     std::vector<bool> taken;
-    std::vector<int64_t> others;
-    std::vector<int> set;             // the row's taken columns
-    std::vector<const Cell*> setCell; // the last cell of the row for each of them
-    for (std::size_t g = 0; g < cells.size();) {
-        std::size_t end = g + 1;
-        while (end < cells.size() && cells[end].node == cells[g].node && cells[end].region == cells[g].region)
-            ++end;
-        SuperNodes& nodes = *cells[g].region;
-        const int32_t node = cells[g].node;
+    bool current = read.Step();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (!current || read.Column(0).AsLong() != static_cast<int64_t>(r + 1))
+            throw base::ErrorInfo(db::Err::NoCurrentRow, u"No price row has this key", u"CalcPriceRow");
+        const Row& row = rows[r];
+        SuperNodes& nodes = *cells[row.first].region;
+        const int32_t node = cells[row.first].node;
         if (fillerRegion != &nodes) {
             filler.emplace(nodes, names);
             fillerRegion = &nodes;
             // The grid columns the filler sets, listed in its query as quoted names.
-            const std::u16string list = PriceRowFiller::SelectList(nodes);
-            const std::vector<std::u16string> read = base::Split(list, u", ");
-            filled.assign(read.begin(), read.end());
+            const std::vector<std::u16string> list = base::Split(PriceRowFiller::SelectList(nodes), u", ");
+            filled.clear();
+            for (const std::u16string& key : columnKeys)
+                filled.push_back(std::find(list.begin(), list.end(), db::QuoteIdentifier(key)) != list.end());
         }
-        read.Reset();
-        read.Bind(1, db::Value(nodes.Node_Key(node)));
-        if (!read.Step())
-            throw base::ErrorInfo(db::Err::NoCurrentRow, u"No price row has this key", u"CalcPriceRow");
-        const int64_t first = read.Column(0).AsLong();
         values.assign(count, db::Value());
         taken.assign(count, false);
         const auto at = [&](int field) -> const db::Value& {
             const std::size_t i = static_cast<std::size_t>(field);
             if (!taken[i]) {
-                values[i] = read.Column(field);
+                values[i] = read.Column(field + offset);
                 taken[i] = true;
             }
             return values[i];
         };
         // The row as each of its cells leaves it, computed after each.
-        set.clear();
-        setCell.clear();
-        PriceResults r;
-        for (std::size_t k = g; k < end; ++k) {
+        PriceResults results;
+        for (std::size_t k = row.first; k < row.end; ++k) {
             const Cell& cell = cells[k];
-            if (!cell.edit.Refused) {
+            if (cell.field >= 0) {
                 const std::size_t i = static_cast<std::size_t>(stored[static_cast<std::size_t>(cell.field)]);
-                values[i] = cell.stored;
+                values[i] = read.Column(cell.field + 2);
                 taken[i] = true;
-                std::size_t s = 0;
-                while (s < set.size() && set[s] != cell.field)
-                    ++s;
-                if (s == set.size()) {
-                    set.push_back(cell.field);
-                    setCell.push_back(&cell);
-                } else {
-                    setCell[s] = &cell;
-                }
                 // A cell the filler does not set keeps the taken text, as a typed one does.
-                if (std::find(filled.begin(), filled.end(), db::QuoteIdentifier(cell.column)) == filled.end())
+                if (!filled[static_cast<std::size_t>(cell.field)])
                     nodes.SetSubItem_Text(
                         node, cell.colIndex,
                         cell.edit.Numeric ? mdlFunction::FormatFixedOrEmpty(mdlFunction::ToDouble(cell.edit.Text), -1)
                                           : cell.edit.Text);
             }
-            r = ComputePriceRow({at(f.Quantities).AsDouble(), at(f.BudgetPrice).AsDouble(),
-                                 at(f.CurrentPrice).AsDouble()},
-                                band);
+            results = ComputePriceRow({at(f.Quantities).AsDouble(), at(f.BudgetPrice).AsDouble(),
+                                       at(f.CurrentPrice).AsDouble()},
+                                      band);
         }
-        const double results[] = {AsStoredNumber(r.Percent), AsStoredNumber(r.CalcDelta),
-                                  AsStoredNumber(r.CtrlDelta), AsStoredNumber(r.BillDelta)};
+        const std::array<double, 4> stores = {AsStoredNumber(results.Percent), AsStoredNumber(results.CalcDelta),
+                                              AsStoredNumber(results.CtrlDelta), AsStoredNumber(results.BillDelta)};
         for (int k = 0; k < 4; ++k) {
-            values[static_cast<std::size_t>(computed[k])] = results[k];
+            values[static_cast<std::size_t>(computed[k])] = stores[static_cast<std::size_t>(k)];
             taken[static_cast<std::size_t>(computed[k])] = true;
         }
-        // The grid is filled while the row is still current, then the row is written.
         filler->FillWith(at, nodes, node, band);
-        others.clear();
-        while (read.Step())
-            others.push_back(read.Column(0).AsLong());
-        read.Reset();
-
-        db::PreparedStatement& write = Writer(conn, set, true);
-        int p = 1;
-        for (const Cell* cell : setCell)
-            write.Bind(p++, db::Value(cell->edit.Text));
-        for (double result : results)
-            write.Bind(p++, result);
-        write.Bind(p, static_cast<long long>(first));
-        write.Execute();
-        if (!set.empty() && !others.empty()) {
-            // Every row with the key takes the texts, as an update by key would.
-            db::PreparedStatement& rest = Writer(conn, set, false);
-            p = 1;
-            for (const Cell* cell : setCell)
-                rest.Bind(p++, db::Value(cell->edit.Text));
-            for (int64_t rowid : others) {
-                rest.Bind(p, static_cast<long long>(rowid));
-                rest.Execute();
-            }
-        }
-        g = end;
+        written.push_back({read.Column(1).AsLong(), r, stores});
+        // Every other row with the key takes the texts, as an update by key would.
+        while ((current = read.Step()) && read.Column(0).AsLong() == static_cast<int64_t>(r + 1))
+            if (width)
+                written.push_back({read.Column(1).AsLong(), r, std::nullopt});
     }
+    read.Reset();
+
+    // One statement writes every row: a column a row takes no text for, or
+    // no result, keeps its value.
+    const std::u16string writes = std::u16string(u"temp.") + PastedWrites;
+    conn.Execute(u"DROP TABLE IF EXISTS " + writes);
+    std::u16string declared = u"id INTEGER PRIMARY KEY";
+    std::vector<std::u16string> targets, sources;
+    for (std::size_t c = 0; c < width; ++c) {
+        const std::u16string name = u"t" + base::CStr(static_cast<int64_t>(c));
+        declared += u", " + name;
+        targets.push_back(columns[c]);
+        sources.push_back(u"COALESCE(w." + name + u", CCPrices." + columns[c] + u")");
+    }
+    for (const char16_t* result : {u"Percent", u"CalcDelta", u"CtrlDelta", u"BillDelta"}) {
+        declared += u", r" + std::u16string(result);
+        targets.push_back(result);
+        sources.push_back(u"COALESCE(w.r" + std::u16string(result) + u", CCPrices." + result + u")");
+    }
+    conn.Execute(u"CREATE TEMP TABLE " + std::u16string(PastedWrites) + u" (" + declared + u")");
+    InsertRows(conn, writes, width + 5, written.size(), [&](std::size_t w, std::size_t c) {
+        const Written& row = written[w];
+        if (c == 0)
+            return db::Value(static_cast<long long>(row.rowid));
+        if (c <= width) {
+            const Cell* cell = rows[row.row].taken[c - 1];
+            return cell ? db::Value(cell->edit.Text) : db::Value();
+        }
+        return row.results ? db::Value((*row.results)[c - width - 1]) : db::Value();
+    });
+    conn.Execute(u"UPDATE CCPrices SET (" + Joined(targets) + u") = (SELECT " + Joined(sources) + u" FROM " + writes +
+                 u" AS w WHERE w.id = CCPrices.rowid) WHERE rowid IN (SELECT id FROM " + writes + u")");
+    conn.Execute(u"DROP TABLE " + writes);
+    conn.Execute(u"DROP TABLE " + pasted);
 }
 
 void ProjectSession::Pasting::WriteOneByOne(ProjectSession& session) {

@@ -4,14 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/core/ProjectSession.h"
-#include "platform/db/PreparedStatement.h"
-#include "platform/db/Value.h"
 
 namespace ferlan {
 
@@ -23,8 +19,7 @@ struct ProjectSession::Pasting {
         int32_t colIndex;
         std::u16string text; // as the grid handed it over
         CellEdit edit;       // its cleaned text, mapped
-        int field = -1;      // the stored column of a taken text: its index in `columns`
-        db::Value stored;    // the taken text as its column stores it
+        int field = -1;      // the column of a taken text: its index in `columns`
     };
 
     double band = 0;
@@ -41,11 +36,6 @@ private:
     // The checked names of the columns that take texts, each once, and the
     // grid's key of each.
     std::vector<std::u16string> columns, columnKeys;
-    void FindStoredForms(ProjectSession& session);
-    // The statement storing the taken columns `set` (indexes into `columns`)
-    // and, with `results`, the four computed ones, of one row by rowid.
-    db::PreparedStatement& Writer(db::Connection& conn, const std::vector<int>& set, bool results);
-    std::map<std::pair<std::vector<int>, bool>, db::PreparedStatement> writers;
 };
 
 } // namespace ferlan
