@@ -125,14 +125,21 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
     // once. Rows are read before any is written, so no two may share a key.
     struct Row {
         std::size_t first, end;
-        std::vector<const Cell*> taken; // by column, null where the row takes none
     };
     std::vector<Row> rows;
+    std::vector<const Cell*> takenBy; // row by row, the cell of each column; null where none
     std::map<std::u16string, int> byKey;
     std::vector<std::u16string> keys;
+    keys.reserve(cells.size()); // `seen` views them
+    const Cell* previous = nullptr; // the last taken cell: most share its column
     for (Cell& cell : cells) {
         if (cell.edit.Refused)
             continue;
+        if (previous && previous->column == cell.column) {
+            cell.field = previous->field;
+            continue;
+        }
+        previous = &cell;
         const std::u16string key = base::UCase(cell.column);
         auto it = byKey.find(key);
         if (it == byKey.end()) {
@@ -144,15 +151,17 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
     }
     const std::size_t width = columns.size();
     {
-        std::unordered_set<std::u16string> seen;
+        std::unordered_set<std::u16string_view> seen;
         for (std::size_t g = 0; g < cells.size();) {
-            Row row{g, g + 1, std::vector<const Cell*>(width, nullptr)};
+            Row row{g, g + 1};
             while (row.end < cells.size() && cells[row.end].node == cells[g].node &&
                    cells[row.end].region == cells[g].region)
                 ++row.end;
+            const std::size_t base = takenBy.size();
+            takenBy.resize(base + width, nullptr);
             for (std::size_t k = row.first; k < row.end; ++k)
                 if (cells[k].field >= 0) {
-                    const Cell*& taken = row.taken[static_cast<std::size_t>(cells[k].field)];
+                    const Cell*& taken = takenBy[base + static_cast<std::size_t>(cells[k].field)];
                     if (taken)
                         throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"A row takes a column twice", Source);
                     taken = &cells[k];
@@ -160,8 +169,8 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
             keys.push_back(cells[g].region->Node_Key(cells[g].node));
             if (!seen.insert(keys.back()).second)
                 throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"Two rows of the block have one key", Source);
-            rows.push_back(std::move(row));
-            g = rows.back().end;
+            rows.push_back(row);
+            g = row.end;
         }
     }
 
@@ -175,7 +184,7 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
     InsertRows(conn, pasted, width + 1, rows.size(), [&](std::size_t r, std::size_t c) {
         if (c == 0)
             return db::Value(keys[r]);
-        const Cell* cell = rows[r].taken[c - 1];
+        const Cell* cell = takenBy[r * width + c - 1];
         return cell ? db::Value(cell->edit.Text) : db::Value();
     });
 
@@ -210,8 +219,8 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
         std::optional<std::array<double, 4>> results;
     };
     std::vector<Written> written;
-    std::vector<db::Value> values;
-    std::vector<bool> taken;
+    std::vector<db::Value> values(count);
+    std::vector<std::size_t> taken(count, 0);
     bool current = read.Step();
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (!current || read.Column(0).AsLong() != static_cast<int64_t>(r + 1))
@@ -228,13 +237,13 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
             for (const std::u16string& key : columnKeys)
                 filled.push_back(std::find(list.begin(), list.end(), db::QuoteIdentifier(key)) != list.end());
         }
-        values.assign(count, db::Value());
-        taken.assign(count, false);
+        // The fields of this row read so far: those stamped with its number.
+        const std::size_t stamp = r + 1;
         const auto at = [&](int field) -> const db::Value& {
             const std::size_t i = static_cast<std::size_t>(field);
-            if (!taken[i]) {
+            if (taken[i] != stamp) {
                 values[i] = read.Column(field + offset);
-                taken[i] = true;
+                taken[i] = stamp;
             }
             return values[i];
         };
@@ -245,7 +254,7 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
             if (cell.field >= 0) {
                 const std::size_t i = static_cast<std::size_t>(stored[static_cast<std::size_t>(cell.field)]);
                 values[i] = read.Column(cell.field + 2);
-                taken[i] = true;
+                taken[i] = stamp;
                 // A cell the filler does not set keeps the taken text, as a typed one does.
                 if (!filled[static_cast<std::size_t>(cell.field)])
                     nodes.SetSubItem_Text(
@@ -261,7 +270,7 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
                                               AsStoredNumber(results.CtrlDelta), AsStoredNumber(results.BillDelta)};
         for (int k = 0; k < 4; ++k) {
             values[static_cast<std::size_t>(computed[k])] = stores[static_cast<std::size_t>(k)];
-            taken[static_cast<std::size_t>(computed[k])] = true;
+            taken[static_cast<std::size_t>(computed[k])] = stamp;
         }
         filler->FillWith(at, nodes, node, band);
         written.push_back({read.Column(1).AsLong(), r, stores});
@@ -295,7 +304,7 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
         if (c == 0)
             return db::Value(static_cast<long long>(row.rowid));
         if (c <= width) {
-            const Cell* cell = rows[row.row].taken[c - 1];
+            const Cell* cell = takenBy[row.row * width + c - 1];
             return cell ? db::Value(cell->edit.Text) : db::Value();
         }
         return row.results ? db::Value((*row.results)[c - width - 1]) : db::Value();
