@@ -33,6 +33,12 @@ const PasteCase kPasteCases[] = {
     // Up to the computed columns, which take nothing, and past the last column.
     {"across_the_computed_columns", 3, u"CurrentInfoPrice", u"60\t70\t1\t2\t3\t4\t5\r\n50\t50\r\n"},
     {"more_lines_than_rows", 5, u"CurrentPrice", u"1\r\n2\r\n3\r\n4\r\n"},
+    // Nothing taken: the rows are computed and refilled all the same.
+    {"only_refused_texts", 2, u"BudgetPrice", u"abc\r\n1,5\r\n"},
+    // The unit shows two rows with one key: both cells write every row with the key.
+    {"two_rows_with_one_key", 1, u"CurrentPrice", u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n",
+     u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, Quantities, BudgetPrice, CurrentPrice) "
+     u"SELECT CCKey, 'C', 99, 4, 40, 45 FROM CCPrices WHERE RecordKey='A'"},
     {"budget_zero_gives_infinity", 4, u"CurrentPrice", u"10\r\n"},
     {"budget_and_price_of_one_row", 1, u"BudgetPrice", u"0\t\t\t-4\r\n80\t\t\t0\r\n0.01\t\t\t123456789.125\r\n"},
     {"many_digits", 1, u"CurrentPrice",
