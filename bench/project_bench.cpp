@@ -365,8 +365,9 @@ void BM_PasteRowsPair(benchmark::State& state) {
         });
 }
 
-// A paste of 10,000 rows (each written, its row recomputed and refilled, the
-// totals once) against recomputing and storing those rows.
+// A paste of 10,000 rows (the block's rows read by one query, each recomputed
+// and refilled, all stored by one statement, the totals once) against
+// recomputing and storing those rows.
 void BM_PasteAgainstRecalcPair(benchmark::State& state) {
     Fixture& f = F();
     PasteView large(*f.store, 10000);

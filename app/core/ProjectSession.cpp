@@ -12,6 +12,7 @@
 
 #include "app/core/PriceCalc.h"
 #include "app/core/PriceRowFiller.h"
+#include "app/core/ProjectPaste.h"
 #include "app/core/ProjectStore.h"
 #include "app/core/SessionSupport.h"
 #include "app/core/mdlFunction.h"
@@ -35,7 +36,6 @@ using session::Source;
 using session::ToLongOrZero;
 using session::PriceRowFiller;
 using session::Trapped;
-constexpr const char16_t* Ready = u"就绪";
 
 bool IsComputedColumn(std::u16string_view key) {
     for (const char16_t* computed : {u"Percent", u"CalcDelta", u"CtrlDelta", u"BillDelta"})
@@ -64,108 +64,6 @@ db::PreparedStatement UnitRows(db::Connection& conn, const SuperNodes& nodes, st
 }
 
 } // namespace
-
-struct ProjectSession::Pasting {
-    explicit Pasting(db::Connection& conn)
-        : conn(conn), rows(conn.PrepareStatement(u"SELECT rowid FROM CCPrices WHERE RecordKey=? ORDER BY rowid")),
-          read(conn.PrepareStatement(u"SELECT rowid, * FROM CCPrices WHERE rowid=?")),
-          write(conn.PrepareStatement(
-              u"UPDATE CCPrices SET Percent=?, CalcDelta=?, CtrlDelta=?, BillDelta=? WHERE rowid=?")) {}
-
-    // The rows that have the key, in table order: found through the key's
-    // index once per cell, then written and read by rowid.
-    const std::vector<int64_t>& RowsOf(std::u16string_view RecordKey) {
-        if (!rowsKey || *rowsKey != RecordKey) {
-            rowsKey.reset();
-            rowids.clear();
-            rows.Reset();
-            rows.Bind(1, db::Value(RecordKey));
-            while (rows.Step())
-                rowids.push_back(rows.Column(0).AsLong());
-            rows.Reset();
-            rowsKey.emplace(RecordKey);
-        }
-        return rowids;
-    }
-    // Sets the column of every row with the key, as one UPDATE by key would.
-    void Set(ProjectSession& session, std::u16string_view column, const std::u16string& text,
-             std::u16string_view RecordKey) {
-        db::PreparedStatement& setter = Setter(session, column);
-        for (int64_t rowid : RowsOf(RecordKey))
-            setter.Execute({text, static_cast<long long>(rowid)});
-    }
-    // The statement that sets the column of a row, prepared on first use.
-    db::PreparedStatement& Setter(ProjectSession& session, std::u16string_view column) {
-        const std::u16string key = base::UCase(column);
-        auto it = setters.find(key);
-        if (it == setters.end())
-            it = setters
-                     .emplace(key, conn.PrepareStatement(u"UPDATE CCPrices SET " +
-                                                         session.CheckedColumn(u"CCPrices", column) +
-                                                         u"=? WHERE rowid=?"))
-                     .first;
-        return it->second;
-    }
-    // What CalcPriceRow and RefillPriceNode do, with one read of the row: its
-    // results computed from the stored row and written, and node `index`
-    // filled from the stored row with those results. Only the fields the
-    // computation and the grid use are taken from the row.
-    void CalcAndRefill(SuperNodes& nodes, int32_t index, std::u16string_view RecordKey) {
-        const std::vector<int64_t>& found = RowsOf(RecordKey);
-        if (found.empty())
-            throw base::ErrorInfo(db::Err::NoCurrentRow, u"No price row has this key", u"CalcPriceRow");
-        const db::Value rowid(static_cast<long long>(found.front()));
-        rowsKey.reset(); // the next cell looks its rows up again
-        read.Reset();
-        read.Bind(1, rowid);
-        if (!read.Step())
-            throw base::ErrorInfo(db::Err::NoCurrentRow, u"No price row has this key", u"CalcPriceRow");
-        if (!fields) {
-            // The positions of the fields, as a record set of the same query names them.
-            const db::Recordset rs =
-                conn.OpenRecordset(u"SELECT rowid, * FROM CCPrices WHERE rowid=?", {rowid});
-            fields.emplace(rs);
-            filler.emplace(nodes, rs);
-        }
-        const std::size_t count = static_cast<std::size_t>(read.ColumnCount());
-        values.assign(count, db::Value());
-        taken.assign(count, false);
-        const auto at = [&](int field) -> db::Value& {
-            const std::size_t i = static_cast<std::size_t>(field);
-            if (!taken[i]) {
-                values[i] = read.Column(field);
-                taken[i] = true;
-            }
-            return values[i];
-        };
-        const PriceResults r = ComputePriceRow(
-            {at(fields->Quantities).AsDouble(), at(fields->BudgetPrice).AsDouble(), at(fields->CurrentPrice).AsDouble()},
-            band);
-        const double stored[] = {AsStoredNumber(r.Percent), AsStoredNumber(r.CalcDelta), AsStoredNumber(r.CtrlDelta),
-                                 AsStoredNumber(r.BillDelta)};
-        const int computed[] = {fields->Percent, fields->CalcDelta, fields->CtrlDelta, fields->BillDelta};
-        for (int k = 0; k < 4; ++k) {
-            values[static_cast<std::size_t>(computed[k])] = stored[k];
-            taken[static_cast<std::size_t>(computed[k])] = true;
-        }
-        // The grid is filled while the row is still current, then the row is written.
-        filler->FillWith([&](int field) { return at(field); }, nodes, index, band);
-        read.Reset();
-        write.Execute({stored[0], stored[1], stored[2], stored[3], rowid});
-    }
-
-    db::Connection& conn;
-    double band = 0;
-    db::PreparedStatement rows, read, write;
-    std::optional<std::u16string> rowsKey;
-    std::vector<int64_t> rowids;
-    std::optional<PriceFields> fields;
-    std::optional<PriceRowFiller> filler;
-    std::vector<db::Value> values;
-    std::vector<bool> taken;
-    std::map<std::u16string, db::PreparedStatement> setters;
-    std::optional<base::ErrorInfo> failure;
-};
 
 ProjectSession::ProjectSession(ProjectStore& store, MainGrid& grid, UnitTabs& tabs, MessageService& messages)
     : store_(store), grid_(grid), tabs_(tabs), messages_(messages) {}
@@ -547,20 +445,13 @@ void ProjectSession::WriteCell(SuperNodes& NodesRegion, int32_t Node, std::u16st
     const CellEdit edit = MapCellText(ColKey, sText);
     const std::u16string recordKey = NodesRegion.Node_Key(Node);
     if (!edit.Refused) {
-        if (pasting_)
-            pasting_->Set(*this, ColKey, edit.Text, recordKey);
-        else
-            SetPriceValue(recordKey, ColKey, edit.Text);
+        SetPriceValue(recordKey, ColKey, edit.Text);
         NodesRegion.SetSubItem_Text(
             Node, ColIndex,
             edit.Numeric ? mdlFunction::FormatFixedOrEmpty(mdlFunction::ToDouble(edit.Text), -1) : edit.Text);
     }
-    if (pasting_) {
-        pasting_->CalcAndRefill(NodesRegion, Node, recordKey);
-    } else {
-        CalcPriceRow(recordKey, band);
-        RefillPriceNode(NodesRegion, Node, recordKey, band);
-    }
+    CalcPriceRow(recordKey, band);
+    RefillPriceNode(NodesRegion, Node, recordKey, band);
 }
 
 void ProjectSession::SubItemTextChange(SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
@@ -568,23 +459,7 @@ void ProjectSession::SubItemTextChange(SuperNodes& NodesRegion, int32_t Node, st
     // The grid keeps the cells as they were refilled, never the typed text.
     Cancel = true;
     if (pasting_) {
-        if (pasting_->failure)
-            return;
-        const auto failed = [&](int32_t number, std::u16string description, std::u16string source) {
-            pasting_->failure.emplace(number,
-                                      description + u" (row " + base::CStr(static_cast<int64_t>(Node)) +
-                                          u", column " + std::u16string(ColKey) + u")",
-                                      std::move(source));
-        };
-        try {
-            WriteCell(NodesRegion, Node, ColKey, ColIndex, sText, pasting_->band);
-        } catch (const base::ErrorInfo& e) {
-            failed(e.Number(), e.Description(), e.Source());
-        } catch (const std::bad_alloc&) {
-            failed(base::Err::OutOfMemory, u"Out of memory", Source);
-        } catch (const std::exception& e) {
-            failed(base::Err::InvalidProcedureCall, base::Utf8ToUtf16(e.what()), Source);
-        }
+        PastedCell(NodesRegion, Node, ColKey, ColIndex, sText);
         return;
     }
     const std::u16string recordKey = NodesRegion.Node_Key(Node);
@@ -643,41 +518,6 @@ void ProjectSession::AfterManualMoveMultiNodes(SuperNodes&, int32_t, int32_t, in
 }
 
 // ---------------------------------------------------------------- row commands
-
-void ProjectSession::PasteProc() {
-    if (grid_.SelectedNodes().empty() || grid_.ActiveColIndex() < 0)
-        return;
-    const bool done = Trapped(messages_, u"frmMain PasteProc", [&] {
-        if (grid_.ClipboardText().empty()) {
-            messages_.ShowMessage(u"未发现可粘贴内容！", IconStyle::Information, ButtonStyle::Ok,
-                                  NoticeTitle);
-            return;
-        }
-        messages_.SetMousePointer(MousePointer::Busy);
-        messages_.status(u"正在粘贴并进行计算, 请耐心等候...");
-        struct Ended {
-            ProjectSession& session;
-            ~Ended() {
-                session.pasting_.reset();
-                session.messages_.status(Ready);
-                session.messages_.SetMousePointer(MousePointer::Normal);
-            }
-        } ended{*this};
-        db::Transaction transaction(DataConn());
-        pasting_ = std::make_unique<Pasting>(DataConn());
-        pasting_->band = CurrentBand(GetCurrentCCKey());
-        grid_.Paste();
-        if (pasting_->failure)
-            throw base::ErrorInfo(*pasting_->failure);
-        pasting_.reset();
-        CalcCCTotals();
-        transaction.Commit();
-        grid_.Refresh();
-        isDirty_ = true;
-    });
-    if (!done)
-        ReloadCurrentUnit();
-}
 
 void ProjectSession::RenumberRows() {
     SuperNodes& nodes = grid_.MainNodes();

@@ -20,8 +20,9 @@
 // command completes, rolled back on a failure, after which the tabs and the
 // rows of the current unit are read again so that the grid shows what is
 // stored. A typed cell is such a command; so is a paste as a whole: its cells
-// are written and their rows recomputed as they come, the unit's totals once
-// at the end, and the first cell that fails refuses the whole block with one
+// are taken as the grid hands them over and written row by row once the block
+// is complete, each row read, recomputed and stored once, the unit's totals
+// once at the end; the first cell that fails refuses the whole block with one
 // box naming that cell.
 //
 // The unit commands add, copy, rename, hide and delete units, keeping the
@@ -155,8 +156,9 @@ public:
     // The four computed columns refuse editing.
     void BeforeSubItemEditted(tavorin::SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
                               int32_t ColIndex, bool& Cancel, std::u16string& retInitTextBoxPrefix);
-    // A committed or pasted cell: cleaned, mapped, written, the row and the
-    // unit recomputed; always ends with Cancel set.
+    // A committed cell: cleaned, mapped, written, the row and the unit
+    // recomputed; a pasted one is cleaned and kept for the paste's block.
+    // Always ends with Cancel set.
     void SubItemTextChange(tavorin::SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
                            int32_t ColIndex, std::u16string& sText, bool& Cancel);
     // A row title: cleaned and written.
@@ -288,11 +290,14 @@ private:
     MessageService& messages_;
     bool isDirty_ = false;
     ProjectDialogs* dialogs_ = nullptr;
-    // A paste in progress: the unit's band, the statements of its cells
-    // prepared once, and the first cell that failed (the cells after it are
-    // not taken).
+    // A paste in progress (ProjectPaste.cpp): the unit's band and the cells
+    // the grid handed over, written as one block once the grid is done.
     struct Pasting;
     std::unique_ptr<Pasting> pasting_;
+    // A cell of the paste in progress: its text cleaned and handed back, the
+    // cell kept for the block.
+    void PastedCell(tavorin::SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey, int32_t ColIndex,
+                    std::u16string& sText);
     // The price commands' database and dialogs.
     db::Connection infoPrices_;
     PriceDialogs* priceDialogs_ = nullptr;

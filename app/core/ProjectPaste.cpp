@@ -1,0 +1,378 @@
+// The paste of a cell block into the price rows of the current unit.
+//
+// The grid hands the block over cell by cell; the session only takes each
+// cell's cleaned text then. When the grid is done, the block is written as a
+// whole: its rows go with their texts into a scratch table whose columns have
+// the types of the pasted columns (so the engine itself gives every text the
+// form its column stores), one query reads every price row of the block with
+// those forms, each row is computed after each of its cells in memory (so the
+// first cell whose row cannot be computed is found where the cells one by one
+// would find it) and its grid row refilled from those values, and one
+// statement stores the texts and the results of every row.
+//
+// When anything of that fails, the block's writes are undone and the cells are
+// written again one by one, as a typed cell is, until one fails: that cell is
+// the one the error box names. The paste as a whole is one transaction.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "app/core/PriceCalc.h"
+#include "app/core/PriceRowFiller.h"
+#include "app/core/ProjectPaste.h"
+#include "app/core/SessionSupport.h"
+#include "app/core/mdlFunction.h"
+#include "gridlib/nodes/SuperNodes.h"
+#include "platform/base/ErrorInfo.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/PreparedStatement.h"
+
+namespace ferlan {
+
+namespace {
+
+using tavorin::SuperNodes;
+
+using session::NoticeTitle;
+using session::PriceRowFiller;
+using session::Source;
+using session::Trapped;
+constexpr const char16_t* Ready = u"就绪";
+// The scratch tables of a paste: its rows with their texts in columns of the
+// pasted columns' types, and what is written.
+constexpr const char16_t* PastedRows = u"FerlanPastedRows";
+constexpr const char16_t* PastedWrites = u"FerlanPastedWrites";
+
+// The error of a pasted cell, naming the cell.
+base::ErrorInfo CellFailure(int32_t Node, std::u16string_view ColKey, int32_t number,
+                            const std::u16string& description, std::u16string source) {
+    return base::ErrorInfo(number,
+                           description + u" (row " + base::CStr(static_cast<int64_t>(Node)) + u", column " +
+                               std::u16string(ColKey) + u")",
+                           std::move(source));
+}
+
+std::u16string Joined(const std::vector<std::u16string>& names) {
+    std::u16string out;
+    for (const std::u16string& name : names)
+        out += (out.empty() ? u"" : u", ") + name;
+    return out;
+}
+
+} // namespace
+
+void ProjectSession::PastedCell(SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
+                                int32_t ColIndex, std::u16string& sText) {
+    Pasting::Cell cell{&NodesRegion, Node, std::u16string(ColKey), ColIndex, sText, {}, -1};
+    sText = mdlFunction::StripPunctuation(sText, false);
+    cell.edit = MapCellText(ColKey, sText);
+    pasting_->cells.push_back(std::move(cell));
+}
+
+namespace {
+
+// An INSERT of `rows` rows of `width` values into `table`, for the values
+// bound in row order.
+db::PreparedStatement RowsInsert(db::Connection& conn, const std::u16string& table, std::size_t width,
+                                 std::size_t rows) {
+    std::u16string row = u"(?";
+    for (std::size_t c = 1; c < width; ++c)
+        row += u",?";
+    row += u")";
+    std::u16string sql = u"INSERT INTO " + table + u" VALUES " + row;
+    for (std::size_t r = 1; r < rows; ++r)
+        sql += u"," + row;
+    return conn.PrepareStatement(sql);
+}
+
+// Inserts `count` rows of `width` values into `table`, many rows a
+// statement; `value(r, c)` is value c of row r.
+template <class Value>
+void InsertRows(db::Connection& conn, const std::u16string& table, std::size_t width, std::size_t count,
+                const Value& value) {
+    const std::size_t perStatement = std::max<std::size_t>(1, 900 / width);
+    std::optional<db::PreparedStatement> full;
+    for (std::size_t at = 0; at < count; at += perStatement) {
+        const std::size_t rows = std::min(perStatement, count - at);
+        std::optional<db::PreparedStatement> part;
+        db::PreparedStatement& insert = rows == perStatement
+                                            ? (full ? *full : full.emplace(RowsInsert(conn, table, width, rows)))
+                                            : part.emplace(RowsInsert(conn, table, width, rows));
+        int p = 1;
+        for (std::size_t r = 0; r < rows; ++r)
+            for (std::size_t c = 0; c < width; ++c)
+                insert.Bind(p++, value(at + r, c));
+        insert.Execute();
+    }
+}
+
+} // namespace
+
+void ProjectSession::Pasting::Write(ProjectSession& session) {
+    db::Connection& conn = session.DataConn();
+    // The rows of the block: runs of cells of one node, each taking a column
+    // once. Rows are read before any is written, so no two may share a key.
+    struct Row {
+        std::size_t first, end;
+    };
+    std::vector<Row> rows;
+    std::vector<const Cell*> takenBy; // row by row, the cell of each column; null where none
+    std::map<std::u16string, int> byKey;
+    std::vector<std::u16string> keys;
+    keys.reserve(cells.size()); // `seen` views them
+    const Cell* previous = nullptr; // the last taken cell: most share its column
+    for (Cell& cell : cells) {
+        if (cell.edit.Refused)
+            continue;
+        if (previous && previous->column == cell.column) {
+            cell.field = previous->field;
+            continue;
+        }
+        previous = &cell;
+        const std::u16string key = base::UCase(cell.column);
+        auto it = byKey.find(key);
+        if (it == byKey.end()) {
+            it = byKey.emplace(key, static_cast<int>(columns.size())).first;
+            columns.push_back(session.CheckedColumn(u"CCPrices", cell.column));
+            columnKeys.push_back(cell.column);
+        }
+        cell.field = it->second;
+    }
+    const std::size_t width = columns.size();
+    {
+        std::unordered_set<std::u16string_view> seen;
+        for (std::size_t g = 0; g < cells.size();) {
+            Row row{g, g + 1};
+            while (row.end < cells.size() && cells[row.end].node == cells[g].node &&
+                   cells[row.end].region == cells[g].region)
+                ++row.end;
+            const std::size_t base = takenBy.size();
+            takenBy.resize(base + width, nullptr);
+            for (std::size_t k = row.first; k < row.end; ++k)
+                if (cells[k].field >= 0) {
+                    const Cell*& taken = takenBy[base + static_cast<std::size_t>(cells[k].field)];
+                    if (taken)
+                        throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"A row takes a column twice", Source);
+                    taken = &cells[k];
+                }
+            keys.push_back(cells[g].region->Node_Key(cells[g].node));
+            if (!seen.insert(keys.back()).second)
+                throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"Two rows of the block have one key", Source);
+            rows.push_back(row);
+            g = row.end;
+        }
+    }
+
+    // The block's rows with the texts they take, in columns of the pasted
+    // columns' types: a text bound into one is stored as the price row's
+    // column stores it.
+    const std::u16string pasted = std::u16string(u"temp.") + PastedRows;
+    conn.Execute(u"DROP TABLE IF EXISTS " + pasted);
+    conn.Execute(u"CREATE TEMP TABLE " + std::u16string(PastedRows) + u" AS SELECT RecordKey AS FerlanKey" +
+                 (width ? u", " + Joined(columns) : u"") + u" FROM CCPrices WHERE 0");
+    InsertRows(conn, pasted, width + 1, rows.size(), [&](std::size_t r, std::size_t c) {
+        if (c == 0)
+            return db::Value(keys[r]);
+        const Cell* cell = takenBy[r * width + c - 1];
+        return cell ? db::Value(cell->edit.Text) : db::Value();
+    });
+
+    // Every row of the block with its stored forms, in the block's order and,
+    // for a key that several rows have, in table order; the price row's
+    // fields follow the forms.
+    std::u16string forms;
+    for (const std::u16string& column : columns)
+        forms += u"p." + column + u", ";
+    db::PreparedStatement read =
+        conn.PrepareStatement(u"SELECT p.rowid, c.rowid, " + forms + u"c.* FROM " + pasted +
+                              u" AS p CROSS JOIN CCPrices AS c ON c.RecordKey = p.FerlanKey ORDER BY p.rowid, c.rowid");
+    // The positions of the price row's fields, as a record set of the same
+    // columns names them, and where they stand in the read.
+    const db::Recordset names = conn.OpenRecordset(u"SELECT rowid, * FROM CCPrices WHERE 0");
+    const int offset = static_cast<int>(width) + 1;
+    const PriceFields f(names);
+    std::vector<int> stored;
+    for (const std::u16string& key : columnKeys)
+        stored.push_back(names.Item(key).Index());
+    const int computed[] = {f.Percent, f.CalcDelta, f.CtrlDelta, f.BillDelta};
+    const std::size_t count = static_cast<std::size_t>(names.Fields().Count());
+    std::optional<PriceRowFiller> filler;
+    const SuperNodes* fillerRegion = nullptr;
+    std::vector<bool> filled; // by column: the filler sets its grid cell
+
+    // What is written: per price row, the texts its block row takes and, for
+    // the first row of a key, the results.
+    struct Written {
+        int64_t rowid;
+        std::size_t row;
+        std::optional<std::array<double, 4>> results;
+    };
+    std::vector<Written> written;
+    std::vector<db::Value> values(count);
+    std::vector<std::size_t> taken(count, 0);
+    bool current = read.Step();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (!current || read.Column(0).AsLong() != static_cast<int64_t>(r + 1))
+            throw base::ErrorInfo(db::Err::NoCurrentRow, u"No price row has this key", u"CalcPriceRow");
+        const Row& row = rows[r];
+        SuperNodes& nodes = *cells[row.first].region;
+        const int32_t node = cells[row.first].node;
+        if (fillerRegion != &nodes) {
+            filler.emplace(nodes, names);
+            fillerRegion = &nodes;
+            // The grid columns the filler sets, listed in its query as quoted names.
+            const std::vector<std::u16string> list = base::Split(PriceRowFiller::SelectList(nodes), u", ");
+            filled.clear();
+            for (const std::u16string& key : columnKeys)
+                filled.push_back(std::find(list.begin(), list.end(), db::QuoteIdentifier(key)) != list.end());
+        }
+        // The fields of this row read so far: those stamped with its number.
+        const std::size_t stamp = r + 1;
+        const auto at = [&](int field) -> const db::Value& {
+            const std::size_t i = static_cast<std::size_t>(field);
+            if (taken[i] != stamp) {
+                values[i] = read.Column(field + offset);
+                taken[i] = stamp;
+            }
+            return values[i];
+        };
+        // The row as each of its cells leaves it, computed after each.
+        PriceResults results;
+        for (std::size_t k = row.first; k < row.end; ++k) {
+            const Cell& cell = cells[k];
+            if (cell.field >= 0) {
+                const std::size_t i = static_cast<std::size_t>(stored[static_cast<std::size_t>(cell.field)]);
+                values[i] = read.Column(cell.field + 2);
+                taken[i] = stamp;
+                // A cell the filler does not set keeps the taken text, as a typed one does.
+                if (!filled[static_cast<std::size_t>(cell.field)])
+                    nodes.SetSubItem_Text(
+                        node, cell.colIndex,
+                        cell.edit.Numeric ? mdlFunction::FormatFixedOrEmpty(mdlFunction::ToDouble(cell.edit.Text), -1)
+                                          : cell.edit.Text);
+            }
+            results = ComputePriceRow({at(f.Quantities).AsDouble(), at(f.BudgetPrice).AsDouble(),
+                                       at(f.CurrentPrice).AsDouble()},
+                                      band);
+        }
+        const std::array<double, 4> stores = {AsStoredNumber(results.Percent), AsStoredNumber(results.CalcDelta),
+                                              AsStoredNumber(results.CtrlDelta), AsStoredNumber(results.BillDelta)};
+        for (int k = 0; k < 4; ++k) {
+            values[static_cast<std::size_t>(computed[k])] = stores[static_cast<std::size_t>(k)];
+            taken[static_cast<std::size_t>(computed[k])] = stamp;
+        }
+        filler->FillWith(at, nodes, node, band);
+        written.push_back({read.Column(1).AsLong(), r, stores});
+        // Every other row with the key takes the texts, as an update by key would.
+        while ((current = read.Step()) && read.Column(0).AsLong() == static_cast<int64_t>(r + 1))
+            if (width)
+                written.push_back({read.Column(1).AsLong(), r, std::nullopt});
+    }
+    read.Reset();
+
+    // One statement writes every row: a column a row takes no text for, or
+    // no result, keeps its value.
+    const std::u16string writes = std::u16string(u"temp.") + PastedWrites;
+    conn.Execute(u"DROP TABLE IF EXISTS " + writes);
+    std::u16string declared = u"id INTEGER PRIMARY KEY";
+    std::vector<std::u16string> targets, sources;
+    for (std::size_t c = 0; c < width; ++c) {
+        const std::u16string name = u"t" + base::CStr(static_cast<int64_t>(c));
+        declared += u", " + name;
+        targets.push_back(columns[c]);
+        sources.push_back(u"COALESCE(w." + name + u", CCPrices." + columns[c] + u")");
+    }
+    for (const char16_t* result : {u"Percent", u"CalcDelta", u"CtrlDelta", u"BillDelta"}) {
+        declared += u", r" + std::u16string(result);
+        targets.push_back(result);
+        sources.push_back(u"COALESCE(w.r" + std::u16string(result) + u", CCPrices." + result + u")");
+    }
+    conn.Execute(u"CREATE TEMP TABLE " + std::u16string(PastedWrites) + u" (" + declared + u")");
+    InsertRows(conn, writes, width + 5, written.size(), [&](std::size_t w, std::size_t c) {
+        const Written& row = written[w];
+        if (c == 0)
+            return db::Value(static_cast<long long>(row.rowid));
+        if (c <= width) {
+            const Cell* cell = takenBy[row.row * width + c - 1];
+            return cell ? db::Value(cell->edit.Text) : db::Value();
+        }
+        return row.results ? db::Value((*row.results)[c - width - 1]) : db::Value();
+    });
+    conn.Execute(u"UPDATE CCPrices SET (" + Joined(targets) + u") = (SELECT " + Joined(sources) + u" FROM " + writes +
+                 u" AS w WHERE w.id = CCPrices.rowid) WHERE rowid IN (SELECT id FROM " + writes + u")");
+    conn.Execute(u"DROP TABLE " + writes);
+    conn.Execute(u"DROP TABLE " + pasted);
+}
+
+void ProjectSession::Pasting::WriteOneByOne(ProjectSession& session) {
+    for (const Cell& cell : cells) {
+        std::u16string text = cell.text;
+        try {
+            session.WriteCell(*cell.region, cell.node, cell.column, cell.colIndex, text, band);
+        } catch (const base::ErrorInfo& e) {
+            throw CellFailure(cell.node, cell.column, e.Number(), e.Description(), e.Source());
+        } catch (const std::bad_alloc&) {
+            throw CellFailure(cell.node, cell.column, base::Err::OutOfMemory, u"Out of memory", Source);
+        } catch (const std::exception& e) {
+            throw CellFailure(cell.node, cell.column, base::Err::InvalidProcedureCall, base::Utf8ToUtf16(e.what()),
+                              Source);
+        }
+    }
+}
+
+void ProjectSession::PasteProc() {
+    if (grid_.SelectedNodes().empty() || grid_.ActiveColIndex() < 0)
+        return;
+    const bool done = Trapped(messages_, u"frmMain PasteProc", [&] {
+        if (grid_.ClipboardText().empty()) {
+            messages_.ShowMessage(u"未发现可粘贴内容！", IconStyle::Information, ButtonStyle::Ok,
+                                  NoticeTitle);
+            return;
+        }
+        messages_.SetMousePointer(MousePointer::Busy);
+        messages_.status(u"正在粘贴并进行计算, 请耐心等候...");
+        struct Ended {
+            ProjectSession& session;
+            ~Ended() {
+                session.pasting_.reset();
+                session.messages_.status(Ready);
+                session.messages_.SetMousePointer(MousePointer::Normal);
+            }
+        } ended{*this};
+        db::Transaction transaction(DataConn());
+        pasting_ = std::make_unique<Pasting>();
+        pasting_->band = CurrentBand(GetCurrentCCKey());
+        grid_.Paste();
+        const std::unique_ptr<Pasting> block = std::move(pasting_);
+        bool written = false;
+        try {
+            db::Transaction attempt(DataConn());
+            block->Write(*this);
+            attempt.Commit();
+            written = true;
+        } catch (const std::exception&) {
+            // Undone; the cells one by one find the one that fails.
+        }
+        if (!written)
+            block->WriteOneByOne(*this);
+        CalcCCTotals();
+        transaction.Commit();
+        grid_.Refresh();
+        isDirty_ = true;
+    });
+    if (!done)
+        ReloadCurrentUnit();
+}
+
+} // namespace ferlan

@@ -1,0 +1,41 @@
+// A paste in progress of a project session, kept between the grid's cell
+// events and the writing of the block (ProjectPaste.cpp). Shared by the files
+// of ProjectSession.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/core/ProjectSession.h"
+
+namespace ferlan {
+
+struct ProjectSession::Pasting {
+    struct Cell {
+        tavorin::SuperNodes* region;
+        int32_t node;
+        std::u16string column; // the grid's column key
+        int32_t colIndex;
+        std::u16string text; // as the grid handed it over
+        CellEdit edit;       // its cleaned text, mapped
+        int field = -1;      // the column of a taken text: its index in `columns`
+    };
+
+    double band = 0;
+    std::vector<Cell> cells;
+
+    // Writes the whole block row by row (see ProjectPaste.cpp); raises when any part of it
+    // fails, leaving the rows written so far to the caller's rollback.
+    void Write(ProjectSession& session);
+    // The cells one by one through the typed cell's path; raises the error
+    // of the first that fails, naming it.
+    void WriteOneByOne(ProjectSession& session);
+
+private:
+    // The checked names of the columns that take texts, each once, and the
+    // grid's key of each.
+    std::vector<std::u16string> columns, columnKeys;
+};
+
+} // namespace ferlan
