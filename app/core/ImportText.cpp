@@ -21,11 +21,24 @@ void ForEachPiece(std::u16string_view text, std::u16string_view separator, F&& p
     }
 }
 
+// A cell's text cleaned as every cell is.
+std::u16string Cleaned(std::u16string_view cell) {
+    return mdlFunction::StripPunctuation(cell, false);
+}
+
+// A number cell: without quotation marks cleaning would only trim its spaces,
+// which the number reader skips itself, so the cell is read as it stands.
+bool NeedsCleaning(std::u16string_view cell) {
+    return cell.find_first_of(u"'\"") != std::u16string_view::npos;
+}
+
 } // namespace
 
 std::vector<ImportRow> ReadImportText(std::u16string_view text) {
-    std::u16string whole(text);
-    mdlFunction::TrimTrailingNewlines(whole);
+    // The line breaks at the end are dropped.
+    const std::size_t last = text.find_last_not_of(u"\r\n");
+    const std::u16string_view whole =
+        last == std::u16string_view::npos ? std::u16string_view() : text.substr(0, last + 1);
     std::vector<ImportRow> rows;
     if (whole.empty())
         return rows;
@@ -34,26 +47,29 @@ std::vector<ImportRow> ReadImportText(std::u16string_view text) {
         const int32_t number = line++;
         if (content.empty())
             return;
-        std::u16string cells[9];
+        std::u16string_view cells[9];
         int present = 0;
         ForEachPiece(content, u"\t", [&](std::u16string_view cell) {
             if (present < 9)
-                cells[present] = mdlFunction::StripPunctuation(cell, false);
+                cells[present] = cell;
             ++present;
         });
         ImportRow row;
         row.Line = number;
-        row.DH = mdlFunction::ToLong(cells[0]);
-        row.Title = std::move(cells[1]);
-        row.Unit = std::move(cells[2]);
-        if (present < 4)
+        row.DH = NeedsCleaning(cells[0]) ? mdlFunction::ToLong(Cleaned(cells[0])) : mdlFunction::ToLong(cells[0]);
+        row.Title = Cleaned(cells[1]);
+        row.Unit = Cleaned(cells[2]);
+        if (present < 4) {
             row.ProvideMethod = u"自购";
-        else if (!cells[3].empty())
-            row.ProvideMethod = cells[3] == u"自购" ? u"自购" : u"甲供";
+        } else if (const std::u16string method = Cleaned(cells[3]); !method.empty()) {
+            row.ProvideMethod = method == u"自购" ? u"自购" : u"甲供";
+        }
         double* numbers[] = {&row.AllQuantities, &row.Quantities, &row.BudgetPrice, &row.CurrentInfoPrice,
                              &row.CurrentPrice};
-        for (int i = 0; i < 5; ++i)
-            *numbers[i] = mdlFunction::ToDouble(cells[4 + i]);
+        for (int i = 0; i < 5; ++i) {
+            const std::u16string_view cell = cells[4 + i];
+            *numbers[i] = NeedsCleaning(cell) ? mdlFunction::ToDouble(Cleaned(cell)) : mdlFunction::ToDouble(cell);
+        }
         rows.push_back(std::move(row));
     });
     return rows;
