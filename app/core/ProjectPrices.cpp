@@ -133,6 +133,19 @@ private:
     std::size_t groups_ = 0, group_ = 0;
 };
 
+// Appends `count` blank nodes at the end of the store; the index of the first.
+int32_t AppendNodes(tavorin::SuperNodes& nodes, int32_t count) {
+    int32_t first = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t index = nodes.Add(tavorin::xRelationLast, 0, u"", u"");
+        if (index < 1)
+            throw base::ErrorInfo(base::Err::OutOfMemory, u"No more rows can be added to the grid", Source);
+        if (i == 0)
+            first = index;
+    }
+    return first;
+}
+
 db::Connection& Opened(db::Connection& conn) {
     if (!conn.IsOpen())
         throw base::ErrorInfo(db::Err::NotOpen, u"No information-price database is open", Source);
@@ -272,6 +285,7 @@ void ProjectSession::ImportProc() {
                            fCtrlDelta, fBillDelta},
                           lines.size());
         wrote = true; // from here on the grid holds rows that are not stored yet
+        int32_t index = AppendNodes(nodes, static_cast<int32_t>(lines.size()));
         int32_t first = 0;
         for (ImportRow& line : lines) {
             row[fRecordKey] = mdlFunction::NewRecordKey();
@@ -292,11 +306,11 @@ void ProjectSession::ImportProc() {
             row[fCtrlDelta] = r.CtrlDelta;
             row[fBillDelta] = r.BillDelta;
             insert.Add(row);
-            const int32_t index = nodes.Add(tavorin::xRelationLast, 0, u"", u"");
             filler.FillWith([&](int field) -> const db::Value& { return row[static_cast<std::size_t>(field)]; },
                             nodes, index, band);
             if (line.Line == 0)
                 first = index;
+            ++index;
         }
         if (first > 0)
             nodes.EnsureNodeVisible(first, false);
