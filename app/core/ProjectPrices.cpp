@@ -85,8 +85,8 @@ public:
     }
 
     // Binds the row's values into the current statement and runs it when its
-    // groups are full.
-    void Add(const std::vector<db::Value>& row) {
+    // groups are full; true when it ran.
+    bool Add(const std::vector<db::Value>& row) {
         if (group_ == 0) {
             const std::size_t groups = std::min(left_, RowsPerInsert);
             if (groups != groups_) {
@@ -100,10 +100,11 @@ public:
         for (std::size_t i = 0; i < varying_.size(); ++i)
             statement_.Bind(Place(group_, fixed_.size() + i), row[varying_[i]]);
         --left_;
-        if (++group_ == groups_) {
-            statement_.Execute();
-            group_ = 0;
-        }
+        if (++group_ < groups_)
+            return false;
+        statement_.Execute();
+        group_ = 0;
+        return true;
     }
 
 private:
@@ -253,8 +254,10 @@ void ProjectSession::ImportProc() {
         const std::u16string area = GetCCValue(key, u"CCInfoPriceArea").AsText();
         CodePrices prices(period.empty() || area.empty() ? infoPrices_ : Opened(infoPrices_), period, area);
 
-        // The rows are made in memory from the table's defaults, shown as they
-        // are made and written in one transaction, many rows a statement.
+        // The grid's new rows are appended first. The rows are made in memory
+        // from the table's defaults and written in one transaction, many rows
+        // a statement; once a statement has written its rows, their grid rows
+        // are filled.
         db::Connection& conn = DataConn();
         db::Transaction transaction(conn);
         db::Recordset rs = conn.OpenRecordset(u"SELECT * FROM CCPrices WHERE 1=0");
@@ -270,15 +273,15 @@ void ProjectSession::ImportProc() {
                           fArea = at(u"CCInfoPriceArea"), fPercent = at(u"Percent"),
                           fCalcDelta = at(u"CalcDelta"), fCtrlDelta = at(u"CtrlDelta"),
                           fBillDelta = at(u"BillDelta");
-        std::vector<db::Value> row(static_cast<std::size_t>(rs.Fields().Count()));
+        std::vector<db::Value> defaults(static_cast<std::size_t>(rs.Fields().Count()));
         rs.AddNew();
-        for (std::size_t i = 0; i < row.size(); ++i)
-            row[i] = rs.Item(static_cast<int>(i)).Value();
+        for (std::size_t i = 0; i < defaults.size(); ++i)
+            defaults[i] = rs.Item(static_cast<int>(i)).Value();
         rs.CancelUpdate();
-        // The same for every row, bound once; then what each row sets.
-        row[fCCKey] = key;
-        row[fPeriod] = period;
-        row[fArea] = area;
+        // The same in every row, bound once; then what each row sets.
+        defaults[fCCKey] = key;
+        defaults[fPeriod] = period;
+        defaults[fArea] = area;
         RowInserts insert(conn, rs, {fCCKey, fPeriod, fArea},
                           {fRecordKey, fSortedNo, fDH, fTitle, fUnit, fProvideMethod, fAllQuantities, fQuantities,
                            fBudgetPrice, fStdInfoPrice, fCurrentInfoPrice, fCurrentPrice, fPercent, fCalcDelta,
@@ -287,7 +290,12 @@ void ProjectSession::ImportProc() {
         wrote = true; // from here on the grid holds rows that are not stored yet
         int32_t index = AppendNodes(nodes, static_cast<int32_t>(lines.size()));
         int32_t first = 0;
+        std::vector<std::vector<db::Value>> made; // since the statement last ran
+        std::size_t count = 0;
         for (ImportRow& line : lines) {
+            if (count == made.size())
+                made.push_back(defaults);
+            std::vector<db::Value>& row = made[count++];
             row[fRecordKey] = mdlFunction::NewRecordKey();
             row[fSortedNo] = ++sortedNo;
             row[fDH] = line.DH;
@@ -305,12 +313,16 @@ void ProjectSession::ImportProc() {
             row[fCalcDelta] = r.CalcDelta;
             row[fCtrlDelta] = r.CtrlDelta;
             row[fBillDelta] = r.BillDelta;
-            insert.Add(row);
-            filler.FillWith([&](int field) -> const db::Value& { return row[static_cast<std::size_t>(field)]; },
-                            nodes, index, band);
             if (line.Line == 0)
-                first = index;
-            ++index;
+                first = index + static_cast<int32_t>(count) - 1;
+            if (!insert.Add(row))
+                continue;
+            for (std::size_t i = 0; i < count; ++i, ++index) {
+                const std::vector<db::Value>& stored = made[i];
+                filler.FillWith([&](int field) -> const db::Value& { return stored[static_cast<std::size_t>(field)]; },
+                                nodes, index, band);
+            }
+            count = 0;
         }
         if (first > 0)
             nodes.EnsureNodeVisible(first, false);
