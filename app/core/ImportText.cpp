@@ -1,5 +1,7 @@
 #include "app/core/ImportText.h"
 
+#include <algorithm>
+
 #include "app/core/mdlFunction.h"
 
 namespace ferlan {
@@ -42,6 +44,7 @@ std::vector<ImportRow> ReadImportText(std::u16string_view text) {
     std::vector<ImportRow> rows;
     if (whole.empty())
         return rows;
+    rows.reserve(static_cast<std::size_t>(std::count(whole.begin(), whole.end(), u'\n')) + 1);
     int32_t line = 0;
     ForEachPiece(whole, u"\r\n", [&](std::u16string_view content) {
         const int32_t number = line++;
