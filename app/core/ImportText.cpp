@@ -37,10 +37,7 @@ bool NeedsCleaning(std::u16string_view cell) {
 } // namespace
 
 std::vector<ImportRow> ReadImportText(std::u16string_view text) {
-    // The line breaks at the end are dropped.
-    const std::size_t last = text.find_last_not_of(u"\r\n");
-    const std::u16string_view whole =
-        last == std::u16string_view::npos ? std::u16string_view() : text.substr(0, last + 1);
+    const std::u16string_view whole = mdlFunction::WithoutTrailingNewlines(text);
     std::vector<ImportRow> rows;
     if (whole.empty())
         return rows;
