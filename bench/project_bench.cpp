@@ -34,6 +34,7 @@
 #include "app/core/SqlExtensions.h"
 #include "app/core/ProjectSession.h"
 #include "app/core/ProjectStore.h"
+#include "app/core/mdlFunction.h"
 #include "gridlib/nodes/SuperNodes.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
@@ -587,10 +588,34 @@ void BM_ImportPair(benchmark::State& state) {
         while (f.window.nodes.Count() > shown)
             f.window.nodes.Remove(f.window.nodes.Count());
     };
-    db::PreparedStatement insert = c.PrepareStatement(
-        u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, DH, Title, Unit, ProvideMethod, AllQuantities, "
-        u"Quantities, BudgetPrice, StdInfoPrice, CurrentInfoPrice, CurrentPrice, CCInfoPricePeriod, "
-        u"CCInfoPriceArea) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    // The reference inserts exactly the rows the import stores: the same
+    // columns and values (read back from one untimed import) and new keys of
+    // the same kind, made before the timing.
+    std::u16string columns, marks;
+    for (const char16_t* name :
+         {u"CCKey", u"RecordKey", u"SortedNo", u"DH", u"Title", u"Unit", u"ProvideMethod", u"AllQuantities",
+          u"Quantities", u"BudgetPrice", u"StdInfoPrice", u"CurrentInfoPrice", u"CurrentPrice",
+          u"CCInfoPricePeriod", u"CCInfoPriceArea", u"Percent", u"CalcDelta", u"CtrlDelta", u"BillDelta"}) {
+        columns += (columns.empty() ? u"" : u", ") + std::u16string(name);
+        marks += marks.empty() ? u"?" : u", ?";
+    }
+    std::vector<db::Params> rows;
+    f.session->ImportProc();
+    {
+        db::PreparedStatement stored = c.PrepareStatement(u"SELECT " + columns +
+                                                          u" FROM CCPrices WHERE SortedNo > ? ORDER BY SortedNo");
+        stored.Bind({PricedUnitRows});
+        while (stored.Step()) {
+            db::Params& row = rows.emplace_back();
+            for (int i = 0; i < stored.ColumnCount(); ++i)
+                row.push_back(stored.Column(i));
+        }
+    }
+    reset();
+    if (rows.size() != static_cast<std::size_t>(ImportLines))
+        state.SkipWithError("the import did not store every line");
+    db::PreparedStatement insert =
+        c.PrepareStatement(u"INSERT INTO CCPrices (" + columns + u") VALUES (" + marks + u")");
     RunTimedPair(
         state,
         [&] {
@@ -601,13 +626,12 @@ void BM_ImportPair(benchmark::State& state) {
             return ms;
         },
         [&] {
+            for (db::Params& row : rows)
+                row[1] = ferlan::mdlFunction::NewRecordKey();
             const double ms = benchpair::MillisecondsOf([&] {
                 db::Transaction t(c);
-                for (int i = 1; i <= ImportLines; ++i)
-                    insert.Execute({f.window.unit, u"R" + base::CStr(static_cast<int64_t>(i)), PricedUnitRows + i,
-                                    f.codes[static_cast<std::size_t>(i % PricedUnitRows)], u"螺纹钢 Ⅲ型", u"t",
-                                    i % 3 ? u"自购" : u"甲供", 12.5, 10.0, 100.0 + i % 50, 0.0, 0.0,
-                                    105.0 + i % 40, PricePeriod, PriceArea});
+                for (const db::Params& row : rows)
+                    insert.Execute(row);
                 t.Commit();
             });
             reset();

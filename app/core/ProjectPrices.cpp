@@ -1,4 +1,5 @@
 // The information-price and import commands of a project session.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -65,6 +66,86 @@ private:
     std::optional<db::PreparedStatement> statement_;
     std::unordered_map<int32_t, double> known_;
 };
+
+// Writes the rows of an import into CCPrices, many rows a statement: every
+// run of a statement costs the engine something of its own (its cursors on
+// the table and its indexes opened, the run reset), so the rows go in groups
+// of `RowsPerInsert` and the rest at the end in one shorter statement. The
+// values that are the same in every row are bound once per statement.
+class RowInserts {
+public:
+    // Rows of the record set's fields: `fixed` are the same in every row,
+    // `varying` change; `rows` is the number of rows that will be added.
+    RowInserts(db::Connection& conn, const db::Recordset& rs, std::vector<std::size_t> fixed,
+               std::vector<std::size_t> varying, std::size_t rows)
+        : conn_(conn), fixed_(std::move(fixed)), varying_(std::move(varying)), left_(rows) {
+        for (const std::vector<std::size_t>* part : {&fixed_, &varying_})
+            for (std::size_t f : *part)
+                names_ += (names_.empty() ? u"" : u", ") + rs.Item(static_cast<int>(f)).Name();
+    }
+
+    // Binds the row's values into the current statement and runs it when its
+    // groups are full; true when it ran.
+    bool Add(const std::vector<db::Value>& row) {
+        if (group_ == 0) {
+            const std::size_t groups = std::min(left_, RowsPerInsert);
+            if (groups != groups_) {
+                statement_ = conn_.PrepareStatement(Sql(groups));
+                groups_ = groups;
+                for (std::size_t g = 0; g < groups_; ++g)
+                    for (std::size_t i = 0; i < fixed_.size(); ++i)
+                        statement_.Bind(Place(g, i), row[fixed_[i]]);
+            }
+        }
+        for (std::size_t i = 0; i < varying_.size(); ++i)
+            statement_.Bind(Place(group_, fixed_.size() + i), row[varying_[i]]);
+        --left_;
+        if (++group_ < groups_)
+            return false;
+        statement_.Execute();
+        group_ = 0;
+        return true;
+    }
+
+private:
+    // 50 rows of the import's 19 values stay below the engine's limit of 999
+    // placeholders a statement.
+    static constexpr std::size_t RowsPerInsert = 50;
+
+    int Place(std::size_t group, std::size_t column) const {
+        return static_cast<int>(group * (fixed_.size() + varying_.size()) + column + 1);
+    }
+    std::u16string Sql(std::size_t groups) const {
+        std::u16string marks = u"(?";
+        for (std::size_t i = 1; i < fixed_.size() + varying_.size(); ++i)
+            marks += u", ?";
+        marks += u")";
+        std::u16string sql = u"INSERT INTO CCPrices (" + names_ + u") VALUES " + marks;
+        for (std::size_t g = 1; g < groups; ++g)
+            sql += u", " + marks;
+        return sql;
+    }
+
+    db::Connection& conn_;
+    const std::vector<std::size_t> fixed_, varying_;
+    std::u16string names_;
+    std::size_t left_;
+    db::PreparedStatement statement_;
+    std::size_t groups_ = 0, group_ = 0;
+};
+
+// Appends `count` blank nodes at the end of the store; the index of the first.
+int32_t AppendNodes(tavorin::SuperNodes& nodes, int32_t count) {
+    int32_t first = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t index = nodes.Add(tavorin::xRelationLast, 0, u"", u"");
+        if (index < 1)
+            throw base::ErrorInfo(base::Err::OutOfMemory, u"No more rows can be added to the grid", Source);
+        if (i == 0)
+            first = index;
+    }
+    return first;
+}
 
 db::Connection& Opened(db::Connection& conn) {
     if (!conn.IsOpen())
@@ -162,7 +243,7 @@ void ProjectSession::ImportProc() {
                                   ButtonStyle::Ok, NoticeTitle);
             return;
         }
-        const std::vector<ImportRow> lines = ReadImportText(text);
+        std::vector<ImportRow> lines = ReadImportText(text);
         if (lines.empty())
             return;
         messages_.SetMousePointer(MousePointer::Busy);
@@ -173,8 +254,10 @@ void ProjectSession::ImportProc() {
         const std::u16string area = GetCCValue(key, u"CCInfoPriceArea").AsText();
         CodePrices prices(period.empty() || area.empty() ? infoPrices_ : Opened(infoPrices_), period, area);
 
-        // The rows are made in memory from the table's defaults, shown as they
-        // are made and written in one transaction through one statement.
+        // The grid's new rows are appended first. The rows are made in memory
+        // from the table's defaults and written in one transaction, many rows
+        // a statement; once a statement has written its rows, their grid rows
+        // are filled.
         db::Connection& conn = DataConn();
         db::Transaction transaction(conn);
         db::Recordset rs = conn.OpenRecordset(u"SELECT * FROM CCPrices WHERE 1=0");
@@ -195,51 +278,51 @@ void ProjectSession::ImportProc() {
         for (std::size_t i = 0; i < defaults.size(); ++i)
             defaults[i] = rs.Item(static_cast<int>(i)).Value();
         rs.CancelUpdate();
-        const std::size_t written[] = {fCCKey,         fRecordKey,  fSortedNo,         fDH,
-                                       fTitle,         fUnit,       fProvideMethod,    fAllQuantities,
-                                       fQuantities,    fBudgetPrice, fStdInfoPrice,    fCurrentInfoPrice,
-                                       fCurrentPrice,  fPeriod,     fArea,             fPercent,
-                                       fCalcDelta,     fCtrlDelta,  fBillDelta};
-        std::u16string columns, marks;
-        for (std::size_t f : written) {
-            columns += (columns.empty() ? u"" : u", ") + rs.Item(static_cast<int>(f)).Name();
-            marks += marks.empty() ? u"?" : u", ?";
-        }
-        db::PreparedStatement insert =
-            conn.PrepareStatement(u"INSERT INTO CCPrices (" + columns + u") VALUES (" + marks + u")");
-        std::vector<db::Value> row, params(std::size(written));
+        // The same in every row, bound once; then what each row sets.
+        defaults[fCCKey] = key;
+        defaults[fPeriod] = period;
+        defaults[fArea] = area;
+        RowInserts insert(conn, rs, {fCCKey, fPeriod, fArea},
+                          {fRecordKey, fSortedNo, fDH, fTitle, fUnit, fProvideMethod, fAllQuantities, fQuantities,
+                           fBudgetPrice, fStdInfoPrice, fCurrentInfoPrice, fCurrentPrice, fPercent, fCalcDelta,
+                           fCtrlDelta, fBillDelta},
+                          lines.size());
         wrote = true; // from here on the grid holds rows that are not stored yet
+        int32_t index = AppendNodes(nodes, static_cast<int32_t>(lines.size()));
         int32_t first = 0;
-        for (const ImportRow& line : lines) {
-            row = defaults;
-            row[fCCKey] = key;
+        std::vector<std::vector<db::Value>> made; // since the statement last ran
+        std::size_t count = 0;
+        for (ImportRow& line : lines) {
+            if (count == made.size())
+                made.push_back(defaults);
+            std::vector<db::Value>& row = made[count++];
             row[fRecordKey] = mdlFunction::NewRecordKey();
             row[fSortedNo] = ++sortedNo;
             row[fDH] = line.DH;
-            row[fTitle] = line.Title;
-            row[fUnit] = line.Unit;
-            row[fProvideMethod] = line.ProvideMethod;
+            row[fTitle] = std::move(line.Title);
+            row[fUnit] = std::move(line.Unit);
+            row[fProvideMethod] = std::move(line.ProvideMethod);
             row[fAllQuantities] = line.AllQuantities;
             row[fQuantities] = line.Quantities;
             row[fBudgetPrice] = line.BudgetPrice;
             row[fStdInfoPrice] = prices.Price(line.DH);
             row[fCurrentInfoPrice] = line.CurrentInfoPrice;
             row[fCurrentPrice] = line.CurrentPrice;
-            row[fPeriod] = period;
-            row[fArea] = area;
             const PriceResults r = ComputePriceRow({line.Quantities, line.BudgetPrice, line.CurrentPrice}, band);
             row[fPercent] = r.Percent;
             row[fCalcDelta] = r.CalcDelta;
             row[fCtrlDelta] = r.CtrlDelta;
             row[fBillDelta] = r.BillDelta;
-            for (std::size_t i = 0; i < std::size(written); ++i)
-                params[i] = row[written[i]];
-            insert.Execute(params);
-            const int32_t index = nodes.Add(tavorin::xRelationLast, 0, u"", u"");
-            filler.FillWith([&](int field) -> const db::Value& { return row[static_cast<std::size_t>(field)]; },
-                            nodes, index, band);
             if (line.Line == 0)
-                first = index;
+                first = index + static_cast<int32_t>(count) - 1;
+            if (!insert.Add(row))
+                continue;
+            for (std::size_t i = 0; i < count; ++i, ++index) {
+                const std::vector<db::Value>& stored = made[i];
+                filler.FillWith([&](int field) -> const db::Value& { return stored[static_cast<std::size_t>(field)]; },
+                                nodes, index, band);
+            }
+            count = 0;
         }
         if (first > 0)
             nodes.EnsureNodeVisible(first, false);

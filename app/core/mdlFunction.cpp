@@ -107,8 +107,13 @@ std::u16string StripPunctuation(std::u16string_view text, bool all) {
 }
 
 void TrimTrailingNewlines(std::u16string& text) {
+    text.resize(WithoutTrailingNewlines(text).size());
+}
+
+std::u16string_view WithoutTrailingNewlines(std::u16string_view text) {
     while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n'))
-        text.pop_back();
+        text.remove_suffix(1);
+    return text;
 }
 
 std::u16string FileBaseName(std::u16string_view path) {

@@ -52,6 +52,8 @@ double ToDouble(std::u16string_view text);
 std::u16string StripPunctuation(std::u16string_view text, bool all);
 // Removes CR and LF from the end.
 void TrimTrailingNewlines(std::u16string& text);
+// The text without the CR and LF at its end, as a view of it.
+std::u16string_view WithoutTrailingNewlines(std::u16string_view text);
 // The name after the last folder separator and before its last "."; empty when
 // the path has no separator or the name no ".". Both "\" and "/" separate.
 std::u16string FileBaseName(std::u16string_view path);

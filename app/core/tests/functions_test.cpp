@@ -135,6 +135,8 @@ TEST(FunctionsTest, TrimTrailingNewlines) {
     text = u"\r\n";
     TrimTrailingNewlines(text);
     EXPECT_EQ(text, u"");
+    EXPECT_EQ(WithoutTrailingNewlines(u"a\r\nb\n\r\n"), u"a\r\nb");
+    EXPECT_EQ(WithoutTrailingNewlines(u"\n"), u"");
 }
 
 TEST(FunctionsTest, FileBaseName) {

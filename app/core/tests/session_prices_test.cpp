@@ -2,13 +2,17 @@
 // spreadsheet text of a project session, over a small price database.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/ImportText.h"
+#include "app/core/PriceCalc.h"
+#include "app/core/mdlFunction.h"
 #include "app/core/tests/SessionFixture.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
 #include "platform/db/Factory.h"
 
 namespace ferlan {
@@ -238,6 +242,99 @@ TEST_F(SessionPricesTest, ImportWithoutTextOrWithAFailedWriteChangesNothing) {
     EXPECT_EQ(Conn().TransactionDepth(), 0);
     EXPECT_FALSE(Session().IsDirty());
     EXPECT_EQ(window_.pointer, MousePointer::Normal);
+}
+
+// More lines than one statement writes: every row stored in line order with
+// the values the reader gives and its price, each shown by the grid row with
+// its key; a failure in a later statement takes every row away again.
+TEST_F(SessionPricesTest, ImportOfManyLinesStoresEveryRowInOrderAndFailsWhole) {
+    SixRows();
+    Conn().Execute(u"UPDATE CCMain SET CCInfoPricePeriod=?, CCInfoPriceArea=?", {Period, Area});
+    std::u16string text;
+    for (int i = 0; i < 107; ++i)
+        text += base::CStr(static_cast<int64_t>(101 + i % 5)) + u"\t材料" + base::CStr(static_cast<int64_t>(i)) +
+                (i % 7 ? u"" : u"\"") + u"\tt\t" + (i % 2 ? u"自购" : u"外购") + u"\t" +
+                base::CStr(static_cast<int64_t>(i)) + u"\t" + base::CStr(1 + i * 0.5) + u"\t10\t\t" +
+                base::CStr(static_cast<int64_t>(11 + i % 3)) + u"\r\n";
+    const std::vector<ImportRow> lines = ReadImportText(text);
+    ASSERT_EQ(lines.size(), 107u);
+    dialogs_.clipboard = text;
+    Session().ImportProc();
+    ASSERT_THAT(window_.ErrorTitles(), ElementsAre());
+    ASSERT_EQ(RowCount(), 6 + 107);
+    ASSERT_EQ(Nodes().Count(), 6 + 107);
+    db::Recordset rs = Conn().OpenRecordset(
+        u"SELECT RecordKey, SortedNo, DH, Title, ProvideMethod, AllQuantities, Quantities, CurrentPrice, "
+        u"StdInfoPrice, CCKey, CCInfoPricePeriod, CCInfoPriceArea, Percent FROM CCPrices WHERE SortedNo > 6 "
+        u"ORDER BY SortedNo");
+    std::vector<std::u16string> keys;
+    for (std::size_t i = 0; !rs.Eof(); rs.MoveNext(), ++i) {
+        ASSERT_LT(i, lines.size());
+        const ImportRow& line = lines[i];
+        const std::u16string key = rs.Item(0).Value().AsText();
+        EXPECT_EQ(key.size(), 32u) << i;
+        keys.push_back(key);
+        EXPECT_EQ(rs.Item(1).Value().AsLong(), static_cast<int64_t>(7 + i));
+        EXPECT_EQ(rs.Item(2).Value().AsLong(), line.DH) << i;
+        EXPECT_EQ(rs.Item(3).Value().AsText(), line.Title) << i;
+        EXPECT_EQ(rs.Item(4).Value().AsText(), line.ProvideMethod) << i;
+        EXPECT_EQ(rs.Item(5).Value().AsDouble(), line.AllQuantities) << i;
+        EXPECT_EQ(rs.Item(6).Value().AsDouble(), line.Quantities) << i;
+        EXPECT_EQ(rs.Item(7).Value().AsDouble(), line.CurrentPrice) << i;
+        EXPECT_EQ(rs.Item(8).Value().AsDouble(), Session().GetInfoPrice(Period, Area, line.DH)) << i;
+        EXPECT_EQ(rs.Item(9).Value().AsText(), unit_);
+        EXPECT_EQ(rs.Item(10).Value().AsText(), Period);
+        EXPECT_EQ(rs.Item(11).Value().AsText(), Area);
+        EXPECT_EQ(rs.Item(12).Value().AsDouble(),
+                  ComputePriceRow({line.Quantities, line.BudgetPrice, line.CurrentPrice}, 5).Percent)
+            << i;
+        // The grid's row in the same place shows the stored row.
+        const int32_t node = static_cast<int32_t>(7 + i);
+        EXPECT_EQ(Nodes().Node_Key(node), key) << i;
+        EXPECT_EQ(Nodes().Node_Text(node), line.Title) << i;
+    }
+    EXPECT_EQ(keys.size(), lines.size());
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::unique(keys.begin(), keys.end()), keys.end());
+
+    // The 80th line fails after the first 50 rows were written.
+    Conn().Execute(u"CREATE TRIGGER Fail BEFORE INSERT ON CCPrices WHEN NEW.Title='材料79' "
+                   u"BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    Session().ImportProc();
+    EXPECT_THAT(window_.ErrorTitles(), ElementsAre(u"Error[frmMain ImportProc]"));
+    EXPECT_EQ(RowCount(), 6 + 107);
+    EXPECT_EQ(Nodes().Count(), 6 + 107);
+    EXPECT_EQ(Conn().TransactionDepth(), 0);
+}
+
+// Random cells against the plain reading of a cell: cleaned first, then read
+// as a number.
+TEST(ImportTextNumbersTest, CellsReadAsTheirCleanedText) {
+    const std::u16string pieces[] = {u"1", u"23", u".", u"-", u"+", u" ", u"'", u"\"", u"e", u"5", u"x", u"0"};
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::u16string cells[9], line;
+        for (int c = 0; c < 9; ++c) {
+            for (uint32_t n = next() % 5; n > 0; --n)
+                cells[c] += pieces[next() % std::size(pieces)];
+            line += (c ? u"\t" : u"") + cells[c];
+        }
+        const std::vector<ImportRow> rows = ReadImportText(line);
+        ASSERT_EQ(rows.size(), 1u) << round;
+        const ImportRow& r = rows[0];
+        const auto plain = [&](int c) { return mdlFunction::ToDouble(mdlFunction::StripPunctuation(cells[c], false)); };
+        const std::string shown = base::Utf16ToUtf8(line);
+        EXPECT_EQ(r.DH, mdlFunction::ToLong(mdlFunction::StripPunctuation(cells[0], false))) << shown;
+        EXPECT_EQ(r.AllQuantities, plain(4)) << shown;
+        EXPECT_EQ(r.Quantities, plain(5)) << shown;
+        EXPECT_EQ(r.BudgetPrice, plain(6)) << shown;
+        EXPECT_EQ(r.CurrentInfoPrice, plain(7)) << shown;
+        EXPECT_EQ(r.CurrentPrice, plain(8)) << shown;
+    }
 }
 
 struct ReadCase {
