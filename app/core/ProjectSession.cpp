@@ -33,7 +33,9 @@ using session::NoticeTitle;
 using session::NumberOf;
 using session::Source;
 using session::ToLongOrZero;
+using session::FilledPriceRow;
 using session::PriceRowFiller;
+using session::PriceRowReader;
 using session::Trapped;
 constexpr const char16_t* Ready = u"就绪";
 
@@ -382,9 +384,36 @@ void ProjectSession::LoadPriceRows() {
     nodes.Clear();
     db::PreparedStatement rows = UnitRows(DataConn(), nodes, key);
     const PriceRowFiller filler(nodes, PriceRowFiller::SelectedColumns{});
-    while (rows.Step())
-        filler.FillWith([&](int field) { return rows.Column(field); }, nodes,
-                        nodes.Add(tavorin::xRelationLast, 0, u"", u""), band);
+    const int32_t alert = mdlMain::Theme().AlertForeColor;
+    // Three steps side by side, the rows passed on in their order: a worker
+    // steps the statement and takes each row's fields, a second one works out
+    // the rows' texts and this thread adds them to the store. Nothing else
+    // uses the database or the store meanwhile.
+    using Fields = std::vector<db::Value>;
+    const int columns = rows.ColumnCount();
+    session::BatchReader<Fields> read([&rows, columns](std::vector<Fields>& batch) {
+        while (batch.size() < session::BatchReader<Fields>::BatchRows && rows.Step()) {
+            Fields& fields = batch.emplace_back();
+            fields.reserve(static_cast<std::size_t>(columns));
+            for (int i = 0; i < columns; ++i)
+                fields.push_back(rows.Column(i));
+        }
+        return batch.size() == session::BatchReader<Fields>::BatchRows;
+    });
+    PriceRowReader texts([&read, &filler, band, alert](std::vector<FilledPriceRow>& batch) {
+        std::vector<Fields> fields;
+        if (!read.Next(fields))
+            return false;
+        for (const Fields& row : fields)
+            batch.push_back(filler.Texts(
+                [&row](int field) -> const db::Value& { return row[static_cast<std::size_t>(field)]; }, band,
+                alert));
+        return true;
+    });
+    std::vector<FilledPriceRow> batch;
+    while (texts.Next(batch))
+        for (FilledPriceRow& row : batch)
+            filler.Write(std::move(row), nodes, nodes.Add(tavorin::xRelationLast, 0, u"", u""));
     grid_.Refresh();
 }
 
