@@ -2,7 +2,8 @@
 // the thread that owns the reader: the reading (a statement stepped, the
 // texts made) runs beside the taker's own work on the rows. The function that
 // reads must not touch what the taker uses meanwhile; a failure it throws
-// reaches the taker after the batches read before it.
+// reaches the taker after the rows read before it (those of the failed batch
+// included).
 #pragma once
 
 #include <atomic>
@@ -52,22 +53,23 @@ public:
 
 private:
     void Run() {
-        try {
-            bool more = true;
-            while (more && !stop_) {
-                std::vector<Row> batch;
+        bool more = true;
+        while (more && !stop_) {
+            std::vector<Row> batch;
+            std::exception_ptr error;
+            try {
                 batch.reserve(BatchRows);
                 more = read_(batch);
-                std::lock_guard lock(mutex_);
-                if (!batch.empty())
-                    batches_.push_back(std::move(batch));
-                finished_ = !more;
-                ready_.notify_one();
+            } catch (...) {
+                error = std::current_exception();
+                more = false;
             }
-        } catch (...) {
             std::lock_guard lock(mutex_);
-            error_ = std::current_exception();
-            finished_ = true;
+            // The rows read before a failure come first.
+            if (!batch.empty())
+                batches_.push_back(std::move(batch));
+            error_ = error;
+            finished_ = !more;
             ready_.notify_one();
         }
         std::lock_guard lock(mutex_);

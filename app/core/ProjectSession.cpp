@@ -386,28 +386,22 @@ void ProjectSession::LoadPriceRows() {
     const PriceRowFiller filler(nodes, PriceRowFiller::SelectedColumns{});
     const int32_t alert = mdlMain::Theme().AlertForeColor;
     // Three steps side by side, the rows passed on in their order: a worker
-    // steps the statement and takes each row's fields, a second one works out
+    // steps the statement and keeps each row's fields, a second one works out
     // the rows' texts and this thread adds them to the store. Nothing else
     // uses the database or the store meanwhile.
-    using Fields = std::vector<db::Value>;
-    const int columns = rows.ColumnCount();
-    session::BatchReader<Fields> read([&rows, columns](std::vector<Fields>& batch) {
-        while (batch.size() < session::BatchReader<Fields>::BatchRows && rows.Step()) {
-            Fields& fields = batch.emplace_back();
-            fields.reserve(static_cast<std::size_t>(columns));
-            for (int i = 0; i < columns; ++i)
-                fields.push_back(rows.Column(i));
-        }
-        return batch.size() == session::BatchReader<Fields>::BatchRows;
+    session::BatchReader<db::RowBuffer> read([&rows](std::vector<db::RowBuffer>& batch) {
+        const bool more = rows.StepInto(batch.emplace_back(), session::BatchReader<db::RowBuffer>::BatchRows);
+        if (batch.back().Rows() == 0)
+            batch.pop_back();
+        return more;
     });
     PriceRowReader texts([&read, &filler, band, alert](std::vector<FilledPriceRow>& batch) {
-        std::vector<Fields> fields;
+        std::vector<db::RowBuffer> fields;
         if (!read.Next(fields))
             return false;
-        for (const Fields& row : fields)
-            batch.push_back(filler.Texts(
-                [&row](int field) -> const db::Value& { return row[static_cast<std::size_t>(field)]; }, band,
-                alert));
+        for (const db::RowBuffer& buffer : fields)
+            for (int r = 0; r < buffer.Rows(); ++r)
+                batch.push_back(filler.Texts([&buffer, r](int field) { return buffer.Field(r, field); }, band, alert));
         return true;
     });
     std::vector<FilledPriceRow> batch;
