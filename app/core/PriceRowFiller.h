@@ -7,10 +7,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/core/BatchReader.h"
 #include "app/core/PriceCalc.h"
 #include "app/core/SessionSupport.h"
 #include "app/core/mdlFunction.h"
@@ -23,13 +26,80 @@
 
 namespace ferlan::session {
 
+// The grid's text of a number (mdlFunction::FormatFixedOrEmpty(n, -1): up to
+// six decimals, trailing zeros dropped, empty for what rounds to zero at eight
+// decimals), written straight from the value scaled by 10^6 where that is
+// sure to give the same digits: between 1E-8 and 1E9 the scaled value lies
+// within 1.5 units in its last place of the shortest text's, so away from 8
+// such units of a half both round to the same integer. Ties, zeros and values
+// outside that range take the general way.
+inline std::u16string GridNumberText(double n) {
+    const double magnitude = std::fabs(n);
+    if (magnitude > 1e-8 && magnitude < 1e9) {
+        const double scaled = magnitude * 1e6;
+        const double floor = std::floor(scaled);
+        const double fraction = scaled - floor;
+        const double margin = 8 * scaled * std::numeric_limits<double>::epsilon();
+        if (std::fabs(fraction - 0.5) > margin) {
+            const uint64_t m = static_cast<uint64_t>(fraction < 0.5 ? floor : floor + 1);
+            if (m != 0) {
+                char16_t text[32];
+                char16_t* end = text + std::size(text);
+                char16_t* at = end;
+                uint64_t whole = m / 1000000, part = m % 1000000;
+                int decimals = 6;
+                while (decimals > 0 && part % 10 == 0) {
+                    part /= 10;
+                    --decimals;
+                }
+                for (int i = 0; i < decimals; ++i, part /= 10)
+                    *--at = static_cast<char16_t>(u'0' + part % 10);
+                if (decimals > 0)
+                    *--at = u'.';
+                do {
+                    *--at = static_cast<char16_t>(u'0' + whole % 10);
+                    whole /= 10;
+                } while (whole > 0);
+                if (n < 0)
+                    *--at = u'-';
+                return std::u16string(at, end);
+            }
+        }
+    }
+    return mdlFunction::FormatFixedOrEmpty(n, -1);
+}
+
 // A numeric cell: up to six decimals, empty for 0 and for no value; text that
 // is no number is shown as it is stored.
 inline std::u16string NumberCellText(const db::Value& v) {
-    if (const std::optional<double> n = NumberOf(v))
-        return mdlFunction::FormatFixedOrEmpty(*n, -1);
-    return v.Type() == db::ValueType::Text ? v.AsText() : std::u16string();
+    switch (v.Type()) {
+    case db::ValueType::Integer:
+    case db::ValueType::Real:
+        return GridNumberText(v.AsDouble());
+    default:
+        if (const std::optional<double> n = NumberOf(v))
+            return mdlFunction::FormatFixedOrEmpty(*n, -1);
+        return v.Type() == db::ValueType::Text ? v.AsText() : std::u16string();
+    }
 }
+
+// A row's node fields and cell texts as a filler works them out, before they
+// are written into a store (PriceRowFiller::Texts, PriceRowFiller::Write).
+struct FilledPriceRow {
+    std::u16string key, title;
+    int32_t orderNo = 0;
+    bool drawRibbon = false;
+    int32_t ribbonBackColor = -1;
+    struct Cell {
+        std::u16string text;
+        int32_t foreColor = -1; // Percent cells: of the cell and the one right of it
+        bool alertMark = false; // CurrentPrice cells
+    };
+    std::vector<Cell> cells; // in the filler's order of cells
+};
+
+// Price rows worked out on a worker, taken in their order to be written.
+using PriceRowReader = BatchReader<FilledPriceRow>;
 
 // How each grid column is filled from a CCPrices record, worked out once for
 // a store and a record set and then used for every row.
@@ -71,54 +141,87 @@ public:
     // The same from a row that `value` gives field by field.
     template <class Get>
     void FillWith(const Get& value, tavorin::SuperNodes& nodes, int32_t index, double band) const {
-        nodes.SetNode_Key(index, value(recordKey_).AsText());
-        nodes.SetNode_Text(index, value(title_).AsText());
-        nodes.SetNode_OrderNo(index, ToInt(NumberOf(value(sortedNo_)).value_or(0)));
-        const double back = NumberOf(value(backColor_)).value_or(-1);
-        nodes.SetNode_DrawRibbon(index, back >= 0);
-        nodes.SetNode_RibbonBackColor(index, back >= 0 ? ToInt(back) : -1);
+        Write(Texts(value, band, mdlMain::Theme().AlertForeColor), nodes, index);
+    }
 
-        const int32_t alert = mdlMain::Theme().AlertForeColor;
-        for (const Cell& cell : cells_) {
-            const db::Value v = value(cell.field);
+    // What FillWith writes, worked out without the store (so that it may run
+    // apart from the store's thread): `alert` is the theme's alert colour.
+    template <class Get>
+    FilledPriceRow Texts(const Get& value, double band, int32_t alert) const {
+        FilledPriceRow row;
+        row.key = value(recordKey_).AsText();
+        row.title = value(title_).AsText();
+        row.orderNo = ToInt(NumberOf(value(sortedNo_)).value_or(0));
+        const double back = NumberOf(value(backColor_)).value_or(-1);
+        row.drawRibbon = back >= 0;
+        row.ribbonBackColor = back >= 0 ? ToInt(back) : -1;
+        row.cells.resize(cells_.size());
+        for (std::size_t c = 0; c < cells_.size(); ++c) {
+            const Cell& cell = cells_[c];
+            FilledPriceRow::Cell& out = row.cells[c];
+            const db::Value& v = value(cell.field);
             switch (cell.kind) {
             case Kind::Code:
-                nodes.SetSubItem_Text(index, cell.col, NumberOf(v) == NoCodeDH ? u"-" : NumberCellText(v));
+                out.text = NumberOf(v) == NoCodeDH ? u"-" : NumberCellText(v);
                 break;
             case Kind::Text:
-                nodes.SetSubItem_Text(index, cell.col, v.AsText());
+                out.text = v.AsText();
                 break;
             case Kind::CurrentPrice: {
-                nodes.SetSubItem_Text(index, cell.col, NumberCellText(v));
+                out.text = NumberCellText(v);
                 const double info = NumberOf(value(currentInfoPrice_)).value_or(0);
-                nodes.SetSubItem_AlertMark(index, cell.col, NumberOf(v).value_or(0) != info);
+                out.alertMark = NumberOf(v).value_or(0) != info;
                 break;
             }
             case Kind::Percent: {
-                std::u16string text;
                 bool outside = false;
                 if (const std::optional<double> p = NumberOf(v)) {
                     if (*p == PercentMinusInfinity) {
-                        text = u"-∞";
+                        out.text = u"-∞";
                         outside = true;
                     } else if (*p == PercentPlusInfinity) {
-                        text = u"+∞";
+                        out.text = u"+∞";
                         outside = true;
                     } else if (*p != 0) {
-                        text = mdlFunction::FormatWithSign(*p);
+                        out.text = mdlFunction::FormatWithSign(*p);
                         outside = std::fabs(*p) > std::fabs(band);
                     }
                 } else {
-                    text = v.AsText();
+                    out.text = v.AsText();
                 }
-                nodes.SetSubItem_Text(index, cell.col, text);
-                // The difference beside the percentage takes its colour.
-                nodes.SetSubItem_ForeColor(index, cell.col, outside ? alert : -1);
-                nodes.SetSubItem_ForeColor(index, cell.col + 1, outside ? alert : -1);
+                out.foreColor = outside ? alert : -1;
                 break;
             }
             case Kind::Number:
-                nodes.SetSubItem_Text(index, cell.col, NumberCellText(v));
+                out.text = NumberCellText(v);
+                break;
+            }
+        }
+        return row;
+    }
+
+    // Writes a row worked out by Texts into node `index`, field by field in
+    // the order FillWith always wrote them.
+    void Write(FilledPriceRow&& row, tavorin::SuperNodes& nodes, int32_t index) const {
+        nodes.SetNode_Key(index, std::move(row.key));
+        nodes.SetNode_Text(index, std::move(row.title));
+        nodes.SetNode_OrderNo(index, row.orderNo);
+        nodes.SetNode_DrawRibbon(index, row.drawRibbon);
+        nodes.SetNode_RibbonBackColor(index, row.ribbonBackColor);
+        for (std::size_t c = 0; c < cells_.size() && c < row.cells.size(); ++c) {
+            const Cell& cell = cells_[c];
+            FilledPriceRow::Cell& in = row.cells[c];
+            nodes.SetSubItem_Text(index, cell.col, std::move(in.text));
+            switch (cell.kind) {
+            case Kind::CurrentPrice:
+                nodes.SetSubItem_AlertMark(index, cell.col, in.alertMark);
+                break;
+            case Kind::Percent:
+                // The difference beside the percentage takes its colour.
+                nodes.SetSubItem_ForeColor(index, cell.col, in.foreColor);
+                nodes.SetSubItem_ForeColor(index, cell.col + 1, in.foreColor);
+                break;
+            default:
                 break;
             }
         }

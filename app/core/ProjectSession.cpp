@@ -34,7 +34,9 @@ using session::NoticeTitle;
 using session::NumberOf;
 using session::Source;
 using session::ToLongOrZero;
+using session::FilledPriceRow;
 using session::PriceRowFiller;
+using session::PriceRowReader;
 using session::Trapped;
 
 bool IsComputedColumn(std::u16string_view key) {
@@ -280,9 +282,30 @@ void ProjectSession::LoadPriceRows() {
     nodes.Clear();
     db::PreparedStatement rows = UnitRows(DataConn(), nodes, key);
     const PriceRowFiller filler(nodes, PriceRowFiller::SelectedColumns{});
-    while (rows.Step())
-        filler.FillWith([&](int field) { return rows.Column(field); }, nodes,
-                        nodes.Add(tavorin::xRelationLast, 0, u"", u""), band);
+    const int32_t alert = mdlMain::Theme().AlertForeColor;
+    // Three steps side by side, the rows passed on in their order: a worker
+    // steps the statement and keeps each row's fields, a second one works out
+    // the rows' texts and this thread adds them to the store. Nothing else
+    // uses the database or the store meanwhile.
+    session::BatchReader<db::RowBuffer> read([&rows](std::vector<db::RowBuffer>& batch) {
+        const bool more = rows.StepInto(batch.emplace_back(), session::BatchReader<db::RowBuffer>::BatchRows);
+        if (batch.back().Rows() == 0)
+            batch.pop_back();
+        return more;
+    });
+    PriceRowReader texts([&read, &filler, band, alert](std::vector<FilledPriceRow>& batch) {
+        std::vector<db::RowBuffer> fields;
+        if (!read.Next(fields))
+            return false;
+        for (const db::RowBuffer& buffer : fields)
+            for (int r = 0; r < buffer.Rows(); ++r)
+                batch.push_back(filler.Texts([&buffer, r](int field) { return buffer.Field(r, field); }, band, alert));
+        return true;
+    });
+    std::vector<FilledPriceRow> batch;
+    while (texts.Next(batch))
+        for (FilledPriceRow& row : batch)
+            filler.Write(std::move(row), nodes, nodes.Add(tavorin::xRelationLast, 0, u"", u""));
     grid_.Refresh();
 }
 

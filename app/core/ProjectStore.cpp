@@ -1,6 +1,7 @@
 #include "app/core/ProjectStore.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -126,31 +127,59 @@ void ProjectStore::CreateNew() {
 }
 
 void ProjectStore::OpenFile(const std::u16string& path, bool& upgraded) {
+    OpenFile(path, upgraded, {});
+}
+
+void ProjectStore::OpenFile(const std::u16string& path, bool& upgraded, const std::function<void()>& meanwhile) {
     db::Connection work;
+    db::Connection::PendingCheck check;
     {
         db::Connection file = db::Factory().NewConnection();
         file.OpenDatabase(path, key_);
-        work = file.CopyDatabase(u":memory:", key_);
+        work = meanwhile ? file.CopyToMemoryCheckingApart(key_, check) : file.CopyDatabase(u":memory:", key_);
     } // the file's own connection ends here; the file is not touched again
-    AddSqlExtensions(work);
-    // Before the upgrade, which changes the tables through their rows.
-    CheckSchemaRows(work, path);
-    if (!work.TableExists(u"CCMain"))
-        throw base::ErrorInfo(ProjectErr::NotAProject,
-                              u"The file " + path + u" is not a project: it has no table CCMain", Source);
-    // Only a file of the first format has a unit without a key.
-    const db::Value version =
-        work.ExecuteScalar(u"SELECT Version FROM CCMain WHERE IFNULL(CCKey, '') = '' LIMIT 1");
     bool didUpgrade = false;
-    if (!version.IsNull() && version.AsDouble() == 1) {
-        Upgrade(work);
-        didUpgrade = true;
+    try {
+        AddSqlExtensions(work);
+        // Before the upgrade, which changes the tables through their rows.
+        CheckSchemaRows(work, path);
+        if (!work.TableExists(u"CCMain"))
+            throw base::ErrorInfo(ProjectErr::NotAProject,
+                                  u"The file " + path + u" is not a project: it has no table CCMain", Source);
+        // Only a file of the first format has a unit without a key.
+        const db::Value version =
+            work.ExecuteScalar(u"SELECT Version FROM CCMain WHERE IFNULL(CCKey, '') = '' LIMIT 1");
+        if (!version.IsNull() && version.AsDouble() == 1) {
+            Upgrade(work);
+            didUpgrade = true;
+        }
+        CheckProject(work, path);
+    } catch (...) {
+        // A damaged copy fails as such, as it does when it is checked first.
+        check.Wait();
+        throw;
     }
-    CheckProject(work, path);
-    data_ = std::move(work);
-    fileName_ = path;
+    db::Connection previousData = std::exchange(data_, std::move(work));
+    std::u16string previousName = std::exchange(fileName_, path);
+    std::exception_ptr failure;
+    if (meanwhile) {
+        try {
+            meanwhile();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    try {
+        check.Wait();
+    } catch (...) {
+        data_ = std::move(previousData);
+        fileName_ = std::move(previousName);
+        throw;
+    }
     if (didUpgrade)
         upgraded = true;
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void ProjectStore::Upgrade(db::Connection& work) {

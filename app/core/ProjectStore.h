@@ -22,6 +22,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/db/Connection.h"
@@ -55,6 +56,13 @@ public:
     // it the store's database and file name. Raises on any failure, keeping the
     // previous database and file name.
     void OpenFile(const std::u16string& path, bool& upgraded);
+    // The same, with `meanwhile` run once the store holds the opened project,
+    // beside the engine's check of the whole copy (on a worker): when the
+    // check fails, the open fails as OpenFile does, the store's previous
+    // database and file name back (what `meanwhile` made of the project is
+    // the caller's to undo). A failure of `meanwhile` passes through it
+    // once the check has passed; the store then keeps the project.
+    void OpenFile(const std::u16string& path, bool& upgraded, const std::function<void()>& meanwhile);
 
     // Saves the working database to `target` (see above); the file name
     // becomes `target`.

@@ -1,6 +1,7 @@
 #include "app/ui/frmMain.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "app/core/SessionSupport.h"
@@ -221,12 +222,29 @@ void frmMain::AddStatusButtons() {
 }
 
 void frmMain::LoadProject() {
+    const auto fillGrid = [this] {
+        grid_->SetEditable(true);
+        session_->LoadCCTabs();
+        session_->BuildMainGridColumns(session_->GetCurrentCCKey());
+        session_->LoadPriceRows();
+    };
+    // An opened file's grid is filled while the open's last check runs; a
+    // failure of the fill is raised once the open is known to stand.
+    bool filled = false;
+    std::exception_ptr fillFailure;
     bool upgraded = false;
     if (!store_.HasProject()) {
         bool opened = false;
         if (!fileName_.empty()) {
             if (base::FileExists(base::ToPath(fileName_))) {
-                opened = OpenFile(fileName_, upgraded);
+                opened = OpenFile(fileName_, upgraded, [&] {
+                    filled = true;
+                    try {
+                        fillGrid();
+                    } catch (...) {
+                        fillFailure = std::current_exception();
+                    }
+                });
             } else {
                 ShowError(base::Err::FileNotFound, u"文件不存在：" + fileName_, u"frmMain", u"frmMain OpenFile");
             }
@@ -235,12 +253,14 @@ void frmMain::LoadProject() {
             // No project could be opened: the window holds a new empty one.
             fileName_.clear();
             store_.CreateNew();
+            filled = false;
+            fillFailure = nullptr;
         }
     }
-    grid_->SetEditable(true);
-    session_->LoadCCTabs();
-    session_->BuildMainGridColumns(session_->GetCurrentCCKey());
-    session_->LoadPriceRows();
+    if (fillFailure)
+        std::rethrow_exception(fillFailure);
+    if (!filled)
+        fillGrid();
     if (upgraded) {
         session_->RefreshProc(false);
         session_->CalcCCTotals();
@@ -299,10 +319,10 @@ void frmMain::ShowFileName(std::u16string_view path) {
 
 // --- project files ------------------------------------------------------------------------------------
 
-bool frmMain::OpenFile(const std::u16string& path, bool& upgraded) {
+bool frmMain::OpenFile(const std::u16string& path, bool& upgraded, const std::function<void()>& meanwhile) {
     status(u"正在打开文件...");
     const bool done = session::Trapped(*this, u"frmMain OpenFile", [&] {
-        store_.OpenFile(path, upgraded);
+        store_.OpenFile(path, upgraded, meanwhile);
         fileName_ = path;
     });
     SetMousePointer(ferlan::MousePointer::Normal);

@@ -120,7 +120,8 @@ public:
     // --- project files ---------------------------------------------------------------------
     // Opens the file into the window's store; false after the error box, the
     // window's database and FileName kept. FileName is set only on success.
-    bool OpenFile(const std::u16string& path, bool& upgraded);
+    // `meanwhile`, when given, runs beside the end of the open (see ProjectStore::OpenFile).
+    bool OpenFile(const std::u16string& path, bool& upgraded, const std::function<void()>& meanwhile = {});
     // "Open": the open dialog; in this window when it holds an untouched new
     // project, else in a new window.
     void OpenProc();

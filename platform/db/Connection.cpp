@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Files.h"
@@ -517,8 +518,90 @@ std::vector<std::u16string> Connection::TableColumns(std::u16string_view table) 
     return out;
 }
 
+namespace {
+
+// The error of a file whose copy into memory failed.
+base::ErrorInfo DamagedFile(const std::u16string& name, std::u16string_view why = u" and cannot be copied") {
+    return base::ErrorInfo(Err::Corrupt, u"The file " + name + u" is damaged" + std::u16string(why),
+                           u"db.Connection");
+}
+
+// A new in-memory database holding the pages of `source`, copied by the
+// engine; the target takes the source's page size when the source is in
+// memory too.
+void CopyPages(sqlite3* source, bool sourceInMemory, sqlite3* target, int& rc) {
+    if (sourceInMemory) {
+        if (const std::optional<int64_t> pageSize = PragmaInteger(source, "PRAGMA main.page_size"))
+            ExecPlain(target, "PRAGMA main.page_size = " + std::to_string(*pageSize));
+    }
+    rc = SQLITE_ERROR;
+    if (sqlite3_backup* b = sqlite3_backup_init(target, "main", source, "main")) {
+        rc = sqlite3_backup_step(b, -1);
+        int finish = sqlite3_backup_finish(b);
+        if (rc == SQLITE_DONE)
+            rc = finish == SQLITE_OK ? SQLITE_DONE : finish;
+    }
+}
+
+} // namespace
+
+struct Connection::PendingCheck::State {
+    std::u16string name;
+    std::thread worker;
+    bool passed = false;
+    bool waited = false;
+};
+
+Connection::PendingCheck::PendingCheck() = default;
+
+Connection::PendingCheck::~PendingCheck() {
+    if (state_ && state_->worker.joinable())
+        state_->worker.join();
+}
+
+void Connection::PendingCheck::Wait() {
+    if (!state_)
+        return;
+    if (!state_->waited) {
+        state_->worker.join();
+        state_->waited = true;
+    }
+    if (!state_->passed)
+        throw DamagedFile(state_->name);
+}
+
+Connection Connection::CopyToMemoryCheckingApart(const std::u16string& key, PendingCheck& check) {
+    RequireOpen(data_);
+    if (data_->memory)
+        ThrowLayer(base::Err::InvalidProcedureCall, u"Only a file is copied with its check apart");
+    if (check.state_)
+        ThrowLayer(base::Err::InvalidProcedureCall, u"The check is taken");
+    Connection copy = CopyInto(u":memory:", key, {}, false);
+    // The image the worker checks: the copy's pages as they are now, so that
+    // the copy itself stays free for its reader.
+    auto image = OpenHandle(u":memory:", u"", true);
+    int rc = SQLITE_ERROR;
+    CopyPages(copy.data_->db, true, image->db, rc);
+    if (rc != SQLITE_DONE)
+        ThrowEngine(image->db, rc);
+    auto state = std::make_unique<PendingCheck::State>();
+    state->name = data_->name;
+    PendingCheck::State* s = state.get();
+    s->worker = std::thread([s, image = std::move(image)]() mutable {
+        s->passed = PassesCheck(image->db, CheckDepth::Whole);
+        image.reset();
+    });
+    check.state_ = std::move(state);
+    return copy;
+}
+
 Connection Connection::CopyDatabase(const std::u16string& target, const std::u16string& key,
                                     const CopyCheck& check) {
+    return CopyInto(target, key, check, true);
+}
+
+Connection Connection::CopyInto(const std::u16string& target, const std::u16string& key, const CopyCheck& check,
+                                bool checkWhole) {
     RequireOpen(data_);
     if (data_->transactionDepth > 0 || !sqlite3_get_autocommit(data_->db)) {
         ThrowLayer(base::Err::InvalidProcedureCall, u"A database cannot be copied inside a transaction");
@@ -526,9 +609,7 @@ Connection Connection::CopyDatabase(const std::u16string& target, const std::u16
     Connection result;
     if (IsMemoryName(target)) {
         const auto damaged = [&](std::u16string_view why = u" and cannot be copied") {
-            return base::ErrorInfo(Err::Corrupt,
-                                   u"The file " + data_->name + u" is damaged" + std::u16string(why),
-                                   u"db.Connection");
+            return DamagedFile(data_->name, why);
         };
         if (!data_->memory && !HoldsDeclaredPages(data_->db))
             throw damaged(u": it is shorter than its header declares");
@@ -536,19 +617,10 @@ Connection Connection::CopyDatabase(const std::u16string& target, const std::u16
             throw damaged(u": a page of it is nothing but zeros");
         auto copy = OpenHandle(target, key, true);
         // The engine's page copy; it reads an encrypted source through its
-        // key and writes plain pages into the new in-memory database.
-        if (data_->memory) {
-            // An in-memory target takes only pages of its own size.
-            if (const std::optional<int64_t> pageSize = PragmaInteger(data_->db, "PRAGMA main.page_size"))
-                ExecPlain(copy->db, "PRAGMA main.page_size = " + std::to_string(*pageSize));
-        }
+        // key and writes plain pages into the new in-memory database (an
+        // in-memory target takes only pages of its own size).
         int rc = SQLITE_ERROR;
-        if (sqlite3_backup* b = sqlite3_backup_init(copy->db, "main", data_->db, "main")) {
-            rc = sqlite3_backup_step(b, -1);
-            int finish = sqlite3_backup_finish(b);
-            if (rc == SQLITE_DONE)
-                rc = finish == SQLITE_OK ? SQLITE_DONE : finish;
-        }
+        CopyPages(data_->db, data_->memory, copy->db, rc);
         if (rc == SQLITE_ERROR && !data_->memory) {
             // The page copy reports a page that fails its check as a plain
             // error; the file opened with its key, so a page of it is damaged.
@@ -560,7 +632,7 @@ Connection Connection::CopyDatabase(const std::u16string& target, const std::u16
         // and copies it without complaint: the copy of a file is checked
         // whole, indexes included, so that a damaged file never passes as
         // read and then fails to save.
-        if (!data_->memory && !PassesCheck(copy->db, CheckDepth::Whole))
+        if (checkWhole && !data_->memory && !PassesCheck(copy->db, CheckDepth::Whole))
             throw damaged();
         result.data_ = std::move(copy);
         if (check)

@@ -102,6 +102,14 @@ public:
     Connection CopyDatabase(const std::u16string& target, const std::u16string& key,
                             const CopyCheck& check = {});
 
+    class PendingCheck;
+    // CopyDatabase(":memory:", key) of a file, with the engine's check of the
+    // whole copy left to `check`: it runs on a worker thread against a second
+    // in-memory image of the copy taken before this returns, so the copy can
+    // be read and changed meanwhile. The caller must not rely on the copy
+    // before `check.Wait()` has returned.
+    Connection CopyToMemoryCheckingApart(const std::u16string& key, PendingCheck& check);
+
     // --- transactions ---
     // BeginTrans nests: the outermost pair is the transaction, inner pairs are
     // savepoints. RollbackTrans undoes the innermost level.
@@ -118,7 +126,30 @@ public:
     void AddUserCollations(std::shared_ptr<ICollation> collations);
 
 private:
+    // CopyDatabase; without `checkWhole` a file copied into memory is not
+    // checked whole.
+    Connection CopyInto(const std::u16string& target, const std::u16string& key, const CopyCheck& check,
+                        bool checkWhole);
     std::shared_ptr<ConnectionData> data_;
+};
+
+// The check of a copy that CopyToMemoryCheckingApart left running.
+class Connection::PendingCheck {
+public:
+    PendingCheck();
+    // Waits for a check still running.
+    ~PendingCheck();
+    PendingCheck(const PendingCheck&) = delete;
+    PendingCheck& operator=(const PendingCheck&) = delete;
+    // Waits for the check; when the copy failed it, raises what CopyDatabase
+    // raises for such a copy (Err::Corrupt naming the file), at every call.
+    // Without a check it returns at once.
+    void Wait();
+
+private:
+    friend class Connection;
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // A transaction for one command: begun on construction, rolled back on

@@ -86,6 +86,78 @@ Value PreparedStatement::Column(int zeroBasedIndex) const {
     return ColumnValue(d.statement.get(), zeroBasedIndex);
 }
 
+bool PreparedStatement::StepInto(RowBuffer& rows, int maxRows) {
+    PreparedStatementData& d = Require(data_);
+    sqlite3_stmt* st = d.statement.get();
+    const int columns = sqlite3_column_count(st);
+    if (rows.rows_ == 0)
+        rows.columns_ = columns;
+    else if (rows.columns_ != columns)
+        ThrowLayer(base::Err::InvalidProcedureCall, u"The rows come from a statement of other columns");
+    if (maxRows > 0)
+        rows.cells_.reserve(rows.cells_.size() + static_cast<std::size_t>(maxRows) * static_cast<std::size_t>(columns));
+    for (int n = 0; n < maxRows; ++n) {
+        if (!Step())
+            return false;
+        for (int c = 0; c < columns; ++c) {
+            RowBuffer::Cell& cell = rows.cells_.emplace_back();
+            const int type = sqlite3_column_type(st, c);
+            switch (type) {
+            case SQLITE_INTEGER:
+                cell.type = ValueType::Integer;
+                cell.integer = sqlite3_column_int64(st, c);
+                break;
+            case SQLITE_FLOAT:
+                cell.type = ValueType::Real;
+                cell.real = sqlite3_column_double(st, c);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const bool text = type == SQLITE_TEXT;
+                cell.type = text ? ValueType::Text : ValueType::Blob;
+                const void* p = text ? static_cast<const void*>(sqlite3_column_text(st, c)) : sqlite3_column_blob(st, c);
+                const int size = sqlite3_column_bytes(st, c);
+                cell.at = rows.bytes_.size();
+                if (p && size > 0) {
+                    rows.bytes_.append(static_cast<const char*>(p), static_cast<std::size_t>(size));
+                    cell.size = static_cast<std::size_t>(size);
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        ++rows.rows_;
+    }
+    return true;
+}
+
+Value RowBuffer::Field(int row, int column) const {
+    const Cell& cell = cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                              static_cast<std::size_t>(column)];
+    switch (cell.type) {
+    case ValueType::Integer:
+        return Value(static_cast<long long>(cell.integer));
+    case ValueType::Real:
+        return Value(cell.real);
+    case ValueType::Text:
+        return Value(base::Utf8ToUtf16(std::string_view(bytes_).substr(cell.at, cell.size)));
+    case ValueType::Blob: {
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes_.data() + cell.at);
+        return Value(Blob(p, p + cell.size));
+    }
+    default:
+        return Value();
+    }
+}
+
+void RowBuffer::Clear() {
+    cells_.clear();
+    bytes_.clear();
+    rows_ = 0;
+}
+
 int PreparedStatement::ColumnCount() const {
     return sqlite3_column_count(Require(data_).statement.get());
 }

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/db/Value.h"
@@ -22,6 +24,32 @@ namespace db {
 
 struct ConnectionData;
 struct PreparedStatementData;
+
+// Rows of a statement as the engine gave them, kept compactly for reading many
+// rows with few calls: each field's storage class and number, texts and blobs
+// as their bytes in one buffer. A field reads back as Column would have read
+// it; the buffer belongs to no connection, so it may be read on any thread.
+class RowBuffer {
+public:
+    int Rows() const { return rows_; }
+    int Columns() const { return columns_; }
+    // Field `column` (zero-based) of row `row` (zero-based), both inside the buffer.
+    Value Field(int row, int column) const;
+    void Clear();
+
+private:
+    friend class PreparedStatement;
+    struct Cell {
+        ValueType type = ValueType::Null;
+        int64_t integer = 0;
+        double real = 0;
+        std::size_t at = 0, size = 0; // texts and blobs: their bytes in bytes_
+    };
+    std::vector<Cell> cells_;
+    std::string bytes_;
+    int rows_ = 0;
+    int columns_ = 0;
+};
 
 class PreparedStatement {
 public:
@@ -44,6 +72,10 @@ public:
     // Column of the current row (zero-based), as `Recordset` would read it.
     Value Column(int zeroBasedIndex) const;
     int ColumnCount() const;
+    // Steps up to `maxRows` rows, appending each to `rows` (which takes the
+    // statement's columns when it is empty); false once the run is done. A
+    // failure raises as Step does, the rows before it kept.
+    bool StepInto(RowBuffer& rows, int maxRows);
     // Ends the current run so that the statement can be run again; the bound
     // values stay.
     void Reset();

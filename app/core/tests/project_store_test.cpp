@@ -384,6 +384,87 @@ TEST_F(UpgradeTest, FileWithoutProjectTablesIsRefused) {
     }
 }
 
+// Opening with work beside the open's last check (the engine's check of the
+// whole copy): the work sees the opened project in the store; a failure of
+// the work passes through with the project kept; a file that fails the check
+// is refused after the work as the plain open refuses it, the caller's
+// project back; a file of the first format is upgraded either way.
+TEST_F(UpgradeTest, OpenWithWorkBesideTheCheckEndsAsThePlainOpen) {
+    ProjectStore saved = NewProject();
+    const std::u16string savedUnit = UnitKey(saved.DataConn());
+    const std::u16string path = Project(u"opened.tc");
+    saved.Save(path);
+    {
+        ProjectStore store = NewStore();
+        store.CreateNew();
+        bool upgraded = false;
+        std::u16string seen;
+        store.OpenFile(path, upgraded, [&] {
+            seen = UnitKey(store.DataConn());
+            EXPECT_EQ(store.FileName(), path);
+        });
+        EXPECT_EQ(seen, savedUnit);
+        EXPECT_EQ(UnitKey(store.DataConn()), savedUnit);
+        EXPECT_EQ(store.FileName(), path);
+        EXPECT_FALSE(upgraded);
+
+        ProjectStore failing = NewStore();
+        failing.CreateNew();
+        EXPECT_EQ(ErrorOf([&] {
+                      failing.OpenFile(path, upgraded, [] {
+                          throw base::ErrorInfo(base::Err::OutOfMemory, u"the work failed", u"test");
+                      });
+                  }),
+                  base::Err::OutOfMemory);
+        EXPECT_EQ(failing.FileName(), path);
+        EXPECT_EQ(UnitKey(failing.DataConn()), savedUnit);
+    }
+    {
+        const std::u16string old = MakeVersion1File();
+        ProjectStore store = NewStore();
+        bool upgraded = false, ran = false;
+        store.OpenFile(old, upgraded, [&] { ran = true; });
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(upgraded);
+        EXPECT_EQ(store.DataConn().ExecuteScalar(u"SELECT COUNT(*) FROM CCPrices WHERE CCKey=?", {UnitKey(store.DataConn())}).AsLong(), 3);
+    }
+    // An index whose entries no longer match its column: the copy is whole,
+    // only the check finds it.
+    const std::u16string damaged = Project(u"damaged.tc");
+    saved.DataConn().Execute(u"UPDATE CCPrices SET DH = 1000 + rowid");
+    saved.Save(damaged);
+    {
+        db::Connection file = db::Factory().NewConnection();
+        file.OpenDatabase(damaged, Key);
+        file.Execute(u"PRAGMA writable_schema = 1");
+        ASSERT_EQ(file.Execute(u"UPDATE sqlite_master SET sql = replace(sql, '(DH)', '(SortedNo)') "
+                               u"WHERE name = 'CCPrices_idx_DH'"),
+                  1);
+    }
+    std::u16string plain;
+    bool upgraded = false;
+    ProjectStore reference = NewStore();
+    EXPECT_EQ(ErrorOf([&] { reference.OpenFile(damaged, upgraded); }, &plain), db::Err::Corrupt);
+    for (const bool workFails : {false, true}) {
+        ProjectStore store = NewStore();
+        store.CreateNew();
+        const std::u16string unit = UnitKey(store.DataConn());
+        std::u16string description;
+        EXPECT_EQ(ErrorOf([&] {
+                      store.OpenFile(damaged, upgraded, [&] {
+                          if (workFails)
+                              throw base::ErrorInfo(base::Err::OutOfMemory, u"the work failed", u"test");
+                      });
+                  },
+                          &description),
+                  db::Err::Corrupt);
+        EXPECT_EQ(description, plain);
+        EXPECT_EQ(UnitKey(store.DataConn()), unit);
+        EXPECT_TRUE(store.FileName().empty());
+        EXPECT_FALSE(upgraded);
+    }
+}
+
 // A file whose schema row of a project table was damaged - renamed, its type
 // or table changed, two rows swapped - opens in the engine, which builds its
 // tables from the stored statements alone, but a save would leave the table

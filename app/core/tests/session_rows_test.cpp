@@ -2,7 +2,11 @@
 // row-adding command of a project session.
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <cmath>
+
 #include "app/core/PriceCalc.h"
+#include "app/core/PriceRowFiller.h"
 #include "app/core/mdlMain.h"
 #include "app/core/tests/SessionFixture.h"
 #include "platform/base/ErrorInfo.h"
@@ -143,6 +147,116 @@ TEST_P(FillPriceNodeTest, ShowsTheStoredValue) {
 
 INSTANTIATE_TEST_SUITE_P(Cells, FillPriceNodeTest, ::testing::ValuesIn(kFillCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Rows read on the worker come in their order, the reading's failure after
+// the rows read before it; a reader left early stops its worker.
+TEST(BatchReaderTest, GivesTheRowsInOrderThenTheFailure) {
+    int next = 0;
+    std::vector<int> got;
+    int32_t error = 0;
+    try {
+        session::BatchReader<int> reader([&next](std::vector<int>& batch) {
+            if (next >= 2000)
+                throw base::ErrorInfo(base::Err::OutOfMemory, u"the reading failed", u"test");
+            while (batch.size() < session::BatchReader<int>::BatchRows && next < 2000)
+                batch.push_back(next++);
+            return true;
+        });
+        std::vector<int> batch;
+        while (reader.Next(batch))
+            got.insert(got.end(), batch.begin(), batch.end());
+    } catch (const base::ErrorInfo& e) {
+        error = e.Number();
+    }
+    EXPECT_EQ(error, base::Err::OutOfMemory);
+    ASSERT_EQ(got.size(), 2000u);
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(got[static_cast<std::size_t>(i)], i);
+
+    std::atomic<int> batches = 0;
+    {
+        session::BatchReader<int> endless([&batches](std::vector<int>& batch) {
+            batch.assign(session::BatchReader<int>::BatchRows, 1);
+            ++batches;
+            return true;
+        });
+        std::vector<int> batch;
+        ASSERT_TRUE(endless.Next(batch));
+    }
+    EXPECT_GE(batches, 1); // and the reader's end came back
+}
+
+// The grid's number texts written straight from the scaled value are those of
+// their definition, over ties and their neighbours at the sixth decimal, the
+// edges of the range the straight way takes, negatives, prices, products of
+// prices and a spread of pseudo-random values.
+TEST(GridNumberTextTest, IsTheTextOfItsDefinition) {
+    std::vector<double> values = {0.0, -0.0, 1e-8, -1e-8, 1e-9, 1e-7, -1e-7, 4e-7, 5e-7, 6e-7, 0.5, 1.5,
+                                  999999999.9999994, 999999999.9999996, 1e9, -1e9, 1e10, 123456.789,
+                                  0.1, 0.2, 0.3, 2.675, 1.005, 1e300, -1e300};
+    for (double edge : {1e-8, 1e9, 5e-7, 1e-6}) {
+        double up = edge, down = edge;
+        for (int i = 0; i < 4; ++i) {
+            up = std::nextafter(up, 1e300);
+            down = std::nextafter(down, 0.0);
+            values.insert(values.end(), {up, down, -up, -down});
+        }
+    }
+    for (int k = 0; k < 2000; ++k) {
+        const double tie = (k * 2 + 1) / 2e6 + k % 7 * 1000;
+        values.insert(values.end(), {tie, -tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)});
+    }
+    uint64_t state = 0x2545F4914F6CDD1Du;
+    for (int i = 0; i < 100000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+        const int exponent = static_cast<int>((state >> 3) % 24) - 10;
+        const double v = unit * std::pow(10.0, exponent);
+        const double price = std::round(v * 100) / 100;
+        values.insert(values.end(), {(state & 1) ? -v : v, price, price * 1.08, (1 + i % 97) * (price * 1.08 - price)});
+    }
+    for (double v : values)
+        ASSERT_EQ(session::GridNumberText(v), mdlFunction::FormatFixedOrEmpty(v, -1)) << testing::PrintToString(v);
+}
+
+// A unit of several batches of rows (read and worked out beside the store's
+// thread) of every kind of value shows, row by row and cell by cell, what the
+// plain fill of one record set row gives.
+TEST_F(SessionRowsTest, ManyRowsShowWhatTheRowByRowFillShows) {
+    Conn().Execute(u"UPDATE CCMain SET CCPercent=5");
+    Conn().Execute(
+        u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
+        u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, OrderNo, DH, DHClass, Title, Unit, ProvideMethod, "
+        u"AllQuantities, Quantities, BudgetPrice, CurrentInfoPrice, CurrentPrice, Percent, CalcDelta, CtrlDelta, "
+        u"BillDelta, BackcolorBK) SELECT ?, 'R' || i, 1300 - i / 3, i % 3, "
+        u"CASE i % 7 WHEN 0 THEN -666666 WHEN 1 THEN NULL ELSE 1000000 + i END, "
+        u"CASE i % 3 WHEN 0 THEN '材料' ELSE '' END, '材料' || i, 't', CASE i % 2 WHEN 0 THEN '自购' ELSE '甲供' END, "
+        u"i / 7.0, CASE i % 11 WHEN 0 THEN 'n/a' WHEN 1 THEN '12.50' ELSE i * 0.001 END, 100 + i % 13, "
+        u"CASE i % 5 WHEN 0 THEN 100 + i % 13 ELSE 0 END, (100 + i % 13) * 1.08, "
+        u"CASE i % 9 WHEN 0 THEN 88888888 WHEN 1 THEN -88888888 WHEN 2 THEN 0 ELSE (i % 200 - 100) / 7.0 END, "
+        u"i * 1.0000001, -i / 3.0, CASE i % 4 WHEN 0 THEN 0 ELSE 1e-9 * i END, "
+        u"CASE i % 6 WHEN 0 THEN 65280 ELSE -1 END FROM n",
+        {unit_});
+    Show();
+    tavorin::SuperNodes& n = Nodes();
+    ASSERT_EQ(n.Count(), 1300);
+    db::Recordset plain = Conn().OpenRecordset(u"SELECT * FROM CCPrices ORDER BY SortedNo, OrderNo");
+    const int32_t extra = n.Add(tavorin::xRelationLast, 0, u"", u"");
+    for (int32_t r = 1; !plain.Eof(); plain.MoveNext(), ++r) {
+        ProjectSession::FillPriceNode(plain, n, extra, 5);
+        const std::string at = "row " + std::to_string(r);
+        ASSERT_EQ(n.Node_Key(r), n.Node_Key(extra)) << at;
+        EXPECT_EQ(n.Node_Text(r), n.Node_Text(extra)) << at;
+        EXPECT_EQ(n.Node_OrderNo(r), n.Node_OrderNo(extra)) << at;
+        EXPECT_EQ(n.Node_DrawRibbon(r), n.Node_DrawRibbon(extra)) << at;
+        EXPECT_EQ(n.Node_RibbonBackColor(r), n.Node_RibbonBackColor(extra)) << at;
+        for (int32_t c = 1; c <= n.Cols(); ++c) {
+            EXPECT_EQ(n.SubItem_Text(r, c), n.SubItem_Text(extra, c)) << at << " column " << c;
+            EXPECT_EQ(n.SubItem_ForeColor(r, c), n.SubItem_ForeColor(extra, c)) << at << " column " << c;
+            EXPECT_EQ(n.SubItem_AlertMark(r, c), n.SubItem_AlertMark(extra, c)) << at << " column " << c;
+        }
+    }
+}
 
 TEST_F(SessionRowsTest, RowsComeInTheirOrderWithKeyTitleOrderAndRibbon) {
     AddRows({{u"B", 1.0, 1.0, 1.0, u"", 7, u"第二"}, {u"A", 1.0, 1.0, 1.0, u"", 8, u"第一"}});

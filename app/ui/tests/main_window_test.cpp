@@ -20,6 +20,7 @@
 #include "platform/cmdbars/testing/ScriptedPopups.h"
 #include "platform/container/Screen.h"
 #include "platform/controls/UiService.h"
+#include "platform/db/Factory.h"
 
 namespace ferlan::test {
 namespace {
@@ -617,6 +618,33 @@ TEST_F(MainWindowTest, AStartPathThatIsNoProjectGivesANewProjectAfterTheErrorBox
         EXPECT_EQ(w->DataConn().ExecuteScalar(u"SELECT CCName FROM CCMain").AsText(), u"<未命名>");
         EXPECT_EQ(Buttons(*w).Caption(Index(*w, u"Status")), u"就绪");
     }
+}
+
+// A start file that only the open's whole check finds damaged (an index whose
+// entries no longer match its column): the grid was filled while the check
+// ran, and the window ends as for any failed open, the error box shown and a
+// new empty project in the grid.
+TEST_F(MainWindowTest, AStartFileThatFailsTheWholeCheckGivesANewProjectAfterTheErrorBox) {
+    const std::u16string path = SampleFile(u"damaged.tc");
+    {
+        db::Connection c = db::Factory().NewConnection();
+        c.OpenDatabase(path, mdlMain::DatabaseKey());
+        c.Execute(u"PRAGMA writable_schema = 1");
+        ASSERT_EQ(c.Execute(u"UPDATE sqlite_master SET sql = replace(sql, '(DH)', '(SortedNo)') "
+                            u"WHERE name = 'CCPrices_idx_DH'"),
+                  1);
+    }
+    const std::size_t shown = boxes.size();
+    auto w = OpenWindow(path);
+    ASSERT_EQ(boxes.size(), shown + 1);
+    EXPECT_EQ(boxes.back().caption, u"Error[frmMain OpenFile]");
+    EXPECT_NE(boxes.back().text.find(u"damaged.tc is damaged"), std::u16string::npos);
+    EXPECT_EQ(w->FileName(), u"");
+    EXPECT_EQ(Buttons(*w).Caption(Index(*w, u"FileName")), u"[未保存]");
+    EXPECT_EQ(w->xSg().TabsCount(), 1);
+    EXPECT_EQ(w->DataConn().ExecuteScalar(u"SELECT CCName FROM CCMain").AsText(), u"<未命名>");
+    EXPECT_EQ(w->Session().MainNodes().Count(), 0);
+    EXPECT_EQ(Buttons(*w).Caption(Index(*w, u"Status")), u"就绪");
 }
 
 TEST_F(MainWindowTest, AFailedOpenInAReusedWindowKeepsItsFileName) {

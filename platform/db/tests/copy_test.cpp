@@ -265,3 +265,62 @@ TEST_F(CopyTest, WrittenCopyIsCheckedBeforeItReplacesTheTarget) {
 }
 
 } // namespace
+
+// A file copied into memory with its whole check apart: the copy is there at
+// once and may be read and changed while the check runs on its own image;
+// the check of a sound file passes, and a file whose index no longer matches
+// its table (which copies page for page) fails it as the plain copy does.
+TEST_F(CopyTest, CheckApartPassesASoundFileAndFailsADamagedOneAsTheCopyDoes) {
+    const std::u16string sound = Path("sound.tc"), damaged = Path("damaged.tc");
+    for (const std::u16string& path : {sound, damaged}) {
+        Connection c;
+        c.CreateDatabase(path, kKey);
+        Fill(c);
+        c.Execute(u"CREATE TABLE t (a INTEGER, b INTEGER); CREATE INDEX t_a ON t (a);");
+        c.Execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                  u"INSERT INTO t SELECT i, 3000 - i FROM n");
+    }
+    {
+        Connection c;
+        c.OpenDatabase(damaged, kKey);
+        c.Execute(u"PRAGMA writable_schema = 1");
+        c.Execute(u"UPDATE sqlite_master SET sql = 'CREATE INDEX t_a ON t (b)' WHERE name = 't_a'");
+    }
+    {
+        Connection file;
+        file.OpenDatabase(sound, kKey);
+        const std::u16string expected = Dump(file);
+        Connection::PendingCheck check;
+        Connection copy = file.CopyToMemoryCheckingApart(kKey, check);
+        file.Close();
+        EXPECT_EQ(copy.FileName(), u":memory:");
+        EXPECT_EQ(Dump(copy), expected);
+        copy.Execute(u"DELETE FROM t WHERE a > 10");
+        EXPECT_EQ(copy.ExecuteScalar(u"SELECT count(*) FROM t").AsLong(), 10);
+        EXPECT_EQ(ErrorNumberOf([&] { check.Wait(); }), 0);
+        EXPECT_EQ(ErrorNumberOf([&] { check.Wait(); }), 0);
+        copy.Execute(u"INSERT INTO t SELECT a + 10, b FROM t");
+        EXPECT_EQ(copy.ExecuteScalar(u"PRAGMA integrity_check").AsText(), u"ok");
+        EXPECT_EQ(copy.ExecuteScalar(u"SELECT count(*) FROM t").AsLong(), 20);
+    }
+    {
+        Connection file;
+        file.OpenDatabase(damaged, kKey);
+        std::u16string plainError;
+        EXPECT_EQ(ErrorNumberOf([&] { file.CopyDatabase(u":memory:", kKey); }, &plainError), Err::Corrupt);
+        Connection::PendingCheck check;
+        Connection copy = file.CopyToMemoryCheckingApart(kKey, check);
+        for (int i = 0; i < 2; ++i) {
+            std::u16string error;
+            EXPECT_EQ(ErrorNumberOf([&] { check.Wait(); }, &error), Err::Corrupt);
+            EXPECT_EQ(error, plainError);
+            EXPECT_NE(error.find(u"damaged.tc is damaged"), std::u16string::npos) << base::Utf16ToUtf8(error);
+        }
+    }
+    // Nothing to check apart in a database that is already in memory.
+    Connection memory = Filled();
+    Connection::PendingCheck check;
+    EXPECT_EQ(ErrorNumberOf([&] { memory.CopyToMemoryCheckingApart(u"", check); }),
+              base::Err::InvalidProcedureCall);
+    EXPECT_EQ(ErrorNumberOf([&] { check.Wait(); }), 0);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/ErrorInfo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Factory.h"
 #include "platform/db/tests/TempFolder.h"
@@ -78,6 +79,46 @@ TEST(PreparedStatementTest, OutlivesItsConnection) {
     }
     ASSERT_TRUE(select.Step());
     EXPECT_EQ(select.Column(0).AsDouble(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Rows stepped into a buffer, a few at a time, read back field for field as
+// Column reads them: every storage class, empty text and blob, texts beyond
+// one byte a character; a buffer takes only rows of its statement's columns.
+TEST(PreparedStatementTest, RowsSteppedIntoABufferReadAsTheColumns) {
+    Connection c = Factory().NewConnection();
+    c.CreateDatabase(u":memory:", u"");
+    c.Execute(u"CREATE TABLE r (a, b, c)");
+    c.Execute(u"INSERT INTO r VALUES (1, 2.5, '钢轨'), (NULL, '', x''), (-7, x'00ff', 'O''Brien'), "
+              u"(9007199254740993, 1e300, NULL), ('12.50', -0.0, '𝄞')");
+    PreparedStatement plain = c.PrepareStatement(u"SELECT a, b, c FROM r ORDER BY rowid");
+    std::vector<std::vector<Value>> expected;
+    while (plain.Step())
+        expected.push_back({plain.Column(0), plain.Column(1), plain.Column(2)});
+    ASSERT_EQ(expected.size(), 5u);
+
+    PreparedStatement rows = c.PrepareStatement(u"SELECT a, b, c FROM r ORDER BY rowid");
+    RowBuffer buffer;
+    EXPECT_TRUE(rows.StepInto(buffer, 2));
+    EXPECT_EQ(buffer.Rows(), 2);
+    EXPECT_TRUE(rows.StepInto(buffer, 2));
+    EXPECT_FALSE(rows.StepInto(buffer, 2));
+    ASSERT_EQ(buffer.Rows(), 5);
+    EXPECT_EQ(buffer.Columns(), 3);
+    for (int r = 0; r < 5; ++r)
+        for (int f = 0; f < 3; ++f)
+            EXPECT_EQ(buffer.Field(r, f), expected[static_cast<std::size_t>(r)][static_cast<std::size_t>(f)])
+                << "row " << r << " field " << f;
+
+    PreparedStatement other = c.PrepareStatement(u"SELECT a FROM r");
+    EXPECT_EQ(ErrorNumberOf([&] { other.StepInto(buffer, 1); }), base::Err::InvalidProcedureCall);
+    buffer.Clear();
+    EXPECT_FALSE(other.StepInto(buffer, 10));
+    EXPECT_EQ(buffer.Rows(), 5);
+    EXPECT_EQ(buffer.Columns(), 1);
 }
 
 } // namespace
