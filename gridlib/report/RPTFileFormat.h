@@ -54,6 +54,11 @@ base::ByteReader FileReader(std::span<const uint8_t> bytes, std::size_t offset);
 // One record, read whole; the structure of the record is checked as below.
 RPTPageRecord ReadPage(base::ByteReader& in, bool pageInUse);
 RPTRegionRecord ReadRegion(base::ByteReader& in);
+// `slots` page records one after another, as a page-set file holds them, the
+// first `pagesInUse` of them pages in use. Texts decoded and cell styles met
+// are kept across the records, so that cells alike on different pages share
+// one style.
+std::vector<RPTPageRecord> ReadPages(base::ByteReader& in, std::size_t slots, std::size_t pagesInUse);
 // The fewest bytes a page record takes (every text empty, every array unsized).
 std::size_t MinimumPageBytes();
 

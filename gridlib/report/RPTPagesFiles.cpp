@@ -171,11 +171,8 @@ void RPTPages::ReadPagesInto(std::span<const uint8_t> bytes, std::size_t offset,
     // One record per slot: the larger of the two counts.
     const std::size_t slots =
         static_cast<std::size_t>(std::max({fresh.PagesCount, fresh.PredefinedPagesCount, 0}));
-    if (base::CheckedMul(slots, RPTFile::MinimumPageBytes(), RPTFile::RefuseFile) > in.Remaining())
-        RPTFile::RefuseFile(base::Refusal::TooLarge);
-    fresh.PageRecords.reserve(slots);
-    for (std::size_t slot = 0; slot < slots; ++slot)
-        fresh.PageRecords.push_back(RPTFile::ReadPage(in, slot < static_cast<std::size_t>(fresh.PagesCount)));
+    fresh.PageRecords =
+        RPTFile::ReadPages(in, slots, static_cast<std::size_t>(std::max(fresh.PagesCount, 0)));
     // The old document is freed on a worker: the caller does not wait for it.
     DiscardInBackground(std::exchange(doc_, std::move(fresh)));
     if (end)
