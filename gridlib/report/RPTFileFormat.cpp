@@ -567,9 +567,10 @@ private:
         return static_cast<std::size_t>(count);
     }
     // `count` elements of at least `each` bytes must fit in what is left.
+    // Refused through the reader's refuser, as the rest is the reader's.
     void Fits(std::size_t count, std::size_t each) {
         if (base::CheckedMul(count, each, RefuseFile) > in_.Remaining())
-            RefuseFile(base::Refusal::TooLarge);
+            in_.Fail(base::Refusal::TooLarge);
     }
 
     base::ByteReader in_;
@@ -708,6 +709,56 @@ std::vector<RPTPageRecord> ReadPages(base::ByteReader& in, std::size_t slots, st
     pages.reserve(slots);
     for (std::size_t slot = 0; slot < slots; ++slot)
         pages.push_back(ReadPageWith(in, slot < pagesInUse, memos));
+    return pages;
+}
+
+namespace {
+// Thrown for a record that runs past a window that ends before the file.
+struct PastWindow {};
+[[noreturn]] void RefuseInWindow(base::Refusal reason) {
+    if (reason == base::Refusal::Truncated || reason == base::Refusal::TooLarge)
+        throw PastWindow{};
+    RefuseFile(reason);
+}
+} // namespace
+
+FileWindows::FileWindows(std::size_t size, Read read, std::size_t windowBytes)
+    : size_(size), read_(std::move(read)), windowBytes_(std::max<std::size_t>(windowBytes, 1)) {}
+
+base::ByteReader FileWindows::ReaderAt(std::size_t offset, std::size_t least) {
+    if (windows_.empty() || offset < start_ || offset - start_ > windows_.back().size() ||
+        windows_.back().size() - (offset - start_) < least) {
+        const std::size_t count = std::min(size_ - std::min(offset, size_), std::max(least, windowBytes_));
+        windows_.push_back(read_(offset, count));
+        start_ = offset;
+    }
+    const std::vector<uint8_t>& window = windows_.back();
+    const bool last = start_ + window.size() >= size_;
+    return base::ByteReader(window, offset - start_, last ? RefuseFile : RefuseInWindow);
+}
+
+std::vector<RPTPageRecord> ReadPages(FileWindows& file, std::size_t& offset, std::size_t slots,
+                                     std::size_t pagesInUse) {
+    if (base::CheckedMul(slots, MinimumPageBytes(), RefuseFile) > file.Size() - offset)
+        RefuseFile(base::Refusal::TooLarge);
+    Memos memos;
+    std::vector<RPTPageRecord> pages;
+    pages.reserve(slots);
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        // A page that runs past its window is read again from a window that
+        // begins with it, twice as large each time, up to the end of the file.
+        std::size_t least = 0;
+        for (;;) {
+            base::ByteReader in = file.ReaderAt(offset, least);
+            try {
+                pages.push_back(ReadPageWith(in, slot < pagesInUse, memos));
+                offset = file.Start() + in.Position();
+                break;
+            } catch (const PastWindow&) {
+                least = 2 * std::max(in.Size() - in.Position(), std::size_t{1});
+            }
+        }
+    }
     return pages;
 }
 

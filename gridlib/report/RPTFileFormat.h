@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,39 @@ RPTRegionRecord ReadRegion(base::ByteReader& in);
 // are kept across the records, so that cells alike on different pages share
 // one style.
 std::vector<RPTPageRecord> ReadPages(base::ByteReader& in, std::size_t slots, std::size_t pagesInUse);
+
+// A file's bytes read a window at a time, so that a large page-set file is
+// never held in one block (a block of many megabytes is new memory on every
+// load). The windows read stay until the object goes, as the records read
+// from them refer to their bytes while the file is read.
+class FileWindows {
+public:
+    // `count` bytes from `offset`, which the file has.
+    using Read = std::function<std::vector<uint8_t>(std::size_t offset, std::size_t count)>;
+    static constexpr std::size_t WindowBytes = 4u << 20;
+    FileWindows(std::size_t size, Read read, std::size_t windowBytes = WindowBytes);
+    std::size_t Size() const { return size_; }
+    // A reader from `offset` (at most Size()) over the current window, or
+    // over a new one that begins there with at least `least` bytes or the
+    // rest of the file. Its refusals are the file's where the window reaches
+    // the end of the file; before that a record that runs past the window
+    // throws for ReadPages to read it again.
+    base::ByteReader ReaderAt(std::size_t offset, std::size_t least);
+    // Where the window of the latest reader begins in the file.
+    std::size_t Start() const { return start_; }
+
+private:
+    std::size_t size_;
+    Read read_;
+    std::size_t windowBytes_;
+    std::vector<std::vector<uint8_t>> windows_;
+    std::size_t start_ = 0;
+};
+
+// As ReadPages above, from `offset` of the file, which it moves past the
+// records; every refusal is the one that reading the file in one block gives.
+std::vector<RPTPageRecord> ReadPages(FileWindows& file, std::size_t& offset, std::size_t slots,
+                                     std::size_t pagesInUse);
 // The fewest bytes a page record takes (every text empty, every array unsized).
 std::size_t MinimumPageBytes();
 

@@ -32,6 +32,10 @@
 #include "gridlib/report/RPTRecords.h"
 #include "platform/container/Picture.h"
 
+namespace base {
+class ByteReader;
+}
+
 namespace pixmora {
 class cPixImageEx;
 }
@@ -359,6 +363,8 @@ private:
     void ReadRegionInto(int32_t p, int32_t r, std::span<const uint8_t> bytes, std::size_t offset,
                         std::size_t* end);
     void ReadPagesInto(std::span<const uint8_t> bytes, std::size_t offset, std::size_t* end);
+    // A page-set file's settings into `fresh`; the number of page records that follow.
+    static std::size_t ReadPagesHead(base::ByteReader& in, Document& fresh);
     // The page-set file (or its body) in parts, each handed to `write`.
     void WritePagesFile(bool signature, const std::function<void(const std::vector<uint8_t>&)>& write) const;
     // The position after `bodyBytes` written at `position` of the file.
