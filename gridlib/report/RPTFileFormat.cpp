@@ -363,6 +363,9 @@ public:
             const Seen& seen = recent_[i];
             if (seen.size != 0 && seen.size <= rest.size() &&
                 std::memcmp(seen.bytes, rest.data(), seen.size) == 0) {
+                // The same bytes, met last here: the next cell compares with
+                // bytes still in the cache.
+                recent_[i].bytes = rest.data();
                 if (i > 0)
                     std::swap(recent_[0], recent_[i]);
                 return &recent_[0];
@@ -503,7 +506,8 @@ public:
         grid.Release();
         std::vector<RPTGridCell> cells;
         cells.reserve(count);
-        grid.TextBuffer().reserve(count * 4);
+        grid.TextBuffer().reserve(count * 8);
+        grid.ReserveStyles(4);
         ReadCells(grid, cells, count);
         grid.Adopt(static_cast<int32_t>(rows), static_cast<int32_t>(cols), std::move(cells));
     }
@@ -534,7 +538,22 @@ private:
         if (bytes.empty())
             return; // an empty span at 0
         const std::size_t at = texts.size();
-        AppendText(bytes, texts, *memo_);
+        if (bytes.size() <= 8 && at + 8 <= texts.capacity()) {
+            // A short text (a number, a unit) widened in place when ASCII.
+            uint64_t word = 0;
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                word |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+            if ((word & 0x8080808080808080u) == 0) {
+                texts.resize(at + bytes.size());
+                char16_t* out = texts.data() + at;
+                for (std::size_t i = 0; i < bytes.size(); ++i)
+                    out[i] = static_cast<char16_t>(word >> (8 * i) & 0xFF);
+            } else {
+                AppendText(bytes, texts, *memo_);
+            }
+        } else {
+            AppendText(bytes, texts, *memo_);
+        }
         cell.TextAt = RPTCellGrid::SpanOffset(at);
         cell.TextSize = RPTCellGrid::SpanOffset(texts.size() - at);
         RPTCellGrid::SpanOffset(texts.size());
@@ -686,12 +705,16 @@ base::ByteReader FileReader(std::span<const uint8_t> bytes, std::size_t offset) 
 }
 
 namespace {
-RPTPageRecord ReadPageWith(base::ByteReader& in, bool pageInUse, Memos& memos) {
-    RPTPageRecord page;
+void ReadPageInto(RPTPageRecord& page, base::ByteReader& in, bool pageInUse, Memos& memos) {
     Reader r(in, memos);
     r(page); // checks every region as it is read
     r.Done(in);
     CheckPageCounts(page, pageInUse);
+}
+
+RPTPageRecord ReadPageWith(base::ByteReader& in, bool pageInUse, Memos& memos) {
+    RPTPageRecord page;
+    ReadPageInto(page, in, pageInUse, memos);
     return page;
 }
 } // namespace
@@ -708,7 +731,7 @@ std::vector<RPTPageRecord> ReadPages(base::ByteReader& in, std::size_t slots, st
     std::vector<RPTPageRecord> pages;
     pages.reserve(slots);
     for (std::size_t slot = 0; slot < slots; ++slot)
-        pages.push_back(ReadPageWith(in, slot < pagesInUse, memos));
+        ReadPageInto(pages.emplace_back(), in, slot < pagesInUse, memos);
     return pages;
 }
 
@@ -726,15 +749,18 @@ FileWindows::FileWindows(std::size_t size, Read read, std::size_t windowBytes)
     : size_(size), read_(std::move(read)), windowBytes_(std::max<std::size_t>(windowBytes, 1)) {}
 
 base::ByteReader FileWindows::ReaderAt(std::size_t offset, std::size_t least) {
-    if (windows_.empty() || offset < start_ || offset - start_ > windows_.back().size() ||
-        windows_.back().size() - (offset - start_) < least) {
+    if (windows_.empty() || offset < start_ || offset - start_ > windows_.back().size ||
+        windows_.back().size - (offset - start_) < least) {
         const std::size_t count = std::min(size_ - std::min(offset, size_), std::max(least, windowBytes_));
-        windows_.push_back(read_(offset, count));
+        Window window{std::make_unique_for_overwrite<uint8_t[]>(count), count};
+        read_(offset, std::span<uint8_t>(window.bytes.get(), count));
+        windows_.push_back(std::move(window));
         start_ = offset;
     }
-    const std::vector<uint8_t>& window = windows_.back();
-    const bool last = start_ + window.size() >= size_;
-    return base::ByteReader(window, offset - start_, last ? RefuseFile : RefuseInWindow);
+    const Window& window = windows_.back();
+    const bool last = start_ + window.size >= size_;
+    return base::ByteReader(std::span<const uint8_t>(window.bytes.get(), window.size), offset - start_,
+                            last ? RefuseFile : RefuseInWindow);
 }
 
 std::vector<RPTPageRecord> ReadPages(FileWindows& file, std::size_t& offset, std::size_t slots,
@@ -751,10 +777,11 @@ std::vector<RPTPageRecord> ReadPages(FileWindows& file, std::size_t& offset, std
         for (;;) {
             base::ByteReader in = file.ReaderAt(offset, least);
             try {
-                pages.push_back(ReadPageWith(in, slot < pagesInUse, memos));
+                ReadPageInto(pages.emplace_back(), in, slot < pagesInUse, memos);
                 offset = file.Start() + in.Position();
                 break;
             } catch (const PastWindow&) {
+                pages.pop_back();
                 least = 2 * std::max(in.Size() - in.Position(), std::size_t{1});
             }
         }

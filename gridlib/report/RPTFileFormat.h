@@ -19,6 +19,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -67,8 +69,8 @@ std::vector<RPTPageRecord> ReadPages(base::ByteReader& in, std::size_t slots, st
 // from them refer to their bytes while the file is read.
 class FileWindows {
 public:
-    // `count` bytes from `offset`, which the file has.
-    using Read = std::function<std::vector<uint8_t>(std::size_t offset, std::size_t count)>;
+    // The bytes from `offset` into the buffer, which the file has.
+    using Read = std::function<void(std::size_t offset, std::span<uint8_t> into)>;
     static constexpr std::size_t WindowBytes = 4u << 20;
     FileWindows(std::size_t size, Read read, std::size_t windowBytes = WindowBytes);
     std::size_t Size() const { return size_; }
@@ -85,7 +87,11 @@ private:
     std::size_t size_;
     Read read_;
     std::size_t windowBytes_;
-    std::vector<std::vector<uint8_t>> windows_;
+    struct Window {
+        std::unique_ptr<uint8_t[]> bytes; // not zeroed before it is read
+        std::size_t size = 0;
+    };
+    std::vector<Window> windows_;
     std::size_t start_ = 0;
 };
 

@@ -243,8 +243,8 @@ void RPTPages::LoadPagesFromFileName(std::u16string_view FileName) {
     base::OpenedFile file(base::ToPath(FileName), base::BinaryAccess::Read);
     const int32_t number = file.Number();
     RPTFile::FileWindows windows(static_cast<std::size_t>(base::LengthOfFile(number)),
-                                 [number](std::size_t offset, std::size_t count) {
-                                     return base::GetBytes(number, static_cast<int64_t>(offset) + 1, count);
+                                 [number](std::size_t offset, std::span<uint8_t> into) {
+                                     base::GetBytesInto(number, static_cast<int64_t>(offset) + 1, into);
                                  });
     const std::size_t head = RPTFile::PagesSignature.size();
     if (!StartsWith(windows.ReaderAt(0, head).Bytes(), RPTFile::PagesSignature))

@@ -198,6 +198,7 @@ public:
     // The text buffer, to which a reader appends the texts of the cells it
     // makes (spans past the end of a 32-bit offset throw std::length_error).
     std::u16string& TextBuffer() { return texts_; }
+    void ReserveStyles(std::size_t count) { styles_.reserve(count); }
     static uint32_t SpanOffset(std::size_t at) {
         if (at > UINT32_MAX) [[unlikely]]
             TooLong();

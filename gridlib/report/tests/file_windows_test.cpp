@@ -1,6 +1,7 @@
 // Page records read a window at a time give what reading them in one block
 // gives: the same pages and end, or the same refusal, whatever the window
 // size and however the bytes are cut short or damaged.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,11 +47,10 @@ Outcome Windowed(const Bytes& bytes, std::size_t window, int* reads) {
     try {
         RPTFile::FileWindows file(
             bytes.size(),
-            [&](std::size_t offset, std::size_t count) {
+            [&](std::size_t offset, std::span<uint8_t> into) {
                 ++*reads;
-                EXPECT_LE(offset + count, bytes.size());
-                return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-                             bytes.begin() + static_cast<std::ptrdiff_t>(offset + count));
+                ASSERT_LE(offset + into.size(), bytes.size());
+                std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), into.size(), into.begin());
             },
             window);
         std::size_t offset = 0;
