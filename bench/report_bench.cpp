@@ -4,7 +4,7 @@
 // - saving the document (records encoded field by field, written through a
 //   temporary file renamed over the target) beside writing the file's bytes
 //   in one block through the same replace-file helper;
-// - loading it (read whole, decoded field by field through the bounded reader
+// - loading it (read a window at a time, decoded through the bounded reader
 //   and checked) beside reading the file's bytes in one block.
 // And the report page control (1200 x 720 pixels on a headless form) showing
 // such pages at zoom 1:
