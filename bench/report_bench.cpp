@@ -4,7 +4,7 @@
 // - saving the document (records encoded field by field, written through a
 //   temporary file renamed over the target) beside writing the file's bytes
 //   in one block through the same replace-file helper;
-// - loading it (read whole, decoded field by field through the bounded reader
+// - loading it (read a window at a time, decoded through the bounded reader
 //   and checked) beside reading the file's bytes in one block.
 // And the report page control (1200 x 720 pixels on a headless form) showing
 // such pages at zoom 1:
@@ -21,6 +21,9 @@
 //   (target: within 1.5 times);
 // - a keystroke in an open cell editor, pumped until the control has
 //   repainted, with 300 pages beside 1 page (target: within 1.1 times).
+// And the same file of 2,000 pages (four times the 500) saved and loaded,
+// beside the 500-page file saved or loaded four times (target: within 1.1
+// times: the cost is linear in pages).
 // The pairs run interleaved and report the median of each side and their
 // ratio (project / reference).
 #include <benchmark/benchmark.h>
@@ -82,10 +85,11 @@ void FillPage(RPTPages& doc, int32_t p) {
 }
 
 struct Fixture {
-    Fixture() {
-        folder = std::filesystem::temp_directory_path() / ("report_bench_" + std::to_string(::getpid()));
+    explicit Fixture(int32_t pages = Pages) {
+        folder = std::filesystem::temp_directory_path() /
+                 ("report_bench_" + std::to_string(::getpid()) + "_" + std::to_string(pages));
         std::filesystem::create_directories(folder);
-        for (int32_t p = 0; p < Pages; ++p) {
+        for (int32_t p = 0; p < pages; ++p) {
             doc.AddNewPage(tavorin::xRPTPageGridRegion, u"", false, -2);
             FillPage(doc, p);
         }
@@ -103,6 +107,12 @@ struct Fixture {
 
 Fixture& F() {
     static Fixture fixture;
+    return fixture;
+}
+
+// The same pages four times over.
+Fixture& F4() {
+    static Fixture fixture(4 * Pages);
     return fixture;
 }
 
@@ -128,6 +138,41 @@ void BM_LoadPagesPair(benchmark::State& state) {
             benchmark::DoNotOptimize(loaded.PagesCount());
         },
         [&] { benchmark::DoNotOptimize(base::ReadFileBytes(path)); });
+}
+
+// Cost linear in pages: a file of 2,000 pages saved and loaded beside the
+// 500-page file saved or loaded four times.
+void BM_SavePages2000Pair(benchmark::State& state) {
+    Fixture& f = F();
+    Fixture& f4 = F4();
+    const std::u16string large = base::FromPath(f4.folder / "saved.pages");
+    const std::u16string small = base::FromPath(f.folder / "saved.pages");
+    benchpair::RunPair(
+        state, [&] { f4.doc.SavePagesToFileName(large); },
+        [&] {
+            for (int i = 0; i < 4; ++i)
+                f.doc.SavePagesToFileName(small);
+        });
+}
+
+void BM_LoadPages2000Pair(benchmark::State& state) {
+    Fixture& f = F();
+    Fixture& f4 = F4();
+    const std::u16string large = base::FromPath(f4.folder / "pages.pages");
+    const std::u16string small = base::FromPath(f.folder / "pages.pages");
+    RPTPages loaded;
+    benchpair::RunPair(
+        state,
+        [&] {
+            loaded.LoadPagesFromFileName(large);
+            benchmark::DoNotOptimize(loaded.PagesCount());
+        },
+        [&] {
+            for (int i = 0; i < 4; ++i) {
+                loaded.LoadPagesFromFileName(small);
+                benchmark::DoNotOptimize(loaded.PagesCount());
+            }
+        });
 }
 
 // A report control of 1200 x 720 pixels on a form of its own, `pages` pages.
@@ -272,5 +317,7 @@ BENCHMARK(BM_RedrawPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillis
 BENCHMARK(BM_ScrollPagePair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePagesPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPagesPair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePages2000Pair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPages2000Pair)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <bit>
 #include <concepts>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -20,16 +21,29 @@ constexpr char16_t Source[] = u"RPTPages";
 
 // --- the fields of each record, in file order -------------------------------------------
 
-template <class R, class F>
-requires std::same_as<std::remove_const_t<R>, RPTCellRecord>
-[[gnu::always_inline]] inline void Fields(R& c, F& f) {
-    f(c.RangeID), f(c.Text), f(c.CellType), f(c.EditType), f(c.SubTexts), f(c.ForeColor);
+// The fields of a cell after its own (range and text).
+template <class S, class F>
+[[gnu::always_inline]] inline void StyleFields(S& c, F& f) {
+    f(c.CellType), f(c.EditType), f(c.SubTexts), f(c.ForeColor);
     f(c.LeftDiagonal), f(c.RightDiagonal), f(c.RightBorderLine), f(c.BottomBorderLine), f(c.CellUnderline);
     f(c.HorzAlign), f(c.VertAlign), f(c.MultiLine), f(c.FontName), f(c.FontSize);
     f(c.FontUnderline), f(c.FontItalic), f(c.FontBold), f(c.FontStrikethru), f(c.ShrinkToFit);
     f(c.CellFontWidthScale), f(c.Parameter), f(c.ToolTipText), f(c.Tag), f(c.TagLong), f(c.TagString);
     f(c.FormulaID), f(c.RelativeFormulaIDs), f(c.GradingID), f(c.GradingWeight), f(c.GradingScore);
     f(c.Encrypted);
+}
+
+template <class R, class F>
+requires std::same_as<std::remove_const_t<R>, RPTCellStyle>
+void Fields(R& c, F& f) {
+    StyleFields(c, f);
+}
+
+template <class R, class F>
+requires std::same_as<std::remove_const_t<R>, RPTCellRecord>
+void Fields(R& c, F& f) {
+    f(c.RangeID), f(c.Text);
+    StyleFields(c, f);
 }
 
 template <class R, class F>
@@ -135,7 +149,8 @@ public:
     requires std::is_enum_v<E>
     void operator()(E v) { (*this)(static_cast<int16_t>(v)); }
 
-    void operator()(const std::u16string& text) {
+    void operator()(const std::u16string& text) { (*this)(std::u16string_view(text)); }
+    void operator()(std::u16string_view text) {
         if (IsAscii(text)) {
             Count(text.size());
             const std::size_t at = out_.size();
@@ -211,8 +226,20 @@ public:
         (*this)(uint16_t{2});
         (*this)(grid.Cols()), (*this)(int32_t{0});
         (*this)(grid.Rows()), (*this)(int32_t{0});
-        for (const RPTCellRecord& cell : grid.Storage())
-            (*this)(cell);
+        // A style shared by cells that follow one another is encoded once.
+        const RPTCellStyle* encoded = nullptr;
+        std::vector<uint8_t> styleBytes;
+        for (const RPTGridCell& cell : grid.Storage()) {
+            (*this)(cell.RangeID), (*this)(grid.Text(cell));
+            const RPTCellStyle& style = grid.Style(cell);
+            if (&style != encoded) {
+                styleBytes.clear();
+                Writer w(styleBytes);
+                w(style);
+                encoded = &style;
+            }
+            out_.insert(out_.end(), styleBytes.begin(), styleBytes.end());
+        }
     }
 
 private:
@@ -229,7 +256,7 @@ private:
 
     // Texts repeat from cell to cell (the font names above all): each distinct
     // one is converted once per record.
-    const std::string& Gbk(const std::u16string& text) {
+    const std::string& Gbk(std::u16string_view text) {
         auto it = gbk_.find(text);
         if (it != gbk_.end())
             return it->second;
@@ -288,6 +315,23 @@ private:
     std::array<const Texts::value_type*, 4> recent_{};
 };
 
+// Appends a text of the file's bytes: ASCII widens unit by unit in place,
+// the rest goes through the memo.
+[[gnu::noinline]] void AppendText(std::span<const uint8_t> bytes, std::u16string& texts, TextMemo& memo) {
+    uint8_t high = 0;
+    for (uint8_t b : bytes)
+        high |= b;
+    if (high >= 0x80) {
+        texts += memo.Decoded(bytes);
+        return;
+    }
+    const std::size_t at = texts.size();
+    texts.resize(at + bytes.size());
+    char16_t* out = texts.data() + at;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        out[i] = bytes[i];
+}
+
 // A text of the file's bytes: ASCII widens unit by unit in place, the rest
 // goes through the memo.
 [[gnu::noinline]] void ReadText(std::span<const uint8_t> bytes, std::u16string& text, TextMemo& memo) {
@@ -302,12 +346,55 @@ private:
     text = memo.Decoded(bytes);
 }
 
+// The cell styles that one reader decoded lately, each beside the bytes it was
+// decoded from, which outlive the reader. A cell whose style has the same
+// bytes as one of them shares it: the same bytes decode to the same fields and
+// pass the same checks, so only bytes not met before are decoded.
+class StyleMemo {
+public:
+    struct Seen {
+        const uint8_t* bytes = nullptr;
+        std::size_t size = 0;
+        std::shared_ptr<const RPTCellStyle> style;
+    };
+    // The style whose bytes begin `rest`, or null.
+    [[gnu::always_inline]] const Seen* Find(std::span<const uint8_t> rest) {
+        for (std::size_t i = 0; i < recent_.size(); ++i) {
+            const Seen& seen = recent_[i];
+            if (seen.size != 0 && seen.size <= rest.size() &&
+                std::memcmp(seen.bytes, rest.data(), seen.size) == 0) {
+                // The same bytes, met last here: the next cell compares with
+                // bytes still in the cache.
+                recent_[i].bytes = rest.data();
+                if (i > 0)
+                    std::swap(recent_[0], recent_[i]);
+                return &recent_[0];
+            }
+        }
+        return nullptr;
+    }
+    const Seen& Remember(const uint8_t* bytes, std::size_t size, std::shared_ptr<const RPTCellStyle> style) {
+        std::move_backward(recent_.begin(), recent_.end() - 1, recent_.end());
+        recent_[0] = Seen{bytes, size, std::move(style)};
+        return recent_[0];
+    }
+
+private:
+    std::array<Seen, 4> recent_{};
+};
+
+// What the records of one file share while they are read.
+struct Memos {
+    TextMemo texts;
+    StyleMemo styles;
+};
+
 // Reads fields through a bounded reader of its own, a copy of the caller's
 // that Done() moves on past what was read. The field reads are inlined, so
 // that the position stays in a register while a cell table is read.
 class Reader {
 public:
-    Reader(base::ByteReader& in, TextMemo& memo) : in_(in), memo_(&memo) {}
+    Reader(base::ByteReader& in, Memos& memos) : in_(in), memo_(&memos.texts), styles_(&memos.styles) {}
     void Done(base::ByteReader& from) const { from.Skip(in_.Position() - from.Position()); }
 
     [[gnu::always_inline]] void operator()(uint8_t& v) { v = in_.U8(); }
@@ -416,9 +503,12 @@ public:
         const std::size_t rows = Count();
         const std::size_t count = base::CheckedMul(rows, cols, RefuseFile);
         Fits(count, MinimumBytes<RPTCellRecord>());
-        std::vector<RPTCellRecord> cells;
+        grid.Release();
+        std::vector<RPTGridCell> cells;
         cells.reserve(count);
-        ReadCells(cells, count);
+        grid.TextBuffer().reserve(count * 8);
+        grid.ReserveStyles(4);
+        ReadCells(grid, cells, count);
         grid.Adopt(static_cast<int32_t>(rows), static_cast<int32_t>(cols), std::move(cells));
     }
 
@@ -426,18 +516,62 @@ private:
     // The cells through a local reader, whose position the compiler keeps in
     // a register (this reader's is in memory, its address taken).
     // Each record is made where it is decoded, in one pass over the array.
-    void ReadCells(std::vector<RPTCellRecord>& cells, std::size_t count) {
-        Reader local(in_, *memo_);
+    // Each cell's text goes to the end of the grid's text buffer, its style
+    // into the grid's style table.
+    void ReadCells(RPTCellGrid& grid, std::vector<RPTGridCell>& cells, std::size_t count) {
+        Reader local(*this);
+        std::u16string& texts = grid.TextBuffer();
         int32_t highest = highestRangeID_;
         for (std::size_t i = 0; i < count; ++i) {
-            RPTCellRecord& cell = cells.emplace_back();
-            CellFields(cell, local);
+            RPTGridCell cell;
+            local(cell.RangeID);
+            local.ReadCellText(texts, cell);
+            cell.Style = grid.HoldStyle(local.ReadStyle());
             highest = std::max(highest, cell.RangeID);
+            cells.push_back(cell);
         }
         in_ = local.in_;
         highestRangeID_ = highest;
     }
-    [[gnu::always_inline]] static void CellFields(RPTCellRecord& cell, Reader& r) { Fields(cell, r); }
+    [[gnu::always_inline]] void ReadCellText(std::u16string& texts, RPTGridCell& cell) {
+        const std::span<const uint8_t> bytes = in_.Take(in_.U16());
+        if (bytes.empty())
+            return; // an empty span at 0
+        const std::size_t at = texts.size();
+        if (bytes.size() <= 8 && at + 8 <= texts.capacity()) {
+            // A short text (a number, a unit) widened in place when ASCII.
+            uint64_t word = 0;
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                word |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+            if ((word & 0x8080808080808080u) == 0) {
+                texts.resize(at + bytes.size());
+                char16_t* out = texts.data() + at;
+                for (std::size_t i = 0; i < bytes.size(); ++i)
+                    out[i] = static_cast<char16_t>(word >> (8 * i) & 0xFF);
+            } else {
+                AppendText(bytes, texts, *memo_);
+            }
+        } else {
+            AppendText(bytes, texts, *memo_);
+        }
+        cell.TextAt = RPTCellGrid::SpanOffset(at);
+        cell.TextSize = RPTCellGrid::SpanOffset(texts.size() - at);
+        RPTCellGrid::SpanOffset(texts.size());
+    }
+    // A cell's style: one met before with the same bytes, or decoded.
+    [[gnu::always_inline]] const std::shared_ptr<const RPTCellStyle>& ReadStyle() {
+        const std::span<const uint8_t> rest = in_.Rest();
+        if (const StyleMemo::Seen* seen = styles_->Find(rest)) {
+            in_.Skip(seen->size);
+            return seen->style;
+        }
+        return DecodeStyle(rest);
+    }
+    [[gnu::noinline]] const std::shared_ptr<const RPTCellStyle>& DecodeStyle(std::span<const uint8_t> rest) {
+        auto style = std::make_shared<RPTCellStyle>();
+        StyleFields(*style, *this);
+        return styles_->Remember(rest.data(), rest.size() - in_.Remaining(), std::move(style)).style;
+    }
 
     uint64_t U64() {
         const uint64_t low = in_.U32();
@@ -452,13 +586,15 @@ private:
         return static_cast<std::size_t>(count);
     }
     // `count` elements of at least `each` bytes must fit in what is left.
+    // Refused through the reader's refuser, as the rest is the reader's.
     void Fits(std::size_t count, std::size_t each) {
         if (base::CheckedMul(count, each, RefuseFile) > in_.Remaining())
-            RefuseFile(base::Refusal::TooLarge);
+            in_.Fail(base::Refusal::TooLarge);
     }
 
     base::ByteReader in_;
     TextMemo* memo_;
+    StyleMemo* styles_;
     // The highest range id of the cells of the latest cell table.
     int32_t highestRangeID_ = -1;
 };
@@ -478,8 +614,9 @@ std::size_t MinimumBytes() {
     }
 }
 
-void Check(bool condition, std::u16string_view what) {
-    if (!condition)
+// `what` is measured only when the check fails.
+void Check(bool condition, const char16_t* what) {
+    if (!condition) [[unlikely]]
         Damaged(what);
 }
 
@@ -567,20 +704,95 @@ base::ByteReader FileReader(std::span<const uint8_t> bytes, std::size_t offset) 
     return base::ByteReader(bytes, offset, RefuseFile);
 }
 
-RPTPageRecord ReadPage(base::ByteReader& in, bool pageInUse) {
-    RPTPageRecord page;
-    TextMemo memo;
-    Reader r(in, memo);
+namespace {
+void ReadPageInto(RPTPageRecord& page, base::ByteReader& in, bool pageInUse, Memos& memos) {
+    Reader r(in, memos);
     r(page); // checks every region as it is read
     r.Done(in);
     CheckPageCounts(page, pageInUse);
+}
+
+RPTPageRecord ReadPageWith(base::ByteReader& in, bool pageInUse, Memos& memos) {
+    RPTPageRecord page;
+    ReadPageInto(page, in, pageInUse, memos);
     return page;
+}
+} // namespace
+
+RPTPageRecord ReadPage(base::ByteReader& in, bool pageInUse) {
+    Memos memos;
+    return ReadPageWith(in, pageInUse, memos);
+}
+
+std::vector<RPTPageRecord> ReadPages(base::ByteReader& in, std::size_t slots, std::size_t pagesInUse) {
+    if (base::CheckedMul(slots, MinimumPageBytes(), RefuseFile) > in.Remaining())
+        RefuseFile(base::Refusal::TooLarge);
+    Memos memos;
+    std::vector<RPTPageRecord> pages;
+    pages.reserve(slots);
+    for (std::size_t slot = 0; slot < slots; ++slot)
+        ReadPageInto(pages.emplace_back(), in, slot < pagesInUse, memos);
+    return pages;
+}
+
+namespace {
+// Thrown for a record that runs past a window that ends before the file.
+struct PastWindow {};
+[[noreturn]] void RefuseInWindow(base::Refusal reason) {
+    if (reason == base::Refusal::Truncated || reason == base::Refusal::TooLarge)
+        throw PastWindow{};
+    RefuseFile(reason);
+}
+} // namespace
+
+FileWindows::FileWindows(std::size_t size, Read read, std::size_t windowBytes)
+    : size_(size), read_(std::move(read)), windowBytes_(std::max<std::size_t>(windowBytes, 1)) {}
+
+base::ByteReader FileWindows::ReaderAt(std::size_t offset, std::size_t least) {
+    if (windows_.empty() || offset < start_ || offset - start_ > windows_.back().size ||
+        windows_.back().size - (offset - start_) < least) {
+        const std::size_t count = std::min(size_ - std::min(offset, size_), std::max(least, windowBytes_));
+        Window window{std::make_unique_for_overwrite<uint8_t[]>(count), count};
+        read_(offset, std::span<uint8_t>(window.bytes.get(), count));
+        windows_.push_back(std::move(window));
+        start_ = offset;
+    }
+    const Window& window = windows_.back();
+    const bool last = start_ + window.size >= size_;
+    return base::ByteReader(std::span<const uint8_t>(window.bytes.get(), window.size), offset - start_,
+                            last ? RefuseFile : RefuseInWindow);
+}
+
+std::vector<RPTPageRecord> ReadPages(FileWindows& file, std::size_t& offset, std::size_t slots,
+                                     std::size_t pagesInUse) {
+    if (base::CheckedMul(slots, MinimumPageBytes(), RefuseFile) > file.Size() - offset)
+        RefuseFile(base::Refusal::TooLarge);
+    Memos memos;
+    std::vector<RPTPageRecord> pages;
+    pages.reserve(slots);
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        // A page that runs past its window is read again from a window that
+        // begins with it, twice as large each time, up to the end of the file.
+        std::size_t least = 0;
+        for (;;) {
+            base::ByteReader in = file.ReaderAt(offset, least);
+            try {
+                ReadPageInto(pages.emplace_back(), in, slot < pagesInUse, memos);
+                offset = file.Start() + in.Position();
+                break;
+            } catch (const PastWindow&) {
+                pages.pop_back();
+                least = 2 * std::max(in.Size() - in.Position(), std::size_t{1});
+            }
+        }
+    }
+    return pages;
 }
 
 RPTRegionRecord ReadRegion(base::ByteReader& in) {
     RPTRegionRecord region;
-    TextMemo memo;
-    Reader r(in, memo);
+    Memos memos;
+    Reader r(in, memos);
     r(region); // checked as it is read
     r.Done(in);
     return region;
@@ -594,7 +806,7 @@ std::size_t MinimumPageBytes() {
 
 void CheckRegion(const RPTRegionRecord& g) {
     int32_t highest = -1;
-    for (const RPTCellRecord& c : g.Cells.Storage())
+    for (const RPTGridCell& c : g.Cells.Storage())
         highest = std::max(highest, c.RangeID);
     CheckRegionCounts(g, highest);
 }

@@ -18,6 +18,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +57,48 @@ base::ByteReader FileReader(std::span<const uint8_t> bytes, std::size_t offset);
 // One record, read whole; the structure of the record is checked as below.
 RPTPageRecord ReadPage(base::ByteReader& in, bool pageInUse);
 RPTRegionRecord ReadRegion(base::ByteReader& in);
+// `slots` page records one after another, as a page-set file holds them, the
+// first `pagesInUse` of them pages in use. Texts decoded and cell styles met
+// are kept across the records, so that cells alike on different pages share
+// one style.
+std::vector<RPTPageRecord> ReadPages(base::ByteReader& in, std::size_t slots, std::size_t pagesInUse);
+
+// A file's bytes read a window at a time, so that a large page-set file is
+// never held in one block (a block of many megabytes is new memory on every
+// load). The windows read stay until the object goes, as the records read
+// from them refer to their bytes while the file is read.
+class FileWindows {
+public:
+    // The bytes from `offset` into the buffer, which the file has.
+    using Read = std::function<void(std::size_t offset, std::span<uint8_t> into)>;
+    static constexpr std::size_t WindowBytes = 4u << 20;
+    FileWindows(std::size_t size, Read read, std::size_t windowBytes = WindowBytes);
+    std::size_t Size() const { return size_; }
+    // A reader from `offset` (at most Size()) over the current window, or
+    // over a new one that begins there with at least `least` bytes or the
+    // rest of the file. Its refusals are the file's where the window reaches
+    // the end of the file; before that a record that runs past the window
+    // throws for ReadPages to read it again.
+    base::ByteReader ReaderAt(std::size_t offset, std::size_t least);
+    // Where the window of the latest reader begins in the file.
+    std::size_t Start() const { return start_; }
+
+private:
+    std::size_t size_;
+    Read read_;
+    std::size_t windowBytes_;
+    struct Window {
+        std::unique_ptr<uint8_t[]> bytes; // not zeroed before it is read
+        std::size_t size = 0;
+    };
+    std::vector<Window> windows_;
+    std::size_t start_ = 0;
+};
+
+// As ReadPages above, from `offset` of the file, which it moves past the
+// records; every refusal is the one that reading the file in one block gives.
+std::vector<RPTPageRecord> ReadPages(FileWindows& file, std::size_t& offset, std::size_t slots,
+                                     std::size_t pagesInUse);
 // The fewest bytes a page record takes (every text empty, every array unsized).
 std::size_t MinimumPageBytes();
 

@@ -63,18 +63,14 @@ const RPTRegionRecord* RPTPages::RegionRecord(int32_t p, int32_t r) const {
     return const_cast<RPTPages*>(this)->Region(p, r);
 }
 
-RPTCellRecord* RPTPages::TargetCell(int32_t p, int32_t r, int32_t row, int32_t col) {
+RPTPages::CellTarget RPTPages::TargetCell(int32_t p, int32_t r, int32_t row, int32_t col) {
     RPTRegionRecord* region = Region(p, r);
     if (!region || row < 0 || col < 0 || row >= region->Cells.Rows() || col >= region->Cells.Cols())
-        return nullptr;
-    RPTCellRecord& cell = region->Cells(row, col);
-    if (cell.RangeID >= 0 && cell.RangeID < static_cast<int32_t>(region->Ranges.size()))
-        return &region->Ranges[static_cast<std::size_t>(cell.RangeID)].Cell;
-    return &cell;
-}
-
-const RPTCellRecord* RPTPages::TargetCell(int32_t p, int32_t r, int32_t row, int32_t col) const {
-    return const_cast<RPTPages*>(this)->TargetCell(p, r, row, col);
+        return {};
+    const int32_t id = region->Cells.Cell(row, col).RangeID;
+    if (id >= 0 && id < static_cast<int32_t>(region->Ranges.size()))
+        return {&region->Ranges[static_cast<std::size_t>(id)].Cell, nullptr, 0, 0};
+    return {nullptr, &region->Cells, row, col};
 }
 
 void RPTPages::MarkLayout(int32_t p) {

@@ -32,6 +32,10 @@
 #include "gridlib/report/RPTRecords.h"
 #include "platform/container/Picture.h"
 
+namespace base {
+class ByteReader;
+}
+
 namespace pixmora {
 class cPixImageEx;
 }
@@ -146,13 +150,11 @@ public:
     // A cell of a merged range reads and writes the range's shared cell.
 #define RPT_CELL_PROPERTY(type, name)                                                                        \
     type name(int32_t lPageIndexBase0, int32_t lRegionIndexBase0, int32_t lRow, int32_t lCol) const {        \
-        const RPTCellRecord* c = TargetCell(lPageIndexBase0, lRegionIndexBase0, lRow, lCol);                 \
-        return c ? c->name : type{};                                                                         \
+        return CellField(lPageIndexBase0, lRegionIndexBase0, lRow, lCol, &RPTCellRecord::name);              \
     }                                                                                                        \
     void Set##name(int32_t lPageIndexBase0, int32_t lRegionIndexBase0, int32_t lRow, int32_t lCol,           \
                    type value) {                                                                             \
-        if (RPTCellRecord* c = TargetCell(lPageIndexBase0, lRegionIndexBase0, lRow, lCol))                   \
-            c->name = std::move(value);                                                                      \
+        SetCellField(lPageIndexBase0, lRegionIndexBase0, lRow, lCol, &RPTCellRecord::name, std::move(value)); \
     }
 #include "gridlib/report/RPTCellProperties.inc"
 #undef RPT_CELL_PROPERTY
@@ -325,8 +327,30 @@ private:
 
     RPTPageRecord* Page(int32_t p);
     RPTRegionRecord* Region(int32_t p, int32_t r);
-    const RPTCellRecord* TargetCell(int32_t p, int32_t r, int32_t row, int32_t col) const;
-    RPTCellRecord* TargetCell(int32_t p, int32_t r, int32_t row, int32_t col);
+    // Where the fields of a cell are: the shared cell of its merged range, or
+    // the cell in its region's grid; neither out of range.
+    struct CellTarget {
+        RPTCellRecord* Range = nullptr;
+        RPTCellGrid* Grid = nullptr;
+        int32_t Row = 0;
+        int32_t Col = 0;
+    };
+    CellTarget TargetCell(int32_t p, int32_t r, int32_t row, int32_t col);
+    template <class T, class Part>
+    T CellField(int32_t p, int32_t r, int32_t row, int32_t col, T Part::*field) const {
+        const CellTarget t = const_cast<RPTPages*>(this)->TargetCell(p, r, row, col);
+        if (t.Range)
+            return static_cast<const Part&>(*t.Range).*field;
+        return t.Grid ? t.Grid->Field(t.Row, t.Col, field) : T{};
+    }
+    template <class T, class Part>
+    void SetCellField(int32_t p, int32_t r, int32_t row, int32_t col, T Part::*field, T value) {
+        const CellTarget t = TargetCell(p, r, row, col);
+        if (t.Range)
+            static_cast<Part&>(*t.Range).*field = std::move(value);
+        else if (t.Grid)
+            t.Grid->SetField(t.Row, t.Col, field, std::move(value));
+    }
     const RPTBMPRecord* BMP(int32_t p, int32_t i) const;
     RPTBMPRecord* BMP(int32_t p, int32_t i);
     // Marks the page of a region operation.
@@ -339,6 +363,8 @@ private:
     void ReadRegionInto(int32_t p, int32_t r, std::span<const uint8_t> bytes, std::size_t offset,
                         std::size_t* end);
     void ReadPagesInto(std::span<const uint8_t> bytes, std::size_t offset, std::size_t* end);
+    // A page-set file's settings into `fresh`; the number of page records that follow.
+    static std::size_t ReadPagesHead(base::ByteReader& in, Document& fresh);
     // The page-set file (or its body) in parts, each handed to `write`.
     void WritePagesFile(bool signature, const std::function<void(const std::vector<uint8_t>&)>& write) const;
     // The position after `bodyBytes` written at `position` of the file.

@@ -153,9 +153,7 @@ void RPTPages::ReadRegionInto(int32_t p, int32_t r, std::span<const uint8_t> byt
         *end = in.Position();
 }
 
-void RPTPages::ReadPagesInto(std::span<const uint8_t> bytes, std::size_t offset, std::size_t* end) {
-    base::ByteReader in = RPTFile::FileReader(bytes, offset);
-    Document fresh;
+std::size_t RPTPages::ReadPagesHead(base::ByteReader& in, Document& fresh) {
     fresh.PagesCount = in.I32();
     fresh.PredefinedPagesCount = in.I32();
     if (fresh.PagesCount < 0)
@@ -169,13 +167,14 @@ void RPTPages::ReadPagesInto(std::span<const uint8_t> bytes, std::size_t offset,
     fresh.BindingPosition = static_cast<xRptPageBindingPositionContants>(in.I16());
     fresh.ReportID = in.I16();
     // One record per slot: the larger of the two counts.
-    const std::size_t slots =
-        static_cast<std::size_t>(std::max({fresh.PagesCount, fresh.PredefinedPagesCount, 0}));
-    if (base::CheckedMul(slots, RPTFile::MinimumPageBytes(), RPTFile::RefuseFile) > in.Remaining())
-        RPTFile::RefuseFile(base::Refusal::TooLarge);
-    fresh.PageRecords.reserve(slots);
-    for (std::size_t slot = 0; slot < slots; ++slot)
-        fresh.PageRecords.push_back(RPTFile::ReadPage(in, slot < static_cast<std::size_t>(fresh.PagesCount)));
+    return static_cast<std::size_t>(std::max({fresh.PagesCount, fresh.PredefinedPagesCount, 0}));
+}
+
+void RPTPages::ReadPagesInto(std::span<const uint8_t> bytes, std::size_t offset, std::size_t* end) {
+    base::ByteReader in = RPTFile::FileReader(bytes, offset);
+    Document fresh;
+    const std::size_t slots = ReadPagesHead(in, fresh);
+    fresh.PageRecords = RPTFile::ReadPages(in, slots, static_cast<std::size_t>(fresh.PagesCount));
     // The old document is freed on a worker: the caller does not wait for it.
     DiscardInBackground(std::exchange(doc_, std::move(fresh)));
     if (end)
@@ -239,7 +238,23 @@ void RPTPages::SavePagesToFileName(std::u16string_view FileName) {
 }
 
 void RPTPages::LoadPagesFromFileName(std::u16string_view FileName) {
-    LoadPagesFromBytes(*ReadWholeFile(FileName));
+    // Read a window at a time: the same records and refusals as the file
+    // read whole, without a block of the file's size.
+    base::OpenedFile file(base::ToPath(FileName), base::BinaryAccess::Read);
+    const int32_t number = file.Number();
+    RPTFile::FileWindows windows(static_cast<std::size_t>(base::LengthOfFile(number)),
+                                 [number](std::size_t offset, std::span<uint8_t> into) {
+                                     base::GetBytesInto(number, static_cast<int64_t>(offset) + 1, into);
+                                 });
+    const std::size_t head = RPTFile::PagesSignature.size();
+    if (!StartsWith(windows.ReaderAt(0, head).Bytes(), RPTFile::PagesSignature))
+        return;
+    base::ByteReader in = windows.ReaderAt(head, 0);
+    Document fresh;
+    const std::size_t slots = ReadPagesHead(in, fresh);
+    std::size_t offset = windows.Start() + in.Position();
+    fresh.PageRecords = RPTFile::ReadPages(windows, offset, slots, static_cast<std::size_t>(fresh.PagesCount));
+    DiscardInBackground(std::exchange(doc_, std::move(fresh)));
 }
 
 // --- record operations on files by number

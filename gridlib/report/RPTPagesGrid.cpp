@@ -26,7 +26,7 @@ void ReleaseRanges(RPTRegionRecord& g) {
 
 // Deletes range k: the ids above it move down, its cells show their own content.
 void DeleteRangeAt(RPTRegionRecord& g, int32_t k) {
-    for (RPTCellRecord& c : g.Cells.Storage()) {
+    for (RPTGridCell& c : g.Cells.Storage()) {
         if (c.RangeID > k)
             --c.RangeID;
         else if (c.RangeID == k)
@@ -119,11 +119,16 @@ void ShiftRangesAfterDelete(RPTRegionRecord& g, Axis axis, int32_t at, int32_t c
 }
 
 // A copy of `cell` for a new row or column: no text, not merged.
-RPTCellRecord BlankCopy(const RPTCellRecord& cell) {
-    RPTCellRecord c = cell;
-    c.Text.clear();
+RPTGridCell BlankCopy(const RPTGridCell& cell) {
+    RPTGridCell c = cell;
+    c.TextAt = c.TextSize = 0;
     c.RangeID = -1;
     return c;
+}
+
+// A cell of the region's grid holding what the default cell holds.
+RPTGridCell DefaultCellOf(RPTRegionRecord& g) {
+    return g.Cells.MakeCell(mdlReport::DefaultCell(), mdlReport::DefaultCellStyle());
 }
 
 // Size records after `count` entries were inserted before `at`: the entries
@@ -171,7 +176,7 @@ Variant RPTPages::AddRange(int32_t p, int32_t r, int32_t lBeginRow, int32_t lBeg
     range.BeginCol = lBeginCol;
     range.EndRow = lEndRow;
     range.EndCol = lEndCol;
-    range.Cell = g->Cells(lBeginRow, lBeginCol);
+    range.Cell = g->Cells.Record(g->Cells.Cell(lBeginRow, lBeginCol));
     g->Ranges.push_back(std::move(range));
     g->RangesCount = k + 1;
     Stamp(*g, k);
@@ -186,7 +191,7 @@ void RPTPages::DissolveRangesInRect(int32_t p, int32_t r, int32_t lBeginRow, int
     std::vector<int32_t> ids;
     for (int32_t row = lBeginRow; row <= lEndRow; ++row) {
         for (int32_t col = lBeginCol; col <= lEndCol; ++col) {
-            const int32_t id = g->Cells(row, col).RangeID;
+            const int32_t id = g->Cells.Cell(row, col).RangeID;
             if (id >= 0 && id < g->RangesCount && std::find(ids.begin(), ids.end(), id) == ids.end())
                 ids.push_back(id);
         }
@@ -223,7 +228,7 @@ int32_t RPTPages::RangeID(int32_t p, int32_t r, int32_t lRow, int32_t lCol) cons
     const RPTRegionRecord* g = RegionRecord(p, r);
     if (!g || lRow < 0 || lCol < 0 || lRow >= g->Cells.Rows() || lCol >= g->Cells.Cols())
         return -1;
-    return g->Cells(lRow, lCol).RangeID;
+    return g->Cells.Cell(lRow, lCol).RangeID;
 }
 
 // --- row and column counts, inserting and deleting rows and columns -------------------------------
@@ -241,10 +246,10 @@ struct RowLines {
     static constexpr bool MayAppend = false;
     // Every new row copies the row before which the rows go.
     static int32_t SourceOf(int32_t at, int32_t) { return at; }
-    static RPTCellRecord& Cell(RPTRegionRecord& g, int32_t line, int32_t other) {
-        return g.Cells(line, other);
+    static RPTGridCell& Cell(RPTRegionRecord& g, int32_t line, int32_t other) {
+        return g.Cells.Cell(line, other);
     }
-    static void Adopt(RPTRegionRecord& g, int32_t lines, int32_t others, std::vector<RPTCellRecord> cells) {
+    static void Adopt(RPTRegionRecord& g, int32_t lines, int32_t others, std::vector<RPTGridCell> cells) {
         g.Cells.Adopt(lines, others, std::move(cells));
     }
 };
@@ -259,10 +264,10 @@ struct ColLines {
     static constexpr bool MayAppend = true;
     // Every new column copies the column that stood at its place.
     static int32_t SourceOf(int32_t at, int32_t k) { return at + k; }
-    static RPTCellRecord& Cell(RPTRegionRecord& g, int32_t line, int32_t other) {
-        return g.Cells(other, line);
+    static RPTGridCell& Cell(RPTRegionRecord& g, int32_t line, int32_t other) {
+        return g.Cells.Cell(other, line);
     }
-    static void Adopt(RPTRegionRecord& g, int32_t lines, int32_t others, std::vector<RPTCellRecord> cells) {
+    static void Adopt(RPTRegionRecord& g, int32_t lines, int32_t others, std::vector<RPTGridCell> cells) {
         g.Cells.Adopt(others, lines, std::move(cells));
     }
 };
@@ -274,7 +279,7 @@ struct ColLines {
 template <class L, class Make>
 void Rebuild(RPTRegionRecord& g, int32_t lines, Make make) {
     const int32_t others = L::Other(g);
-    std::vector<RPTCellRecord> cells;
+    std::vector<RPTGridCell> cells;
     cells.reserve(static_cast<std::size_t>(lines) * static_cast<std::size_t>(others));
     const int32_t rows = std::is_same_v<L, RowLines> ? lines : others;
     const int32_t cols = std::is_same_v<L, RowLines> ? others : lines;
@@ -313,8 +318,11 @@ bool SetLinesCount(RPTRegionRecord& g, int32_t n) {
                 range.*a.End = std::min(range.*a.End, n - 1);
         }
         const int32_t kept = HasGrid(g) ? old : 0;
-        Rebuild<L>(g, n, [&](int32_t line, int32_t other) {
-            return line < kept ? std::move(L::Cell(g, line, other)) : mdlReport::DefaultCell();
+        const RPTGridCell blank = DefaultCellOf(g);
+        Rebuild<L>(g, n, [&](int32_t line, int32_t other) -> RPTGridCell {
+            if (line < kept)
+                return std::move(L::Cell(g, line, other));
+            return blank;
         });
     }
     L::Sizes(g).resize(static_cast<std::size_t>(n) + 1);
@@ -332,7 +340,8 @@ bool InsertLines(RPTRegionRecord& g, int32_t at, int32_t m) {
         return false;
     const int32_t others = L::Other(g);
     if (HasGrid(g)) {
-        Rebuild<L>(g, n + m, [&](int32_t line, int32_t other) {
+        const RPTGridCell blank = DefaultCellOf(g);
+        Rebuild<L>(g, n + m, [&](int32_t line, int32_t other) -> RPTGridCell {
             if (line < at)
                 return std::move(L::Cell(g, line, other));
             if (line >= at + m)
@@ -340,12 +349,13 @@ bool InsertLines(RPTRegionRecord& g, int32_t at, int32_t m) {
             // A new line: a blank copy of its source, or of the default cell
             // where no line stood (columns appended).
             const int32_t source = L::SourceOf(at, line - at);
-            return BlankCopy(source < n ? L::Cell(g, source, other) : mdlReport::DefaultCell());
+            return BlankCopy(source < n ? L::Cell(g, source, other) : blank);
         });
         ShiftRangesForInsert(g, L::Bounds, at, m);
     } else if (n == 0 && others > 0) {
         // The first lines of a region with lines across bring its cells.
-        Rebuild<L>(g, m, [](int32_t, int32_t) { return mdlReport::DefaultCell(); });
+        const RPTGridCell blank = DefaultCellOf(g);
+        Rebuild<L>(g, m, [&](int32_t, int32_t) -> RPTGridCell { return blank; });
     }
     InsertSizes(L::Sizes(g), n, at, m, L::Size);
     L::Count(g) = n + m;
@@ -488,9 +498,9 @@ std::u16string RPTPages::GetRegionRowTextArray(int32_t p, int32_t r, int32_t lRo
     for (int32_t c = 0; c < g->ColsCount; ++c) {
         if (c > 0)
             text += u'\t';
-        const RPTCellRecord& cell = g->Cells(lRowIndexBase0, c);
+        const RPTGridCell& cell = g->Cells.Cell(lRowIndexBase0, c);
         if (cell.RangeID < 0)
-            text += cell.Text;
+            text += g->Cells.Text(cell);
     }
     return text;
 }

@@ -65,8 +65,13 @@ void RPTPages::SetParameterByRegionKey(int32_t p, std::u16string_view key, int32
 }
 
 void RPTPages::GetCellFormat(RPTCell& snapshot, int32_t p, int32_t r, int32_t lRow, int32_t lCol) const {
-    if (const RPTCellRecord* cell = TargetCell(p, r, lRow, lCol))
-        mdlReport::CopyCellFormat(*cell, snapshot);
+    const CellTarget t = const_cast<RPTPages*>(this)->TargetCell(p, r, lRow, lCol);
+    if (t.Range) {
+        mdlReport::CopyCellFormat(*t.Range, snapshot);
+    } else if (t.Grid) {
+        const RPTGridCell& cell = t.Grid->Cell(t.Row, t.Col);
+        mdlReport::CopyCellFormat(t.Grid->Text(cell), t.Grid->Style(cell), snapshot);
+    }
 }
 
 void RPTPages::GetComposingTextFormat(RPTCell& snapshot, int32_t p) const {

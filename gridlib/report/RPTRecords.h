@@ -15,8 +15,13 @@
 // column, and an empty vector is an array that was never sized or was released.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "gridlib/nodes/Variant.h"
@@ -39,9 +44,17 @@ enum xCellVertAlignConstants : int16_t { xVertTop = 0, xVertCenter = 1, xVertBot
 inline constexpr double TwipsPerMillimetre = 56.7;
 
 // --- records --------------------------------------------------------------------------
-struct RPTCellRecord {
+// The fields that are a cell's own: its merged range and its text.
+struct RPTCellOwn {
     int32_t RangeID = 0;
     std::u16string Text;
+
+    bool operator==(const RPTCellOwn&) const = default;
+};
+
+// The other fields of a cell, its format and data, in file order. The cells of
+// a grid that are alike in all of them share one.
+struct RPTCellStyle {
     int16_t CellType = 0;
     xCellEditTypeContants EditType = xCellEditText;
     std::u16string SubTexts;
@@ -74,6 +87,17 @@ struct RPTCellRecord {
     float GradingScore = 0;
     bool Encrypted = false;
 
+    bool operator==(const RPTCellStyle&) const = default;
+};
+
+// True when every field holds the same value bit for bit (the sign of a zero
+// and the bits of a NaN count), as a file would store them.
+bool Identical(const RPTCellStyle& a, const RPTCellStyle& b);
+bool Identical(const Variant& a, const Variant& b);
+
+// A cell as one value, every field at hand: the shared cell of a merged range,
+// the default cell, a whole cell read from a grid.
+struct RPTCellRecord : RPTCellOwn, RPTCellStyle {
     bool operator==(const RPTCellRecord&) const = default;
 };
 
@@ -99,9 +123,27 @@ struct RPTRangeRecord {
     bool operator==(const RPTRangeRecord&) const = default;
 };
 
+// A cell as a grid keeps it: its range id, where its text lies in the grid's
+// text buffer and which entry of the grid's style table is its style.
+struct RPTGridCell {
+    int32_t RangeID = 0;
+    uint32_t TextAt = 0;
+    uint32_t TextSize = 0;
+    uint32_t Style = 0;
+};
+
 // The two-dimensional cell array (row, column), the row index running fastest.
 // Rows() and Cols() are the array's own bounds, which the document keeps equal
 // to the region's counts while both are above 0.
+//
+// The cells are small fixed records: the texts of the grid lie in one buffer
+// and the other fields in a table of styles, one entry shared by all the cells
+// alike in them, so that a grid of cells formatted alike holds one copy of the
+// format and no allocation per cell. Text spans and styles are never changed
+// in place: a write gives the cell a new span or another style, and what no
+// cell uses any more is dropped when it has grown as large as what is used.
+// Reading a cell through operator() const gives it as a whole record (a copy);
+// single fields are read and written through Field and SetField.
 class RPTCellGrid {
 public:
     int32_t Rows() const { return rows_; }
@@ -110,26 +152,104 @@ public:
     // rows x cols cells, every one a copy of `fill`; 0 rows or columns release it.
     void Reset(int32_t rows, int32_t cols, const RPTCellRecord& fill = {});
     void Release() { Reset(0, 0); }
-    // Unchecked: 0 <= row < Rows(), 0 <= col < Cols().
-    RPTCellRecord& operator()(int32_t row, int32_t col) {
-        return cells_[static_cast<std::size_t>(col) * static_cast<std::size_t>(rows_) +
-                      static_cast<std::size_t>(row)];
+
+    // Unchecked below: 0 <= row < Rows(), 0 <= col < Cols().
+    // The whole cell, a copy.
+    RPTCellRecord operator()(int32_t row, int32_t col) const { return Record(Cell(row, col)); }
+    // The cell's fixed record, to write its range id.
+    RPTGridCell& operator()(int32_t row, int32_t col) { return cells_[Index(row, col)]; }
+    const RPTGridCell& Cell(int32_t row, int32_t col) const { return cells_[Index(row, col)]; }
+    RPTGridCell& Cell(int32_t row, int32_t col) { return cells_[Index(row, col)]; }
+    RPTCellRecord Record(const RPTGridCell& cell) const;
+    std::u16string_view Text(const RPTGridCell& cell) const {
+        return std::u16string_view(texts_).substr(cell.TextAt, cell.TextSize);
     }
-    const RPTCellRecord& operator()(int32_t row, int32_t col) const {
-        return const_cast<RPTCellGrid&>(*this)(row, col);
+    const RPTCellStyle& Style(const RPTGridCell& cell) const { return *styles_[cell.Style]; }
+
+    // One field, named by its member of RPTCellRecord (&RPTCellRecord::FontBold).
+    int32_t Field(int32_t row, int32_t col, int32_t RPTCellOwn::*) const { return Cell(row, col).RangeID; }
+    std::u16string Field(int32_t row, int32_t col, std::u16string RPTCellOwn::*) const {
+        return std::u16string(Text(Cell(row, col)));
+    }
+    template <class T>
+    const T& Field(int32_t row, int32_t col, T RPTCellStyle::*field) const {
+        return Style(Cell(row, col)).*field;
+    }
+    void SetField(int32_t row, int32_t col, int32_t RPTCellOwn::*, int32_t value) {
+        Cell(row, col).RangeID = value;
+    }
+    void SetField(int32_t row, int32_t col, std::u16string RPTCellOwn::*, const std::u16string& value);
+    // The cell takes a style with the field changed: one that an alike change
+    // gave another cell lately, or a new entry.
+    template <class T>
+    void SetField(int32_t row, int32_t col, T RPTCellStyle::*field, T value);
+
+    // --- building (library-internal) ---
+    // A cell of this grid's tables holding what `like` holds, its style
+    // `style` (equal to the style fields of `like`).
+    RPTGridCell MakeCell(const RPTCellRecord& like, const std::shared_ptr<const RPTCellStyle>& style);
+    // The entry of `style` in the table: the same object among the latest
+    // entries, or a new one.
+    uint32_t HoldStyle(const std::shared_ptr<const RPTCellStyle>& style) {
+        if (!styles_.empty() && styles_.back() == style)
+            return static_cast<uint32_t>(styles_.size() - 1);
+        return HoldOtherStyle(style);
+    }
+    // The text buffer, to which a reader appends the texts of the cells it
+    // makes (spans past the end of a 32-bit offset throw std::length_error).
+    std::u16string& TextBuffer() { return texts_; }
+    void ReserveStyles(std::size_t count) { styles_.reserve(count); }
+    static uint32_t SpanOffset(std::size_t at) {
+        if (at > UINT32_MAX) [[unlikely]]
+            TooLong();
+        return static_cast<uint32_t>(at);
     }
     // The cells in storage order.
-    std::vector<RPTCellRecord>& Storage() { return cells_; }
-    const std::vector<RPTCellRecord>& Storage() const { return cells_; }
-    // Takes `cells` (rows x cols of them, in storage order) as the new array.
-    void Adopt(int32_t rows, int32_t cols, std::vector<RPTCellRecord> cells);
+    std::vector<RPTGridCell>& Storage() { return cells_; }
+    const std::vector<RPTGridCell>& Storage() const { return cells_; }
+    // Takes `cells` (rows x cols of them, in storage order, their texts and
+    // styles in this grid's tables) as the new array.
+    void Adopt(int32_t rows, int32_t cols, std::vector<RPTGridCell> cells);
 
-    bool operator==(const RPTCellGrid&) const = default;
+    // Equal bounds and cells of equal fields; how texts and styles are kept
+    // does not count.
+    bool operator==(const RPTCellGrid& o) const;
 
 private:
+    std::size_t Index(int32_t row, int32_t col) const {
+        return static_cast<std::size_t>(col) * static_cast<std::size_t>(rows_) + static_cast<std::size_t>(row);
+    }
+    uint32_t HoldOtherStyle(const std::shared_ptr<const RPTCellStyle>& style);
+    [[noreturn]] static void TooLong();
+    // A new entry, or one of the latest entries identical to `style`.
+    uint32_t AddStyle(std::shared_ptr<const RPTCellStyle> style);
+    // Keep only what the cells use, renumbering them; called where no cell is
+    // being made, at the limits below.
+    void DropUnusedStyles();
+    void DropUnusedTexts();
+    // The latest changes of one style field: entry `from` with the field at
+    // byte `at` changed is entry `to`.
+    struct StyleEdit {
+        uint32_t from = 0;
+        uint32_t to = 0;
+        std::size_t at = SIZE_MAX;
+    };
+    static constexpr std::size_t RecentEdits = 4;
+    template <class T>
+    static std::size_t OffsetOf(T RPTCellStyle::*field);
+    template <class T>
+    static bool Same(const T& a, const T& b);
+
     int32_t rows_ = 0;
     int32_t cols_ = 0;
-    std::vector<RPTCellRecord> cells_;
+    std::vector<RPTGridCell> cells_;
+    std::u16string texts_;
+    std::vector<std::shared_ptr<const RPTCellStyle>> styles_;
+    // Sizes at which unused texts and styles are dropped next.
+    std::size_t textsLimit_ = 4096;
+    std::size_t stylesLimit_ = 64;
+    std::array<StyleEdit, RecentEdits> edits_{};
+    std::size_t nextEdit_ = 0;
 };
 
 struct RPTRegionRecord {
@@ -235,5 +355,46 @@ struct RPTPageRecord {
 // The region indices that every page the document creates has.
 inline constexpr int32_t RegionTitle1 = 0, RegionTitle2 = 1, RegionTitle3 = 2, RegionHeader = 3,
                          RegionMain = 4, RegionFooter = 5, PredefinedRegionsCount = 6;
+
+// --- RPTCellGrid templates ----------------------------------------------------------------
+
+template <class T>
+std::size_t RPTCellGrid::OffsetOf(T RPTCellStyle::*field) {
+    static const RPTCellStyle probe{};
+    return static_cast<std::size_t>(reinterpret_cast<const char*>(&(probe.*field)) -
+                                    reinterpret_cast<const char*>(&probe));
+}
+
+template <class T>
+bool RPTCellGrid::Same(const T& a, const T& b) {
+    if constexpr (std::is_same_v<T, float>)
+        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    else if constexpr (std::is_same_v<T, Variant>)
+        return Identical(a, b);
+    else
+        return a == b;
+}
+
+template <class T>
+void RPTCellGrid::SetField(int32_t row, int32_t col, T RPTCellStyle::*field, T value) {
+    if (Same(Style(Cell(row, col)).*field, value))
+        return;
+    if (styles_.size() >= stylesLimit_)
+        DropUnusedStyles();
+    RPTGridCell& cell = Cell(row, col);
+    const std::size_t at = OffsetOf(field);
+    for (const StyleEdit& edit : edits_) {
+        if (edit.from == cell.Style && edit.at == at && Same((*styles_[edit.to]).*field, value)) {
+            cell.Style = edit.to;
+            return;
+        }
+    }
+    auto changed = std::make_shared<RPTCellStyle>(Style(cell));
+    (*changed).*field = std::move(value);
+    const uint32_t to = AddStyle(std::move(changed));
+    edits_[nextEdit_] = StyleEdit{cell.Style, to, at};
+    nextEdit_ = (nextEdit_ + 1) % RecentEdits;
+    cell.Style = to;
+}
 
 } // namespace tavorin

@@ -13,6 +13,8 @@ namespace {
 
 thread_local RPTPageRecord defaultPage;
 thread_local RPTCellRecord defaultCell;
+// The style of DefaultGridCell, made again when DefaultCell has changed.
+thread_local std::shared_ptr<const RPTCellStyle> defaultStyle;
 
 // To the nearest whole number, halves to even. A size read from a file may be
 // anything: values beyond the 32-bit range stop at its ends and NaN gives 0, so
@@ -54,6 +56,12 @@ RPTPageRecord& DefaultPage() {
 
 RPTCellRecord& DefaultCell() {
     return defaultCell;
+}
+
+std::shared_ptr<const RPTCellStyle> DefaultCellStyle() {
+    if (!defaultStyle || !Identical(*defaultStyle, defaultCell))
+        defaultStyle = std::make_shared<const RPTCellStyle>(defaultCell);
+    return defaultStyle;
 }
 
 std::u16string ReportDefaultFontName() {
@@ -118,6 +126,10 @@ void BuildMarginFont(HDC dc, LOGFONTA& lf, BYTE charset, float zoom) {
 }
 
 void CopyCellFormat(const RPTCellRecord& c, RPTCell& s) {
+    CopyCellFormat(c.Text, c, s);
+}
+
+void CopyCellFormat(std::u16string_view text, const RPTCellStyle& c, RPTCell& s) {
     s.FontBold = c.FontBold;
     s.FontItalic = c.FontItalic;
     s.FontName = c.FontName;
@@ -131,7 +143,7 @@ void CopyCellFormat(const RPTCellRecord& c, RPTCell& s) {
     s.MultiLine = c.MultiLine;
     s.RightDiagonal = c.RightDiagonal;
     s.ShrinkToFit = c.ShrinkToFit;
-    s.Text = c.Text;
+    s.Text = text;
     s.VertAlign = c.VertAlign;
     s.EditType = c.EditType;
     s.SubTexts = c.SubTexts;

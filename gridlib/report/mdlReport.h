@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gridlib/report/RPTCell.h"
@@ -21,6 +23,9 @@ namespace tavorin::mdlReport {
 // The default page and cell of this thread.
 RPTPageRecord& DefaultPage();
 RPTCellRecord& DefaultCell();
+// The style fields of DefaultCell as they are now, one object for as long as
+// DefaultCell stays as it is, so that the cells made from it share it.
+std::shared_ptr<const RPTCellStyle> DefaultCellStyle();
 // "宋体" as the system's font object accepts it, looked up anew on each call.
 std::u16string ReportDefaultFontName();
 // Sets the fields of DefaultPage and DefaultCell that carry report defaults
@@ -44,6 +49,7 @@ void BuildMarginFont(HDC dc, LOGFONTA& lf, BYTE charset, float zoom);
 // --- snapshots ------------------------------------------------------------------------
 // A cell's text and format; a width scale of 0 becomes 1.
 void CopyCellFormat(const RPTCellRecord& cell, RPTCell& snapshot);
+void CopyCellFormat(std::u16string_view text, const RPTCellStyle& style, RPTCell& snapshot);
 // A page's composed text or title: font, colour and text, width scale 1; the
 // other fields of the snapshot are left as they are.
 void CopyComposingTextFormat(const RPTPageRecord& page, RPTCell& snapshot);

@@ -215,6 +215,19 @@ std::vector<uint8_t> GetBytes(int32_t fileNumber, int64_t position, std::size_t 
     return out;
 }
 
+void GetBytesInto(int32_t fileNumber, int64_t position, std::span<uint8_t> into) {
+    Table& t = Files();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    OpenFile& f = Find(t, fileNumber);
+    const uint64_t offset = Offset(position);
+    Flush(f);
+    const uint64_t size = SizeOf(f);
+    if (offset > size || into.size() > size - offset)
+        Fail(Err::InputPastEndOfFile, u"Input past end of file");
+    if (ReadAt(f, offset, into.data(), into.size()) != into.size())
+        Fail(Err::InputPastEndOfFile, u"Input past end of file");
+}
+
 std::shared_ptr<const std::vector<uint8_t>> FileContents(int32_t fileNumber) {
     Table& t = Files();
     std::lock_guard<std::mutex> lock(t.mutex);

@@ -58,6 +58,8 @@ int64_t LengthOfFile(int32_t fileNumber);
 void PutBytes(int32_t fileNumber, int64_t position, std::span<const uint8_t> bytes);
 // `count` bytes from the 1-based position; error 62 when the file ends first.
 std::vector<uint8_t> GetBytes(int32_t fileNumber, int64_t position, std::size_t count);
+// As GetBytes, into the caller's buffer: `into.size()` bytes from the position.
+void GetBytesInto(int32_t fileNumber, int64_t position, std::span<uint8_t> into);
 // Every byte of the file as it is now, for a bounded reader (ByteReader.h) to
 // take its records from; later writes do not change the returned bytes.
 std::shared_ptr<const std::vector<uint8_t>> FileContents(int32_t fileNumber);
