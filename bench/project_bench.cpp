@@ -21,10 +21,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -32,6 +30,7 @@
 #include "app/core/PriceCalc.h"
 #include "app/core/PriceDialogs.h"
 #include "app/core/SqlExtensions.h"
+#include "app/core/tests/SqlScripts.h"
 #include "app/core/ProjectSession.h"
 #include "app/core/ProjectStore.h"
 #include "app/core/mdlFunction.h"
@@ -171,12 +170,7 @@ struct Fixture {
         std::filesystem::create_directories(folder / "app");
         base::SetAppPath(folder / "app");
 
-        std::ifstream in(std::string(FERLAN_SOURCE_DIR) + "/data/ccdata/model.sql", std::ios::binary);
-        std::stringstream sql;
-        sql << in.rdbuf();
-        model = db::Factory().NewConnection();
-        model.CreateDatabase(u":memory:", u"");
-        model.Execute(base::Utf8ToUtf16(sql.str()));
+        model = ferlan::test::DatabaseFromSql("model.sql");
 
         store = std::make_unique<ferlan::ProjectStore>(model, Key);
         store->CreateNew();
@@ -495,22 +489,12 @@ public:
     }
 };
 
-db::Connection FromSql(const char* name) {
-    std::ifstream in(std::string(FERLAN_SOURCE_DIR) + "/data/ccdata/" + name, std::ios::binary);
-    std::stringstream sql;
-    sql << in.rdbuf();
-    db::Connection conn = db::Factory().NewConnection();
-    conn.CreateDatabase(u":memory:", u"");
-    conn.Execute(base::Utf8ToUtf16(sql.str()));
-    return conn;
-}
-
 // A new project whose one unit has 1,000 materials with the sample codes
 // (and some codes without a price), its period and area set, shown in a
 // session with the sample price database.
 struct PriceFixture {
-    db::Connection model = FromSql("model.sql");
-    db::Connection prices = FromSql("infoprices.sql");
+    db::Connection model = ferlan::test::DatabaseFromSql("model.sql");
+    db::Connection prices = ferlan::test::DatabaseFromSql("infoprices.sql");
     std::unique_ptr<ferlan::ProjectStore> store;
     PriceWindow window;
     std::unique_ptr<ferlan::ProjectSession> session;

@@ -10,13 +10,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "Pair.h"
 #include "app/core/ProjectStore.h"
 #include "app/core/mdlMain.h"
+#include "app/core/tests/SqlScripts.h"
 #include "app/ui/AppMain.h"
 #include "app/ui/frmMain.h"
 #include "gridlib/treegrid/Ramora.h"
@@ -24,7 +23,6 @@
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Factory.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/display/Headless.h"
 
@@ -32,15 +30,7 @@ namespace {
 
 constexpr int Rows = 100000;
 
-db::Connection DatabaseFromSql(const std::string& file) {
-    std::ifstream in(std::string(FERLAN_SOURCE_DIR) + "/data/ccdata/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    db::Connection conn = db::Factory().NewConnection();
-    conn.CreateDatabase(u":memory:", u"");
-    conn.Execute(base::Utf8ToUtf16(text.str()));
-    return conn;
-}
+using ferlan::test::DatabaseFromSql;
 
 struct Setting {
     std::filesystem::path folder;
