@@ -12,6 +12,13 @@
 // the same amount (ShiftAllLinks) the tree links of the records are brought
 // up to date as each record is next reached, not all at once.
 //
+// A node keeps its core fields (NodeCore.h) in its block and the rest of its
+// fields in a record shared by the nodes alike in them, made anew when one of
+// them is written (copy on write), so a node that holds what new nodes hold
+// costs its core fields. Nodes are read and written field by field
+// (NodeField, SetNodeField) or as whole records (Copy, Put); operator[] gives the
+// core fields in place.
+//
 // A cell is kept as its text and a shared record of the rest of its fields:
 // cells whose other fields are alike (blank cells, the cells of a column
 // formatted the same way) hold one record between them, so a row of texts
@@ -31,7 +38,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "gridlib/nodes/NodeCore.h"
 #include "gridlib/nodes/Records.h"
+#include "gridlib/nodes/SharedRecord.h"
 
 namespace tavorin {
 
@@ -39,7 +48,7 @@ namespace tavorin {
 // with the same fields share (its Text is empty; null: every field zero).
 struct CellSlot {
     Str Text;
-    std::shared_ptr<const CellRecord> Rest;
+    SharedRecord<CellRecord> Rest;
 };
 
 // Whether a cell field is its Text (kept beside the shared record).
@@ -51,14 +60,6 @@ constexpr bool IsCellText() {
         return false;
 }
 
-// Whether two member pointers name the same field.
-template <auto A, auto B>
-constexpr bool SameField() {
-    if constexpr (std::is_same_v<decltype(A), decltype(B)>)
-        return A == B;
-    else
-        return false;
-}
 // Whether two records hold the same in every field but Skip and Text.
 template <auto Skip>
 bool AlikeBut(const CellRecord& a, const CellRecord& b) {
@@ -72,7 +73,7 @@ bool AlikeBut(const CellRecord& a, const CellRecord& b) {
 }
 
 struct NodeRow {
-    NodeRecord Node;
+    NodeCore Node;
     std::vector<CellSlot> Cells; // columns 0 .. CellCols() - 1 of the table
     // The table's link shift when the record's links were last brought up to date.
     uint32_t LinkStamp = 0;
@@ -100,6 +101,7 @@ public:
         spare_.clear();
         cellCols_ = std::max(cellCols, 0);
         restCache_.assign(static_cast<std::size_t>(cellCols_), nullptr);
+        nodeRestLast_ = nullptr;
         size_ = std::max(size, 0);
         head_ = 0;
         buf_.assign(static_cast<std::size_t>(size_), nullptr);
@@ -123,11 +125,62 @@ public:
         unsettledFrom_ = std::min(unsettledFrom_, size_);
     }
 
-    // The record of row i, its links up to date; i must lie in 0 .. Size() - 1.
-    NodeRecord& operator[](int32_t i) { return Links(Row(i)); }
-    const NodeRecord& operator[](int32_t i) const {
+    // The core fields of row i, its links up to date; i must lie in 0 .. Size() - 1.
+    NodeCore& operator[](int32_t i) { return Links(Row(i)); }
+    const NodeCore& operator[](int32_t i) const {
         NodeRow* r = Slot(i);
         return r ? Links(*r) : BlankRow().Node;
+    }
+
+    // One field of row i (inside the table); rows never written read as all zero.
+    template <auto Field>
+    const auto& NodeField(int32_t i) const {
+        return (*this)[i].template Get<Field>();
+    }
+    template <auto Field, class T>
+    void SetNodeField(int32_t i, T&& value) {
+        NodeCore& node = (*this)[i];
+        if constexpr (NodeCoreMember<Field>::Core) {
+            node.*NodeCoreMember<Field>::Member = std::forward<T>(value);
+        } else {
+            const NodeRecord& now = node.Rest();
+            if (now.*Field == value)
+                return;
+            // The record last made is often the one wanted: taken without a copy.
+            if (nodeRestLast_ && (*nodeRestLast_).*Field == value && RestAlikeBut<Field>(*nodeRestLast_, now)) {
+                node.Others = nodeRestLast_;
+                return;
+            }
+            NodeRecord rest = now;
+            rest.*Field = std::forward<T>(value);
+            node.Others = ShareNodeRest(std::move(rest));
+        }
+    }
+    // The whole record of row i (inside the table).
+    NodeRecord Copy(int32_t i) const { return (*this)[i].Record(); }
+    void Put(int32_t i, const NodeRecord& record) {
+        NodeCore& node = (*this)[i];
+#define NODE_HOT(name) node.name = record.name;
+#include "gridlib/nodes/NodeHotFields.inc"
+#undef NODE_HOT
+        // Compared in place (Key is a core field, so nothing else is
+        // skipped): usually the record is alike to the one last made.
+        if (RestAlikeBut<&NodeRecord::Key>(node.Rest(), record))
+            return;
+        if (nodeRestLast_ && RestAlikeBut<&NodeRecord::Key>(*nodeRestLast_, record)) {
+            node.Others = nodeRestLast_;
+            return;
+        }
+        if (RestAlikeBut<&NodeRecord::Key>(NodeCore::Zero(), record)) {
+            node.Others = nullptr;
+            return;
+        }
+        NodeRecord rest = record;
+#define NODE_HOT(name) rest.name = decltype(rest.name){};
+#include "gridlib/nodes/NodeHotFields.inc"
+#undef NODE_HOT
+        nodeRestLast_ = SharedRecord<NodeRecord>::Make(std::move(rest));
+        node.Others = nodeRestLast_;
     }
 
     // The block of row i, made when the row was never written.
@@ -168,7 +221,7 @@ public:
             // The column's last record is often the one wanted: taken
             // without a copy.
             if (static_cast<std::size_t>(c) < restCache_.size()) {
-                const std::shared_ptr<const CellRecord>& last = restCache_[static_cast<std::size_t>(c)];
+                const SharedRecord<CellRecord>& last = restCache_[static_cast<std::size_t>(c)];
                 if (last && (*last).*Field == value && AlikeBut<Field>(*last, now)) {
                     slot.Rest = last;
                     return;
@@ -203,7 +256,7 @@ public:
         if (r < 0 || r >= size_ || from > to)
             return;
         // Usually the record the column's cells were last filled with: taken without a copy.
-        std::shared_ptr<const CellRecord> rest;
+        SharedRecord<CellRecord> rest;
         if (static_cast<std::size_t>(from) < restCache_.size() && restCache_[static_cast<std::size_t>(from)] &&
             AlikeBut<&CellRecord::Text>(*restCache_[static_cast<std::size_t>(from)], cell))
             rest = restCache_[static_cast<std::size_t>(from)];
@@ -310,7 +363,7 @@ public:
             CellRecord rest = blank;
             rest.Text.clear();
             if (!(rest == BlankCell()))
-                blankSlot.Rest = std::make_shared<const CellRecord>(std::move(rest));
+                blankSlot.Rest = SharedRecord<CellRecord>::Make(std::move(rest));
         }
         for (int32_t r = 0; r < size_; ++r) {
             NodeRow* row = Slot(r);
@@ -358,11 +411,11 @@ private:
     }
     NodeRow*& Slot(int32_t i) const { return buf_[head_ + static_cast<std::size_t>(i)]; }
 
-    // The record with the front shifts since it was last reached.
-    NodeRecord& Links(NodeRow& row) const {
+    // The core fields with the front shifts since they were last reached.
+    NodeCore& Links(NodeRow& row) const {
         if (row.LinkStamp != linkShift_) {
             const int32_t d = static_cast<int32_t>(linkShift_ - row.LinkStamp);
-            NodeRecord& n = row.Node;
+            NodeCore& n = row.Node;
             if (n.ParentIndex > 0)
                 n.ParentIndex += d;
             if (n.PreviousIndex > 0)
@@ -379,7 +432,7 @@ private:
         if (!spare_.empty()) {
             row = spare_.back();
             spare_.pop_back();
-            row->Node = NodeRecord{};
+            row->Node = NodeCore{};
             row->Cells.assign(static_cast<std::size_t>(cellCols_), CellSlot{});
         } else {
             auto block = std::make_unique<NodeRow>();
@@ -394,16 +447,26 @@ private:
     // The shared record for a cell of column c whose fields other than Text
     // are those of `rest`: the one the column's last new record was, when it
     // is alike, else a new one (null for all zero).
-    std::shared_ptr<const CellRecord> ShareRest(int32_t c, CellRecord rest) {
+    SharedRecord<CellRecord> ShareRest(int32_t c, CellRecord rest) {
         rest.Text.clear();
         if (rest == BlankCell())
             return nullptr;
         if (restCache_.size() != static_cast<std::size_t>(cellCols_))
             restCache_.resize(static_cast<std::size_t>(cellCols_));
-        std::shared_ptr<const CellRecord>& last = restCache_[static_cast<std::size_t>(c)];
+        SharedRecord<CellRecord>& last = restCache_[static_cast<std::size_t>(c)];
         if (!last || !(*last == rest))
-            last = std::make_shared<const CellRecord>(std::move(rest));
+            last = SharedRecord<CellRecord>::Make(std::move(rest));
         return last;
+    }
+    // The shared record for a node's fields other than the core fields (all
+    // zero there in `rest`): the one last made, when it is alike, else a new
+    // one (null for all zero).
+    SharedRecord<NodeRecord> ShareNodeRest(NodeRecord rest) {
+        if (rest == NodeCore::Zero())
+            return nullptr;
+        if (!nodeRestLast_ || !(*nodeRestLast_ == rest))
+            nodeRestLast_ = SharedRecord<NodeRecord>::Make(std::move(rest));
+        return nodeRestLast_;
     }
     // Row i gives its block back for later rows.
     void Drop(int32_t i) {
@@ -436,7 +499,9 @@ private:
     std::vector<NodeRow*> spare_;
     int32_t cellCols_ = 0;
     // Per column, the shared record last made for its cells.
-    std::vector<std::shared_ptr<const CellRecord>> restCache_;
+    std::vector<SharedRecord<CellRecord>> restCache_;
+    // The shared node record last made.
+    SharedRecord<NodeRecord> nodeRestLast_;
     uint32_t linkShift_ = 0;
     uint32_t positionShift_ = 0;
     mutable int32_t unsettledFrom_ = 0;

@@ -24,10 +24,10 @@ SuperNodes::SuperNodes() : anchor_(std::make_shared<SuperNodes* const>(this)) {
 
 SuperNodes::~SuperNodes() = default;
 
-const NodeRecord* SuperNodes::NodeAt(int32_t i) const {
+const NodeCore* SuperNodes::NodeAt(int32_t i) const {
     return i >= 0 && i < nodes_.Size() ? &nodes_[i] : nullptr;
 }
-NodeRecord* SuperNodes::NodeAt(int32_t i) {
+NodeCore* SuperNodes::NodeAt(int32_t i) {
     return i >= 0 && i < nodes_.Size() ? &nodes_[i] : nullptr;
 }
 const ColumnRecord* SuperNodes::ColumnAt(int32_t c) const {
@@ -184,7 +184,7 @@ void SuperNodes::GrowStanding(int32_t s) {
 }
 
 std::shared_ptr<SuperNode> SuperNodes::MakeNodeObject(int32_t n) const {
-    return std::make_shared<SuperNode>(nodes_[n], Ref(), KeyIndex(), n, control_);
+    return std::make_shared<SuperNode>(nodes_.Copy(n), Ref(), KeyIndex(), n, control_);
 }
 
 void SuperNodes::SetSelectedNodeIndex(int32_t n) {
@@ -222,20 +222,20 @@ std::shared_ptr<SubItem> SuperNodes::SubItems(int32_t lRow, int32_t lCol) const 
 // --- node properties that convert -----------------------------------------------------
 
 int32_t SuperNodes::Node_LevelBase1(int32_t lIndex) const {
-    const NodeRecord* r = NodeAt(lIndex);
+    const NodeCore* r = NodeAt(lIndex);
     return r ? r->LevelBase1 : 0;
 }
 void SuperNodes::SetNode_LevelBase1(int32_t lIndex, int32_t value) {
-    if (NodeRecord* r = NodeAt(lIndex))
+    if (NodeCore* r = NodeAt(lIndex))
         r->LevelBase1 = static_cast<int16_t>(value);
 }
 
 int32_t SuperNodes::Node_CheckStatus(int32_t lIndex) const {
-    const NodeRecord* r = NodeAt(lIndex);
+    const NodeCore* r = NodeAt(lIndex);
     return r ? r->CheckStatus : 0;
 }
 void SuperNodes::SetNode_CheckStatus(int32_t lIndex, int32_t value) {
-    NodeRecord* r = NodeAt(lIndex);
+    NodeCore* r = NodeAt(lIndex);
     if (!r)
         return;
     r->CheckStatus = value;
@@ -243,28 +243,28 @@ void SuperNodes::SetNode_CheckStatus(int32_t lIndex, int32_t value) {
 }
 
 int32_t SuperNodes::Node_SepFontSize(int32_t lIndex) const {
-    const NodeRecord* r = NodeAt(lIndex);
-    return r ? base::CLng(r->SepFontSize) : 0;
+    const NodeCore* r = NodeAt(lIndex);
+    return r ? base::CLng(r->Get<&NodeRecord::SepFontSize>()) : 0;
 }
 void SuperNodes::SetNode_SepFontSize(int32_t lIndex, int32_t value) {
-    if (NodeRecord* r = NodeAt(lIndex))
-        r->SepFontSize = static_cast<float>(value);
+    if (NodeAt(lIndex))
+        nodes_.SetNodeField<&NodeRecord::SepFontSize>(lIndex, static_cast<float>(value));
 }
 float SuperNodes::GetNodeSepFontSizeExact(int32_t lIndex) const {
-    const NodeRecord* r = NodeAt(lIndex);
-    return r ? r->SepFontSize : 0.0f;
+    const NodeCore* r = NodeAt(lIndex);
+    return r ? r->Get<&NodeRecord::SepFontSize>() : 0.0f;
 }
 void SuperNodes::SetNodeSepFontSizeExact(int32_t lIndex, float value) {
-    if (NodeRecord* r = NodeAt(lIndex))
-        r->SepFontSize = value;
+    if (NodeAt(lIndex))
+        nodes_.SetNodeField<&NodeRecord::SepFontSize>(lIndex, value);
 }
 
 bool SuperNodes::Node_Expanded(int32_t lIndex) const {
-    const NodeRecord* r = NodeAt(lIndex);
+    const NodeCore* r = NodeAt(lIndex);
     return r && r->Expanded;
 }
 bool SuperNodes::Node_Selected(int32_t lIndex) const {
-    const NodeRecord* r = NodeAt(lIndex);
+    const NodeCore* r = NodeAt(lIndex);
     return r && r->Selected;
 }
 

@@ -127,8 +127,9 @@ public:
     // --- node properties -------------------------------------------------------------
 #define NODE_ACCESSORS(name)                                                                                 \
     decltype(NodeRecord::name) Node_##name(int32_t lIndex) const {                                           \
-        const NodeRecord* r = NodeAt(lIndex);                                                                \
-        return r ? r->name : decltype(NodeRecord::name){};                                                   \
+        if (lIndex < 0 || lIndex >= nodes_.Size())                                                           \
+            return {};                                                                                       \
+        return nodes_.NodeField<&NodeRecord::name>(lIndex);                                                  \
     }                                                                                                        \
     void SetNode_##name(int32_t lIndex, decltype(NodeRecord::name) value) {                                  \
         WriteNodeField<&NodeRecord::name>(lIndex, std::move(value));                                         \
@@ -732,9 +733,11 @@ public:
     void SetNodeItalic(int32_t lNodeIndex, bool bItalic);
     void SetNodeUnderline(int32_t lNodeIndex, bool bUnderline);
 
-    // Read access to the raw records (nullptr outside the table).
-    const NodeRecord* NodeRecordAt(int32_t i) const {
-        return NodeAt(i);
+    // Read access to the records (null outside the table): `->` reaches the
+    // core fields in place (NodeCore.h), Get<&NodeRecord::F>() any field and
+    // `*` gives the whole record.
+    NodeRecordRef NodeRecordAt(int32_t i) const {
+        return NodeRecordRef(NodeAt(i));
     }
     const ColumnRecord* ColumnRecordAt(int32_t c) const {
         return ColumnAt(c);
@@ -742,8 +745,8 @@ public:
 
 private:
     // Writers go through the accessors, which keep the key index in step.
-    const NodeRecord* NodeAt(int32_t i) const;
-    NodeRecord* NodeAt(int32_t i);
+    const NodeCore* NodeAt(int32_t i) const;
+    NodeCore* NodeAt(int32_t i);
     const ColumnRecord* ColumnAt(int32_t c) const;
     ColumnRecord* ColumnAt(int32_t c);
     template <class F>
@@ -770,8 +773,8 @@ private:
     void WriteNodeField(int32_t lIndex, T value) {
         if constexpr (IsSubNodesVisibleField<Field>()) {
             LetSubNodesVisible(lIndex, value);
-        } else if (NodeRecord* r = NodeAt(lIndex)) {
-            r->*Field = std::move(value);
+        } else if (lIndex >= 0 && lIndex < nodes_.Size()) {
+            nodes_.SetNodeField<Field>(lIndex, std::move(value));
             NodeFieldWritten(Field, lIndex);
         }
     }
@@ -805,7 +808,7 @@ private:
     void SelectAfterRemoval(int32_t newSelected);
     void ApplyActiveCell(GridControlLink& control, int32_t n);
     int32_t FindNodeLinear(int32_t lBeginIndex, bool up,
-                           const std::function<bool(const NodeRecord&)>& match) const;
+                           const std::function<bool(const NodeCore&)>& match) const;
     HeaderCellRecord* HeaderCellAt(int32_t r, int32_t c) {
         return headerCells_.At(r, c);
     }

@@ -24,7 +24,7 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
         return -1;
     try {
         const int32_t oldRows = rows_;
-        NodeRecord S = Relationship >= xRelationPrevious ? nodes_[R] : NodeRecord{};
+        const NodeCore S = Relationship >= xRelationPrevious ? nodes_[R] : NodeCore{};
         int32_t P = 0;
         int32_t lastChild = 0; // R's last child for xRelationChild
         switch (Relationship) {
@@ -70,8 +70,9 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
         else
             nodes_.Rotate(P + 1, oldRows + 1, rows_ + 1);
         for (int32_t i = 1; i <= n; ++i) {
-            NodeRecord& node = nodes_[P + i];
-            node = NodeRecord{};
+            nodes_.Put(P + i, NodeRecord{});
+            nodes_.SetNodeField<&NodeRecord::MaxLength>(P + i, At(a.maxLength, i));
+            NodeCore& node = nodes_[P + i];
             for (int32_t c = 1; c <= cols_; ++c)
                 nodes_.PutCell(P + i, c, CellRecord{});
             node.LevelBase1 = At(a.LevelBase1, i);
@@ -80,7 +81,6 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
             node.NextIndex = At(a.NextIndex, i);
             node.Children = At(a.Children, i);
             node.SubNodesVisible = At(a.SubNodesVisible, i) != 0;
-            node.MaxLength = At(a.maxLength, i);
             node.Visible = At(a.Visible, i) != 0;
             node.Expanded = At(a.Expanded, i) != 0;
             KeyWritten(P + i);
@@ -282,14 +282,14 @@ void SuperNodes::AddNodes(int32_t r, int32_t R, const SuperNodes& T) {
         placeShown = last > 0 ? nodes_[last].Visible : nodes_[R].Visible;
     }
     for (int32_t j = 1; j <= m; ++j) {
-        const NodeRecord& t = *T.NodeRecordAt(j);
+        const NodeCore& t = T.NodeRecordAt(j).Core();
         a.LevelBase1[j] = static_cast<int16_t>(b + t.LevelBase1 - 1);
         a.ParentIndex[j] = t.ParentIndex > 0 ? o + t.ParentIndex : outerParent;
         a.PreviousIndex[j] = t.PreviousIndex > 0 ? o + t.PreviousIndex : 0;
         a.NextIndex[j] = t.NextIndex > 0 ? o + t.NextIndex : 0;
         a.Children[j] = t.Children;
         a.SubNodesVisible[j] = t.SubNodesVisible ? 1 : 0;
-        a.maxLength[j] = t.MaxLength;
+        a.maxLength[j] = t.Get<&NodeRecord::MaxLength>();
         const bool shown = t.ParentIndex > 0 && t.ParentIndex < j
                                ? a.Visible[t.ParentIndex] != 0 && a.Expanded[t.ParentIndex] != 0
                                : placeShown;
@@ -302,10 +302,12 @@ void SuperNodes::AddNodes(int32_t r, int32_t R, const SuperNodes& T) {
         return;
     const int32_t cols = std::min(T.Cols(), cols_);
     for (int32_t j = 1; j <= m; ++j) {
-        mdlGrid::ReadNodeRecord(T, j, nodes_[o + j]);
+        NodeRecord record = nodes_.Copy(o + j);
+        mdlGrid::ReadNodeRecord(T, j, record);
         // The copy names none of the source's nested regions.
-        nodes_[o + j].SubNodesKeyIndex = 0;
-        nodes_[o + j].SubNodesVisible = false;
+        record.SubNodesKeyIndex = 0;
+        record.SubNodesVisible = false;
+        nodes_.Put(o + j, std::move(record));
         KeyWritten(o + j);
         for (int32_t k = 1; k <= cols; ++k)
             nodes_.ChangeCell(o + j, k, [&](CellRecord& cell) { mdlGrid::ReadCellRecord(T, j, k, cell); });

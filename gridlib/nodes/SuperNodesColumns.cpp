@@ -199,16 +199,16 @@ int32_t SuperNodes::SetTreeFitableWidth(bool IncludingBottomDescription, bool bF
     std::vector<Str> descriptions;
     std::vector<int32_t> offsets;
     for (int32_t i = 1; i <= rows_; ++i) {
-        const NodeRecord& n = nodes_[i];
-        texts.push_back(n.Note + n.Text + n.PostNote);
-        int32_t icon = HasIcon(n.ImageIndex) ? 18 : 0;
+        const NodeCore& n = nodes_[i];
+        texts.push_back(n.Get<&NodeRecord::Note>() + n.Text + n.Get<&NodeRecord::PostNote>());
+        int32_t icon = HasIcon(n.Get<&NodeRecord::ImageIndex>()) ? 18 : 0;
         int32_t level = OmitAnyTreeIndent() ? 1 : n.LevelBase1;
         if (RootIndentOut() && n.RootIndentOut)
             ++level;
         int32_t check = n.CheckBoxStyle != 0 && (CheckBoxStyle() > 0 || n.CheckBoxStyle > 0) ? 18 : 0;
         offsets.push_back(icon + (level - 1) * 18 + check);
         if (IncludingBottomDescription)
-            descriptions.push_back(BottomDescription(n.BottomElements));
+            descriptions.push_back(BottomDescription(n.Get<&NodeRecord::BottomElements>()));
     }
     int32_t width = MeasureMaxTextWidth(*control, font, texts, offsets, bFontBold);
     if (IncludingBottomDescription)

@@ -6,29 +6,29 @@
 namespace tavorin {
 
 void SuperNodes::GetNodeRecord(int32_t n, NodeRecord& record) const {
-    if (const NodeRecord* r = NodeAt(n))
-        record = *r;
+    if (NodeAt(n))
+        record = nodes_.Copy(n);
 }
 
 void SuperNodes::PutNodeRecord(const NodeRecord& record, int32_t n) {
-    NodeRecord* r = NodeAt(n);
-    if (!r)
+    if (!NodeAt(n))
         return;
-    NodeRecord saved = std::move(*r);
-    *r = record;
-    r->LevelBase1 = saved.LevelBase1;
-    r->Visible = saved.Visible;
-    r->Expanded = saved.Expanded;
-    r->Selected = saved.Selected;
-    r->ParentIndex = saved.ParentIndex;
-    r->PreviousIndex = saved.PreviousIndex;
-    r->NextIndex = saved.NextIndex;
-    r->Children = saved.Children;
-    r->SubNodesKeyIndex = saved.SubNodesKeyIndex;
-    r->SubNodesVisible = saved.SubNodesVisible;
-    r->SubNodesCoordinateX = saved.SubNodesCoordinateX;
-    r->FormattedRemarksText = std::move(saved.FormattedRemarksText);
-    r->FormattedRemarksRects = std::move(saved.FormattedRemarksRects);
+    const NodeRecord saved = nodes_.Copy(n);
+    NodeRecord r = record;
+    r.LevelBase1 = saved.LevelBase1;
+    r.Visible = saved.Visible;
+    r.Expanded = saved.Expanded;
+    r.Selected = saved.Selected;
+    r.ParentIndex = saved.ParentIndex;
+    r.PreviousIndex = saved.PreviousIndex;
+    r.NextIndex = saved.NextIndex;
+    r.Children = saved.Children;
+    r.SubNodesKeyIndex = saved.SubNodesKeyIndex;
+    r.SubNodesVisible = saved.SubNodesVisible;
+    r.SubNodesCoordinateX = saved.SubNodesCoordinateX;
+    r.FormattedRemarksText = saved.FormattedRemarksText;
+    r.FormattedRemarksRects = saved.FormattedRemarksRects;
+    nodes_.Put(n, std::move(r));
     KeyWritten(n);
 }
 
@@ -46,7 +46,7 @@ void SuperNodes::GetNodeRecords(std::vector<NodeRecord>& table, int32_t m) const
     table.assign(static_cast<std::size_t>(nodes_.Size()), NodeRecord{});
     int32_t limit = std::min(NodeCapacity(), m);
     for (int32_t i = 1; i <= limit; ++i) {
-        table[i] = nodes_[i];
+        table[i] = nodes_.Copy(i);
         table[i].Bookmark.clear();
     }
 }
@@ -56,7 +56,7 @@ void SuperNodes::PutNodeRecords(const std::vector<NodeRecord>& table, int32_t m)
     nodes_.Reset(std::max(static_cast<int32_t>(table.size()), 1), nodes_.CellCols());
     int32_t limit = std::min(static_cast<int32_t>(table.size()) - 1, m);
     for (int32_t i = 1; i <= limit; ++i)
-        nodes_[i] = table[i];
+        nodes_.Put(i, table[i]);
 }
 
 void SuperNodes::GetCellRecords(Table2D<CellRecord>& table, int32_t m) const {
@@ -159,7 +159,7 @@ void SuperNodes::PutCounters(int32_t rows, int32_t standingRows, int32_t preDefi
 namespace mdlGrid {
 
 void ReadNodeRecord(const SuperNodes& source, int32_t j, NodeRecord& record) {
-    const NodeRecord* from = source.NodeRecordAt(j);
+    const NodeRecordRef from = source.NodeRecordAt(j);
     if (!from || j < 1 || j > source.Rows())
         return;
     NodeRecord kept = std::move(record);

@@ -29,7 +29,7 @@ void SuperNodes::ApplyNodeOrder(const std::vector<int32_t>& order, const std::ve
     std::vector<int32_t> lastChild(static_cast<std::size_t>(n) + 1, 0);
     int32_t lastTop = 0;
     for (int32_t k = 1; k <= n; ++k) {
-        NodeRecord& node = nodes_[k];
+        NodeCore& node = nodes_[k];
         int32_t parent = parentOf[order[k]] > 0 ? newOf[parentOf[order[k]]] : 0;
         node.ParentIndex = parent;
         node.LevelBase1 = parent > 0 ? static_cast<int16_t>(nodes_[parent].LevelBase1 + 1) : int16_t{1};
@@ -157,7 +157,7 @@ void SuperNodes::TakeVisibilityFromPlace(int32_t from, int32_t to) {
                 break;
             ++e;
         }
-        NodeRecord& node = nodes_[d];
+        NodeCore& node = nodes_[d];
         const int32_t p = node.ParentIndex;
         node.Visible = p <= 0 || (nodes_[p].Visible && nodes_[p].Expanded);
         if (!node.Visible) {

@@ -56,7 +56,7 @@ void SuperNodes::SetNode_Expanded(int32_t n, bool value) {
     bool lost = false;
     std::vector<int32_t> nestedKeys;
     for (int32_t d = n + 1; d <= last; ++d) {
-        NodeRecord& node = nodes_[d];
+        NodeCore& node = nodes_[d];
         node.Visible = false;
         node.Expanded = false;
         if (node.Selected) {

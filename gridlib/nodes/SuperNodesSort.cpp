@@ -142,7 +142,7 @@ void SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
     std::vector<std::pair<std::size_t, int32_t>> fixed; // (position from 0, node)
     for (std::size_t k = 0; k < level.size(); ++k) {
         int32_t n = level[k];
-        if (nodes_[n].SortFixed) {
+        if (nodes_.NodeField<&NodeRecord::SortFixed>(n)) {
             fixed.emplace_back(k, n);
             continue;
         }
@@ -161,7 +161,9 @@ void SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
                                 nodes_.CellField<&CellRecord::PostNote>(n, col)
                           : text;
             } else {
-                t = notes ? nodes_[n].Note + nodes_[n].Text + nodes_[n].PostNote : nodes_[n].Text;
+                t = notes ? nodes_.NodeField<&NodeRecord::Note>(n) + nodes_[n].Text +
+                                nodes_.NodeField<&NodeRecord::PostNote>(n)
+                          : nodes_[n].Text;
             }
             std::optional<double> value;
             if (style == xSortByNumeric)
@@ -206,7 +208,7 @@ bool SuperNodes::Sort(int32_t ColIndex, bool IncludingNotes, int32_t xSortStyle,
         return false;
     bool anySortable = false;
     for (int32_t i = 1; IsNode(i); i = nodes_[i].NextIndex > i ? nodes_[i].NextIndex : 0)
-        if (!nodes_[i].SortFixed)
+        if (!nodes_.NodeField<&NodeRecord::SortFixed>(i))
             anySortable = true;
     if (!anySortable)
         return false;
@@ -246,7 +248,7 @@ void SuperNodes::RebuildStandingRows() {
     if (!control || KeyIndex() != 0)
         return;
     for (int32_t i = 1; i <= rows_; ++i) {
-        const NodeRecord& node = nodes_[i];
+        const NodeCore& node = nodes_[i];
         if (!node.Visible || node.SubNodesKeyIndex <= 0 || !node.SubNodesVisible)
             continue;
         if (SuperNodes* nested = control->SubNodesRegion(node.SubNodesKeyIndex))

@@ -170,7 +170,7 @@ void SuperNodes::SetBottomRowsCount(int32_t value) {
 // --- lookups -------------------------------------------------------------------------
 
 int32_t SuperNodes::FindNodeLinear(int32_t lBeginIndex, bool up,
-                                   const std::function<bool(const NodeRecord&)>& match) const {
+                                   const std::function<bool(const NodeCore&)>& match) const {
     if (up) {
         for (int32_t i = std::max(lBeginIndex, 1); i <= rows_; ++i)
             if (match(nodes_[i]))
@@ -273,23 +273,23 @@ int32_t SuperNodes::GetNodeIndexByNodeKey(const Str& sNodeKey, int32_t lBeginInd
 int32_t SuperNodes::GetNodeIndexByNodeParameter(const Str& s, int32_t lBeginIndex, bool up) const {
     Str want = base::UCase(s);
     return FindNodeLinear(lBeginIndex, up,
-                          [&](const NodeRecord& n) { return base::UCase(n.Parameter) == want; });
+                          [&](const NodeCore& n) { return base::UCase(n.Get<&NodeRecord::Parameter>()) == want; });
 }
 int32_t SuperNodes::GetNodeIndexByNodeTagString(const Str& s, int32_t lBeginIndex, bool up) const {
     Str want = base::UCase(s);
     return FindNodeLinear(lBeginIndex, up,
-                          [&](const NodeRecord& n) { return base::UCase(n.TagString) == want; });
+                          [&](const NodeCore& n) { return base::UCase(n.Get<&NodeRecord::TagString>()) == want; });
 }
 int32_t SuperNodes::GetNodeIndexByNodeTagStringSpe(const Str& s, int32_t lBeginIndex, bool up) const {
     Str want = base::UCase(s);
     return FindNodeLinear(lBeginIndex, up,
-                          [&](const NodeRecord& n) { return base::UCase(n.TagStringSpe) == want; });
+                          [&](const NodeCore& n) { return base::UCase(n.Get<&NodeRecord::TagStringSpe>()) == want; });
 }
 int32_t SuperNodes::GetNodeIndexByNodeTagLongSpe(int32_t v, int32_t lBeginIndex, bool up) const {
-    return FindNodeLinear(lBeginIndex, up, [v](const NodeRecord& n) { return n.TagLongSpe == v; });
+    return FindNodeLinear(lBeginIndex, up, [v](const NodeCore& n) { return n.Get<&NodeRecord::TagLongSpe>() == v; });
 }
 int32_t SuperNodes::GetNodeIndexByNodeRowID(int32_t v, int32_t lBeginIndex, bool up) const {
-    return FindNodeLinear(lBeginIndex, up, [v](const NodeRecord& n) { return n.RowID == v; });
+    return FindNodeLinear(lBeginIndex, up, [v](const NodeCore& n) { return n.RowID == v; });
 }
 
 } // namespace tavorin

@@ -77,7 +77,7 @@ void SuperNodes::SetTextArrayEx(int32_t n, int32_t begin, const Str& value) {
         if (col == NoColumn)
             return;
         if (col == -1) {
-            nodes_[n].FixedColText = field ? *field : Str{};
+            nodes_.SetNodeField<&NodeRecord::FixedColText>(n, field ? *field : Str{});
         } else if (col == 0) {
             nodes_[n].Text = field ? *field : Str{};
         } else {
@@ -242,7 +242,7 @@ Str SuperNodes::GetNodesRowsTextArray(int32_t from, int32_t to, bool indent, boo
         // record is read once the first column value has been asked for.
         if (!IsNode(i))
             break;
-        const NodeRecord& node = nodes_[i];
+        const NodeCore& node = nodes_[i];
         if (onlyVisible && !node.Visible)
             continue;
         if (!sepNodes && node.IsSep)
@@ -255,16 +255,16 @@ Str SuperNodes::GetNodesRowsTextArray(int32_t from, int32_t to, bool indent, boo
             int16_t every = AutoFillOrderNosAtFixedCol();
             if (every >= 1) {
                 f = base::CStr(static_cast<int64_t>((i - 1) / every + 1));
-            } else if (const FixedColRangeRecord* range = FixedRangeAt(node.FixedColRangeID)) {
+            } else if (const FixedColRangeRecord* range = FixedRangeAt(node.Get<&NodeRecord::FixedColRangeID>())) {
                 f = range->Text;
             } else {
-                f = node.FixedColText;
+                f = node.Get<&NodeRecord::FixedColText>();
             }
             fields.push_back(NoTabs(std::move(f)));
         }
         Str treeField;
         if (tree) {
-            treeField = node.Note + node.Text + node.PostNote;
+            treeField = node.Get<&NodeRecord::Note>() + node.Text + node.Get<&NodeRecord::PostNote>();
             if (indent && node.LevelBase1 > 1)
                 treeField = Str(static_cast<std::size_t>(2 * (node.LevelBase1 - 1)), u' ') + treeField;
             treeField = NoTabs(std::move(treeField));
@@ -310,14 +310,15 @@ Str SuperNodes::GetNodesRegionTextArray(int32_t fromRowIndex, int32_t toRowIndex
 
 void SuperNodes::AddNodeFormattedRemark(int32_t n, const Str& Remark, int16_t ShowDnArrow,
                                         const Str& RemarkFlag, int16_t Enabled) {
-    NodeRecord* r = IsNode(n) ? &nodes_[n] : nullptr;
-    if (!r)
+    if (!IsNode(n))
         return;
     Str entry = Remark + u"^" + base::CStr(static_cast<int64_t>(ShowDnArrow)) + u"^" + RemarkFlag + u"^" +
                 base::CStr(static_cast<int64_t>(Enabled));
-    if (!r->FormattedRemarksText.empty())
-        r->FormattedRemarksText += u"|";
-    r->FormattedRemarksText += entry;
+    Str text = nodes_.NodeField<&NodeRecord::FormattedRemarksText>(n);
+    if (!text.empty())
+        text += u"|";
+    text += entry;
+    nodes_.SetNodeField<&NodeRecord::FormattedRemarksText>(n, std::move(text));
 }
 
 void SuperNodes::AddSubitemFormattedRemark(int32_t lRow, int32_t lCol, const Str& Remark,
@@ -333,9 +334,9 @@ void SuperNodes::AddSubitemFormattedRemark(int32_t lRow, int32_t lCol, const Str
 }
 
 Str SuperNodes::GetRemarkString(int32_t n, const Str& RemarkFlag) const {
-    if (!IsNode(n) || nodes_[n].FormattedRemarksText.empty())
+    if (!IsNode(n) || nodes_.NodeField<&NodeRecord::FormattedRemarksText>(n).empty())
         return {};
-    for (const Str& entry : base::Split(nodes_[n].FormattedRemarksText, u"|")) {
+    for (const Str& entry : base::Split(nodes_.NodeField<&NodeRecord::FormattedRemarksText>(n), u"|")) {
         if (entry.empty())
             continue;
         std::vector<Str> fields = base::Split(entry, u"^");
@@ -348,7 +349,7 @@ Str SuperNodes::GetRemarkString(int32_t n, const Str& RemarkFlag) const {
 
 void SuperNodes::ClearNodeBottomElements(int32_t n) {
     if (IsNode(n))
-        nodes_[n].BottomElements.clear();
+        nodes_.SetNodeField<&NodeRecord::BottomElements>(n, Str{});
 }
 
 void SuperNodes::AddNodeBottomElement(int32_t n, int32_t lLeft, int32_t lWidth, const Str& sDescription,
@@ -358,46 +359,47 @@ void SuperNodes::AddNodeBottomElement(int32_t n, int32_t lLeft, int32_t lWidth, 
     Str element = base::CStr(static_cast<int64_t>(lLeft)) + u"!" + base::CStr(static_cast<int64_t>(lWidth)) +
                   u"!" + sDescription + u"!" + sFormattedRemarksText + u"!" +
                   base::CStr(static_cast<int64_t>(iRemarkTextsAlignment));
-    Str& list = nodes_[n].BottomElements;
+    Str list = nodes_.NodeField<&NodeRecord::BottomElements>(n);
     if (!list.empty())
         list += u"||";
     list += element;
+    nodes_.SetNodeField<&NodeRecord::BottomElements>(n, std::move(list));
 }
 
 void SuperNodes::SetNodeBottomComment(int32_t n, const Str& sComment, int32_t TopMargin) {
     if (!IsNode(n))
         return;
-    nodes_[n].VertAlignment = 0;
-    nodes_[n].Comment = sComment;
-    nodes_[n].CommentUnderNodeText = true;
-    nodes_[n].TopMargin = TopMargin;
+    nodes_.SetNodeField<&NodeRecord::VertAlignment>(n, int16_t{0});
+    nodes_.SetNodeField<&NodeRecord::Comment>(n, sComment);
+    nodes_.SetNodeField<&NodeRecord::CommentUnderNodeText>(n, true);
+    nodes_.SetNodeField<&NodeRecord::TopMargin>(n, TopMargin);
 }
 
 void SuperNodes::SetNodeForeColor(int32_t n, int32_t crColor) {
     if (!IsNode(n))
         return;
-    nodes_[n].ForeColor = crColor;
+    nodes_.SetNodeField<&NodeRecord::ForeColor>(n, crColor);
     for (int32_t c = 1; c <= cols_; ++c)
         nodes_.SetCellField<&CellRecord::ForeColor>(n, c, crColor);
 }
 void SuperNodes::SetNodeBold(int32_t n, bool bBold) {
     if (!IsNode(n))
         return;
-    nodes_[n].Bold = bBold;
+    nodes_.SetNodeField<&NodeRecord::Bold>(n, bBold);
     for (int32_t c = 1; c <= cols_; ++c)
         nodes_.SetCellField<&CellRecord::Bold>(n, c, bBold);
 }
 void SuperNodes::SetNodeItalic(int32_t n, bool bItalic) {
     if (!IsNode(n))
         return;
-    nodes_[n].Italic = bItalic;
+    nodes_.SetNodeField<&NodeRecord::Italic>(n, bItalic);
     for (int32_t c = 1; c <= cols_; ++c)
         nodes_.SetCellField<&CellRecord::Italic>(n, c, bItalic);
 }
 void SuperNodes::SetNodeUnderline(int32_t n, bool bUnderline) {
     if (!IsNode(n))
         return;
-    nodes_[n].Underline = bUnderline;
+    nodes_.SetNodeField<&NodeRecord::Underline>(n, bUnderline);
     for (int32_t c = 1; c <= cols_; ++c)
         nodes_.SetCellField<&CellRecord::Underline>(n, c, bUnderline);
 }

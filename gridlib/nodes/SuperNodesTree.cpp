@@ -11,7 +11,7 @@
 namespace tavorin {
 
 void SuperNodes::SetNodeBlank(int32_t p) {
-    nodes_[p] = BlankNodeRecord();
+    nodes_.Put(p, BlankNodeRecord());
     nodes_.FillCells(p, 1, cols_, BlankCellRecord());
 }
 
@@ -35,7 +35,7 @@ void SuperNodes::ShiftNodeLinks(int32_t P, int32_t d) {
         return;
     }
     for (int32_t r = P; r <= rows_; ++r) {
-        NodeRecord& node = nodes_[r];
+        NodeCore& node = nodes_[r];
         if (node.ParentIndex >= P)
             node.ParentIndex += d;
         if (node.NextIndex > P)
@@ -64,7 +64,7 @@ void SuperNodes::MakeRoom(int32_t P, const Str& key, const Str& text, const Vari
     SetNodeBlank(P);
     nodes_[P].Key = key;
     nodes_[P].Text = text;
-    nodes_[P].ImageIndex = image;
+    nodes_.SetNodeField<&NodeRecord::ImageIndex>(P, image);
     nodes_[P].MaxLength = 255;
 }
 
@@ -97,10 +97,10 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
             GrowNodes(rows_);
             P = rows_;
             SetNodeBlank(P);
-            NodeRecord& node = nodes_[P];
+            NodeCore& node = nodes_[P];
             node.Key = Key;
             node.Text = Text;
-            node.ImageIndex = ImageIndex;
+            nodes_.SetNodeField<&NodeRecord::ImageIndex>(P, ImageIndex);
             node.MaxLength = 255;
             node.Visible = true;
             node.LevelBase1 = 1;
@@ -139,8 +139,8 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
             int32_t s = GetStandingIndexByNodeIndex(R);
             P = R;
             MakeRoom(P, Key, Text, ImageIndex);
-            const NodeRecord& old = nodes_[R + 1];
-            NodeRecord& node = nodes_[R];
+            const NodeCore& old = nodes_[R + 1];
+            NodeCore& node = nodes_[R];
             node.Visible = old.Visible;
             node.LevelBase1 = old.LevelBase1;
             node.ParentIndex = old.ParentIndex;
@@ -169,8 +169,8 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
             P = last + 1;
             int32_t s = P <= rows_ ? GetStandingIndexByNodeIndex(P) : 0;
             MakeRoom(P, Key, Text, ImageIndex);
-            NodeRecord& node = nodes_[P];
-            NodeRecord& rel = nodes_[R];
+            NodeCore& node = nodes_[P];
+            NodeCore& rel = nodes_[R];
             node.Visible = rel.Visible;
             node.LevelBase1 = rel.LevelBase1;
             node.ParentIndex = rel.ParentIndex;
@@ -200,7 +200,7 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
                 P = last + 1;
                 int32_t s = P <= rows_ ? GetStandingIndexByNodeIndex(P) : 0;
                 MakeRoom(P, Key, Text, ImageIndex);
-                NodeRecord& node = nodes_[P];
+                NodeCore& node = nodes_[P];
                 node.Visible = nodes_[c].Visible;
                 node.LevelBase1 = nodes_[c].LevelBase1;
                 node.ParentIndex = nodes_[c].ParentIndex;
@@ -213,8 +213,8 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
                 P = R + 1;
                 int32_t s = P <= rows_ ? GetStandingIndexByNodeIndex(P) : 0;
                 MakeRoom(P, Key, Text, ImageIndex);
-                NodeRecord& node = nodes_[P];
-                const NodeRecord& parent = nodes_[R];
+                NodeCore& node = nodes_[P];
+                const NodeCore& parent = nodes_[R];
                 node.Visible = parent.Visible && parent.Expanded;
                 if (parent.CheckStatus == xChecked)
                     node.CheckStatus = xChecked;
@@ -270,7 +270,7 @@ void SuperNodes::CompactAfter(int32_t n, int32_t last, int32_t count, GridContro
         return;
     }
     for (int32_t i = last + 1; i <= rows_; ++i) {
-        NodeRecord& node = nodes_[i];
+        NodeCore& node = nodes_[i];
         if (node.NextIndex > n)
             node.NextIndex -= count;
         if (node.PreviousIndex > n) {

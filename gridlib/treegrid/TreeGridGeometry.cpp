@@ -76,7 +76,7 @@ int32_t TreeGridGeometry::RegionBottomHeight(const SuperNodes& nodes) const {
 int32_t TreeGridGeometry::NodeLevel(const SuperNodes& nodes, int32_t node, bool forText) const {
     if (forText && nodes.OmitAnyTreeIndent())
         return 1;
-    const NodeRecord* r = nodes.NodeRecordAt(node);
+    const NodeRecordRef r = nodes.NodeRecordAt(node);
     if (!r)
         return 1;
     int32_t n = r->LevelBase1;
@@ -86,19 +86,20 @@ int32_t TreeGridGeometry::NodeLevel(const SuperNodes& nodes, int32_t node, bool 
 }
 
 bool TreeGridGeometry::NodeHasCheckBox(const SuperNodes& nodes, int32_t node) {
-    const NodeRecord* r = nodes.NodeRecordAt(node);
+    const NodeRecordRef r = nodes.NodeRecordAt(node);
     if (!r || r->CheckBoxStyle == xNodesCheckBoxNone)
         return false;
     return r->CheckBoxStyle > 0 || nodes.CheckBoxStyle() > 0;
 }
 
 bool TreeGridGeometry::NodeHasIcon(const SuperNodes& nodes, int32_t node) {
-    const NodeRecord* r = nodes.NodeRecordAt(node);
+    const NodeRecordRef r = nodes.NodeRecordAt(node);
     if (!r)
         return false;
-    if (IsNumericVariant(r->ImageIndex))
-        return VariantToDouble(r->ImageIndex) > 0;
-    if (const auto* text = std::get_if<Str>(&r->ImageIndex)) {
+    const Variant& image = r.Get<&NodeRecord::ImageIndex>();
+    if (IsNumericVariant(image))
+        return VariantToDouble(image) > 0;
+    if (const auto* text = std::get_if<Str>(&image)) {
         if (base::IsNumeric(*text))
             return base::Val(*text) > 0;
         return !text->empty();
@@ -302,7 +303,7 @@ void TreeGridGeometry::GetNodeTextLeftRight(const SuperNodes& nodes, int32_t nod
         left = b + 2;
     right = TreeColRight(nodes);
     if (!wholeWidth && nodes.DrawMainNodeButton()) {
-        const NodeRecord* r = nodes.NodeRecordAt(node);
+        const NodeRecordRef r = nodes.NodeRecordAt(node);
         if (r && r->Selected && !r->ButtonInvisible)
             right -= 15;
     }
@@ -328,7 +329,7 @@ void TreeGridGeometry::GetNodeTextLeftRightByTwips(const SuperNodes& nodes, int3
     right = base::CLng(g.BS + g.TW + g.FW + g.L);
     if (!frozen)
         right = base::CLng(right - g.SX / fx);
-    const NodeRecord* r = nodes.NodeRecordAt(node);
+    const NodeRecordRef r = nodes.NodeRecordAt(node);
     if (nodes.DrawMainNodeButton() && r && r->Selected)
         right = base::CLng(right - 15 / fx);
 }

@@ -110,7 +110,7 @@ TreeCellPart TreeGridGeometry::HitTestTreeCell(const SuperNodes& nodes, int32_t 
                                                int32_t y) const {
     if (nodes.GetVisibleTreeWidth() <= 0)
         return TreeCellPart::TreeHidden;
-    const NodeRecord* r = nodes.NodeRecordAt(node);
+    const NodeRecordRef r = nodes.NodeRecordAt(node);
     if (!r)
         return TreeCellPart::Nothing;
     int32_t a = 0, b = 0;
@@ -118,7 +118,7 @@ TreeCellPart TreeGridGeometry::HitTestTreeCell(const SuperNodes& nodes, int32_t 
         GetSepUpDownIconLeftRight(nodes, a, b);
         if (InRange(x, a, b))
             return nodes.DrawSepNodeUpDnIcon() ? TreeCellPart::SepUpDownIcon : TreeCellPart::Nothing;
-        if (!r->SepCheckText.empty()) {
+        if (!r.Get<&NodeRecord::SepCheckText>().empty()) {
             GetSepCheckBoxLeftRight(nodes, a, b);
             if (InRange(x, a, b))
                 return TreeCellPart::SepCheckMark;
@@ -138,7 +138,7 @@ TreeCellPart TreeGridGeometry::HitTestTreeCell(const SuperNodes& nodes, int32_t 
             return TreeCellPart::Nothing;
         }
         if (r->SubNodesKeyIndex == 0 &&
-            (nodes.KeyIndex() != 0 || !r->AutoAddSubNodes || !c_.AutoAddSubNodes || simplified))
+            (nodes.KeyIndex() != 0 || !r.Get<&NodeRecord::AutoAddSubNodes>() || !c_.AutoAddSubNodes || simplified))
             return x <= b - 4 ? TreeCellPart::ExpandBox : TreeCellPart::Nothing;
         // A node with children that has a nested region, or in the main region may get one.
         if (x < b - 6)
