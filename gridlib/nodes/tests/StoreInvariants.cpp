@@ -32,8 +32,8 @@ private:
     std::vector<int32_t> stack;
     std::vector<std::vector<int32_t>> children(static_cast<std::size_t>(rows) + 1);
     for (int32_t i = 1; i <= rows; ++i) {
-        const NodeRecord& n = *s.NodeRecordAt(i);
-        int32_t p = n.ParentIndex;
+        const auto n = s.NodeRecordAt(i);
+        int32_t p = n->ParentIndex;
         if (p < 0 || p >= i)
             return ::testing::AssertionFailure() << "node " << i << " has parent " << p;
         while (!stack.empty() && stack.back() != p)
@@ -42,9 +42,9 @@ private:
             return ::testing::AssertionFailure()
                    << "node " << i << ": parent " << p << " is not an open ancestor";
         int32_t wantLevel = p == 0 ? 1 : s.NodeRecordAt(p)->LevelBase1 + 1;
-        if (n.LevelBase1 != wantLevel)
+        if (n->LevelBase1 != wantLevel)
             return ::testing::AssertionFailure()
-                   << "node " << i << " level " << n.LevelBase1 << ", want " << wantLevel;
+                   << "node " << i << " level " << n->LevelBase1 << ", want " << wantLevel;
         children[p].push_back(i);
         stack.push_back(i);
     }
@@ -55,37 +55,37 @@ private:
             return ::testing::AssertionFailure()
                    << "node " << p << " Children " << s.NodeRecordAt(p)->Children << ", has " << kids.size();
         for (std::size_t k = 0; k < kids.size(); ++k) {
-            const NodeRecord& n = *s.NodeRecordAt(kids[k]);
+            const auto n = s.NodeRecordAt(kids[k]);
             int32_t prev = k == 0 ? 0 : kids[k - 1];
             int32_t next = k + 1 == kids.size() ? 0 : kids[k + 1];
-            if (n.PreviousIndex != prev || n.NextIndex != next)
+            if (n->PreviousIndex != prev || n->NextIndex != next)
                 return ::testing::AssertionFailure()
-                       << "node " << kids[k] << " prev/next " << n.PreviousIndex << "/" << n.NextIndex
+                       << "node " << kids[k] << " prev/next " << n->PreviousIndex << "/" << n->NextIndex
                        << ", want " << prev << "/" << next;
         }
     }
     // Visibility: a node is shown exactly when it is a top-level node or its
     // parent is shown and expanded.
     for (int32_t i = 1; i <= rows; ++i) {
-        const NodeRecord& n = *s.NodeRecordAt(i);
-        if (n.ParentIndex == 0 && !n.Visible)
+        const auto n = s.NodeRecordAt(i);
+        if (n->ParentIndex == 0 && !n->Visible)
             return ::testing::AssertionFailure() << "top-level " << i << " hidden";
-        if (n.ParentIndex > 0) {
-            const NodeRecord& p = *s.NodeRecordAt(n.ParentIndex);
-            if (n.Visible && (!p.Visible || !p.Expanded))
+        if (n->ParentIndex > 0) {
+            const auto p = s.NodeRecordAt(n->ParentIndex);
+            if (n->Visible && (!p->Visible || !p->Expanded))
                 return ::testing::AssertionFailure()
                        << "node " << i << " shown below hidden or collapsed parent";
-            if (!n.Visible && p.Visible && p.Expanded)
+            if (!n->Visible && p->Visible && p->Expanded)
                 return ::testing::AssertionFailure()
-                       << "node " << i << " hidden below shown, expanded parent " << n.ParentIndex;
+                       << "node " << i << " hidden below shown, expanded parent " << n->ParentIndex;
         }
     }
     // The visible-row list.
     int32_t e = 1;
     int32_t lastOwn = 0;
     for (int32_t i = 1; i <= rows; ++i) {
-        const NodeRecord& n = *s.NodeRecordAt(i);
-        if (!n.Visible)
+        const auto n = s.NodeRecordAt(i);
+        if (!n->Visible)
             continue;
         StandingRow r = s.GetStandingRow(e);
         if (r.RegionKey != 0 || r.Row != i)
@@ -98,15 +98,15 @@ private:
         lastOwn = i;
         ++e;
         SuperNodes* shown =
-            control && n.SubNodesKeyIndex > 0 && n.SubNodesVisible && control->SimplifiedSubNodesMode() == 0
-                ? control->SubNodesRegion(n.SubNodesKeyIndex)
+            control && n->SubNodesKeyIndex > 0 && n->SubNodesVisible && control->SimplifiedSubNodesMode() == 0
+                ? control->SubNodesRegion(n->SubNodesKeyIndex)
                 : nullptr;
-        if (shown && s.GetStandingRow(e).RegionKey != n.SubNodesKeyIndex)
+        if (shown && s.GetStandingRow(e).RegionKey != n->SubNodesKeyIndex)
             return ::testing::AssertionFailure()
                    << "node " << i << " shows its nested region without its rows";
-        if (n.SubNodesKeyIndex > 0 && n.SubNodesVisible &&
-            s.GetStandingRow(e).RegionKey == n.SubNodesKeyIndex) {
-            int32_t k = n.SubNodesKeyIndex;
+        if (n->SubNodesKeyIndex > 0 && n->SubNodesVisible &&
+            s.GetStandingRow(e).RegionKey == n->SubNodesKeyIndex) {
+            int32_t k = n->SubNodesKeyIndex;
             SuperNodes* nested = shown;
             if (s.GetStandingRow(e).Row != RegionTopMarkerRow)
                 return ::testing::AssertionFailure() << "nested run of node " << i << " lacks its top marker";
