@@ -283,6 +283,7 @@ BENCHMARK(BM_TreeLoadOrder)
     ->Args({0, 20000})
     ->Args({1, 20000})
     ->Args({0, 100000})
+    ->Args({1, 100000})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

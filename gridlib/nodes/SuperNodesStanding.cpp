@@ -64,8 +64,8 @@ void SuperNodes::InsertStandingRows(const std::vector<StandingRow>& rows, int32_
 void SuperNodes::ShiftStandingRefsFrom(int32_t from, int32_t d) {
     if (from <= 1)
         standing_.ShiftAllRefs(d); // every entry: each takes it over when next reached
-    else
-        ForEachStandingRef(from, standingRows_, [d](int32_t& ref) { ref += d; });
+    else if (from <= standingRows_)
+        standing_.ShiftRefsFrom(from, d); // the rest of the entries (those after the last are blank)
 }
 
 void SuperNodes::InsertStandingRow(const StandingRow& row, int32_t a) {
