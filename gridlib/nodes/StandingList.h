@@ -118,7 +118,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kStretch = 128;
+    static constexpr std::size_t kStretch = 64;
     struct Entry {
         StandingRow Row;
         uint32_t Stamp = 0; // the shifts of its place when Row was last brought up to date

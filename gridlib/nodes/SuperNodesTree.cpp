@@ -133,7 +133,7 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
             int32_t parent = nodes_[R].ParentIndex;
             if (IsNode(parent))
                 ++nodes_[parent].Children;
-            int32_t s = GetStandingIndexByNodeIndex(R);
+            int32_t s = nodes_[R].Visible ? GetStandingIndexByNodeIndex(R) : 0;
             P = R;
             MakeRoom(P, Key, Text, ImageIndex);
             const NodeRecord& old = nodes_[R + 1];
@@ -164,7 +164,8 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
                 ++nodes_[parent].Children;
             int32_t last = GetYoungestDescendantIndex(R);
             P = last + 1;
-            int32_t s = P <= rows_ ? GetStandingIndexByNodeIndex(P) : 0;
+            // The row of the node at P matters only when the new node is shown.
+            int32_t s = P <= rows_ && nodes_[R].Visible ? GetStandingIndexByNodeIndex(P) : 0;
             MakeRoom(P, Key, Text, ImageIndex);
             NodeRecord& node = nodes_[P];
             NodeRecord& rel = nodes_[R];
@@ -195,7 +196,7 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
                     c = first;
                 int32_t last = GetYoungestDescendantIndex(c);
                 P = last + 1;
-                int32_t s = P <= rows_ ? GetStandingIndexByNodeIndex(P) : 0;
+                int32_t s = P <= rows_ && nodes_[c].Visible ? GetStandingIndexByNodeIndex(P) : 0;
                 MakeRoom(P, Key, Text, ImageIndex);
                 NodeRecord& node = nodes_[P];
                 node.Visible = nodes_[c].Visible;
@@ -208,7 +209,7 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
                 VisibleRowsAfterNextOrChild(P, s);
             } else {
                 P = R + 1;
-                int32_t s = P <= rows_ ? GetStandingIndexByNodeIndex(P) : 0;
+                int32_t s = P <= rows_ && nodes_[R].Visible && nodes_[R].Expanded ? GetStandingIndexByNodeIndex(P) : 0;
                 MakeRoom(P, Key, Text, ImageIndex);
                 NodeRecord& node = nodes_[P];
                 const NodeRecord& parent = nodes_[R];
