@@ -6,15 +6,21 @@
 
 namespace tavorin {
 
+namespace {
+// Up to this many entries moved inside a chunk learn their new place at once;
+// more find it when next asked for.
+constexpr int32_t kRenote = 16;
+} // namespace
+
 NodePositions::NodePositions(int32_t chunk) : chunk_(std::max(chunk, 2)) {}
 
 NodeRow* NodePositions::AtSlow(int32_t i) const {
     const int32_t o = ChunkOf(i);
     const Chunk& c = *chunks_[static_cast<std::size_t>(order_[static_cast<std::size_t>(o)])];
-    cacheRows_ = c.Rows.data();
+    cacheRows_ = c.Rows.data() + c.Head;
     cacheStart_ = start_[static_cast<std::size_t>(o)];
-    cacheCount_ = static_cast<uint32_t>(c.Rows.size());
-    return c.Rows[static_cast<std::size_t>(i - cacheStart_)];
+    cacheCount_ = static_cast<uint32_t>(c.Length());
+    return cacheRows_[i - cacheStart_];
 }
 
 int32_t NodePositions::ChunkOf(int32_t i) const {
@@ -48,24 +54,32 @@ void NodePositions::Note(NodeRow* row, int32_t chunk, int32_t hint) {
     }
 }
 
+void NodePositions::TrimHead(int32_t id) {
+    Chunk& c = *chunks_[static_cast<std::size_t>(id)];
+    if (c.Head <= chunk_)
+        return;
+    c.Rows.erase(c.Rows.begin(), c.Rows.begin() + c.Head);
+    c.Head = 0;
+    for (std::size_t k = 0; k < c.Rows.size(); ++k)
+        Note(c.Rows[k], id, static_cast<int32_t>(k));
+}
+
 void NodePositions::Renumber(int32_t o) {
     start_.resize(order_.size());
     for (std::size_t q = static_cast<std::size_t>(std::max(o, 0)); q < order_.size(); ++q) {
         chunks_[static_cast<std::size_t>(order_[q])]->Ord = static_cast<int32_t>(q);
-        start_[q] = q == 0 ? 0
-                           : start_[q - 1] +
-                                 static_cast<int32_t>(chunks_[static_cast<std::size_t>(order_[q - 1])]->Rows.size());
+        start_[q] = q == 0 ? 0 : start_[q - 1] + chunks_[static_cast<std::size_t>(order_[q - 1])]->Length();
     }
 }
 
 void NodePositions::Split(int32_t o, int32_t at) {
     Chunk& c = *chunks_[static_cast<std::size_t>(order_[static_cast<std::size_t>(o)])];
-    if (at <= 0 || at >= static_cast<int32_t>(c.Rows.size()))
+    if (at <= 0 || at >= c.Length())
         return;
     const int32_t id = NewChunk();
     Chunk& next = *chunks_[static_cast<std::size_t>(id)];
-    next.Rows.assign(c.Rows.begin() + at, c.Rows.end());
-    c.Rows.resize(static_cast<std::size_t>(at));
+    next.Rows.assign(c.Rows.begin() + c.Head + at, c.Rows.end());
+    c.Rows.resize(static_cast<std::size_t>(c.Head + at));
     for (std::size_t k = 0; k < next.Rows.size(); ++k)
         Note(next.Rows[k], id, static_cast<int32_t>(k));
     order_.insert(order_.begin() + o + 1, id);
@@ -77,12 +91,13 @@ void NodePositions::JoinIfShort(int32_t o) {
     const int32_t aId = order_[static_cast<std::size_t>(o)], bId = order_[static_cast<std::size_t>(o) + 1];
     Chunk& a = *chunks_[static_cast<std::size_t>(aId)];
     Chunk& b = *chunks_[static_cast<std::size_t>(bId)];
-    const int32_t na = static_cast<int32_t>(a.Rows.size()), nb = static_cast<int32_t>(b.Rows.size());
+    const int32_t na = a.Length(), nb = b.Length();
     if ((na >= chunk_ / 4 && nb >= chunk_ / 4) || na + nb > 2 * chunk_)
         return;
+    const int32_t end = static_cast<int32_t>(a.Rows.size());
     for (int32_t k = 0; k < nb; ++k)
-        Note(b.Rows[static_cast<std::size_t>(k)], aId, na + k);
-    a.Rows.insert(a.Rows.end(), b.Rows.begin(), b.Rows.end());
+        Note(b.Rows[static_cast<std::size_t>(b.Head + k)], aId, end + k);
+    a.Rows.insert(a.Rows.end(), b.Rows.begin() + b.Head, b.Rows.end());
     FreeChunk(bId);
     order_.erase(order_.begin() + o + 1);
 }
@@ -90,8 +105,9 @@ void NodePositions::JoinIfShort(int32_t o) {
 void NodePositions::Set(int32_t i, NodeRow* row) {
     const int32_t o = ChunkOf(i);
     const int32_t id = order_[static_cast<std::size_t>(o)];
-    const int32_t off = i - start_[static_cast<std::size_t>(o)];
-    NodeRow*& slot = chunks_[static_cast<std::size_t>(id)]->Rows[static_cast<std::size_t>(off)];
+    Chunk& c = *chunks_[static_cast<std::size_t>(id)];
+    const int32_t off = c.Head + i - start_[static_cast<std::size_t>(o)];
+    NodeRow*& slot = c.Rows[static_cast<std::size_t>(off)];
     // The block that stood here stands nowhere, unless it was already placed elsewhere.
     if (slot && slot != row && slot->Place.Chunk == id && slot->Place.Hint == off)
         slot->Place.Chunk = -1;
@@ -105,19 +121,19 @@ int32_t NodePositions::PositionOf(const NodeRow& row) const {
     if (p.Chunk < 0 || p.Chunk >= static_cast<int32_t>(chunks_.size()) || !chunks_[static_cast<std::size_t>(p.Chunk)])
         return -1;
     const Chunk& c = *chunks_[static_cast<std::size_t>(p.Chunk)];
-    const int32_t n = static_cast<int32_t>(c.Rows.size());
+    const int32_t lo = c.Head, n = static_cast<int32_t>(c.Rows.size());
     const int32_t h = p.Hint;
-    const int32_t first = start_[static_cast<std::size_t>(c.Ord)];
-    if (h < n && c.Rows[static_cast<std::size_t>(h)] == &row)
+    const int32_t first = start_[static_cast<std::size_t>(c.Ord)] - lo;
+    if (h >= lo && h < n && c.Rows[static_cast<std::size_t>(h)] == &row)
         return first + h;
-    // Entries came or went before it in its chunk since it was last seen:
+    // Entries came or went before it inside its chunk since it was last seen:
     // it lies near where it was.
-    for (int32_t d = 1; h - d >= 0 || h + d < n; ++d) {
-        if (h + d < n && c.Rows[static_cast<std::size_t>(h + d)] == &row) {
+    for (int32_t d = 1; h - d >= lo || h + d < n; ++d) {
+        if (h + d >= lo && h + d < n && c.Rows[static_cast<std::size_t>(h + d)] == &row) {
             p.Hint = h + d;
             return first + h + d;
         }
-        if (h - d >= 0 && h - d < n && c.Rows[static_cast<std::size_t>(h - d)] == &row) {
+        if (h - d >= lo && h - d < n && c.Rows[static_cast<std::size_t>(h - d)] == &row) {
             p.Hint = h - d;
             return first + h - d;
         }
@@ -156,9 +172,19 @@ void NodePositions::Insert(int32_t i, int32_t count) {
     const int32_t off = i - start_[static_cast<std::size_t>(o)];
     size_ += count;
     if (count <= chunk_) {
-        c.Rows.insert(c.Rows.begin() + off, static_cast<std::size_t>(count), nullptr);
-        if (static_cast<int32_t>(c.Rows.size()) > 2 * chunk_) {
-            Split(o, static_cast<int32_t>(c.Rows.size()) / 2);
+        if (c.Head >= count && off <= c.Length() - off) {
+            // Into the head: only the entries before i move, one place each.
+            const int32_t id = order_[static_cast<std::size_t>(o)];
+            std::move(c.Rows.begin() + c.Head, c.Rows.begin() + c.Head + off, c.Rows.begin() + c.Head - count);
+            c.Head -= count;
+            std::fill(c.Rows.begin() + c.Head + off, c.Rows.begin() + c.Head + off + count, nullptr);
+            for (int32_t k = c.Head; off <= kRenote && k < c.Head + off; ++k)
+                Note(c.Rows[static_cast<std::size_t>(k)], id, k);
+        } else {
+            c.Rows.insert(c.Rows.begin() + c.Head + off, static_cast<std::size_t>(count), nullptr);
+        }
+        if (c.Length() > 2 * chunk_) {
+            Split(o, c.Length() / 2);
             Renumber(o);
         } else {
             for (std::size_t q = static_cast<std::size_t>(o) + 1; q < start_.size(); ++q)
@@ -170,7 +196,7 @@ void NodePositions::Insert(int32_t i, int32_t count) {
     int32_t at = o + 1;
     if (off == 0)
         at = o;
-    else if (off < static_cast<int32_t>(c.Rows.size()))
+    else if (off < c.Length())
         Split(o, off);
     std::vector<int32_t> fresh;
     for (int32_t left = count; left > 0; left -= chunk_) {
@@ -200,18 +226,29 @@ void NodePositions::Erase(int32_t i, int32_t count, std::vector<NodeRow*>& left)
     while (remaining > 0 && q < order_.size()) {
         const int32_t id = order_[q];
         Chunk& c = *chunks_[static_cast<std::size_t>(id)];
-        const int32_t take = std::min(remaining, static_cast<int32_t>(c.Rows.size()) - off);
-        for (int32_t k = off; k < off + take; ++k)
+        const int32_t take = std::min(remaining, c.Length() - off);
+        for (int32_t k = c.Head + off; k < c.Head + off + take; ++k)
             if (NodeRow* row = c.Rows[static_cast<std::size_t>(k)]) {
                 row->Place.Chunk = -1;
                 left.push_back(row);
             }
-        c.Rows.erase(c.Rows.begin() + off, c.Rows.begin() + off + take);
+        if (take < c.Length() && off <= c.Length() - off - take) {
+            // The entries before them move up into the gap; the head grows.
+            std::move_backward(c.Rows.begin() + c.Head, c.Rows.begin() + c.Head + off,
+                               c.Rows.begin() + c.Head + off + take);
+            c.Head += take;
+            for (int32_t k = c.Head; off <= kRenote && k < c.Head + off; ++k)
+                Note(c.Rows[static_cast<std::size_t>(k)], id, k);
+        } else {
+            c.Rows.erase(c.Rows.begin() + c.Head + off, c.Rows.begin() + c.Head + off + take);
+        }
         remaining -= take;
-        if (c.Rows.empty())
+        if (c.Length() == 0) {
             FreeChunk(id);
-        else
+        } else {
+            TrimHead(id);
             order_[keep++] = id;
+        }
         ++q;
         off = 0;
     }

@@ -9,9 +9,11 @@
 // index costs about one chunk's length plus one addition per later chunk, not
 // the entries after it.
 //
-// Each block notes its chunk and where in the chunk it stood when last seen
-// (NodePlace), so the index of a block is found from the block itself
-// (PositionOf) for as long as it stands in the order. Version() changes with
+// Each block notes its chunk and where in the chunk's buffer it stood when
+// last seen (NodePlace), so the index of a block is found from the block
+// itself (PositionOf) for as long as it stands in the order. Entries going in
+// or out at the front of a chunk move no others (the chunk's entries begin
+// past a head of unused places), so that place stays true for them. Version() changes with
 // every change that gives a block another index.
 //
 // Entries may be empty (nullptr): rows never written.
@@ -81,8 +83,10 @@ public:
 
 private:
     struct Chunk {
-        std::vector<NodeRow*> Rows;
+        std::vector<NodeRow*> Rows; // the entries are Rows[Head ..]
+        int32_t Head = 0;
         int32_t Ord = 0; // its place in order_
+        int32_t Length() const { return static_cast<int32_t>(Rows.size()) - Head; }
     };
 
     NodeRow* AtSlow(int32_t i) const;
@@ -99,6 +103,8 @@ private:
     // Ords and first indexes of the chunks from order place o on.
     void Renumber(int32_t o);
     void Note(NodeRow* row, int32_t chunk, int32_t hint);
+    // The unused head of chunk `id` goes once it outgrows the chunk's usual length.
+    void TrimHead(int32_t id);
     void Forget() const { cacheCount_ = 0; }
 
     int32_t chunk_;
