@@ -33,6 +33,7 @@ public:
         buf_.clear();
         buf_.shrink_to_fit();
         stretchShift_.clear();
+        stretched_ = false;
         buf_.assign(static_cast<std::size_t>(size_), Entry{{}, shift_});
         CoverStretches();
     }
@@ -115,6 +116,7 @@ public:
         }
         for (std::size_t q = stretch + 1; q < stretchShift_.size(); ++q)
             stretchShift_[q] += static_cast<uint32_t>(d);
+        stretched_ = stretched_ || stretch + 1 < stretchShift_.size();
     }
 
 private:
@@ -153,6 +155,18 @@ private:
     // The gap comes to lie before entry g; the entries that cross it take
     // their shifts along.
     void MoveGap(std::size_t g) {
+        if (!stretched_) {
+            // Every place has the same shifts: the entries move as they are.
+            auto base = buf_.begin();
+            const auto gap = static_cast<std::ptrdiff_t>(gap_);
+            const auto at = static_cast<std::ptrdiff_t>(gapAt_), to = static_cast<std::ptrdiff_t>(g);
+            if (g < gapAt_)
+                std::move_backward(base + to, base + at, base + at + gap);
+            else if (g > gapAt_)
+                std::move(base + at + gap, base + to + gap, base + at);
+            gapAt_ = g;
+            return;
+        }
         if (g < gapAt_) {
             for (std::size_t i = gapAt_; i-- > g;)
                 Put(i + gap_, Settle(i));
@@ -174,6 +188,7 @@ private:
         gap_ = gap;
         // Every entry is up to date: the stretches start again from nothing.
         stretchShift_.assign((buf_.size() + kStretch - 1) / kStretch, 0);
+        stretched_ = false;
     }
 
     // Entries 0 .. gapAt_ - 1 are buf_[0 ..], the others follow the gap of gap_ entries.
@@ -184,6 +199,7 @@ private:
     uint32_t shift_ = 0;
     // Per stretch of kStretch buffer places, the shifts noted for its entries.
     mutable std::vector<uint32_t> stretchShift_;
+    bool stretched_ = false; // some stretch has a shift of its own
 };
 
 } // namespace tavorin
