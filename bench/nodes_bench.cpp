@@ -283,6 +283,7 @@ BENCHMARK(BM_TreeLoadOrder)
     ->Args({0, 20000})
     ->Args({1, 20000})
     ->Args({0, 100000})
+    ->Args({1, 100000})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
@@ -412,7 +413,7 @@ void BM_BreadthFirstLoadPair(benchmark::State& state) {
     const std::vector<TreeRecord> bfs = UnitTree(count, true);
     benchpair::RunTimedPair(state, [&] { return LoadMs(bfs, pre, true); }, [&] { return LoadMs(pre, pre, true); });
 }
-BENCHMARK(BM_BreadthFirstLoadPair)->Arg(10000)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreadthFirstLoadPair)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 // The milliseconds of `times` runs of f on a new collapsed tree of `count`
 // nodes (wide, see CollapsedTree), expanded first when `expanded`.

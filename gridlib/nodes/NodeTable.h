@@ -7,10 +7,13 @@
 // written read as blank records (all zero, empty and False); the block of a
 // row is made when the row is first reached for writing.
 //
-// Nodes inserted or removed at the front cost no more than at the end: the
-// row pointers have room on both sides, and when every node index moves by
-// the same amount (ShiftAllLinks) the tree links of the records are brought
-// up to date as each record is next reached, not all at once.
+// The order of the blocks is kept by NodePositions, so that nodes go in and
+// out at any index without moving the row pointers after them. A record's
+// tree links (ParentIndex, PreviousIndex, NextIndex) follow the blocks they
+// name: when blocks change index, each record's links are brought up to date
+// when it is next reached, not all at once. Values written into the links are
+// taken over, as the blocks they name at that moment, before the next change
+// of order.
 //
 // A node keeps its core fields (NodeCore.h) in its block and the rest of its
 // fields in a record shared by the nodes alike in them, made anew when one of
@@ -25,11 +28,8 @@
 // costs little more than the texts. Cells are read and written field by
 // field (CellField, SetCellField) or as whole records (CellCopy, PutCell).
 //
-// The table also keeps, for the store's key lookup, each block's index
-// (PositionOf): shifts at the front carry over to it at once, and after any
-// other reordering the indexes from UnsettledFrom() on are settled again by
-// the reader (SetPosition, Settled). Generation changes whenever blocks are
-// freed.
+// The table also gives, for the store's key lookup, each block's index
+// (PositionOf). Generation changes whenever blocks are freed.
 #pragma once
 
 #include <algorithm>
@@ -38,6 +38,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "gridlib/nodes/NodePositions.h"
 #include "gridlib/nodes/NodeCore.h"
 #include "gridlib/nodes/Records.h"
 #include "gridlib/nodes/SharedRecord.h"
@@ -75,13 +76,11 @@ bool AlikeBut(const CellRecord& a, const CellRecord& b) {
 struct NodeRow {
     NodeCore Node;
     std::vector<CellSlot> Cells; // columns 0 .. CellCols() - 1 of the table
-    // The table's link shift when the record's links were last brought up to date.
-    uint32_t LinkStamp = 0;
-    // Kept for the store's key lookup: the block's index with the table's
-    // position shift when it was noted, the lookup's round in which the block
+    // Where the block stands in the table's order, and the blocks its links name.
+    NodePlace Place;
+    mutable NodeLinkTargets Links;
+    // Kept for the store's key lookup: the lookup's round in which the block
     // was listed and the key it is listed under.
-    int32_t Position = 0;
-    uint32_t PositionStamp = 0;
     uint64_t ListedRound = 0;
     Str ListedFrom;
 };
@@ -94,8 +93,7 @@ public:
 
     // Made anew: `size` blank rows of `cellCols` cells.
     void Reset(int32_t size, int32_t cellCols) {
-        buf_.clear();
-        buf_.shrink_to_fit();
+        touched_.clear();
         owned_.clear();
         owned_.shrink_to_fit();
         spare_.clear();
@@ -103,9 +101,7 @@ public:
         restCache_.assign(static_cast<std::size_t>(cellCols_), nullptr);
         nodeRestLast_ = nullptr;
         size_ = std::max(size, 0);
-        head_ = 0;
-        buf_.assign(static_cast<std::size_t>(size_), nullptr);
-        unsettledFrom_ = 0;
+        positions_.Reset(size_);
         ++generation_;
     }
 
@@ -113,20 +109,27 @@ public:
     // records and cells.
     void Resize(int32_t size) {
         size = std::max(size, 0);
-        for (int32_t i = size; i < size_; ++i)
-            Drop(i);
-        std::size_t need = head_ + static_cast<std::size_t>(size);
-        if (need > buf_.size()) {
-            if (need > buf_.capacity())
-                buf_.reserve(std::max(need, buf_.capacity() * 2));
-            buf_.resize(need, nullptr);
+        if (size < size_) {
+            Flush();
+            std::vector<NodeRow*> left;
+            positions_.Erase(size, size_ - size, left);
+            spare_.insert(spare_.end(), left.begin(), left.end());
+        } else if (size > size_) {
+            positions_.Insert(size_, size - size_);
         }
         size_ = size;
-        unsettledFrom_ = std::min(unsettledFrom_, size_);
     }
 
     // The core fields of row i, its links up to date; i must lie in 0 .. Size() - 1.
-    NodeCore& operator[](int32_t i) { return Links(Row(i)); }
+    NodeCore& operator[](int32_t i) {
+        NodeRow& row = Row(i);
+        Links(row);
+        if (!row.Links.Touched) {
+            row.Links.Touched = true;
+            touched_.push_back(&row);
+        }
+        return row.Node;
+    }
     const NodeCore& operator[](int32_t i) const {
         NodeRow* r = Slot(i);
         return r ? Links(*r) : BlankRow().Node;
@@ -183,12 +186,15 @@ public:
         node.Others = nodeRestLast_;
     }
 
+
     // The block of row i, made when the row was never written.
     NodeRow& Row(int32_t i) {
-        NodeRow*& slot = Slot(i);
-        if (!slot)
-            slot = MakeBlock(i);
-        return *slot;
+        NodeRow* row = Slot(i);
+        if (!row) {
+            row = MakeBlock();
+            positions_.Set(i, row);
+        }
+        return *row;
     }
     // The block of row i, or nullptr outside the table or while the row was never written.
     const NodeRow* Block(int32_t i) const { return i >= 0 && i < size_ ? Slot(i) : nullptr; }
@@ -278,77 +284,34 @@ public:
     }
 
     // The blocks of rows first .. last - 1 turn so that the block of row
-    // `middle` comes first (as std::rotate).
+    // `middle` comes first (as std::rotate); the links of every record follow
+    // the blocks they name. Costs about the shorter of the two parts moved,
+    // not the rows after them.
     void Rotate(int32_t first, int32_t middle, int32_t last) {
         if (first >= middle || middle >= last)
             return;
-        auto at = [this](int32_t i) { return buf_.begin() + static_cast<std::ptrdiff_t>(head_ + i); };
-        if (last - middle == 1) {
-            // One block to the front of the range: a block move of the others.
-            NodeRow* moved = *at(middle);
-            std::move_backward(at(first), at(middle), at(last));
-            *at(first) = moved;
-        } else {
-            std::rotate(at(first), at(middle), at(last));
-        }
-        Unsettle(first);
+        Flush();
+        if (last - middle <= middle - first)
+            positions_.Move(middle, last - middle, first);
+        else
+            positions_.Move(first, middle - first, last);
     }
-
-    // `count` blank rows come in at index 1 and every row from 1 on moves
-    // `count` places up; as many rows drop off the end (their blocks are kept
-    // for later rows). Costs no more than the count.
-    void InsertFront(int32_t count) {
-        if (count <= 0 || count >= size_)
-            return Rotate(1, std::max(size_ - std::max(count, 0), 1), size_);
-        for (int32_t i = size_ - count; i < size_; ++i)
-            Drop(i);
-        if (head_ < static_cast<std::size_t>(count))
-            Recenter(static_cast<std::size_t>(count), 0);
-        NodeRow* zero = Slot(0);
-        head_ -= static_cast<std::size_t>(count);
-        Slot(0) = zero;
-        for (int32_t i = 1; i <= count; ++i)
-            Slot(i) = nullptr;
-        positionShift_ += static_cast<uint32_t>(count);
-        unsettledFrom_ = std::min(unsettledFrom_ + count, size_);
-    }
-
-    // Rows 1 .. count leave (their blocks are kept for later rows), every row
-    // after them moves `count` places down and as many blank rows come in at
-    // the end. Costs no more than the count.
-    void RemoveFront(int32_t count) {
-        if (count <= 0 || count >= size_ - 1)
-            return Rotate(1, std::min(std::max(count, 0) + 1, size_), size_);
-        for (int32_t i = 1; i <= count; ++i)
-            Drop(i);
-        if (head_ + static_cast<std::size_t>(size_ + count) > buf_.size())
-            Recenter(0, static_cast<std::size_t>(count));
-        NodeRow* zero = Slot(0);
-        head_ += static_cast<std::size_t>(count);
-        Slot(0) = zero;
-        for (int32_t i = size_ - count; i < size_; ++i)
-            Slot(i) = nullptr;
-        positionShift_ -= static_cast<uint32_t>(count);
-        unsettledFrom_ = std::max(unsettledFrom_ - count, 1);
-    }
-
-    // Every link (ParentIndex, PreviousIndex, NextIndex) above 0 of every
-    // record moves by d; each record takes it over when it is next reached.
-    void ShiftAllLinks(int32_t d) { linkShift_ += static_cast<uint32_t>(d); }
 
     // Row k takes the block of row order[k], for k = 1 .. order.size() - 1;
     // order is a permutation of those rows. The rows after them stay.
     void Permute(const std::vector<int32_t>& order) {
+        Flush();
         std::vector<NodeRow*> moved(order.size(), nullptr);
-        int32_t firstChanged = static_cast<int32_t>(order.size());
+        bool changed = false;
         for (std::size_t k = 1; k < order.size(); ++k) {
             moved[k] = Slot(order[k]);
-            if (order[k] != static_cast<int32_t>(k))
-                firstChanged = std::min(firstChanged, static_cast<int32_t>(k));
+            changed = changed || order[k] != static_cast<int32_t>(k);
         }
+        if (!changed)
+            return;
         for (std::size_t k = 1; k < order.size(); ++k)
-            Slot(static_cast<int32_t>(k)) = moved[k];
-        Unsettle(firstChanged);
+            positions_.Set(static_cast<int32_t>(k), moved[k]);
+        positions_.Reordered();
     }
 
     // Every row's cells get `cellCols` columns; new column c takes the cell of
@@ -384,19 +347,8 @@ public:
         cellCols_ = cellCols;
     }
 
-    // The index of a block as last noted, carried over the front shifts since;
-    // valid for the blocks of rows below UnsettledFrom().
-    int32_t PositionOf(const NodeRow& row) const {
-        return row.Position + static_cast<int32_t>(positionShift_ - row.PositionStamp);
-    }
-    void SetPosition(NodeRow& row, int32_t i) const {
-        row.Position = i;
-        row.PositionStamp = positionShift_;
-    }
-    // Rows from UnsettledFrom() on may hold blocks whose noted index is not
-    // theirs; Settled(last) says that the rows up to `last` are noted.
-    int32_t UnsettledFrom() const { return unsettledFrom_; }
-    void Settled(int32_t last) const { unsettledFrom_ = std::max(last + 1, 1); }
+    // The index of a block, or -1 when it stands in no row.
+    int32_t PositionOf(const NodeRow& row) const { return positions_.PositionOf(row); }
     // Changes whenever blocks are freed: pointers to blocks taken before are void.
     uint64_t Generation() const { return generation_; }
 
@@ -409,25 +361,51 @@ private:
         static const CellRecord blank;
         return blank;
     }
-    NodeRow*& Slot(int32_t i) const { return buf_[head_ + static_cast<std::size_t>(i)]; }
+    NodeRow* Slot(int32_t i) const { return positions_.At(i); }
 
-    // The core fields with the front shifts since they were last reached.
+    static int32_t& Link(NodeCore& n, int k) {
+        return k == 0 ? n.ParentIndex : (k == 1 ? n.PreviousIndex : n.NextIndex);
+    }
+    // The core fields with their links following the blocks they name.
     NodeCore& Links(NodeRow& row) const {
-        if (row.LinkStamp != linkShift_) {
-            const int32_t d = static_cast<int32_t>(linkShift_ - row.LinkStamp);
-            NodeCore& n = row.Node;
-            if (n.ParentIndex > 0)
-                n.ParentIndex += d;
-            if (n.PreviousIndex > 0)
-                n.PreviousIndex += d;
-            if (n.NextIndex > 0)
-                n.NextIndex += d;
-            row.LinkStamp = linkShift_;
-        }
+        if (row.Links.Stamp != positions_.Version())
+            Settle(row);
         return row.Node;
     }
+    void Settle(NodeRow& row) const {
+        NodeLinkTargets& t = row.Links;
+        for (int k = 0; k < 3; ++k) {
+            int32_t& v = Link(row.Node, k);
+            if (v != t.Seen[k]) {
+                // Written without the table hearing of it: taken as of now.
+                t.To[k] = v >= 1 && v < size_ ? Slot(v) : nullptr;
+            } else if (t.To[k]) {
+                const int32_t p = positions_.PositionOf(*t.To[k]);
+                if (p >= 1)
+                    v = p;
+            }
+            t.Seen[k] = v;
+        }
+        t.Stamp = positions_.Version();
+    }
+    // The links written since the last change of order are taken over as the
+    // blocks they name now.
+    void Flush() {
+        for (NodeRow* row : touched_) {
+            NodeLinkTargets& t = row->Links;
+            t.Touched = false;
+            for (int k = 0; k < 3; ++k) {
+                const int32_t v = Link(row->Node, k);
+                if (v == t.Seen[k])
+                    continue;
+                t.To[k] = v >= 1 && v < size_ ? &Row(v) : nullptr;
+                t.Seen[k] = v;
+            }
+        }
+        touched_.clear();
+    }
 
-    NodeRow* MakeBlock(int32_t i) {
+    NodeRow* MakeBlock() {
         NodeRow* row;
         if (!spare_.empty()) {
             row = spare_.back();
@@ -440,8 +418,8 @@ private:
             row = block.get();
             owned_.push_back(std::move(block));
         }
-        row->LinkStamp = linkShift_;
-        SetPosition(*row, i);
+        row->Links = NodeLinkTargets{};
+        row->Links.Stamp = positions_.Version();
         return row;
     }
     // The shared record for a cell of column c whose fields other than Text
@@ -468,43 +446,20 @@ private:
             nodeRestLast_ = SharedRecord<NodeRecord>::Make(std::move(rest));
         return nodeRestLast_;
     }
-    // Row i gives its block back for later rows.
-    void Drop(int32_t i) {
-        NodeRow*& slot = Slot(i);
-        if (slot)
-            spare_.push_back(slot);
-        slot = nullptr;
-    }
-    // Room for `front` more rows before row 0 and `back` more after the last.
-    void Recenter(std::size_t front, std::size_t back) {
-        const std::size_t slack = std::max<std::size_t>(16, static_cast<std::size_t>(size_) / 2);
-        std::vector<NodeRow*> buf(
-            std::max(front, slack) + static_cast<std::size_t>(size_) + std::max(back, slack), nullptr);
-        const std::size_t head = std::max(front, slack);
-        std::copy(buf_.begin() + static_cast<std::ptrdiff_t>(head_),
-                  buf_.begin() + static_cast<std::ptrdiff_t>(head_ + static_cast<std::size_t>(size_)),
-                  buf.begin() + static_cast<std::ptrdiff_t>(head));
-        buf_ = std::move(buf);
-        head_ = head;
-    }
-    void Unsettle(int32_t from) { unsettledFrom_ = std::min(unsettledFrom_, from); }
 
-    // Rows 0 .. size_ - 1 are buf_[head_] onward: plain pointers, so that
-    // moving rows moves pointers; owned_ holds the blocks themselves, in no
-    // particular order, and spare_ the blocks no row holds.
-    mutable std::vector<NodeRow*> buf_;
-    std::size_t head_ = 0;
+    // The blocks of rows 0 .. size_ - 1 in order; owned_ holds the blocks
+    // themselves, in no particular order, and spare_ the blocks no row holds.
+    NodePositions positions_;
     int32_t size_ = 0;
     std::vector<std::unique_ptr<NodeRow>> owned_;
     std::vector<NodeRow*> spare_;
+    // The blocks reached for writing since the last change of order.
+    std::vector<NodeRow*> touched_;
     int32_t cellCols_ = 0;
     // Per column, the shared record last made for its cells.
     std::vector<SharedRecord<CellRecord>> restCache_;
     // The shared node record last made.
     SharedRecord<NodeRecord> nodeRestLast_;
-    uint32_t linkShift_ = 0;
-    uint32_t positionShift_ = 0;
-    mutable int32_t unsettledFrom_ = 0;
     uint64_t generation_ = 0;
 };
 

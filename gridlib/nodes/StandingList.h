@@ -6,9 +6,11 @@
 // of changes that walks through the list in one direction (expanding or
 // collapsing a whole tree, rows coming and going at the front) costs no more
 // than the entries it passes once. When the node references of all entries
-// move by the same amount (ShiftAllRefs: every node index moved, as after an
-// insertion or removal at the front), each entry takes the change over when
-// it is next reached.
+// from one on move by the same amount (ShiftRefsFrom: the nodes after an
+// insertion moved up), the entries of that one's stretch of the buffer are
+// changed at once and every later stretch only notes the amount: each entry
+// takes it over when it is next reached. A shift costs one stretch plus one
+// addition per later stretch, not the entries after it.
 #pragma once
 
 #include <algorithm>
@@ -30,7 +32,10 @@ public:
         gap_ = 0;
         buf_.clear();
         buf_.shrink_to_fit();
+        stretchShift_.clear();
+        stretched_ = false;
         buf_.assign(static_cast<std::size_t>(size_), Entry{{}, shift_});
+        CoverStretches();
     }
 
     // Grows or shrinks at the end, keeping the entries that stay.
@@ -46,14 +51,16 @@ public:
             if (need > buf_.capacity())
                 buf_.reserve(std::max(need, buf_.capacity() * 2));
             buf_.resize(need, Entry{{}, shift_});
+            CoverStretches();
             for (int32_t e = size_; e < size; ++e)
-                buf_[Phys(e)] = Entry{{}, shift_};
+                Put(Phys(e), StandingRow{});
         }
         size_ = size;
+        CoverStretches();
     }
 
     // Entry e with its node reference up to date; e must lie in 0 .. Size() - 1.
-    StandingRow& operator[](int32_t e) const { return Settle(buf_[Phys(e)]); }
+    StandingRow& operator[](int32_t e) const { return Settle(Phys(e)); }
 
     // The entries go to a + 1 .. a + rows.size(); entries a + 1 .. used move
     // as many places down. The caller makes room first (used + count < Size()).
@@ -66,7 +73,7 @@ public:
         if (gap_ < c)
             Widen(c);
         for (std::size_t k = 0; k < c; ++k)
-            buf_[gapAt_ + k] = Entry{rows[k], shift_};
+            Put(gapAt_ + k, rows[k]);
         gapAt_ += c;
         gap_ -= c;
         // The table keeps its size: the last c entries, blank, drop off.
@@ -81,42 +88,91 @@ public:
         MoveGap(static_cast<std::size_t>(a));
         gap_ += static_cast<std::size_t>(b);
         // As many blank entries come in at the end.
+        const std::size_t from = buf_.size();
         buf_.resize(buf_.size() + static_cast<std::size_t>(b), Entry{{}, shift_});
+        CoverStretches();
+        for (std::size_t i = from; i < buf_.size(); ++i)
+            Put(i, StandingRow{});
     }
 
     // The node reference above 0 of every entry (an own row's Row, a nested
     // row's OwnerNodeIndex) moves by d.
     void ShiftAllRefs(int32_t d) { shift_ += static_cast<uint32_t>(d); }
-
-private:
-    struct Entry {
-        StandingRow Row;
-        uint32_t Stamp = 0; // shift_ when Row was last brought up to date
-    };
-    StandingRow& Settle(Entry& e) const {
-        if (e.Stamp != shift_) {
-            const int32_t d = static_cast<int32_t>(shift_ - e.Stamp);
-            int32_t& ref = e.Row.RegionKey == 0 ? e.Row.Row : e.Row.OwnerNodeIndex;
+    // The same for the entries from e on (e in 1 .. Size() - 1).
+    void ShiftRefsFrom(int32_t e, int32_t d) {
+        if (e <= 0)
+            return ShiftAllRefs(d);
+        if (e >= size_)
+            return;
+        const std::size_t p = Phys(e);
+        const std::size_t stretch = p / kStretch;
+        const std::size_t end = std::min((stretch + 1) * kStretch, buf_.size());
+        for (std::size_t i = p; i < end; ++i) {
+            if (i >= gapAt_ && i < gapAt_ + gap_)
+                continue;
+            int32_t& ref = RefOf(Settle(i));
             if (ref > 0)
                 ref += d;
-            e.Stamp = shift_;
+        }
+        for (std::size_t q = stretch + 1; q < stretchShift_.size(); ++q)
+            stretchShift_[q] += static_cast<uint32_t>(d);
+        stretched_ = stretched_ || stretch + 1 < stretchShift_.size();
+    }
+
+private:
+    static constexpr std::size_t kStretch = 64;
+    struct Entry {
+        StandingRow Row;
+        uint32_t Stamp = 0; // the shifts of its place when Row was last brought up to date
+    };
+    static int32_t& RefOf(StandingRow& r) { return r.RegionKey == 0 ? r.Row : r.OwnerNodeIndex; }
+    // The shifts that apply to the entry at buffer place i.
+    uint32_t ShiftAt(std::size_t i) const { return shift_ + stretchShift_[i / kStretch]; }
+    StandingRow& Settle(std::size_t i) const {
+        Entry& e = buf_[i];
+        const uint32_t now = ShiftAt(i);
+        if (e.Stamp != now) {
+            const int32_t d = static_cast<int32_t>(now - e.Stamp);
+            int32_t& ref = RefOf(e.Row);
+            if (ref > 0)
+                ref += d;
+            e.Stamp = now;
         }
         return e.Row;
+    }
+    // Buffer place i holds `row`, up to date.
+    void Put(std::size_t i, const StandingRow& row) { buf_[i] = Entry{row, ShiftAt(i)}; }
+    // A stretch shift for every stretch of the buffer.
+    void CoverStretches() {
+        const std::size_t need = (buf_.size() + kStretch - 1) / kStretch;
+        if (stretchShift_.size() < need)
+            stretchShift_.resize(need, 0);
     }
     std::size_t Phys(int32_t e) const {
         const auto i = static_cast<std::size_t>(e);
         return i < gapAt_ ? i : i + gap_;
     }
-    // The gap comes to lie before entry g.
+    // The gap comes to lie before entry g; the entries that cross it take
+    // their shifts along.
     void MoveGap(std::size_t g) {
-        auto base = buf_.begin();
-        const auto gap = static_cast<std::ptrdiff_t>(gap_);
+        if (!stretched_) {
+            // Every place has the same shifts: the entries move as they are.
+            auto base = buf_.begin();
+            const auto gap = static_cast<std::ptrdiff_t>(gap_);
+            const auto at = static_cast<std::ptrdiff_t>(gapAt_), to = static_cast<std::ptrdiff_t>(g);
+            if (g < gapAt_)
+                std::move_backward(base + to, base + at, base + at + gap);
+            else if (g > gapAt_)
+                std::move(base + at + gap, base + to + gap, base + at);
+            gapAt_ = g;
+            return;
+        }
         if (g < gapAt_) {
-            std::move_backward(base + static_cast<std::ptrdiff_t>(g), base + static_cast<std::ptrdiff_t>(gapAt_),
-                               base + static_cast<std::ptrdiff_t>(gapAt_) + gap);
+            for (std::size_t i = gapAt_; i-- > g;)
+                Put(i + gap_, Settle(i));
         } else if (g > gapAt_) {
-            std::move(base + static_cast<std::ptrdiff_t>(gapAt_) + gap, base + static_cast<std::ptrdiff_t>(g) + gap,
-                      base + static_cast<std::ptrdiff_t>(gapAt_));
+            for (std::size_t i = gapAt_ + gap_; i < g + gap_; ++i)
+                Put(i - gap_, Settle(i));
         }
         gapAt_ = g;
     }
@@ -124,12 +180,15 @@ private:
     void Widen(std::size_t need) {
         const std::size_t gap = std::max({need, static_cast<std::size_t>(size_) / 2, std::size_t{16}});
         std::vector<Entry> buf(static_cast<std::size_t>(size_) + gap);
-        auto from = buf_.begin();
-        std::copy(from, from + static_cast<std::ptrdiff_t>(gapAt_), buf.begin());
-        std::copy(from + static_cast<std::ptrdiff_t>(gapAt_ + gap_), buf_.end(),
-                  buf.begin() + static_cast<std::ptrdiff_t>(gapAt_ + gap));
+        for (std::size_t i = 0; i < gapAt_; ++i)
+            buf[i] = Entry{Settle(i), shift_};
+        for (std::size_t i = gapAt_ + gap_; i < buf_.size(); ++i)
+            buf[i - gap_ + gap] = Entry{Settle(i), shift_};
         buf_ = std::move(buf);
         gap_ = gap;
+        // Every entry is up to date: the stretches start again from nothing.
+        stretchShift_.assign((buf_.size() + kStretch - 1) / kStretch, 0);
+        stretched_ = false;
     }
 
     // Entries 0 .. gapAt_ - 1 are buf_[0 ..], the others follow the gap of gap_ entries.
@@ -138,6 +197,9 @@ private:
     std::size_t gap_ = 0;
     int32_t size_ = 0;
     uint32_t shift_ = 0;
+    // Per stretch of kStretch buffer places, the shifts noted for its entries.
+    mutable std::vector<uint32_t> stretchShift_;
+    bool stretched_ = false; // some stretch has a shift of its own
 };
 
 } // namespace tavorin

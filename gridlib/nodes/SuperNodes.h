@@ -759,6 +759,10 @@ private:
         return control && control->SubNodesRegionsCount() != 0;
     }
     void MakeRoom(int32_t P, const Str& key, const Str& text, const Variant& image);
+    // Nodes P on moved d indexes with their blocks (their records' links
+    // follow by themselves): what names them by index outside the records,
+    // the selection and the nested stores' owners, moves with them.
+    void NodesMovedBy(int32_t P, int32_t d);
     void VisibleRowsAfterNextOrChild(int32_t P, int32_t sBefore);
     SuperNodes* SubNodesStore(int32_t n) const;
     // The plain let of a node field; SubNodesVisible shows or hides the region.
@@ -848,9 +852,9 @@ private:
 
     // tables
     // The node records with the cells of their rows. Reach a record through
-    // nodes_[i] after an insertion or removal at the front, not through a
-    // reference taken before it: the record takes the links' shift over when
-    // it is next reached.
+    // nodes_[i] after an insertion, removal or move, not through a reference
+    // taken before it: the record's links follow the nodes they name when it
+    // is next reached.
     NodeTable nodes_;
     std::vector<ColumnRecord> columns_;
     std::vector<HeaderRowRecord> headerRows_;
@@ -904,8 +908,8 @@ private:
     // from then on. Keys are hashed and compared folded letter by letter,
     // without upper-cased copies; a key's first block is held in place, only
     // further blocks under the same key take a vector. Blocks keep their
-    // address when nodes move, so only key writes change the lists; a block's
-    // index is settled when a lookup needs it. A list may still name blocks
+    // address when nodes move, so only key writes change the lists; the table
+    // gives a block's index. A list may still name blocks
     // that no longer stand among the nodes or no longer carry its key (stale
     // entries); a lookup passes over them, and the lists are made anew once
     // the stale entries outnumber the nodes.

@@ -60,15 +60,12 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
                 if (KeyIndex() == 0)
                     if (Blocks* blocks = control->GetBlocks())
                         blocks->UpdateByAddOperation(P, n);
-            ShiftNodeLinks(P + 1, n);
+            NodesMovedBy(P + 1, n);
         }
         rows_ += n;
         GrowNodes(rows_);
         // Nodes P + 1 .. oldRows move n indexes up; unused blocks come to P + 1 .. P + n.
-        if (P == 0)
-            nodes_.InsertFront(n);
-        else
-            nodes_.Rotate(P + 1, oldRows + 1, rows_ + 1);
+        nodes_.Rotate(P + 1, oldRows + 1, rows_ + 1);
         for (int32_t i = 1; i <= n; ++i) {
             nodes_.Put(P + i, NodeRecord{});
             nodes_.SetNodeField<&NodeRecord::MaxLength>(P + i, At(a.maxLength, i));

@@ -64,8 +64,8 @@ void SuperNodes::InsertStandingRows(const std::vector<StandingRow>& rows, int32_
 void SuperNodes::ShiftStandingRefsFrom(int32_t from, int32_t d) {
     if (from <= 1)
         standing_.ShiftAllRefs(d); // every entry: each takes it over when next reached
-    else
-        ForEachStandingRef(from, standingRows_, [d](int32_t& ref) { ref += d; });
+    else if (from <= standingRows_)
+        standing_.ShiftRefsFrom(from, d); // the rest of the entries (those after the last are blank)
 }
 
 void SuperNodes::InsertStandingRow(const StandingRow& row, int32_t a) {
@@ -199,10 +199,9 @@ void SuperNodes::KeysRewritten() {
     keys_.Built = false;
 }
 
-// Lists node n's block under its present key (once per key) and notes its index.
+// Lists node n's block under its present key (once per key).
 void SuperNodes::ListKey(int32_t n) const {
     NodeRow& row = const_cast<NodeTable&>(nodes_).Row(n);
-    nodes_.SetPosition(row, n);
     if (row.ListedRound == keys_.Round) {
         if (row.ListedFrom == row.Node.Key)
             return;
@@ -226,7 +225,6 @@ void SuperNodes::BuildKeyLists() const {
     keys_.Lists.Reserve(static_cast<std::size_t>(std::max(rows_, std::min(NodeCapacity(), 1 << 20))));
     for (int32_t i = 1; i <= rows_; ++i)
         ListKey(i);
-    nodes_.Settled(rows_);
 }
 
 void SuperNodes::KeyWritten(int32_t n) {
@@ -238,15 +236,8 @@ void SuperNodes::KeyWritten(int32_t n) {
 }
 
 int32_t SuperNodes::GetNodeIndexByNodeKey(const Str& sNodeKey, int32_t lBeginIndex, bool up) const {
-    if (!KeyListsUsable()) {
+    if (!KeyListsUsable())
         BuildKeyLists();
-    } else if (nodes_.UnsettledFrom() <= rows_) {
-        // Blocks that moved since the last lookup learn their index.
-        for (int32_t i = std::max(nodes_.UnsettledFrom(), 1); i <= rows_; ++i)
-            if (const NodeRow* row = nodes_.Block(i))
-                nodes_.SetPosition(*const_cast<NodeRow*>(row), i);
-        nodes_.Settled(rows_);
-    }
     const tavorin::KeyIndex::Entry* list = keys_.Lists.Find(sNodeKey);
     if (!list)
         return 0;

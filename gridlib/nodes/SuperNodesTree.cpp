@@ -18,22 +18,7 @@ void SuperNodes::SetNodeBlank(int32_t p) {
 void SuperNodes::ShiftNodeLinks(int32_t P, int32_t d) {
     if (P < 1)
         return; // element 0 stays blank
-    if (selectedNodeIndex_ >= P) {
-        selectedNodeIndex_ += d;
-        if (selectedNode_)
-            selectedNode_->SetIndex(selectedNode_->Index() + d);
-    }
-    auto control = Control();
-    GridControlLink* nestedIn = MayHaveNestedStores(control.get()) ? control.get() : nullptr;
-    if (P == 1) {
-        // Every link moves by d: each record takes that over when it is next reached.
-        nodes_.ShiftAllLinks(d);
-        for (int32_t r = 1; nestedIn && r <= rows_; ++r)
-            if (nodes_[r].SubNodesKeyIndex > 0)
-                if (SuperNodes* nested = nestedIn->SubNodesRegion(nodes_[r].SubNodesKeyIndex))
-                    nested->SetParentNodeIndex(nested->ParentNodeIndex() + d);
-        return;
-    }
+    // The records stay where they are; their links from P on are renumbered.
     for (int32_t r = P; r <= rows_; ++r) {
         NodeCore& node = nodes_[r];
         if (node.ParentIndex >= P)
@@ -45,22 +30,34 @@ void SuperNodes::ShiftNodeLinks(int32_t P, int32_t d) {
         } else if (IsNode(node.PreviousIndex)) {
             nodes_[node.PreviousIndex].NextIndex += d;
         }
-        if (nestedIn && node.SubNodesKeyIndex > 0) {
-            if (SuperNodes* nested = nestedIn->SubNodesRegion(node.SubNodesKeyIndex))
-                nested->SetParentNodeIndex(nested->ParentNodeIndex() + d);
-        }
     }
+    NodesMovedBy(P, d);
+}
+
+void SuperNodes::NodesMovedBy(int32_t P, int32_t d) {
+    if (P < 1)
+        return;
+    if (selectedNodeIndex_ >= P) {
+        selectedNodeIndex_ += d;
+        if (selectedNode_)
+            selectedNode_->SetIndex(selectedNode_->Index() + d);
+    }
+    auto control = Control();
+    if (!MayHaveNestedStores(control.get()))
+        return;
+    const NodeTable& nodes = nodes_;
+    for (int32_t r = P; r <= rows_; ++r)
+        if (nodes[r].SubNodesKeyIndex > 0)
+            if (SuperNodes* nested = control->SubNodesRegion(nodes[r].SubNodesKeyIndex))
+                nested->SetParentNodeIndex(nested->ParentNodeIndex() + d);
 }
 
 void SuperNodes::MakeRoom(int32_t P, const Str& key, const Str& text, const Variant& image) {
-    ShiftNodeLinks(P, 1);
+    NodesMovedBy(P, 1);
     ++rows_;
     GrowNodes(rows_);
     // Nodes P .. Rows - 1 move one index up; an unused block comes to P.
-    if (P == 1)
-        nodes_.InsertFront(1);
-    else
-        nodes_.Rotate(P, rows_, rows_ + 1);
+    nodes_.Rotate(P, rows_, rows_ + 1);
     SetNodeBlank(P);
     nodes_[P].Key = key;
     nodes_[P].Text = text;
@@ -136,7 +133,7 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
             int32_t parent = nodes_[R].ParentIndex;
             if (IsNode(parent))
                 ++nodes_[parent].Children;
-            int32_t s = GetStandingIndexByNodeIndex(R);
+            int32_t s = nodes_[R].Visible ? GetStandingIndexByNodeIndex(R) : 0;
             P = R;
             MakeRoom(P, Key, Text, ImageIndex);
             const NodeCore& old = nodes_[R + 1];
@@ -167,7 +164,8 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
                 ++nodes_[parent].Children;
             int32_t last = GetYoungestDescendantIndex(R);
             P = last + 1;
-            int32_t s = P <= rows_ ? GetStandingIndexByNodeIndex(P) : 0;
+            // The row of the node at P matters only when the new node is shown.
+            int32_t s = P <= rows_ && nodes_[R].Visible ? GetStandingIndexByNodeIndex(P) : 0;
             MakeRoom(P, Key, Text, ImageIndex);
             NodeCore& node = nodes_[P];
             NodeCore& rel = nodes_[R];
@@ -198,7 +196,7 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
                     c = first;
                 int32_t last = GetYoungestDescendantIndex(c);
                 P = last + 1;
-                int32_t s = P <= rows_ ? GetStandingIndexByNodeIndex(P) : 0;
+                int32_t s = P <= rows_ && nodes_[c].Visible ? GetStandingIndexByNodeIndex(P) : 0;
                 MakeRoom(P, Key, Text, ImageIndex);
                 NodeCore& node = nodes_[P];
                 node.Visible = nodes_[c].Visible;
@@ -211,7 +209,7 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
                 VisibleRowsAfterNextOrChild(P, s);
             } else {
                 P = R + 1;
-                int32_t s = P <= rows_ ? GetStandingIndexByNodeIndex(P) : 0;
+                int32_t s = P <= rows_ && nodes_[R].Visible && nodes_[R].Expanded ? GetStandingIndexByNodeIndex(P) : 0;
                 MakeRoom(P, Key, Text, ImageIndex);
                 NodeCore& node = nodes_[P];
                 const NodeCore& parent = nodes_[R];
@@ -255,35 +253,15 @@ void SuperNodes::RemoveNestedRegions(GridControlLink& control, int32_t from, int
 // Renumbers the nodes after `last` and moves them down by `count` (the nodes
 // n + 1 .. last, or n .. last, are gone); the blocks of the removed nodes go
 // behind the new last node, unused.
-void SuperNodes::CompactAfter(int32_t n, int32_t last, int32_t count, GridControlLink* control) {
-    GridControlLink* nestedIn = MayHaveNestedStores(control) ? control : nullptr;
-    if (last - count + 1 == 1) {
-        // The nodes from 1 on are gone: every link left moves down by count,
-        // which each record takes over when it is next reached.
-        nodes_.ShiftAllLinks(-count);
-        for (int32_t i = last + 1; nestedIn && i <= rows_; ++i)
-            if (nodes_[i].SubNodesKeyIndex > 0)
-                if (SuperNodes* nested = nestedIn->SubNodesRegion(nodes_[i].SubNodesKeyIndex))
+void SuperNodes::CompactAfter(int32_t /*n*/, int32_t last, int32_t count, GridControlLink* control) {
+    // The records' links follow the blocks they name; the nested stores'
+    // owners move here.
+    if (MayHaveNestedStores(control)) {
+        const NodeTable& nodes = nodes_;
+        for (int32_t i = last + 1; i <= rows_; ++i)
+            if (nodes[i].SubNodesKeyIndex > 0)
+                if (SuperNodes* nested = control->SubNodesRegion(nodes[i].SubNodesKeyIndex))
                     nested->SetParentNodeIndex(nested->ParentNodeIndex() - count);
-        nodes_.RemoveFront(count);
-        rows_ -= count;
-        return;
-    }
-    for (int32_t i = last + 1; i <= rows_; ++i) {
-        NodeCore& node = nodes_[i];
-        if (node.NextIndex > n)
-            node.NextIndex -= count;
-        if (node.PreviousIndex > n) {
-            node.PreviousIndex -= count;
-        } else if (IsNode(node.PreviousIndex)) {
-            nodes_[node.PreviousIndex].NextIndex -= count;
-        }
-        if (node.ParentIndex > n)
-            node.ParentIndex -= count;
-        if (nestedIn && node.SubNodesKeyIndex > 0) {
-            if (SuperNodes* nested = nestedIn->SubNodesRegion(node.SubNodesKeyIndex))
-                nested->SetParentNodeIndex(nested->ParentNodeIndex() - count);
-        }
     }
     nodes_.Rotate(last - count + 1, last + 1, rows_ + 1);
     rows_ -= count;

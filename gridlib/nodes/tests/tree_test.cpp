@@ -465,5 +465,146 @@ TEST(RandomSequence, MatchesAPlainTree) {
     }
 }
 
+// Adds at every place of a tree of some thousand nodes (long enough that
+// the table's chunks split and join), mixed with removes, moves, whole-tree
+// expansion and key lookups, against a plain tree: after every step the
+// store is whole and its nodes in index order are the model's pre-order,
+// each with its key and its parent, previous and next sibling.
+TEST(RandomSequence, AddsEverywhereWithMovesMatchAPlainTree) {
+    auto control = RecordingControl::Create();
+    SuperNodes& s = control->Main();
+    s.Initialize(64, 2);
+    ModelTree model;
+    std::mt19937 rng(7373);
+    auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+    int nextId = 1;
+    auto position = [](const std::vector<int>& list, int id) {
+        return static_cast<std::size_t>(std::find(list.begin(), list.end(), id) - list.begin());
+    };
+    for (int step = 0; step < 1600; ++step) {
+        std::vector<int> order = model.PreOrder();
+        const int32_t n = s.Rows() > 0 ? pick(1, s.Rows()) : 0;
+        const int id = n > 0 ? order[static_cast<std::size_t>(n - 1)] : 0;
+        const int op = s.Rows() < 4 ? 0 : pick(0, 19);
+        std::string what;
+        if (op <= 11) {
+            int32_t rel = pick(0, 4);
+            if (n == 0 && rel >= 2)
+                rel = 0;
+            const int newId = nextId++;
+            what = "Add(" + std::to_string(rel) + "," + std::to_string(n) + ")";
+            ASSERT_GT(s.Add(rel, n, Tag("k", newId % 700)), 0) << "step " << step << ": " << what;
+            if (rel == xRelationLast)
+                model.Insert(model.top, model.top.size(), newId, 0);
+            if (rel == xRelationFirst)
+                model.Insert(model.top, 0, newId, 0);
+            if (rel == xRelationPrevious || rel == xRelationNext) {
+                std::vector<int>& sib = model.SiblingsOf(id);
+                const std::size_t pos = position(sib, id);
+                model.Insert(sib, rel == xRelationPrevious ? pos : pos + 1, newId, model.parent[id]);
+            }
+            if (rel == xRelationChild)
+                model.Insert(model.children[id], model.children[id].size(), newId, id);
+        } else if (op == 12) {
+            // Mostly small subtrees, so that the tree keeps growing.
+            if (s.Node_Children(n) > 3)
+                continue;
+            what = "Remove(" + std::to_string(n) + ")";
+            s.Remove(n);
+            std::vector<int>& sib = model.SiblingsOf(id);
+            sib.erase(sib.begin() + static_cast<std::ptrdiff_t>(position(sib, id)));
+            model.Drop(id);
+        } else if (op == 13) {
+            what = "MoveNodeUp(" + std::to_string(n) + ")";
+            std::vector<int>& sib = model.SiblingsOf(id);
+            const std::size_t pos = position(sib, id);
+            if (s.MoveNodeUp(n) != 0) {
+                ASSERT_GT(pos, 0u) << "step " << step << ": " << what;
+                std::swap(sib[pos], sib[pos - 1]);
+            }
+        } else if (op == 14) {
+            what = "MoveNodeDown(" + std::to_string(n) + ")";
+            std::vector<int>& sib = model.SiblingsOf(id);
+            const std::size_t pos = position(sib, id);
+            if (s.MoveNodeDown(n) != 0) {
+                ASSERT_LT(pos + 1, sib.size()) << "step " << step << ": " << what;
+                std::swap(sib[pos], sib[pos + 1]);
+            }
+        } else if (op == 15) {
+            what = "MoveNodeLeft(" + std::to_string(n) + ")";
+            const int q = model.parent[id];
+            if (s.MoveNodeLeft(n) != 0) {
+                ASSERT_NE(q, 0) << "step " << step << ": " << what;
+                std::vector<int>& sib = model.children[q];
+                sib.erase(sib.begin() + static_cast<std::ptrdiff_t>(position(sib, id)));
+                std::vector<int>& outer = model.SiblingsOf(q);
+                model.Insert(outer, position(outer, q) + 1, id, model.parent[q]);
+            }
+        } else if (op == 16) {
+            what = "MoveNodeRight(" + std::to_string(n) + ")";
+            std::vector<int>& sib = model.SiblingsOf(id);
+            const std::size_t pos = position(sib, id);
+            if (s.MoveNodeRight(n) != 0) {
+                ASSERT_GT(pos, 0u) << "step " << step << ": " << what;
+                const int p = sib[pos - 1];
+                sib.erase(sib.begin() + static_cast<std::ptrdiff_t>(pos));
+                model.Insert(model.children[p], model.children[p].size(), id, p);
+            }
+        } else if (op == 17) {
+            const bool expand = pick(0, 1) != 0;
+            what = expand ? "ExpandAll" : "CollapseAll";
+            if (expand)
+                s.ExpandAll();
+            else
+                s.CollapseAll();
+        } else {
+            what = "Expanded(" + std::to_string(n) + ")";
+            s.SetNode_Expanded(n, pick(0, 1) != 0);
+        }
+        ASSERT_TRUE(CheckStore(s, control.get())) << "step " << step << ": " << what;
+        order = model.PreOrder();
+        ASSERT_EQ(static_cast<int32_t>(order.size()), s.Rows()) << "step " << step << ": " << what;
+        std::vector<int32_t> indexOf(static_cast<std::size_t>(nextId), 0);
+        for (int32_t i = 1; i <= s.Rows(); ++i)
+            indexOf[static_cast<std::size_t>(order[static_cast<std::size_t>(i - 1)])] = i;
+        // The links each node must have, from the model's sibling lists.
+        std::vector<int32_t> wantParent(static_cast<std::size_t>(s.Rows()) + 1, 0),
+            wantPrev(wantParent.size(), 0), wantNext(wantParent.size(), 0);
+        auto linkList = [&](const std::vector<int>& list, int parent) {
+            for (std::size_t k = 0; k < list.size(); ++k) {
+                const int32_t i = indexOf[static_cast<std::size_t>(list[k])];
+                wantParent[static_cast<std::size_t>(i)] = parent == 0 ? 0 : indexOf[static_cast<std::size_t>(parent)];
+                wantPrev[static_cast<std::size_t>(i)] = k == 0 ? 0 : indexOf[static_cast<std::size_t>(list[k - 1])];
+                wantNext[static_cast<std::size_t>(i)] =
+                    k + 1 == list.size() ? 0 : indexOf[static_cast<std::size_t>(list[k + 1])];
+            }
+        };
+        linkList(model.top, 0);
+        for (const auto& [p, kids] : model.children)
+            linkList(kids, p);
+        for (int32_t i = 1; i <= s.Rows(); ++i) {
+            const int want = order[static_cast<std::size_t>(i - 1)];
+            const auto at = static_cast<std::size_t>(i);
+            ASSERT_EQ(s.Node_Key(i), Tag("k", want % 700)) << "step " << step << ": " << what << " at " << i;
+            ASSERT_EQ(s.Node_ParentIndex(i), wantParent[at]) << "step " << step << ": " << what << " at " << i;
+            ASSERT_EQ(s.Node_PreviousIndex(i), wantPrev[at]) << "step " << step << ": " << what << " at " << i;
+            ASSERT_EQ(s.Node_NextIndex(i), wantNext[at]) << "step " << step << ": " << what << " at " << i;
+        }
+        // A key lookup from a random place, up and down, against the model.
+        const int key = pick(0, 699);
+        const int32_t from = pick(0, s.Rows() + 1);
+        const bool up = pick(0, 1) != 0;
+        int32_t want = 0;
+        for (int32_t i = up ? std::max(from, 1) : std::min(from, s.Rows()); i >= 1 && i <= s.Rows(); i += up ? 1 : -1)
+            if (order[static_cast<std::size_t>(i - 1)] % 700 == key) {
+                want = i;
+                break;
+            }
+        ASSERT_EQ(s.GetNodeIndexByNodeKey(Tag("K", key), from, up), want)
+            << "step " << step << ": " << what << ", lookup of " << key << " from " << from;
+    }
+    EXPECT_GT(s.Rows(), 600) << s.Rows();
+}
+
 } // namespace
 } // namespace tavorin::testing

@@ -1,0 +1,282 @@
+#include "gridlib/nodes/NodePositions.h"
+
+#include <algorithm>
+
+#include "gridlib/nodes/NodeTable.h"
+
+namespace tavorin {
+
+namespace {
+// Up to this many entries moved inside a chunk learn their new place at once;
+// more find it when next asked for.
+constexpr int32_t kRenote = 16;
+} // namespace
+
+NodePositions::NodePositions(int32_t chunk) : chunk_(std::max(chunk, 2)) {}
+
+NodeRow* NodePositions::AtSlow(int32_t i) const {
+    const int32_t o = ChunkOf(i);
+    const Chunk& c = *chunks_[static_cast<std::size_t>(order_[static_cast<std::size_t>(o)])];
+    cacheRows_ = c.Rows.data() + c.Head;
+    cacheStart_ = start_[static_cast<std::size_t>(o)];
+    cacheCount_ = static_cast<uint32_t>(c.Length());
+    return cacheRows_[i - cacheStart_];
+}
+
+int32_t NodePositions::ChunkOf(int32_t i) const {
+    auto it = std::upper_bound(start_.begin(), start_.end(), i);
+    return static_cast<int32_t>(it - start_.begin()) - 1;
+}
+
+int32_t NodePositions::NewChunk() {
+    int32_t id;
+    if (!freeIds_.empty()) {
+        id = freeIds_.back();
+        freeIds_.pop_back();
+        chunks_[static_cast<std::size_t>(id)] = std::make_unique<Chunk>();
+    } else {
+        id = static_cast<int32_t>(chunks_.size());
+        chunks_.push_back(std::make_unique<Chunk>());
+    }
+    chunks_[static_cast<std::size_t>(id)]->Rows.reserve(static_cast<std::size_t>(chunk_) * 2 + 1);
+    return id;
+}
+
+void NodePositions::FreeChunk(int32_t id) {
+    chunks_[static_cast<std::size_t>(id)].reset();
+    freeIds_.push_back(id);
+}
+
+void NodePositions::Note(NodeRow* row, int32_t chunk, int32_t hint) {
+    if (row) {
+        row->Place.Chunk = chunk;
+        row->Place.Hint = hint;
+    }
+}
+
+void NodePositions::TrimHead(int32_t id) {
+    Chunk& c = *chunks_[static_cast<std::size_t>(id)];
+    if (c.Head <= chunk_)
+        return;
+    c.Rows.erase(c.Rows.begin(), c.Rows.begin() + c.Head);
+    c.Head = 0;
+    for (std::size_t k = 0; k < c.Rows.size(); ++k)
+        Note(c.Rows[k], id, static_cast<int32_t>(k));
+}
+
+void NodePositions::Renumber(int32_t o) {
+    start_.resize(order_.size());
+    for (std::size_t q = static_cast<std::size_t>(std::max(o, 0)); q < order_.size(); ++q) {
+        chunks_[static_cast<std::size_t>(order_[q])]->Ord = static_cast<int32_t>(q);
+        start_[q] = q == 0 ? 0 : start_[q - 1] + chunks_[static_cast<std::size_t>(order_[q - 1])]->Length();
+    }
+}
+
+void NodePositions::Split(int32_t o, int32_t at) {
+    Chunk& c = *chunks_[static_cast<std::size_t>(order_[static_cast<std::size_t>(o)])];
+    if (at <= 0 || at >= c.Length())
+        return;
+    const int32_t id = NewChunk();
+    Chunk& next = *chunks_[static_cast<std::size_t>(id)];
+    next.Rows.assign(c.Rows.begin() + c.Head + at, c.Rows.end());
+    c.Rows.resize(static_cast<std::size_t>(c.Head + at));
+    for (std::size_t k = 0; k < next.Rows.size(); ++k)
+        Note(next.Rows[k], id, static_cast<int32_t>(k));
+    order_.insert(order_.begin() + o + 1, id);
+}
+
+void NodePositions::JoinIfShort(int32_t o) {
+    if (o < 0 || o + 1 >= static_cast<int32_t>(order_.size()))
+        return;
+    const int32_t aId = order_[static_cast<std::size_t>(o)], bId = order_[static_cast<std::size_t>(o) + 1];
+    Chunk& a = *chunks_[static_cast<std::size_t>(aId)];
+    Chunk& b = *chunks_[static_cast<std::size_t>(bId)];
+    const int32_t na = a.Length(), nb = b.Length();
+    if ((na >= chunk_ / 4 && nb >= chunk_ / 4) || na + nb > 2 * chunk_)
+        return;
+    const int32_t end = static_cast<int32_t>(a.Rows.size());
+    for (int32_t k = 0; k < nb; ++k)
+        Note(b.Rows[static_cast<std::size_t>(b.Head + k)], aId, end + k);
+    a.Rows.insert(a.Rows.end(), b.Rows.begin() + b.Head, b.Rows.end());
+    FreeChunk(bId);
+    order_.erase(order_.begin() + o + 1);
+}
+
+void NodePositions::Set(int32_t i, NodeRow* row) {
+    const int32_t o = ChunkOf(i);
+    const int32_t id = order_[static_cast<std::size_t>(o)];
+    Chunk& c = *chunks_[static_cast<std::size_t>(id)];
+    const int32_t off = c.Head + i - start_[static_cast<std::size_t>(o)];
+    NodeRow*& slot = c.Rows[static_cast<std::size_t>(off)];
+    // The block that stood here stands nowhere, unless it was already placed elsewhere.
+    if (slot && slot != row && slot->Place.Chunk == id && slot->Place.Hint == off)
+        slot->Place.Chunk = -1;
+    slot = row;
+    Note(row, id, off);
+}
+
+int32_t NodePositions::PositionOf(const NodeRow& row) const {
+    const NodePlace& p = row.Place;
+    // A block from before the last Reset names a chunk that is gone or another one.
+    if (p.Chunk < 0 || p.Chunk >= static_cast<int32_t>(chunks_.size()) || !chunks_[static_cast<std::size_t>(p.Chunk)])
+        return -1;
+    const Chunk& c = *chunks_[static_cast<std::size_t>(p.Chunk)];
+    const int32_t lo = c.Head, n = static_cast<int32_t>(c.Rows.size());
+    const int32_t h = p.Hint;
+    const int32_t first = start_[static_cast<std::size_t>(c.Ord)] - lo;
+    if (h >= lo && h < n && c.Rows[static_cast<std::size_t>(h)] == &row)
+        return first + h;
+    // Entries came or went before it inside its chunk since it was last seen:
+    // it lies near where it was.
+    for (int32_t d = 1; h - d >= lo || h + d < n; ++d) {
+        if (h + d >= lo && h + d < n && c.Rows[static_cast<std::size_t>(h + d)] == &row) {
+            p.Hint = h + d;
+            return first + h + d;
+        }
+        if (h - d >= lo && h - d < n && c.Rows[static_cast<std::size_t>(h - d)] == &row) {
+            p.Hint = h - d;
+            return first + h - d;
+        }
+    }
+    return -1;
+}
+
+void NodePositions::Reset(int32_t size) {
+    Forget();
+    chunks_.clear();
+    freeIds_.clear();
+    order_.clear();
+    size_ = std::max(size, 0);
+    for (int32_t left = size_; left > 0; left -= chunk_) {
+        const int32_t id = NewChunk();
+        chunks_[static_cast<std::size_t>(id)]->Rows.assign(static_cast<std::size_t>(std::min(left, chunk_)), nullptr);
+        order_.push_back(id);
+    }
+    Renumber(0);
+    ++version_;
+}
+
+void NodePositions::Insert(int32_t i, int32_t count) {
+    if (count <= 0 || i < 0 || i > size_)
+        return;
+    Forget();
+    if (i < size_)
+        ++version_;
+    if (order_.empty()) {
+        size_ = 0;
+        Reset(count);
+        return;
+    }
+    int32_t o = ChunkOf(i);
+    Chunk& c = *chunks_[static_cast<std::size_t>(order_[static_cast<std::size_t>(o)])];
+    const int32_t off = i - start_[static_cast<std::size_t>(o)];
+    size_ += count;
+    if (count <= chunk_) {
+        if (c.Head >= count && off <= c.Length() - off) {
+            // Into the head: only the entries before i move, one place each.
+            const int32_t id = order_[static_cast<std::size_t>(o)];
+            std::move(c.Rows.begin() + c.Head, c.Rows.begin() + c.Head + off, c.Rows.begin() + c.Head - count);
+            c.Head -= count;
+            std::fill(c.Rows.begin() + c.Head + off, c.Rows.begin() + c.Head + off + count, nullptr);
+            for (int32_t k = c.Head; off <= kRenote && k < c.Head + off; ++k)
+                Note(c.Rows[static_cast<std::size_t>(k)], id, k);
+        } else {
+            c.Rows.insert(c.Rows.begin() + c.Head + off, static_cast<std::size_t>(count), nullptr);
+        }
+        if (c.Length() > 2 * chunk_) {
+            Split(o, c.Length() / 2);
+            Renumber(o);
+        } else {
+            for (std::size_t q = static_cast<std::size_t>(o) + 1; q < start_.size(); ++q)
+                start_[q] += count;
+        }
+        return;
+    }
+    // Many entries: chunks of their own, after the part of the chunk before i.
+    int32_t at = o + 1;
+    if (off == 0)
+        at = o;
+    else if (off < c.Length())
+        Split(o, off);
+    std::vector<int32_t> fresh;
+    for (int32_t left = count; left > 0; left -= chunk_) {
+        const int32_t id = NewChunk();
+        chunks_[static_cast<std::size_t>(id)]->Rows.assign(static_cast<std::size_t>(std::min(left, chunk_)), nullptr);
+        fresh.push_back(id);
+    }
+    order_.insert(order_.begin() + at, fresh.begin(), fresh.end());
+    Renumber(o);
+}
+
+void NodePositions::Erase(int32_t i, int32_t count, std::vector<NodeRow*>& left) {
+    if (i < 0 || i >= size_)
+        return;
+    count = std::min(count, size_ - i);
+    if (count <= 0)
+        return;
+    Forget();
+    if (i + count < size_)
+        ++version_;
+    const int32_t o = ChunkOf(i);
+    int32_t off = i - start_[static_cast<std::size_t>(o)];
+    int32_t remaining = count;
+    // The chunks from o on lose entries; those left empty are freed.
+    std::size_t q = static_cast<std::size_t>(o);
+    std::size_t keep = q; // where the next chunk that stays goes in order_
+    while (remaining > 0 && q < order_.size()) {
+        const int32_t id = order_[q];
+        Chunk& c = *chunks_[static_cast<std::size_t>(id)];
+        const int32_t take = std::min(remaining, c.Length() - off);
+        for (int32_t k = c.Head + off; k < c.Head + off + take; ++k)
+            if (NodeRow* row = c.Rows[static_cast<std::size_t>(k)]) {
+                row->Place.Chunk = -1;
+                left.push_back(row);
+            }
+        if (take < c.Length() && off <= c.Length() - off - take) {
+            // The entries before them move up into the gap; the head grows.
+            std::move_backward(c.Rows.begin() + c.Head, c.Rows.begin() + c.Head + off,
+                               c.Rows.begin() + c.Head + off + take);
+            c.Head += take;
+            for (int32_t k = c.Head; off <= kRenote && k < c.Head + off; ++k)
+                Note(c.Rows[static_cast<std::size_t>(k)], id, k);
+        } else {
+            c.Rows.erase(c.Rows.begin() + c.Head + off, c.Rows.begin() + c.Head + off + take);
+        }
+        remaining -= take;
+        if (c.Length() == 0) {
+            FreeChunk(id);
+        } else {
+            TrimHead(id);
+            order_[keep++] = id;
+        }
+        ++q;
+        off = 0;
+    }
+    // The chunks after them stay.
+    for (; q < order_.size(); ++q)
+        order_[keep++] = order_[q];
+    order_.resize(keep);
+    size_ -= count;
+    const int32_t from = std::max(o - 1, 0);
+    JoinIfShort(o);
+    JoinIfShort(o - 1);
+    Renumber(from);
+}
+
+void NodePositions::Move(int32_t i, int32_t count, int32_t to) {
+    if (count <= 0 || i < 0 || i + count > size_ || (to > i && to < i + count))
+        return;
+    std::vector<NodeRow*> moved(static_cast<std::size_t>(count));
+    for (int32_t k = 0; k < count; ++k)
+        moved[static_cast<std::size_t>(k)] = At(i + k);
+    std::vector<NodeRow*> left;
+    Erase(i, count, left);
+    const int32_t dest = to > i ? to - count : to;
+    Insert(dest, count);
+    for (int32_t k = 0; k < count; ++k)
+        if (moved[static_cast<std::size_t>(k)])
+            Set(dest + k, moved[static_cast<std::size_t>(k)]);
+    ++version_;
+}
+
+} // namespace tavorin

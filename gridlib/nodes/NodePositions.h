@@ -1,0 +1,123 @@
+// NodePositions: the order of a store's node blocks, and the index of each.
+//
+// The blocks stand in a list of chunks, each a short run of block pointers,
+// with the index of every chunk's first entry kept beside the list. The entry
+// at an index is found in its chunk (the chunk last reached is tried first,
+// so walks over neighbouring indexes need no search). Entries go in and out
+// inside one chunk; a chunk splits when it grows past twice its usual length
+// and joins a neighbour when it shrinks to a quarter of it, so a change at any
+// index costs about one chunk's length plus one addition per later chunk, not
+// the entries after it.
+//
+// Each block notes its chunk and where in the chunk's buffer it stood when
+// last seen (NodePlace), so the index of a block is found from the block
+// itself (PositionOf) for as long as it stands in the order. Entries going in
+// or out at the front of a chunk move no others (the chunk's entries begin
+// past a head of unused places), so that place stays true for them. Version() changes with
+// every change that gives a block another index.
+//
+// Entries may be empty (nullptr): rows never written.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tavorin {
+
+struct NodeRow;
+
+// Where a block stands: its chunk (-1: nowhere) and its place in the chunk
+// as last seen.
+struct NodePlace {
+    int32_t Chunk = -1;
+    mutable int32_t Hint = 0;
+};
+
+// What a block's tree links name, kept so that a link follows the block it
+// names when blocks change index: for ParentIndex, PreviousIndex and
+// NextIndex, the block named (nullptr: the value is kept as it stands, as for
+// 0 and values outside the table), the values as last brought up to date and
+// the order's version then.
+struct NodeLinkTargets {
+    NodeRow* To[3] = {nullptr, nullptr, nullptr};
+    int32_t Seen[3] = {0, 0, 0};
+    uint64_t Stamp = 0;
+    bool Touched = false; // reached for writing since the last change of order
+};
+
+class NodePositions {
+public:
+    // kChunk: the usual chunk length (chunks hold up to twice as many).
+    explicit NodePositions(int32_t chunk = 256);
+
+    int32_t Size() const { return size_; }
+    uint64_t Version() const { return version_; }
+
+    // The block at index i (0 <= i < Size()), nullptr for an empty entry.
+    NodeRow* At(int32_t i) const {
+        const uint32_t k = static_cast<uint32_t>(i - cacheStart_);
+        if (k < cacheCount_)
+            return cacheRows_[k];
+        return AtSlow(i);
+    }
+    // The block at index i becomes `row` (nullptr: empty). The block that
+    // stood there, if any, stands nowhere afterwards.
+    void Set(int32_t i, NodeRow* row);
+
+    // The index of `row`, or -1 when it stands nowhere.
+    int32_t PositionOf(const NodeRow& row) const;
+
+    // `size` empty entries.
+    void Reset(int32_t size);
+    // `count` empty entries come in before index i (0 <= i <= Size()).
+    void Insert(int32_t i, int32_t count);
+    // Entries i .. i + count - 1 leave; their blocks (the non-empty ones) are
+    // appended to `left` and stand nowhere afterwards.
+    void Erase(int32_t i, int32_t count, std::vector<NodeRow*>& left);
+    // Entries i .. i + count - 1 move, in their order, to stand before the
+    // entry now at index `to` (to <= i or to >= i + count; to may be Size()).
+    void Move(int32_t i, int32_t count, int32_t to);
+    // Notes that blocks were given other indexes through Set.
+    void Reordered() { ++version_; }
+
+private:
+    struct Chunk {
+        std::vector<NodeRow*> Rows; // the entries are Rows[Head ..]
+        int32_t Head = 0;
+        int32_t Ord = 0; // its place in order_
+        int32_t Length() const { return static_cast<int32_t>(Rows.size()) - Head; }
+    };
+
+    NodeRow* AtSlow(int32_t i) const;
+    // The place in order_ of the chunk that holds index i (i < Size()), or of
+    // the last chunk for i == Size().
+    int32_t ChunkOf(int32_t i) const;
+    int32_t NewChunk();
+    void FreeChunk(int32_t id);
+    // The chunk at order place o splits so that its entries from `at` on form
+    // a new chunk after it.
+    void Split(int32_t o, int32_t at);
+    // The chunk at order place o joins the next one when both are short.
+    void JoinIfShort(int32_t o);
+    // Ords and first indexes of the chunks from order place o on.
+    void Renumber(int32_t o);
+    void Note(NodeRow* row, int32_t chunk, int32_t hint);
+    // The unused head of chunk `id` goes once it outgrows the chunk's usual length.
+    void TrimHead(int32_t id);
+    void Forget() const { cacheCount_ = 0; }
+
+    int32_t chunk_;
+    int32_t size_ = 0;
+    uint64_t version_ = 0;
+    std::vector<std::unique_ptr<Chunk>> chunks_; // by id; freed ids are null and listed in freeIds_
+    std::vector<int32_t> freeIds_;
+    std::vector<int32_t> order_; // chunk ids in order
+    std::vector<int32_t> start_; // start_[o]: index of the first entry of chunk order_[o]
+    // The chunk last reached: its entries, its first index and its length.
+    mutable NodeRow* const* cacheRows_ = nullptr;
+    mutable int32_t cacheStart_ = 0;
+    mutable uint32_t cacheCount_ = 0;
+};
+
+} // namespace tavorin
