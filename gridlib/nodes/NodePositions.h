@@ -42,8 +42,8 @@ struct NodePlace {
 struct NodeLinkTargets {
     NodeRow* To[3] = {nullptr, nullptr, nullptr};
     int32_t Seen[3] = {0, 0, 0};
-    uint64_t Stamp = 0;
     bool Touched = false; // reached for writing since the last change of order
+    uint64_t Stamp = 0;
 };
 
 class NodePositions {
