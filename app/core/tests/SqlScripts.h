@@ -1,5 +1,6 @@
 // The shipped SQL scripts of data/ccdata read as text and built into
-// in-memory databases, for tests and benchmarks alike.
+// in-memory databases, and the sample project's script, for tests and
+// benchmarks alike.
 #pragma once
 
 #include <fstream>
@@ -14,6 +15,14 @@ namespace ferlan::test {
 
 inline std::u16string ReadSqlFile(const std::string& name) {
     std::ifstream in(std::string(FERLAN_SOURCE_DIR) + "/data/ccdata/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return base::Utf8ToUtf16(text.str());
+}
+
+// The script the build makes the sample project from (data/sample).
+inline std::u16string SampleProjectScript() {
+    std::ifstream in(std::string(FERLAN_SOURCE_DIR) + "/data/sample/sample.sql", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return base::Utf8ToUtf16(text.str());

@@ -20,6 +20,7 @@
 #include "app/reports/frmFooter.h"
 #include "app/reports/frmMacroVariable.h"
 #include "app/reports/frmReportStyle.h"
+#include "app/core/tests/SqlScripts.h"
 #include "app/reports/tests/ReportFixture.h"
 #include "app/ui/AppMain.h"
 #include "app/ui/MainWindowDialogs.h"
@@ -42,12 +43,6 @@ namespace {
 using namespace std::chrono_literals;
 using Close = testsupport::ModalFormDriver::Close;
 
-std::u16string SampleScript() {
-    std::ifstream in(std::string(FERLAN_SOURCE_DIR) + "/data/sample/sample.sql", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return base::Utf8ToUtf16(text.str());
-}
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -126,7 +121,7 @@ TEST_F(ReportStyleDesktop, AFooterTypedInTheEditorIsStoredPrintedAndAMacroIsCopi
     InstallReportWindows();
 
     std::shared_ptr<frmMain> main = frmMain::CreateNewProject();
-    main->DataConn().Execute(SampleScript());
+    main->DataConn().Execute(SampleProjectScript());
     main->SetIsDirty(false);
     ASSERT_TRUE(desk.PumpUntil([&] { return Shows(*main); }, 10000ms));
 

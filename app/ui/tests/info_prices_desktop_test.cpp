@@ -25,6 +25,7 @@
 #include "gridlib/pad/UltoPad.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/container/TextBox.h"
+#include "app/ui/tests/ProgramDesktop.h"
 #include "testing/Desktop.h"
 
 namespace ferlan::test {
@@ -33,12 +34,6 @@ namespace {
 using namespace std::chrono_literals;
 using Texts = std::vector<std::u16string>;
 
-std::u16string SampleScript() {
-    std::ifstream in(std::string(FERLAN_SOURCE_DIR) + "/data/sample/sample.sql", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return base::Utf8ToUtf16(text.str());
-}
 
 Texts NodeTexts(tavorin::Ramora& grid) {
     Texts out;
@@ -78,7 +73,7 @@ protected:
     }
     std::u16string MakeSample() {
         auto w = frmMain::CreateNewProject();
-        w->DataConn().Execute(SampleScript());
+        w->DataConn().Execute(SampleProjectScript());
         const std::u16string path = Project(u"sample.tc");
         w->Store().Save(path);
         w->SetIsDirty(false);
@@ -91,13 +86,6 @@ private:
     std::function<void()> handler_;
 };
 
-POINT ButtonCentre(frmMain& w, std::u16string_view key) {
-    tavorin::CommonButtons& b = w.xPad().CommonButtons();
-    const int32_t i = b.GetButtonIndexByKey(key);
-    POINT p{b.AbsoluteLeftByPixel(i) + b.Width(i) / 30, b.AbsoluteTopByPixel(i) + b.Height(i) / 30};
-    ClientToScreen(w.xPad().hWnd(), &p);
-    return p;
-}
 
 POINT PeriodCentre(frmInfoPrices& b, int32_t n) {
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -124,11 +112,9 @@ TEST_F(InfoPricesDesktop, ARealClickOpensTheBrowserATypedSearchAndAnotherPeriodC
         GTEST_SKIP() << "No desktop for the information-price browser test: " << desk.Why();
     const std::u16string path = MakeSample();
     InstallAppDialogs();
-    AppMain::Main(u"\"" + path + u"\"");
-    ASSERT_EQ(frmMain::LoadedWindows().size(), 1u);
-    frmMain& w = *frmMain::LoadedWindows().front();
-    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(w.hWnd()) != FALSE && w.Painted(); }, 10000ms));
-    desk.PumpUntilIdle();
+    frmMain* started = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartProgramOn(desk, path, started));
+    frmMain& w = *started;
 
     ASSERT_TRUE(ClickAt(desk, ButtonCentre(w, u"Infoprices")));
     frmInfoPrices* b = nullptr;

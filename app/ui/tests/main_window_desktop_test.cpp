@@ -27,6 +27,7 @@
 #include "platform/cmdbars/Internal.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/user/WindowManager.h"
+#include "app/ui/tests/ProgramDesktop.h"
 #include "testing/Desktop.h"
 #include "testing/InputScript.h"
 #include "testing/ModalFormDriver.h"
@@ -36,12 +37,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::u16string SampleScript() {
-    std::ifstream in(std::string(FERLAN_SOURCE_DIR) + "/data/sample/sample.sql", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return base::Utf8ToUtf16(text.str());
-}
 
 class MainWindowDesktop : public FolderTest {
 protected:
@@ -60,7 +55,7 @@ protected:
     // recomputed, saved with the program's key.
     std::u16string MakeSample() {
         auto w = frmMain::CreateNewProject();
-        w->DataConn().Execute(SampleScript());
+        w->DataConn().Execute(SampleProjectScript());
         for (int32_t i = w->xSg().TabsCount(); i >= 1; --i) {
             w->xSg().SetSelectedTabIndex(i);
             w->Session().TabSelect(i);
@@ -79,13 +74,6 @@ private:
     std::function<void()> handler_;
 };
 
-POINT ButtonCentre(frmMain& w, std::u16string_view key) {
-    tavorin::CommonButtons& b = w.xPad().CommonButtons();
-    const int32_t i = b.GetButtonIndexByKey(key);
-    POINT p{b.AbsoluteLeftByPixel(i) + b.Width(i) / 30, b.AbsoluteTopByPixel(i) + b.Height(i) / 30};
-    ClientToScreen(w.xPad().hWnd(), &p);
-    return p;
-}
 
 double Scalar(db::Connection& c, const std::u16string& sql) {
     return c.ExecuteScalar(sql).AsDouble();
@@ -100,11 +88,9 @@ TEST_F(MainWindowDesktop, TheUserEditsACurrentPriceWithRealKeysAndSavesWithAReal
     InstallAppDialogs();
 
     // The start-up with the project on the command line.
-    AppMain::Main(u"\"" + path + u"\"");
-    ASSERT_EQ(frmMain::LoadedWindows().size(), 1u);
-    frmMain& w = *frmMain::LoadedWindows().front();
-    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(w.hWnd()) != FALSE && w.Painted(); }, 10000ms));
-    desk.PumpUntilIdle();
+    frmMain* started = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartProgramOn(desk, path, started));
+    frmMain& w = *started;
     EXPECT_EQ(SplashWindow(), nullptr) << "the first main window's load closes the splash";
     EXPECT_TRUE(w.Maximized());
     EXPECT_EQ(w.FileName(), path);
@@ -268,11 +254,9 @@ TEST_F(MainWindowDesktop, ARealClickOnTheHelpMenusFirstEntryOpensTheAboutBox) {
         GTEST_SKIP() << "No desktop for the main window test: " << desk.Why();
     const std::u16string path = MakeSample();
     InstallAppDialogs();
-    AppMain::Main(u"\"" + path + u"\"");
-    ASSERT_EQ(frmMain::LoadedWindows().size(), 1u);
-    frmMain& w = *frmMain::LoadedWindows().front();
-    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(w.hWnd()) != FALSE && w.Painted(); }, 10000ms));
-    desk.PumpUntilIdle();
+    frmMain* started = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartProgramOn(desk, path, started));
+    frmMain& w = *started;
 
     bool aboutSeen = false, aboutAnswered = false;
     testsupport::ModalFormDriver driver;
@@ -322,11 +306,9 @@ TEST_F(MainWindowDesktop, ARealRightClickOnARowOpensTheRowMenuAndARealClickOnAnE
         GTEST_SKIP() << "No desktop for the main window test: " << desk.Why();
     const std::u16string path = MakeSample();
     InstallAppDialogs();
-    AppMain::Main(u"\"" + path + u"\"");
-    ASSERT_EQ(frmMain::LoadedWindows().size(), 1u);
-    frmMain& w = *frmMain::LoadedWindows().front();
-    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(w.hWnd()) != FALSE && w.Painted(); }, 10000ms));
-    desk.PumpUntilIdle();
+    frmMain* started = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartProgramOn(desk, path, started));
+    frmMain& w = *started;
     tavorin::Ramora& grid = w.xSg();
     tavorin::SuperNodes& nodes = *grid.MainNodes();
     const int32_t rows = nodes.Count();
