@@ -131,10 +131,12 @@ TEST(ExpandCollapseAll, RepeatedOnOneStoreStayValid) {
     SuperNodes& s = control->Main();
     std::mt19937 rng(77);
     auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
-    for (int step = 0; step < 200; ++step) {
-        const int op = pick(0, 4);
+    for (int step = 0; step < 400; ++step) {
+        const int op = pick(0, 5);
         const int32_t n = s.Rows() > 0 ? pick(1, s.Rows()) : 0;
-        if (op == 0)
+        if (op == 5)
+            s.RemoveChildren(n); // hidden or shown, the later rows move up
+        else if (op == 0)
             s.ExpandAll();
         else if (op == 1)
             s.CollapseAll();
