@@ -8,8 +8,8 @@
 // 100,000 flat numeric nodes, and adding and removing 10,000 nodes one by one
 // at the front against the same at the end; and, as interleaved pairs, the
 // loads with and without key lookups, breadth-first against pre-order, and
-// ExpandAll, CollapseAll and hidden children at 100,000 nodes against ten
-// times the same at 10,000.
+// ExpandAll, CollapseAll, a read of every node and hidden children at
+// 100,000 nodes against ten times the same at 10,000.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -443,6 +443,23 @@ void BM_CollapseAllPair(benchmark::State& state) {
                             [&] { return TreeMs(10000, 10, true, collapse); });
 }
 BENCHMARK(BM_CollapseAllPair)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// Without a goal: what reaching every node once costs on the same trees, the
+// state flags of each read through NodeRecordAt, 100,000 nodes against ten
+// times 10,000 (the share of the ratios above that the memory the nodes lie
+// in takes: the small trees stay in the processor's caches, the large one
+// does not).
+void BM_NodeReadPair(benchmark::State& state) {
+    auto read = [](SuperNodes& s) {
+        int32_t shown = 0;
+        for (int32_t i = 1; i <= s.Rows(); ++i)
+            shown += s.NodeRecordAt(i)->Visible ? 1 : 0;
+        benchmark::DoNotOptimize(shown);
+    };
+    benchpair::RunTimedPair(state, [&] { return TreeMs(100000, 1, false, read); },
+                            [&] { return TreeMs(10000, 10, false, read); });
+}
+BENCHMARK(BM_NodeReadPair)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 // `count` / 10 collapsed top-level nodes of 9 children each, every child
 // added at the end out of view, `times` times into a new store.

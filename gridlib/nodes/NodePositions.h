@@ -61,6 +61,12 @@ public:
             return cacheRows_[k];
         return AtSlow(i);
     }
+    // The block at index i when it lies in the chunk last reached, else
+    // nullptr (also for an empty entry); the chunk last reached stays.
+    NodeRow* Peek(int32_t i) const {
+        const uint32_t k = static_cast<uint32_t>(i - cacheStart_);
+        return k < cacheCount_ ? cacheRows_[k] : nullptr;
+    }
     // The block at index i becomes `row` (nullptr: empty). The block that
     // stood there, if any, stands nowhere afterwards.
     void Set(int32_t i, NodeRow* row);

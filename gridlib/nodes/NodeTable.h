@@ -134,6 +134,24 @@ public:
         NodeRow* r = Slot(i);
         return r ? Links(*r) : BlankRow().Node;
     }
+    // The core fields of row i for a walk that reads and writes none of its
+    // links (ParentIndex, PreviousIndex, NextIndex): they are not brought up
+    // to date here, so the walk does not pay for following them.
+    NodeCore& LinksAside(int32_t i) { return Row(i).Node; }
+    // Ask the processor to fetch row i's state fields (PrefetchState), and
+    // with them what operator[] reads to bring its links up to date
+    // (PrefetchLinks), ahead of a walk that reaches them, when the row lies
+    // in the chunk last reached.
+    void PrefetchState(int32_t i) const {
+        if (const NodeRow* row = positions_.Peek(i))
+            __builtin_prefetch(&row->Node.Visible, 1);
+    }
+    void PrefetchLinks(int32_t i) const {
+        if (const NodeRow* row = positions_.Peek(i)) {
+            __builtin_prefetch(&row->Node.Visible, 1);
+            __builtin_prefetch(&row->Links.Stamp, 1);
+        }
+    }
 
     // One field of row i (inside the table); rows never written read as all zero.
     template <auto Field>

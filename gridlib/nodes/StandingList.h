@@ -59,6 +59,29 @@ public:
         CoverStretches();
     }
 
+    // Made anew in one buffer of `size` entries: fill(push) calls push(row)
+    // for entries 1, 2, ... in order (fewer than `size`), the later entries
+    // are blank. Until fill returns, the entries read as they stood before.
+    // Gives the number of entries pushed.
+    template <class Fill>
+    int32_t Refill(int32_t size, Fill fill) {
+        size = std::max(size, 1);
+        std::vector<Entry> buf;
+        // Room for the gap that removals leave, up to half the entries, without growing.
+        buf.reserve(static_cast<std::size_t>(size) + static_cast<std::size_t>(size) / 2 + kStretch);
+        buf.push_back(Entry{{}, shift_});
+        fill([&buf, this](const StandingRow& row) { buf.push_back(Entry{row, shift_}); });
+        const auto count = static_cast<int32_t>(buf.size()) - 1;
+        buf.resize(std::max(buf.size(), static_cast<std::size_t>(size)), Entry{{}, shift_});
+        buf_ = std::move(buf);
+        size_ = static_cast<int32_t>(buf_.size());
+        gapAt_ = buf_.size();
+        gap_ = 0;
+        stretchShift_.assign((buf_.size() + kStretch - 1) / kStretch, 0);
+        stretched_ = false;
+        return count;
+    }
+
     // Entry e with its node reference up to date; e must lie in 0 .. Size() - 1.
     StandingRow& operator[](int32_t e) const { return Settle(Phys(e)); }
 
@@ -87,6 +110,11 @@ public:
             return;
         MoveGap(static_cast<std::size_t>(a));
         gap_ += static_cast<std::size_t>(b);
+        // The gap is closed once it outgrows the entries (a gap that Widen
+        // makes is half as wide at most), so that removals alone do not make
+        // the buffer grow without end.
+        if (gap_ > std::max(static_cast<std::size_t>(size_), kStretch))
+            CloseGap();
         // As many blank entries come in at the end.
         const std::size_t from = buf_.size();
         buf_.resize(buf_.size() + static_cast<std::size_t>(b), Entry{{}, shift_});
@@ -175,6 +203,20 @@ private:
                 Put(i - gap_, Settle(i));
         }
         gapAt_ = g;
+    }
+    // The entries after the gap move down over it, in place.
+    void CloseGap() {
+        const std::size_t from = gapAt_ + gap_;
+        if (!stretched_) {
+            std::move(buf_.begin() + static_cast<std::ptrdiff_t>(from), buf_.end(),
+                      buf_.begin() + static_cast<std::ptrdiff_t>(gapAt_));
+        } else {
+            for (std::size_t i = from; i < buf_.size(); ++i)
+                Put(i - gap_, Settle(i));
+        }
+        buf_.resize(buf_.size() - gap_);
+        gapAt_ = buf_.size();
+        gap_ = 0;
     }
     // A gap of at least `need` entries where the gap is.
     void Widen(std::size_t need) {

@@ -169,18 +169,19 @@ void SuperNodes::GrowNodes(int32_t r) {
 }
 
 void SuperNodes::GrowStanding(int32_t s) {
-    int32_t capacity;
-    if (standingChunkSize_ < 1) {
-        capacity = s;
-    } else {
-        if (s <= StandingCapacity())
-            return;
-        while (static_cast<int64_t>(extraStandingChunks_ + 1) * standingChunkSize_ < s)
-            ++extraStandingChunks_;
-        capacity = (extraStandingChunks_ + 1) * standingChunkSize_;
-    }
+    const int32_t capacity = StandingCapacityFor(s);
     if (capacity > StandingCapacity())
         standing_.Resize(capacity + 1);
+}
+
+int32_t SuperNodes::StandingCapacityFor(int32_t s) {
+    if (standingChunkSize_ < 1)
+        return s;
+    if (s <= StandingCapacity())
+        return StandingCapacity();
+    while (static_cast<int64_t>(extraStandingChunks_ + 1) * standingChunkSize_ < s)
+        ++extraStandingChunks_;
+    return (extraStandingChunks_ + 1) * standingChunkSize_;
 }
 
 std::shared_ptr<SuperNode> SuperNodes::MakeNodeObject(int32_t n) const {

@@ -754,6 +754,18 @@ private:
     void CompactAfter(int32_t n, int32_t last, int32_t count, GridControlLink* control);
     // The node references of the visible-row entries from .. StandingRows move by d.
     void ShiftStandingRefsFrom(int32_t from, int32_t d);
+    // Expanding and collapsing whole trees: SetNode_Expanded with `near`
+    // where node n's own row likely stands in the visible-row list (0:
+    // unknown), giving where it stood (0: not shown or nothing changed);
+    // the entry of node n, tried at `near` first; whether the list holds
+    // own rows in node order, each followed by nested rows only; every node
+    // expanded and shown with the list made anew in one walk.
+    int32_t SetExpanded(int32_t n, bool value, int32_t near);
+    int32_t StandingIndexNear(int32_t n, int32_t near) const;
+    bool StandingInNodeOrder(int32_t& ownRows) const;
+    void ShowAllExpanded();
+    // The capacity GrowStanding(s) gives the visible-row list (growth fields updated).
+    int32_t StandingCapacityFor(int32_t s);
     // True unless the control says that it holds no nested stores.
     static bool MayHaveNestedStores(GridControlLink* control) {
         return control && control->SubNodesRegionsCount() != 0;

@@ -7,6 +7,11 @@
 
 namespace tavorin {
 
+namespace {
+// How many nodes ahead a walk over the nodes has the next ones fetched.
+constexpr int32_t kWalkAhead = 16;
+} // namespace
+
 SuperNodes* SuperNodes::SubNodesStore(int32_t n) const {
     auto control = Control();
     if (!control || n < 1 || n > rows_ || nodes_[n].SubNodesKeyIndex <= 0)
@@ -15,20 +20,33 @@ SuperNodes* SuperNodes::SubNodesStore(int32_t n) const {
 }
 
 void SuperNodes::SetNode_Expanded(int32_t n, bool value) {
+    SetExpanded(n, value, 0);
+}
+
+int32_t SuperNodes::StandingIndexNear(int32_t n, int32_t near) const {
+    if (near >= 1 && near <= standingRows_) {
+        const StandingRow& r = standing_[near];
+        if (r.RegionKey == 0 && r.Row == n)
+            return near;
+    }
+    return GetStandingIndexByNodeIndex(n);
+}
+
+int32_t SuperNodes::SetExpanded(int32_t n, bool value, int32_t near) {
     if (n < 1 || n > rows_)
-        return;
+        return 0;
     if (nodes_[n].Expanded == value)
-        return;
+        return 0;
     nodes_[n].Expanded = value;
-    int32_t a = GetStandingIndexByNodeIndex(n);
+    int32_t a = StandingIndexNear(n, near);
     if (a < 1)
-        return;
+        return 0;
     bool showsRegion = nodes_[n].SubNodesKeyIndex > 0 && nodes_[n].SubNodesVisible;
 
     if (value) {
         int32_t c = GetFirstChildIndex(n);
         if (c == 0)
-            return;
+            return a;
         // The children are shown, and so are the children of each shown child
         // that is expanded itself, and so on down: a node shows exactly when
         // its parent is shown and expanded.
@@ -49,14 +67,16 @@ void SuperNodes::SetNode_Expanded(int32_t n, bool value) {
             while (at + 1 <= standingRows_ && standing_[at + 1].OwnerNodeIndex == n)
                 ++at;
         InsertStandingRows(rows, at);
-        return;
+        return a;
     }
 
     int32_t last = GetYoungestDescendantIndex(n);
     bool lost = false;
     std::vector<int32_t> nestedKeys;
     for (int32_t d = n + 1; d <= last; ++d) {
-        NodeCore& node = nodes_[d];
+        nodes_.PrefetchState(d + kWalkAhead);
+        // Neither read nor written: the links stay as they are.
+        NodeCore& node = nodes_.LinksAside(d);
         node.Visible = false;
         node.Expanded = false;
         if (node.Selected) {
@@ -76,15 +96,16 @@ void SuperNodes::SetNode_Expanded(int32_t n, bool value) {
         if (b > standingRows_)
             nothing = true;
     }
-    int32_t e = 0;
-    for (int32_t d = last; d > n && e == 0; --d) {
-        int32_t s = GetStandingIndexByNodeIndex(d);
-        if (s > 0) {
-            e = s;
-            while (e + 1 <= standingRows_ && standing_[e + 1].RegionKey != 0 &&
-                   standing_[e + 1].OwnerNodeIndex == d)
-                ++e;
-        }
+    // The rows of the shown descendants follow, up to the last one's nested
+    // rows: the entries whose node (an own row's, a nested row's owner) lies
+    // in the subtree.
+    int32_t e = b - 1;
+    while (!nothing && e + 1 <= standingRows_) {
+        const StandingRow& r = standing_[e + 1];
+        const int32_t ref = r.RegionKey == 0 ? r.Row : r.OwnerNodeIndex;
+        if (ref <= n || ref > last)
+            break;
+        ++e;
     }
     if (!nothing && e >= b && e > 0)
         RemoveStandingRows(b, e - b + 1);
@@ -105,6 +126,7 @@ void SuperNodes::SetNode_Expanded(int32_t n, bool value) {
     }
     if (lost)
         SetNode_Selected(n, true);
+    return a;
 }
 
 void SuperNodes::ApplyActiveCell(GridControlLink& control, int32_t n) {
@@ -174,9 +196,59 @@ void SuperNodes::LetNodeSelected_DontRaiseSelectedEvent(int32_t n, bool lSelecte
     ApplyActiveCell(*control, n);
 }
 
+bool SuperNodes::StandingInNodeOrder(int32_t& ownRows) const {
+    ownRows = 0;
+    int32_t last = 0;
+    for (int32_t e = 1; e <= standingRows_; ++e) {
+        const StandingRow& r = standing_[e];
+        if (r.RegionKey == 0) {
+            if (r.Row <= last || r.Row > rows_)
+                return false;
+            last = r.Row;
+            ++ownRows;
+        } else if (last == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Expanding every node in order shows every node (a top-level node is always
+// shown, and each later node's parent is shown and expanded when it is
+// reached); the row of a node shown before keeps the nested rows that follow
+// it, a node shown anew gets its own row. So the list is made anew in one
+// walk, to the same entries, flags and capacity as expanding the nodes one by one.
+void SuperNodes::ShowAllExpanded() {
+    int32_t ownRows = 0;
+    if (!StandingInNodeOrder(ownRows)) {
+        for (int32_t i = 1; i <= rows_; ++i)
+            SetNode_Expanded(i, true);
+        return;
+    }
+    const int32_t count = rows_ + (standingRows_ - ownRows);
+    const int32_t capacity = std::max(StandingCapacityFor(count), StandingCapacity());
+    standingRows_ = standing_.Refill(capacity + 1, [&](auto&& push) {
+        int32_t e = 1;
+        for (int32_t i = 1; i <= rows_; ++i) {
+            nodes_.PrefetchState(i + kWalkAhead);
+            // Neither read nor written: the links stay as they are.
+            NodeCore& node = nodes_.LinksAside(i);
+            node.Expanded = true;
+            node.Visible = true;
+            if (e <= standingRows_ && standing_[e].RegionKey == 0 && standing_[e].Row == i) {
+                do
+                    push(standing_[e++]);
+                while (e <= standingRows_ && standing_[e].RegionKey != 0);
+            } else {
+                push(StandingRow{0, i, 0});
+            }
+        }
+    });
+}
+
 void SuperNodes::ExpandAll() {
-    for (int32_t i = 1; i <= rows_; ++i)
-        SetNode_Expanded(i, true);
+    if (rows_ > 0)
+        ShowAllExpanded();
     if (auto control = Control())
         control->RaiseExpandAll(*this);
 }
@@ -186,8 +258,12 @@ void SuperNodes::CollapseAll() {
         return;
     if (auto control = Control())
         control->RaiseCollapseAll(*this);
+    // Once the top-level nodes before it are collapsed, each one's row follows theirs.
+    int32_t near = 1;
     for (int32_t i = 1; i >= 1 && i <= rows_;) {
-        SetNode_Expanded(i, false);
+        nodes_.PrefetchLinks(i + kWalkAhead);
+        const int32_t a = SetExpanded(i, false, near);
+        near = (a > 0 ? a : near) + 1;
         // Through the property: a selection inside the region goes to node i.
         SetNode_SubNodesVisible(i, false);
         int32_t next = nodes_[i].NextIndex;

@@ -283,10 +283,8 @@ int32_t SuperNodes::Remove(int32_t n) {
         RemoveStandingRows(first, lastRow - first + 1);
         ShiftStandingRefsFrom(first, -count);
     } else {
-        ForEachStandingRef(1, standingRows_, [last, count](int32_t& ref) {
-            if (ref > last)
-                ref -= count;
-        });
+        // None of the subtree is shown: the entries of the later nodes move up.
+        ShiftStandingRefsFrom(FirstStandingAtOrAfter(last + 1), -count);
     }
 
     bool lost = selected >= n && selected <= last;
@@ -356,10 +354,8 @@ int32_t SuperNodes::RemoveChildren(int32_t n) {
         if (lastRow >= b)
             RemoveStandingRows(b, lastRow - b + 1);
     }
-    ForEachStandingRef(1, standingRows_, [last, count](int32_t& ref) {
-        if (ref > last)
-            ref -= count;
-    });
+    // The entries of the later nodes move up.
+    ShiftStandingRefsFrom(FirstStandingAtOrAfter(last + 1), -count);
 
     auto control = Control();
     if (control && KeyIndex() >= 0) {
