@@ -44,15 +44,15 @@ namespace {
 
 using tavorin::SuperNodes;
 
+using session::GridTextReadsBack;
 using session::NoticeTitle;
 using session::PriceRowFiller;
 using session::Source;
 using session::Trapped;
 constexpr const char16_t* Ready = u"就绪";
 // The scratch tables of a paste: its rows with their texts in columns of the
-// pasted columns' types, and what is written.
+// pasted columns' types.
 constexpr const char16_t* PastedRows = u"FerlanPastedRows";
-constexpr const char16_t* PastedWrites = u"FerlanPastedWrites";
 
 // The error of a pasted cell, naming the cell.
 base::ErrorInfo CellFailure(int32_t Node, std::u16string_view ColKey, int32_t number,
@@ -188,28 +188,70 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
         return cell ? db::Value(cell->edit.Text) : db::Value();
     });
 
-    // Every row of the block with its stored forms, in the block's order and,
-    // for a key that several rows have, in table order; the price row's
-    // fields follow the forms.
-    std::u16string forms;
-    for (const std::u16string& column : columns)
-        forms += u"p." + column + u", ";
-    db::PreparedStatement read =
-        conn.PrepareStatement(u"SELECT p.rowid, c.rowid, " + forms + u"c.* FROM " + pasted +
-                              u" AS p CROSS JOIN CCPrices AS c ON c.RecordKey = p.FerlanKey ORDER BY p.rowid, c.rowid");
     // The positions of the price row's fields, as a record set of the same
-    // columns names them, and where they stand in the read.
+    // columns names them.
     const db::Recordset names = conn.OpenRecordset(u"SELECT rowid, * FROM CCPrices WHERE 0");
-    const int offset = static_cast<int>(width) + 1;
     const PriceFields f(names);
     std::vector<int> stored;
     for (const std::u16string& key : columnKeys)
         stored.push_back(names.Item(key).Index());
     const int computed[] = {f.Percent, f.CalcDelta, f.CtrlDelta, f.BillDelta};
     const std::size_t count = static_cast<std::size_t>(names.Fields().Count());
-    std::optional<PriceRowFiller> filler;
-    const SuperNodes* fillerRegion = nullptr;
-    std::vector<bool> filled; // by column: the filler sets its grid cell
+
+    // The fields a paste changes: those it takes texts for and the results.
+    // Of each grid row only the parts worked out from them are filled again;
+    // the rest shows the fields as they stay.
+    std::vector<bool> changed(count, false);
+    for (const int field : stored)
+        changed[static_cast<std::size_t>(field)] = true;
+    for (const int field : computed)
+        changed[static_cast<std::size_t>(field)] = true;
+    struct RegionFill {
+        const SuperNodes* nodes;
+        PriceRowFiller filler;
+        PriceRowFiller::Dependents parts;
+        std::vector<bool> filled; // by taken column: the filler sets its grid cell
+    };
+    std::vector<RegionFill> regions;
+    // The fields read from the price rows: those the computation and the
+    // refilled parts use (the results are computed, never read).
+    std::vector<int> readFields = {f.Quantities, f.BudgetPrice, f.CurrentPrice};
+    for (const Row& row : rows) {
+        const SuperNodes* nodes = cells[row.first].region;
+        if (std::any_of(regions.begin(), regions.end(), [&](const RegionFill& r) { return r.nodes == nodes; }))
+            continue;
+        PriceRowFiller filler(*nodes, names);
+        PriceRowFiller::Dependents parts =
+            filler.DependentsOf([&](int field) { return changed[static_cast<std::size_t>(field)]; });
+        for (const int field : filler.FieldsOf(parts))
+            readFields.push_back(field);
+        // The grid columns the filler sets, listed in its query as quoted names.
+        const std::vector<std::u16string> list = base::Split(PriceRowFiller::SelectList(*nodes), u", ");
+        std::vector<bool> filled;
+        for (const std::u16string& key : columnKeys)
+            filled.push_back(std::find(list.begin(), list.end(), db::QuoteIdentifier(key)) != list.end());
+        regions.push_back({nodes, std::move(filler), std::move(parts), std::move(filled)});
+    }
+    std::erase_if(readFields,
+                  [&](int field) { return std::find(std::begin(computed), std::end(computed), field) != std::end(computed); });
+    std::sort(readFields.begin(), readFields.end());
+    readFields.erase(std::unique(readFields.begin(), readFields.end()), readFields.end());
+
+    // Every row of the block with its stored forms and the fields read, in
+    // the block's order and, for a key that several rows have, in table order.
+    const int offset = static_cast<int>(width) + 2;
+    std::vector<int> columnOf(count, -1); // by field: its column in the read
+    std::u16string select;
+    for (const std::u16string& column : columns)
+        select += u", p." + column;
+    for (std::size_t k = 0; k < readFields.size(); ++k) {
+        const int field = readFields[k];
+        columnOf[static_cast<std::size_t>(field)] = offset + static_cast<int>(k);
+        select += field == 0 ? std::u16string(u", c.rowid") : u", c." + db::QuoteIdentifier(names.Item(field).Name());
+    }
+    db::PreparedStatement read =
+        conn.PrepareStatement(u"SELECT p.rowid, c.rowid" + select + u" FROM " + pasted +
+                              u" AS p CROSS JOIN CCPrices AS c ON c.RecordKey = p.FerlanKey ORDER BY p.rowid, c.rowid");
 
     // What is written: per price row, the texts its block row takes and, for
     // the first row of a key, the results.
@@ -221,28 +263,26 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
     std::vector<Written> written;
     std::vector<db::Value> values(count);
     std::vector<std::size_t> taken(count, 0);
+    const SuperNodes& mainNodes = session.grid_.MainNodes();
     bool current = read.Step();
+    const RegionFill* region = nullptr;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (!current || read.Column(0).AsLong() != static_cast<int64_t>(r + 1))
             throw base::ErrorInfo(db::Err::NoCurrentRow, u"No price row has this key", u"CalcPriceRow");
         const Row& row = rows[r];
         SuperNodes& nodes = *cells[row.first].region;
         const int32_t node = cells[row.first].node;
-        if (fillerRegion != &nodes) {
-            filler.emplace(nodes, names);
-            fillerRegion = &nodes;
-            // The grid columns the filler sets, listed in its query as quoted names.
-            const std::vector<std::u16string> list = base::Split(PriceRowFiller::SelectList(nodes), u", ");
-            filled.clear();
-            for (const std::u16string& key : columnKeys)
-                filled.push_back(std::find(list.begin(), list.end(), db::QuoteIdentifier(key)) != list.end());
-        }
+        if (!region || region->nodes != &nodes)
+            region = &*std::find_if(regions.begin(), regions.end(),
+                                    [&](const RegionFill& fill) { return fill.nodes == &nodes; });
         // The fields of this row read so far: those stamped with its number.
         const std::size_t stamp = r + 1;
         const auto at = [&](int field) -> const db::Value& {
             const std::size_t i = static_cast<std::size_t>(field);
             if (taken[i] != stamp) {
-                values[i] = read.Column(field + offset);
+                if (columnOf[i] < 0)
+                    throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"A field of the row was not read", Source);
+                values[i] = read.Column(columnOf[i]);
                 taken[i] = stamp;
             }
             return values[i];
@@ -256,7 +296,7 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
                 values[i] = read.Column(cell.field + 2);
                 taken[i] = stamp;
                 // A cell the filler does not set keeps the taken text, as a typed one does.
-                if (!filled[static_cast<std::size_t>(cell.field)])
+                if (!region->filled[static_cast<std::size_t>(cell.field)])
                     nodes.SetSubItem_Text(
                         node, cell.colIndex,
                         cell.edit.Numeric ? mdlFunction::FormatFixedOrEmpty(mdlFunction::ToDouble(cell.edit.Text), -1)
@@ -272,7 +312,14 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
             values[static_cast<std::size_t>(computed[k])] = stores[static_cast<std::size_t>(k)];
             taken[static_cast<std::size_t>(computed[k])] = stamp;
         }
-        filler->FillWith(at, nodes, node, band);
+        region->filler.FillDependents(at, nodes, node, band, region->parts);
+        if (&nodes == &mainNodes && node > 0 && GridTextReadsBack(stores[1]) && GridTextReadsBack(stores[2]) &&
+            GridTextReadsBack(stores[3])) {
+            if (differenceOf_.size() <= static_cast<std::size_t>(node))
+                differenceOf_.resize(static_cast<std::size_t>(mainNodes.Count()) + 1, -1);
+            differenceOf_[static_cast<std::size_t>(node)] = static_cast<int32_t>(differences_.size());
+            differences_.push_back({stores[1], stores[2], stores[3]});
+        }
         written.push_back({read.Column(1).AsLong(), r, stores});
         // Every other row with the key takes the texts, as an update by key would.
         while ((current = read.Step()) && read.Column(0).AsLong() == static_cast<int64_t>(r + 1))
@@ -281,38 +328,37 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
     }
     read.Reset();
 
-    // One statement writes every row: a column a row takes no text for, or
-    // no result, keeps its value.
-    const std::u16string writes = std::u16string(u"temp.") + PastedWrites;
-    conn.Execute(u"DROP TABLE IF EXISTS " + writes);
-    std::u16string declared = u"id INTEGER PRIMARY KEY";
-    std::vector<std::u16string> targets, sources;
-    for (std::size_t c = 0; c < width; ++c) {
-        const std::u16string name = u"t" + base::CStr(static_cast<int64_t>(c));
-        declared += u", " + name;
-        targets.push_back(columns[c]);
-        sources.push_back(u"COALESCE(w." + name + u", CCPrices." + columns[c] + u")");
-    }
-    for (const char16_t* result : {u"Percent", u"CalcDelta", u"CtrlDelta", u"BillDelta"}) {
-        declared += u", r" + std::u16string(result);
-        targets.push_back(result);
-        sources.push_back(u"COALESCE(w.r" + std::u16string(result) + u", CCPrices." + result + u")");
-    }
-    conn.Execute(u"CREATE TEMP TABLE " + std::u16string(PastedWrites) + u" (" + declared + u")");
-    InsertRows(conn, writes, width + 5, written.size(), [&](std::size_t w, std::size_t c) {
-        const Written& row = written[w];
-        if (c == 0)
-            return db::Value(static_cast<long long>(row.rowid));
-        if (c <= width) {
-            const Cell* cell = takenBy[row.row * width + c - 1];
-            return cell ? db::Value(cell->edit.Text) : db::Value();
+    // One statement, prepared once, writes each price row in table order: a
+    // column a row takes no text for, or no result, keeps its value.
+    std::sort(written.begin(), written.end(), [](const Written& a, const Written& b) { return a.rowid < b.rowid; });
+    std::u16string assignments;
+    for (std::size_t c = 0; c < width; ++c)
+        assignments += columns[c] + u"=COALESCE(?, " + columns[c] + u"), ";
+    for (const char16_t* result : {u"Percent", u"CalcDelta", u"CtrlDelta", u"BillDelta"})
+        assignments += std::u16string(result) + u"=COALESCE(?, " + result + u"), ";
+    assignments.resize(assignments.size() - 2);
+    db::PreparedStatement update = conn.PrepareStatement(u"UPDATE CCPrices SET " + assignments + u" WHERE rowid=?");
+    for (const Written& row : written) {
+        int p = 1;
+        for (std::size_t c = 0; c < width; ++c) {
+            const Cell* cell = takenBy[row.row * width + c];
+            update.Bind(p++, cell ? db::Value(cell->edit.Text) : db::Value());
         }
-        return row.results ? db::Value((*row.results)[c - width - 1]) : db::Value();
-    });
-    conn.Execute(u"UPDATE CCPrices SET (" + Joined(targets) + u") = (SELECT " + Joined(sources) + u" FROM " + writes +
-                 u" AS w WHERE w.id = CCPrices.rowid) WHERE rowid IN (SELECT id FROM " + writes + u")");
-    conn.Execute(u"DROP TABLE " + writes);
+        for (std::size_t k = 0; k < 4; ++k)
+            update.Bind(p++, row.results ? db::Value((*row.results)[k]) : db::Value());
+        update.Bind(p, db::Value(static_cast<long long>(row.rowid)));
+        update.Execute();
+    }
     conn.Execute(u"DROP TABLE " + pasted);
+}
+
+bool ProjectSession::Pasting::KnownDifferences(int32_t node, double (&results)[3]) const {
+    if (node < 0 || static_cast<std::size_t>(node) >= differenceOf_.size() ||
+        differenceOf_[static_cast<std::size_t>(node)] < 0)
+        return false;
+    const std::array<double, 3>& known = differences_[static_cast<std::size_t>(differenceOf_[static_cast<std::size_t>(node)])];
+    std::copy(known.begin(), known.end(), results);
+    return true;
 }
 
 void ProjectSession::Pasting::WriteOneByOne(ProjectSession& session) {
@@ -364,9 +410,12 @@ void ProjectSession::PasteProc() {
         } catch (const std::exception&) {
             // Undone; the cells one by one find the one that fails.
         }
-        if (!written)
+        if (written)
+            CalcCCTotals([&](int32_t node, double (&results)[3]) { return block->KnownDifferences(node, results); });
+        else {
             block->WriteOneByOne(*this);
-        CalcCCTotals();
+            CalcCCTotals();
+        }
         transaction.Commit();
         grid_.Refresh();
         isDirty_ = true;

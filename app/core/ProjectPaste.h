@@ -3,6 +3,7 @@
 // of ProjectSession.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,11 +32,18 @@ struct ProjectSession::Pasting {
     // The cells one by one through the typed cell's path; raises the error
     // of the first that fails, naming it.
     void WriteOneByOne(ProjectSession& session);
+    // After Write: the differences (CalcDelta, CtrlDelta, BillDelta) the
+    // block stored for `node` of the main grid region, where the texts its
+    // cells show read back as them; false for a node it did not write.
+    bool KnownDifferences(int32_t node, double (&results)[3]) const;
 
 private:
     // The checked names of the columns that take texts, each once, and the
     // grid's key of each.
     std::vector<std::u16string> columns, columnKeys;
+    // By node of the main region, the index of its differences; -1 for none.
+    std::vector<int32_t> differenceOf_;
+    std::vector<std::array<double, 3>> differences_;
 };
 
 } // namespace ferlan
