@@ -69,6 +69,16 @@ inline std::u16string GridNumberText(double n) {
     return mdlFunction::FormatFixedOrEmpty(n, -1);
 }
 
+// The grid's text of a percentage (mdlFunction::FormatWithSign: its number
+// text, up to six decimals and empty for what rounds to zero, with a plus sign
+// before a positive one), by way of GridNumberText.
+inline std::u16string SignedGridNumberText(double n) {
+    std::u16string text = GridNumberText(n);
+    if (!text.empty() && n > 0)
+        text.insert(text.begin(), u'+');
+    return text;
+}
+
 // Whether the grid's text of `n` reads back (mdlFunction::ToDouble) as `n`
 // itself, for sure: a money value (the double nearest to k / 100) below 1E8 in
 // magnitude, which GridNumberText writes the short way, with the exact digits
@@ -292,7 +302,7 @@ private:
                     out.text = u"+∞";
                     outside = true;
                 } else if (*p != 0) {
-                    out.text = mdlFunction::FormatWithSign(*p);
+                    out.text = SignedGridNumberText(*p);
                     outside = std::fabs(*p) > std::fabs(band);
                 }
             } else {

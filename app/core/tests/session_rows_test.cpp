@@ -219,6 +219,28 @@ TEST(GridNumberTextTest, IsTheTextOfItsDefinition) {
         ASSERT_EQ(session::GridNumberText(v), mdlFunction::FormatFixedOrEmpty(v, -1)) << testing::PrintToString(v);
 }
 
+// A percentage's text is the signed text of its definition: ties at the sixth
+// decimal and their neighbours, zeros, the infinity markers, the edges of the
+// short way, computed percentages and a spread of pseudo-random values.
+TEST(GridNumberTextTest, SignedTextIsTheTextOfItsDefinition) {
+    std::vector<double> values = {0.0, -0.0, 1e-9, -1e-9, 5e-9, 1e-8, 0.005, -0.005, 12.5, -12.5, 88888888.0,
+                                  -88888888.0, 999999999.9999996, 1e9, -1e9, 1e300, -1e300};
+    for (int k = 0; k < 2000; ++k) {
+        const double tie = (k * 2 + 1) / 2e6 + k % 7 * 10;
+        values.insert(values.end(), {tie, -tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)});
+    }
+    uint64_t state = 0x2545F4914F6CDD1Du;
+    for (int i = 0; i < 50000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+        const double budget = 1 + unit * 5000;
+        const double v = unit * std::pow(10.0, static_cast<int>((state >> 3) % 20) - 8);
+        values.insert(values.end(), {(state & 1) ? -v : v, ComputePriceRow({1, budget, budget * (0.5 + unit)}, 5).Percent});
+    }
+    for (double v : values)
+        ASSERT_EQ(session::SignedGridNumberText(v), mdlFunction::FormatWithSign(v)) << testing::PrintToString(v);
+}
+
 // The values a paste sums in place of the grid's texts of them: each that
 // GridTextReadsBack names reads back from its text bit for bit. Money values
 // (two decimals, as every stored result is) of every size up to the limit and
