@@ -261,6 +261,8 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
         std::optional<std::array<double, 4>> results;
     };
     std::vector<Written> written;
+    // Row by row, the stored form of the text of each column it takes.
+    std::vector<db::Value> forms(rows.size() * width);
     std::vector<db::Value> values(count);
     std::vector<std::size_t> taken(count, 0);
     const SuperNodes& mainNodes = session.grid_.MainNodes();
@@ -293,7 +295,7 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
             const Cell& cell = cells[k];
             if (cell.field >= 0) {
                 const std::size_t i = static_cast<std::size_t>(stored[static_cast<std::size_t>(cell.field)]);
-                values[i] = read.Column(cell.field + 2);
+                values[i] = forms[r * width + static_cast<std::size_t>(cell.field)] = read.Column(cell.field + 2);
                 taken[i] = stamp;
                 // A cell the filler does not set keeps the taken text, as a typed one does.
                 if (!region->filled[static_cast<std::size_t>(cell.field)])
@@ -328,26 +330,36 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
     }
     read.Reset();
 
-    // One statement, prepared once, writes each price row in table order: a
-    // column a row takes no text for, or no result, keeps its value.
+    // Each price row is written in table order with the stored forms of its
+    // texts and its results, by one statement prepared once; a row that takes
+    // no text for a column, or no results, keeps their values.
     std::sort(written.begin(), written.end(), [](const Written& a, const Written& b) { return a.rowid < b.rowid; });
-    std::u16string assignments;
-    for (std::size_t c = 0; c < width; ++c)
-        assignments += columns[c] + u"=COALESCE(?, " + columns[c] + u"), ";
-    for (const char16_t* result : {u"Percent", u"CalcDelta", u"CtrlDelta", u"BillDelta"})
-        assignments += std::u16string(result) + u"=COALESCE(?, " + result + u"), ";
-    assignments.resize(assignments.size() - 2);
-    db::PreparedStatement update = conn.PrepareStatement(u"UPDATE CCPrices SET " + assignments + u" WHERE rowid=?");
+    std::u16string whole, keeping;
+    for (std::size_t c = 0; c < width; ++c) {
+        whole += columns[c] + u"=?, ";
+        keeping += columns[c] + u"=COALESCE(?, " + columns[c] + u"), ";
+    }
+    for (const char16_t* result : {u"Percent", u"CalcDelta", u"CtrlDelta", u"BillDelta"}) {
+        whole += std::u16string(result) + u"=?, ";
+        keeping += std::u16string(result) + u"=COALESCE(?, " + result + u"), ";
+    }
+    std::optional<db::PreparedStatement> writeWhole, writeKeeping;
     for (const Written& row : written) {
-        int p = 1;
-        for (std::size_t c = 0; c < width; ++c) {
-            const Cell* cell = takenBy[row.row * width + c];
-            update.Bind(p++, cell ? db::Value(cell->edit.Text) : db::Value());
+        const Cell* const* taken = takenBy.data() + row.row * width;
+        const bool all = row.results && std::all_of(taken, taken + width, [](const Cell* cell) { return cell; });
+        std::optional<db::PreparedStatement>& update = all ? writeWhole : writeKeeping;
+        if (!update) {
+            const std::u16string& set = all ? whole : keeping;
+            update.emplace(conn.PrepareStatement(u"UPDATE CCPrices SET " + set.substr(0, set.size() - 2) +
+                                                 u" WHERE rowid=?"));
         }
+        int p = 1;
+        for (std::size_t c = 0; c < width; ++c)
+            update->Bind(p++, taken[c] ? forms[row.row * width + c] : db::Value());
         for (std::size_t k = 0; k < 4; ++k)
-            update.Bind(p++, row.results ? db::Value((*row.results)[k]) : db::Value());
-        update.Bind(p, db::Value(static_cast<long long>(row.rowid)));
-        update.Execute();
+            update->Bind(p++, row.results ? db::Value((*row.results)[k]) : db::Value());
+        update->Bind(p, db::Value(static_cast<long long>(row.rowid)));
+        update->Execute();
     }
     conn.Execute(u"DROP TABLE " + pasted);
 }
