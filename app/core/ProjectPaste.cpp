@@ -22,7 +22,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -74,7 +73,16 @@ std::u16string Joined(const std::vector<std::u16string>& names) {
 
 void ProjectSession::PastedCell(SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
                                 int32_t ColIndex, std::u16string& sText) {
-    Pasting::Cell cell{&NodesRegion, Node, std::u16string(ColKey), ColIndex, sText, {}, -1};
+    std::vector<std::u16string>& keys = pasting_->cellColumns;
+    std::size_t column = keys.size();
+    if (column > 0 && keys.back() == ColKey)
+        --column;
+    else {
+        column = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), ColKey) - keys.begin());
+        if (column == keys.size())
+            keys.emplace_back(ColKey);
+    }
+    Pasting::Cell cell{&NodesRegion, Node, column, ColIndex, sText, {}, -1};
     sText = mdlFunction::StripPunctuation(sText, false);
     cell.edit = MapCellText(ColKey, sText);
     pasting_->cells.push_back(std::move(cell));
@@ -122,56 +130,47 @@ void InsertRows(db::Connection& conn, const std::u16string& table, std::size_t w
 void ProjectSession::Pasting::Write(ProjectSession& session) {
     db::Connection& conn = session.DataConn();
     // The rows of the block: runs of cells of one node, each taking a column
-    // once. Rows are read before any is written, so no two may share a key.
+    // once (and no two with one key, checked before anything is written).
     struct Row {
         std::size_t first, end;
     };
     std::vector<Row> rows;
     std::vector<const Cell*> takenBy; // row by row, the cell of each column; null where none
     std::map<std::u16string, int> byKey;
-    std::vector<std::u16string> keys;
-    keys.reserve(cells.size()); // `seen` views them
-    const Cell* previous = nullptr; // the last taken cell: most share its column
+    std::vector<int> fieldOf(cellColumns.size(), -1); // by grid column of the cells
     for (Cell& cell : cells) {
         if (cell.edit.Refused)
             continue;
-        if (previous && previous->column == cell.column) {
-            cell.field = previous->field;
-            continue;
+        int& field = fieldOf[cell.column];
+        if (field < 0) {
+            const std::u16string& column = cellColumns[cell.column];
+            auto it = byKey.find(base::UCase(column));
+            if (it == byKey.end()) {
+                it = byKey.emplace(base::UCase(column), static_cast<int>(columns.size())).first;
+                columns.push_back(session.CheckedColumn(u"CCPrices", column));
+                columnKeys.push_back(column);
+            }
+            field = it->second;
         }
-        previous = &cell;
-        const std::u16string key = base::UCase(cell.column);
-        auto it = byKey.find(key);
-        if (it == byKey.end()) {
-            it = byKey.emplace(key, static_cast<int>(columns.size())).first;
-            columns.push_back(session.CheckedColumn(u"CCPrices", cell.column));
-            columnKeys.push_back(cell.column);
-        }
-        cell.field = it->second;
+        cell.field = field;
     }
     const std::size_t width = columns.size();
-    {
-        std::unordered_set<std::u16string_view> seen;
-        for (std::size_t g = 0; g < cells.size();) {
-            Row row{g, g + 1};
-            while (row.end < cells.size() && cells[row.end].node == cells[g].node &&
-                   cells[row.end].region == cells[g].region)
-                ++row.end;
-            const std::size_t base = takenBy.size();
-            takenBy.resize(base + width, nullptr);
-            for (std::size_t k = row.first; k < row.end; ++k)
-                if (cells[k].field >= 0) {
-                    const Cell*& taken = takenBy[base + static_cast<std::size_t>(cells[k].field)];
-                    if (taken)
-                        throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"A row takes a column twice", Source);
-                    taken = &cells[k];
-                }
-            keys.push_back(cells[g].region->Node_Key(cells[g].node));
-            if (!seen.insert(keys.back()).second)
-                throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"Two rows of the block have one key", Source);
-            rows.push_back(row);
-            g = row.end;
-        }
+    for (std::size_t g = 0; g < cells.size();) {
+        Row row{g, g + 1};
+        while (row.end < cells.size() && cells[row.end].node == cells[g].node &&
+               cells[row.end].region == cells[g].region)
+            ++row.end;
+        const std::size_t base = takenBy.size();
+        takenBy.resize(base + width, nullptr);
+        for (std::size_t k = row.first; k < row.end; ++k)
+            if (cells[k].field >= 0) {
+                const Cell*& taken = takenBy[base + static_cast<std::size_t>(cells[k].field)];
+                if (taken)
+                    throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"A row takes a column twice", Source);
+                taken = &cells[k];
+            }
+        rows.push_back(row);
+        g = row.end;
     }
 
     // The block's rows with the texts they take, in columns of the pasted
@@ -183,7 +182,7 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
                  (width ? u", " + Joined(columns) : u"") + u" FROM CCPrices WHERE 0");
     InsertRows(conn, pasted, width + 1, rows.size(), [&](std::size_t r, std::size_t c) {
         if (c == 0)
-            return db::Value(keys[r]);
+            return db::Value(cells[rows[r].first].region->Node_Key(cells[rows[r].first].node));
         const Cell* cell = takenBy[r * width + c - 1];
         return cell ? db::Value(cell->edit.Text) : db::Value();
     });
@@ -334,6 +333,11 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
     // texts and its results, by one statement prepared once; a row that takes
     // no text for a column, or no results, keeps their values.
     std::sort(written.begin(), written.end(), [](const Written& a, const Written& b) { return a.rowid < b.rowid; });
+    // Rows are read before any is written, so no two rows of the block may
+    // share a key (and with it the price rows they write).
+    if (std::adjacent_find(written.begin(), written.end(),
+                           [](const Written& a, const Written& b) { return a.rowid == b.rowid; }) != written.end())
+        throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"Two rows of the block have one key", Source);
     std::u16string whole, keeping;
     for (std::size_t c = 0; c < width; ++c) {
         whole += columns[c] + u"=?, ";
@@ -377,13 +381,13 @@ void ProjectSession::Pasting::WriteOneByOne(ProjectSession& session) {
     for (const Cell& cell : cells) {
         std::u16string text = cell.text;
         try {
-            session.WriteCell(*cell.region, cell.node, cell.column, cell.colIndex, text, band);
+            session.WriteCell(*cell.region, cell.node, cellColumns[cell.column], cell.colIndex, text, band);
         } catch (const base::ErrorInfo& e) {
-            throw CellFailure(cell.node, cell.column, e.Number(), e.Description(), e.Source());
+            throw CellFailure(cell.node, cellColumns[cell.column], e.Number(), e.Description(), e.Source());
         } catch (const std::bad_alloc&) {
-            throw CellFailure(cell.node, cell.column, base::Err::OutOfMemory, u"Out of memory", Source);
+            throw CellFailure(cell.node, cellColumns[cell.column], base::Err::OutOfMemory, u"Out of memory", Source);
         } catch (const std::exception& e) {
-            throw CellFailure(cell.node, cell.column, base::Err::InvalidProcedureCall, base::Utf8ToUtf16(e.what()),
+            throw CellFailure(cell.node, cellColumns[cell.column], base::Err::InvalidProcedureCall, base::Utf8ToUtf16(e.what()),
                               Source);
         }
     }

@@ -16,7 +16,7 @@ struct ProjectSession::Pasting {
     struct Cell {
         tavorin::SuperNodes* region;
         int32_t node;
-        std::u16string column; // the grid's column key
+        std::size_t column;    // its grid column's key: the index in `cellColumns`
         int32_t colIndex;
         std::u16string text; // as the grid handed it over
         CellEdit edit;       // its cleaned text, mapped
@@ -25,6 +25,7 @@ struct ProjectSession::Pasting {
 
     double band = 0;
     std::vector<Cell> cells;
+    std::vector<std::u16string> cellColumns; // the grid's column keys of the cells, each once
 
     // Writes the whole block row by row (see ProjectPaste.cpp); raises when any part of it
     // fails, leaving the rows written so far to the caller's rollback.
