@@ -105,11 +105,12 @@ db::PreparedStatement RowsInsert(db::Connection& conn, const std::u16string& tab
 }
 
 // Inserts `count` rows of `width` values into `table`, many rows a
-// statement; `value(r, c)` is value c of row r.
+// statement (up to 64: a longer statement costs more to prepare than its
+// runs save); `value(r, c)` is value c of row r.
 template <class Value>
 void InsertRows(db::Connection& conn, const std::u16string& table, std::size_t width, std::size_t count,
                 const Value& value) {
-    const std::size_t perStatement = std::max<std::size_t>(1, 900 / width);
+    const std::size_t perStatement = std::max<std::size_t>(1, std::min<std::size_t>(64, 900 / width));
     std::optional<db::PreparedStatement> full;
     for (std::size_t at = 0; at < count; at += perStatement) {
         const std::size_t rows = std::min(perStatement, count - at);
