@@ -391,11 +391,10 @@ void ProjectSession::CalcCCTotals(const std::function<bool(int32_t node, double 
     const int32_t p = nodes.GetColIndexByColKey(u"ProvideMethod", 1);
     const int32_t c = nodes.Cols();
     const int32_t n = nodes.Count();
-    // The three last cells show the differences: a row's known ones are its cells' values.
-    const bool differences = c >= 3 && base::EqualsNoCase(nodes.HeaderCol_Key(c - 2), u"CalcDelta") &&
-                             base::EqualsNoCase(nodes.HeaderCol_Key(c - 1), u"CtrlDelta") &&
-                             base::EqualsNoCase(nodes.HeaderCol_Key(c), u"BillDelta");
-    const bool useKnown = differences && known;
+    // Known differences stand for the three last cells when those show them.
+    const bool useKnown = known && c >= 3 && base::EqualsNoCase(nodes.HeaderCol_Key(c - 2), u"CalcDelta") &&
+                          base::EqualsNoCase(nodes.HeaderCol_Key(c - 1), u"CtrlDelta") &&
+                          base::EqualsNoCase(nodes.HeaderCol_Key(c), u"BillDelta");
     double calc[2] = {0, 0}, lump[2] = {0, 0}, bill[2] = {0, 0};
     for (int32_t r = 1; r <= n; ++r) {
         const std::u16string method = nodes.SubItem_Text(r, p);
