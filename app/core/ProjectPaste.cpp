@@ -7,8 +7,10 @@
 // form its column stores), one query reads every price row of the block with
 // those forms, each row is computed after each of its cells in memory (so the
 // first cell whose row cannot be computed is found where the cells one by one
-// would find it) and its grid row refilled from those values, and one
-// statement stores the texts and the results of every row.
+// would find it) and the parts of its grid row worked out from the pasted
+// columns and the results refilled from those values, and one prepared
+// statement stores the forms and the results of each price row. The unit's
+// totals then take the stored differences of the rows written.
 //
 // When anything of that fails, the block's writes are undone and the cells are
 // written again one by one, as a typed cell is, until one fails: that cell is
