@@ -361,7 +361,8 @@ void BM_PasteRowsPair(benchmark::State& state) {
 }
 
 // A paste of 10,000 rows (the block's rows read by one query, each recomputed
-// and refilled, all stored by one statement, the totals once) against
+// and its cells worked out from the pasted columns and the results refilled,
+// each stored by one prepared statement, the totals once) against
 // recomputing and storing those rows.
 void BM_PasteAgainstRecalcPair(benchmark::State& state) {
     Fixture& f = F();

@@ -69,6 +69,29 @@ inline std::u16string GridNumberText(double n) {
     return mdlFunction::FormatFixedOrEmpty(n, -1);
 }
 
+// The grid's text of a percentage (mdlFunction::FormatWithSign: its number
+// text, up to six decimals and empty for what rounds to zero, with a plus sign
+// before a positive one), by way of GridNumberText.
+inline std::u16string SignedGridNumberText(double n) {
+    std::u16string text = GridNumberText(n);
+    if (!text.empty() && n > 0)
+        text.insert(text.begin(), u'+');
+    return text;
+}
+
+// Whether the grid's text of `n` reads back (mdlFunction::ToDouble) as `n`
+// itself, for sure: a money value (the double nearest to k / 100) below 1E8 in
+// magnitude, which GridNumberText writes the short way, with the exact digits
+// of k / 100 (its scaled value lies within 0.03 of an integer there, far from
+// the margin of a half), and 0, written as an empty text that reads as 0.
+inline bool GridTextReadsBack(double n) {
+    if (n == 0)
+        return !std::signbit(n);
+    if (!(std::fabs(n) >= 0.01 && std::fabs(n) < 1e8))
+        return false;
+    return std::nearbyint(n * 100) / 100 == n;
+}
+
 // A numeric cell: up to six decimals, empty for 0 and for no value; text that
 // is no number is shown as it is stored.
 inline std::u16string NumberCellText(const db::Value& v) {
@@ -144,87 +167,69 @@ public:
         Write(Texts(value, band, mdlMain::Theme().AlertForeColor), nodes, index);
     }
 
+    // The parts of a row that depend on some of its fields: the node's own
+    // fields (key, title, order number, ribbon) and the cells, in the filler's
+    // order, whose text, colour or mark is worked out from one of them.
+    struct Dependents {
+        bool node = false;
+        std::vector<std::size_t> cells;
+    };
+    // Those that depend on a field for which `changed(field)` holds.
+    template <class Changed>
+    Dependents DependentsOf(const Changed& changed) const {
+        Dependents parts;
+        parts.node = changed(recordKey_) || changed(title_) || changed(sortedNo_) || changed(backColor_);
+        for (std::size_t c = 0; c < cells_.size(); ++c)
+            if (changed(cells_[c].field) || (cells_[c].kind == Kind::CurrentPrice && changed(currentInfoPrice_)))
+                parts.cells.push_back(c);
+        return parts;
+    }
+    // The fields those parts are worked out from.
+    std::vector<int> FieldsOf(const Dependents& parts) const {
+        std::vector<int> fields;
+        if (parts.node)
+            fields.insert(fields.end(), {recordKey_, title_, sortedNo_, backColor_});
+        for (const std::size_t c : parts.cells) {
+            fields.push_back(cells_[c].field);
+            if (cells_[c].kind == Kind::CurrentPrice)
+                fields.push_back(currentInfoPrice_);
+        }
+        return fields;
+    }
+    // Refills only those parts of node `index`, as FillWith would set them:
+    // the rest of the row keeps what it shows, which is what FillWith would
+    // write again when none of the fields it comes from has changed.
+    template <class Get>
+    void FillDependents(const Get& value, tavorin::SuperNodes& nodes, int32_t index, double band,
+                        const Dependents& parts) const {
+        const int32_t alert = mdlMain::Theme().AlertForeColor;
+        if (parts.node) {
+            FilledPriceRow row;
+            NodeTexts(value, row);
+            WriteNode(row, nodes, index);
+        }
+        for (const std::size_t c : parts.cells)
+            WriteCell(cells_[c], CellTexts(cells_[c], value, band, alert), nodes, index);
+    }
+
     // What FillWith writes, worked out without the store (so that it may run
     // apart from the store's thread): `alert` is the theme's alert colour.
     template <class Get>
     FilledPriceRow Texts(const Get& value, double band, int32_t alert) const {
         FilledPriceRow row;
-        row.key = value(recordKey_).AsText();
-        row.title = value(title_).AsText();
-        row.orderNo = ToInt(NumberOf(value(sortedNo_)).value_or(0));
-        const double back = NumberOf(value(backColor_)).value_or(-1);
-        row.drawRibbon = back >= 0;
-        row.ribbonBackColor = back >= 0 ? ToInt(back) : -1;
+        NodeTexts(value, row);
         row.cells.resize(cells_.size());
-        for (std::size_t c = 0; c < cells_.size(); ++c) {
-            const Cell& cell = cells_[c];
-            FilledPriceRow::Cell& out = row.cells[c];
-            const db::Value& v = value(cell.field);
-            switch (cell.kind) {
-            case Kind::Code:
-                out.text = NumberOf(v) == NoCodeDH ? u"-" : NumberCellText(v);
-                break;
-            case Kind::Text:
-                out.text = v.AsText();
-                break;
-            case Kind::CurrentPrice: {
-                out.text = NumberCellText(v);
-                const double info = NumberOf(value(currentInfoPrice_)).value_or(0);
-                out.alertMark = NumberOf(v).value_or(0) != info;
-                break;
-            }
-            case Kind::Percent: {
-                bool outside = false;
-                if (const std::optional<double> p = NumberOf(v)) {
-                    if (*p == PercentMinusInfinity) {
-                        out.text = u"-∞";
-                        outside = true;
-                    } else if (*p == PercentPlusInfinity) {
-                        out.text = u"+∞";
-                        outside = true;
-                    } else if (*p != 0) {
-                        out.text = mdlFunction::FormatWithSign(*p);
-                        outside = std::fabs(*p) > std::fabs(band);
-                    }
-                } else {
-                    out.text = v.AsText();
-                }
-                out.foreColor = outside ? alert : -1;
-                break;
-            }
-            case Kind::Number:
-                out.text = NumberCellText(v);
-                break;
-            }
-        }
+        for (std::size_t c = 0; c < cells_.size(); ++c)
+            row.cells[c] = CellTexts(cells_[c], value, band, alert);
         return row;
     }
 
     // Writes a row worked out by Texts into node `index`, field by field in
     // the order FillWith always wrote them.
     void Write(FilledPriceRow&& row, tavorin::SuperNodes& nodes, int32_t index) const {
-        nodes.SetNode_Key(index, std::move(row.key));
-        nodes.SetNode_Text(index, std::move(row.title));
-        nodes.SetNode_OrderNo(index, row.orderNo);
-        nodes.SetNode_DrawRibbon(index, row.drawRibbon);
-        nodes.SetNode_RibbonBackColor(index, row.ribbonBackColor);
-        for (std::size_t c = 0; c < cells_.size() && c < row.cells.size(); ++c) {
-            const Cell& cell = cells_[c];
-            FilledPriceRow::Cell& in = row.cells[c];
-            nodes.SetSubItem_Text(index, cell.col, std::move(in.text));
-            switch (cell.kind) {
-            case Kind::CurrentPrice:
-                nodes.SetSubItem_AlertMark(index, cell.col, in.alertMark);
-                break;
-            case Kind::Percent:
-                // The difference beside the percentage takes its colour.
-                nodes.SetSubItem_ForeColor(index, cell.col, in.foreColor);
-                nodes.SetSubItem_ForeColor(index, cell.col + 1, in.foreColor);
-                break;
-            default:
-                break;
-            }
-        }
+        WriteNode(row, nodes, index);
+        for (std::size_t c = 0; c < cells_.size() && c < row.cells.size(); ++c)
+            WriteCell(cells_[c], std::move(row.cells[c]), nodes, index);
     }
 
 private:
@@ -250,6 +255,84 @@ private:
         Kind kind;
         int field;
     };
+    // The node's own fields of a row.
+    template <class Get>
+    void NodeTexts(const Get& value, FilledPriceRow& row) const {
+        row.key = value(recordKey_).AsText();
+        row.title = value(title_).AsText();
+        row.orderNo = ToInt(NumberOf(value(sortedNo_)).value_or(0));
+        const double back = NumberOf(value(backColor_)).value_or(-1);
+        row.drawRibbon = back >= 0;
+        row.ribbonBackColor = back >= 0 ? ToInt(back) : -1;
+    }
+    // Writes the node's own fields of a row (moved out of it) into node `index`.
+    static void WriteNode(FilledPriceRow& row, tavorin::SuperNodes& nodes, int32_t index) {
+        nodes.SetNode_Key(index, std::move(row.key));
+        nodes.SetNode_Text(index, std::move(row.title));
+        nodes.SetNode_OrderNo(index, row.orderNo);
+        nodes.SetNode_DrawRibbon(index, row.drawRibbon);
+        nodes.SetNode_RibbonBackColor(index, row.ribbonBackColor);
+    }
+    // A cell's text, colour and mark, worked out from its field (and, for the
+    // price, the information price).
+    template <class Get>
+    FilledPriceRow::Cell CellTexts(const Cell& cell, const Get& value, double band, int32_t alert) const {
+        FilledPriceRow::Cell out;
+        const db::Value& v = value(cell.field);
+        switch (cell.kind) {
+        case Kind::Code:
+            out.text = NumberOf(v) == NoCodeDH ? u"-" : NumberCellText(v);
+            break;
+        case Kind::Text:
+            out.text = v.AsText();
+            break;
+        case Kind::CurrentPrice: {
+            out.text = NumberCellText(v);
+            const double info = NumberOf(value(currentInfoPrice_)).value_or(0);
+            out.alertMark = NumberOf(v).value_or(0) != info;
+            break;
+        }
+        case Kind::Percent: {
+            bool outside = false;
+            if (const std::optional<double> p = NumberOf(v)) {
+                if (*p == PercentMinusInfinity) {
+                    out.text = u"-∞";
+                    outside = true;
+                } else if (*p == PercentPlusInfinity) {
+                    out.text = u"+∞";
+                    outside = true;
+                } else if (*p != 0) {
+                    out.text = SignedGridNumberText(*p);
+                    outside = std::fabs(*p) > std::fabs(band);
+                }
+            } else {
+                out.text = v.AsText();
+            }
+            out.foreColor = outside ? alert : -1;
+            break;
+        }
+        case Kind::Number:
+            out.text = NumberCellText(v);
+            break;
+        }
+        return out;
+    }
+    // Writes a cell worked out by CellTexts into node `index`.
+    static void WriteCell(const Cell& cell, FilledPriceRow::Cell&& in, tavorin::SuperNodes& nodes, int32_t index) {
+        nodes.SetSubItem_Text(index, cell.col, std::move(in.text));
+        switch (cell.kind) {
+        case Kind::CurrentPrice:
+            nodes.SetSubItem_AlertMark(index, cell.col, in.alertMark);
+            break;
+        case Kind::Percent:
+            // The difference beside the percentage takes its colour.
+            nodes.SetSubItem_ForeColor(index, cell.col, in.foreColor);
+            nodes.SetSubItem_ForeColor(index, cell.col + 1, in.foreColor);
+            break;
+        default:
+            break;
+        }
+    }
     static int32_t ToInt(double v) {
         return std::isfinite(v) && std::fabs(v) < 2147483647.0 ? base::CLng(v) : 0;
     }

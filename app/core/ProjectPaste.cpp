@@ -7,8 +7,10 @@
 // form its column stores), one query reads every price row of the block with
 // those forms, each row is computed after each of its cells in memory (so the
 // first cell whose row cannot be computed is found where the cells one by one
-// would find it) and its grid row refilled from those values, and one
-// statement stores the texts and the results of every row.
+// would find it) and the parts of its grid row worked out from the pasted
+// columns and the results refilled from those values, and one prepared
+// statement stores the forms and the results of each price row. The unit's
+// totals then take the stored differences of the rows written.
 //
 // When anything of that fails, the block's writes are undone and the cells are
 // written again one by one, as a typed cell is, until one fails: that cell is
@@ -22,7 +24,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -44,15 +45,15 @@ namespace {
 
 using tavorin::SuperNodes;
 
+using session::GridTextReadsBack;
 using session::NoticeTitle;
 using session::PriceRowFiller;
 using session::Source;
 using session::Trapped;
 constexpr const char16_t* Ready = u"就绪";
 // The scratch tables of a paste: its rows with their texts in columns of the
-// pasted columns' types, and what is written.
+// pasted columns' types.
 constexpr const char16_t* PastedRows = u"FerlanPastedRows";
-constexpr const char16_t* PastedWrites = u"FerlanPastedWrites";
 
 // The error of a pasted cell, naming the cell.
 base::ErrorInfo CellFailure(int32_t Node, std::u16string_view ColKey, int32_t number,
@@ -74,7 +75,16 @@ std::u16string Joined(const std::vector<std::u16string>& names) {
 
 void ProjectSession::PastedCell(SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
                                 int32_t ColIndex, std::u16string& sText) {
-    Pasting::Cell cell{&NodesRegion, Node, std::u16string(ColKey), ColIndex, sText, {}, -1};
+    std::vector<std::u16string>& keys = pasting_->cellColumns;
+    std::size_t column = keys.size();
+    if (column > 0 && keys.back() == ColKey)
+        --column;
+    else {
+        column = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), ColKey) - keys.begin());
+        if (column == keys.size())
+            keys.emplace_back(ColKey);
+    }
+    Pasting::Cell cell{&NodesRegion, Node, column, ColIndex, sText, {}, -1};
     sText = mdlFunction::StripPunctuation(sText, false);
     cell.edit = MapCellText(ColKey, sText);
     pasting_->cells.push_back(std::move(cell));
@@ -97,11 +107,12 @@ db::PreparedStatement RowsInsert(db::Connection& conn, const std::u16string& tab
 }
 
 // Inserts `count` rows of `width` values into `table`, many rows a
-// statement; `value(r, c)` is value c of row r.
+// statement (up to 64: a longer statement costs more to prepare than its
+// runs save); `value(r, c)` is value c of row r.
 template <class Value>
 void InsertRows(db::Connection& conn, const std::u16string& table, std::size_t width, std::size_t count,
                 const Value& value) {
-    const std::size_t perStatement = std::max<std::size_t>(1, 900 / width);
+    const std::size_t perStatement = std::max<std::size_t>(1, std::min<std::size_t>(64, 900 / width));
     std::optional<db::PreparedStatement> full;
     for (std::size_t at = 0; at < count; at += perStatement) {
         const std::size_t rows = std::min(perStatement, count - at);
@@ -122,56 +133,47 @@ void InsertRows(db::Connection& conn, const std::u16string& table, std::size_t w
 void ProjectSession::Pasting::Write(ProjectSession& session) {
     db::Connection& conn = session.DataConn();
     // The rows of the block: runs of cells of one node, each taking a column
-    // once. Rows are read before any is written, so no two may share a key.
+    // once (and no two with one key, checked before anything is written).
     struct Row {
         std::size_t first, end;
     };
     std::vector<Row> rows;
     std::vector<const Cell*> takenBy; // row by row, the cell of each column; null where none
     std::map<std::u16string, int> byKey;
-    std::vector<std::u16string> keys;
-    keys.reserve(cells.size()); // `seen` views them
-    const Cell* previous = nullptr; // the last taken cell: most share its column
+    std::vector<int> fieldOf(cellColumns.size(), -1); // by grid column of the cells
     for (Cell& cell : cells) {
         if (cell.edit.Refused)
             continue;
-        if (previous && previous->column == cell.column) {
-            cell.field = previous->field;
-            continue;
+        int& field = fieldOf[cell.column];
+        if (field < 0) {
+            const std::u16string& column = cellColumns[cell.column];
+            auto it = byKey.find(base::UCase(column));
+            if (it == byKey.end()) {
+                it = byKey.emplace(base::UCase(column), static_cast<int>(columns.size())).first;
+                columns.push_back(session.CheckedColumn(u"CCPrices", column));
+                columnKeys.push_back(column);
+            }
+            field = it->second;
         }
-        previous = &cell;
-        const std::u16string key = base::UCase(cell.column);
-        auto it = byKey.find(key);
-        if (it == byKey.end()) {
-            it = byKey.emplace(key, static_cast<int>(columns.size())).first;
-            columns.push_back(session.CheckedColumn(u"CCPrices", cell.column));
-            columnKeys.push_back(cell.column);
-        }
-        cell.field = it->second;
+        cell.field = field;
     }
     const std::size_t width = columns.size();
-    {
-        std::unordered_set<std::u16string_view> seen;
-        for (std::size_t g = 0; g < cells.size();) {
-            Row row{g, g + 1};
-            while (row.end < cells.size() && cells[row.end].node == cells[g].node &&
-                   cells[row.end].region == cells[g].region)
-                ++row.end;
-            const std::size_t base = takenBy.size();
-            takenBy.resize(base + width, nullptr);
-            for (std::size_t k = row.first; k < row.end; ++k)
-                if (cells[k].field >= 0) {
-                    const Cell*& taken = takenBy[base + static_cast<std::size_t>(cells[k].field)];
-                    if (taken)
-                        throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"A row takes a column twice", Source);
-                    taken = &cells[k];
-                }
-            keys.push_back(cells[g].region->Node_Key(cells[g].node));
-            if (!seen.insert(keys.back()).second)
-                throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"Two rows of the block have one key", Source);
-            rows.push_back(row);
-            g = row.end;
-        }
+    for (std::size_t g = 0; g < cells.size();) {
+        Row row{g, g + 1};
+        while (row.end < cells.size() && cells[row.end].node == cells[g].node &&
+               cells[row.end].region == cells[g].region)
+            ++row.end;
+        const std::size_t base = takenBy.size();
+        takenBy.resize(base + width, nullptr);
+        for (std::size_t k = row.first; k < row.end; ++k)
+            if (cells[k].field >= 0) {
+                const Cell*& taken = takenBy[base + static_cast<std::size_t>(cells[k].field)];
+                if (taken)
+                    throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"A row takes a column twice", Source);
+                taken = &cells[k];
+            }
+        rows.push_back(row);
+        g = row.end;
     }
 
     // The block's rows with the texts they take, in columns of the pasted
@@ -183,33 +185,75 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
                  (width ? u", " + Joined(columns) : u"") + u" FROM CCPrices WHERE 0");
     InsertRows(conn, pasted, width + 1, rows.size(), [&](std::size_t r, std::size_t c) {
         if (c == 0)
-            return db::Value(keys[r]);
+            return db::Value(cells[rows[r].first].region->Node_Key(cells[rows[r].first].node));
         const Cell* cell = takenBy[r * width + c - 1];
         return cell ? db::Value(cell->edit.Text) : db::Value();
     });
 
-    // Every row of the block with its stored forms, in the block's order and,
-    // for a key that several rows have, in table order; the price row's
-    // fields follow the forms.
-    std::u16string forms;
-    for (const std::u16string& column : columns)
-        forms += u"p." + column + u", ";
-    db::PreparedStatement read =
-        conn.PrepareStatement(u"SELECT p.rowid, c.rowid, " + forms + u"c.* FROM " + pasted +
-                              u" AS p CROSS JOIN CCPrices AS c ON c.RecordKey = p.FerlanKey ORDER BY p.rowid, c.rowid");
     // The positions of the price row's fields, as a record set of the same
-    // columns names them, and where they stand in the read.
+    // columns names them.
     const db::Recordset names = conn.OpenRecordset(u"SELECT rowid, * FROM CCPrices WHERE 0");
-    const int offset = static_cast<int>(width) + 1;
     const PriceFields f(names);
     std::vector<int> stored;
     for (const std::u16string& key : columnKeys)
         stored.push_back(names.Item(key).Index());
     const int computed[] = {f.Percent, f.CalcDelta, f.CtrlDelta, f.BillDelta};
     const std::size_t count = static_cast<std::size_t>(names.Fields().Count());
-    std::optional<PriceRowFiller> filler;
-    const SuperNodes* fillerRegion = nullptr;
-    std::vector<bool> filled; // by column: the filler sets its grid cell
+
+    // The fields a paste changes: those it takes texts for and the results.
+    // Of each grid row only the parts worked out from them are filled again;
+    // the rest shows the fields as they stay.
+    std::vector<bool> changed(count, false);
+    for (const int field : stored)
+        changed[static_cast<std::size_t>(field)] = true;
+    for (const int field : computed)
+        changed[static_cast<std::size_t>(field)] = true;
+    struct RegionFill {
+        const SuperNodes* nodes;
+        PriceRowFiller filler;
+        PriceRowFiller::Dependents parts;
+        std::vector<bool> filled; // by taken column: the filler sets its grid cell
+    };
+    std::vector<RegionFill> regions;
+    // The fields read from the price rows: those the computation and the
+    // refilled parts use (the results are computed, never read).
+    std::vector<int> readFields = {f.Quantities, f.BudgetPrice, f.CurrentPrice};
+    for (const Row& row : rows) {
+        const SuperNodes* nodes = cells[row.first].region;
+        if (std::any_of(regions.begin(), regions.end(), [&](const RegionFill& r) { return r.nodes == nodes; }))
+            continue;
+        PriceRowFiller filler(*nodes, names);
+        PriceRowFiller::Dependents parts =
+            filler.DependentsOf([&](int field) { return changed[static_cast<std::size_t>(field)]; });
+        for (const int field : filler.FieldsOf(parts))
+            readFields.push_back(field);
+        // The grid columns the filler sets, listed in its query as quoted names.
+        const std::vector<std::u16string> list = base::Split(PriceRowFiller::SelectList(*nodes), u", ");
+        std::vector<bool> filled;
+        for (const std::u16string& key : columnKeys)
+            filled.push_back(std::find(list.begin(), list.end(), db::QuoteIdentifier(key)) != list.end());
+        regions.push_back({nodes, std::move(filler), std::move(parts), std::move(filled)});
+    }
+    std::erase_if(readFields,
+                  [&](int field) { return std::find(std::begin(computed), std::end(computed), field) != std::end(computed); });
+    std::sort(readFields.begin(), readFields.end());
+    readFields.erase(std::unique(readFields.begin(), readFields.end()), readFields.end());
+
+    // Every row of the block with its stored forms and the fields read, in
+    // the block's order and, for a key that several rows have, in table order.
+    const int offset = static_cast<int>(width) + 2;
+    std::vector<int> columnOf(count, -1); // by field: its column in the read
+    std::u16string select;
+    for (const std::u16string& column : columns)
+        select += u", p." + column;
+    for (std::size_t k = 0; k < readFields.size(); ++k) {
+        const int field = readFields[k];
+        columnOf[static_cast<std::size_t>(field)] = offset + static_cast<int>(k);
+        select += field == 0 ? std::u16string(u", c.rowid") : u", c." + db::QuoteIdentifier(names.Item(field).Name());
+    }
+    db::PreparedStatement read =
+        conn.PrepareStatement(u"SELECT p.rowid, c.rowid" + select + u" FROM " + pasted +
+                              u" AS p CROSS JOIN CCPrices AS c ON c.RecordKey = p.FerlanKey ORDER BY p.rowid, c.rowid");
 
     // What is written: per price row, the texts its block row takes and, for
     // the first row of a key, the results.
@@ -219,30 +263,30 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
         std::optional<std::array<double, 4>> results;
     };
     std::vector<Written> written;
+    // Row by row, the stored form of the text of each column it takes.
+    std::vector<db::Value> forms(rows.size() * width);
     std::vector<db::Value> values(count);
     std::vector<std::size_t> taken(count, 0);
+    const SuperNodes& mainNodes = session.grid_.MainNodes();
     bool current = read.Step();
+    const RegionFill* region = nullptr;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (!current || read.Column(0).AsLong() != static_cast<int64_t>(r + 1))
             throw base::ErrorInfo(db::Err::NoCurrentRow, u"No price row has this key", u"CalcPriceRow");
         const Row& row = rows[r];
         SuperNodes& nodes = *cells[row.first].region;
         const int32_t node = cells[row.first].node;
-        if (fillerRegion != &nodes) {
-            filler.emplace(nodes, names);
-            fillerRegion = &nodes;
-            // The grid columns the filler sets, listed in its query as quoted names.
-            const std::vector<std::u16string> list = base::Split(PriceRowFiller::SelectList(nodes), u", ");
-            filled.clear();
-            for (const std::u16string& key : columnKeys)
-                filled.push_back(std::find(list.begin(), list.end(), db::QuoteIdentifier(key)) != list.end());
-        }
+        if (!region || region->nodes != &nodes)
+            region = &*std::find_if(regions.begin(), regions.end(),
+                                    [&](const RegionFill& fill) { return fill.nodes == &nodes; });
         // The fields of this row read so far: those stamped with its number.
         const std::size_t stamp = r + 1;
         const auto at = [&](int field) -> const db::Value& {
             const std::size_t i = static_cast<std::size_t>(field);
             if (taken[i] != stamp) {
-                values[i] = read.Column(field + offset);
+                if (columnOf[i] < 0)
+                    throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"A field of the row was not read", Source);
+                values[i] = read.Column(columnOf[i]);
                 taken[i] = stamp;
             }
             return values[i];
@@ -253,10 +297,10 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
             const Cell& cell = cells[k];
             if (cell.field >= 0) {
                 const std::size_t i = static_cast<std::size_t>(stored[static_cast<std::size_t>(cell.field)]);
-                values[i] = read.Column(cell.field + 2);
+                values[i] = forms[r * width + static_cast<std::size_t>(cell.field)] = read.Column(cell.field + 2);
                 taken[i] = stamp;
                 // A cell the filler does not set keeps the taken text, as a typed one does.
-                if (!filled[static_cast<std::size_t>(cell.field)])
+                if (!region->filled[static_cast<std::size_t>(cell.field)])
                     nodes.SetSubItem_Text(
                         node, cell.colIndex,
                         cell.edit.Numeric ? mdlFunction::FormatFixedOrEmpty(mdlFunction::ToDouble(cell.edit.Text), -1)
@@ -272,7 +316,14 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
             values[static_cast<std::size_t>(computed[k])] = stores[static_cast<std::size_t>(k)];
             taken[static_cast<std::size_t>(computed[k])] = stamp;
         }
-        filler->FillWith(at, nodes, node, band);
+        region->filler.FillDependents(at, nodes, node, band, region->parts);
+        if (&nodes == &mainNodes && node > 0 && GridTextReadsBack(stores[1]) && GridTextReadsBack(stores[2]) &&
+            GridTextReadsBack(stores[3])) {
+            if (differenceOf_.size() <= static_cast<std::size_t>(node))
+                differenceOf_.resize(static_cast<std::size_t>(mainNodes.Count()) + 1, -1);
+            differenceOf_[static_cast<std::size_t>(node)] = static_cast<int32_t>(differences_.size());
+            differences_.push_back({stores[1], stores[2], stores[3]});
+        }
         written.push_back({read.Column(1).AsLong(), r, stores});
         // Every other row with the key takes the texts, as an update by key would.
         while ((current = read.Step()) && read.Column(0).AsLong() == static_cast<int64_t>(r + 1))
@@ -281,51 +332,65 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
     }
     read.Reset();
 
-    // One statement writes every row: a column a row takes no text for, or
-    // no result, keeps its value.
-    const std::u16string writes = std::u16string(u"temp.") + PastedWrites;
-    conn.Execute(u"DROP TABLE IF EXISTS " + writes);
-    std::u16string declared = u"id INTEGER PRIMARY KEY";
-    std::vector<std::u16string> targets, sources;
+    // Each price row is written in table order with the stored forms of its
+    // texts and its results, by one statement prepared once; a row that takes
+    // no text for a column, or no results, keeps their values.
+    std::sort(written.begin(), written.end(), [](const Written& a, const Written& b) { return a.rowid < b.rowid; });
+    // Rows are read before any is written, so no two rows of the block may
+    // share a key (and with it the price rows they write).
+    if (std::adjacent_find(written.begin(), written.end(),
+                           [](const Written& a, const Written& b) { return a.rowid == b.rowid; }) != written.end())
+        throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"Two rows of the block have one key", Source);
+    std::u16string whole, keeping;
     for (std::size_t c = 0; c < width; ++c) {
-        const std::u16string name = u"t" + base::CStr(static_cast<int64_t>(c));
-        declared += u", " + name;
-        targets.push_back(columns[c]);
-        sources.push_back(u"COALESCE(w." + name + u", CCPrices." + columns[c] + u")");
+        whole += columns[c] + u"=?, ";
+        keeping += columns[c] + u"=COALESCE(?, " + columns[c] + u"), ";
     }
     for (const char16_t* result : {u"Percent", u"CalcDelta", u"CtrlDelta", u"BillDelta"}) {
-        declared += u", r" + std::u16string(result);
-        targets.push_back(result);
-        sources.push_back(u"COALESCE(w.r" + std::u16string(result) + u", CCPrices." + result + u")");
+        whole += std::u16string(result) + u"=?, ";
+        keeping += std::u16string(result) + u"=COALESCE(?, " + result + u"), ";
     }
-    conn.Execute(u"CREATE TEMP TABLE " + std::u16string(PastedWrites) + u" (" + declared + u")");
-    InsertRows(conn, writes, width + 5, written.size(), [&](std::size_t w, std::size_t c) {
-        const Written& row = written[w];
-        if (c == 0)
-            return db::Value(static_cast<long long>(row.rowid));
-        if (c <= width) {
-            const Cell* cell = takenBy[row.row * width + c - 1];
-            return cell ? db::Value(cell->edit.Text) : db::Value();
+    std::optional<db::PreparedStatement> writeWhole, writeKeeping;
+    for (const Written& row : written) {
+        const Cell* const* taken = takenBy.data() + row.row * width;
+        const bool all = row.results && std::all_of(taken, taken + width, [](const Cell* cell) { return cell; });
+        std::optional<db::PreparedStatement>& update = all ? writeWhole : writeKeeping;
+        if (!update) {
+            const std::u16string& set = all ? whole : keeping;
+            update.emplace(conn.PrepareStatement(u"UPDATE CCPrices SET " + set.substr(0, set.size() - 2) +
+                                                 u" WHERE rowid=?"));
         }
-        return row.results ? db::Value((*row.results)[c - width - 1]) : db::Value();
-    });
-    conn.Execute(u"UPDATE CCPrices SET (" + Joined(targets) + u") = (SELECT " + Joined(sources) + u" FROM " + writes +
-                 u" AS w WHERE w.id = CCPrices.rowid) WHERE rowid IN (SELECT id FROM " + writes + u")");
-    conn.Execute(u"DROP TABLE " + writes);
+        int p = 1;
+        for (std::size_t c = 0; c < width; ++c)
+            update->Bind(p++, taken[c] ? forms[row.row * width + c] : db::Value());
+        for (std::size_t k = 0; k < 4; ++k)
+            update->Bind(p++, row.results ? db::Value((*row.results)[k]) : db::Value());
+        update->Bind(p, db::Value(static_cast<long long>(row.rowid)));
+        update->Execute();
+    }
     conn.Execute(u"DROP TABLE " + pasted);
+}
+
+bool ProjectSession::Pasting::KnownDifferences(int32_t node, double (&results)[3]) const {
+    if (node < 0 || static_cast<std::size_t>(node) >= differenceOf_.size() ||
+        differenceOf_[static_cast<std::size_t>(node)] < 0)
+        return false;
+    const std::array<double, 3>& known = differences_[static_cast<std::size_t>(differenceOf_[static_cast<std::size_t>(node)])];
+    std::copy(known.begin(), known.end(), results);
+    return true;
 }
 
 void ProjectSession::Pasting::WriteOneByOne(ProjectSession& session) {
     for (const Cell& cell : cells) {
         std::u16string text = cell.text;
         try {
-            session.WriteCell(*cell.region, cell.node, cell.column, cell.colIndex, text, band);
+            session.WriteCell(*cell.region, cell.node, cellColumns[cell.column], cell.colIndex, text, band);
         } catch (const base::ErrorInfo& e) {
-            throw CellFailure(cell.node, cell.column, e.Number(), e.Description(), e.Source());
+            throw CellFailure(cell.node, cellColumns[cell.column], e.Number(), e.Description(), e.Source());
         } catch (const std::bad_alloc&) {
-            throw CellFailure(cell.node, cell.column, base::Err::OutOfMemory, u"Out of memory", Source);
+            throw CellFailure(cell.node, cellColumns[cell.column], base::Err::OutOfMemory, u"Out of memory", Source);
         } catch (const std::exception& e) {
-            throw CellFailure(cell.node, cell.column, base::Err::InvalidProcedureCall, base::Utf8ToUtf16(e.what()),
+            throw CellFailure(cell.node, cellColumns[cell.column], base::Err::InvalidProcedureCall, base::Utf8ToUtf16(e.what()),
                               Source);
         }
     }
@@ -364,9 +429,12 @@ void ProjectSession::PasteProc() {
         } catch (const std::exception&) {
             // Undone; the cells one by one find the one that fails.
         }
-        if (!written)
+        if (written)
+            CalcCCTotals([&](int32_t node, double (&results)[3]) { return block->KnownDifferences(node, results); });
+        else {
             block->WriteOneByOne(*this);
-        CalcCCTotals();
+            CalcCCTotals();
+        }
         transaction.Commit();
         grid_.Refresh();
         isDirty_ = true;

@@ -3,6 +3,7 @@
 // of ProjectSession.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ struct ProjectSession::Pasting {
     struct Cell {
         tavorin::SuperNodes* region;
         int32_t node;
-        std::u16string column; // the grid's column key
+        std::size_t column;    // its grid column's key: the index in `cellColumns`
         int32_t colIndex;
         std::u16string text; // as the grid handed it over
         CellEdit edit;       // its cleaned text, mapped
@@ -24,6 +25,7 @@ struct ProjectSession::Pasting {
 
     double band = 0;
     std::vector<Cell> cells;
+    std::vector<std::u16string> cellColumns; // the grid's column keys of the cells, each once
 
     // Writes the whole block row by row (see ProjectPaste.cpp); raises when any part of it
     // fails, leaving the rows written so far to the caller's rollback.
@@ -31,11 +33,18 @@ struct ProjectSession::Pasting {
     // The cells one by one through the typed cell's path; raises the error
     // of the first that fails, naming it.
     void WriteOneByOne(ProjectSession& session);
+    // After Write: the differences (CalcDelta, CtrlDelta, BillDelta) the
+    // block stored for `node` of the main grid region, where the texts its
+    // cells show read back as them; false for a node it did not write.
+    bool KnownDifferences(int32_t node, double (&results)[3]) const;
 
 private:
     // The checked names of the columns that take texts, each once, and the
     // grid's key of each.
     std::vector<std::u16string> columns, columnKeys;
+    // By node of the main region, the index of its differences; -1 for none.
+    std::vector<int32_t> differenceOf_;
+    std::vector<std::array<double, 3>> differences_;
 };
 
 } // namespace ferlan

@@ -386,18 +386,26 @@ void ProjectSession::CalcPriceRow(std::u16string_view RecordKey, double band) {
     ferlan::CalcPriceRow(DataConn(), RecordKey, band);
 }
 
-void ProjectSession::CalcCCTotals() {
+void ProjectSession::CalcCCTotals(const std::function<bool(int32_t node, double (&results)[3])>& known) {
     const SuperNodes& nodes = grid_.MainNodes();
     const int32_t p = nodes.GetColIndexByColKey(u"ProvideMethod", 1);
     const int32_t c = nodes.Cols();
     const int32_t n = nodes.Count();
+    // Known differences stand for the three last cells when those show them.
+    const bool useKnown = known && c >= 3 && base::EqualsNoCase(nodes.HeaderCol_Key(c - 2), u"CalcDelta") &&
+                          base::EqualsNoCase(nodes.HeaderCol_Key(c - 1), u"CtrlDelta") &&
+                          base::EqualsNoCase(nodes.HeaderCol_Key(c), u"BillDelta");
     double calc[2] = {0, 0}, lump[2] = {0, 0}, bill[2] = {0, 0};
     for (int32_t r = 1; r <= n; ++r) {
         const std::u16string method = nodes.SubItem_Text(r, p);
         const int g = !method.empty() && !base::EqualsNoCase(method, u"自购") ? 1 : 0;
-        calc[g] = RoundMoney(calc[g] + mdlFunction::ToDouble(nodes.SubItem_Text(r, c - 2)));
-        lump[g] = RoundMoney(lump[g] + mdlFunction::ToDouble(nodes.SubItem_Text(r, c - 1)));
-        bill[g] = RoundMoney(bill[g] + mdlFunction::ToDouble(nodes.SubItem_Text(r, c)));
+        double v[3];
+        if (!useKnown || !known(r, v))
+            for (int k = 0; k < 3; ++k)
+                v[k] = mdlFunction::ToDouble(nodes.SubItem_Text(r, c - 2 + k));
+        calc[g] = RoundMoney(calc[g] + v[0]);
+        lump[g] = RoundMoney(lump[g] + v[1]);
+        bill[g] = RoundMoney(bill[g] + v[2]);
     }
     const std::u16string key = GetCurrentCCKey();
     SetCCValue(key, u"CalcTotal0", calc[0]);

@@ -142,8 +142,10 @@ public:
     // --- computation -----------------------------------------------------------------
     void CalcPriceRow(std::u16string_view RecordKey, double band);
     // Recomputes and stores the current unit's totals and taxes from the
-    // grid's texts, then shows the status values.
-    void CalcCCTotals();
+    // grid's texts, then shows the status values. Where `known(node, results)`
+    // gives a row's three differences (the values its last three cells show,
+    // which their texts read back as), they are summed in place of the texts.
+    void CalcCCTotals(const std::function<bool(int32_t node, double (&results)[3])>& known = {});
     // Recomputes every row of the current unit (unless DontCalcCC) and
     // refills the grid rows from the stored rows. Totals and IsDirty are the
     // caller's.

@@ -32,6 +32,8 @@ const PasteCase kPasteCases[] = {
      u"-\t钢材\t'吨'\t外购\t5\r\n12x\t设备\t\t甲供\t6\r\n－\t材料\tm3\t\t7.5\r\n"},
     // Up to the computed columns, which take nothing, and past the last column.
     {"across_the_computed_columns", 3, u"CurrentInfoPrice", u"60\t70\t1\t2\t3\t4\t5\r\n50\t50\r\n"},
+    // Information prices alone: the price beside each is marked where they differ.
+    {"information_prices_alone", 1, u"CurrentInfoPrice", u"100\r\n90\r\n50\r\n"},
     {"more_lines_than_rows", 5, u"CurrentPrice", u"1\r\n2\r\n3\r\n4\r\n"},
     // Nothing taken: the rows are computed and refilled all the same.
     {"only_refused_texts", 2, u"BudgetPrice", u"abc\r\n1,5\r\n"},

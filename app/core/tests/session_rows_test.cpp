@@ -219,6 +219,58 @@ TEST(GridNumberTextTest, IsTheTextOfItsDefinition) {
         ASSERT_EQ(session::GridNumberText(v), mdlFunction::FormatFixedOrEmpty(v, -1)) << testing::PrintToString(v);
 }
 
+// A percentage's text is the signed text of its definition: ties at the sixth
+// decimal and their neighbours, zeros, the infinity markers, the edges of the
+// short way, computed percentages and a spread of pseudo-random values.
+TEST(GridNumberTextTest, SignedTextIsTheTextOfItsDefinition) {
+    std::vector<double> values = {0.0, -0.0, 1e-9, -1e-9, 5e-9, 1e-8, 0.005, -0.005, 12.5, -12.5, 88888888.0,
+                                  -88888888.0, 999999999.9999996, 1e9, -1e9, 1e300, -1e300};
+    for (int k = 0; k < 2000; ++k) {
+        const double tie = (k * 2 + 1) / 2e6 + k % 7 * 10;
+        values.insert(values.end(), {tie, -tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)});
+    }
+    uint64_t state = 0x2545F4914F6CDD1Du;
+    for (int i = 0; i < 50000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+        const double budget = 1 + unit * 5000;
+        const double v = unit * std::pow(10.0, static_cast<int>((state >> 3) % 20) - 8);
+        values.insert(values.end(), {(state & 1) ? -v : v, ComputePriceRow({1, budget, budget * (0.5 + unit)}, 5).Percent});
+    }
+    for (double v : values)
+        ASSERT_EQ(session::SignedGridNumberText(v), mdlFunction::FormatWithSign(v)) << testing::PrintToString(v);
+}
+
+// The values a paste sums in place of the grid's texts of them: each that
+// GridTextReadsBack names reads back from its text bit for bit. Money values
+// (two decimals, as every stored result is) of every size up to the limit and
+// beyond, computed results, and values it must not name.
+TEST(GridNumberTextTest, TheValuesNamedAsReadingBackReadBack) {
+    std::vector<double> values = {0.0, 0.01, -0.01, 0.05, 1.1, 2.675, 99999999.99, -99999999.99, 12345678.91};
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 100000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const int64_t k = static_cast<int64_t>(state >> 11) % static_cast<int64_t>(std::pow(10.0, 1 + i % 12));
+        const double money = static_cast<double>((state & 1) ? -k : k) / 100;
+        const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+        const PriceResults r = ComputePriceRow({1 + i % 50 * 0.25, 10 + unit * 1000, 10 + unit * 1100}, 5);
+        values.insert(values.end(), {money, std::nextafter(money, 1e300), AsStoredNumber(r.CalcDelta),
+                                     AsStoredNumber(r.CtrlDelta), AsStoredNumber(r.BillDelta)});
+    }
+    int named = 0;
+    for (double v : values) {
+        if (!session::GridTextReadsBack(v))
+            continue;
+        ++named;
+        ASSERT_EQ(mdlFunction::ToDouble(session::GridNumberText(v)), v) << testing::PrintToString(v);
+    }
+    EXPECT_GT(named, 300000);
+    for (double v : {0.0, 0.01, -0.01, 1.1, 99999999.99, -12345678.91})
+        EXPECT_TRUE(session::GridTextReadsBack(v)) << v;
+    for (double v : {-0.0, 0.005, 1.0 / 3, 1e8, -1e8, 123456789.12, 1e300, HUGE_VAL, -HUGE_VAL, std::nan("")})
+        EXPECT_FALSE(session::GridTextReadsBack(v)) << v;
+}
+
 // A unit of several batches of rows (read and worked out beside the store's
 // thread) of every kind of value shows, row by row and cell by cell, what the
 // plain fill of one record set row gives.
