@@ -1,10 +1,12 @@
 // The information-price and import commands of a project session.
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "app/core/BatchReader.h"
 #include "app/core/ImportText.h"
 #include "app/core/PriceCalc.h"
 #include "app/core/PriceRowFiller.h"
@@ -74,19 +76,21 @@ private:
 // values that are the same in every row are bound once per statement.
 class RowInserts {
 public:
-    // Rows of the record set's fields: `fixed` are the same in every row,
-    // `varying` change; `rows` is the number of rows that will be added.
-    RowInserts(db::Connection& conn, const db::Recordset& rs, std::vector<std::size_t> fixed,
-               std::vector<std::size_t> varying, std::size_t rows)
-        : conn_(conn), fixed_(std::move(fixed)), varying_(std::move(varying)), left_(rows) {
-        for (const std::vector<std::size_t>* part : {&fixed_, &varying_})
-            for (std::size_t f : *part)
-                names_ += (names_.empty() ? u"" : u", ") + rs.Item(static_cast<int>(f)).Name();
+    // `fixed` names the fields that are the same in every row with their
+    // values, `varying` the fields each row gives; `rows` is the number of
+    // rows that will be added.
+    RowInserts(db::Connection& conn, const db::Recordset& rs, std::vector<std::pair<std::size_t, db::Value>> fixed,
+               const std::vector<std::size_t>& varying, std::size_t rows)
+        : conn_(conn), fixed_(std::move(fixed)), varying_(varying.size()), left_(rows) {
+        for (const auto& [field, value] : fixed_)
+            names_ += (names_.empty() ? u"" : u", ") + rs.Item(static_cast<int>(field)).Name();
+        for (std::size_t field : varying)
+            names_ += (names_.empty() ? u"" : u", ") + rs.Item(static_cast<int>(field)).Name();
     }
 
-    // Binds the row's values into the current statement and runs it when its
-    // groups are full; true when it ran.
-    bool Add(const std::vector<db::Value>& row) {
+    // Binds a row's values (of the varying fields, in their order) into the
+    // current statement and runs it when its groups are full; true when it ran.
+    bool Add(const db::Value* row) {
         if (group_ == 0) {
             const std::size_t groups = std::min(left_, RowsPerInsert);
             if (groups != groups_) {
@@ -94,11 +98,11 @@ public:
                 groups_ = groups;
                 for (std::size_t g = 0; g < groups_; ++g)
                     for (std::size_t i = 0; i < fixed_.size(); ++i)
-                        statement_.Bind(Place(g, i), row[fixed_[i]]);
+                        statement_.Bind(Place(g, i), fixed_[i].second);
             }
         }
-        for (std::size_t i = 0; i < varying_.size(); ++i)
-            statement_.Bind(Place(group_, fixed_.size() + i), row[varying_[i]]);
+        for (std::size_t i = 0; i < varying_; ++i)
+            statement_.Bind(Place(group_, fixed_.size() + i), row[i]);
         --left_;
         if (++group_ < groups_)
             return false;
@@ -113,11 +117,11 @@ private:
     static constexpr std::size_t RowsPerInsert = 50;
 
     int Place(std::size_t group, std::size_t column) const {
-        return static_cast<int>(group * (fixed_.size() + varying_.size()) + column + 1);
+        return static_cast<int>(group * (fixed_.size() + varying_) + column + 1);
     }
     std::u16string Sql(std::size_t groups) const {
         std::u16string marks = u"(?";
-        for (std::size_t i = 1; i < fixed_.size() + varying_.size(); ++i)
+        for (std::size_t i = 1; i < fixed_.size() + varying_; ++i)
             marks += u", ?";
         marks += u")";
         std::u16string sql = u"INSERT INTO CCPrices (" + names_ + u") VALUES " + marks;
@@ -127,23 +131,33 @@ private:
     }
 
     db::Connection& conn_;
-    const std::vector<std::size_t> fixed_, varying_;
+    const std::vector<std::pair<std::size_t, db::Value>> fixed_;
+    const std::size_t varying_;
     std::u16string names_;
     std::size_t left_;
     db::PreparedStatement statement_;
     std::size_t groups_ = 0, group_ = 0;
 };
 
+// One imported row's own values, in the order of Fields; the other fields of
+// CCPrices are the same in every row.
+struct ImportedRow {
+    static constexpr const char16_t* Fields[] = {
+        u"RecordKey",  u"SortedNo",     u"DH",          u"Title",        u"Unit",
+        u"ProvideMethod", u"AllQuantities", u"Quantities", u"BudgetPrice", u"StdInfoPrice",
+        u"CurrentInfoPrice", u"CurrentPrice", u"Percent", u"CalcDelta",  u"CtrlDelta",
+        u"BillDelta"};
+    db::Value values[std::size(Fields)];
+};
+
+// The rows an import passes on to be shown, at least, a batch at a time.
+constexpr std::size_t RowsPerBatch = 400;
+
 // Appends `count` blank nodes at the end of the store; the index of the first.
 int32_t AppendNodes(tavorin::SuperNodes& nodes, int32_t count) {
-    int32_t first = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t index = nodes.Add(tavorin::xRelationLast, 0, u"", u"");
-        if (index < 1)
-            throw base::ErrorInfo(base::Err::OutOfMemory, u"No more rows can be added to the grid", Source);
-        if (i == 0)
-            first = index;
-    }
+    const int32_t first = nodes.AppendBlankNodes(count);
+    if (first < 1)
+        throw base::ErrorInfo(base::Err::OutOfMemory, u"No more rows can be added to the grid", Source);
     return first;
 }
 
@@ -254,77 +268,88 @@ void ProjectSession::ImportProc() {
         const std::u16string area = GetCCValue(key, u"CCInfoPriceArea").AsText();
         CodePrices prices(period.empty() || area.empty() ? infoPrices_ : Opened(infoPrices_), period, area);
 
-        // The grid's new rows are appended first. The rows are made in memory
-        // from the table's defaults and written in one transaction, many rows
-        // a statement; once a statement has written its rows, their grid rows
-        // are filled.
+        // The rows are made in memory from the table's defaults and written
+        // in one transaction, many rows a statement, on a worker; meanwhile
+        // this thread appends the grid's new rows and fills those of every
+        // batch the worker has written. Nothing else uses the working
+        // database or the price database until the worker is done.
         db::Connection& conn = DataConn();
         db::Transaction transaction(conn);
         db::Recordset rs = conn.OpenRecordset(u"SELECT * FROM CCPrices WHERE 1=0");
         tavorin::SuperNodes& nodes = grid_.MainNodes();
         const PriceRowFiller filler(nodes, rs);
         const auto at = [&](const char16_t* name) { return static_cast<std::size_t>(rs.Item(name).Index()); };
-        const std::size_t fCCKey = at(u"CCKey"), fRecordKey = at(u"RecordKey"), fSortedNo = at(u"SortedNo"),
-                          fDH = at(u"DH"), fTitle = at(u"Title"), fUnit = at(u"Unit"),
-                          fProvideMethod = at(u"ProvideMethod"), fAllQuantities = at(u"AllQuantities"),
-                          fQuantities = at(u"Quantities"), fBudgetPrice = at(u"BudgetPrice"),
-                          fStdInfoPrice = at(u"StdInfoPrice"), fCurrentInfoPrice = at(u"CurrentInfoPrice"),
-                          fCurrentPrice = at(u"CurrentPrice"), fPeriod = at(u"CCInfoPricePeriod"),
-                          fArea = at(u"CCInfoPriceArea"), fPercent = at(u"Percent"),
-                          fCalcDelta = at(u"CalcDelta"), fCtrlDelta = at(u"CtrlDelta"),
-                          fBillDelta = at(u"BillDelta");
         std::vector<db::Value> defaults(static_cast<std::size_t>(rs.Fields().Count()));
         rs.AddNew();
         for (std::size_t i = 0; i < defaults.size(); ++i)
             defaults[i] = rs.Item(static_cast<int>(i)).Value();
         rs.CancelUpdate();
-        // The same in every row, bound once; then what each row sets.
-        defaults[fCCKey] = key;
-        defaults[fPeriod] = period;
-        defaults[fArea] = area;
-        RowInserts insert(conn, rs, {fCCKey, fPeriod, fArea},
-                          {fRecordKey, fSortedNo, fDH, fTitle, fUnit, fProvideMethod, fAllQuantities, fQuantities,
-                           fBudgetPrice, fStdInfoPrice, fCurrentInfoPrice, fCurrentPrice, fPercent, fCalcDelta,
-                           fCtrlDelta, fBillDelta},
-                          lines.size());
+        // The same in every row, bound once; then what each row sets, in the
+        // order of ImportedRow's values.
+        defaults[at(u"CCKey")] = key;
+        defaults[at(u"CCInfoPricePeriod")] = period;
+        defaults[at(u"CCInfoPriceArea")] = area;
+        std::vector<std::size_t> varying;
+        for (const char16_t* name : ImportedRow::Fields)
+            varying.push_back(at(name));
+        // A field's place among a row's values, -1 for the fields every row takes from the defaults.
+        std::vector<int> slotOf(defaults.size(), -1);
+        for (std::size_t i = 0; i < varying.size(); ++i)
+            slotOf[varying[i]] = static_cast<int>(i);
+        RowInserts insert(conn, rs,
+                          {{at(u"CCKey"), defaults[at(u"CCKey")]},
+                           {at(u"CCInfoPricePeriod"), defaults[at(u"CCInfoPricePeriod")]},
+                           {at(u"CCInfoPriceArea"), defaults[at(u"CCInfoPriceArea")]}},
+                          varying, lines.size());
+        const int32_t alert = mdlMain::Theme().AlertForeColor;
+        const bool firstLineShown = lines.front().Line == 0;
         wrote = true; // from here on the grid holds rows that are not stored yet
-        int32_t index = AppendNodes(nodes, static_cast<int32_t>(lines.size()));
+        std::size_t next = 0;
         int32_t first = 0;
-        std::vector<std::vector<db::Value>> made; // since the statement last ran
-        std::size_t count = 0;
-        for (ImportRow& line : lines) {
-            if (count == made.size())
-                made.push_back(defaults);
-            std::vector<db::Value>& row = made[count++];
-            row[fRecordKey] = mdlFunction::NewRecordKey();
-            row[fSortedNo] = ++sortedNo;
-            row[fDH] = line.DH;
-            row[fTitle] = std::move(line.Title);
-            row[fUnit] = std::move(line.Unit);
-            row[fProvideMethod] = std::move(line.ProvideMethod);
-            row[fAllQuantities] = line.AllQuantities;
-            row[fQuantities] = line.Quantities;
-            row[fBudgetPrice] = line.BudgetPrice;
-            row[fStdInfoPrice] = prices.Price(line.DH);
-            row[fCurrentInfoPrice] = line.CurrentInfoPrice;
-            row[fCurrentPrice] = line.CurrentPrice;
-            const PriceResults r = ComputePriceRow({line.Quantities, line.BudgetPrice, line.CurrentPrice}, band);
-            row[fPercent] = r.Percent;
-            row[fCalcDelta] = r.CalcDelta;
-            row[fCtrlDelta] = r.CtrlDelta;
-            row[fBillDelta] = r.BillDelta;
-            if (line.Line == 0)
-                first = index + static_cast<int32_t>(count) - 1;
-            if (!insert.Add(row))
-                continue;
-            for (std::size_t i = 0; i < count; ++i, ++index) {
-                const std::vector<db::Value>& stored = made[i];
-                filler.FillWith([&](int field) -> const db::Value& { return stored[static_cast<std::size_t>(field)]; },
-                                nodes, index, band);
+        {
+            // A batch ends with the statement that wrote its last row.
+            session::BatchReader<ImportedRow> written([&](std::vector<ImportedRow>& batch) {
+                while (next < lines.size()) {
+                    ImportRow& line = lines[next++];
+                    ImportedRow& row = batch.emplace_back();
+                    db::Value* v = row.values;
+                    v[0] = mdlFunction::NewRecordKey();
+                    v[1] = ++sortedNo;
+                    v[2] = line.DH;
+                    v[3] = std::move(line.Title);
+                    v[4] = std::move(line.Unit);
+                    v[5] = std::move(line.ProvideMethod);
+                    v[6] = line.AllQuantities;
+                    v[7] = line.Quantities;
+                    v[8] = line.BudgetPrice;
+                    v[9] = prices.Price(line.DH);
+                    v[10] = line.CurrentInfoPrice;
+                    v[11] = line.CurrentPrice;
+                    const PriceResults r =
+                        ComputePriceRow({line.Quantities, line.BudgetPrice, line.CurrentPrice}, band);
+                    v[12] = r.Percent;
+                    v[13] = r.CalcDelta;
+                    v[14] = r.CtrlDelta;
+                    v[15] = r.BillDelta;
+                    if (insert.Add(v) && batch.size() >= RowsPerBatch)
+                        break;
+                }
+                return next < lines.size();
+            });
+            first = AppendNodes(nodes, static_cast<int32_t>(lines.size()));
+            int32_t index = first;
+            std::vector<ImportedRow> batch;
+            while (written.Next(batch)) {
+                for (const ImportedRow& row : batch) {
+                    const auto value = [&](int field) -> const db::Value& {
+                        const int slot = slotOf[static_cast<std::size_t>(field)];
+                        return slot >= 0 ? row.values[slot] : defaults[static_cast<std::size_t>(field)];
+                    };
+                    filler.Write(filler.Texts(value, band, alert), nodes, index++);
+                }
             }
-            count = 0;
         }
-        if (first > 0)
+        if (firstLineShown)
             nodes.EnsureNodeVisible(first, false);
         CalcCCTotals(); // shows the status values again
         transaction.Commit();
