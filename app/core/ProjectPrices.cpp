@@ -1,6 +1,5 @@
 // The information-price and import commands of a project session.
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -79,8 +78,9 @@ public:
     // `fixed` names the fields that are the same in every row with their
     // values, `varying` the fields each row gives; `rows` is the number of
     // rows that will be added.
-    RowInserts(db::Connection& conn, const db::Recordset& rs, std::vector<std::pair<std::size_t, db::Value>> fixed,
-               const std::vector<std::size_t>& varying, std::size_t rows)
+    RowInserts(db::Connection& conn, const db::Recordset& rs,
+               std::vector<std::pair<std::size_t, db::Value>> fixed, const std::vector<std::size_t>& varying,
+               std::size_t rows)
         : conn_(conn), fixed_(std::move(fixed)), varying_(varying.size()), left_(rows) {
         for (const auto& [field, value] : fixed_)
             names_ += (names_.empty() ? u"" : u", ") + rs.Item(static_cast<int>(field)).Name();
@@ -139,15 +139,34 @@ private:
     std::size_t groups_ = 0, group_ = 0;
 };
 
-// One imported row's own values, in the order of Fields; the other fields of
+// One imported row's own values, in the order of Names; the other fields of
 // CCPrices are the same in every row.
 struct ImportedRow {
-    static constexpr const char16_t* Fields[] = {
-        u"RecordKey",  u"SortedNo",     u"DH",          u"Title",        u"Unit",
-        u"ProvideMethod", u"AllQuantities", u"Quantities", u"BudgetPrice", u"StdInfoPrice",
-        u"CurrentInfoPrice", u"CurrentPrice", u"Percent", u"CalcDelta",  u"CtrlDelta",
+    enum Field {
+        RecordKey,
+        SortedNo,
+        DH,
+        Title,
+        Unit,
+        ProvideMethod,
+        AllQuantities,
+        Quantities,
+        BudgetPrice,
+        StdInfoPrice,
+        CurrentInfoPrice,
+        CurrentPrice,
+        Percent,
+        CalcDelta,
+        CtrlDelta,
+        BillDelta,
+        Count
+    };
+    static constexpr const char16_t* Names[Count] = {
+        u"RecordKey",        u"SortedNo",      u"DH",         u"Title",       u"Unit",
+        u"ProvideMethod",    u"AllQuantities", u"Quantities", u"BudgetPrice", u"StdInfoPrice",
+        u"CurrentInfoPrice", u"CurrentPrice",  u"Percent",    u"CalcDelta",   u"CtrlDelta",
         u"BillDelta"};
-    db::Value values[std::size(Fields)];
+    db::Value values[Count];
 };
 
 // The rows an import passes on to be shown, at least, a batch at a time.
@@ -290,7 +309,7 @@ void ProjectSession::ImportProc() {
         defaults[at(u"CCInfoPricePeriod")] = period;
         defaults[at(u"CCInfoPriceArea")] = area;
         std::vector<std::size_t> varying;
-        for (const char16_t* name : ImportedRow::Fields)
+        for (const char16_t* name : ImportedRow::Names)
             varying.push_back(at(name));
         // A field's place among a row's values, -1 for the fields every row takes from the defaults.
         std::vector<int> slotOf(defaults.size(), -1);
@@ -313,24 +332,25 @@ void ProjectSession::ImportProc() {
                     ImportRow& line = lines[next++];
                     ImportedRow& row = batch.emplace_back();
                     db::Value* v = row.values;
-                    v[0] = mdlFunction::NewRecordKey();
-                    v[1] = ++sortedNo;
-                    v[2] = line.DH;
-                    v[3] = std::move(line.Title);
-                    v[4] = std::move(line.Unit);
-                    v[5] = std::move(line.ProvideMethod);
-                    v[6] = line.AllQuantities;
-                    v[7] = line.Quantities;
-                    v[8] = line.BudgetPrice;
-                    v[9] = prices.Price(line.DH);
-                    v[10] = line.CurrentInfoPrice;
-                    v[11] = line.CurrentPrice;
+                    using F = ImportedRow;
+                    v[F::RecordKey] = mdlFunction::NewRecordKey();
+                    v[F::SortedNo] = ++sortedNo;
+                    v[F::DH] = line.DH;
+                    v[F::Title] = std::move(line.Title);
+                    v[F::Unit] = std::move(line.Unit);
+                    v[F::ProvideMethod] = std::move(line.ProvideMethod);
+                    v[F::AllQuantities] = line.AllQuantities;
+                    v[F::Quantities] = line.Quantities;
+                    v[F::BudgetPrice] = line.BudgetPrice;
+                    v[F::StdInfoPrice] = prices.Price(line.DH);
+                    v[F::CurrentInfoPrice] = line.CurrentInfoPrice;
+                    v[F::CurrentPrice] = line.CurrentPrice;
                     const PriceResults r =
                         ComputePriceRow({line.Quantities, line.BudgetPrice, line.CurrentPrice}, band);
-                    v[12] = r.Percent;
-                    v[13] = r.CalcDelta;
-                    v[14] = r.CtrlDelta;
-                    v[15] = r.BillDelta;
+                    v[F::Percent] = r.Percent;
+                    v[F::CalcDelta] = r.CalcDelta;
+                    v[F::CtrlDelta] = r.CtrlDelta;
+                    v[F::BillDelta] = r.BillDelta;
                     if (insert.Add(v) && batch.size() >= RowsPerBatch)
                         break;
                 }

@@ -317,9 +317,10 @@ TEST_F(SessionPricesTest, ImportInSeveralBatchesShowsWhatTheLoadShows) {
     std::u16string text;
     for (int i = 0; i < Lines; ++i)
         text += (i % 97 == 5 ? std::u16string(u"\r\n") : std::u16string()) +
-                base::CStr(static_cast<int64_t>(101 + i % 6)) + u"\t材料" + base::CStr(static_cast<int64_t>(i)) +
-                u"\tt\t" + (i % 3 ? u"自购" : u"外购") + u"\t" + base::CStr(static_cast<int64_t>(i % 11)) + u"\t" +
-                base::CStr(1 + i * 0.25) + u"\t" + base::CStr(static_cast<int64_t>(10 + i % 4)) + u"\t\t" +
+                base::CStr(static_cast<int64_t>(101 + i % 6)) + u"\t材料" +
+                base::CStr(static_cast<int64_t>(i)) + u"\tt\t" + (i % 3 ? u"自购" : u"外购") + u"\t" +
+                base::CStr(static_cast<int64_t>(i % 11)) + u"\t" + base::CStr(1 + i * 0.25) + u"\t" +
+                base::CStr(static_cast<int64_t>(10 + i % 4)) + u"\t\t" +
                 base::CStr(static_cast<int64_t>(9 + i % 7)) + u"\r\n";
     dialogs_.clipboard = text;
     Session().ImportProc();
@@ -359,7 +360,8 @@ TEST_F(SessionPricesTest, ImportInSeveralBatchesShowsWhatTheLoadShows) {
 // Random cells against the plain reading of a cell: cleaned first, then read
 // as a number.
 TEST(ImportTextNumbersTest, CellsReadAsTheirCleanedText) {
-    const std::u16string pieces[] = {u"1", u"23", u".", u"-", u"+", u" ", u"'", u"\"", u"e", u"5", u"x", u"0"};
+    const std::u16string pieces[] = {u"1", u"23", u".", u"-", u"+", u" ",
+                                     u"'", u"\"", u"e", u"5", u"x", u"0"};
     uint32_t seed = 12345;
     const auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;

@@ -99,7 +99,8 @@ std::string Differences(const SuperNodes& a, const SuperNodes& b) {
     check(x == y, "visible rows");
     for (const char16_t* key : {u"", u"ka", u"kb", u"kc"})
         check(a.GetNodeIndexByNodeKey(key) == b.GetNodeIndexByNodeKey(key) &&
-                  a.GetNodeIndexByNodeKey(key, a.Rows(), false) == b.GetNodeIndexByNodeKey(key, b.Rows(), false),
+                  a.GetNodeIndexByNodeKey(key, a.Rows(), false) ==
+                      b.GetNodeIndexByNodeKey(key, b.Rows(), false),
               "key lookup");
     return out.str();
 }
