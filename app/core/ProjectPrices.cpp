@@ -111,11 +111,11 @@ public:
         return true;
     }
 
-private:
     // 50 rows of the import's 19 values stay below the engine's limit of 999
     // placeholders a statement.
     static constexpr std::size_t RowsPerInsert = 50;
 
+private:
     int Place(std::size_t group, std::size_t column) const {
         return static_cast<int>(group * (fixed_.size() + varying_) + column + 1);
     }
@@ -169,8 +169,10 @@ struct ImportedRow {
     db::Value values[Count];
 };
 
-// The rows an import passes on to be shown, at least, a batch at a time.
+// The rows an import reads, writes and shows a batch at a time: whole
+// statements of RowInserts, so that a batch is stored once it is written.
 constexpr std::size_t RowsPerBatch = 400;
+static_assert(RowsPerBatch % RowInserts::RowsPerInsert == 0);
 
 // Appends `count` blank nodes at the end of the store; the index of the first.
 int32_t AppendNodes(tavorin::SuperNodes& nodes, int32_t count) {
@@ -276,8 +278,9 @@ void ProjectSession::ImportProc() {
                                   ButtonStyle::Ok, NoticeTitle);
             return;
         }
-        std::vector<ImportRow> lines = ReadImportText(text);
-        if (lines.empty())
+        ImportTextReader reader(text);
+        const std::size_t rows = reader.Rows();
+        if (rows == 0)
             return;
         messages_.SetMousePointer(MousePointer::Busy);
         const std::u16string key = GetCurrentCCKey();
@@ -291,7 +294,7 @@ void ProjectSession::ImportProc() {
         // in one transaction, many rows a statement, on a worker; meanwhile
         // this thread appends the grid's new rows and fills those of every
         // batch the worker has written. Nothing else uses the working
-        // database or the price database until the worker is done.
+        // database or the price database until the workers are done.
         db::Connection& conn = DataConn();
         db::Transaction transaction(conn);
         db::Recordset rs = conn.OpenRecordset(u"SELECT * FROM CCPrices WHERE 1=0");
@@ -319,19 +322,22 @@ void ProjectSession::ImportProc() {
                           {{at(u"CCKey"), defaults[at(u"CCKey")]},
                            {at(u"CCInfoPricePeriod"), defaults[at(u"CCInfoPricePeriod")]},
                            {at(u"CCInfoPriceArea"), defaults[at(u"CCInfoPriceArea")]}},
-                          varying, lines.size());
+                          varying, rows);
         const int32_t alert = mdlMain::Theme().AlertForeColor;
-        const bool firstLineShown = lines.front().Line == 0;
         wrote = true; // from here on the grid holds rows that are not stored yet
-        std::size_t next = 0;
-        int32_t first = 0;
+        int32_t first = 0, firstLine = -1;
         {
-            // A batch ends with the statement that wrote its last row.
-            session::BatchReader<ImportedRow> written([&](std::vector<ImportedRow>& batch) {
-                while (next < lines.size()) {
-                    ImportRow& line = lines[next++];
-                    ImportedRow& row = batch.emplace_back();
-                    db::Value* v = row.values;
+            // One worker reads the text and makes the rows, a second one
+            // writes them, a batch of whole statements at a time, and this
+            // thread shows the rows of each batch once it is written.
+            session::BatchReader<ImportedRow> made([&](std::vector<ImportedRow>& batch) {
+                std::vector<ImportRow> lines;
+                lines.reserve(RowsPerBatch);
+                const bool more = reader.Read(lines, RowsPerBatch);
+                if (firstLine < 0 && !lines.empty())
+                    firstLine = lines.front().Line;
+                for (ImportRow& line : lines) {
+                    db::Value* v = batch.emplace_back().values;
                     using F = ImportedRow;
                     v[F::RecordKey] = mdlFunction::NewRecordKey();
                     v[F::SortedNo] = ++sortedNo;
@@ -351,12 +357,17 @@ void ProjectSession::ImportProc() {
                     v[F::CalcDelta] = r.CalcDelta;
                     v[F::CtrlDelta] = r.CtrlDelta;
                     v[F::BillDelta] = r.BillDelta;
-                    if (insert.Add(v) && batch.size() >= RowsPerBatch)
-                        break;
                 }
-                return next < lines.size();
+                return more;
             });
-            first = AppendNodes(nodes, static_cast<int32_t>(lines.size()));
+            session::BatchReader<ImportedRow> written([&](std::vector<ImportedRow>& batch) {
+                if (!made.Next(batch))
+                    return false;
+                for (const ImportedRow& row : batch)
+                    insert.Add(row.values);
+                return true;
+            });
+            first = AppendNodes(nodes, static_cast<int32_t>(rows));
             int32_t index = first;
             std::vector<ImportedRow> batch;
             while (written.Next(batch)) {
@@ -369,7 +380,7 @@ void ProjectSession::ImportProc() {
                 }
             }
         }
-        if (firstLineShown)
+        if (firstLine == 0)
             nodes.EnsureNodeVisible(first, false);
         CalcCCTotals(); // shows the status values again
         transaction.Commit();

@@ -397,20 +397,46 @@ struct ReadCase {
 
 class ImportTextTest : public ::testing::TestWithParam<ReadCase> {};
 
+std::u16string Shown(const ImportRow& r) {
+    return base::CStr(static_cast<int64_t>(r.Line)) + u"|" + base::CStr(static_cast<int64_t>(r.DH)) + u"|" +
+           r.ProvideMethod + u"|" + base::CStr(r.CurrentPrice);
+}
+
 TEST_P(ImportTextTest, Rows) {
     std::vector<std::u16string> rows;
     for (const ImportRow& r : ReadImportText(GetParam().text))
-        rows.push_back(base::CStr(static_cast<int64_t>(r.Line)) + u"|" + base::CStr(static_cast<int64_t>(r.DH)) +
-                       u"|" + r.ProvideMethod + u"|" + base::CStr(r.CurrentPrice));
+        rows.push_back(Shown(r));
     EXPECT_EQ(rows, GetParam().rows);
+}
+
+// Read a part at a time, with every size of part: the same rows, then the end.
+TEST_P(ImportTextTest, RowsReadInParts) {
+    for (std::size_t most = 1; most <= GetParam().rows.size() + 1; ++most) {
+        ImportTextReader reader(GetParam().text);
+        EXPECT_EQ(reader.Rows(), GetParam().rows.size());
+        std::vector<ImportRow> read;
+        std::size_t parts = 0;
+        while (reader.Read(read, most))
+            ASSERT_EQ(read.size(), ++parts * most) << most;
+        std::vector<std::u16string> rows;
+        for (const ImportRow& r : read)
+            rows.push_back(Shown(r));
+        EXPECT_EQ(rows, GetParam().rows) << most;
+        EXPECT_FALSE(reader.Read(read, most));
+        EXPECT_EQ(read.size(), rows.size());
+    }
 }
 
 const ReadCase kReadCases[] = {
     {"OnlyBreaks", u"\r\n\n\r", {}},
     {"FirstLineEmpty", u"\r\n7", {u"1|7|自购|0"}},
-    {"ProvideMethods", u"1\t\t\t自购\r\n2\t\t\tx\r\n3\t\t\t \"\r\n4\t\t\t甲供", {u"0|1|自购|0", u"1|2|甲供|0", u"2|3||0", u"3|4|甲供|0"}},
+    {"ProvideMethods",
+     u"1\t\t\t自购\r\n2\t\t\tx\r\n3\t\t\t \"\r\n4\t\t\t甲供",
+     {u"0|1|自购|0", u"1|2|甲供|0", u"2|3||0", u"3|4|甲供|0"}},
     {"TenCells", u"5\ta\tb\tc\t1\t2\t3\t4\t5.5\t6", {u"0|5|甲供|5.5"}},
-    {"Codes", u"-\r\n－\r\nx1\r\n2.5\r\n-7", {u"0|0|自购|0", u"1|0|自购|0", u"2|0|自购|0", u"3|2|自购|0", u"4|-7|自购|0"}},
+    {"Codes",
+     u"-\r\n－\r\nx1\r\n2.5\r\n-7",
+     {u"0|0|自购|0", u"1|0|自购|0", u"2|0|自购|0", u"3|2|自购|0", u"4|-7|自购|0"}},
     {"LoneLineFeedsStayInTheLine", u"8\n9\t\t\t\t\t\t\t\t3", {u"0|0||3"}},
 };
 
