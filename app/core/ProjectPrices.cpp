@@ -291,10 +291,8 @@ void ProjectSession::ImportProc() {
         CodePrices prices(period.empty() || area.empty() ? infoPrices_ : Opened(infoPrices_), period, area);
 
         // The rows are made in memory from the table's defaults and written
-        // in one transaction, many rows a statement, on a worker; meanwhile
-        // this thread appends the grid's new rows and fills those of every
-        // batch the worker has written. Nothing else uses the working
-        // database or the price database until the workers are done.
+        // in one transaction, many rows a statement. Nothing else uses the
+        // working database or the price database while the workers below run.
         db::Connection& conn = DataConn();
         db::Transaction transaction(conn);
         db::Recordset rs = conn.OpenRecordset(u"SELECT * FROM CCPrices WHERE 1=0");
