@@ -34,44 +34,73 @@ bool NeedsCleaning(std::u16string_view cell) {
     return cell.find_first_of(u"'\"") != std::u16string_view::npos;
 }
 
+// The row of one line that is not empty; `number` is its line in the text.
+ImportRow ReadLine(std::u16string_view content, int32_t number) {
+    std::u16string_view cells[9];
+    int present = 0;
+    ForEachPiece(content, u"\t", [&](std::u16string_view cell) {
+        if (present < 9)
+            cells[present] = cell;
+        ++present;
+    });
+    ImportRow row;
+    row.Line = number;
+    row.DH = NeedsCleaning(cells[0]) ? mdlFunction::ToLong(Cleaned(cells[0])) : mdlFunction::ToLong(cells[0]);
+    row.Title = Cleaned(cells[1]);
+    row.Unit = Cleaned(cells[2]);
+    if (present < 4) {
+        row.ProvideMethod = u"自购";
+    } else if (const std::u16string method = Cleaned(cells[3]); !method.empty()) {
+        row.ProvideMethod = method == u"自购" ? u"自购" : u"甲供";
+    }
+    double* numbers[] = {&row.AllQuantities, &row.Quantities, &row.BudgetPrice, &row.CurrentInfoPrice,
+                         &row.CurrentPrice};
+    for (int i = 0; i < 5; ++i) {
+        const std::u16string_view cell = cells[4 + i];
+        *numbers[i] =
+            NeedsCleaning(cell) ? mdlFunction::ToDouble(Cleaned(cell)) : mdlFunction::ToDouble(cell);
+    }
+    return row;
+}
+
+constexpr std::u16string_view LineBreak = u"\r\n";
+
 } // namespace
 
-std::vector<ImportRow> ReadImportText(std::u16string_view text) {
-    const std::u16string_view whole = mdlFunction::WithoutTrailingNewlines(text);
-    std::vector<ImportRow> rows;
-    if (whole.empty())
-        return rows;
-    rows.reserve(static_cast<std::size_t>(std::count(whole.begin(), whole.end(), u'\n')) + 1);
-    int32_t line = 0;
-    ForEachPiece(whole, u"\r\n", [&](std::u16string_view content) {
-        const int32_t number = line++;
+ImportTextReader::ImportTextReader(std::u16string_view text)
+    : whole_(mdlFunction::WithoutTrailingNewlines(text)), rest_(whole_), done_(whole_.empty()) {}
+
+std::size_t ImportTextReader::Rows() const {
+    std::size_t rows = 0;
+    if (!whole_.empty())
+        ForEachPiece(whole_, LineBreak,
+                     [&](std::u16string_view content) { rows += content.empty() ? 0 : 1; });
+    return rows;
+}
+
+bool ImportTextReader::Read(std::vector<ImportRow>& rows, std::size_t most) {
+    for (std::size_t added = 0; !done_ && added < most;) {
+        const std::size_t end = rest_.find(LineBreak);
+        const std::u16string_view content = rest_.substr(0, end);
+        if (end == std::u16string_view::npos) {
+            done_ = true;
+        } else {
+            rest_.remove_prefix(end + LineBreak.size());
+        }
+        const int32_t number = line_++;
         if (content.empty())
-            return;
-        std::u16string_view cells[9];
-        int present = 0;
-        ForEachPiece(content, u"\t", [&](std::u16string_view cell) {
-            if (present < 9)
-                cells[present] = cell;
-            ++present;
-        });
-        ImportRow row;
-        row.Line = number;
-        row.DH = NeedsCleaning(cells[0]) ? mdlFunction::ToLong(Cleaned(cells[0])) : mdlFunction::ToLong(cells[0]);
-        row.Title = Cleaned(cells[1]);
-        row.Unit = Cleaned(cells[2]);
-        if (present < 4) {
-            row.ProvideMethod = u"自购";
-        } else if (const std::u16string method = Cleaned(cells[3]); !method.empty()) {
-            row.ProvideMethod = method == u"自购" ? u"自购" : u"甲供";
-        }
-        double* numbers[] = {&row.AllQuantities, &row.Quantities, &row.BudgetPrice, &row.CurrentInfoPrice,
-                             &row.CurrentPrice};
-        for (int i = 0; i < 5; ++i) {
-            const std::u16string_view cell = cells[4 + i];
-            *numbers[i] = NeedsCleaning(cell) ? mdlFunction::ToDouble(Cleaned(cell)) : mdlFunction::ToDouble(cell);
-        }
-        rows.push_back(std::move(row));
-    });
+            continue;
+        rows.push_back(ReadLine(content, number));
+        ++added;
+    }
+    return !done_;
+}
+
+std::vector<ImportRow> ReadImportText(std::u16string_view text) {
+    ImportTextReader reader(text);
+    std::vector<ImportRow> rows;
+    rows.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
+    reader.Read(rows, rows.max_size());
     return rows;
 }
 

@@ -34,4 +34,22 @@ struct ImportRow {
 
 std::vector<ImportRow> ReadImportText(std::u16string_view text);
 
+// The same rows a part at a time: Read appends the rows of the lines that
+// follow, so that the rows read so far can be used while the rest is read.
+// The text must outlive the reader.
+class ImportTextReader {
+public:
+    explicit ImportTextReader(std::u16string_view text);
+    // The number of rows of the whole text.
+    std::size_t Rows() const;
+    // Appends the rows of the next lines, at most `most` rows; false once every line is read.
+    bool Read(std::vector<ImportRow>& rows, std::size_t most);
+
+private:
+    std::u16string_view whole_; // without its trailing line breaks
+    std::u16string_view rest_;  // the lines not read yet
+    int32_t line_ = 0;
+    bool done_ = false;
+};
+
 } // namespace ferlan

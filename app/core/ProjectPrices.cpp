@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/core/BatchReader.h"
 #include "app/core/ImportText.h"
 #include "app/core/PriceCalc.h"
 #include "app/core/PriceRowFiller.h"
@@ -74,19 +75,22 @@ private:
 // values that are the same in every row are bound once per statement.
 class RowInserts {
 public:
-    // Rows of the record set's fields: `fixed` are the same in every row,
-    // `varying` change; `rows` is the number of rows that will be added.
-    RowInserts(db::Connection& conn, const db::Recordset& rs, std::vector<std::size_t> fixed,
-               std::vector<std::size_t> varying, std::size_t rows)
-        : conn_(conn), fixed_(std::move(fixed)), varying_(std::move(varying)), left_(rows) {
-        for (const std::vector<std::size_t>* part : {&fixed_, &varying_})
-            for (std::size_t f : *part)
-                names_ += (names_.empty() ? u"" : u", ") + rs.Item(static_cast<int>(f)).Name();
+    // `fixed` names the fields that are the same in every row with their
+    // values, `varying` the fields each row gives; `rows` is the number of
+    // rows that will be added.
+    RowInserts(db::Connection& conn, const db::Recordset& rs,
+               std::vector<std::pair<std::size_t, db::Value>> fixed, const std::vector<std::size_t>& varying,
+               std::size_t rows)
+        : conn_(conn), fixed_(std::move(fixed)), varying_(varying.size()), left_(rows) {
+        for (const auto& [field, value] : fixed_)
+            names_ += (names_.empty() ? u"" : u", ") + rs.Item(static_cast<int>(field)).Name();
+        for (std::size_t field : varying)
+            names_ += (names_.empty() ? u"" : u", ") + rs.Item(static_cast<int>(field)).Name();
     }
 
-    // Binds the row's values into the current statement and runs it when its
-    // groups are full; true when it ran.
-    bool Add(const std::vector<db::Value>& row) {
+    // Binds a row's values (of the varying fields, in their order) into the
+    // current statement and runs it when its groups are full; true when it ran.
+    bool Add(const db::Value* row) {
         if (group_ == 0) {
             const std::size_t groups = std::min(left_, RowsPerInsert);
             if (groups != groups_) {
@@ -94,11 +98,11 @@ public:
                 groups_ = groups;
                 for (std::size_t g = 0; g < groups_; ++g)
                     for (std::size_t i = 0; i < fixed_.size(); ++i)
-                        statement_.Bind(Place(g, i), row[fixed_[i]]);
+                        statement_.Bind(Place(g, i), fixed_[i].second);
             }
         }
-        for (std::size_t i = 0; i < varying_.size(); ++i)
-            statement_.Bind(Place(group_, fixed_.size() + i), row[varying_[i]]);
+        for (std::size_t i = 0; i < varying_; ++i)
+            statement_.Bind(Place(group_, fixed_.size() + i), row[i]);
         --left_;
         if (++group_ < groups_)
             return false;
@@ -107,17 +111,17 @@ public:
         return true;
     }
 
-private:
     // 50 rows of the import's 19 values stay below the engine's limit of 999
     // placeholders a statement.
     static constexpr std::size_t RowsPerInsert = 50;
 
+private:
     int Place(std::size_t group, std::size_t column) const {
-        return static_cast<int>(group * (fixed_.size() + varying_.size()) + column + 1);
+        return static_cast<int>(group * (fixed_.size() + varying_) + column + 1);
     }
     std::u16string Sql(std::size_t groups) const {
         std::u16string marks = u"(?";
-        for (std::size_t i = 1; i < fixed_.size() + varying_.size(); ++i)
+        for (std::size_t i = 1; i < fixed_.size() + varying_; ++i)
             marks += u", ?";
         marks += u")";
         std::u16string sql = u"INSERT INTO CCPrices (" + names_ + u") VALUES " + marks;
@@ -127,23 +131,54 @@ private:
     }
 
     db::Connection& conn_;
-    const std::vector<std::size_t> fixed_, varying_;
+    const std::vector<std::pair<std::size_t, db::Value>> fixed_;
+    const std::size_t varying_;
     std::u16string names_;
     std::size_t left_;
     db::PreparedStatement statement_;
     std::size_t groups_ = 0, group_ = 0;
 };
 
+// One imported row's own values, in the order of Names; the other fields of
+// CCPrices are the same in every row.
+struct ImportedRow {
+    enum Field {
+        RecordKey,
+        SortedNo,
+        DH,
+        Title,
+        Unit,
+        ProvideMethod,
+        AllQuantities,
+        Quantities,
+        BudgetPrice,
+        StdInfoPrice,
+        CurrentInfoPrice,
+        CurrentPrice,
+        Percent,
+        CalcDelta,
+        CtrlDelta,
+        BillDelta,
+        Count
+    };
+    static constexpr const char16_t* Names[Count] = {
+        u"RecordKey",        u"SortedNo",      u"DH",         u"Title",       u"Unit",
+        u"ProvideMethod",    u"AllQuantities", u"Quantities", u"BudgetPrice", u"StdInfoPrice",
+        u"CurrentInfoPrice", u"CurrentPrice",  u"Percent",    u"CalcDelta",   u"CtrlDelta",
+        u"BillDelta"};
+    db::Value values[Count];
+};
+
+// The rows an import reads, writes and shows a batch at a time: whole
+// statements of RowInserts, so that a batch is stored once it is written.
+constexpr std::size_t RowsPerBatch = 400;
+static_assert(RowsPerBatch % RowInserts::RowsPerInsert == 0);
+
 // Appends `count` blank nodes at the end of the store; the index of the first.
 int32_t AppendNodes(tavorin::SuperNodes& nodes, int32_t count) {
-    int32_t first = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t index = nodes.Add(tavorin::xRelationLast, 0, u"", u"");
-        if (index < 1)
-            throw base::ErrorInfo(base::Err::OutOfMemory, u"No more rows can be added to the grid", Source);
-        if (i == 0)
-            first = index;
-    }
+    const int32_t first = nodes.AppendBlankNodes(count);
+    if (first < 1)
+        throw base::ErrorInfo(base::Err::OutOfMemory, u"No more rows can be added to the grid", Source);
     return first;
 }
 
@@ -243,8 +278,9 @@ void ProjectSession::ImportProc() {
                                   ButtonStyle::Ok, NoticeTitle);
             return;
         }
-        std::vector<ImportRow> lines = ReadImportText(text);
-        if (lines.empty())
+        ImportTextReader reader(text);
+        const std::size_t rows = reader.Rows();
+        if (rows == 0)
             return;
         messages_.SetMousePointer(MousePointer::Busy);
         const std::u16string key = GetCurrentCCKey();
@@ -254,77 +290,95 @@ void ProjectSession::ImportProc() {
         const std::u16string area = GetCCValue(key, u"CCInfoPriceArea").AsText();
         CodePrices prices(period.empty() || area.empty() ? infoPrices_ : Opened(infoPrices_), period, area);
 
-        // The grid's new rows are appended first. The rows are made in memory
-        // from the table's defaults and written in one transaction, many rows
-        // a statement; once a statement has written its rows, their grid rows
-        // are filled.
+        // The rows are made in memory from the table's defaults and written
+        // in one transaction, many rows a statement. Nothing else uses the
+        // working database or the price database while the workers below run.
         db::Connection& conn = DataConn();
         db::Transaction transaction(conn);
         db::Recordset rs = conn.OpenRecordset(u"SELECT * FROM CCPrices WHERE 1=0");
         tavorin::SuperNodes& nodes = grid_.MainNodes();
         const PriceRowFiller filler(nodes, rs);
         const auto at = [&](const char16_t* name) { return static_cast<std::size_t>(rs.Item(name).Index()); };
-        const std::size_t fCCKey = at(u"CCKey"), fRecordKey = at(u"RecordKey"), fSortedNo = at(u"SortedNo"),
-                          fDH = at(u"DH"), fTitle = at(u"Title"), fUnit = at(u"Unit"),
-                          fProvideMethod = at(u"ProvideMethod"), fAllQuantities = at(u"AllQuantities"),
-                          fQuantities = at(u"Quantities"), fBudgetPrice = at(u"BudgetPrice"),
-                          fStdInfoPrice = at(u"StdInfoPrice"), fCurrentInfoPrice = at(u"CurrentInfoPrice"),
-                          fCurrentPrice = at(u"CurrentPrice"), fPeriod = at(u"CCInfoPricePeriod"),
-                          fArea = at(u"CCInfoPriceArea"), fPercent = at(u"Percent"),
-                          fCalcDelta = at(u"CalcDelta"), fCtrlDelta = at(u"CtrlDelta"),
-                          fBillDelta = at(u"BillDelta");
         std::vector<db::Value> defaults(static_cast<std::size_t>(rs.Fields().Count()));
         rs.AddNew();
         for (std::size_t i = 0; i < defaults.size(); ++i)
             defaults[i] = rs.Item(static_cast<int>(i)).Value();
         rs.CancelUpdate();
-        // The same in every row, bound once; then what each row sets.
-        defaults[fCCKey] = key;
-        defaults[fPeriod] = period;
-        defaults[fArea] = area;
-        RowInserts insert(conn, rs, {fCCKey, fPeriod, fArea},
-                          {fRecordKey, fSortedNo, fDH, fTitle, fUnit, fProvideMethod, fAllQuantities, fQuantities,
-                           fBudgetPrice, fStdInfoPrice, fCurrentInfoPrice, fCurrentPrice, fPercent, fCalcDelta,
-                           fCtrlDelta, fBillDelta},
-                          lines.size());
+        // The same in every row, bound once; then what each row sets, in the
+        // order of ImportedRow's values.
+        defaults[at(u"CCKey")] = key;
+        defaults[at(u"CCInfoPricePeriod")] = period;
+        defaults[at(u"CCInfoPriceArea")] = area;
+        std::vector<std::size_t> varying;
+        for (const char16_t* name : ImportedRow::Names)
+            varying.push_back(at(name));
+        // A field's place among a row's values, -1 for the fields every row takes from the defaults.
+        std::vector<int> slotOf(defaults.size(), -1);
+        for (std::size_t i = 0; i < varying.size(); ++i)
+            slotOf[varying[i]] = static_cast<int>(i);
+        RowInserts insert(conn, rs,
+                          {{at(u"CCKey"), defaults[at(u"CCKey")]},
+                           {at(u"CCInfoPricePeriod"), defaults[at(u"CCInfoPricePeriod")]},
+                           {at(u"CCInfoPriceArea"), defaults[at(u"CCInfoPriceArea")]}},
+                          varying, rows);
+        const int32_t alert = mdlMain::Theme().AlertForeColor;
         wrote = true; // from here on the grid holds rows that are not stored yet
-        int32_t index = AppendNodes(nodes, static_cast<int32_t>(lines.size()));
-        int32_t first = 0;
-        std::vector<std::vector<db::Value>> made; // since the statement last ran
-        std::size_t count = 0;
-        for (ImportRow& line : lines) {
-            if (count == made.size())
-                made.push_back(defaults);
-            std::vector<db::Value>& row = made[count++];
-            row[fRecordKey] = mdlFunction::NewRecordKey();
-            row[fSortedNo] = ++sortedNo;
-            row[fDH] = line.DH;
-            row[fTitle] = std::move(line.Title);
-            row[fUnit] = std::move(line.Unit);
-            row[fProvideMethod] = std::move(line.ProvideMethod);
-            row[fAllQuantities] = line.AllQuantities;
-            row[fQuantities] = line.Quantities;
-            row[fBudgetPrice] = line.BudgetPrice;
-            row[fStdInfoPrice] = prices.Price(line.DH);
-            row[fCurrentInfoPrice] = line.CurrentInfoPrice;
-            row[fCurrentPrice] = line.CurrentPrice;
-            const PriceResults r = ComputePriceRow({line.Quantities, line.BudgetPrice, line.CurrentPrice}, band);
-            row[fPercent] = r.Percent;
-            row[fCalcDelta] = r.CalcDelta;
-            row[fCtrlDelta] = r.CtrlDelta;
-            row[fBillDelta] = r.BillDelta;
-            if (line.Line == 0)
-                first = index + static_cast<int32_t>(count) - 1;
-            if (!insert.Add(row))
-                continue;
-            for (std::size_t i = 0; i < count; ++i, ++index) {
-                const std::vector<db::Value>& stored = made[i];
-                filler.FillWith([&](int field) -> const db::Value& { return stored[static_cast<std::size_t>(field)]; },
-                                nodes, index, band);
+        int32_t first = 0, firstLine = -1;
+        {
+            // One worker reads the text and makes the rows, a second one
+            // writes them, a batch of whole statements at a time, and this
+            // thread shows the rows of each batch once it is written.
+            session::BatchReader<ImportedRow> made([&](std::vector<ImportedRow>& batch) {
+                std::vector<ImportRow> lines;
+                lines.reserve(RowsPerBatch);
+                const bool more = reader.Read(lines, RowsPerBatch);
+                if (firstLine < 0 && !lines.empty())
+                    firstLine = lines.front().Line;
+                for (ImportRow& line : lines) {
+                    db::Value* v = batch.emplace_back().values;
+                    using F = ImportedRow;
+                    v[F::RecordKey] = mdlFunction::NewRecordKey();
+                    v[F::SortedNo] = ++sortedNo;
+                    v[F::DH] = line.DH;
+                    v[F::Title] = std::move(line.Title);
+                    v[F::Unit] = std::move(line.Unit);
+                    v[F::ProvideMethod] = std::move(line.ProvideMethod);
+                    v[F::AllQuantities] = line.AllQuantities;
+                    v[F::Quantities] = line.Quantities;
+                    v[F::BudgetPrice] = line.BudgetPrice;
+                    v[F::StdInfoPrice] = prices.Price(line.DH);
+                    v[F::CurrentInfoPrice] = line.CurrentInfoPrice;
+                    v[F::CurrentPrice] = line.CurrentPrice;
+                    const PriceResults r =
+                        ComputePriceRow({line.Quantities, line.BudgetPrice, line.CurrentPrice}, band);
+                    v[F::Percent] = r.Percent;
+                    v[F::CalcDelta] = r.CalcDelta;
+                    v[F::CtrlDelta] = r.CtrlDelta;
+                    v[F::BillDelta] = r.BillDelta;
+                }
+                return more;
+            });
+            session::BatchReader<ImportedRow> written([&](std::vector<ImportedRow>& batch) {
+                if (!made.Next(batch))
+                    return false;
+                for (const ImportedRow& row : batch)
+                    insert.Add(row.values);
+                return true;
+            });
+            first = AppendNodes(nodes, static_cast<int32_t>(rows));
+            int32_t index = first;
+            std::vector<ImportedRow> batch;
+            while (written.Next(batch)) {
+                for (const ImportedRow& row : batch) {
+                    const auto value = [&](int field) -> const db::Value& {
+                        const int slot = slotOf[static_cast<std::size_t>(field)];
+                        return slot >= 0 ? row.values[slot] : defaults[static_cast<std::size_t>(field)];
+                    };
+                    filler.Write(filler.Texts(value, band, alert), nodes, index++);
+                }
             }
-            count = 0;
         }
-        if (first > 0)
+        if (firstLine == 0)
             nodes.EnsureNodeVisible(first, false);
         CalcCCTotals(); // shows the status values again
         transaction.Commit();

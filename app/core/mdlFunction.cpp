@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "app/core/mdlMain.h"
 #include "platform/base/ErrorInfo.h"
@@ -82,10 +83,12 @@ std::u16string FormatWithSign(double number) {
 }
 
 int32_t ToLong(std::u16string_view text) {
-    if (!base::IsNumeric(text))
+    // Parsed once: the numeric test is the parse itself.
+    const std::optional<double> number = base::ParseNumber(text);
+    if (!number)
         return 0;
     try {
-        return base::CLng(base::CDbl(text));
+        return base::CLng(*number);
     } catch (const base::ErrorInfo&) {
         return 0;
     }

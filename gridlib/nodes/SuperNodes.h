@@ -486,6 +486,13 @@ public:
     int32_t QuickAddNodes(int32_t Relationship, int32_t RelativeIndex, int32_t AddedNodesCount,
                           const QuickAddNodesArrays& arrays);
     void AddNodes(int32_t Relationship, int32_t RelativeIndex, const SuperNodes& sourNodes);
+
+    // --- blank nodes appended in one step (SuperNodesBulk.cpp) ------------------------------
+    // Appends `count` top-level nodes at the end, each holding exactly what
+    // Add(xRelationLast) writes into a new node (no key, no text, image 0);
+    // no event is raised, as none is for one. The index of the first; 0 for a
+    // count below 1, -1 when memory runs out (then nothing is added).
+    int32_t AppendBlankNodes(int32_t count);
     // The new nested store, owned by the control; nullptr for a store other than a main one.
     SuperNodes* AddSubNodes(int32_t lParentNodeIndex, int32_t lPreDefinedRows, int32_t lCols,
                             int32_t lDisplayedRowsCount = 10);

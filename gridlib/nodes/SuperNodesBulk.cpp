@@ -226,6 +226,62 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
     }
 }
 
+int32_t SuperNodes::AppendBlankNodes(int32_t count) {
+    if (count < 1)
+        return 0;
+    const int32_t oldRows = rows_;
+    const int32_t oldStanding = standingRows_;
+    // The new nodes follow the root of the last node, as one Add after another would.
+    const int32_t root = GetRootIndex(oldRows);
+    const int32_t first = oldRows + 1, last = oldRows + count;
+    try {
+        GrowNodes(last);
+        GrowStanding(oldStanding + count);
+        rows_ = last;
+        // The first node is written as Add writes a new last node; the others
+        // take its fields (their shared record with them) and their own links.
+        SetNodeBlank(first);
+        {
+            NodeCore& node = nodes_[first];
+            node.Key = Str();
+            node.Text = Str();
+        }
+        nodes_.SetNodeField<&NodeRecord::ImageIndex>(first, Variant(int16_t{0}));
+        {
+            NodeCore& node = nodes_[first];
+            node.MaxLength = 255;
+            node.Visible = true;
+            node.LevelBase1 = 1;
+        }
+        const NodeCore written = nodes_[first];
+        for (int32_t p = first + 1; p <= last; ++p) {
+            nodes_.FillCells(p, 1, cols_, BlankCellRecord());
+            NodeCore& node = nodes_[p];
+            node = written;
+            node.PreviousIndex = p - 1;
+        }
+        for (int32_t p = first; p < last; ++p)
+            nodes_[p].NextIndex = p + 1;
+        for (int32_t p = first; p <= last; ++p)
+            standing_[++standingRows_] = StandingRow{0, p, 0};
+        for (int32_t p = first; p <= last; ++p)
+            KeyWritten(p);
+    } catch (const std::bad_alloc&) {
+        rows_ = oldRows;
+        standingRows_ = oldStanding;
+        return -1;
+    } catch (const std::length_error&) {
+        rows_ = oldRows;
+        standingRows_ = oldStanding;
+        return -1;
+    }
+    if (root > 0) {
+        nodes_[root].NextIndex = first;
+        nodes_[first].PreviousIndex = root;
+    }
+    return first;
+}
+
 void SuperNodes::AddNodes(int32_t r, int32_t R, const SuperNodes& T) {
     if (r < xRelationLast || r > xRelationChild)
         return;

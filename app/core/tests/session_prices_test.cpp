@@ -307,10 +307,61 @@ TEST_F(SessionPricesTest, ImportOfManyLinesStoresEveryRowInOrderAndFailsWhole) {
     EXPECT_EQ(Conn().TransactionDepth(), 0);
 }
 
+// An import passed on in several batches: the grid shows what the unit's load
+// shows for the stored rows, row by row and cell by cell; a failure in the
+// last batch, after the grid filled the batches before it, takes every row away.
+TEST_F(SessionPricesTest, ImportInSeveralBatchesShowsWhatTheLoadShows) {
+    SixRows();
+    Conn().Execute(u"UPDATE CCMain SET CCInfoPricePeriod=?, CCInfoPriceArea=?", {Period, Area});
+    constexpr int Lines = 1234;
+    std::u16string text;
+    for (int i = 0; i < Lines; ++i)
+        text += (i % 97 == 5 ? std::u16string(u"\r\n") : std::u16string()) +
+                base::CStr(static_cast<int64_t>(101 + i % 6)) + u"\t材料" +
+                base::CStr(static_cast<int64_t>(i)) + u"\tt\t" + (i % 3 ? u"自购" : u"外购") + u"\t" +
+                base::CStr(static_cast<int64_t>(i % 11)) + u"\t" + base::CStr(1 + i * 0.25) + u"\t" +
+                base::CStr(static_cast<int64_t>(10 + i % 4)) + u"\t\t" +
+                base::CStr(static_cast<int64_t>(9 + i % 7)) + u"\r\n";
+    dialogs_.clipboard = text;
+    Session().ImportProc();
+    ASSERT_THAT(window_.ErrorTitles(), ElementsAre());
+    ASSERT_EQ(RowCount(), 6 + Lines);
+    const auto shown = [&] {
+        std::vector<std::u16string> rows;
+        for (int32_t i = 1; i <= Nodes().Count(); ++i) {
+            std::u16string row = Nodes().Node_Key(i) + u"|" + Nodes().Node_Text(i) + u"|" +
+                                 base::CStr(static_cast<int64_t>(Nodes().Node_OrderNo(i)));
+            for (int32_t c = 1; c <= Nodes().Cols(); ++c)
+                row += u"|" + Nodes().SubItem_Text(i, c) + (Nodes().SubItem_AlertMark(i, c) ? u"!" : u"") +
+                       base::CStr(static_cast<int64_t>(Nodes().SubItem_ForeColor(i, c)));
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    const std::vector<std::u16string> imported = shown();
+    ASSERT_EQ(imported.size(), static_cast<std::size_t>(6 + Lines));
+    EXPECT_TRUE(Session().IsDirty());
+    Session().LoadPriceRows();
+    const std::vector<std::u16string> loaded = shown();
+    ASSERT_EQ(loaded.size(), imported.size());
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+        ASSERT_EQ(imported[i], loaded[i]) << "row " << i + 1;
+
+    Conn().Execute(u"CREATE TRIGGER Fail BEFORE INSERT ON CCPrices WHEN NEW.Title='材料1200' "
+                   u"BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    Session().ImportProc();
+    EXPECT_THAT(window_.ErrorTitles(), ElementsAre(u"Error[frmMain ImportProc]"));
+    EXPECT_EQ(RowCount(), 6 + Lines);
+    EXPECT_EQ(shown(), loaded);
+    EXPECT_EQ(Conn().TransactionDepth(), 0);
+    EXPECT_EQ(window_.pointer, MousePointer::Normal);
+}
+
 // Random cells against the plain reading of a cell: cleaned first, then read
 // as a number.
 TEST(ImportTextNumbersTest, CellsReadAsTheirCleanedText) {
-    const std::u16string pieces[] = {u"1", u"23", u".", u"-", u"+", u" ", u"'", u"\"", u"e", u"5", u"x", u"0"};
+    const std::u16string pieces[] = {u"1", u"23", u".", u"-", u"+", u" ",
+                                     u"'", u"\"", u"e", u"5", u"x", u"0"};
     uint32_t seed = 12345;
     const auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
@@ -346,20 +397,46 @@ struct ReadCase {
 
 class ImportTextTest : public ::testing::TestWithParam<ReadCase> {};
 
+std::u16string Shown(const ImportRow& r) {
+    return base::CStr(static_cast<int64_t>(r.Line)) + u"|" + base::CStr(static_cast<int64_t>(r.DH)) + u"|" +
+           r.ProvideMethod + u"|" + base::CStr(r.CurrentPrice);
+}
+
 TEST_P(ImportTextTest, Rows) {
     std::vector<std::u16string> rows;
     for (const ImportRow& r : ReadImportText(GetParam().text))
-        rows.push_back(base::CStr(static_cast<int64_t>(r.Line)) + u"|" + base::CStr(static_cast<int64_t>(r.DH)) +
-                       u"|" + r.ProvideMethod + u"|" + base::CStr(r.CurrentPrice));
+        rows.push_back(Shown(r));
     EXPECT_EQ(rows, GetParam().rows);
+}
+
+// Read a part at a time, with every size of part: the same rows, then the end.
+TEST_P(ImportTextTest, RowsReadInParts) {
+    for (std::size_t most = 1; most <= GetParam().rows.size() + 1; ++most) {
+        ImportTextReader reader(GetParam().text);
+        EXPECT_EQ(reader.Rows(), GetParam().rows.size());
+        std::vector<ImportRow> read;
+        std::size_t parts = 0;
+        while (reader.Read(read, most))
+            ASSERT_EQ(read.size(), ++parts * most) << most;
+        std::vector<std::u16string> rows;
+        for (const ImportRow& r : read)
+            rows.push_back(Shown(r));
+        EXPECT_EQ(rows, GetParam().rows) << most;
+        EXPECT_FALSE(reader.Read(read, most));
+        EXPECT_EQ(read.size(), rows.size());
+    }
 }
 
 const ReadCase kReadCases[] = {
     {"OnlyBreaks", u"\r\n\n\r", {}},
     {"FirstLineEmpty", u"\r\n7", {u"1|7|自购|0"}},
-    {"ProvideMethods", u"1\t\t\t自购\r\n2\t\t\tx\r\n3\t\t\t \"\r\n4\t\t\t甲供", {u"0|1|自购|0", u"1|2|甲供|0", u"2|3||0", u"3|4|甲供|0"}},
+    {"ProvideMethods",
+     u"1\t\t\t自购\r\n2\t\t\tx\r\n3\t\t\t \"\r\n4\t\t\t甲供",
+     {u"0|1|自购|0", u"1|2|甲供|0", u"2|3||0", u"3|4|甲供|0"}},
     {"TenCells", u"5\ta\tb\tc\t1\t2\t3\t4\t5.5\t6", {u"0|5|甲供|5.5"}},
-    {"Codes", u"-\r\n－\r\nx1\r\n2.5\r\n-7", {u"0|0|自购|0", u"1|0|自购|0", u"2|0|自购|0", u"3|2|自购|0", u"4|-7|自购|0"}},
+    {"Codes",
+     u"-\r\n－\r\nx1\r\n2.5\r\n-7",
+     {u"0|0|自购|0", u"1|0|自购|0", u"2|0|自购|0", u"3|2|自购|0", u"4|-7|自购|0"}},
     {"LoneLineFeedsStayInTheLine", u"8\n9\t\t\t\t\t\t\t\t3", {u"0|0||3"}},
 };
 
