@@ -62,11 +62,10 @@ private:
             rptdiscard::Held* front = queue_.front().get();
             lock.unlock();
             const bool more = front->FreeSome();
-            std::unique_ptr<rptdiscard::Held> held;
             lock.lock();
             if (more)
                 continue;
-            held = std::move(queue_.front());
+            std::unique_ptr<rptdiscard::Held> held = std::move(queue_.front());
             queue_.pop_front();
             lock.unlock();
             held.reset();
