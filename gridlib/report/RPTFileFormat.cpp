@@ -287,7 +287,7 @@ void CheckPageCounts(const RPTPageRecord& p, bool pageInUse);
 
 // Distinct GBK texts decoded by one reader. Texts repeat from cell to cell
 // (font names above all), so the latest few are tried first, then the memo,
-// keyed by the file's own bytes, which outlive the reader.
+// keyed by a copy of the bytes (a window of the file is reused once read).
 class TextMemo {
 public:
     const std::u16string& Decoded(std::span<const uint8_t> bytes) {
@@ -302,7 +302,7 @@ public:
                 texts_.clear();
                 recent_.fill(nullptr);
             }
-            it = texts_.emplace(gbk, base::GbkToUtf16(gbk)).first;
+            it = texts_.emplace(std::string(gbk), base::GbkToUtf16(gbk)).first;
         }
         std::copy_backward(recent_.begin(), recent_.end() - 1, recent_.end());
         recent_[0] = &*it;
@@ -310,26 +310,53 @@ public:
     }
 
 private:
-    using Texts = std::unordered_map<std::string_view, std::u16string>;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Texts = std::unordered_map<std::string, std::u16string, Hash, std::equal_to<>>;
     Texts texts_;
     std::array<const Texts::value_type*, 4> recent_{};
 };
 
-// Appends a text of the file's bytes: ASCII widens unit by unit in place,
-// the rest goes through the memo.
-[[gnu::noinline]] void AppendText(std::span<const uint8_t> bytes, std::u16string& texts, TextMemo& memo) {
+// The texts of the cell table being read, one after another, in a buffer kept
+// from table to table (so that it stays in the cache), with room past the end
+// for a short text to be written eight units at a time.
+class CellTexts {
+public:
+    static constexpr std::size_t Slack = 8;
+    void Clear() { used_ = 0; }
+    std::size_t Size() const { return used_; }
+    std::u16string_view View() const { return {buffer_.data(), used_}; }
+    // Where `count` more units go, with Slack units of room after them.
+    char16_t* Room(std::size_t count) {
+        if (buffer_.size() - used_ < count + Slack) [[unlikely]]
+            buffer_.resize(std::max(2 * buffer_.size(), used_ + count + Slack));
+        return buffer_.data() + used_;
+    }
+    void Commit(std::size_t count) { used_ += count; }
+
+private:
+    std::vector<char16_t> buffer_;
+    std::size_t used_ = 0;
+};
+
+// Appends a text of the file's bytes: ASCII widens unit by unit, the rest
+// goes through the memo.
+[[gnu::noinline]] void AppendText(std::span<const uint8_t> bytes, CellTexts& texts, TextMemo& memo) {
     uint8_t high = 0;
     for (uint8_t b : bytes)
         high |= b;
     if (high >= 0x80) {
-        texts += memo.Decoded(bytes);
+        const std::u16string& decoded = memo.Decoded(bytes);
+        std::copy(decoded.begin(), decoded.end(), texts.Room(decoded.size()));
+        texts.Commit(decoded.size());
         return;
     }
-    const std::size_t at = texts.size();
-    texts.resize(at + bytes.size());
-    char16_t* out = texts.data() + at;
+    char16_t* out = texts.Room(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i)
         out[i] = bytes[i];
+    texts.Commit(bytes.size());
 }
 
 // A text of the file's bytes: ASCII widens unit by unit in place, the rest
@@ -346,26 +373,22 @@ private:
     text = memo.Decoded(bytes);
 }
 
-// The cell styles that one reader decoded lately, each beside the bytes it was
-// decoded from, which outlive the reader. A cell whose style has the same
-// bytes as one of them shares it: the same bytes decode to the same fields and
-// pass the same checks, so only bytes not met before are decoded.
+// The cell styles that one reader decoded lately, each beside a copy of the
+// bytes it was decoded from. A cell whose style has the same bytes as one of
+// them shares it: the same bytes decode to the same fields and pass the same
+// checks, so only bytes not met before are decoded.
 class StyleMemo {
 public:
     struct Seen {
-        const uint8_t* bytes = nullptr;
-        std::size_t size = 0;
+        std::vector<uint8_t> bytes;
         std::shared_ptr<const RPTCellStyle> style;
     };
     // The style whose bytes begin `rest`, or null.
     [[gnu::always_inline]] const Seen* Find(std::span<const uint8_t> rest) {
         for (std::size_t i = 0; i < recent_.size(); ++i) {
             const Seen& seen = recent_[i];
-            if (seen.size != 0 && seen.size <= rest.size() &&
-                std::memcmp(seen.bytes, rest.data(), seen.size) == 0) {
-                // The same bytes, met last here: the next cell compares with
-                // bytes still in the cache.
-                recent_[i].bytes = rest.data();
+            const std::size_t size = seen.bytes.size();
+            if (size != 0 && size <= rest.size() && std::memcmp(seen.bytes.data(), rest.data(), size) == 0) {
                 if (i > 0)
                     std::swap(recent_[0], recent_[i]);
                 return &recent_[0];
@@ -373,9 +396,10 @@ public:
         }
         return nullptr;
     }
-    const Seen& Remember(const uint8_t* bytes, std::size_t size, std::shared_ptr<const RPTCellStyle> style) {
-        std::move_backward(recent_.begin(), recent_.end() - 1, recent_.end());
-        recent_[0] = Seen{bytes, size, std::move(style)};
+    const Seen& Remember(std::span<const uint8_t> bytes, std::shared_ptr<const RPTCellStyle> style) {
+        std::rotate(recent_.begin(), recent_.end() - 1, recent_.end());
+        recent_[0].bytes.assign(bytes.begin(), bytes.end());
+        recent_[0].style = std::move(style);
         return recent_[0];
     }
 
@@ -387,6 +411,9 @@ private:
 struct Memos {
     TextMemo texts;
     StyleMemo styles;
+    // The texts of the cell table being read, copied to its grid at its end
+    // (so the grid's buffer is as long as its texts).
+    CellTexts cellTexts;
 };
 
 // Reads fields through a bounded reader of its own, a copy of the caller's
@@ -394,21 +421,22 @@ struct Memos {
 // that the position stays in a register while a cell table is read.
 class Reader {
 public:
-    Reader(base::ByteReader& in, Memos& memos) : in_(in), memo_(&memos.texts), styles_(&memos.styles) {}
+    Reader(base::ByteReader& in, Memos& memos)
+        : in_(in), memo_(&memos.texts), styles_(&memos.styles), cellTexts_(&memos.cellTexts) {}
     void Done(base::ByteReader& from) const { from.Skip(in_.Position() - from.Position()); }
 
-    [[gnu::always_inline]] void operator()(uint8_t& v) { v = in_.U8(); }
-    [[gnu::always_inline]] void operator()(int16_t& v) { v = in_.I16(); }
-    [[gnu::always_inline]] void operator()(int32_t& v) { v = in_.I32(); }
-    [[gnu::always_inline]] void operator()(float& v) { v = std::bit_cast<float>(in_.U32()); }
+    [[gnu::always_inline]] void operator()(uint8_t& v) { v = U8(); }
+    [[gnu::always_inline]] void operator()(int16_t& v) { v = I16(); }
+    [[gnu::always_inline]] void operator()(int32_t& v) { v = I32(); }
+    [[gnu::always_inline]] void operator()(float& v) { v = std::bit_cast<float>(U32()); }
     [[gnu::always_inline]] void operator()(double& v) { v = std::bit_cast<double>(U64()); }
-    [[gnu::always_inline]] void operator()(bool& v) { v = in_.U16() != 0; }
+    [[gnu::always_inline]] void operator()(bool& v) { v = U16() != 0; }
     template <class E>
     requires std::is_enum_v<E>
-    [[gnu::always_inline]] void operator()(E& v) { v = static_cast<E>(in_.I16()); }
+    [[gnu::always_inline]] void operator()(E& v) { v = static_cast<E>(I16()); }
 
     [[gnu::always_inline]] void operator()(std::u16string& text) {
-        const std::span<const uint8_t> bytes = in_.Take(in_.U16());
+        const std::span<const uint8_t> bytes = TakeBytes(U16());
         if (bytes.empty())
             text.clear();
         else
@@ -416,7 +444,7 @@ public:
     }
 
     [[gnu::always_inline]] void operator()(Variant& v) {
-        switch (in_.U16()) {
+        switch (U16()) {
         case vtEmpty:
             if (v.index() != 0)
                 v = std::monostate{};
@@ -425,13 +453,13 @@ public:
             v = VariantNull{};
             return;
         case vtI2:
-            v = in_.I16();
+            v = I16();
             return;
         case vtI4:
-            v = in_.I32();
+            v = I32();
             return;
         case vtR4:
-            v = std::bit_cast<float>(in_.U32());
+            v = std::bit_cast<float>(U32());
             return;
         case vtR8:
             v = std::bit_cast<double>(U64());
@@ -449,10 +477,10 @@ public:
             return;
         }
         case vtBool:
-            v = in_.U16() != 0;
+            v = U16() != 0;
             return;
         case vtUI1:
-            v = in_.U8();
+            v = U8();
             return;
         default:
             Damaged(u"a value of a kind that report files do not store");
@@ -474,7 +502,7 @@ public:
     template <class T>
     void operator()(std::vector<T>& array) {
         array.clear();
-        const uint16_t dims = in_.U16();
+        const uint16_t dims = U16();
         if (dims == 0)
             return;
         if (dims != 1)
@@ -482,7 +510,7 @@ public:
         const std::size_t count = Count();
         Fits(count, MinimumBytes<T>());
         if constexpr (std::is_same_v<T, uint8_t>) {
-            const std::span<const uint8_t> bytes = in_.Take(count);
+            const std::span<const uint8_t> bytes = TakeBytes(count);
             array.assign(bytes.begin(), bytes.end());
         } else {
             array.resize(count);
@@ -492,7 +520,7 @@ public:
     }
 
     void operator()(RPTCellGrid& grid) {
-        const uint16_t dims = in_.U16();
+        const uint16_t dims = U16();
         if (dims == 0) {
             grid.Release();
             return;
@@ -506,9 +534,8 @@ public:
         grid.Release();
         std::vector<RPTGridCell> cells;
         cells.reserve(count);
-        grid.TextBuffer().reserve(count * 8);
-        grid.ReserveStyles(4);
         ReadCells(grid, cells, count);
+        grid.TextBuffer() = cellTexts_->View();
         grid.Adopt(static_cast<int32_t>(rows), static_cast<int32_t>(cols), std::move(cells));
     }
 
@@ -516,38 +543,59 @@ private:
     // The cells through a local reader, whose position the compiler keeps in
     // a register (this reader's is in memory, its address taken).
     // Each record is made where it is decoded, in one pass over the array.
-    // Each cell's text goes to the end of the grid's text buffer, its style
-    // into the grid's style table.
-    void ReadCells(RPTCellGrid& grid, std::vector<RPTGridCell>& cells, std::size_t count) {
+    // Each cell's text goes to the end of the table's text buffer, its style
+    // into the grid's style table; a cell whose style bytes are those of the
+    // cell before takes its entry.
+    [[gnu::flatten, gnu::noinline]] void ReadCells(RPTCellGrid& grid, std::vector<RPTGridCell>& cells,
+                                                   std::size_t count) {
         Reader local(*this);
-        std::u16string& texts = grid.TextBuffer();
+        CellTexts& texts = *cellTexts_;
+        texts.Clear();
         int32_t highest = highestRangeID_;
+        std::span<const uint8_t> lastStyle; // the bytes of the style before
+        uint32_t lastEntry = 0;
         for (std::size_t i = 0; i < count; ++i) {
             RPTGridCell cell;
-            local(cell.RangeID);
-            local.ReadCellText(texts, cell);
-            cell.Style = grid.HoldStyle(local.ReadStyle());
+            // The range id and the text's byte count.
+            const std::span<const uint8_t> head = local.TakeBytes(6);
+            cell.RangeID = static_cast<int32_t>(static_cast<uint32_t>(head[0]) | static_cast<uint32_t>(head[1]) << 8 |
+                                                static_cast<uint32_t>(head[2]) << 16 |
+                                                static_cast<uint32_t>(head[3]) << 24);
+            local.ReadCellText(texts, cell, local.TakeBytes(static_cast<std::size_t>(head[4] | head[5] << 8)));
+            const std::span<const uint8_t> rest = local.in_.Rest();
+            if (!lastStyle.empty() && lastStyle.size() <= rest.size() &&
+                std::memcmp(lastStyle.data(), rest.data(), lastStyle.size()) == 0) {
+                local.in_.Skip(lastStyle.size());
+                cell.Style = lastEntry;
+            } else {
+                const StyleMemo::Seen& seen = local.ReadStyle();
+                cell.Style = lastEntry = grid.HoldStyle(seen.style);
+                lastStyle = seen.bytes;
+            }
             highest = std::max(highest, cell.RangeID);
             cells.push_back(cell);
         }
         in_ = local.in_;
         highestRangeID_ = highest;
     }
-    [[gnu::always_inline]] void ReadCellText(std::u16string& texts, RPTGridCell& cell) {
-        const std::span<const uint8_t> bytes = in_.Take(in_.U16());
-        if (bytes.empty())
+    [[gnu::always_inline]] void ReadCellText(CellTexts& texts, RPTGridCell& cell, std::span<const uint8_t> bytes) {
+        const std::size_t size = bytes.size();
+        if (size == 0)
             return; // an empty span at 0
-        const std::size_t at = texts.size();
-        if (bytes.size() <= 8 && at + 8 <= texts.capacity()) {
-            // A short text (a number, a unit) widened in place when ASCII.
+        const std::size_t at = texts.Size();
+        // A short text (a number, a unit) is read as one word, where the
+        // bytes after it are at hand, and widened whole when ASCII.
+        if (size <= 8 && size + in_.Remaining() >= 8) {
             uint64_t word = 0;
-            for (std::size_t i = 0; i < bytes.size(); ++i)
-                word |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+            for (std::size_t i = 0; i < 8; ++i)
+                word |= static_cast<uint64_t>(bytes.data()[i]) << (8 * i);
+            if (size < 8)
+                word &= (uint64_t{1} << (8 * size)) - 1;
             if ((word & 0x8080808080808080u) == 0) {
-                texts.resize(at + bytes.size());
-                char16_t* out = texts.data() + at;
-                for (std::size_t i = 0; i < bytes.size(); ++i)
+                char16_t* out = texts.Room(8);
+                for (std::size_t i = 0; i < 8; ++i)
                     out[i] = static_cast<char16_t>(word >> (8 * i) & 0xFF);
+                texts.Commit(size);
             } else {
                 AppendText(bytes, texts, *memo_);
             }
@@ -555,32 +603,52 @@ private:
             AppendText(bytes, texts, *memo_);
         }
         cell.TextAt = RPTCellGrid::SpanOffset(at);
-        cell.TextSize = RPTCellGrid::SpanOffset(texts.size() - at);
-        RPTCellGrid::SpanOffset(texts.size());
+        cell.TextSize = RPTCellGrid::SpanOffset(texts.Size() - at);
+        RPTCellGrid::SpanOffset(texts.Size());
     }
-    // A cell's style: one met before with the same bytes, or decoded.
-    [[gnu::always_inline]] const std::shared_ptr<const RPTCellStyle>& ReadStyle() {
+    // A cell's style: one met lately with the same bytes, or decoded; its
+    // entry in the memo, valid until the memo's next use.
+    [[gnu::always_inline]] const StyleMemo::Seen& ReadStyle() {
         const std::span<const uint8_t> rest = in_.Rest();
         if (const StyleMemo::Seen* seen = styles_->Find(rest)) {
-            in_.Skip(seen->size);
-            return seen->style;
+            in_.Skip(seen->bytes.size());
+            return *seen;
         }
         return DecodeStyle(rest);
     }
-    [[gnu::noinline]] const std::shared_ptr<const RPTCellStyle>& DecodeStyle(std::span<const uint8_t> rest) {
+    [[gnu::noinline]] const StyleMemo::Seen& DecodeStyle(std::span<const uint8_t> rest) {
         auto style = std::make_shared<RPTCellStyle>();
         StyleFields(*style, *this);
-        return styles_->Remember(rest.data(), rest.size() - in_.Remaining(), std::move(style)).style;
+        return styles_->Remember(rest.first(rest.size() - in_.Remaining()), std::move(style));
     }
 
-    uint64_t U64() {
-        const uint64_t low = in_.U32();
-        return low | static_cast<uint64_t>(in_.U32()) << 32;
+    [[gnu::always_inline]] uint8_t U8() { return static_cast<uint8_t>(Little<1>()); }
+    [[gnu::always_inline]] uint16_t U16() { return static_cast<uint16_t>(Little<2>()); }
+    [[gnu::always_inline]] int16_t I16() { return static_cast<int16_t>(Little<2>()); }
+    [[gnu::always_inline]] uint32_t U32() { return static_cast<uint32_t>(Little<4>()); }
+    [[gnu::always_inline]] int32_t I32() { return static_cast<int32_t>(Little<4>()); }
+    [[gnu::always_inline]] uint64_t U64() { return Little<8>(); }
+    // The next `count` bytes and a little-endian number of `N` bytes, read
+    // through the bounded reader's position and checks in a form the
+    // compiler inlines in the large functions that read a record's fields.
+    [[gnu::always_inline]] std::span<const uint8_t> TakeBytes(std::size_t count) {
+        const uint8_t* at = in_.Rest().data();
+        in_.Skip(count); // refuses past the end
+        return {at, count};
+    }
+    template <std::size_t N>
+    [[gnu::always_inline]] uint64_t Little() {
+        const uint8_t* at = in_.Rest().data();
+        in_.Skip(N); // refuses past the end
+        uint64_t v = 0;
+        for (std::size_t i = 0; i < N; ++i)
+            v |= static_cast<uint64_t>(at[i]) << (8 * i);
+        return v;
     }
     // An element count and its lower bound, which must be 0.
     std::size_t Count() {
-        const int32_t count = in_.I32();
-        const int32_t lowerBound = in_.I32();
+        const int32_t count = I32();
+        const int32_t lowerBound = I32();
         if (count < 0 || lowerBound != 0)
             Damaged(u"a table with a negative length or a lower bound other than 0");
         return static_cast<std::size_t>(count);
@@ -595,6 +663,7 @@ private:
     base::ByteReader in_;
     TextMemo* memo_;
     StyleMemo* styles_;
+    CellTexts* cellTexts_;
     // The highest range id of the cells of the latest cell table.
     int32_t highestRangeID_ = -1;
 };
@@ -749,17 +818,23 @@ FileWindows::FileWindows(std::size_t size, Read read, std::size_t windowBytes)
     : size_(size), read_(std::move(read)), windowBytes_(std::max<std::size_t>(windowBytes, 1)) {}
 
 base::ByteReader FileWindows::ReaderAt(std::size_t offset, std::size_t least) {
-    if (windows_.empty() || offset < start_ || offset - start_ > windows_.back().size ||
-        windows_.back().size - (offset - start_) < least) {
+    const bool serves = haveWindow_ && offset >= start_ && offset - start_ <= held_ &&
+                        (held_ - (offset - start_) >= least || start_ + held_ >= size_);
+    if (!serves) {
         const std::size_t count = std::min(size_ - std::min(offset, size_), std::max(least, windowBytes_));
-        Window window{std::make_unique_for_overwrite<uint8_t[]>(count), count};
-        read_(offset, std::span<uint8_t>(window.bytes.get(), count));
-        windows_.push_back(std::move(window));
+        if (count > capacity_) {
+            buffer_.reset();
+            buffer_ = std::make_unique_for_overwrite<uint8_t[]>(count);
+            capacity_ = count;
+        }
+        haveWindow_ = false; // until the read has filled it
+        read_(offset, std::span<uint8_t>(buffer_.get(), count));
         start_ = offset;
+        held_ = count;
+        haveWindow_ = true;
     }
-    const Window& window = windows_.back();
-    const bool last = start_ + window.size >= size_;
-    return base::ByteReader(std::span<const uint8_t>(window.bytes.get(), window.size), offset - start_,
+    const bool last = start_ + held_ >= size_;
+    return base::ByteReader(std::span<const uint8_t>(buffer_.get(), held_), offset - start_,
                             last ? RefuseFile : RefuseInWindow);
 }
 
@@ -770,15 +845,20 @@ std::vector<RPTPageRecord> ReadPages(FileWindows& file, std::size_t& offset, std
     Memos memos;
     std::vector<RPTPageRecord> pages;
     pages.reserve(slots);
+    // A page begins a new window when the window's rest is shorter than the
+    // page before it, so that few pages are read twice.
+    std::size_t expected = 0;
     for (std::size_t slot = 0; slot < slots; ++slot) {
         // A page that runs past its window is read again from a window that
         // begins with it, twice as large each time, up to the end of the file.
-        std::size_t least = 0;
+        std::size_t least = expected;
         for (;;) {
             base::ByteReader in = file.ReaderAt(offset, least);
             try {
                 ReadPageInto(pages.emplace_back(), in, slot < pagesInUse, memos);
-                offset = file.Start() + in.Position();
+                const std::size_t end = file.Start() + in.Position();
+                expected = end - offset;
+                offset = end;
                 break;
             } catch (const PastWindow&) {
                 pages.pop_back();

@@ -63,22 +63,24 @@ RPTRegionRecord ReadRegion(base::ByteReader& in);
 // one style.
 std::vector<RPTPageRecord> ReadPages(base::ByteReader& in, std::size_t slots, std::size_t pagesInUse);
 
-// A file's bytes read a window at a time, so that a large page-set file is
-// never held in one block (a block of many megabytes is new memory on every
-// load). The windows read stay until the object goes, as the records read
-// from them refer to their bytes while the file is read.
+// A file's bytes read a window at a time into one buffer that each new window
+// reuses, so that a large page-set file is never held in one block (a block
+// of many megabytes is new memory on every load) and the bytes being decoded
+// are still in the cache the read put them in. What the records read keep of
+// the bytes (texts decoded, cell styles met) they copy.
 class FileWindows {
 public:
     // The bytes from `offset` into the buffer, which the file has.
     using Read = std::function<void(std::size_t offset, std::span<uint8_t> into)>;
-    static constexpr std::size_t WindowBytes = 4u << 20;
+    static constexpr std::size_t WindowBytes = 256u << 10;
     FileWindows(std::size_t size, Read read, std::size_t windowBytes = WindowBytes);
     std::size_t Size() const { return size_; }
     // A reader from `offset` (at most Size()) over the current window, or
     // over a new one that begins there with at least `least` bytes or the
     // rest of the file. Its refusals are the file's where the window reaches
     // the end of the file; before that a record that runs past the window
-    // throws for ReadPages to read it again.
+    // throws for ReadPages to read it again. A new window ends the readers
+    // given before.
     base::ByteReader ReaderAt(std::size_t offset, std::size_t least);
     // Where the window of the latest reader begins in the file.
     std::size_t Start() const { return start_; }
@@ -87,12 +89,11 @@ private:
     std::size_t size_;
     Read read_;
     std::size_t windowBytes_;
-    struct Window {
-        std::unique_ptr<uint8_t[]> bytes; // not zeroed before it is read
-        std::size_t size = 0;
-    };
-    std::vector<Window> windows_;
+    std::unique_ptr<uint8_t[]> buffer_; // not zeroed before it is read
+    std::size_t capacity_ = 0;
     std::size_t start_ = 0;
+    std::size_t held_ = 0; // bytes of the current window
+    bool haveWindow_ = false;
 };
 
 // As ReadPages above, from `offset` of the file, which it moves past the

@@ -173,10 +173,13 @@ std::size_t RPTPages::ReadPagesHead(base::ByteReader& in, Document& fresh) {
 void RPTPages::ReadPagesInto(std::span<const uint8_t> bytes, std::size_t offset, std::size_t* end) {
     base::ByteReader in = RPTFile::FileReader(bytes, offset);
     Document fresh;
-    const std::size_t slots = ReadPagesHead(in, fresh);
-    fresh.PageRecords = RPTFile::ReadPages(in, slots, static_cast<std::size_t>(fresh.PagesCount));
+    {
+        const DiscardPause pause;
+        const std::size_t slots = ReadPagesHead(in, fresh);
+        fresh.PageRecords = RPTFile::ReadPages(in, slots, static_cast<std::size_t>(fresh.PagesCount));
+    }
     // The old document is freed on a worker: the caller does not wait for it.
-    DiscardInBackground(std::exchange(doc_, std::move(fresh)));
+    DiscardInBackground(std::move(std::exchange(doc_, std::move(fresh)).PageRecords));
     if (end)
         *end = in.Position();
 }
@@ -251,10 +254,14 @@ void RPTPages::LoadPagesFromFileName(std::u16string_view FileName) {
         return;
     base::ByteReader in = windows.ReaderAt(head, 0);
     Document fresh;
-    const std::size_t slots = ReadPagesHead(in, fresh);
-    std::size_t offset = windows.Start() + in.Position();
-    fresh.PageRecords = RPTFile::ReadPages(windows, offset, slots, static_cast<std::size_t>(fresh.PagesCount));
-    DiscardInBackground(std::exchange(doc_, std::move(fresh)));
+    {
+        const DiscardPause pause;
+        const std::size_t slots = ReadPagesHead(in, fresh);
+        std::size_t offset = windows.Start() + in.Position();
+        fresh.PageRecords =
+            RPTFile::ReadPages(windows, offset, slots, static_cast<std::size_t>(fresh.PagesCount));
+    }
+    DiscardInBackground(std::move(std::exchange(doc_, std::move(fresh)).PageRecords));
 }
 
 // --- record operations on files by number

@@ -144,7 +144,7 @@ void RPTCellGrid::DropUnusedTexts() {
 
 void RPTCellGrid::DropUnusedStyles() {
     std::vector<uint32_t> renumbered(styles_.size(), UINT32_MAX);
-    std::vector<std::shared_ptr<const RPTCellStyle>> kept;
+    RPTStyleTable kept;
     for (RPTGridCell& cell : cells_) {
         uint32_t& to = renumbered[cell.Style];
         if (to == UINT32_MAX) {

@@ -132,6 +132,40 @@ struct RPTGridCell {
     uint32_t Style = 0;
 };
 
+// The style table of a cell grid: its first entries are held in the grid
+// itself, as most grids have only one or two styles, the rest in a vector.
+class RPTStyleTable {
+public:
+    using Entry = std::shared_ptr<const RPTCellStyle>;
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Entry& operator[](std::size_t i) const { return i < Inline ? first_[i] : more_[i - Inline]; }
+    const Entry& back() const { return (*this)[size_ - 1]; }
+    void push_back(Entry entry) {
+        if (size_ < Inline)
+            first_[size_] = std::move(entry);
+        else
+            more_.push_back(std::move(entry));
+        ++size_;
+    }
+    void clear() {
+        first_ = {};
+        more_.clear();
+        size_ = 0;
+    }
+    void shrink_to_fit() { more_.shrink_to_fit(); }
+    void reserve(std::size_t count) {
+        if (count > Inline)
+            more_.reserve(count - Inline);
+    }
+
+private:
+    static constexpr std::size_t Inline = 2;
+    std::array<Entry, Inline> first_{};
+    std::vector<Entry> more_;
+    std::size_t size_ = 0;
+};
+
 // The two-dimensional cell array (row, column), the row index running fastest.
 // Rows() and Cols() are the array's own bounds, which the document keeps equal
 // to the region's counts while both are above 0.
@@ -198,7 +232,6 @@ public:
     // The text buffer, to which a reader appends the texts of the cells it
     // makes (spans past the end of a 32-bit offset throw std::length_error).
     std::u16string& TextBuffer() { return texts_; }
-    void ReserveStyles(std::size_t count) { styles_.reserve(count); }
     static uint32_t SpanOffset(std::size_t at) {
         if (at > UINT32_MAX) [[unlikely]]
             TooLong();
@@ -244,7 +277,7 @@ private:
     int32_t cols_ = 0;
     std::vector<RPTGridCell> cells_;
     std::u16string texts_;
-    std::vector<std::shared_ptr<const RPTCellStyle>> styles_;
+    RPTStyleTable styles_;
     // Sizes at which unused texts and styles are dropped next.
     std::size_t textsLimit_ = 4096;
     std::size_t stylesLimit_ = 64;
