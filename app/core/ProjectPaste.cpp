@@ -8,8 +8,9 @@
 // those forms, each row is computed after each of its cells in memory (so the
 // first cell whose row cannot be computed is found where the cells one by one
 // would find it) and the parts of its grid row worked out from the pasted
-// columns and the results refilled from those values, and one prepared
-// statement stores the forms and the results of each price row. The unit's
+// columns and the results refilled from those values, and one UPDATE stores
+// the forms and the results of every price row, taking each row's values by
+// its row id (a statement per row where the rows lie far apart). The unit's
 // totals then take the stored differences of the rows written.
 //
 // When anything of that fails, the block's writes are undone and the cells are
