@@ -135,40 +135,47 @@ void InsertRows(db::Connection& conn, const std::u16string& table, std::size_t w
 // row id while one UPDATE writes them all: `FerlanPastedValue(rowid, k)` is
 // value k of the row (null where it keeps its value), for k = -1 whether the
 // row takes every value, for k = -2 whether the paste writes the row at all.
-class PastedValues final : public db::iFunction {
-public:
+// Outside that UPDATE (no block being written on this thread) it is null.
+struct PastedRows {
     std::vector<int64_t> ids; // ascending
     std::function<db::Value(std::size_t, std::size_t)> value;
     std::function<bool(std::size_t)> takesAll;
+    std::size_t at = 0;
+};
+thread_local PastedRows* writing = nullptr;
 
+class PastedValues final : public db::iFunction {
+public:
     std::u16string DefinedNames() override { return u"FerlanPastedValue"; }
     void Callback(int, int ParamCount, db::UDF& udf) override {
         if (ParamCount != 2) {
             udf.SetResultError(u"FerlanPastedValue takes two values");
             return;
         }
+        PastedRows* rows = writing;
+        if (!rows)
+            return;
+        const std::vector<int64_t>& ids = rows->ids;
+        std::size_t& at = rows->at;
         const int64_t id = udf.ArgLong(1);
         const int64_t k = udf.ArgLong(2);
         // The engine goes through the rows in id order: look on from the row found last.
-        if (at_ >= ids.size() || ids[at_] != id) {
-            if (at_ + 1 < ids.size() && ids[at_ + 1] == id)
-                ++at_;
+        if (at >= ids.size() || ids[at] != id) {
+            if (at + 1 < ids.size() && ids[at + 1] == id)
+                ++at;
             else
-                at_ = static_cast<std::size_t>(std::lower_bound(ids.begin(), ids.end(), id) - ids.begin());
+                at = static_cast<std::size_t>(std::lower_bound(ids.begin(), ids.end(), id) - ids.begin());
         }
-        const bool found = at_ < ids.size() && ids[at_] == id;
+        const bool found = at < ids.size() && ids[at] == id;
         if (k == -2)
             udf.SetResultLong(found ? 1 : 0);
-        else if (!found || !value)
+        else if (!found)
             return;
         else if (k == -1)
-            udf.SetResultLong(takesAll(at_) ? 1 : 0);
+            udf.SetResultLong(rows->takesAll(at) ? 1 : 0);
         else if (k >= 0)
-            udf.SetResultValue(value(at_, static_cast<std::size_t>(k)));
+            udf.SetResultValue(rows->value(at, static_cast<std::size_t>(k)));
     }
-
-private:
-    std::size_t at_ = 0;
 };
 
 // Writes every row of `written` (ascending row ids, none twice) by one
@@ -182,22 +189,18 @@ bool WriteInOneStatement(db::Connection& conn, const std::vector<std::u16string>
     const int64_t first = written.front().rowid, last = written.back().rowid;
     if (static_cast<uint64_t>(last - first) >= 2 * static_cast<uint64_t>(written.size()))
         return false;
-    auto values = std::make_shared<PastedValues>();
-    values->ids.reserve(written.size());
+    PastedRows rows;
+    rows.ids.reserve(written.size());
     for (const Written& row : written)
-        values->ids.push_back(row.rowid);
-    values->value = [&](std::size_t i, std::size_t k) { return bound(written[i], k); };
-    values->takesAll = [&](std::size_t i) { return takesAll(written[i]); };
-    // The values are the caller's: the function outlives this write, the references do not.
-    struct Cleared {
-        PastedValues& values;
-        ~Cleared() {
-            values.value = nullptr;
-            values.takesAll = nullptr;
-            values.ids.clear();
-        }
-    } cleared{*values};
-    conn.AddUserFunctions(values);
+        rows.ids.push_back(row.rowid);
+    rows.value = [&](std::size_t i, std::size_t k) { return bound(written[i], k); };
+    rows.takesAll = [&](std::size_t i) { return takesAll(written[i]); };
+    struct Writing {
+        explicit Writing(PastedRows& rows) { writing = &rows; }
+        ~Writing() { writing = nullptr; }
+        Writing(const Writing&) = delete;
+        Writing& operator=(const Writing&) = delete;
+    } during(rows);
     std::u16string set;
     std::size_t k = 0;
     const auto assign = [&](const std::u16string& column) {
@@ -219,6 +222,10 @@ bool WriteInOneStatement(db::Connection& conn, const std::vector<std::u16string>
 }
 
 } // namespace
+
+void AddPasteFunctions(db::Connection& conn) {
+    conn.AddUserFunctions(std::make_shared<PastedValues>());
+}
 
 void ProjectSession::Pasting::Write(ProjectSession& session) {
     db::Connection& conn = session.DataConn();
