@@ -8,8 +8,9 @@
 // those forms, each row is computed after each of its cells in memory (so the
 // first cell whose row cannot be computed is found where the cells one by one
 // would find it) and the parts of its grid row worked out from the pasted
-// columns and the results refilled from those values, and one prepared
-// statement stores the forms and the results of each price row. The unit's
+// columns and the results refilled from those values, and one UPDATE stores
+// the forms and the results of every price row, taking each row's values by
+// its row id (a statement per row where the rows lie far apart). The unit's
 // totals then take the stored differences of the rows written.
 //
 // When anything of that fails, the block's writes are undone and the cells are
@@ -19,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -36,6 +38,7 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
+#include "platform/db/Callbacks.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/PreparedStatement.h"
 
@@ -128,7 +131,101 @@ void InsertRows(db::Connection& conn, const std::u16string& table, std::size_t w
     }
 }
 
+// The values of the price rows a paste writes, handed to the engine row by
+// row id while one UPDATE writes them all: `FerlanPastedValue(rowid, k)` is
+// value k of the row (null where it keeps its value), for k = -1 whether the
+// row takes every value, for k = -2 whether the paste writes the row at all.
+// Outside that UPDATE (no block being written on this thread) it is null.
+struct PastedRows {
+    std::vector<int64_t> ids; // ascending
+    std::function<db::Value(std::size_t, std::size_t)> value;
+    std::function<bool(std::size_t)> takesAll;
+    std::size_t at = 0;
+};
+thread_local PastedRows* writing = nullptr;
+
+class PastedValues final : public db::iFunction {
+public:
+    std::u16string DefinedNames() override { return u"FerlanPastedValue"; }
+    void Callback(int, int ParamCount, db::UDF& udf) override {
+        if (ParamCount != 2) {
+            udf.SetResultError(u"FerlanPastedValue takes two values");
+            return;
+        }
+        PastedRows* rows = writing;
+        if (!rows)
+            return;
+        const std::vector<int64_t>& ids = rows->ids;
+        std::size_t& at = rows->at;
+        const int64_t id = udf.ArgLong(1);
+        const int64_t k = udf.ArgLong(2);
+        // The engine goes through the rows in id order: look on from the row found last.
+        if (at >= ids.size() || ids[at] != id) {
+            if (at + 1 < ids.size() && ids[at + 1] == id)
+                ++at;
+            else
+                at = static_cast<std::size_t>(std::lower_bound(ids.begin(), ids.end(), id) - ids.begin());
+        }
+        const bool found = at < ids.size() && ids[at] == id;
+        if (k == -2)
+            udf.SetResultLong(found ? 1 : 0);
+        else if (!found)
+            return;
+        else if (k == -1)
+            udf.SetResultLong(rows->takesAll(at) ? 1 : 0);
+        else if (k >= 0)
+            udf.SetResultValue(rows->value(at, static_cast<std::size_t>(k)));
+    }
+};
+
+// Writes every row of `written` (ascending row ids, none twice) by one
+// UPDATE: column c of `columns` and then the four results take `bound(row,
+// k)`, a null keeping the stored value unless `takesAll(row)`, as the
+// statements row by row bind them. False, with nothing written, where the
+// rows lie too far apart for one walk over their ids to pay.
+template <class Written, class Bound, class TakesAll>
+bool WriteInOneStatement(db::Connection& conn, const std::vector<std::u16string>& columns,
+                         const std::vector<Written>& written, const Bound& bound, const TakesAll& takesAll) {
+    const int64_t first = written.front().rowid, last = written.back().rowid;
+    if (static_cast<uint64_t>(last - first) >= 2 * static_cast<uint64_t>(written.size()))
+        return false;
+    PastedRows rows;
+    rows.ids.reserve(written.size());
+    for (const Written& row : written)
+        rows.ids.push_back(row.rowid);
+    rows.value = [&](std::size_t i, std::size_t k) { return bound(written[i], k); };
+    rows.takesAll = [&](std::size_t i) { return takesAll(written[i]); };
+    struct Writing {
+        explicit Writing(PastedRows& rows) { writing = &rows; }
+        ~Writing() { writing = nullptr; }
+        Writing(const Writing&) = delete;
+        Writing& operator=(const Writing&) = delete;
+    } during(rows);
+    std::u16string set;
+    std::size_t k = 0;
+    const auto assign = [&](const std::u16string& column) {
+        const std::u16string value = u"FerlanPastedValue(rowid, " + base::CStr(static_cast<int64_t>(k++)) + u")";
+        set += (set.empty() ? u"" : u", ") + column + u"=COALESCE(" + value +
+               u", CASE WHEN FerlanPastedValue(rowid, -1) THEN NULL ELSE " + column + u" END)";
+    };
+    for (const std::u16string& column : columns)
+        assign(column);
+    for (const char16_t* result : {u"Percent", u"CalcDelta", u"CtrlDelta", u"BillDelta"})
+        assign(result);
+    const int64_t changed =
+        conn.PrepareStatement(u"UPDATE CCPrices SET " + set +
+                              u" WHERE rowid BETWEEN ? AND ? AND FerlanPastedValue(rowid, -2)")
+            .Execute({db::Value(static_cast<long long>(first)), db::Value(static_cast<long long>(last))});
+    if (changed != static_cast<int64_t>(written.size()))
+        throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"The block's rows were not all written", Source);
+    return true;
+}
+
 } // namespace
+
+void AddPasteFunctions(db::Connection& conn) {
+    conn.AddUserFunctions(std::make_shared<PastedValues>());
+}
 
 void ProjectSession::Pasting::Write(ProjectSession& session) {
     db::Connection& conn = session.DataConn();
@@ -350,10 +447,24 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
         whole += std::u16string(result) + u"=?, ";
         keeping += std::u16string(result) + u"=COALESCE(?, " + result + u"), ";
     }
+    // The value each price row takes for column k (the pasted columns, then
+    // the results): the stored form, or null where the row keeps its value.
+    const auto bound = [&](const Written& row, std::size_t k) -> db::Value {
+        if (k < width)
+            return takenBy[row.row * width + k] ? forms[row.row * width + k] : db::Value();
+        return row.results ? db::Value((*row.results)[k - width]) : db::Value();
+    };
+    const auto takesAll = [&](const Written& row) {
+        const Cell* const* taken = takenBy.data() + row.row * width;
+        return row.results && std::all_of(taken, taken + width, [](const Cell* cell) { return cell; });
+    };
+    if (!written.empty() && WriteInOneStatement(conn, columns, written, bound, takesAll)) {
+        conn.Execute(u"DROP TABLE " + pasted);
+        return;
+    }
     std::optional<db::PreparedStatement> writeWhole, writeKeeping;
     for (const Written& row : written) {
-        const Cell* const* taken = takenBy.data() + row.row * width;
-        const bool all = row.results && std::all_of(taken, taken + width, [](const Cell* cell) { return cell; });
+        const bool all = takesAll(row);
         std::optional<db::PreparedStatement>& update = all ? writeWhole : writeKeeping;
         if (!update) {
             const std::u16string& set = all ? whole : keeping;
@@ -361,10 +472,8 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
                                                  u" WHERE rowid=?"));
         }
         int p = 1;
-        for (std::size_t c = 0; c < width; ++c)
-            update->Bind(p++, taken[c] ? forms[row.row * width + c] : db::Value());
-        for (std::size_t k = 0; k < 4; ++k)
-            update->Bind(p++, row.results ? db::Value((*row.results)[k]) : db::Value());
+        for (std::size_t k = 0; k < width + 4; ++k)
+            update->Bind(p++, bound(row, k));
         update->Bind(p, db::Value(static_cast<long long>(row.rowid)));
         update->Execute();
     }

@@ -12,6 +12,11 @@
 
 namespace ferlan {
 
+// Registers the function by which a paste hands the values of its block to
+// the one UPDATE that stores them (a null outside that UPDATE); part of the
+// connection's SQL extensions.
+void AddPasteFunctions(db::Connection& conn);
+
 struct ProjectSession::Pasting {
     struct Cell {
         tavorin::SuperNodes* region;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/core/PriceCalc.h"
+#include "app/core/ProjectPaste.h"
 #include "app/core/cMyAggFunc.h"
 #include "app/core/cMyCollations.h"
 #include "app/core/cMyFunctions.h"
@@ -15,6 +16,7 @@ void AddSqlExtensions(db::Connection& connection) {
     connection.AddUserAggregates(std::make_shared<cMyAggFunc>());
     connection.AddUserCollations(std::make_shared<cMyCollations>());
     AddPriceFunctions(connection);
+    AddPasteFunctions(connection);
 }
 
 } // namespace ferlan

@@ -46,6 +46,9 @@ const PasteCase kPasteCases[] = {
     {"many_digits", 1, u"CurrentPrice",
      u"0.1000000000000000055511151231257827\r\n123456789012345678901234567890\r\n9007199254740993\r\n"
      u"1e-300\r\n4.9406564584124654e-324\r\n"},
+    // Rows whose ids lie far apart are written row by row, the other unit's B among them.
+    {"rows_far_apart", 1, u"CurrentPrice", u"112\r\n90\r\n52\r\n\r\n1.5e2\r\n95\r\n",
+     u"UPDATE CCPrices SET rowid=rowid+1000 WHERE RecordKey='E'"},
     // Failures: the first one is the cell the box names.
     {"overflow_in_the_third_row", 1, u"CurrentPrice", u"112\r\n90\r\n1e308\r\n5\r\n1e308\r\n"},
     // The row fails after its budget price although the block's last cell
