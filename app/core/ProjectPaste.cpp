@@ -136,13 +136,13 @@ void InsertRows(db::Connection& conn, const std::u16string& table, std::size_t w
 // value k of the row (null where it keeps its value), for k = -1 whether the
 // row takes every value, for k = -2 whether the paste writes the row at all.
 // Outside that UPDATE (no block being written on this thread) it is null.
-struct PastedRows {
+struct BlockRows {
     std::vector<int64_t> ids; // ascending
     std::function<db::Value(std::size_t, std::size_t)> value;
     std::function<bool(std::size_t)> takesAll;
     std::size_t at = 0;
 };
-thread_local PastedRows* writing = nullptr;
+thread_local BlockRows* writing = nullptr;
 
 class PastedValues final : public db::iFunction {
 public:
@@ -152,7 +152,7 @@ public:
             udf.SetResultError(u"FerlanPastedValue takes two values");
             return;
         }
-        PastedRows* rows = writing;
+        BlockRows* rows = writing;
         if (!rows)
             return;
         const std::vector<int64_t>& ids = rows->ids;
@@ -189,14 +189,14 @@ bool WriteInOneStatement(db::Connection& conn, const std::vector<std::u16string>
     const int64_t first = written.front().rowid, last = written.back().rowid;
     if (static_cast<uint64_t>(last - first) >= 2 * static_cast<uint64_t>(written.size()))
         return false;
-    PastedRows rows;
+    BlockRows rows;
     rows.ids.reserve(written.size());
     for (const Written& row : written)
         rows.ids.push_back(row.rowid);
     rows.value = [&](std::size_t i, std::size_t k) { return bound(written[i], k); };
     rows.takesAll = [&](std::size_t i) { return takesAll(written[i]); };
     struct Writing {
-        explicit Writing(PastedRows& rows) { writing = &rows; }
+        explicit Writing(BlockRows& rows) { writing = &rows; }
         ~Writing() { writing = nullptr; }
         Writing(const Writing&) = delete;
         Writing& operator=(const Writing&) = delete;
