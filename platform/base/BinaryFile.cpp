@@ -200,7 +200,11 @@ void PutBytes(int32_t fileNumber, int64_t position, std::span<const uint8_t> byt
         Flush(f);
 }
 
-std::vector<uint8_t> GetBytes(int32_t fileNumber, int64_t position, std::size_t count) {
+namespace {
+// Reads exactly `count` bytes at `position` into the buffer `place()` gives,
+// asked for only once the file is known to hold them.
+template <class Place>
+void ReadExactly(int32_t fileNumber, int64_t position, std::size_t count, Place place) {
     Table& t = Files();
     std::lock_guard<std::mutex> lock(t.mutex);
     OpenFile& f = Find(t, fileNumber);
@@ -209,23 +213,22 @@ std::vector<uint8_t> GetBytes(int32_t fileNumber, int64_t position, std::size_t 
     const uint64_t size = SizeOf(f);
     if (offset > size || count > size - offset)
         Fail(Err::InputPastEndOfFile, u"Input past end of file");
-    std::vector<uint8_t> out(count);
-    if (ReadAt(f, offset, out.data(), count) != count)
+    if (ReadAt(f, offset, place(), count) != count)
         Fail(Err::InputPastEndOfFile, u"Input past end of file");
+}
+} // namespace
+
+std::vector<uint8_t> GetBytes(int32_t fileNumber, int64_t position, std::size_t count) {
+    std::vector<uint8_t> out;
+    ReadExactly(fileNumber, position, count, [&] {
+        out.resize(count);
+        return out.data();
+    });
     return out;
 }
 
 void GetBytesInto(int32_t fileNumber, int64_t position, std::span<uint8_t> into) {
-    Table& t = Files();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    OpenFile& f = Find(t, fileNumber);
-    const uint64_t offset = Offset(position);
-    Flush(f);
-    const uint64_t size = SizeOf(f);
-    if (offset > size || into.size() > size - offset)
-        Fail(Err::InputPastEndOfFile, u"Input past end of file");
-    if (ReadAt(f, offset, into.data(), into.size()) != into.size())
-        Fail(Err::InputPastEndOfFile, u"Input past end of file");
+    ReadExactly(fileNumber, position, into.size(), [&] { return into.data(); });
 }
 
 std::shared_ptr<const std::vector<uint8_t>> FileContents(int32_t fileNumber) {
