@@ -10,10 +10,12 @@
 //
 // NodeRecordRef is the read-only reference to a node that the store hands out
 // (SuperNodes::NodeRecordAt): `->` reaches the core fields without a copy,
-// Get<&NodeRecord::F>() any field, and `*` gives the whole record.
+// Get<&NodeRecord::F>() any field, and `*` gives the whole record. It shows
+// the node as it stands until the next change of the store.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 #include "gridlib/nodes/Records.h"
@@ -30,6 +32,9 @@ struct NodeCoreMember {
 };
 
 struct NodeCore {
+    // Not a field: the table's round as of which Visible and Expanded are up
+    // to date (NodeTable::ShowAll), kept beside them.
+    uint16_t ShownRound = 0;
 #define NODE_HOT(name) decltype(NodeRecord::name) name{};
 #include "gridlib/nodes/NodeHotFields.inc"
 #undef NODE_HOT

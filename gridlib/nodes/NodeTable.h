@@ -28,6 +28,11 @@
 // costs little more than the texts. Cells are read and written field by
 // field (CellField, SetCellField) or as whole records (CellCopy, PutCell).
 //
+// Showing every node (ShowAll) writes no record: the table notes it, and a
+// block takes the note over (Visible and Expanded True) when it is next
+// reached, as its links are. So a reference to a node's core fields, like its
+// links, holds until the next change of the store.
+//
 // The table also gives, for the store's key lookup, each block's index
 // (PositionOf). Generation changes whenever blocks are freed.
 #pragma once
@@ -74,11 +79,13 @@ bool AlikeBut(const CellRecord& a, const CellRecord& b) {
 }
 
 struct NodeRow {
+    // The blocks its links name (their stamp last, just before the core
+    // fields, so that what a walk over the rows reads lies together).
+    mutable NodeLinkTargets Links;
     NodeCore Node;
     std::vector<CellSlot> Cells; // columns 0 .. CellCols() - 1 of the table
-    // Where the block stands in the table's order, and the blocks its links name.
+    // Where the block stands in the table's order.
     NodePlace Place;
-    mutable NodeLinkTargets Links;
     // Kept for the store's key lookup: the lookup's round in which the block
     // was listed and the key it is listed under.
     uint64_t ListedRound = 0;
@@ -123,6 +130,7 @@ public:
     // The core fields of row i, its links up to date; i must lie in 0 .. Size() - 1.
     NodeCore& operator[](int32_t i) {
         NodeRow& row = Row(i);
+        Shown(row);
         Links(row);
         if (!row.Links.Touched) {
             row.Links.Touched = true;
@@ -132,12 +140,48 @@ public:
     }
     const NodeCore& operator[](int32_t i) const {
         NodeRow* r = Slot(i);
-        return r ? Links(*r) : BlankRow().Node;
+        if (!r)
+            return BlankRow().Node;
+        Shown(*r);
+        return Links(*r);
     }
-    // The core fields of row i for a walk that reads and writes none of its
-    // links (ParentIndex, PreviousIndex, NextIndex): they are not brought up
-    // to date here, so the walk does not pay for following them.
-    NodeCore& LinksAside(int32_t i) { return Row(i).Node; }
+    // The core fields of row i for a walk that hides it: one that writes
+    // Visible and Expanded and reads and writes none of the links
+    // (ParentIndex, PreviousIndex, NextIndex). Neither the links nor the last
+    // ShowAll are brought up to date here (the walk writes over what ShowAll
+    // gives), so the walk reads nothing it does not need.
+    NodeCore& ForHiding(int32_t i) {
+        NodeRow& row = Row(i);
+        row.Node.ShownRound = shownRound_;
+        return row.Node;
+    }
+
+    // Every node of rows 1 .. rows (less than Size()) shows and is expanded:
+    // Visible and Expanded True, taken over by each block when it is next
+    // reached. Those rows that were never written get their blocks; the
+    // blocks of the other rows keep their flags.
+    void ShowAll(int32_t rows) {
+        rows = std::clamp(rows, 0, size_ - 1);
+        if (shownRound_ == UINT16_MAX) {
+            // The rounds start over, every block up to date.
+            for (const std::unique_ptr<NodeRow>& block : owned_) {
+                Shown(*block);
+                block->Node.ShownRound = 0;
+            }
+            shownRound_ = 0;
+        }
+        for (int32_t i = 1; i <= rows; ++i)
+            if (!Slot(i))
+                Row(i);
+        auto outside = [&](auto each) {
+            for (int32_t i = 0; i < size_; i = i == 0 ? rows + 1 : i + 1)
+                if (NodeRow* row = Slot(i))
+                    each(*row);
+        };
+        outside([&](NodeRow& row) { Shown(row); });
+        ++shownRound_;
+        outside([&](NodeRow& row) { row.Node.ShownRound = shownRound_; });
+    }
     // Ask the processor to fetch row i's state fields (PrefetchState), and
     // with them what operator[] reads to bring its links up to date
     // (PrefetchLinks), ahead of a walk that reaches them, when the row lies
@@ -148,8 +192,9 @@ public:
     }
     void PrefetchLinks(int32_t i) const {
         if (const NodeRow* row = positions_.Peek(i)) {
-            __builtin_prefetch(&row->Node.Visible, 1);
+            // The two ends of what is read: the state between them lies in one of their lines.
             __builtin_prefetch(&row->Links.Stamp, 1);
+            __builtin_prefetch(&row->Node.Children, 1);
         }
     }
 
@@ -381,6 +426,14 @@ private:
     }
     NodeRow* Slot(int32_t i) const { return positions_.At(i); }
 
+    // The block with the last ShowAll taken over.
+    void Shown(NodeRow& row) const {
+        if (row.Node.ShownRound != shownRound_) {
+            row.Node.Visible = true;
+            row.Node.Expanded = true;
+            row.Node.ShownRound = shownRound_;
+        }
+    }
     static int32_t& Link(NodeCore& n, int k) {
         return k == 0 ? n.ParentIndex : (k == 1 ? n.PreviousIndex : n.NextIndex);
     }
@@ -436,6 +489,7 @@ private:
             row = block.get();
             owned_.push_back(std::move(block));
         }
+        row->Node.ShownRound = shownRound_;
         row->Links = NodeLinkTargets{};
         row->Links.Stamp = positions_.Version();
         return row;
@@ -479,6 +533,8 @@ private:
     // The shared node record last made.
     SharedRecord<NodeRecord> nodeRestLast_;
     uint64_t generation_ = 0;
+    // The round of the last ShowAll (0: none yet).
+    uint16_t shownRound_ = 0;
 };
 
 } // namespace tavorin

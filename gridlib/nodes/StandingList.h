@@ -11,6 +11,13 @@
 // changed at once and every later stretch only notes the amount: each entry
 // takes it over when it is next reached. A shift costs one stretch plus one
 // addition per later stretch, not the entries after it.
+//
+// The buffer grows to at least twice its room and writes the whole of its new
+// room at once (Room): a large buffer is new memory from the system, paid for
+// a page at a time when first written, and the entries that later come into
+// the room (a whole tree expanded, the gap left by removals) find it in
+// place. The store gives the buffer room for every node ahead (Reserve), so
+// that showing them all takes no new memory while it runs.
 #pragma once
 
 #include <algorithm>
@@ -48,8 +55,7 @@ public:
             gap_ = 0;
         } else {
             std::size_t need = static_cast<std::size_t>(size) + gap_;
-            if (need > buf_.capacity())
-                buf_.reserve(std::max(need, buf_.capacity() * 2));
+            Room(need);
             buf_.resize(need, Entry{{}, shift_});
             CoverStretches();
             for (int32_t e = size_; e < size; ++e)
@@ -59,27 +65,39 @@ public:
         CoverStretches();
     }
 
-    // Made anew in one buffer of `size` entries: fill(push) calls push(row)
-    // for entries 1, 2, ... in order (fewer than `size`), the later entries
-    // are blank. Until fill returns, the entries read as they stood before.
-    // Gives the number of entries pushed.
+    // Room for `size` entries (and the gap) without the buffer moving.
+    void Reserve(int32_t size) { Room(static_cast<std::size_t>(std::max(size, 0)) + gap_); }
+
+    // Made anew in place: `size` entries (at least Size()), of which entries
+    // 1 .. count are filled and the later ones blank. fill(put) calls
+    // put(row) exactly count times, for entries count, count - 1, ..., 1 in
+    // that order. The entries not yet put read as they stood before, so fill
+    // may read an earlier entry as long as it lies at or before the entry it
+    // puts next: each entry may only keep its place or move to a later one.
     template <class Fill>
-    int32_t Refill(int32_t size, Fill fill) {
-        size = std::max(size, 1);
-        std::vector<Entry> buf;
-        // Room for the gap that removals leave, up to half the entries, without growing.
-        buf.reserve(static_cast<std::size_t>(size) + static_cast<std::size_t>(size) / 2 + kStretch);
-        buf.push_back(Entry{{}, shift_});
-        fill([&buf, this](const StandingRow& row) { buf.push_back(Entry{row, shift_}); });
-        const auto count = static_cast<int32_t>(buf.size()) - 1;
-        buf.resize(std::max(buf.size(), static_cast<std::size_t>(size)), Entry{{}, shift_});
-        buf_ = std::move(buf);
-        size_ = static_cast<int32_t>(buf_.size());
-        gapAt_ = buf_.size();
+    void RefillFromBack(int32_t size, int32_t count, Fill fill) {
+        // Every entry at its own place, the gap after them.
+        MoveGap(static_cast<std::size_t>(size_));
+        const auto places = static_cast<std::size_t>(std::max({size, size_, 1}));
+        Room(places);
+        buf_.resize(places, Entry{{}, shift_});
+        size_ = static_cast<int32_t>(places);
+        gapAt_ = places;
         gap_ = 0;
-        stretchShift_.assign((buf_.size() + kStretch - 1) / kStretch, 0);
+        CoverStretches();
+        const auto filled = static_cast<std::size_t>(std::clamp(count, 0, size_ - 1));
+        for (std::size_t i = filled + 1; i < places; ++i)
+            buf_[i] = Entry{{}, shift_};
+        std::size_t next = filled;
+        fill([&next, this](const StandingRow& row) {
+            if (next >= 1)
+                buf_[next--] = Entry{row, shift_};
+        });
+        // Every entry now holds its reference as of shift_: the stretches
+        // start again from nothing.
+        buf_[0] = Entry{Settle(0), shift_};
+        stretchShift_.assign(stretchShift_.size(), 0);
         stretched_ = false;
-        return count;
     }
 
     // Entry e with its node reference up to date; e must lie in 0 .. Size() - 1.
@@ -115,9 +133,16 @@ public:
         // the buffer grow without end.
         if (gap_ > std::max(static_cast<std::size_t>(size_), kStretch))
             CloseGap();
+        // Where the buffer is full, a gap of a quarter of the entries or more
+        // is closed rather than the buffer grown (each closing moves at most
+        // four entries for each one removed since the last).
+        const auto blanks = static_cast<std::size_t>(b);
+        if (buf_.size() + blanks > buf_.capacity() && gap_ >= static_cast<std::size_t>(size_) / 4)
+            CloseGap();
         // As many blank entries come in at the end.
         const std::size_t from = buf_.size();
-        buf_.resize(buf_.size() + static_cast<std::size_t>(b), Entry{{}, shift_});
+        Room(from + blanks);
+        buf_.resize(from + blanks, Entry{{}, shift_});
         CoverStretches();
         for (std::size_t i = from; i < buf_.size(); ++i)
             Put(i, StandingRow{});
@@ -221,16 +246,33 @@ private:
     // A gap of at least `need` entries where the gap is.
     void Widen(std::size_t need) {
         const std::size_t gap = std::max({need, static_cast<std::size_t>(size_) / 2, std::size_t{16}});
-        std::vector<Entry> buf(static_cast<std::size_t>(size_) + gap);
-        for (std::size_t i = 0; i < gapAt_; ++i)
-            buf[i] = Entry{Settle(i), shift_};
-        for (std::size_t i = gapAt_ + gap_; i < buf_.size(); ++i)
-            buf[i - gap_ + gap] = Entry{Settle(i), shift_};
-        buf_ = std::move(buf);
+        // Every entry up to date: the stretches start again from nothing.
+        if (stretched_) {
+            for (std::size_t i = 0; i < buf_.size(); ++i)
+                if (i < gapAt_ || i >= gapAt_ + gap_)
+                    buf_[i] = Entry{Settle(i), shift_};
+            stretchShift_.assign(stretchShift_.size(), 0);
+            stretched_ = false;
+        }
+        // The entries after the gap move to the end of the wider buffer.
+        const std::size_t from = gapAt_ + gap_, end = buf_.size();
+        const std::size_t places = static_cast<std::size_t>(size_) + gap;
+        Room(places);
+        buf_.resize(places, Entry{{}, shift_});
+        std::move_backward(buf_.begin() + static_cast<std::ptrdiff_t>(from),
+                           buf_.begin() + static_cast<std::ptrdiff_t>(end), buf_.end());
         gap_ = gap;
-        // Every entry is up to date: the stretches start again from nothing.
-        stretchShift_.assign((buf_.size() + kStretch - 1) / kStretch, 0);
-        stretched_ = false;
+        CoverStretches();
+    }
+    // The buffer holds `places` entries without moving. Where it grows, it
+    // grows to at least twice its room, all of it written once.
+    void Room(std::size_t places) {
+        if (places <= buf_.capacity())
+            return;
+        std::vector<Entry> buf(std::max(places, buf_.capacity() * 2), Entry{{}, shift_});
+        std::copy(buf_.begin(), buf_.end(), buf.begin());
+        buf.resize(buf_.size());
+        buf_.swap(buf);
     }
 
     // Entries 0 .. gapAt_ - 1 are buf_[0 ..], the others follow the gap of gap_ entries.

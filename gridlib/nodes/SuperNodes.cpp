@@ -164,8 +164,11 @@ void SuperNodes::GrowNodes(int32_t r) {
             ++extraNodeChunks_;
         capacity = (extraNodeChunks_ + 1) * preDefinedRowsCount_;
     }
-    if (capacity > NodeCapacity())
+    if (capacity > NodeCapacity()) {
         nodes_.Resize(capacity + 1);
+        // Room in the visible-row list for every node to be shown.
+        standing_.Reserve(capacity + 1);
+    }
 }
 
 void SuperNodes::GrowStanding(int32_t s) {

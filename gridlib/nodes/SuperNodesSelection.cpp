@@ -75,8 +75,7 @@ int32_t SuperNodes::SetExpanded(int32_t n, bool value, int32_t near) {
     std::vector<int32_t> nestedKeys;
     for (int32_t d = n + 1; d <= last; ++d) {
         nodes_.PrefetchState(d + kWalkAhead);
-        // Neither read nor written: the links stay as they are.
-        NodeCore& node = nodes_.LinksAside(d);
+        NodeCore& node = nodes_.ForHiding(d);
         node.Visible = false;
         node.Expanded = false;
         if (node.Selected) {
@@ -216,8 +215,11 @@ bool SuperNodes::StandingInNodeOrder(int32_t& ownRows) const {
 // Expanding every node in order shows every node (a top-level node is always
 // shown, and each later node's parent is shown and expanded when it is
 // reached); the row of a node shown before keeps the nested rows that follow
-// it, a node shown anew gets its own row. So the list is made anew in one
-// walk, to the same entries, flags and capacity as expanding the nodes one by one.
+// it, a node shown anew gets its own row. So the list is made anew, in place
+// from its last entry back (an entry only keeps its place or moves to a later
+// one), and the nodes' flags are set by the table's note that every node
+// shows, without a walk over the nodes: the same entries, flags and capacity
+// as expanding the nodes one by one.
 void SuperNodes::ShowAllExpanded() {
     int32_t ownRows = 0;
     if (!StandingInNodeOrder(ownRows)) {
@@ -227,23 +229,26 @@ void SuperNodes::ShowAllExpanded() {
     }
     const int32_t count = rows_ + (standingRows_ - ownRows);
     const int32_t capacity = std::max(StandingCapacityFor(count), StandingCapacity());
-    standingRows_ = standing_.Refill(capacity + 1, [&](auto&& push) {
-        int32_t e = 1;
-        for (int32_t i = 1; i <= rows_; ++i) {
-            nodes_.PrefetchState(i + kWalkAhead);
-            // Neither read nor written: the links stay as they are.
-            NodeCore& node = nodes_.LinksAside(i);
-            node.Expanded = true;
-            node.Visible = true;
-            if (e <= standingRows_ && standing_[e].RegionKey == 0 && standing_[e].Row == i) {
-                do
-                    push(standing_[e++]);
-                while (e <= standingRows_ && standing_[e].RegionKey != 0);
+    standing_.RefillFromBack(capacity + 1, count, [&](auto&& put) {
+        // e: the last entry not yet put; own: the own row it follows (or is).
+        int32_t e = standingRows_;
+        int32_t own = e;
+        while (own >= 1 && standing_[own].RegionKey != 0)
+            --own;
+        for (int32_t i = rows_; i >= 1; --i) {
+            if (own >= 1 && standing_[own].Row == i) {
+                for (; e >= own; --e)
+                    put(standing_[e]);
+                own = e;
+                while (own >= 1 && standing_[own].RegionKey != 0)
+                    --own;
             } else {
-                push(StandingRow{0, i, 0});
+                put(StandingRow{0, i, 0});
             }
         }
     });
+    standingRows_ = count;
+    nodes_.ShowAll(rows_);
 }
 
 void SuperNodes::ExpandAll() {

@@ -1,11 +1,14 @@
 // ExpandAll and CollapseAll against the node-by-node path they stand for,
 // and the visible-row table against a plain vector.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <numeric>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "gridlib/nodes/NodeTable.h"
 #include "gridlib/nodes/StandingList.h"
 #include "gridlib/nodes/SuperNodes.h"
 #include "gridlib/nodes/tests/RecordingControl.h"
@@ -150,6 +153,86 @@ TEST(ExpandCollapseAll, RepeatedOnOneStoreStayValid) {
     }
 }
 
+// The table's note that every node shows: rows 1 .. n take it over when
+// reached (a row never written as well), the other rows keep their flags,
+// also when they move in among the shown rows later, until the next note; a
+// row that moves out before it is reached keeps the note; and the notes'
+// rounds starting over (every 65,535 notes) change none of that.
+TEST(NodeTable, ShowAllReachesTheRowsShownOnly) {
+    NodeTable t;
+    t.Reset(9, 1);
+    for (int32_t i : {0, 1, 2, 3, 5, 6, 7}) {
+        t[i].Visible = false;
+        t[i].Expanded = false;
+        t[i].OrderNo = i; // follows the rows when they move
+    }
+    auto flags = [&](int32_t i) { return std::pair(t[i].Visible, t[i].Expanded); };
+    const auto shown = std::pair(true, true), hidden = std::pair(false, false);
+    int notes = 0;
+    auto round = [&] {
+        t.ShowAll(5);
+        ++notes;
+        for (int32_t i = 1; i <= 5; ++i)
+            ASSERT_EQ(flags(i), shown) << "note " << notes << " row " << i;
+        for (int32_t i : {0, 6, 7, 8}) // 8: never written, outside
+            ASSERT_EQ(flags(i), hidden) << "note " << notes << " row " << i;
+        // Rows 6 and 7 come to rows 1 and 2; they keep their flags.
+        t.Rotate(1, 6, 8);
+        ASSERT_EQ(t[1].OrderNo, 6);
+        ASSERT_EQ(flags(1), hidden);
+        ASSERT_EQ(flags(2), hidden);
+        ASSERT_EQ(flags(3), shown);
+        // Back, and partly hidden again for the next note.
+        t.Rotate(1, 3, 8);
+        ASSERT_EQ(t[6].OrderNo, 6);
+        ASSERT_EQ(flags(6), hidden);
+        t[1].Visible = false;
+        t[4].Expanded = false;
+        ASSERT_EQ(flags(1), std::pair(false, true));
+    };
+    for (int k = 0; k < 3; ++k)
+        ASSERT_NO_FATAL_FAILURE(round());
+    // Row 3 moves out, to row 7, between a note and its being reached.
+    t[3].Visible = false;
+    t.ShowAll(5);
+    t.Rotate(3, 4, 8);
+    t.ShowAll(5);
+    notes += 2;
+    ASSERT_EQ(t[7].OrderNo, 3);
+    ASSERT_EQ(flags(7), shown);
+    t.Rotate(3, 7, 8);
+    ASSERT_EQ(t[3].OrderNo, 3);
+    for (int32_t i : {6, 7}) {
+        t[i].Visible = false;
+        t[i].Expanded = false;
+    }
+    ASSERT_NO_FATAL_FAILURE(round());
+    while (notes < 65534) {
+        t.ShowAll(5);
+        ++notes;
+    }
+    // The last note before the rounds start over reaches row 1 only after
+    // it has moved out, to row 7, behind the next note.
+    t[1].Visible = false;
+    t.ShowAll(5);
+    t.Rotate(1, 2, 8);
+    t.ShowAll(5);
+    notes += 2;
+    ASSERT_EQ(t[7].OrderNo, 1);
+    ASSERT_EQ(flags(7), shown);
+    t.Rotate(1, 7, 8);
+    ASSERT_EQ(t[1].OrderNo, 1);
+    for (int32_t i : {6, 7}) {
+        t[i].Visible = false;
+        t[i].Expanded = false;
+    }
+    for (int k = 0; k < 3; ++k)
+        ASSERT_NO_FATAL_FAILURE(round());
+    // A row made after the notes holds what a new row holds.
+    t.Resize(10);
+    ASSERT_EQ(flags(9), hidden);
+}
+
 // The visible-row table against a plain vector: insertions, removals (enough
 // of them to close the gap), shifts of the node references, growth and
 // refills, with every entry compared after each step.
@@ -204,26 +287,45 @@ TEST(StandingList, FollowsAPlainVector) {
             list[e] = someRow();
             model[static_cast<std::size_t>(e)] = list[e];
         } else if (op == 8 && pick(0, 20) == 0) {
-            const int32_t size = used + 1 + pick(0, 30);
-            std::vector<StandingRow> rows(static_cast<std::size_t>(pick(0, size - 1)));
-            for (StandingRow& r : rows)
-                r = someRow();
-            // The refill reads the entries as they stood while it runs.
-            const StandingRow first = used > 0 ? list[1] : StandingRow{};
-            const int32_t count = list.Refill(size, [&](auto&& push) {
-                for (const StandingRow& r : rows) {
-                    EXPECT_EQ(used > 0 ? list[1] : StandingRow{}, first);
-                    push(r);
+            // The entries in use keep their order, new rows go in among them.
+            const int32_t count = used + pick(0, 40);
+            const int32_t size = count + 1 + pick(0, 30);
+            std::vector<StandingRow> rows(static_cast<std::size_t>(count) + 1);
+            std::vector<int32_t> from(rows.size(), 0); // the entry each one is, 0: new
+            {
+                std::vector<int32_t> places(static_cast<std::size_t>(count));
+                std::iota(places.begin(), places.end(), 1);
+                std::shuffle(places.begin(), places.end(), rng);
+                places.resize(static_cast<std::size_t>(used));
+                std::sort(places.begin(), places.end());
+                for (int32_t k = 0; k < used; ++k)
+                    from[static_cast<std::size_t>(places[static_cast<std::size_t>(k)])] = k + 1;
+            }
+            for (int32_t p = 1; p <= count; ++p)
+                rows[static_cast<std::size_t>(p)] =
+                    from[static_cast<std::size_t>(p)] > 0 ? model[static_cast<std::size_t>(from[static_cast<std::size_t>(p)])]
+                                                          : someRow();
+            int32_t puts = 0;
+            list.RefillFromBack(size, count, [&](auto&& put) {
+                for (int32_t p = count; p >= 1; --p) {
+                    // The entries not yet put read as they stood.
+                    for (int32_t e = 1; e <= std::min(p, used); ++e)
+                        ASSERT_EQ(list[e], model[static_cast<std::size_t>(e)]) << "step " << step << " entry " << e;
+                    const int32_t f = from[static_cast<std::size_t>(p)];
+                    put(f > 0 ? list[f] : rows[static_cast<std::size_t>(p)]);
+                    ++puts;
                 }
             });
-            ASSERT_EQ(count, static_cast<int32_t>(rows.size()));
-            model.assign(static_cast<std::size_t>(size), StandingRow{});
-            std::copy(rows.begin(), rows.end(), model.begin() + 1);
+            ASSERT_EQ(puts, count);
+            model.assign(static_cast<std::size_t>(std::max(size, list.Size())), StandingRow{});
+            std::copy(rows.begin() + 1, rows.end(), model.begin() + 1);
             used = count;
         } else if (op == 9 && pick(0, 10) == 0) {
             const int32_t size = used + 1 + pick(0, 50);
             list.Resize(size);
             model.resize(static_cast<std::size_t>(size));
+        } else if (op == 9 && pick(0, 5) == 0) {
+            list.Reserve(list.Size() + pick(0, 200)); // room only: no entry changes
         }
         ASSERT_EQ(list.Size(), static_cast<int32_t>(model.size())) << "step " << step;
         for (int32_t e = 1; e < list.Size(); ++e)
