@@ -190,42 +190,32 @@ TEST(NodeTable, ShowAllReachesTheRowsShownOnly) {
         t[4].Expanded = false;
         ASSERT_EQ(flags(1), std::pair(false, true));
     };
+    // Row r moves out, to row 7, between a note and its being reached, behind the next note.
+    auto movesOut = [&](int32_t r) {
+        t[r].Visible = false;
+        t.ShowAll(5);
+        t.Rotate(r, r + 1, 8);
+        t.ShowAll(5);
+        notes += 2;
+        ASSERT_EQ(t[7].OrderNo, r);
+        ASSERT_EQ(flags(7), shown) << "note " << notes;
+        t.Rotate(r, 7, 8);
+        ASSERT_EQ(t[r].OrderNo, r);
+        for (int32_t i : {6, 7}) {
+            t[i].Visible = false;
+            t[i].Expanded = false;
+        }
+    };
     for (int k = 0; k < 3; ++k)
         ASSERT_NO_FATAL_FAILURE(round());
-    // Row 3 moves out, to row 7, between a note and its being reached.
-    t[3].Visible = false;
-    t.ShowAll(5);
-    t.Rotate(3, 4, 8);
-    t.ShowAll(5);
-    notes += 2;
-    ASSERT_EQ(t[7].OrderNo, 3);
-    ASSERT_EQ(flags(7), shown);
-    t.Rotate(3, 7, 8);
-    ASSERT_EQ(t[3].OrderNo, 3);
-    for (int32_t i : {6, 7}) {
-        t[i].Visible = false;
-        t[i].Expanded = false;
-    }
+    ASSERT_NO_FATAL_FAILURE(movesOut(3));
     ASSERT_NO_FATAL_FAILURE(round());
     while (notes < 65534) {
         t.ShowAll(5);
         ++notes;
     }
-    // The last note before the rounds start over reaches row 1 only after
-    // it has moved out, to row 7, behind the next note.
-    t[1].Visible = false;
-    t.ShowAll(5);
-    t.Rotate(1, 2, 8);
-    t.ShowAll(5);
-    notes += 2;
-    ASSERT_EQ(t[7].OrderNo, 1);
-    ASSERT_EQ(flags(7), shown);
-    t.Rotate(1, 7, 8);
-    ASSERT_EQ(t[1].OrderNo, 1);
-    for (int32_t i : {6, 7}) {
-        t[i].Visible = false;
-        t[i].Expanded = false;
-    }
+    // The last note before the rounds start over, then the first after.
+    ASSERT_NO_FATAL_FAILURE(movesOut(1));
     for (int k = 0; k < 3; ++k)
         ASSERT_NO_FATAL_FAILURE(round());
     // A row made after the notes holds what a new row holds.
