@@ -169,6 +169,12 @@ void Ramora::DrawAllNodesObjects(bool RecalcScrollLayout, bool KeepScrollBarLayo
         s.PendingKeep = s.PendingKeep && KeepScrollBarLayout;
         return;
     }
+    // A redraw validates the whole window, so one that comes while a paint is
+    // pending (the window resized or uncovered, the paint not yet delivered)
+    // takes that paint's place and does its work: the scroll layout anew.
+    if (!RecalcScrollLayout && shown_)
+        if (HWND wnd = hWnd(); wnd && GetUpdateRect(wnd, nullptr, FALSE))
+            RecalcScrollLayout = true;
     ++s.RedrawDepth;
     redrawnSincePress_ = true;
     struct Depth {

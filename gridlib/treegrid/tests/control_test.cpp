@@ -241,6 +241,30 @@ TEST_F(Control, TheMainRangesReachTheBars) {
     EXPECT_EQ(g.MainScrollBars()->GetScrollSize(), 21);
 }
 
+// A redraw that comes while a paint is pending (the window invalidated, as by
+// a resize, the paint not yet delivered) validates the window in the paint's
+// place, so it works the scroll bars out anew as the paint would; with no
+// paint pending, such a redraw leaves them as they are.
+TEST_F(Control, ARedrawInAPendingPaintsPlaceWorksTheBarsOutAnew) {
+    container::PropertyBag empty;
+    Ramora& g = AddGrid(&empty); // 4500 twips high: 15 rows show
+    SuperNodes& main = *g.MainNodes();
+    main.Initialize(30, 0);
+    for (int i = 0; i < 30; ++i)
+        main.Add(xRelationLast, 0, {}, u"行");
+    g.RefreshMainScrollBarStatus();
+    ASSERT_TRUE(g.MainVertScrollBarVisible());
+    main.Clear();
+    for (int i = 0; i < 2; ++i)
+        main.Add(xRelationLast, 0, {}, u"行");
+    g.DrawAllNodesObjects(false, true);
+    ASSERT_TRUE(g.MainVertScrollBarVisible()) << "no paint pending: the layout stays";
+    InvalidateRect(g.hWnd(), nullptr, FALSE);
+    g.DrawAllNodesObjects(false, true);
+    EXPECT_FALSE(g.MainVertScrollBarVisible());
+    EXPECT_FALSE(GetUpdateRect(g.hWnd(), nullptr, FALSE));
+}
+
 TEST_F(Control, RowHeightsAndScrollSizes) {
     container::PropertyBag empty;
     Ramora& g = AddGrid(&empty);
