@@ -239,6 +239,36 @@ TEST_F(MainWindowDesktop, TheUserEditsACurrentPriceWithRealKeysAndSavesWithAReal
     EXPECT_EQ(ends, 2); // the sample's own window and this one
 }
 
+// The pointer rests over the screen's middle while the program starts, as a
+// user's does, and moves a little once the window shows: the grid's first
+// redraws come from the pointer, before the paint of the maximised window,
+// and still the five rows of the sample show with no vertical scroll bar
+// (the horizontal one follows the columns against the screen's width). A screenshot is left beside the test
+// (appui_main_window_desktop_no_bars.png).
+TEST_F(MainWindowDesktop, ThePointerOverTheGridAtStartLeavesNoVerticalBarOverRowsThatFit) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << "No desktop for the main window test: " << desk.Why();
+    const std::u16string path = MakeSample();
+    InstallAppDialogs();
+    ASSERT_TRUE(desk.Xdotool({"mousemove", "400", "400"}));
+    frmMain* started = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartProgramOn(desk, path, started));
+    frmMain& w = *started;
+    ASSERT_TRUE(w.Maximized());
+    ASSERT_TRUE(desk.Xdotool({"mousemove", "420", "410"}));
+    desk.PumpUntilIdle();
+    tavorin::Ramora& grid = w.xSg();
+    tavorin::SuperNodes& nodes = *grid.MainNodes();
+    EXPECT_FALSE(nodes.ScrollVisibleY());
+    EXPECT_FALSE(grid.MainVertScrollBarVisible());
+    EXPECT_FALSE(IsWindowVisible(grid.MainScrollBars()->hWnd(tavorin::efsVertical)));
+    EXPECT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_no_bars.png"));
+    w.SetIsDirty(false);
+    w.Unload();
+    desk.PumpUntilIdle();
+}
+
 // The menu under a pad button, as a user opens it: a real click on the
 // button, and once the menu shows, a real click on its first entry.
 HWND OpenMenu() {
