@@ -79,6 +79,8 @@ public:
         // Every entry at its own place, the gap after them.
         MoveGap(static_cast<std::size_t>(size_));
         const auto places = static_cast<std::size_t>(std::max({size, size_, 1}));
+        // The places the buffer had hold entries or the gap; those it grows by come blank.
+        const std::size_t had = std::min(buf_.size(), places);
         Room(places);
         buf_.resize(places, Entry{{}, shift_});
         size_ = static_cast<int32_t>(places);
@@ -86,7 +88,7 @@ public:
         gap_ = 0;
         CoverStretches();
         const auto filled = static_cast<std::size_t>(std::clamp(count, 0, size_ - 1));
-        for (std::size_t i = filled + 1; i < places; ++i)
+        for (std::size_t i = filled + 1; i < had; ++i)
             buf_[i] = Entry{{}, shift_};
         std::size_t next = filled;
         fill([&next, this](const StandingRow& row) {
