@@ -15,7 +15,9 @@
 #include "flatctls/editors/xAComboxA.h"
 #include "flatctls/editors/xATextBoxA.h"
 #include "flatctls/editors/xAUDTextBox.h"
+#include "flatctls/frame/xAGroup.h"
 #include "platform/base/Process.h"
+#include "platform/base/Text.h"
 #include "platform/gdi/Recording.h"
 #include "platform/print/Printer.h"
 #include "testing/ModalFormDriver.h"
@@ -164,6 +166,34 @@ TEST_F(ReportPrintTest, TheDialogShowsThePrintersAndThePageCountAndAcceptsTheCho
     EXPECT_TRUE(messages_.shown.empty());
     EXPECT_TRUE(driver.Unexpected().empty());
     (void)w;
+}
+
+// The print and export dialogs take the theme current when they load, body
+// and group box alike, in either theme (screenshots beside the test).
+TEST_F(ReportPrintTest, ThePrintAndExportDialogsShowTheThemeOfTheirLoad) {
+    for (int32_t style : {0, 1}) {
+        mdlMain::ApplyTheme(style);
+        const COLORREF back = static_cast<COLORREF>(mdlMain::Theme().WindowBackColor);
+        std::vector<std::shared_ptr<frmPageRange>> dialogs = {std::make_shared<frmPrint>(messages_, *printer),
+                                                              std::make_shared<frmExcel>(messages_)};
+        for (const std::shared_ptr<frmPageRange>& f : dialogs) {
+            f->Show();
+            headless.Pump();
+            const std::string name = base::Utf16ToUtf8(f->TypeName()) + "_" + std::to_string(style);
+            headless.SavePng(f->hWnd(), "appreports_page_range_" + name + ".png");
+            // Left of the group box, below the dialog's top row of boxes.
+            EXPECT_EQ(headless.PixelAt(f->hWnd(), 20, 160), back) << name << ": the body";
+            // Inside the group box, between its options and the typed range.
+            RECT group;
+            GetWindowRect(f->frm.hWnd(), &group);
+            POINT inside{group.left + 8, group.bottom - 8};
+            ScreenToClient(f->hWnd(), &inside);
+            EXPECT_EQ(headless.PixelAt(f->hWnd(), inside.x, inside.y), back) << name << ": the group box";
+            f->Unload();
+            headless.Pump();
+        }
+    }
+    mdlMain::ApplyTheme(1);
 }
 
 TEST_F(ReportPrintTest, TwoCopiesOfTwoPagesPrintCopyAfterCopy) {
