@@ -39,6 +39,7 @@ public:
         paper = size;
     }
     void SetOrientation(int o) override { orientation = o; }
+    void SetJobName(std::u16string_view name) override { jobName = name; }
     void Print(std::u16string_view) override {
         Fail(u"Print");
         calls.push_back(u"Print");
@@ -83,7 +84,7 @@ public:
     std::vector<std::u16string> names = {u"Office", u"PDF"};
     std::size_t current = 0;
     int paper = 0, orientation = 0;
-    std::u16string failAt;
+    std::u16string failAt, jobName;
     int32_t failNumber = base::Err::PrinterError;
     int asked = 0, failDrawAt = 0;
     std::vector<std::u16string> calls;
@@ -203,6 +204,8 @@ TEST_F(ReportPrintTest, TwoCopiesOfTwoPagesPrintCopyAfterCopy) {
     Run(ReportViewCommand::Print);
     ASSERT_EQ(printer->pages.size(), 4u);
     EXPECT_EQ(printer->calls, (std::vector<std::u16string>{u"Print", u"NewPage", u"NewPage", u"NewPage", u"EndDoc"}));
+    EXPECT_EQ(printer->jobName, u"材料价差调整汇总表、自购材料价差调整明细表、甲供材料价差调整明细表")
+        << "the job is named after the document's reports";
     // Page 1 is the summary, page 3 the first self-bought page of 正线路基.
     for (std::size_t k : {0u, 2u})
         EXPECT_NE(printer->Texts(k).find(u"材料价差调整汇总表"), std::u16string::npos) << k;
