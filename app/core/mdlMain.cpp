@@ -5,6 +5,7 @@
 #include "app/core/SqlExtensions.h"
 #include "platform/base/Files.h"
 #include "platform/base/IniFile.h"
+#include "platform/base/Process.h"
 #include "platform/base/Text.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Factory.h"
@@ -124,7 +125,7 @@ Keys& MainWindows() {
 }
 
 void EndIfNotIde() {
-    std::_Exit(0);
+    base::EndProcess(0);
 }
 
 db::Connection OpenModelConnection() {

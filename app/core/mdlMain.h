@@ -71,7 +71,8 @@ std::u16string CommandLineText(int argc, const char* const* argv);
 // text of its handle. When the last window leaves it, the window calls
 // `EndIfNotIde`.
 Keys& MainWindows();
-// Ends the process at once with exit code 0, without further clean-up.
+// Ends the process at once with exit code 0, without further clean-up (the
+// sanitizer build runs its leak check first).
 [[noreturn]] void EndIfNotIde();
 
 // The shipped databases under the program's ccdata folder, opened without key:

@@ -11,8 +11,19 @@
 #include "app/ui/MainWindowDialogs.h"
 #include "app/ui/frmMain.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/Process.h"
 #include "platform/base/Text.h"
 #include "platform/display/Display.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check at the program's end passes over what fontconfig (its
+// configuration) and D-Bus (the desktop's connection set-up) allocate once for
+// the life of the process. Their libraries carry no symbols the check can
+// name, so the suppressions name the libraries.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
+#endif
 
 int main(int argc, char** argv) {
     using namespace ferlan;
@@ -35,8 +46,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ferlan: start-up failed: %s\n", e.what());
         code = 1;
     }
-    std::fflush(stdout);
-    std::fflush(stderr);
     // The windows and databases end with the process, as the last window's close ends it.
-    std::_Exit(code);
+    base::EndProcess(code);
 }

@@ -21,6 +21,7 @@ public:
     }
     void SetPaperSize(int paperSize) override { print::CurrentPrinter().SetPaperSize(paperSize); }
     void SetOrientation(int orientation) override { print::CurrentPrinter().SetOrientation(orientation); }
+    void SetJobName(std::u16string_view name) override { print::CurrentPrinter().SetJobName(std::u16string(name)); }
     void Print(std::u16string_view text) override { print::CurrentPrinter().Print(text); }
     HDC hDC() override { return print::CurrentPrinter().hDC(); }
     void NewPage() override { print::CurrentPrinter().NewPage(); }

@@ -29,6 +29,8 @@ public:
     // The current printer's job; failures raise ErrorInfo (482 for the printer error).
     virtual void SetPaperSize(int paperSize) = 0;
     virtual void SetOrientation(int orientation) = 0;
+    // The document's name for the job (the "PDF" printer names its file after it).
+    virtual void SetJobName(std::u16string_view name) = 0;
     // Writes a line; the empty line opens the job.
     virtual void Print(std::u16string_view text) = 0;
     virtual HDC hDC() = 0;

@@ -35,9 +35,10 @@ const char16_t* const OptionCaptions[] = {u"全部页", u"当前页", u"奇数�
 
 } // namespace
 
-frmPageRange::frmPageRange(MessageService& messages, double groupLeft, double groupTop, double groupHeight,
-                           double option1Left, double option4Top, double scopeTop, double buttonsTop)
-    : FrameFace1(Controls().Add<FrameFace>(u"FrameFace1")),
+frmPageRange::frmPageRange(MessageService& messages, OLE_COLOR designBackColor, double groupLeft, double groupTop,
+                           double groupHeight, double option1Left, double option4Top, double scopeTop,
+                           double buttonsTop)
+    : FrameFace1(AddFrameAfterDesign(designBackColor)),
       frm(Controls().Add<quensel::xAGroup>(u"frm", {groupLeft, groupTop, 6015, groupHeight})),
       txtScope(Controls().Add<quensel::xATextBoxA>(u"txtScope", {1560, scopeTop, 4095, 375, &frm})),
       lblDesc(Controls().Add<container::Label>(u"lblDesc", {360, 1320, 5400, 255, &frm})),
@@ -69,6 +70,11 @@ frmPageRange::frmPageRange(MessageService& messages, double groupLeft, double gr
     btnOk.Click = [this] { btnOk_Click(); };
     btnCancel.Click = [this] { btnCancel_Click(); };
     SetFixedDialogStyle(*this);
+}
+
+FrameFace& frmPageRange::AddFrameAfterDesign(OLE_COLOR designBackColor) {
+    SetBackColor(designBackColor);
+    return Controls().Add<FrameFace>(u"FrameFace1");
 }
 
 void frmPageRange::Form_Load() {
@@ -121,13 +127,12 @@ void frmPageRange::btnCancel_Click() {
 // ------------------------------------------------------------------- print dialog
 
 frmPrint::frmPrint(MessageService& messages, ReportPrinter& printer)
-    : frmPageRange(messages, 840, 1260, 1875, 1860, 900, 870, 4560),
+    : frmPageRange(messages, 4532774, 840, 1260, 1875, 1860, 900, 870, 4560),
       cmbPrinter(Controls().Add<quensel::xAComboxA>(u"cmbPrinter", {840, 780, 6015, 375})),
       txtCopies(Controls().Add<quensel::xAUDTextBox>(u"txtCopies", {840, 3240, 1575, 375})),
       txtNum(Controls().Add<quensel::xATextBoxA>(u"txtNum", {5280, 3240, 1575, 375})), printer_(printer) {
     SetCaption(u"打印…");
     SetDialogClientSize(*this, 7668, 5148);
-    SetBackColor(4532774);
     frm.SetCaption(u"打印范围");
     cmbPrinter.SetStyle(1);
     cmbPrinter.SetTip(u"选择打印机 ");
@@ -173,10 +178,10 @@ void frmPrint::AfterRules() {
 
 // ------------------------------------------------------------------ export dialog
 
-frmExcel::frmExcel(MessageService& messages) : frmPageRange(messages, 840, 840, 1755, 1800, 870, 810, 3780) {
+frmExcel::frmExcel(MessageService& messages)
+    : frmPageRange(messages, 16777215, 840, 840, 1755, 1800, 870, 810, 3780) {
     SetCaption(u"导出到Excel…");
     SetDialogClientSize(*this, 7692, 4404);
-    SetBackColor(16777215);
     frm.SetCaption(u"导出范围");
 }
 

@@ -56,9 +56,10 @@ public:
     void btnCancel_Click();
 
 protected:
-    // The group box at its place; the dialog's client size and caption.
-    frmPageRange(MessageService& messages, double groupLeft, double groupTop, double groupHeight,
-                 double option1Left, double option4Top, double scopeTop, double buttonsTop);
+    // The group box at its place; the dialog's client size and caption. The
+    // form's design back colour goes in before the dialog frame gives it the theme's.
+    frmPageRange(MessageService& messages, OLE_COLOR designBackColor, double groupLeft, double groupTop,
+                 double groupHeight, double option1Left, double option4Top, double scopeTop, double buttonsTop);
     void Form_Load() override;
     void Form_Resize() override;
     // What accepting adds before the page rules (the copies) and after them
@@ -69,6 +70,8 @@ protected:
     MessageService& messages_;
 
 private:
+    FrameFace& AddFrameAfterDesign(OLE_COLOR designBackColor);
+
     int32_t choice_ = 0;
 };
 

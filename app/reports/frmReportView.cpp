@@ -343,6 +343,13 @@ void frmReportView::PrintProc() {
         printer_->SetOrientation(doc.Orientation() == tavorin::xRPTPortait ? print::OrientationPortrait
                                                                           : print::OrientationLandscape);
     });
+    // The job is the document of the reports shown, named after them.
+    attempt([&] {
+        std::u16string name;
+        for (const auto& r : *reports_)
+            name += (name.empty() ? u"" : u"、") + r->ReportName;
+        printer_->SetJobName(name);
+    });
     attempt([&] { printer_->Print(u""); });
     if (opening) {
         container::Screen.SetMousePointer(container::vbDefault);

@@ -62,6 +62,22 @@ void UnitGrid::Connect(ProjectSession& session) {
         if (region)
             s->ColWidthResized(*region, ColKey, ColIndex, oldColWidth, newColWidth);
     }));
+    // A row moved alone comes as the single-row events; it is stored as a
+    // block of one, so what the grid shows moved is what the project keeps.
+    relays_.push_back(ev.BeforeManualMoveNode.Connect(
+        [s](SuperNodes* region, std::shared_ptr<SuperNode> node, tavorin::xNodeMoveDirectionConstants Direction,
+            bool& Cancel) {
+            if (region && node)
+                s->BeforeManualMoveMultiNodes(*region, node->Index(), node->Index(), static_cast<int32_t>(Direction),
+                                              Cancel);
+        }));
+    relays_.push_back(ev.AfterManualMoveNode.Connect(
+        [s](SuperNodes* region, int32_t NodeIndexBeforeMove, int32_t NodeIndexAfterMove,
+            tavorin::xNodeMoveDirectionConstants Direction) {
+            if (region)
+                s->AfterManualMoveMultiNodes(*region, NodeIndexBeforeMove, NodeIndexBeforeMove, NodeIndexAfterMove,
+                                             NodeIndexAfterMove, static_cast<int32_t>(Direction));
+        }));
     relays_.push_back(ev.BeforeManualMoveMultiNodes.Connect(
         [s](SuperNodes* region, int32_t FromNodeIndex, int32_t ToNodeIndex,
             tavorin::xNodeMoveDirectionConstants Direction, bool& Cancel) {

@@ -356,6 +356,7 @@ void frmMain::OpenProc() {
             }
             SetValueProc();
             ShowFileName(fileName_);
+            pad_->Refresh();
             SetIsDirty(false);
             grid_->Refresh();
         });

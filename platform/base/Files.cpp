@@ -1,6 +1,7 @@
 #include "platform/base/Files.h"
 
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/Process.h"
 #include "platform/base/ReplaceFile.h"
 #include "platform/base/Text.h"
 
@@ -153,6 +154,18 @@ fs::path SystemTempFolder() {
     std::error_code ec;
     fs::path t = fs::temp_directory_path(ec);
     return ec ? fs::path("/tmp") : t;
+}
+
+fs::path DocumentsFolder() {
+    // The tool prints one absolute path and a line end; anything else is no answer.
+    if (std::optional<std::string> out = RunAndRead({"xdg-user-dir", "DOCUMENTS"}, 4096)) {
+        std::string line = out->substr(0, out->find('\n'));
+        if (!line.empty() && line.front() == '/' && line.find('\0') == std::string::npos) {
+            return fs::path(line);
+        }
+    }
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home == '/' ? home : "/tmp");
 }
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path) {

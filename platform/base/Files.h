@@ -44,6 +44,9 @@ std::filesystem::path JoinWindowsPath(const std::filesystem::path& folder, std::
 std::filesystem::path ConfigFolder();
 std::filesystem::path DataFolder();
 std::filesystem::path SystemTempFolder();
+// The desktop user's documents folder, as `xdg-user-dir DOCUMENTS` names it;
+// the home folder where there is none.
+std::filesystem::path DocumentsFolder();
 
 // Whole-file reads and writes; a write replaces the file through ReplaceFile
 // (ReplaceFile.h), so a failure keeps the old file.

@@ -59,6 +59,32 @@ int TenthMmToDots(int tenths) {
 // The unprintable margin the page DC reports, as a laser printer does (4.2 mm).
 constexpr int MarginTenthMm = 42;
 
+// A file of its own for a job of the "PDF" printer, where the user keeps
+// documents: "<documents>/Ferlan/<job name> <time stamp>.pdf", numbered on
+// when a job of the same name came in the same second.
+std::filesystem::path NewPdfFile(std::u16string_view jobName) {
+    const std::filesystem::path folder = base::DocumentsFolder() / "Ferlan";
+    if (!base::CreateFolder(folder)) {
+        RaisePrinterError(u"the folder for the PDF file could not be made: " + base::FromPath(folder));
+    }
+    std::u16string name(jobName.empty() ? std::u16string_view(u"Ferlan") : jobName);
+    // Short enough for a file name of 255 bytes with the stamp, never half a pair.
+    if (name.size() > 80) {
+        name.resize(name[79] >= 0xD800 && name[79] < 0xDC00 ? 79 : 80);
+    }
+    for (char16_t& c : name) {
+        if (c == u'/' || c < 0x20) {
+            c = u'_';
+        }
+    }
+    const std::u16string stem = name + u" " + base::FormatStamp(base::Now());
+    std::filesystem::path file = folder / base::ToPath(stem + u".pdf");
+    for (int n = 2; std::filesystem::exists(file); ++n) {
+        file = folder / base::ToPath(stem + u" (" + base::Utf8ToUtf16(std::to_string(n)) + u").pdf");
+    }
+    return file;
+}
+
 } // namespace
 
 void SetPrinterSystem(std::unique_ptr<PrinterSystem> system) {
@@ -206,16 +232,11 @@ void Printer::EndDoc() {
     pages_.clear();
     gdi::DeviceCaps caps = PageCaps();
     if (IsPdf()) {
-        std::filesystem::path target = outputFile_;
-        if (target.empty()) {
-            std::filesystem::path folder = base::DataFolder() / "Print";
-            base::CreateFolder(folder);
-            target = folder / (base::Utf16ToUtf8(base::FormatStamp(base::Now())) + ".pdf");
-        }
+        const std::filesystem::path target = outputFile_.empty() ? NewPdfFile(jobName_) : outputFile_;
         if (!WritePdf(target, pages, caps)) {
             RaisePrinterError(u"the PDF file could not be written: " + base::FromPath(target));
         }
-        outputFile_ = target;
+        writtenFile_ = target;
         return;
     }
     std::string pattern = (base::SystemTempFolder() / "ferlan-print-XXXXXX.pdf").string();

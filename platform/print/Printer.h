@@ -66,9 +66,15 @@ public:
     void SetPaperSize(int paperSize); // A3, A4 or A5; others are refused with error 482
     int Orientation() const { return orientation_; }
     void SetOrientation(int orientation);
-    // The file the "PDF" printer writes; by default "<data folder>/Print/<time stamp>.pdf".
+    // The file every job of the "PDF" printer writes when one is set; by
+    // default each job gets a new file in the "Ferlan" folder of the user's
+    // documents folder, named after the job and its time
+    // ("<job name> <yyyymmdd hhmmss>.pdf", numbered on when that is taken).
     const std::filesystem::path& OutputFile() const { return outputFile_; }
     void SetOutputFile(std::filesystem::path file) { outputFile_ = std::move(file); }
+    // The file the last job of the "PDF" printer was written to; empty before.
+    const std::filesystem::path& WrittenFile() const { return writtenFile_; }
+    // The document's name: the name of the printer queue's job and of a PDF file.
     std::u16string JobName() const { return jobName_; }
     void SetJobName(std::u16string name) { jobName_ = std::move(name); }
 
@@ -100,6 +106,7 @@ private:
     int paperSize_ = PaperA4;
     int orientation_ = OrientationPortrait;
     std::filesystem::path outputFile_;
+    std::filesystem::path writtenFile_;
     std::u16string jobName_ = u"Ferlan";
     bool open_ = false;
     bool failNextStart_ = false;

@@ -6,6 +6,7 @@
 #include "platform/base/Process.h"
 #include "platform/base/Text.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <unistd.h>
@@ -28,25 +29,18 @@ bool DesktopPresent() {
     return false;
 }
 
-bool OnPath(const char* program) {
-    const char* path = std::getenv("PATH");
-    if (!path) {
-        return false;
-    }
-    for (const std::u16string& dir : base::Split(base::Utf8ToUtf16(path), u":")) {
-        if (!dir.empty() &&
-            access((std::filesystem::path(base::Utf16ToUtf8(dir)) / program).c_str(), X_OK) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
+// How long the desktop's launcher is given to report that it cannot show a
+// file. A launcher that found a program hands over to it at once or runs it
+// in its place, so one still running by then has shown the file.
+constexpr std::chrono::milliseconds LauncherSettle{2000};
 
-// The desktop's default program, started in a session of its own (setsid
-// forks and returns), so that the program is not waited for and outlives us.
+// The desktop's default program, started in a session of its own, so that it
+// outlives us; the launcher's own exit decides whether the file was shown.
 void OpenWithDesktop(const std::filesystem::path& file) {
-    if (!OnPath("xdg-open") || !OnPath("setsid") ||
-        base::RunAndWait({"setsid", "-f", "xdg-open", file.string()}, base::WindowMode::Hidden) != 0) {
+    const base::DetachedStart start = base::StartDetached({"xdg-open", file.string()}, LauncherSettle);
+    const bool shown = start.outcome == base::DetachedStart::Outcome::Running ||
+                       (start.outcome == base::DetachedStart::Outcome::Exited && start.exitCode == 0);
+    if (!shown) {
         throw base::ErrorInfo(ErrAutomation,
                               u"The workbook was written to " + base::Utf8ToUtf16(file.string()) +
                                   u", but no program to show it could be started.",

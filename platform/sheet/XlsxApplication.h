@@ -26,8 +26,9 @@ struct XlsxOptions {
     std::filesystem::path OutputFolder;
     // Whether a desktop can show the file; empty: $DISPLAY or $WAYLAND_DISPLAY set.
     std::function<bool()> HasDisplay;
-    // Opens a written file; empty: the desktop's default program (xdg-open,
-    // started from an argument vector in a session of its own, not waited for).
+    // Opens a written file, throwing ErrorInfo when it cannot be shown; empty:
+    // the desktop's default program (xdg-open, started from an argument vector
+    // in a session of its own; a launcher that gives up at once is a failure).
     std::function<void(const std::filesystem::path&)> Open;
 };
 

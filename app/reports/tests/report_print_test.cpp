@@ -15,7 +15,9 @@
 #include "flatctls/editors/xAComboxA.h"
 #include "flatctls/editors/xATextBoxA.h"
 #include "flatctls/editors/xAUDTextBox.h"
+#include "flatctls/frame/xAGroup.h"
 #include "platform/base/Process.h"
+#include "platform/base/Text.h"
 #include "platform/gdi/Recording.h"
 #include "platform/print/Printer.h"
 #include "testing/ModalFormDriver.h"
@@ -37,6 +39,7 @@ public:
         paper = size;
     }
     void SetOrientation(int o) override { orientation = o; }
+    void SetJobName(std::u16string_view name) override { jobName = name; }
     void Print(std::u16string_view) override {
         Fail(u"Print");
         calls.push_back(u"Print");
@@ -81,7 +84,7 @@ public:
     std::vector<std::u16string> names = {u"Office", u"PDF"};
     std::size_t current = 0;
     int paper = 0, orientation = 0;
-    std::u16string failAt;
+    std::u16string failAt, jobName;
     int32_t failNumber = base::Err::PrinterError;
     int asked = 0, failDrawAt = 0;
     std::vector<std::u16string> calls;
@@ -166,6 +169,34 @@ TEST_F(ReportPrintTest, TheDialogShowsThePrintersAndThePageCountAndAcceptsTheCho
     (void)w;
 }
 
+// The print and export dialogs take the theme current when they load, body
+// and group box alike, in either theme (screenshots beside the test).
+TEST_F(ReportPrintTest, ThePrintAndExportDialogsShowTheThemeOfTheirLoad) {
+    for (int32_t style : {0, 1}) {
+        mdlMain::ApplyTheme(style);
+        const COLORREF back = static_cast<COLORREF>(mdlMain::Theme().WindowBackColor);
+        std::vector<std::shared_ptr<frmPageRange>> dialogs = {std::make_shared<frmPrint>(messages_, *printer),
+                                                              std::make_shared<frmExcel>(messages_)};
+        for (const std::shared_ptr<frmPageRange>& f : dialogs) {
+            f->Show();
+            headless.Pump();
+            const std::string name = base::Utf16ToUtf8(f->TypeName()) + "_" + std::to_string(style);
+            headless.SavePng(f->hWnd(), "appreports_page_range_" + name + ".png");
+            // Left of the group box, below the dialog's top row of boxes.
+            EXPECT_EQ(headless.PixelAt(f->hWnd(), 20, 160), back) << name << ": the body";
+            // Inside the group box, between its options and the typed range.
+            RECT group;
+            GetWindowRect(f->frm.hWnd(), &group);
+            POINT inside{group.left + 8, group.bottom - 8};
+            ScreenToClient(f->hWnd(), &inside);
+            EXPECT_EQ(headless.PixelAt(f->hWnd(), inside.x, inside.y), back) << name << ": the group box";
+            f->Unload();
+            headless.Pump();
+        }
+    }
+    mdlMain::ApplyTheme(1);
+}
+
 TEST_F(ReportPrintTest, TwoCopiesOfTwoPagesPrintCopyAfterCopy) {
     Open(u"", printer);
     ModalFormDriver driver;
@@ -173,6 +204,8 @@ TEST_F(ReportPrintTest, TwoCopiesOfTwoPagesPrintCopyAfterCopy) {
     Run(ReportViewCommand::Print);
     ASSERT_EQ(printer->pages.size(), 4u);
     EXPECT_EQ(printer->calls, (std::vector<std::u16string>{u"Print", u"NewPage", u"NewPage", u"NewPage", u"EndDoc"}));
+    EXPECT_EQ(printer->jobName, u"材料价差调整汇总表、自购材料价差调整明细表、甲供材料价差调整明细表")
+        << "the job is named after the document's reports";
     // Page 1 is the summary, page 3 the first self-bought page of 正线路基.
     for (std::size_t k : {0u, 2u})
         EXPECT_NE(printer->Texts(k).find(u"材料价差调整汇总表"), std::u16string::npos) << k;

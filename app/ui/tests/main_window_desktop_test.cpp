@@ -8,6 +8,8 @@
 // after the change and of the open editor are left beside the test (appui_main_window_desktop_*.png).
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,7 @@
 #include "testing/Desktop.h"
 #include "testing/InputScript.h"
 #include "testing/ModalFormDriver.h"
+#include "testing/ScopedEnv.h"
 
 namespace ferlan::test {
 namespace {
@@ -380,6 +383,45 @@ TEST_F(MainWindowDesktop, ARealRightClickOnARowOpensTheRowMenuAndARealClickOnAnE
     w.SetIsDirty(false);
     w.Unload();
     desk.PumpUntilIdle();
+}
+
+// The program itself, started as from the desktop on the sample project,
+// used with real keys and closed with Alt+F4: at its end the leak check runs
+// (the sanitizer build), reports the one-time set-up it was told to pass over
+// and finds nothing else; the program ends with status 0.
+TEST_F(MainWindowDesktop, TheProgramUsedAndClosedEndsWithItsLeakCheckClean) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the leak check is part of the sanitizer build";
+#endif
+    const std::u16string path = MakeSample();
+    testsupport::ScopedEnv display("FERLAN_DISPLAY", "sdl");
+    testsupport::ScopedEnv asan("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0");
+    testsupport::ScopedEnv lsan("LSAN_OPTIONS", "print_suppressions=1");
+    for (bool manager : {false, true}) {
+        SCOPED_TRACE(manager ? "under openbox" : "bare");
+        testsupport::DesktopSession desk;
+        if (!desk.Start({1280, 900, manager}))
+            GTEST_SKIP() << "No desktop for the program test: " << desk.Why();
+        const std::filesystem::path errors = root_ / "stderr.txt";
+        testsupport::ChildProcess program;
+        ASSERT_TRUE(program.Start({"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\"", FERLAN_PROGRAM_DIR "/ferlan",
+                                   base::Utf16ToUtf8(path), errors.string()},
+                                  false));
+        // Its main window, given the keyboard; arrows move the active cell and
+        // Alt+F4 closes the unchanged project.
+        ASSERT_TRUE(desk.Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Ferlan ", "windowfocus", "--sync"},
+                                 60000ms));
+        ASSERT_TRUE(desk.Xdotool({"key", "--delay", "100", "Down", "Down", "Right", "Right", "Up"}));
+        ASSERT_TRUE(desk.Xdotool({"search", "--onlyvisible", "--name", "^Ferlan ", "windowfocus", "--sync", "key",
+                                  "alt+F4"}));
+        const std::optional<int> status = program.Wait(60000ms);
+        ASSERT_TRUE(status.has_value()) << "the program did not end";
+        std::ifstream in(errors);
+        const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(*status, 0) << report;
+        EXPECT_EQ(report.find("LeakSanitizer"), std::string::npos) << report;
+        EXPECT_NE(report.find("Suppressions used:"), std::string::npos) << "the leak check ran: " << report;
+    }
 }
 
 } // namespace

@@ -684,6 +684,34 @@ TEST_F(MainWindowTest, OpenReusesAnUntouchedNewWindowAndOtherwiseOpensANewOne) {
     EXPECT_EQ(frmMain::LoadedWindows()[1]->FileName(), path);
 }
 
+// Open into the untouched window shows the file's name in the caption band at
+// once: what is on the screen is what a full repaint of the band draws.
+TEST_F(MainWindowTest, OpenIntoAnUntouchedWindowPaintsTheFileNameAtOnce) {
+    auto w = NewWindow();
+    tavorin::CommonButtons& b = Buttons(*w);
+    const HWND pad = w->xPad().hWnd();
+    const int32_t file = Index(*w, u"FileName");
+    const auto band = [&] {
+        std::vector<COLORREF> pixels;
+        const int left = b.AbsoluteLeftByPixel(file), top = b.AbsoluteTopByPixel(file);
+        for (int y = top; y < top + b.Height(file) / 15; ++y)
+            for (int x = left; x < left + 300; ++x)
+                pixels.push_back(headless->PixelAt(pad, x, y));
+        return pixels;
+    };
+    ASSERT_TRUE(w->Painted());
+    const std::vector<COLORREF> unsaved = band();
+    ui->AnswerFileDialog(SampleFile());
+    w->RunButtonKey(u"Open");
+    headless->Pump();
+    ASSERT_EQ(frmMain::LoadedWindows().size(), 1u);
+    const std::vector<COLORREF> shown = band();
+    InvalidateRect(pad, nullptr, TRUE);
+    headless->Pump();
+    EXPECT_NE(band(), unsaved) << "the name is drawn in place of \"[未保存]\"";
+    EXPECT_EQ(shown, band());
+}
+
 TEST_F(MainWindowTest, AnUpgradedFileIsRecomputedHoweverItWasOpened) {
     // A project file of the first format.
     const std::u16string path = Project(u"old.tc");

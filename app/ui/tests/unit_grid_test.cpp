@@ -289,5 +289,44 @@ TEST_F(UnitGridTest, AnUpMoveOfSelectedRowsRenumbersTheStoredRows) {
     EXPECT_TRUE(project->Session().IsDirty());
 }
 
+// A row moved alone (Ctrl+Down, Ctrl+Up with one row selected) comes as the
+// grid's single-row events: the stored order follows the shown one and the
+// project is changed; a level change is refused as for a block.
+TEST_F(UnitGridTest, ARowMovedAloneIsStoredAsTheGridShowsIt) {
+    project->Show();
+    ClickTab(2);
+    const auto stored = [&] {
+        std::vector<std::u16string> keys;
+        db::Recordset r = project->Conn().OpenRecordset(
+            u"SELECT RecordKey FROM CCPrices WHERE CCKey=? ORDER BY SortedNo", {project->unit});
+        for (; !r.Eof(); r.MoveNext())
+            keys.push_back(r.Item(0).Value().AsText());
+        return keys;
+    };
+    ASSERT_FALSE(project->Session().IsDirty());
+    Nodes().SetNode_Selected(2, true);
+    ASSERT_THAT(adapter->SelectedNodes(), ElementsAre(2));
+    int16_t key = 39, shift = 2;
+    grid->KeyDown(key, shift);
+    EXPECT_THAT(Keys(), ElementsAre(u"A", u"B", u"C")) << "no level change";
+    EXPECT_EQ(Nodes().Node_LevelBase1(2), 1);
+    key = 40;
+    grid->KeyDown(key, shift);
+    EXPECT_THAT(Keys(), ElementsAre(u"A", u"C", u"B"));
+    EXPECT_THAT(stored(), ElementsAre(u"A", u"C", u"B"));
+    EXPECT_TRUE(project->Session().IsDirty());
+    key = 38;
+    grid->KeyDown(key, shift);
+    key = 38;
+    grid->KeyDown(key, shift);
+    EXPECT_THAT(Keys(), ElementsAre(u"B", u"A", u"C"));
+    EXPECT_THAT(stored(), ElementsAre(u"B", u"A", u"C"));
+    // Another unit and back shows the stored order.
+    ClickTab(1);
+    ClickTab(2);
+    EXPECT_THAT(Keys(), ElementsAre(u"B", u"A", u"C"));
+    EXPECT_TRUE(project->messages.ErrorTitles().empty());
+}
+
 } // namespace
 } // namespace ferlan

@@ -1,9 +1,11 @@
+#include "platform/base/Dates.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
 #include "platform/base/Process.h"
 #include "platform/base/Text.h"
 #include "platform/gdi/tests/GdiFixture.h"
 #include "platform/print/Printer.h"
+#include "testing/ScopedEnv.h"
 
 #include <filesystem>
 #include <fstream>
@@ -123,6 +125,60 @@ TEST_F(PrinterTest, PdfPrinterIsAlwaysListedLast) {
     EXPECT_EQ(CurrentPrinter().DeviceName(), u"PDF");
     EXPECT_FALSE(SetCurrentPrinter(3));
     EXPECT_EQ(CurrentPrinter().DeviceName(), u"PDF");
+}
+
+// Without a file set, every job of the "PDF" printer gets a file of its own in
+// "Ferlan" under the documents folder that xdg-user-dir names (else under the
+// home folder), named after the job and its time; a later job of the same name
+// in the same second keeps the earlier file.
+TEST_F(PrinterTest, EveryPdfJobGetsItsOwnFileInTheDocumentsFolder) {
+    struct Case {
+        const char* what;
+        const char* tool; // the script of a stand-in xdg-user-dir; null: none installed
+        const char* folder; // where the files go, under the test's folder
+    };
+    const Case cases[] = {
+        {"documents folder", "printf '%s/文档\\n' \"$HOME\"", "home/文档/Ferlan"},
+        {"no tool", nullptr, "home/Ferlan"},
+        {"tool fails", "exit 1", "home/Ferlan"},
+    };
+    const fs::path home = dir_ / "home", bin = dir_ / "bin";
+    testsupport::ScopedEnv homeVar("HOME", home.c_str());
+    testsupport::ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    const std::string path = bin.string() + ":/usr/bin:/bin";
+    testsupport::ScopedEnv searched("PATH", path.c_str());
+    base::SetClock([] { return base::DateSerial(2026, 12, 28) + base::TimeSerial(10, 15, 0); });
+    struct Restore {
+        ~Restore() { base::SetClock({}); }
+    } restore;
+    SetPrinterSystem(std::make_unique<FakePrinterSystem>(std::vector<std::u16string>{}));
+    for (const Case& c : cases) {
+        fs::remove_all(home);
+        fs::remove_all(bin);
+        fs::create_directories(home);
+        fs::create_directories(bin);
+        if (c.tool) {
+            std::ofstream(bin / "xdg-user-dir") << "#!/bin/sh\n" << c.tool << "\n";
+            fs::permissions(bin / "xdg-user-dir", fs::perms::owner_all);
+        }
+        Printer& p = CurrentPrinter();
+        ASSERT_TRUE(p.IsPdf());
+        p.SetJobName(u"自购材料价差调整明细表");
+        DrawLine(p.hDC(), 600, u"first");
+        p.NewPage();
+        p.EndDoc();
+        const fs::path first = p.WrittenFile();
+        const fs::path folder = dir_ / c.folder;
+        EXPECT_EQ(first, folder / "自购材料价差调整明细表 20261228 101500.pdf") << c.what;
+        const std::optional<std::vector<uint8_t>> written = base::ReadFileBytes(first);
+        ASSERT_TRUE(written) << c.what;
+        DrawLine(p.hDC(), 600, u"second");
+        p.EndDoc();
+        EXPECT_EQ(p.WrittenFile(), folder / "自购材料价差调整明细表 20261228 101500 (2).pdf") << c.what;
+        EXPECT_TRUE(base::FileExists(p.WrittenFile())) << c.what;
+        EXPECT_EQ(base::ReadFileBytes(first), written) << c.what << ": the first job's file is kept";
+        EXPECT_TRUE(p.OutputFile().empty()) << c.what;
+    }
 }
 
 TEST_F(PrinterTest, PageDcAnswersPrinterCaps) {

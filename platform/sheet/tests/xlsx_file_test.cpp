@@ -5,6 +5,7 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Process.h"
 #include "platform/base/Text.h"
+#include "testing/ScopedEnv.h"
 #include "testing/ZipMember.h"
 
 #include <gmock/gmock.h>
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -320,6 +322,73 @@ TEST_F(XlsxFile, WithoutAProgramToShowItTheUserLearnsWhereTheFileIs) {
     }
     setenv("PATH", path.c_str(), 1);
     EXPECT_TRUE(fs::exists(folder_ / "Book1.xlsx"));
+}
+
+// The desktop's launcher (a stand-in xdg-open on PATH) decides: one that gives
+// up ("no method available", exit 3) or fails is an error naming the file; one
+// that hands over (exit 0) or runs on with the program it started has shown it.
+TEST_F(XlsxFile, TheLaunchersOwnResultDecidesWhetherTheWorkbookWasShown) {
+    struct Case {
+        const char* what;
+        const char* body; // the launcher's script after it noted its argument
+        bool shown;
+        bool runsOn = false;
+    };
+    const Case cases[] = {
+        {"no handler", "exit 3", false},
+        {"failed", "exit 4", false},
+        {"handed over", "exit 0", true},
+        {"runs the program", "i=0; while [ -e \"$KEEP\" ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; touch \"$KEEP.ended\"", true, true},
+    };
+    const fs::path bin = folder_ / "bin", noted = folder_ / "noted", keep = folder_ / "keep";
+    fs::create_directories(bin);
+    std::string path = bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+    testsupport::ScopedEnv searched("PATH", path.c_str());
+    testsupport::ScopedEnv kept("KEEP", keep.c_str());
+    for (const Case& c : cases) {
+        {
+            std::ofstream script(bin / "xdg-open");
+            script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << noted.string() << ".tmp' && mv '" << noted.string()
+                   << ".tmp' '" << noted.string() << "'\n" << c.body << "\n";
+        }
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        fs::remove(noted);
+        std::ofstream(keep).put('x');
+        sheet::XlsxOptions o = Options(true);
+        o.Open = nullptr;
+        const fs::path out = folder_ / c.what;
+        fs::create_directories(out);
+        o.OutputFolder = out;
+        sheet::XlsxApplication app(o);
+        app.Workbooks().Add();
+        bool failed = false;
+        try {
+            app.SetVisible(true);
+        } catch (const base::ErrorInfo& e) {
+            failed = true;
+            EXPECT_THAT(base::Utf16ToUtf8(e.Description()), HasSubstr((out / "Book1.xlsx").string())) << c.what;
+        }
+        EXPECT_EQ(failed, !c.shown) << c.what;
+        // The launcher was given the file, and the one still running ends.
+        fs::remove(keep);
+        bool seen = false;
+        for (int i = 0; i < 600 && !seen; ++i) {
+            seen = fs::exists(noted);
+            if (!seen)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(seen) << c.what;
+        std::ifstream in(noted);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), (out / "Book1.xlsx").string()) << c.what;
+        EXPECT_TRUE(fs::exists(out / "Book1.xlsx")) << c.what;
+        bool ended = !c.runsOn;
+        for (int i = 0; i < 600 && !ended; ++i) {
+            ended = fs::exists(folder_ / "keep.ended");
+            if (!ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(ended) << c.what;
+    }
 }
 
 } // namespace
