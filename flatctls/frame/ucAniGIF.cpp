@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "platform/container/ScaleUnits.h"
 #include "platform/container/TimerControl.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 
 namespace quensel {
@@ -655,20 +658,25 @@ void ucAniGIF::BlitStrip(int32_t frame, HDC dc, bool stretch, int32_t x, int32_t
         oldMode = SetStretchBltMode(dc, HALFTONE);
         SetBrushOrgEx(dc, 0, 0, &oldOrigin);
     }
-    BITMAPINFO256 info = IndexInfo(strip_.Stride, strip_.Height);
-    info.bmiHeader.biWidth = strip_.Stride;
+    // The frame's own part of the strip, so that a draw never copies the
+    // other frames with it.
+    const int32_t stride = (sw + 3) & ~3;
+    std::vector<uint8_t> part(static_cast<std::size_t>(stride) * static_cast<std::size_t>(sh));
+    for (int32_t r = 0; r < sh; ++r)
+        std::copy_n(strip_.Row(r) + f.StripX, sw, part.begin() + static_cast<std::ptrdiff_t>(r) * stride);
+    BITMAPINFO256 info = IndexInfo(sw, sh);
     const auto* header = reinterpret_cast<const BITMAPINFO*>(&info);
     const int32_t cw = stretch ? w : sw, ch = stretch ? h : sh;
     DWORD rop = SRCCOPY;
     if (f.HasTransparency) {
         for (int i = 0; i < 256; ++i)
             info.bmiColors[i] = Quad(i == f.TransparentIndex ? 0xFFFFFF : 0);
-        StretchDIBits(dc, x, y, cw, ch, f.StripX, 0, sw, sh, strip_.Pixels.data(), header, DIB_RGB_COLORS, SRCAND);
+        StretchDIBits(dc, x, y, cw, ch, 0, 0, sw, sh, part.data(), header, DIB_RGB_COLORS, SRCAND);
         rop = SRCPAINT;
     }
     for (int i = 0; i < 256; ++i)
         info.bmiColors[i] = Quad(f.HasTransparency && i == f.TransparentIndex ? 0 : table[static_cast<std::size_t>(i)]);
-    StretchDIBits(dc, x, y, cw, ch, f.StripX, 0, sw, sh, strip_.Pixels.data(), header, DIB_RGB_COLORS, rop);
+    StretchDIBits(dc, x, y, cw, ch, 0, 0, sw, sh, part.data(), header, DIB_RGB_COLORS, rop);
     if (stretch) {
         SetStretchBltMode(dc, oldMode);
         SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
@@ -686,28 +694,39 @@ void ucAniGIF::BlitCanvas(HDC dc, bool stretch, int32_t x, int32_t y, int32_t w,
     }
     const int32_t W = canvas_.Width, H = canvas_.Height;
     const int32_t cw = stretch ? w : std::min(w, W), ch = stretch ? h : std::min(h, H);
+    // The part of the canvas drawn: the whole of it stretched, else what fits.
+    const int32_t sw = stretch ? W : cw, sh = stretch ? H : ch;
+    // The canvas is drawn from where it lies, never copied: a tick reads only
+    // the pixels the control shows.
+    HDC source = CreateCompatibleDC(dc);
     DWORD rop = SRCCOPY;
     if (canvas_.WithMask) {
-        // The mask as indices 0 (opaque: black) and 1 (transparent: white).
-        const int32_t stride = (W + 3) & ~3;
-        std::vector<uint8_t> rows(static_cast<std::size_t>(stride) * static_cast<std::size_t>(H));
-        for (int32_t r = 0; r < H; ++r)
-            std::copy_n(canvas_.Mask.begin() + static_cast<std::ptrdiff_t>(r) * W, W,
-                        rows.begin() + static_cast<std::ptrdiff_t>(r) * stride);
-        BITMAPINFO256 info = IndexInfo(W, H);
-        info.bmiColors[1] = Quad(0xFFFFFF);
-        StretchDIBits(dc, x, y, cw, ch, 0, 0, stretch ? W : cw, stretch ? H : ch, rows.data(),
-                      reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCAND);
+        // The mask of that part as a 1-bit picture: 0 (opaque) draws black, 1
+        // (transparent) white.
+        std::unique_ptr<gdi::Bitmap> bits = gdi::Bitmap::Create(sw, sh, 1);
+        if (bits) {
+            for (int32_t r = 0; r < sh; ++r) {
+                const uint8_t* m = canvas_.Mask.data() + static_cast<std::ptrdiff_t>(r) * W;
+                for (int32_t c = 0; c < sw; ++c)
+                    bits->SetIndex(c, r, m[c]);
+            }
+            HBITMAP mask = gdi::CreateBitmapHandle(std::move(bits));
+            HGDIOBJ old = SelectObject(source, mask);
+            const COLORREF text = SetTextColor(dc, 0), back = SetBkColor(dc, 0xFFFFFF);
+            StretchBlt(dc, x, y, cw, ch, source, 0, 0, sw, sh, SRCAND);
+            SetTextColor(dc, text);
+            SetBkColor(dc, back);
+            SelectObject(source, old);
+            DeleteObject(mask);
+        }
         rop = SRCPAINT;
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = W;
-    info.bmiHeader.biHeight = -H;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    StretchDIBits(dc, x, y, cw, ch, 0, 0, stretch ? W : cw, stretch ? H : ch, canvas_.Pixels.data(), &info,
-                  DIB_RGB_COLORS, rop);
+    HBITMAP pixels = gdi::CreateBitmapOverPixels(canvas_.Pixels.data(), W, H, W * 4);
+    HGDIOBJ old = SelectObject(source, pixels);
+    StretchBlt(dc, x, y, cw, ch, source, 0, 0, sw, sh, rop);
+    SelectObject(source, old);
+    DeleteObject(pixels);
+    DeleteDC(source);
     if (stretch) {
         SetStretchBltMode(dc, oldMode);
         SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);

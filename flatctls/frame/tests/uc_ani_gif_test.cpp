@@ -14,6 +14,7 @@
 #include "flatctls/frame/ucAniGIF.h"
 #include "platform/base/Files.h"
 #include "platform/container/PictureDecoders.h"
+#include "testing/LargestAllocation.h"
 
 namespace quensel::testing {
 namespace {
@@ -77,6 +78,38 @@ TEST(AniGifReader, HugeClaimsAreRefusedWhole) {
     const ParsedGif g = ParseAniGif(f.End());
     EXPECT_FALSE(WithinLimits(g, false));
     EXPECT_FALSE(WithinLimits(g, true));
+}
+
+// A file of under 200 bytes: a frame 65535 wide and one 1024 tall, whose
+// strip and canvas would take 2^26 pixels each.
+Bytes WideAndTall() {
+    return GifFile().Gce(1, 0).Image(0, 0, 65535, 6, {1, 1}).Gce(1, 0).Image(0, 0, 1, 1024, {1, 1}).End();
+}
+
+TEST(AniGifReader, StripsAndCanvasesTheDataCannotFillAreRefused) {
+    const Bytes small = WideAndTall();
+    ASSERT_LT(small.size(), 200u);
+    EXPECT_FALSE(WithinLimits(ParseAniGif(small), false));
+    EXPECT_TRUE(WithinLimits(ParseAniGif(small), true)) << "the first frame alone is small";
+    // Two 10 x 10 frames: a canvas of 100 pixels and a strip of 200 pass
+    // exactly when the free pixels and those of the frames' data reach them.
+    const ParsedGif gif = ParseAniGif(GifFile().Image(0, 0, 10, 10, {1}).Image(0, 0, 10, 10, {2}).End());
+    int64_t data = 0;
+    for (const GifFrameData& d : gif.Data)
+        data += d.Length;
+    AniGifLimits limits;
+    limits.canvasPixelsPerByte = 1;
+    limits.stripPixelsPerByte = 1000;
+    limits.freePixels = 100 - data;
+    EXPECT_TRUE(WithinLimits(gif, false, limits));
+    limits.freePixels = 99 - data;
+    EXPECT_FALSE(WithinLimits(gif, false, limits)) << "the canvas";
+    limits = AniGifLimits{};
+    limits.freePixels = 199 - data * 2;
+    limits.stripPixelsPerByte = 2;
+    EXPECT_FALSE(WithinLimits(gif, false, limits)) << "the strip of 200 pixels";
+    limits.freePixels = 200 - data * 2;
+    EXPECT_TRUE(WithinLimits(gif, false, limits));
 }
 
 // ------------------------------------------------------------------ composition
@@ -455,6 +488,40 @@ TEST_F(AniGif, TheBagKeepsTheBytesAtDesignTimeOnly) {
     host->SaveAll();
     EXPECT_TRUE(host->Stored(u"aniGif1")->ReadProperty(u"GIF", container::ByteArray{1}).empty())
         << "decoded frames leave no bytes behind";
+}
+
+TEST_F(AniGif, AFewBytesClaimingAHugePictureAreRefusedBeforeTheyCostMemory) {
+    if (!testing_support::LargestAllocation::Available())
+        GTEST_SKIP() << "needs the sanitizer's allocation hooks";
+    ucAniGIF& a = Add(100, 100);
+    a.SetDelayAnimation(gfdNone);
+    testing_support::LargestAllocation probe;
+    EXPECT_FALSE(a.LoadAnimatedGIF_Array(WideAndTall()));
+    EXPECT_LT(probe.Bytes(), std::size_t{1} << 20);
+    EXPECT_EQ(a.FrameCount(), 0);
+}
+
+// The timer's ticks draw the canvas where it lies: no copy of it, nor of its
+// mask, however large the picture.
+TEST_F(AniGif, TicksDrawTheCanvasWithoutCopyingIt) {
+    if (!testing_support::LargestAllocation::Available())
+        GTEST_SKIP() << "needs the sanitizer's allocation hooks";
+    ucAniGIF& a = Add(100, 100);
+    a.SetDelayAnimation(gfdNone);
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(GifFile("GIF89a", 1000, 1000)
+                                            .Gce(1, 0, 0)
+                                            .Image(0, 0, 1000, 1000, {1})
+                                            .Gce(1, 0, 0)
+                                            .Image(0, 0, 10, 10, {2})
+                                            .End()));
+    ShowHost();
+    EXPECT_EQ(At(a.hWnd(), 5, 5), Rgb(255, 0, 0));
+    testing_support::LargestAllocation probe;
+    for (int tick = 0; tick < 4; ++tick)
+        headless.Advance(50);
+    EXPECT_EQ(a.Action(), gfaPlay);
+    EXPECT_LT(probe.Bytes(), std::size_t{1000} * 1000) << "less than the mask's bytes";
+    EXPECT_EQ(At(a.hWnd(), 50, 50), Rgb(255, 0, 0));
 }
 
 TEST_F(AniGif, CanvasDrawnAtTheOffsetUnscaled) {
