@@ -501,27 +501,35 @@ TEST_F(AniGif, AFewBytesClaimingAHugePictureAreRefusedBeforeTheyCostMemory) {
     EXPECT_EQ(a.FrameCount(), 0);
 }
 
-// The timer's ticks draw the canvas where it lies: no copy of it, nor of its
-// mask, however large the picture.
-TEST_F(AniGif, TicksDrawTheCanvasWithoutCopyingIt) {
+// The timer's ticks draw the picture without copying the canvas or its mask,
+// and a frame without a copy of the rest of the strip: frames that all
+// restore to the background are drawn from the strip, others through the
+// canvas.
+TEST_F(AniGif, TicksDrawThePictureWithoutCopyingIt) {
     if (!testing_support::LargestAllocation::Available())
         GTEST_SKIP() << "needs the sanitizer's allocation hooks";
-    ucAniGIF& a = Add(100, 100);
-    a.SetDelayAnimation(gfdNone);
-    ASSERT_TRUE(a.LoadAnimatedGIF_Array(GifFile("GIF89a", 1000, 1000)
-                                            .Gce(1, 0, 0)
-                                            .Image(0, 0, 1000, 1000, {1})
-                                            .Gce(1, 0, 0)
-                                            .Image(0, 0, 10, 10, {2})
-                                            .End()));
-    ShowHost();
-    EXPECT_EQ(At(a.hWnd(), 5, 5), Rgb(255, 0, 0));
-    testing_support::LargestAllocation probe;
-    for (int tick = 0; tick < 4; ++tick)
-        headless.Advance(50);
-    EXPECT_EQ(a.Action(), gfaPlay);
-    EXPECT_LT(probe.Bytes(), std::size_t{1000} * 1000) << "less than the mask's bytes";
-    EXPECT_EQ(At(a.hWnd(), 50, 50), Rgb(255, 0, 0));
+    for (const int disposal : {1, 2}) {
+        ucAniGIF& a = Add(100, 100);
+        a.SetDelayAnimation(gfdNone);
+        ASSERT_TRUE(a.LoadAnimatedGIF_Array(GifFile("GIF89a", 1000, 1000)
+                                                .Gce(disposal, 0, 0)
+                                                .Image(0, 0, 1000, 1000, {1})
+                                                .Gce(disposal, 0, 0)
+                                                .Image(0, 0, 1000, 1000, {1})
+                                                .End()));
+        ShowHost();
+        EXPECT_EQ(At(a.hWnd(), 50, 50), Rgb(255, 0, 0)) << disposal;
+        testing_support::LargestAllocation probe;
+        for (int tick = 0; tick < 4; ++tick)
+            headless.Advance(50);
+        EXPECT_EQ(a.Action(), gfaPlay);
+        if (disposal == 1)
+            EXPECT_LT(probe.Bytes(), std::size_t{1000} * 1000) << "less than the mask's bytes";
+        else
+            EXPECT_LE(probe.Bytes(), std::size_t{1000} * 1000) << "a frame's own indices, not the strip's";
+        EXPECT_EQ(At(a.hWnd(), 50, 50), Rgb(255, 0, 0)) << disposal;
+        host->Controls().Remove(u"aniGif1");
+    }
 }
 
 TEST_F(AniGif, CanvasDrawnAtTheOffsetUnscaled) {
