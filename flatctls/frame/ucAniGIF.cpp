@@ -707,8 +707,10 @@ void ucAniGIF::BlitCanvas(HDC dc, bool stretch, int32_t x, int32_t y, int32_t w,
         if (bits) {
             for (int32_t r = 0; r < sh; ++r) {
                 const uint8_t* m = canvas_.Mask.data() + static_cast<std::ptrdiff_t>(r) * W;
+                uint8_t* row = bits->Row(r);
                 for (int32_t c = 0; c < sw; ++c)
-                    bits->SetIndex(c, r, m[c]);
+                    if (m[c])
+                        row[c >> 3] = static_cast<uint8_t>(row[c >> 3] | (0x80u >> (c & 7)));
             }
             HBITMAP mask = gdi::CreateBitmapHandle(std::move(bits));
             HGDIOBJ old = SelectObject(source, mask);

@@ -532,6 +532,24 @@ TEST_F(AniGif, TicksDrawThePictureWithoutCopyingIt) {
     }
 }
 
+TEST_F(AniGif, TheCanvasMaskShowsTheContainerThroughTransparentPixels) {
+    ucAniGIF& a = Add(10, 10);
+    a.SetStretch(gfsActualSize);
+    a.SetDelayAnimation(gfdNone);
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(GifFile("GIF89a", 4, 1)
+                                            .Gce(1, 0, 2)
+                                            .Image(0, 0, 4, 1, {1, 1, 2, 2})
+                                            .Gce(1, 0)
+                                            .Image(0, 0, 1, 1, {3})
+                                            .End()));
+    a.SetAction(gfaStop);
+    ShowHost();
+    const std::string container = At(a.hWnd(), 8, 8); // beside the 4 x 1 picture
+    EXPECT_EQ(At(a.hWnd(), 1, 0), Rgb(255, 0, 0));
+    EXPECT_NE(container, Rgb(0, 0, 0));
+    EXPECT_EQ(At(a.hWnd(), 3, 0), container) << "the transparent pixel shows what lies below";
+}
+
 TEST_F(AniGif, CanvasDrawnAtTheOffsetUnscaled) {
     ucAniGIF& a = Add(100, 100);
     a.SetStretch(gfsStretch);
