@@ -532,6 +532,66 @@ TEST_F(AniGif, TicksDrawThePictureWithoutCopyingIt) {
     }
 }
 
+TEST_F(AniGif, ATickDrawsOnlyThePartThatChanges) {
+    ucAniGIF& a = Add(20, 20);
+    a.SetStretch(gfsActualSize);
+    a.SetDelayAnimation(gfdNone);
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(
+        GifFile("GIF89a", 20, 20).Gce(1, 0).Image(0, 0, 20, 20, {1}).Gce(1, 0).Image(2, 2, 6, 6, {2}).End()));
+    ShowHost();
+    ASSERT_EQ(At(a.hWnd(), 15, 15), Rgb(255, 0, 0));
+    HDC dc = GetDC(a.hWnd());
+    SetPixel(dc, 15, 15, RGB(0, 0, 255));
+    ReleaseDC(a.hWnd(), dc);
+    headless.Advance(50);
+    EXPECT_EQ(At(a.hWnd(), 4, 4), Rgb(0, 255, 0)) << "frame 2 is shown";
+    EXPECT_EQ(At(a.hWnd(), 15, 15), Rgb(0, 0, 255)) << "away from frame 2 the tick draws nothing";
+}
+
+// A tick redraws only what changes: the new frame's place and the place of
+// the frame it replaces where that one goes away. What the control shows
+// after each tick is what a whole redraw shows.
+TEST_F(AniGif, TicksShowWhatAWholeRedrawShows) {
+    struct Case {
+        int32_t stretch, size;
+        bool canvas;
+    };
+    for (const Case c : {Case{gfsActualSize, 20, true}, Case{gfsStretch, 40, true}, Case{gfsActualSize, 20, false},
+                         Case{gfsStretch, 30, false}}) {
+        ucAniGIF& a = Add(c.size, c.size);
+        a.SetStretch(c.stretch);
+        a.SetDelayAnimation(gfdNone);
+        const int first = c.canvas ? 1 : 2;
+        ASSERT_TRUE(a.LoadAnimatedGIF_Array(GifFile("GIF89a", 20, 20)
+                                                .Gce(first, 0)
+                                                .Image(0, 0, 20, 20, {1})
+                                                .Gce(2, 0)
+                                                .Image(2, 2, 6, 6, {2})
+                                                .Gce(c.canvas ? 1 : 2, 0)
+                                                .Image(14, 14, 4, 4, {3})
+                                                .End()));
+        ShowHost();
+        const HWND h = a.hWnd();
+        std::vector<std::string> ticks, whole;
+        for (int tick = 0; tick < 4; ++tick) {
+            headless.Advance(50);
+            std::string shown;
+            for (int y = 0; y < c.size; y += 3)
+                for (int x = 0; x < c.size; x += 3)
+                    shown += At(h, x, y);
+            ticks.push_back(shown);
+            a.Refresh();
+            shown.clear();
+            for (int y = 0; y < c.size; y += 3)
+                for (int x = 0; x < c.size; x += 3)
+                    shown += At(h, x, y);
+            whole.push_back(shown);
+        }
+        EXPECT_EQ(ticks, whole) << "stretch " << c.stretch << ", canvas " << c.canvas;
+        host->Controls().Remove(u"aniGif1");
+    }
+}
+
 TEST_F(AniGif, TheCanvasMaskShowsTheContainerThroughTransparentPixels) {
     ucAniGIF& a = Add(10, 10);
     a.SetStretch(gfsActualSize);
