@@ -81,10 +81,12 @@ void Check(const SuperNodes& store, tavorin::Ramora& grid, const char* which) {
 
 } // namespace
 
-// Fontconfig's one-time configuration keeps a block that the leak checker
-// cannot see from anywhere (288 bytes under FcInit); it is no leak of an input.
+// Fontconfig's one-time configuration (FcInit) keeps a block of 288 bytes
+// that the leak checker cannot see from anywhere; it is no leak of an input.
+// The library is built without frame pointers, so the block's stack ends in
+// it: the suppression names the library.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:FcInit\n";
+    return "leak:libfontconfig.so\n";
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
