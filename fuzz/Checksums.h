@@ -40,15 +40,17 @@ inline void PutLe32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
         b[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// The CRC-32 of what a raw deflate stream gives, up to `limit` bytes of it;
-// false when it does not decode to its end within them.
-inline bool InflatedCrc(const uint8_t* data, std::size_t size, std::size_t limit, uint32_t& crc) {
+// Decodes the raw deflate stream `data` with zlib, handing each piece of what
+// it gives to `piece`, up to `limit` bytes of it; `taken` is the number of
+// the stream's bytes it took. False when it does not decode to its end
+// within the limit.
+template <typename Piece>
+inline bool Inflated(const uint8_t* data, std::size_t size, std::size_t limit, Piece piece, std::size_t& taken) {
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
         return false;
     z.next_in = const_cast<Bytef*>(data);
     z.avail_in = static_cast<uInt>(std::min<std::size_t>(size, UINT32_MAX));
-    uLong value = crc32(0, nullptr, 0);
     uint8_t out[16384];
     std::size_t produced = 0;
     int rc = Z_OK;
@@ -57,44 +59,26 @@ inline bool InflatedCrc(const uint8_t* data, std::size_t size, std::size_t limit
         z.avail_out = sizeof out;
         rc = inflate(&z, Z_NO_FLUSH);
         const std::size_t got = sizeof out - z.avail_out;
-        value = crc32(value, out, static_cast<uInt>(got));
-        produced += got;
-        if (rc == Z_OK && got == 0 && z.avail_in == 0)
-            break;
-    }
-    inflateEnd(&z);
-    crc = static_cast<uint32_t>(value);
-    return rc == Z_STREAM_END && produced <= limit;
-}
-
-// The Adler-32 of what the raw deflate stream `data` gives, up to `limit`
-// bytes of it, and the number of its bytes the stream takes; false when it
-// does not decode to its end within them.
-inline bool InflatedAdler(const uint8_t* data, std::size_t size, std::size_t limit, uint32_t& adler,
-                          std::size_t& taken) {
-    z_stream z{};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-        return false;
-    z.next_in = const_cast<Bytef*>(data);
-    z.avail_in = static_cast<uInt>(std::min<std::size_t>(size, UINT32_MAX));
-    uLong value = adler32(0, nullptr, 0);
-    uint8_t out[16384];
-    std::size_t produced = 0;
-    int rc = Z_OK;
-    while (rc == Z_OK && produced <= limit) {
-        z.next_out = out;
-        z.avail_out = sizeof out;
-        rc = inflate(&z, Z_NO_FLUSH);
-        const std::size_t got = sizeof out - z.avail_out;
-        value = adler32(value, out, static_cast<uInt>(got));
+        piece(out, got);
         produced += got;
         if (rc == Z_OK && got == 0 && z.avail_in == 0)
             break;
     }
     taken = static_cast<std::size_t>(z.total_in);
     inflateEnd(&z);
-    adler = static_cast<uint32_t>(value);
     return rc == Z_STREAM_END && produced <= limit;
+}
+
+// The CRC-32 of what a raw deflate stream gives, up to `limit` bytes of it;
+// false when it does not decode to its end within them.
+inline bool InflatedCrc(const uint8_t* data, std::size_t size, std::size_t limit, uint32_t& crc) {
+    uLong value = crc32(0, nullptr, 0);
+    std::size_t taken = 0;
+    const bool ok = Inflated(
+        data, size, limit, [&](const uint8_t* p, std::size_t n) { value = crc32(value, p, static_cast<uInt>(n)); },
+        taken);
+    crc = static_cast<uint32_t>(value);
+    return ok;
 }
 
 // The zlib stream in `b` (from its header on) made right in place: a header
@@ -108,9 +92,11 @@ inline void FixZlib(std::vector<uint8_t>& b, std::size_t limit, bool grow) {
     b[0] = static_cast<uint8_t>((std::min(b[0] >> 4, 7) << 4) | 8);
     b[1] = static_cast<uint8_t>(b[1] & 0xC0);
     b[1] = static_cast<uint8_t>(b[1] + (31 - (b[0] * 256 + b[1]) % 31) % 31);
-    uint32_t adler = 0;
+    uLong adler = adler32(0, nullptr, 0);
     std::size_t taken = 0;
-    if (!InflatedAdler(b.data() + 2, b.size() - 2, limit, adler, taken))
+    if (!Inflated(
+            b.data() + 2, b.size() - 2, limit,
+            [&](const uint8_t* p, std::size_t n) { adler = adler32(adler, p, static_cast<uInt>(n)); }, taken))
         return;
     const std::size_t end = 2 + taken;
     if (end + 4 > b.size()) {
@@ -118,7 +104,7 @@ inline void FixZlib(std::vector<uint8_t>& b, std::size_t limit, bool grow) {
             return;
         b.resize(end + 4);
     }
-    PutBe32(b, end, adler);
+    PutBe32(b, end, static_cast<uint32_t>(adler));
 }
 
 // The image data of the PNG whose chunks start at `chunk` made a right zlib

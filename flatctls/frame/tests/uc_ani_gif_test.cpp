@@ -571,21 +571,19 @@ TEST_F(AniGif, TicksShowWhatAWholeRedrawShows) {
                                                 .Image(14, 14, 4, 4, {3})
                                                 .End()));
         ShowHost();
-        const HWND h = a.hWnd();
+        const auto shown = [&] {
+            std::string pixels;
+            for (int y = 0; y < c.size; y += 3)
+                for (int x = 0; x < c.size; x += 3)
+                    pixels += At(a.hWnd(), x, y);
+            return pixels;
+        };
         std::vector<std::string> ticks, whole;
         for (int tick = 0; tick < 4; ++tick) {
             headless.Advance(50);
-            std::string shown;
-            for (int y = 0; y < c.size; y += 3)
-                for (int x = 0; x < c.size; x += 3)
-                    shown += At(h, x, y);
-            ticks.push_back(shown);
+            ticks.push_back(shown());
             a.Refresh();
-            shown.clear();
-            for (int y = 0; y < c.size; y += 3)
-                for (int x = 0; x < c.size; x += 3)
-                    shown += At(h, x, y);
-            whole.push_back(shown);
+            whole.push_back(shown());
         }
         EXPECT_EQ(ticks, whole) << "stretch " << c.stretch << ", canvas " << c.canvas;
         host->Controls().Remove(u"aniGif1");
