@@ -3,7 +3,8 @@
 // refuses a chunk whose CRC is stale, and the archive reader a member whose
 // CRC-32 is. The targets that take such data run each input as it is (the
 // checksum checks) and, when the checksums were stale, once more with them
-// recomputed (what lies behind them). Both runs happen in the fuzz build and
+// recomputed (what lies behind them); zlib streams get their header and
+// Adler-32 made right the same way. Both runs happen in the fuzz build and
 // in the replay tests alike, so that a saved input replays as it was found.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace fuzzsupport {
@@ -38,15 +40,17 @@ inline void PutLe32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
         b[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// The CRC-32 of what a raw deflate stream gives, up to `limit` bytes of it;
-// false when it does not decode to its end within them.
-inline bool InflatedCrc(const uint8_t* data, std::size_t size, std::size_t limit, uint32_t& crc) {
+// Decodes the raw deflate stream `data` with zlib, handing each piece of what
+// it gives to `piece`, up to `limit` bytes of it; `taken` is the number of
+// the stream's bytes it took. False when it does not decode to its end
+// within the limit.
+template <typename Piece>
+inline bool Inflated(const uint8_t* data, std::size_t size, std::size_t limit, Piece piece, std::size_t& taken) {
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
         return false;
     z.next_in = const_cast<Bytef*>(data);
     z.avail_in = static_cast<uInt>(std::min<std::size_t>(size, UINT32_MAX));
-    uLong value = crc32(0, nullptr, 0);
     uint8_t out[16384];
     std::size_t produced = 0;
     int rc = Z_OK;
@@ -55,28 +59,109 @@ inline bool InflatedCrc(const uint8_t* data, std::size_t size, std::size_t limit
         z.avail_out = sizeof out;
         rc = inflate(&z, Z_NO_FLUSH);
         const std::size_t got = sizeof out - z.avail_out;
-        value = crc32(value, out, static_cast<uInt>(got));
+        piece(out, got);
         produced += got;
         if (rc == Z_OK && got == 0 && z.avail_in == 0)
             break;
     }
+    taken = static_cast<std::size_t>(z.total_in);
     inflateEnd(&z);
-    crc = static_cast<uint32_t>(value);
     return rc == Z_STREAM_END && produced <= limit;
+}
+
+// The CRC-32 of what a raw deflate stream gives, up to `limit` bytes of it;
+// false when it does not decode to its end within them.
+inline bool InflatedCrc(const uint8_t* data, std::size_t size, std::size_t limit, uint32_t& crc) {
+    uLong value = crc32(0, nullptr, 0);
+    std::size_t taken = 0;
+    const bool ok = Inflated(
+        data, size, limit, [&](const uint8_t* p, std::size_t n) { value = crc32(value, p, static_cast<uInt>(n)); },
+        taken);
+    crc = static_cast<uint32_t>(value);
+    return ok;
+}
+
+// The zlib stream in `b` (from its header on) made right in place: a header
+// of method 8 with a window zlib takes, no preset dictionary and its check
+// bits; and, when its deflate data decodes within `limit` bytes and the four
+// bytes after them lie in `b` (or `grow` lets `b` grow by them), the
+// Adler-32 of what they give.
+inline void FixZlib(std::vector<uint8_t>& b, std::size_t limit, bool grow) {
+    if (b.size() < 2)
+        return;
+    b[0] = static_cast<uint8_t>((std::min(b[0] >> 4, 7) << 4) | 8);
+    b[1] = static_cast<uint8_t>(b[1] & 0xC0);
+    b[1] = static_cast<uint8_t>(b[1] + (31 - (b[0] * 256 + b[1]) % 31) % 31);
+    uLong adler = adler32(0, nullptr, 0);
+    std::size_t taken = 0;
+    if (!Inflated(
+            b.data() + 2, b.size() - 2, limit,
+            [&](const uint8_t* p, std::size_t n) { adler = adler32(adler, p, static_cast<uInt>(n)); }, taken))
+        return;
+    const std::size_t end = 2 + taken;
+    if (end + 4 > b.size()) {
+        if (!grow)
+            return;
+        b.resize(end + 4);
+    }
+    PutBe32(b, end, static_cast<uint32_t>(adler));
+}
+
+// The image data of the PNG whose chunks start at `chunk` made a right zlib
+// stream: the data of its IDAT chunks in a row, taken as one stream, keeps
+// its length.
+inline void FixPngImageData(std::vector<uint8_t>& out, std::size_t chunk, std::size_t limit) {
+    std::vector<std::pair<std::size_t, std::size_t>> pieces; // data offset and length of each IDAT
+    for (; chunk + 12 <= out.size(); chunk += 12 + Be32(out, chunk)) {
+        const uint32_t length = Be32(out, chunk);
+        if (length > out.size() - chunk - 12)
+            break;
+        const bool idat = std::memcmp(out.data() + chunk + 4, "IDAT", 4) == 0;
+        if (!idat && !pieces.empty())
+            break;
+        if (idat)
+            pieces.emplace_back(chunk + 8, length);
+        if (std::memcmp(out.data() + chunk + 4, "IEND", 4) == 0)
+            break;
+    }
+    std::vector<uint8_t> stream;
+    for (const auto& [at, length] : pieces)
+        stream.insert(stream.end(), out.begin() + static_cast<std::ptrdiff_t>(at),
+                      out.begin() + static_cast<std::ptrdiff_t>(at + length));
+    FixZlib(stream, limit, false);
+    std::size_t from = 0;
+    for (const auto& [at, length] : pieces) {
+        std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(from), length,
+                    out.begin() + static_cast<std::ptrdiff_t>(at));
+        from += length;
+    }
 }
 
 } // namespace detail
 
+// The zlib stream `bytes` with its header and its Adler-32 made right (the
+// checksum put after the deflate data, which it may lengthen by up to four
+// bytes); deflate data that does not decode within `limit` bytes keeps its
+// checksum.
+inline std::vector<uint8_t> WithZlibChecksums(std::span<const uint8_t> bytes,
+                                              std::size_t limit = std::size_t{16} << 20) {
+    std::vector<uint8_t> out(bytes.begin(), bytes.end());
+    detail::FixZlib(out, limit, true);
+    return out;
+}
+
 // The bytes with the chunk CRCs of every PNG in them made right: from each
 // PNG signature (a whole file, an icon's entry or a picture inside other
 // data) the chunks are walked up to IEND or to the first that does not lie
-// whole in the bytes.
+// whole in the bytes. The zlib stream of its image data is made right first
+// (header and Adler-32, as WithZlibChecksums, its length kept).
 inline std::vector<uint8_t> WithPngChecksums(std::span<const uint8_t> bytes) {
     static constexpr uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> out(bytes.begin(), bytes.end());
     auto at = out.begin();
     while ((at = std::search(at, out.end(), std::begin(Signature), std::end(Signature))) != out.end()) {
         std::size_t chunk = static_cast<std::size_t>(at - out.begin()) + 8;
+        detail::FixPngImageData(out, chunk, std::size_t{16} << 20);
         while (chunk + 12 <= out.size()) {
             const uint32_t length = detail::Be32(out, chunk);
             if (length > out.size() - chunk - 12)

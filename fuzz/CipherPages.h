@@ -21,6 +21,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -82,6 +83,19 @@ public:
                 std::memcpy(p, "SQLite format 3", SaltSize);
         }
         return out;
+    }
+
+    // The derived page key in the engine's raw-key form ("x'" and 64 hex
+    // digits "'"): a store opened with it reads the pages this class writes
+    // without deriving the key again.
+    std::u16string RawKey() const {
+        static constexpr char Hex[] = "0123456789ABCDEF";
+        std::u16string raw = u"x'";
+        for (uint8_t b : key_) {
+            raw += static_cast<char16_t>(Hex[b >> 4]);
+            raw += static_cast<char16_t>(Hex[b & 15]);
+        }
+        return raw + u"'";
     }
 
 private:

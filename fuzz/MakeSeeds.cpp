@@ -746,6 +746,29 @@ void ReportStyleSeeds() {
     const int32_t q = empty.AddNewPage(tavorin::xRPTPageGridRegion, u"", false, -2);
     Write("report_style", "empty_region.zip", archive::Compress(empty.RegionFileBytes(q, tavorin::RegionFooter)));
 }
+
+// The shipped templates behind the report template target's three bytes
+// (columns, first and last data row), as the report list gives them, and a
+// few that the check refuses.
+void ReportTemplateSeeds() {
+    const auto entry = [](uint8_t columns, int8_t first, int8_t last, const Bytes& page) {
+        Bytes b{columns, static_cast<uint8_t>(first), static_cast<uint8_t>(last)};
+        b.insert(b.end(), page.begin(), page.end());
+        return b;
+    };
+    const Bytes summary = ferlan::mdlReport::ReportTemplateBytes(1);
+    const Bytes unit = ferlan::mdlReport::ReportTemplateBytes(2);
+    Write("report_template", "summary.bin", entry(1, 2, 21, summary));
+    Write("report_template", "unit.bin", entry(0, 2, 24, unit));
+    Write("report_template", "too_few_columns.bin", entry(1, 2, 24, unit));
+    Write("report_template", "rows_backwards.bin", entry(0, 5, 2, unit));
+    Write("report_template", "missing.bin", entry(2, 2, 24, {}));
+    Write("report_template", "cut.bin", entry(0, 2, 24, Bytes(unit.begin(), unit.begin() + unit.size() / 2)));
+    tavorin::RPTPages doc;
+    const int32_t p = doc.AddNewPage(tavorin::xRPTPageGridRegion, u"", false, -2);
+    doc.LoadPageFromBytes(p, unit);
+    Write("report_template", "region_file.bin", entry(0, 2, 24, doc.RegionFileBytes(p, tavorin::RegionMain)));
+}
 #endif
 
 // --- ini files --------------------------------------------------------------------------------------
@@ -915,6 +938,7 @@ int main(int argc, char** argv) {
         ArchiveSeeds();
 #ifdef FERLAN_SEEDS_REPORTS
         ReportStyleSeeds();
+        ReportTemplateSeeds();
 #endif
         IniSeeds();
         GridSeeds();

@@ -25,6 +25,7 @@
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/base/Files.h"
 #include "platform/display/Headless.h"
+#include "platform/gdi/Fonts.h"
 #include "testing/FakeContainer.h"
 
 using fuzzsupport::Require;
@@ -47,6 +48,10 @@ struct Setup {
         project->Conn().Execute(u"UPDATE CCInfos SET CurrentCCKey=?", {project->unit});
         project->Show();
         Require(grid->MainNodes()->Count() == 3, "the sample unit has three rows");
+        // The fonts are set up here, once, before any input: the rows are
+        // drawn and the installed families listed.
+        headless.Pump();
+        gdi::FontFamilies();
         // The project lives in memory; the folder was needed to make it.
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
@@ -75,6 +80,14 @@ void Check(const SuperNodes& store, tavorin::Ramora& grid, const char* which) {
 }
 
 } // namespace
+
+// Fontconfig's one-time configuration (FcInit) keeps a block of 288 bytes
+// that the leak checker cannot see from anywhere; it is no leak of an input.
+// The library is built without frame pointers, so the block's stack ends in
+// it: the suppression names the library.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     TheSetup();

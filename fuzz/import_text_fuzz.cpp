@@ -18,7 +18,7 @@ using fuzzsupport::Require;
 namespace {
 
 bool Clean(const std::u16string& s) {
-    return s.find_first_of(u"'\"\t") == std::u16string::npos && s.find(u"\r\n") == std::u16string::npos;
+    return s.find_first_of(u"'\"\t\r\n") == std::u16string::npos;
 }
 
 } // namespace

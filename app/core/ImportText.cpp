@@ -23,9 +23,34 @@ void ForEachPiece(std::u16string_view text, std::u16string_view separator, F&& p
     }
 }
 
-// A cell's text cleaned as every cell is.
+bool IsLineBreak(char16_t c) {
+    return c == u'\r' || c == u'\n';
+}
+
+// A cell's text cleaned as every cell is. A stored text is one line: a
+// spreadsheet's multi-line cell, or a CR and LF that a quotation mark kept
+// from ending the line, would put line breaks into it, so every line break
+// inside the cell, with the blanks around it, becomes one space.
 std::u16string Cleaned(std::u16string_view cell) {
-    return mdlFunction::StripPunctuation(cell, false);
+    std::u16string text = mdlFunction::StripPunctuation(cell, false);
+    if (std::none_of(text.begin(), text.end(), IsLineBreak))
+        return text;
+    std::u16string out;
+    out.reserve(text.size());
+    bool broken = false; // a line break since the last character kept
+    for (const char16_t c : text) {
+        if (IsLineBreak(c)) {
+            broken = true;
+            while (!out.empty() && out.back() == u' ')
+                out.pop_back();
+        } else if (!broken || c != u' ') {
+            if (broken && !out.empty())
+                out += u' ';
+            broken = false;
+            out += c;
+        }
+    }
+    return out;
 }
 
 // A number cell: without quotation marks cleaning would only trim its spaces,

@@ -5,11 +5,12 @@
 //
 // Line breaks at the end of the text are dropped first, then every line that
 // is not empty gives one row. Every cell is cleaned (blanks trimmed, quotation
-// marks removed); cells after the last one present count as missing, cells
-// beyond the ninth are ignored. A code or number that is not numeric reads as
-// 0, so a code "-" gives 0, never the no-code value. A provide method other
-// than "自购" reads as "甲供", an empty one stays empty, a missing one is
-// "自购".
+// marks removed, and each line break left inside it, with the blanks around
+// it, made one space: a stored text is one line); cells after the last one
+// present count as missing, cells beyond the ninth are ignored. A code or
+// number that is not numeric reads as 0, so a code "-" gives 0, never the
+// no-code value. A provide method other than "自购" reads as "甲供", an empty
+// one stays empty, a missing one is "自购".
 #pragma once
 
 #include <cstdint>

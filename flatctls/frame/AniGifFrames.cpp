@@ -157,11 +157,10 @@ ParsedGif ParseAniGif(std::span<const uint8_t> bytes) {
 bool WithinLimits(const ParsedGif& gif, bool singleStrip, const AniGifLimits& limits) {
     if (gif.Frames.empty() || static_cast<int64_t>(gif.Frames.size()) > limits.maxFrames)
         return false;
-    if (int64_t{gif.Width} * gif.Height > limits.maxCanvasPixels)
-        return false;
     const container::LoaderLimits loader;
     int64_t stripWidth = 0;
     int64_t tallest = 0;
+    int64_t dataBytes = 0; // of the frames in the strip
     for (std::size_t i = 0; i < gif.Frames.size(); ++i) {
         const GifFrame& f = gif.Frames[i];
         // A frame's data must be able to hold its pixels, as the decoder demands.
@@ -173,8 +172,16 @@ bool WithinLimits(const ParsedGif& gif, bool singleStrip, const AniGifLimits& li
             continue;
         stripWidth += f.Width;
         tallest = std::max<int64_t>(tallest, f.Height);
+        dataBytes += gif.Data[i].Length;
     }
-    return stripWidth <= limits.maxStripWidth && stripWidth * tallest <= limits.maxStripPixels;
+    const int64_t canvas = int64_t{gif.Width} * gif.Height;
+    const int64_t strip = stripWidth * tallest;
+    // One frame is drawn alone; a canvas is made for more.
+    if (!singleStrip && (canvas > limits.maxCanvasPixels ||
+                         canvas > limits.freePixels + limits.canvasPixelsPerByte * dataBytes))
+        return false;
+    return stripWidth <= limits.maxStripWidth && strip <= limits.maxStripPixels &&
+           strip <= limits.freePixels + limits.stripPixelsPerByte * dataBytes;
 }
 
 void IndexStrip::Create(int32_t width, int32_t height) {

@@ -45,11 +45,21 @@ struct GifFrameData {
 // Colours 0x00RRGGBB in 0 .. 255, the number of colours in 256.
 using ColorTable = std::array<int32_t, 257>;
 
+// A strip or canvas beyond these is no real animation but a few bytes that
+// claim a huge picture (the decoder gives index 0 where data is missing). The
+// strip and the canvas must be ones the frames' data could fill: up to
+// freePixels whatever the data, beyond that at most so many pixels for each
+// byte of frame data; real animations stay far below both (their frames
+// carry a byte of data for every few pixels), and so a small file never
+// costs much memory or time.
 struct AniGifLimits {
     int32_t maxFrames = 4096;
     int64_t maxStripWidth = int64_t{1} << 22;
     int64_t maxStripPixels = int64_t{1} << 27;
     int64_t maxCanvasPixels = int64_t{1} << 26;
+    int64_t freePixels = int64_t{1} << 21;
+    int64_t stripPixelsPerByte = 128;
+    int64_t canvasPixelsPerByte = 32;
 };
 
 struct ParsedGif {
@@ -66,7 +76,7 @@ struct ParsedGif {
 ParsedGif ParseAniGif(std::span<const uint8_t> bytes);
 
 // False when the parsed file is beyond `limits` (too many frames, a strip or
-// a canvas too large).
+// a canvas too large, for their size or for the frames' data).
 bool WithinLimits(const ParsedGif& gif, bool singleStrip, const AniGifLimits& limits = {});
 
 // Colour indices, top row first.

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "platform/container/ScaleUnits.h"
 #include "platform/container/TimerControl.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 
 namespace quensel {
@@ -455,7 +458,14 @@ void ucAniGIF::TimerTick() {
     }
     if (!goesOn)
         action_ = gfaStop;
-    UserControl::Refresh();
+    // A tick draws only the part of the control that changes.
+    RECT area{};
+    if (hWnd() && ChangedArea(shown, current_, area)) {
+        InvalidateRect(hWnd(), &area, TRUE);
+        UpdateWindow(hWnd());
+    } else {
+        UserControl::Refresh();
+    }
     bool via = true;
     FrameChanged(shown, via);
     if (goesOn && action_ == gfaPlay && current_ != 0) {
@@ -465,6 +475,57 @@ void ucAniGIF::TimerTick() {
     } else if (!goesOn) {
         LoopsEnded();
     }
+}
+
+// Frame `next` replaces frame `shown`: on the canvas its own place changes,
+// and the shown frame's where its disposal takes it away (frame 1 starts the
+// canvas afresh: all of it); without a canvas both frames' places. False
+// when the whole control is to be drawn.
+bool ucAniGIF::ChangedArea(int32_t shown, int32_t next, RECT& area) const {
+    if (shown < 1 || next < 1 || shown > FrameCount() || next > FrameCount() || (canvas_.Exists() && next == 1))
+        return false;
+    const anigif::GifFrame& from = gif_.Frames[static_cast<std::size_t>(shown - 1)];
+    const anigif::GifFrame& to = gif_.Frames[static_cast<std::size_t>(next - 1)];
+    const double sx = scaleX_, sy = scaleY_;
+    RECT r{0, 0, 0, 0};
+    const auto add = [&r](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        if (right <= left || bottom <= top)
+            return;
+        if (r.right <= r.left) {
+            r = {left, top, right, bottom};
+            return;
+        }
+        r = {std::min<LONG>(r.left, left), std::min<LONG>(r.top, top), std::max<LONG>(r.right, right),
+             std::max<LONG>(r.bottom, bottom)};
+    };
+    if (canvas_.Exists()) {
+        // Canvas pixels to the control's, one pixel wider each side for the
+        // stretch's rounding.
+        const double W = canvas_.Width, H = canvas_.Height;
+        const double w = Even(ScaleWidth()), h = Even(ScaleHeight());
+        const bool stretch = sx != 1 || sy != 1;
+        const auto place = [&](const anigif::GifFrame& f) {
+            const double fx = stretch ? w / W : 1, fy = stretch ? h / H : 1;
+            add(offsetX_ + static_cast<int32_t>(std::floor(f.Left * fx)) - 1,
+                offsetY_ + static_cast<int32_t>(std::floor(f.Top * fy)) - 1,
+                offsetX_ + static_cast<int32_t>(std::ceil((f.Left + f.Width) * fx)) + 1,
+                offsetY_ + static_cast<int32_t>(std::ceil((f.Top + f.Height) * fy)) + 1);
+        };
+        if (from.Disposal == 2 || from.Disposal == 3)
+            place(from);
+        place(to);
+    } else {
+        const auto place = [&](const anigif::GifFrame& f) {
+            const int32_t x = Even(sx * (offsetX_ + f.Left)), y = Even(sy * (offsetY_ + f.Top));
+            add(x - 1, y - 1, x + Even(sx * f.Width) + 1, y + Even(sy * f.Height) + 1);
+        };
+        place(from);
+        place(to);
+    }
+    if (r.right <= r.left)
+        return false;
+    area = r;
+    return true;
 }
 
 void ucAniGIF::UserControl_Show() {
@@ -655,20 +716,25 @@ void ucAniGIF::BlitStrip(int32_t frame, HDC dc, bool stretch, int32_t x, int32_t
         oldMode = SetStretchBltMode(dc, HALFTONE);
         SetBrushOrgEx(dc, 0, 0, &oldOrigin);
     }
-    BITMAPINFO256 info = IndexInfo(strip_.Stride, strip_.Height);
-    info.bmiHeader.biWidth = strip_.Stride;
+    // The frame's own part of the strip, so that a draw never copies the
+    // other frames with it.
+    const int32_t stride = (sw + 3) & ~3;
+    std::vector<uint8_t> part(static_cast<std::size_t>(stride) * static_cast<std::size_t>(sh));
+    for (int32_t r = 0; r < sh; ++r)
+        std::copy_n(strip_.Row(r) + f.StripX, sw, part.begin() + static_cast<std::ptrdiff_t>(r) * stride);
+    BITMAPINFO256 info = IndexInfo(sw, sh);
     const auto* header = reinterpret_cast<const BITMAPINFO*>(&info);
     const int32_t cw = stretch ? w : sw, ch = stretch ? h : sh;
     DWORD rop = SRCCOPY;
     if (f.HasTransparency) {
         for (int i = 0; i < 256; ++i)
             info.bmiColors[i] = Quad(i == f.TransparentIndex ? 0xFFFFFF : 0);
-        StretchDIBits(dc, x, y, cw, ch, f.StripX, 0, sw, sh, strip_.Pixels.data(), header, DIB_RGB_COLORS, SRCAND);
+        StretchDIBits(dc, x, y, cw, ch, 0, 0, sw, sh, part.data(), header, DIB_RGB_COLORS, SRCAND);
         rop = SRCPAINT;
     }
     for (int i = 0; i < 256; ++i)
         info.bmiColors[i] = Quad(f.HasTransparency && i == f.TransparentIndex ? 0 : table[static_cast<std::size_t>(i)]);
-    StretchDIBits(dc, x, y, cw, ch, f.StripX, 0, sw, sh, strip_.Pixels.data(), header, DIB_RGB_COLORS, rop);
+    StretchDIBits(dc, x, y, cw, ch, 0, 0, sw, sh, part.data(), header, DIB_RGB_COLORS, rop);
     if (stretch) {
         SetStretchBltMode(dc, oldMode);
         SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
@@ -686,28 +752,51 @@ void ucAniGIF::BlitCanvas(HDC dc, bool stretch, int32_t x, int32_t y, int32_t w,
     }
     const int32_t W = canvas_.Width, H = canvas_.Height;
     const int32_t cw = stretch ? w : std::min(w, W), ch = stretch ? h : std::min(h, H);
+    // The part of the canvas drawn: the whole of it stretched, else what fits.
+    const int32_t sw = stretch ? W : cw, sh = stretch ? H : ch;
+    // The canvas is drawn from where it lies, never copied: a tick reads only
+    // the pixels the control shows.
+    HDC source = CreateCompatibleDC(dc);
     DWORD rop = SRCCOPY;
     if (canvas_.WithMask) {
-        // The mask as indices 0 (opaque: black) and 1 (transparent: white).
-        const int32_t stride = (W + 3) & ~3;
-        std::vector<uint8_t> rows(static_cast<std::size_t>(stride) * static_cast<std::size_t>(H));
-        for (int32_t r = 0; r < H; ++r)
-            std::copy_n(canvas_.Mask.begin() + static_cast<std::ptrdiff_t>(r) * W, W,
-                        rows.begin() + static_cast<std::ptrdiff_t>(r) * stride);
-        BITMAPINFO256 info = IndexInfo(W, H);
-        info.bmiColors[1] = Quad(0xFFFFFF);
-        StretchDIBits(dc, x, y, cw, ch, 0, 0, stretch ? W : cw, stretch ? H : ch, rows.data(),
-                      reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCAND);
+        // The mask of that part as a 1-bit picture: 0 (opaque) draws black, 1
+        // (transparent) white.
+        std::unique_ptr<gdi::Bitmap> bits = gdi::Bitmap::Create(sw, sh, 1);
+        if (bits) {
+            // Only the bits under the part of the control being drawn are read.
+            RECT clip{x, y, x + cw, y + ch};
+            GetClipBox(dc, &clip);
+            const auto from = [](int64_t d, int64_t origin, int64_t dst, int64_t src, int32_t limit) {
+                return static_cast<int32_t>(std::clamp<int64_t>((d - origin) * src / dst, 0, limit));
+            };
+            const int32_t c0 = std::max(0, from(clip.left, x, cw, sw, sw) - 1);
+            const int32_t c1 = std::min(sw, from(clip.right, x, cw, sw, sw) + 2);
+            const int32_t r0 = std::max(0, from(clip.top, y, ch, sh, sh) - 1);
+            const int32_t r1 = std::min(sh, from(clip.bottom, y, ch, sh, sh) + 2);
+            for (int32_t r = r0; r < r1; ++r) {
+                const uint8_t* m = canvas_.Mask.data() + static_cast<std::ptrdiff_t>(r) * W;
+                uint8_t* row = bits->Row(r);
+                for (int32_t c = c0; c < c1; ++c)
+                    if (m[c])
+                        row[c >> 3] = static_cast<uint8_t>(row[c >> 3] | (0x80u >> (c & 7)));
+            }
+            HBITMAP mask = gdi::CreateBitmapHandle(std::move(bits));
+            HGDIOBJ old = SelectObject(source, mask);
+            const COLORREF text = SetTextColor(dc, 0), back = SetBkColor(dc, 0xFFFFFF);
+            StretchBlt(dc, x, y, cw, ch, source, 0, 0, sw, sh, SRCAND);
+            SetTextColor(dc, text);
+            SetBkColor(dc, back);
+            SelectObject(source, old);
+            DeleteObject(mask);
+        }
         rop = SRCPAINT;
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = W;
-    info.bmiHeader.biHeight = -H;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    StretchDIBits(dc, x, y, cw, ch, 0, 0, stretch ? W : cw, stretch ? H : ch, canvas_.Pixels.data(), &info,
-                  DIB_RGB_COLORS, rop);
+    HBITMAP pixels = gdi::CreateBitmapOverPixels(canvas_.Pixels.data(), W, H, W * 4);
+    HGDIOBJ old = SelectObject(source, pixels);
+    StretchBlt(dc, x, y, cw, ch, source, 0, 0, sw, sh, rop);
+    SelectObject(source, old);
+    DeleteObject(pixels);
+    DeleteDC(source);
     if (stretch) {
         SetStretchBltMode(dc, oldMode);
         SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);

@@ -131,6 +131,8 @@ private:
     void DecodeRest();
     bool SetAnimationTimer(int mode);
     void TimerTick();
+    // The part of the control a tick changes from frame `shown` to `next`.
+    bool ChangedArea(int32_t shown, int32_t next, RECT& area) const;
     void DelayedBuildTick();
     int32_t FrameInterval() const;
     bool RunMode() const;

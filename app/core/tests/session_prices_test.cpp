@@ -443,5 +443,24 @@ const ReadCase kReadCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ImportTextTest, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A stored text is one line, whatever breaks a cell holds: a spreadsheet's
+// quoted multi-line cell, or a CR and LF kept apart by a quotation mark.
+TEST(ImportTextTextsTest, LineBreaksInsideACellBecomeOneSpace) {
+    const struct {
+        std::u16string line, title, unit;
+    } cases[] = {
+        {u"1001\t螺纹钢\r\"\n钢\tt", u"螺纹钢 钢", u"t"},
+        {u"1001\t\"螺纹钢\nHRB400\"\t\"t\n\"", u"螺纹钢 HRB400", u"t"},
+        {u"1\t a \n\n\r b \t\r\"\n", u"a b", u""},
+        {u"1\t\"\n x \r\"\t\n", u"x", u""},
+    };
+    for (const auto& c : cases) {
+        const std::vector<ImportRow> rows = ReadImportText(c.line);
+        ASSERT_EQ(rows.size(), 1u) << base::Utf16ToUtf8(c.line);
+        EXPECT_EQ(rows[0].Title, c.title) << base::Utf16ToUtf8(c.line);
+        EXPECT_EQ(rows[0].Unit, c.unit) << base::Utf16ToUtf8(c.line);
+    }
+}
+
 } // namespace
 } // namespace ferlan

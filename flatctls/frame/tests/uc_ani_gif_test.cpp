@@ -14,6 +14,7 @@
 #include "flatctls/frame/ucAniGIF.h"
 #include "platform/base/Files.h"
 #include "platform/container/PictureDecoders.h"
+#include "testing/LargestAllocation.h"
 
 namespace quensel::testing {
 namespace {
@@ -77,6 +78,38 @@ TEST(AniGifReader, HugeClaimsAreRefusedWhole) {
     const ParsedGif g = ParseAniGif(f.End());
     EXPECT_FALSE(WithinLimits(g, false));
     EXPECT_FALSE(WithinLimits(g, true));
+}
+
+// A file of under 200 bytes: a frame 65535 wide and one 1024 tall, whose
+// strip and canvas would take 2^26 pixels each.
+Bytes WideAndTall() {
+    return GifFile().Gce(1, 0).Image(0, 0, 65535, 6, {1, 1}).Gce(1, 0).Image(0, 0, 1, 1024, {1, 1}).End();
+}
+
+TEST(AniGifReader, StripsAndCanvasesTheDataCannotFillAreRefused) {
+    const Bytes small = WideAndTall();
+    ASSERT_LT(small.size(), 200u);
+    EXPECT_FALSE(WithinLimits(ParseAniGif(small), false));
+    EXPECT_TRUE(WithinLimits(ParseAniGif(small), true)) << "the first frame alone is small";
+    // Two 10 x 10 frames: a canvas of 100 pixels and a strip of 200 pass
+    // exactly when the free pixels and those of the frames' data reach them.
+    const ParsedGif gif = ParseAniGif(GifFile().Image(0, 0, 10, 10, {1}).Image(0, 0, 10, 10, {2}).End());
+    int64_t data = 0;
+    for (const GifFrameData& d : gif.Data)
+        data += d.Length;
+    AniGifLimits limits;
+    limits.canvasPixelsPerByte = 1;
+    limits.stripPixelsPerByte = 1000;
+    limits.freePixels = 100 - data;
+    EXPECT_TRUE(WithinLimits(gif, false, limits));
+    limits.freePixels = 99 - data;
+    EXPECT_FALSE(WithinLimits(gif, false, limits)) << "the canvas";
+    limits = AniGifLimits{};
+    limits.freePixels = 199 - data * 2;
+    limits.stripPixelsPerByte = 2;
+    EXPECT_FALSE(WithinLimits(gif, false, limits)) << "the strip of 200 pixels";
+    limits.freePixels = 200 - data * 2;
+    EXPECT_TRUE(WithinLimits(gif, false, limits));
 }
 
 // ------------------------------------------------------------------ composition
@@ -455,6 +488,124 @@ TEST_F(AniGif, TheBagKeepsTheBytesAtDesignTimeOnly) {
     host->SaveAll();
     EXPECT_TRUE(host->Stored(u"aniGif1")->ReadProperty(u"GIF", container::ByteArray{1}).empty())
         << "decoded frames leave no bytes behind";
+}
+
+TEST_F(AniGif, AFewBytesClaimingAHugePictureAreRefusedBeforeTheyCostMemory) {
+    if (!testing_support::LargestAllocation::Available())
+        GTEST_SKIP() << "needs the sanitizer's allocation hooks";
+    ucAniGIF& a = Add(100, 100);
+    a.SetDelayAnimation(gfdNone);
+    testing_support::LargestAllocation probe;
+    EXPECT_FALSE(a.LoadAnimatedGIF_Array(WideAndTall()));
+    EXPECT_LT(probe.Bytes(), std::size_t{1} << 20);
+    EXPECT_EQ(a.FrameCount(), 0);
+}
+
+// The timer's ticks draw the picture without copying the canvas or its mask,
+// and a frame without a copy of the rest of the strip: frames that all
+// restore to the background are drawn from the strip, others through the
+// canvas.
+TEST_F(AniGif, TicksDrawThePictureWithoutCopyingIt) {
+    if (!testing_support::LargestAllocation::Available())
+        GTEST_SKIP() << "needs the sanitizer's allocation hooks";
+    for (const int disposal : {1, 2}) {
+        ucAniGIF& a = Add(100, 100);
+        a.SetDelayAnimation(gfdNone);
+        ASSERT_TRUE(a.LoadAnimatedGIF_Array(GifFile("GIF89a", 1000, 1000)
+                                                .Gce(disposal, 0, 0)
+                                                .Image(0, 0, 1000, 1000, {1})
+                                                .Gce(disposal, 0, 0)
+                                                .Image(0, 0, 1000, 1000, {1})
+                                                .End()));
+        ShowHost();
+        EXPECT_EQ(At(a.hWnd(), 50, 50), Rgb(255, 0, 0)) << disposal;
+        testing_support::LargestAllocation probe;
+        for (int tick = 0; tick < 4; ++tick)
+            headless.Advance(50);
+        EXPECT_EQ(a.Action(), gfaPlay);
+        if (disposal == 1)
+            EXPECT_LT(probe.Bytes(), std::size_t{1000} * 1000) << "less than the mask's bytes";
+        else
+            EXPECT_LE(probe.Bytes(), std::size_t{1000} * 1000) << "a frame's own indices, not the strip's";
+        EXPECT_EQ(At(a.hWnd(), 50, 50), Rgb(255, 0, 0)) << disposal;
+        host->Controls().Remove(u"aniGif1");
+    }
+}
+
+TEST_F(AniGif, ATickDrawsOnlyThePartThatChanges) {
+    ucAniGIF& a = Add(20, 20);
+    a.SetStretch(gfsActualSize);
+    a.SetDelayAnimation(gfdNone);
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(
+        GifFile("GIF89a", 20, 20).Gce(1, 0).Image(0, 0, 20, 20, {1}).Gce(1, 0).Image(2, 2, 6, 6, {2}).End()));
+    ShowHost();
+    ASSERT_EQ(At(a.hWnd(), 15, 15), Rgb(255, 0, 0));
+    HDC dc = GetDC(a.hWnd());
+    SetPixel(dc, 15, 15, RGB(0, 0, 255));
+    ReleaseDC(a.hWnd(), dc);
+    headless.Advance(50);
+    EXPECT_EQ(At(a.hWnd(), 4, 4), Rgb(0, 255, 0)) << "frame 2 is shown";
+    EXPECT_EQ(At(a.hWnd(), 15, 15), Rgb(0, 0, 255)) << "away from frame 2 the tick draws nothing";
+}
+
+// A tick redraws only what changes: the new frame's place and the place of
+// the frame it replaces where that one goes away. What the control shows
+// after each tick is what a whole redraw shows.
+TEST_F(AniGif, TicksShowWhatAWholeRedrawShows) {
+    struct Case {
+        int32_t stretch, size;
+        bool canvas;
+    };
+    for (const Case c : {Case{gfsActualSize, 20, true}, Case{gfsStretch, 40, true}, Case{gfsActualSize, 20, false},
+                         Case{gfsStretch, 30, false}}) {
+        ucAniGIF& a = Add(c.size, c.size);
+        a.SetStretch(c.stretch);
+        a.SetDelayAnimation(gfdNone);
+        const int first = c.canvas ? 1 : 2;
+        ASSERT_TRUE(a.LoadAnimatedGIF_Array(GifFile("GIF89a", 20, 20)
+                                                .Gce(first, 0)
+                                                .Image(0, 0, 20, 20, {1})
+                                                .Gce(2, 0)
+                                                .Image(2, 2, 6, 6, {2})
+                                                .Gce(c.canvas ? 1 : 2, 0)
+                                                .Image(14, 14, 4, 4, {3})
+                                                .End()));
+        ShowHost();
+        const auto shown = [&] {
+            std::string pixels;
+            for (int y = 0; y < c.size; y += 3)
+                for (int x = 0; x < c.size; x += 3)
+                    pixels += At(a.hWnd(), x, y);
+            return pixels;
+        };
+        std::vector<std::string> ticks, whole;
+        for (int tick = 0; tick < 4; ++tick) {
+            headless.Advance(50);
+            ticks.push_back(shown());
+            a.Refresh();
+            whole.push_back(shown());
+        }
+        EXPECT_EQ(ticks, whole) << "stretch " << c.stretch << ", canvas " << c.canvas;
+        host->Controls().Remove(u"aniGif1");
+    }
+}
+
+TEST_F(AniGif, TheCanvasMaskShowsTheContainerThroughTransparentPixels) {
+    ucAniGIF& a = Add(10, 10);
+    a.SetStretch(gfsActualSize);
+    a.SetDelayAnimation(gfdNone);
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(GifFile("GIF89a", 4, 1)
+                                            .Gce(1, 0, 2)
+                                            .Image(0, 0, 4, 1, {1, 1, 2, 2})
+                                            .Gce(1, 0)
+                                            .Image(0, 0, 1, 1, {3})
+                                            .End()));
+    a.SetAction(gfaStop);
+    ShowHost();
+    const std::string container = At(a.hWnd(), 8, 8); // beside the 4 x 1 picture
+    EXPECT_EQ(At(a.hWnd(), 1, 0), Rgb(255, 0, 0));
+    EXPECT_NE(container, Rgb(0, 0, 0));
+    EXPECT_EQ(At(a.hWnd(), 3, 0), container) << "the transparent pixel shows what lies below";
 }
 
 TEST_F(AniGif, CanvasDrawnAtTheOffsetUnscaled) {
