@@ -96,7 +96,7 @@ TEST_F(MainWindowDesktop, TheUserEditsACurrentPriceWithRealKeysAndSavesWithAReal
     EXPECT_EQ(w.FileName(), path);
     tavorin::CommonButtons& b = w.xPad().CommonButtons();
     const std::u16string totalBefore = b.Caption(b.GetButtonIndexByKey(u"Value"));
-    EXPECT_EQ(totalBefore, u"调差总价：105070元");
+    EXPECT_EQ(totalBefore, u"调差总价：115713.4元");
     ASSERT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_before.png"));
     std::unique_ptr<gdi::Bitmap> before = desk.CaptureScreen();
 
@@ -197,20 +197,20 @@ TEST_F(MainWindowDesktop, TheUserEditsACurrentPriceWithRealKeysAndSavesWithAReal
             differing += before->Row32(y)[x] != after->Row32(y)[x];
     EXPECT_GT(differing, 20) << "the totals text is drawn anew";
 
-    // The saved file, read back. Row S1-02: 1860 t at a budget of 465, at
-    // 452 within the band of 5 and billed nothing, now 500 (+7.53%): beyond
-    // the band the bill is the whole difference less 5% of the budget.
+    // The saved file, read back. Row S1-02: 1860 t at a budget of 445, at
+    // 459.965 within the band of 5 and billed nothing, now 500 (+12.36%):
+    // beyond the band the bill is the whole difference less 5% of the budget.
     ProjectStore reopened(AppMain::ModelConnection(), mdlMain::DatabaseKey());
     bool upgraded = false;
     reopened.OpenFile(path, upgraded);
     db::Connection& c = reopened.DataConn();
     EXPECT_EQ(Scalar(c, u"SELECT CurrentPrice FROM CCPrices WHERE RecordKey='S1-02'"), 500);
-    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT CalcDelta FROM CCPrices WHERE RecordKey='S1-02'"), 65100);
-    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT CtrlDelta FROM CCPrices WHERE RecordKey='S1-02'"), 43245);
-    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT BillDelta FROM CCPrices WHERE RecordKey='S1-02'"), 21855);
+    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT CalcDelta FROM CCPrices WHERE RecordKey='S1-02'"), 102300);
+    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT CtrlDelta FROM CCPrices WHERE RecordKey='S1-02'"), 41385);
+    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT BillDelta FROM CCPrices WHERE RecordKey='S1-02'"), 60915);
     const double billed = Scalar(c, u"SELECT BillTotal0 + BillTotal1 FROM CCMain WHERE SortedNo=1");
     EXPECT_EQ(totalAfter, u"调差总价：" + base::CStr(billed) + u"元");
-    EXPECT_DOUBLE_EQ(billed, 105070 + 21855);
+    EXPECT_DOUBLE_EQ(billed, 115713.4 + 60915);
 
     // The restore button, then a drag by the caption bar: the window moves
     // and its restore place follows.

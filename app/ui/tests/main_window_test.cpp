@@ -8,11 +8,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/core/SqlExtensions.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmTheme.h"
 #include "app/ui/frmValue.h"
 #include "app/ui/mdlWindows.h"
 #include "app/ui/tests/MainWindowFixture.h"
+#include "flatctls/drawing/FlatButton.h"
+#include "flatctls/editors/xAComboxA.h"
 #include "gridlib/services/SuitePalette.h"
 #include "gridlib/services/mdlThemeColor.h"
 #include "platform/base/Files.h"
@@ -333,8 +336,80 @@ TEST_F(MainWindowTest, TheRefreshKeyRecomputesEveryRowAndTheTotals) {
     EXPECT_EQ(w->DataConn().ExecuteScalar(u"SELECT BillTotal0 FROM CCMain WHERE CCKey=?", {unit}).AsDouble(), 0);
     EXPECT_TRUE(w->RunButtonKey(u"Refresh"));
     EXPECT_DOUBLE_EQ(w->DataConn().ExecuteScalar(u"SELECT BillTotal0 FROM CCMain WHERE CCKey=?", {unit}).AsDouble(),
-                     79870);
-    EXPECT_EQ(Buttons(*w).Caption(Index(*w, u"Value")), u"调差总价：105070元");
+                     84513.4);
+    EXPECT_EQ(Buttons(*w).Caption(Index(*w, u"Value")), u"调差总价：115713.4元");
+}
+
+// The sample's rows carry the shipped information prices of their unit's
+// period and area: another period or area changes them, choosing the
+// sample's own again brings back its prices and its totals.
+TEST_F(MainWindowTest, ChoosingTheSamplesPeriodAgainRestoresItsInformationPrices) {
+    db::Connection prices = DatabaseFromSql("infoprices.sql");
+    AddSqlExtensions(prices); // the dialog's area list sorts by pinyin
+    AppMain::SetConnections(DatabaseFromSql("model.sql"), std::move(prices));
+    auto w = OpenWindow(SampleFile());
+    ProjectSession& session = w->Session();
+    const std::u16string unit = session.GetCurrentCCKey();
+    const std::u16string period = session.GetCCValue(unit, u"CCInfoPricePeriod").AsText();
+    const std::u16string area = session.GetCCValue(unit, u"CCInfoPriceArea").AsText();
+    using Prices = std::vector<std::vector<double>>;
+    const auto unitPrices = [&] {
+        Prices out;
+        db::Recordset rs = w->DataConn().OpenRecordset(
+            u"SELECT DH, StdInfoPrice, CurrentInfoPrice, CurrentPrice FROM CCPrices WHERE CCKey='" + unit +
+            u"' ORDER BY SortedNo");
+        for (; !rs.Eof(); rs.MoveNext())
+            out.push_back({rs.Item(0).Value().AsDouble(), rs.Item(1).Value().AsDouble(), rs.Item(2).Value().AsDouble(),
+                           rs.Item(3).Value().AsDouble()});
+        return out;
+    };
+    const Prices sample = unitPrices();
+    ASSERT_FALSE(sample.empty());
+    for (const std::vector<double>& row : sample) {
+        const double shipped = session.GetInfoPrice(period, area, static_cast<int32_t>(row[0]));
+        EXPECT_NE(shipped, 0) << "code " << row[0] << " has a shipped price in " << base::Utf16ToUtf8(period);
+        EXPECT_THAT(row, ElementsAre(row[0], shipped, shipped, shipped)) << "code " << row[0];
+    }
+    ASSERT_TRUE(w->RunButtonKey(u"Refresh"));
+    const std::u16string totals = Buttons(*w).Caption(Index(*w, u"Value"));
+
+    std::pair<std::u16string, std::u16string> choice;
+    // The dialog's lists: the entry of that text is chosen.
+    const auto pick = [](quensel::xAComboxA& list, const std::u16string& text) {
+        for (int32_t i = 0; i < list.ListCount(); ++i)
+            if (list.List(i) == text)
+                list.SetListIndex(i);
+        ASSERT_EQ(list.Text(), text);
+    };
+    // A driver of its own: the fixture's cancels the price dialog; any other
+    // form (a message box) would be unexpected.
+    forms.reset();
+    forms = std::make_unique<testsupport::ModalFormDriver>();
+    forms->Answer<frmInfoPrice>([&](frmInfoPrice& f) {
+        pick(f.cboPeriod, choice.first);
+        pick(f.cboArea, choice.second);
+        f.cmdOk.Click();
+    });
+    const std::pair<std::u16string, std::u16string> others[] = {{u"2026年01月", area}, {period, u"重庆"}};
+    for (const auto& other : others) {
+        const std::string name = base::Utf16ToUtf8(other.first + u"," + other.second);
+        choice = other;
+        ASSERT_TRUE(w->RunButtonKey(u"InfoPrice"));
+        headless->Pump();
+        ASSERT_EQ(session.GetCCValue(unit, u"CCInfoPricePeriod").AsText(), other.first) << name;
+        const Prices changed = unitPrices();
+        ASSERT_EQ(changed.size(), sample.size());
+        for (std::size_t i = 0; i < sample.size(); ++i)
+            EXPECT_NE(changed[i][1], sample[i][1]) << name << ": row " << i + 1 << " takes that choice's price";
+        EXPECT_NE(Buttons(*w).Caption(Index(*w, u"Value")), totals) << name;
+
+        choice = {period, area};
+        ASSERT_TRUE(w->RunButtonKey(u"InfoPrice"));
+        headless->Pump();
+        EXPECT_EQ(unitPrices(), sample) << "back from " << name;
+        EXPECT_EQ(Buttons(*w).Caption(Index(*w, u"Value")), totals) << "back from " << name;
+    }
+    EXPECT_TRUE(forms->Unexpected().empty());
 }
 
 TEST_F(MainWindowTest, EveryRoutedMenuIdReachesItsProcedure) {
