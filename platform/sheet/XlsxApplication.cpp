@@ -42,6 +42,8 @@ bool OnPath(const char* program) {
     return false;
 }
 
+} // namespace
+
 // The desktop's default program, started in a session of its own (setsid
 // forks and returns), so that the program is not waited for and outlives us.
 void OpenWithDesktop(const std::filesystem::path& file) {
@@ -53,8 +55,6 @@ void OpenWithDesktop(const std::filesystem::path& file) {
                               ErrSource);
     }
 }
-
-} // namespace
 
 // --- XlsxWindow ----------------------------------------------------------------
 

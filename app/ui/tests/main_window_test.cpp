@@ -2,8 +2,10 @@
 // the status values and their places, the maximised state, the routing of
 // keys and menu ids, the menus, the close query, and the project files'
 // bad input.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include "platform/container/Screen.h"
 #include "platform/controls/UiService.h"
 #include "platform/db/Factory.h"
+#include "testing/ScopedEnv.h"
 
 namespace ferlan::test {
 namespace {
@@ -410,6 +413,45 @@ TEST_F(MainWindowTest, ChoosingTheSamplesPeriodAgainRestoresItsInformationPrices
         EXPECT_EQ(Buttons(*w).Caption(Index(*w, u"Value")), totals) << "back from " << name;
     }
     EXPECT_TRUE(forms->Unexpected().empty());
+}
+
+// The help command hands the program folder's help document to the
+// desktop's program in a session of its own, not waited for; where the
+// desktop has no such program nothing is reported.
+TEST_F(MainWindowTest, TheHelpCommandOpensTheHelpDocumentWithTheDesktopsProgram) {
+    namespace fs = std::filesystem;
+    const fs::path document = root_ / "app" / "ccdata" / "调差软件帮助文件.docx";
+    fs::create_directories(document.parent_path());
+    std::ofstream(document) << "document";
+    // A stand-in for the desktop's program: it writes what it was given, its
+    // process id and its session's id.
+    const fs::path bin = root_ / "bin", opened = root_ / "opened";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n%s\\n%s\\n' \"$1\" $$ "
+                                       "\"$(cut -d' ' -f6 /proc/$$/stat)\" > \"" +
+                                           opened.string() + ".part\"\nmv \"" + opened.string() + ".part\" \"" +
+                                           opened.string() + "\"\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    auto w = NewWindow();
+    {
+        testsupport::ScopedEnv path("PATH", (bin.string() + ":/usr/bin:/bin").c_str());
+        EXPECT_TRUE(w->RunMenuCommand(9801));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(opened) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(opened)) << "the desktop's program was started";
+    std::ifstream in(opened);
+    std::string file, pid, session;
+    std::getline(in, file);
+    std::getline(in, pid);
+    std::getline(in, session);
+    EXPECT_EQ(file, document.string());
+    EXPECT_EQ(pid, session) << "the program leads a session of its own";
+
+    testsupport::ScopedEnv none("PATH", (root_ / "nothing").c_str());
+    EXPECT_TRUE(w->RunMenuCommand(9801));
+    EXPECT_TRUE(BoxTitles().empty());
 }
 
 TEST_F(MainWindowTest, EveryRoutedMenuIdReachesItsProcedure) {
