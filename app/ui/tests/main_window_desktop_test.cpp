@@ -8,6 +8,7 @@
 // after the change and of the open editor are left beside the test (appui_main_window_desktop_*.png).
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,13 @@ class MainWindowDesktop : public FolderTest {
 protected:
     void SetUp() override {
         FolderTest::SetUp();
+        // The logos and the wallpaper as the build drew them, so that the
+        // screenshots show the program as its users see it.
+        const std::filesystem::path styles = root_ / "app" / "ccdata" / "Styles";
+        std::filesystem::create_directories(styles);
+        for (const char* name : {"cclogo_0.png", "cclogo_1.png", "wallpaper.png"})
+            std::filesystem::copy_file(std::filesystem::path(FERLAN_PROGRAM_DIR) / "ccdata/Styles" / name,
+                                       styles / name);
         saved_ = AppDialogs();
         AppMain::SetConnections(DatabaseFromSql("model.sql"), DatabaseFromSql("infoprices.sql"));
         handler_ = frmMain::SetLastWindowHandler([this] { ++ends; });
