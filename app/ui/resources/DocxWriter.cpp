@@ -1,6 +1,8 @@
 #include "app/ui/resources/DocxWriter.h"
 
 #include <algorithm>
+#include <iterator>
+#include <span>
 #include <stdexcept>
 
 #include "platform/archive/MemberArchive.h"
