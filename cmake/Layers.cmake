@@ -40,7 +40,7 @@ set(FERLAN_LAYER_TABLE
   "flatctls/editors     flatctls"
   "flatctls             flatctls"
   "app/core             app/core          platform/db gridlib"
-  "app/ui               app/ui            app/core flatctls platform/cmdbars"
+  "app/ui               app/ui            app/core flatctls platform/cmdbars platform/archive"
   "app/reports          app/reports       app/ui platform/archive"
   "app/main             app/main          app/reports platform/display")
 

@@ -2,6 +2,7 @@
 // of the command-bar frame by command id, the menus under "Print" and
 // "Help", the theme change and the refresh.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,10 +16,11 @@
 #include "gridlib/pad/UltoPad.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/base/Files.h"
-#include "platform/base/Process.h"
+#include "platform/base/ErrorInfo.h"
 #include "platform/base/Text.h"
 #include "platform/container/Dispatch.h"
 #include "platform/container/Screen.h"
+#include "platform/sheet/XlsxApplication.h"
 
 namespace ferlan {
 
@@ -77,10 +79,16 @@ void GridMethod(frmMain& w, std::u16string_view name, std::vector<container::Var
     container::CallByName(w.xSg(), name, container::VbMethod, std::move(args));
 }
 
+// The help document with the desktop's program, which runs on by itself; nothing is
+// reported when it does not open.
 void OpenHelpDocument() {
-    const std::u16string path = mdlMain::AppPath() + u"/ccdata/调差软件帮助文件.docx";
-    if (base::FileExists(base::ToPath(path)))
-        base::RunAndWait({"xdg-open", base::Utf16ToUtf8(path)});
+    const std::filesystem::path path = base::ToPath(mdlMain::AppPath() + u"/ccdata/调差软件帮助文件.docx");
+    if (!base::FileExists(path))
+        return;
+    try {
+        sheet::OpenWithDesktop(path);
+    } catch (const base::ErrorInfo&) {
+    }
 }
 
 const std::vector<IdRoute>& IdRoutes() {

@@ -46,10 +46,11 @@ constexpr char16_t ExpandFailed[] = u"The archive is damaged or is not a ZIP arc
 } // namespace
 
 std::vector<uint8_t> Compress(std::span<const uint8_t> bytes, std::u16string_view member) {
-    const std::string name = base::Utf16ToUtf8(member);
-    if (name.empty()) {
-        Fail(CompressFailed, "the member has no name");
-    }
+    const Member one[] = {{std::u16string(member), bytes}};
+    return CompressMembers(one);
+}
+
+std::vector<uint8_t> CompressMembers(std::span<const Member> members) {
     zip_error_t error;
     zip_error_init(&error);
     // The archive is written into this memory source.
@@ -64,17 +65,25 @@ std::vector<uint8_t> Compress(std::span<const uint8_t> bytes, std::u16string_vie
     // The archive took a reference; keep ours past zip_close.
     zip_source_keep(target.get());
 
-    zip_source_t* data = zip_source_buffer(za.get(), bytes.empty() ? nullptr : bytes.data(), bytes.size(), 0);
-    if (!data) {
-        Fail(CompressFailed, zip_strerror(za.get()));
-    }
-    zip_int64_t index = zip_file_add(za.get(), name.c_str(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(data);
-        Fail(CompressFailed, zip_strerror(za.get()));
-    }
-    if (zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0) {
-        Fail(CompressFailed, zip_strerror(za.get()));
+    for (const Member& m : members) {
+        const std::string name = base::Utf16ToUtf8(m.Name);
+        if (name.empty()) {
+            Fail(CompressFailed, "the member has no name");
+        }
+        zip_source_t* data =
+            zip_source_buffer(za.get(), m.Bytes.empty() ? nullptr : m.Bytes.data(), m.Bytes.size(), 0);
+        if (!data) {
+            Fail(CompressFailed, zip_strerror(za.get()));
+        }
+        // A second member of the same name is refused rather than replacing the first.
+        zip_int64_t index = zip_file_add(za.get(), name.c_str(), data, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(data);
+            Fail(CompressFailed, zip_strerror(za.get()));
+        }
+        if (zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0) {
+            Fail(CompressFailed, zip_strerror(za.get()));
+        }
     }
     if (zip_close(za.get()) != 0) {
         Fail(CompressFailed, zip_strerror(za.get()));

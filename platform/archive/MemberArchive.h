@@ -1,4 +1,5 @@
-// One-member ZIP archives made and read in memory.
+// One-member ZIP archives made and read in memory, and archives of several
+// members made in memory (the document files written by the build).
 //
 // A stored region is kept as the bytes of a ZIP archive holding one member, the
 // region file, under a bare name. `Compress` builds such an archive from bytes
@@ -32,6 +33,16 @@ struct ExpandLimits {
 
 // An archive of one deflated member named `member` holding `bytes`.
 std::vector<uint8_t> Compress(std::span<const uint8_t> bytes, std::u16string_view member = BillFileMember);
+
+// A member of an archive being made: its path inside the archive ("word/document.xml") and its bytes.
+struct Member {
+    std::u16string Name;
+    std::span<const uint8_t> Bytes;
+};
+
+// An archive of the members in the order given, each deflated. A member
+// without a name or a second member of one name raises ErrorInfo.
+std::vector<uint8_t> CompressMembers(std::span<const Member> members);
 
 // The bytes of the member named `member` (matched without its folder, as an
 // extraction without paths finds it), checked against its size and checksum.

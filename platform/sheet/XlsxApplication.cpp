@@ -34,6 +34,8 @@ bool DesktopPresent() {
 // in its place, so one still running by then has shown the file.
 constexpr std::chrono::milliseconds LauncherSettle{2000};
 
+} // namespace
+
 // The desktop's default program, started in a session of its own, so that it
 // outlives us; the launcher's own exit decides whether the file was shown.
 void OpenWithDesktop(const std::filesystem::path& file) {
@@ -47,8 +49,6 @@ void OpenWithDesktop(const std::filesystem::path& file) {
                               ErrSource);
     }
 }
-
-} // namespace
 
 // --- XlsxWindow ----------------------------------------------------------------
 

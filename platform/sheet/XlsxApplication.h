@@ -32,6 +32,10 @@ struct XlsxOptions {
     std::function<void(const std::filesystem::path&)> Open;
 };
 
+// Opens a file with the desktop's default program, not waited for;
+// ErrorInfo when no program could be started.
+void OpenWithDesktop(const std::filesystem::path& file);
+
 class XlsxWindow final : public Window {
 public:
     explicit XlsxWindow(XlsxWorkbook& book) : book_(&book) {}

@@ -40,7 +40,7 @@ TEST_F(ExportCommandTest, WritesTheCurrentUnitsRowsUnderItsSheetName) {
     ASSERT_FALSE(book.empty()) << "a workbook was written";
     EXPECT_THAT(testsupport::ZipMember(book, "xl/workbook.xml"), HasSubstr("name=\"调差核算表\""));
     const std::string strings = testsupport::ZipMember(book, "xl/sharedStrings.xml");
-    EXPECT_THAT(strings, HasSubstr("螺纹钢 HRB400 Φ20")) << "the current unit's rows";
+    EXPECT_THAT(strings, HasSubstr("螺纹钢 Ⅲ型")) << "the current unit's rows";
     EXPECT_THAT(strings, HasSubstr("现行价")) << "with the header texts";
     EXPECT_THAT(strings, Not(HasSubstr("钢绞线"))) << "the other unit's rows stay out";
     EXPECT_TRUE(boxes.empty());

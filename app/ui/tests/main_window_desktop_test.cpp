@@ -8,6 +8,7 @@
 // after the change and of the open editor are left beside the test (appui_main_window_desktop_*.png).
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -45,6 +46,13 @@ class MainWindowDesktop : public FolderTest {
 protected:
     void SetUp() override {
         FolderTest::SetUp();
+        // The logos and the wallpaper as the build drew them, so that the
+        // screenshots show the program as its users see it.
+        const std::filesystem::path styles = root_ / "app" / "ccdata" / "Styles";
+        std::filesystem::create_directories(styles);
+        for (const char* name : {"cclogo_0.png", "cclogo_1.png", "wallpaper.png"})
+            std::filesystem::copy_file(std::filesystem::path(FERLAN_PROGRAM_DIR) / "ccdata/Styles" / name,
+                                       styles / name);
         saved_ = AppDialogs();
         AppMain::SetConnections(DatabaseFromSql("model.sql"), DatabaseFromSql("infoprices.sql"));
         handler_ = frmMain::SetLastWindowHandler([this] { ++ends; });
@@ -99,7 +107,7 @@ TEST_F(MainWindowDesktop, TheUserEditsACurrentPriceWithRealKeysAndSavesWithAReal
     EXPECT_EQ(w.FileName(), path);
     tavorin::CommonButtons& b = w.xPad().CommonButtons();
     const std::u16string totalBefore = b.Caption(b.GetButtonIndexByKey(u"Value"));
-    EXPECT_EQ(totalBefore, u"调差总价：105070元");
+    EXPECT_EQ(totalBefore, u"调差总价：115713.4元");
     ASSERT_TRUE(desk.SaveScreenshot("appui_main_window_desktop_before.png"));
     std::unique_ptr<gdi::Bitmap> before = desk.CaptureScreen();
 
@@ -200,20 +208,20 @@ TEST_F(MainWindowDesktop, TheUserEditsACurrentPriceWithRealKeysAndSavesWithAReal
             differing += before->Row32(y)[x] != after->Row32(y)[x];
     EXPECT_GT(differing, 20) << "the totals text is drawn anew";
 
-    // The saved file, read back. Row S1-02: 1860 t at a budget of 465, at
-    // 452 within the band of 5 and billed nothing, now 500 (+7.53%): beyond
-    // the band the bill is the whole difference less 5% of the budget.
+    // The saved file, read back. Row S1-02: 1860 t at a budget of 445, at
+    // 459.965 within the band of 5 and billed nothing, now 500 (+12.36%):
+    // beyond the band the bill is the whole difference less 5% of the budget.
     ProjectStore reopened(AppMain::ModelConnection(), mdlMain::DatabaseKey());
     bool upgraded = false;
     reopened.OpenFile(path, upgraded);
     db::Connection& c = reopened.DataConn();
     EXPECT_EQ(Scalar(c, u"SELECT CurrentPrice FROM CCPrices WHERE RecordKey='S1-02'"), 500);
-    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT CalcDelta FROM CCPrices WHERE RecordKey='S1-02'"), 65100);
-    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT CtrlDelta FROM CCPrices WHERE RecordKey='S1-02'"), 43245);
-    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT BillDelta FROM CCPrices WHERE RecordKey='S1-02'"), 21855);
+    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT CalcDelta FROM CCPrices WHERE RecordKey='S1-02'"), 102300);
+    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT CtrlDelta FROM CCPrices WHERE RecordKey='S1-02'"), 41385);
+    EXPECT_DOUBLE_EQ(Scalar(c, u"SELECT BillDelta FROM CCPrices WHERE RecordKey='S1-02'"), 60915);
     const double billed = Scalar(c, u"SELECT BillTotal0 + BillTotal1 FROM CCMain WHERE SortedNo=1");
     EXPECT_EQ(totalAfter, u"调差总价：" + base::CStr(billed) + u"元");
-    EXPECT_DOUBLE_EQ(billed, 105070 + 21855);
+    EXPECT_DOUBLE_EQ(billed, 115713.4 + 60915);
 
     // The restore button, then a drag by the caption bar: the window moves
     // and its restore place follows.

@@ -2,17 +2,22 @@
 // the status values and their places, the maximised state, the routing of
 // keys and menu ids, the menus, the close query, and the project files'
 // bad input.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/core/SqlExtensions.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmTheme.h"
 #include "app/ui/frmValue.h"
 #include "app/ui/mdlWindows.h"
 #include "app/ui/tests/MainWindowFixture.h"
+#include "flatctls/drawing/FlatButton.h"
+#include "flatctls/editors/xAComboxA.h"
 #include "gridlib/services/SuitePalette.h"
 #include "gridlib/services/mdlThemeColor.h"
 #include "platform/base/Files.h"
@@ -21,6 +26,7 @@
 #include "platform/container/Screen.h"
 #include "platform/controls/UiService.h"
 #include "platform/db/Factory.h"
+#include "testing/ScopedEnv.h"
 
 namespace ferlan::test {
 namespace {
@@ -333,8 +339,119 @@ TEST_F(MainWindowTest, TheRefreshKeyRecomputesEveryRowAndTheTotals) {
     EXPECT_EQ(w->DataConn().ExecuteScalar(u"SELECT BillTotal0 FROM CCMain WHERE CCKey=?", {unit}).AsDouble(), 0);
     EXPECT_TRUE(w->RunButtonKey(u"Refresh"));
     EXPECT_DOUBLE_EQ(w->DataConn().ExecuteScalar(u"SELECT BillTotal0 FROM CCMain WHERE CCKey=?", {unit}).AsDouble(),
-                     79870);
-    EXPECT_EQ(Buttons(*w).Caption(Index(*w, u"Value")), u"调差总价：105070元");
+                     84513.4);
+    EXPECT_EQ(Buttons(*w).Caption(Index(*w, u"Value")), u"调差总价：115713.4元");
+}
+
+// The sample's rows carry the shipped information prices of their unit's
+// period and area: another period or area changes them, choosing the
+// sample's own again brings back its prices and its totals.
+TEST_F(MainWindowTest, ChoosingTheSamplesPeriodAgainRestoresItsInformationPrices) {
+    db::Connection prices = DatabaseFromSql("infoprices.sql");
+    AddSqlExtensions(prices); // the dialog's area list sorts by pinyin
+    AppMain::SetConnections(DatabaseFromSql("model.sql"), std::move(prices));
+    auto w = OpenWindow(SampleFile());
+    ProjectSession& session = w->Session();
+    const std::u16string unit = session.GetCurrentCCKey();
+    const std::u16string period = session.GetCCValue(unit, u"CCInfoPricePeriod").AsText();
+    const std::u16string area = session.GetCCValue(unit, u"CCInfoPriceArea").AsText();
+    using Prices = std::vector<std::vector<double>>;
+    const auto unitPrices = [&] {
+        Prices out;
+        db::Recordset rs = w->DataConn().OpenRecordset(
+            u"SELECT DH, StdInfoPrice, CurrentInfoPrice, CurrentPrice FROM CCPrices WHERE CCKey='" + unit +
+            u"' ORDER BY SortedNo");
+        for (; !rs.Eof(); rs.MoveNext())
+            out.push_back({rs.Item(0).Value().AsDouble(), rs.Item(1).Value().AsDouble(), rs.Item(2).Value().AsDouble(),
+                           rs.Item(3).Value().AsDouble()});
+        return out;
+    };
+    const Prices sample = unitPrices();
+    ASSERT_FALSE(sample.empty());
+    for (const std::vector<double>& row : sample) {
+        const double shipped = session.GetInfoPrice(period, area, static_cast<int32_t>(row[0]));
+        EXPECT_NE(shipped, 0) << "code " << row[0] << " has a shipped price in " << base::Utf16ToUtf8(period);
+        EXPECT_THAT(row, ElementsAre(row[0], shipped, shipped, shipped)) << "code " << row[0];
+    }
+    ASSERT_TRUE(w->RunButtonKey(u"Refresh"));
+    const std::u16string totals = Buttons(*w).Caption(Index(*w, u"Value"));
+
+    std::pair<std::u16string, std::u16string> choice;
+    // The dialog's lists: the entry of that text is chosen.
+    const auto pick = [](quensel::xAComboxA& list, const std::u16string& text) {
+        for (int32_t i = 0; i < list.ListCount(); ++i)
+            if (list.List(i) == text)
+                list.SetListIndex(i);
+        ASSERT_EQ(list.Text(), text);
+    };
+    // A driver of its own: the fixture's cancels the price dialog; any other
+    // form (a message box) would be unexpected.
+    forms.reset();
+    forms = std::make_unique<testsupport::ModalFormDriver>();
+    forms->Answer<frmInfoPrice>([&](frmInfoPrice& f) {
+        pick(f.cboPeriod, choice.first);
+        pick(f.cboArea, choice.second);
+        f.cmdOk.Click();
+    });
+    const std::pair<std::u16string, std::u16string> others[] = {{u"2026年01月", area}, {period, u"重庆"}};
+    for (const auto& other : others) {
+        const std::string name = base::Utf16ToUtf8(other.first + u"," + other.second);
+        choice = other;
+        ASSERT_TRUE(w->RunButtonKey(u"InfoPrice"));
+        headless->Pump();
+        ASSERT_EQ(session.GetCCValue(unit, u"CCInfoPricePeriod").AsText(), other.first) << name;
+        const Prices changed = unitPrices();
+        ASSERT_EQ(changed.size(), sample.size());
+        for (std::size_t i = 0; i < sample.size(); ++i)
+            EXPECT_NE(changed[i][1], sample[i][1]) << name << ": row " << i + 1 << " takes that choice's price";
+        EXPECT_NE(Buttons(*w).Caption(Index(*w, u"Value")), totals) << name;
+
+        choice = {period, area};
+        ASSERT_TRUE(w->RunButtonKey(u"InfoPrice"));
+        headless->Pump();
+        EXPECT_EQ(unitPrices(), sample) << "back from " << name;
+        EXPECT_EQ(Buttons(*w).Caption(Index(*w, u"Value")), totals) << "back from " << name;
+    }
+    EXPECT_TRUE(forms->Unexpected().empty());
+}
+
+// The help command hands the program folder's help document to the
+// desktop's program in a session of its own, not waited for; where the
+// desktop has no such program nothing is reported.
+TEST_F(MainWindowTest, TheHelpCommandOpensTheHelpDocumentWithTheDesktopsProgram) {
+    namespace fs = std::filesystem;
+    const fs::path document = root_ / "app" / "ccdata" / "调差软件帮助文件.docx";
+    fs::create_directories(document.parent_path());
+    std::ofstream(document) << "document";
+    // A stand-in for the desktop's program: it writes what it was given, its
+    // process id and its session's id.
+    const fs::path bin = root_ / "bin", opened = root_ / "opened";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n%s\\n%s\\n' \"$1\" $$ "
+                                       "\"$(cut -d' ' -f6 /proc/$$/stat)\" > \"" +
+                                           opened.string() + ".part\"\nmv \"" + opened.string() + ".part\" \"" +
+                                           opened.string() + "\"\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    auto w = NewWindow();
+    {
+        testsupport::ScopedEnv path("PATH", (bin.string() + ":/usr/bin:/bin").c_str());
+        EXPECT_TRUE(w->RunMenuCommand(9801));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(opened) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(opened)) << "the desktop's program was started";
+    std::ifstream in(opened);
+    std::string file, pid, session;
+    std::getline(in, file);
+    std::getline(in, pid);
+    std::getline(in, session);
+    EXPECT_EQ(file, document.string());
+    EXPECT_EQ(pid, session) << "the program leads a session of its own";
+
+    testsupport::ScopedEnv none("PATH", (root_ / "nothing").c_str());
+    EXPECT_TRUE(w->RunMenuCommand(9801));
+    EXPECT_TRUE(BoxTitles().empty());
 }
 
 TEST_F(MainWindowTest, EveryRoutedMenuIdReachesItsProcedure) {

@@ -4,6 +4,7 @@
 #include "testing/LargestAllocation.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cstring>
@@ -202,6 +203,59 @@ TEST(MemberArchive, DamagedBytesNeverGiveOtherData) {
             EXPECT_EQ(e.Number(), archive::ErrBadArchive) << "byte " << at;
         }
     }
+}
+
+} // namespace
+
+// --- archives of several members --------------------------------------------------------
+
+namespace {
+
+// The names and bytes of every member of an archive in memory, in its order.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> Members(const std::vector<uint8_t>& bytes) {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* za = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    if (!za) {
+        if (source)
+            zip_source_free(source);
+        ADD_FAILURE() << zip_error_strerror(&error);
+        zip_error_fini(&error);
+        return out;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, zip_uint64_t(i), 0, &st);
+        EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE) << st.name;
+        std::vector<uint8_t> data(std::size_t(st.size));
+        zip_file_t* f = zip_fopen_index(za, zip_uint64_t(i), 0);
+        EXPECT_EQ(zip_fread(f, data.data(), data.size()), zip_int64_t(data.size()));
+        zip_fclose(f);
+        out.emplace_back(st.name, std::move(data));
+    }
+    zip_discard(za);
+    return out;
+}
+
+TEST(MemberArchive, SeveralMembersKeepTheirOrderNamesAndBytes) {
+    const std::vector<uint8_t> a = RandomBytes(5000, 1), b = RandomBytes(0, 2), c = RandomBytes(70, 3);
+    const archive::Member members[] = {
+        {u"[Content_Types].xml", a}, {u"word/document.xml", b}, {u"word/调差.xml", c}};
+    const auto read = Members(archive::CompressMembers(members));
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0], std::make_pair(std::string("[Content_Types].xml"), a));
+    EXPECT_EQ(read[1], std::make_pair(std::string("word/document.xml"), b));
+    EXPECT_EQ(read[2], std::make_pair(std::string("word/调差.xml"), c));
+}
+
+TEST(MemberArchive, AMemberWithoutNameOrTwiceTheSameNameIsRefused) {
+    const std::vector<uint8_t> a = RandomBytes(10, 1);
+    const archive::Member twice[] = {{u"a.xml", a}, {u"a.xml", a}};
+    const archive::Member unnamed[] = {{u"a.xml", a}, {u"", a}};
+    EXPECT_THROW(archive::CompressMembers(twice), base::ErrorInfo);
+    EXPECT_THROW(archive::CompressMembers(unnamed), base::ErrorInfo);
 }
 
 } // namespace
