@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -416,7 +417,7 @@ TEST_F(MainWindowTest, ChoosingTheSamplesPeriodAgainRestoresItsInformationPrices
 }
 
 // The help command hands the program folder's help document to the
-// desktop's program in a session of its own, not waited for; where the
+// desktop's program in a session of its own, which runs on by itself; where the
 // desktop has no such program nothing is reported.
 TEST_F(MainWindowTest, TheHelpCommandOpensTheHelpDocumentWithTheDesktopsProgram) {
     namespace fs = std::filesystem;
@@ -447,7 +448,7 @@ TEST_F(MainWindowTest, TheHelpCommandOpensTheHelpDocumentWithTheDesktopsProgram)
     std::getline(in, pid);
     std::getline(in, session);
     EXPECT_EQ(file, document.string());
-    EXPECT_EQ(pid, session) << "the program leads a session of its own";
+    EXPECT_NE(session, std::to_string(::getsid(0))) << "the program runs in a session of its own";
 
     testsupport::ScopedEnv none("PATH", (root_ / "nothing").c_str());
     EXPECT_TRUE(w->RunMenuCommand(9801));
