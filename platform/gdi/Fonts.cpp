@@ -213,8 +213,6 @@ bool BlankByNature(char32_t c) {
            (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF;
 }
 
-// Whether a font file has a glyph with ink for `c` (not the missing glyph,
-// not an empty outline).
 // The unsized face of a file (null when it cannot be opened).
 FT_Face ProbeFace(const FontFile& file) {
     Library& lib = Lib();
@@ -231,6 +229,8 @@ FT_Face ProbeFace(const FontFile& file) {
     return it->second;
 }
 
+// Whether a font file has a glyph with ink for `c` (not the missing glyph,
+// not an empty outline).
 bool FileInks(const FontFile& file, char32_t c) {
     FT_Face face = ProbeFace(file);
     if (!face)

@@ -259,7 +259,18 @@ TEST_F(PadInput, TheHandOverEnabledPadsAndLinkButtons) {
     EXPECT_EQ(p.MousePointer(), container::vbDefault);
 }
 
-class Tips : public Input {};
+class Tips : public Input {
+protected:
+    // Rests the pointer on the second button for the hover delay.
+    void RestOnTheSecondButton(UltoPad& p) {
+        headless.MouseMove(p.hWnd(), 90, 20);
+        headless.Pump();
+        headless.MouseMove(p.hWnd(), 92, 21);
+        headless.Pump();
+        headless.Advance(400);
+        headless.Pump();
+    }
+};
 
 TEST_F(Tips, ARestingPointerShowsTheButtonsTipAfterTheDelayAndLeavingHidesIt) {
     UltoPad& p = Bar();
@@ -313,12 +324,7 @@ TEST_F(Tips, TheTipGoesWithoutTakingTheCaptureOfAnotherWindow) {
     HWND menu = CreateWindowExW(WS_EX_TOPMOST, u"#32768", u"", WS_POPUP | WS_VISIBLE, 2000, 2000, 80, 40,
                                 HWND{}, HMENU{}, HINSTANCE{}, nullptr);
     ASSERT_TRUE(menu);
-    headless.MouseMove(w, 90, 20);
-    headless.Pump();
-    headless.MouseMove(w, 92, 21);
-    headless.Pump();
-    headless.Advance(400);
-    headless.Pump();
+    RestOnTheSecondButton(p);
     ASSERT_TRUE(p.ToolTipShown());
     SetCapture(menu);
     headless.MouseExit();
@@ -391,12 +397,7 @@ TEST_P(TipEnds, WhenTheUserActs) {
     UltoPad& p = Bar();
     p.CommonButtons().SetTipText(2, u"另存为新文件");
     HWND w = p.hWnd();
-    headless.MouseMove(w, 90, 20);
-    headless.Pump();
-    headless.MouseMove(w, 92, 21);
-    headless.Pump();
-    headless.Advance(400);
-    headless.Pump();
+    RestOnTheSecondButton(p);
     ASSERT_TRUE(TipShows(p));
     bool shownMeanwhile = false;
     const TipEnd act = GetParam().act;

@@ -22,21 +22,28 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(PadDesktop, ARealClickOnACommandButtonAndATipOnAStatusButton) {
-    testsupport::DesktopSession desk;
-    if (!desk.Start())
-        GTEST_SKIP() << "No desktop for the pad frame test: " << desk.Why();
+// A form filled by a pad frame with the main window's bands: 1650 twips of
+// caption bar, 600 of status bar.
+UltoPad& PadForm(std::shared_ptr<container::Form>& form) {
     mdlThemeColor::ThemeName = u"LEAD";
     mdlThemeColor::RecalcThemeColors();
-    auto form = std::make_shared<container::Form>();
+    form = std::make_shared<container::Form>();
     form->SetCaption(u"Ferlan pad frame");
     form->SetBorderStyle(container::vbFixedSingle);
     form->Move(1500, 1500, 9600, 6000);
     const container::PropertyBag empty;
     UltoPad& pad =
         form->Controls().Add<UltoPad>(u"xPad", {0, 0, form->ScaleWidth(), form->ScaleHeight()}, &empty);
-    // The main window's bands: 1650 twips of caption bar, 600 of status bar.
     pad.SetMargin(0, 0, 1650, 600);
+    return pad;
+}
+
+TEST(PadDesktop, ARealClickOnACommandButtonAndATipOnAStatusButton) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << "No desktop for the pad frame test: " << desk.Why();
+    std::shared_ptr<container::Form> form;
+    UltoPad& pad = PadForm(form);
     pad.Events().AfterPaintAllPads = [](HDC& dc, int32_t l, int32_t t, int32_t r, int32_t b) {
         RECT caption{l, t, r, t + 110}, status{l, b - 40, r, b};
         HBRUSH c = CreateSolidBrush(RGB(46, 52, 74)), s = CreateSolidBrush(RGB(58, 64, 88));
@@ -94,16 +101,8 @@ TEST_P(PadTipDesktop, TheTipOfAButtonGoesWhenAClickOnItOpensAModalBox) {
     testsupport::DesktopSession desk;
     if (!desk.Start({.windowManager = GetParam()}))
         GTEST_SKIP() << "No desktop for the pad frame test: " << desk.Why();
-    mdlThemeColor::ThemeName = u"LEAD";
-    mdlThemeColor::RecalcThemeColors();
-    auto form = std::make_shared<container::Form>();
-    form->SetCaption(u"Ferlan pad frame");
-    form->SetBorderStyle(container::vbFixedSingle);
-    form->Move(1500, 1500, 9600, 6000);
-    const container::PropertyBag empty;
-    UltoPad& pad =
-        form->Controls().Add<UltoPad>(u"xPad", {0, 0, form->ScaleWidth(), form->ScaleHeight()}, &empty);
-    pad.SetMargin(0, 0, 1650, 600);
+    std::shared_ptr<container::Form> form;
+    UltoPad& pad = PadForm(form);
     CommonButtons& b = pad.CommonButtons();
     const int32_t white = RGB(232, 236, 248);
     const int32_t saveAs =
