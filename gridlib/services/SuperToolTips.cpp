@@ -14,6 +14,7 @@
 #include "platform/base/Text.h"
 #include "platform/controls/Controls.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/user/Tips.h"
 #include "platform/gdi/SelectedObject.h"
 
 namespace tavorin {
@@ -440,6 +441,7 @@ void SuperToolTips::Create(HWND parenthWnd) {
         return;
     }
     owner_ = parenthWnd;
+    user::SetTipWindow(hwnd_);
     dc_ = GetDC(hwnd_);
     if (dc_) {
         SetBkMode(dc_, TRANSPARENT);

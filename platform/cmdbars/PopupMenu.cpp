@@ -116,8 +116,9 @@ std::unique_ptr<BarLevel> BarMenu::Lay(CommandBar& bar) const {
             w = kCellColumns * kCell + 2 * kCellsPad;
             h = 5 * kCell + 2 * kCellsPad;
         } else {
-            w = gutter + kTextPad + TextSize(font, c.Caption()).cx + kTextPad +
-                (c.Type() == ControlType::Popup ? kArrow : 0);
+            // Every row's caption ends the arrow's room short of the right
+            // edge (Paint), whether the row opens a submenu or not.
+            w = gutter + kTextPad + TextSize(font, c.Caption()).cx + kTextPad + kArrow;
             const gdi::Bitmap* image = icons.Image(c.IconId());
             if (image) {
                 h = std::max(h, static_cast<int>(image->Height()) + 6);

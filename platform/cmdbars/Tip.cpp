@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cmdbars/Internal.h"
+#include "platform/user/Tips.h"
 
 namespace cmdbars::detail {
 
@@ -60,6 +61,7 @@ void ShowTip(HWND owner, const ToolTipContext& context, const Palette& palette, 
             return;
         }
         SetState(h, kSlot, std::make_shared<Tip>());
+        user::SetTipWindow(h);
     }
     auto tip = StateOf<Tip>(h, kSlot);
     tip->text = text;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/base/Text.h"
+#include "platform/user/Tips.h"
 
 namespace controls {
 
@@ -47,6 +48,7 @@ MenuSession::~MenuSession() {
 }
 
 bool MenuSession::Open(std::unique_ptr<MenuLevel> level, POINT at) {
+    user::DismissTips();
     return OpenLevel(std::move(level), at, -1);
 }
 

@@ -50,17 +50,45 @@ struct FontFile {
     int index = 0;
 };
 
+// A font's own file followed by fontconfig's sorted list for it: where the
+// own face has no ink for a character, the first font of the list that has
+// draws it, as desktop toolkits do.
+struct FaceChain {
+    struct Entry {
+        FontFile file;
+        FcCharSet* charset = nullptr; // owned by `sorted`; null for the own file
+    };
+    std::vector<Entry> entries;
+    FcFontSet* sorted = nullptr;
+    std::unordered_map<char32_t, std::size_t> choice;
+    FaceChain() = default;
+    FaceChain(const FaceChain&) = delete;
+    FaceChain& operator=(const FaceChain&) = delete;
+    ~FaceChain() {
+        if (sorted)
+            FcFontSetDestroy(sorted);
+    }
+};
+
 struct Library {
     FT_Library ft = nullptr;
     bool fcReady = false;
     std::map<std::tuple<std::string, bool, bool>, std::optional<FontFile>> files;
     std::optional<std::vector<std::u16string>> installed;
+    // Unsized faces that answer whether a file inks a character, by file and index.
+    std::map<std::pair<std::string, int>, FT_Face> probes;
+    std::map<std::tuple<std::string, bool, bool, bool>, std::shared_ptr<FaceChain>> chains;
     Library() {
         if (FT_Init_FreeType(&ft) != 0)
             ft = nullptr;
         fcReady = FcInit() != 0;
     }
     ~Library() {
+        chains.clear();
+        for (auto& [key, face] : probes) {
+            if (face)
+                FT_Done_Face(face);
+        }
         if (ft)
             FT_Done_FreeType(ft);
         if (fcReady)
@@ -177,31 +205,138 @@ Resolved Resolve(std::u16string_view face) {
     return {UIFontName(), kCjkFamily, false};
 }
 
+// Characters that are blank by nature: an empty glyph is their right look,
+// and no other font is asked for them.
+bool BlankByNature(char32_t c) {
+    return c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD || c == 0x1680 || (c >= 0x2000 && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0x3164 ||
+           (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF;
+}
+
+// The unsized face of a file (null when it cannot be opened).
+FT_Face ProbeFace(const FontFile& file) {
+    Library& lib = Lib();
+    if (!lib.ft)
+        return nullptr;
+    auto key = std::make_pair(file.path, file.index);
+    auto it = lib.probes.find(key);
+    if (it == lib.probes.end()) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(lib.ft, file.path.c_str(), file.index, &face) != 0)
+            face = nullptr;
+        it = lib.probes.emplace(key, face).first;
+    }
+    return it->second;
+}
+
+// Whether a font file has a glyph with ink for `c` (not the missing glyph,
+// not an empty outline).
+bool FileInks(const FontFile& file, char32_t c) {
+    FT_Face face = ProbeFace(file);
+    if (!face)
+        return false;
+    FT_UInt index = FT_Get_Char_Index(face, c);
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0)
+        return false;
+    const FT_GlyphSlot g = face->glyph;
+    if (g->format == FT_GLYPH_FORMAT_OUTLINE)
+        return g->outline.n_contours > 0;
+    if (g->format == FT_GLYPH_FORMAT_BITMAP)
+        return g->bitmap.width > 0 && g->bitmap.rows > 0;
+    return true;
+}
+
+std::optional<FontFile> OwnFile(const Resolved& resolved, bool bold, bool italic) {
+    std::optional<FontFile> file = MatchFamily(resolved.family, bold, italic, resolved.exact);
+    return file ? file : MatchFamily(kCjkFamily, bold, italic, false);
+}
+
+std::shared_ptr<FaceChain> ChainOf(const Resolved& resolved, bool bold, bool italic) {
+    Library& lib = Lib();
+    auto key = std::make_tuple(resolved.family, resolved.exact, bold, italic);
+    auto it = lib.chains.find(key);
+    if (it != lib.chains.end())
+        return it->second;
+    auto chain = std::make_shared<FaceChain>();
+    std::optional<FontFile> own = OwnFile(resolved, bold, italic);
+    if (own)
+        chain->entries.push_back({*own, nullptr});
+    if (lib.fcReady) {
+        FcPattern* pat = FcPatternCreate();
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(resolved.family.c_str()));
+        FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult res;
+        chain->sorted = FcFontSort(nullptr, pat, FcTrue, nullptr, &res);
+        FcPatternDestroy(pat);
+        for (int i = 0; chain->sorted && i < chain->sorted->nfont; ++i) {
+            FcPattern* f = chain->sorted->fonts[i];
+            FcChar8* path = nullptr;
+            int index = 0;
+            FcCharSet* charset = nullptr;
+            if (FcPatternGetString(f, FC_FILE, 0, &path) != FcResultMatch ||
+                FcPatternGetCharSet(f, FC_CHARSET, 0, &charset) != FcResultMatch)
+                continue;
+            FcPatternGetInteger(f, FC_INDEX, 0, &index);
+            FontFile file{reinterpret_cast<const char*>(path), index};
+            if (own && file.path == own->path && file.index == own->index)
+                continue;
+            chain->entries.push_back({std::move(file), charset});
+        }
+    }
+    lib.chains.emplace(key, chain);
+    return chain;
+}
+
+// The entry of the chain that draws `c`: the own file when it inks it (or
+// when no installed font does), else the first of the list that does.
+std::size_t ChoiceOf(FaceChain& chain, char32_t c) {
+    if (chain.entries.empty() || BlankByNature(c))
+        return 0;
+    auto it = chain.choice.find(c);
+    if (it != chain.choice.end())
+        return it->second;
+    std::size_t chosen = 0;
+    if (!FileInks(chain.entries[0].file, c)) {
+        for (std::size_t k = 1; k < chain.entries.size(); ++k) {
+            const FaceChain::Entry& e = chain.entries[k];
+            if (e.charset && FcCharSetHasChar(e.charset, c) && FileInks(e.file, c)) {
+                chosen = k;
+                break;
+            }
+        }
+    }
+    chain.choice.emplace(c, chosen);
+    return chosen;
+}
+
+// Whether a face brings its own bold and italic (fontconfig reports the
+// requested weight for faces it would embolden itself, so the face decides).
+std::pair<bool, bool> OwnStyle(FT_Face face) {
+    return {face && (face->style_flags & FT_STYLE_FLAG_BOLD), face && (face->style_flags & FT_STYLE_FLAG_ITALIC)};
+}
+
 class FreeTypeFont final : public FontInstance {
 public:
     FreeTypeFont(const LOGFONTW& log, const Resolved& resolved) : log_(log) {
         std::u16string name = resolved.name;
         SetFaceName(log_, name);
-        bool bold = log.lfWeight >= FW_SEMIBOLD;
-        bool italic = log.lfItalic != 0;
-        std::optional<FontFile> file = MatchFamily(resolved.family, bold, italic, resolved.exact);
-        if (!file)
-            file = MatchFamily(kCjkFamily, bold, italic, false);
+        bold_ = log.lfWeight >= FW_SEMIBOLD;
+        italic_ = log.lfItalic != 0;
         lib_ = LibPtr();
-        if (file && lib_->ft && FT_New_Face(lib_->ft, file->path.c_str(), file->index, &face_) != 0)
-            face_ = nullptr;
-        // The face's own style decides what is synthesised (fontconfig reports
-        // the requested weight for faces it would embolden itself).
-        bool ownBold = face_ && (face_->style_flags & FT_STYLE_FLAG_BOLD);
-        bool ownItalic = face_ && (face_->style_flags & FT_STYLE_FLAG_ITALIC);
-        synthBold_ = bold && !ownBold;
-        synthItalic_ = italic && !ownItalic;
+        chain_ = ChainOf(resolved, bold_, italic_);
         mono_ = log.lfQuality == NONANTIALIASED_QUALITY;
+        faces_.resize(std::max<std::size_t>(1, chain_->entries.size()));
         Setup();
     }
     ~FreeTypeFont() override {
-        if (face_)
-            FT_Done_Face(face_);
+        for (SizedFace& f : faces_) {
+            if (f.face)
+                FT_Done_Face(f.face);
+        }
     }
     FreeTypeFont(const FreeTypeFont&) = delete;
     FreeTypeFont& operator=(const FreeTypeFont&) = delete;
@@ -216,11 +351,11 @@ public:
         if (it != advances_.end())
             return it->second;
         int32_t adv = 0;
-        if (face_) {
-            FT_Set_Transform(face_, nullptr, nullptr);
-            if (FT_Load_Char(face_, c, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
-                adv = static_cast<int32_t>((face_->glyph->linearHoriAdvance + 0x8000) >> 16);
-                if (synthBold_)
+        if (SizedFace* f = FaceFor(c)) {
+            FT_Set_Transform(f->face, nullptr, nullptr);
+            if (FT_Load_Char(f->face, c, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
+                adv = static_cast<int32_t>((f->face->glyph->linearHoriAdvance + 0x8000) >> 16);
+                if (f->synthBold)
                     adv += 1;
             }
         }
@@ -245,53 +380,93 @@ public:
     int32_t LineThickness() const override { return thickness_; }
 
 private:
-    void Setup() {
-        int32_t em = 12;
-        if (!face_) {
-            FillMetrics(em, 11, 3, 6, 12, 0);
-            return;
+    // A face of the chain at this font's size, with what is synthesised on it.
+    struct SizedFace {
+        FT_Face face = nullptr;
+        bool opened = false;
+        bool synthBold = false;
+        bool synthItalic = false;
+        FT_Matrix matrix{65536, 0, 0, 65536};
+    };
+
+    // Opens entry `k` of the chain; the own face (0) gives the metrics, every
+    // face takes the own face's em and width scale.
+    SizedFace* Open(std::size_t k) {
+        SizedFace& f = faces_[k];
+        if (f.opened)
+            return f.face ? &f : nullptr;
+        f.opened = true;
+        if (k < chain_->entries.size() && lib_->ft) {
+            const FontFile& file = chain_->entries[k].file;
+            if (FT_New_Face(lib_->ft, file.path.c_str(), file.index, &f.face) != 0)
+                f.face = nullptr;
         }
-        double upem = face_->units_per_EM ? face_->units_per_EM : 2048;
-        TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
-        double winAsc = os2 && os2->usWinAscent ? os2->usWinAscent : face_->ascender;
-        double winDesc = os2 && os2->usWinDescent ? os2->usWinDescent : -face_->descender;
-        if (log_.lfHeight < 0) {
-            em = -log_.lfHeight;
-        } else if (log_.lfHeight > 0) {
-            em = std::max<int32_t>(
-                1, static_cast<int32_t>(std::lround(log_.lfHeight * upem / (winAsc + winDesc))));
-        } else {
-            em = 12;
-        }
-        em = std::min<int32_t>(em, 2000);
-        double scale = em / upem;
-        int32_t avg = os2 && os2->xAvgCharWidth > 0
-                          ? static_cast<int32_t>(std::lround(os2->xAvgCharWidth * scale))
-                          : std::max(1, em / 2);
-        double xScale = 1.0;
-        if (log_.lfWidth > 0 && avg > 0)
-            xScale = double(std::abs(log_.lfWidth)) / avg;
-        FT_Set_Char_Size(face_, static_cast<FT_F26Dot6>(std::lround(em * 64 * xScale)),
-                         static_cast<FT_F26Dot6>(em * 64), 72, 72);
-        // Transform for italic shear and escapement.
+        if (!f.face)
+            return nullptr;
+        auto [ownBold, ownItalic] = OwnStyle(f.face);
+        f.synthBold = bold_ && !ownBold;
+        f.synthItalic = italic_ && !ownItalic;
+        if (k > 0)
+            Size(f);
+        return &f;
+    }
+
+    SizedFace* FaceFor(char32_t c) {
+        std::size_t k = ChoiceOf(*chain_, c);
+        SizedFace* f = Open(k);
+        return f ? f : k != 0 ? Open(0) : nullptr;
+    }
+
+    void Size(SizedFace& f) {
+        FT_Set_Char_Size(f.face, static_cast<FT_F26Dot6>(std::lround(em_ * 64 * xScale_)),
+                         static_cast<FT_F26Dot6>(em_ * 64), 72, 72);
+        // Transform for italic shear and escapement: [ca -sa; sa ca] x [1 shear; 0 1].
         double angle = log_.lfEscapement / 10.0 * 3.14159265358979323846 / 180.0;
         double ca = std::cos(angle), sa = std::sin(angle);
-        double shear = synthItalic_ ? 0.2 : 0.0;
-        // [ca -sa; sa ca] x [1 shear; 0 1]
-        matrix_.xx = static_cast<FT_Fixed>(std::lround(ca * 65536));
-        matrix_.xy = static_cast<FT_Fixed>(std::lround((ca * shear - sa) * 65536));
-        matrix_.yx = static_cast<FT_Fixed>(std::lround(sa * 65536));
-        matrix_.yy = static_cast<FT_Fixed>(std::lround((sa * shear + ca) * 65536));
+        double shear = f.synthItalic ? 0.2 : 0.0;
+        f.matrix.xx = static_cast<FT_Fixed>(std::lround(ca * 65536));
+        f.matrix.xy = static_cast<FT_Fixed>(std::lround((ca * shear - sa) * 65536));
+        f.matrix.yx = static_cast<FT_Fixed>(std::lround(sa * 65536));
+        f.matrix.yy = static_cast<FT_Fixed>(std::lround((sa * shear + ca) * 65536));
+    }
+
+    void Setup() {
+        SizedFace* own = Open(0);
+        if (!own) {
+            FillMetrics(em_, 11, 3, 6, 12, 0);
+            return;
+        }
+        FT_Face face = own->face;
+        double upem = face->units_per_EM ? face->units_per_EM : 2048;
+        TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        double winAsc = os2 && os2->usWinAscent ? os2->usWinAscent : face->ascender;
+        double winDesc = os2 && os2->usWinDescent ? os2->usWinDescent : -face->descender;
+        if (log_.lfHeight < 0) {
+            em_ = -log_.lfHeight;
+        } else if (log_.lfHeight > 0) {
+            em_ = std::max<int32_t>(
+                1, static_cast<int32_t>(std::lround(log_.lfHeight * upem / (winAsc + winDesc))));
+        } else {
+            em_ = 12;
+        }
+        em_ = std::min<int32_t>(em_, 2000);
+        double scale = em_ / upem;
+        int32_t avg = os2 && os2->xAvgCharWidth > 0
+                          ? static_cast<int32_t>(std::lround(os2->xAvgCharWidth * scale))
+                          : std::max(1, em_ / 2);
+        if (log_.lfWidth > 0 && avg > 0)
+            xScale_ = double(std::abs(log_.lfWidth)) / avg;
+        Size(*own);
         int32_t ascent = static_cast<int32_t>(std::lround(winAsc * scale));
         int32_t descent = static_cast<int32_t>(std::lround(winDesc * scale));
-        int32_t maxAdv = static_cast<int32_t>(std::lround(face_->max_advance_width * scale * xScale));
-        double lineGap = face_->height - (face_->ascender - face_->descender);
+        int32_t maxAdv = static_cast<int32_t>(std::lround(face->max_advance_width * scale * xScale_));
+        double lineGap = face->height - (face->ascender - face->descender);
         int32_t external = std::max<int32_t>(0, static_cast<int32_t>(std::lround(lineGap * scale)));
-        FillMetrics(em, ascent, descent, log_.lfWidth > 0 ? log_.lfWidth : avg, maxAdv, external);
+        FillMetrics(em_, ascent, descent, log_.lfWidth > 0 ? log_.lfWidth : avg, maxAdv, external);
         thickness_ =
-            std::max<int32_t>(1, static_cast<int32_t>(std::lround(face_->underline_thickness * scale)));
+            std::max<int32_t>(1, static_cast<int32_t>(std::lround(face->underline_thickness * scale)));
         underlinePos_ =
-            std::max<int32_t>(1, static_cast<int32_t>(std::lround(-face_->underline_position * scale)));
+            std::max<int32_t>(1, static_cast<int32_t>(std::lround(-face->underline_position * scale)));
         strikePos_ = os2 && os2->yStrikeoutPosition > 0
                          ? static_cast<int32_t>(std::lround(os2->yStrikeoutPosition * scale))
                          : ascent / 3;
@@ -321,13 +496,14 @@ private:
     }
 
     std::optional<GlyphImage> Render(char32_t c) {
-        if (!face_)
+        SizedFace* f = FaceFor(c);
+        if (!f)
             return std::nullopt;
-        FT_Set_Transform(face_, &matrix_, nullptr);
-        if (FT_Load_Char(face_, c, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+        FT_Set_Transform(f->face, &f->matrix, nullptr);
+        if (FT_Load_Char(f->face, c, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
             return std::nullopt;
-        FT_GlyphSlot slot = face_->glyph;
-        if (slot->format == FT_GLYPH_FORMAT_OUTLINE && synthBold_)
+        FT_GlyphSlot slot = f->face->glyph;
+        if (slot->format == FT_GLYPH_FORMAT_OUTLINE && f->synthBold)
             FT_Outline_EmboldenXY(&slot->outline, 64, 0);
         if (FT_Render_Glyph(slot, mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
             return std::nullopt;
@@ -354,12 +530,14 @@ private:
     }
 
     std::shared_ptr<Library> lib_;
+    std::shared_ptr<FaceChain> chain_;
     LOGFONTW log_;
     TEXTMETRICW tm_{};
-    FT_Face face_ = nullptr;
-    FT_Matrix matrix_{65536, 0, 0, 65536};
-    bool synthBold_ = false;
-    bool synthItalic_ = false;
+    std::vector<SizedFace> faces_; // by chain entry, opened when first needed
+    int32_t em_ = 12;
+    double xScale_ = 1.0;
+    bool bold_ = false;
+    bool italic_ = false;
     bool mono_ = false;
     int32_t underlinePos_ = 0, strikePos_ = 0, thickness_ = 0;
     std::unordered_map<char32_t, int32_t> advances_;
@@ -582,6 +760,48 @@ std::shared_ptr<FontInstance> GetFontInstance(const LOGFONTW& font) {
         cache.clear();
     cache.emplace(key, inst);
     return inst;
+}
+
+namespace {
+
+FaceRun RunOf(const FontFile& file, const LOGFONTW& font, std::size_t start) {
+    FaceRun run;
+    run.start = start;
+    run.path = file.path;
+    run.index = file.index;
+    auto [ownBold, ownItalic] = OwnStyle(ProbeFace(file));
+    run.synthBold = font.lfWeight >= FW_SEMIBOLD && !ownBold;
+    run.synthItalic = font.lfItalic != 0 && !ownItalic;
+    return run;
+}
+
+std::shared_ptr<FaceChain> ChainOf(const LOGFONTW& font) {
+    return ChainOf(Resolve(FaceName(font)), font.lfWeight >= FW_SEMIBOLD, font.lfItalic != 0);
+}
+
+} // namespace
+
+std::vector<FaceRun> FaceRuns(const LOGFONTW& font, std::u16string_view text) {
+    std::shared_ptr<FaceChain> chain = ChainOf(font);
+    std::vector<FaceRun> runs;
+    if (chain->entries.empty())
+        return runs;
+    std::size_t i = 0, current = SIZE_MAX;
+    while (i < text.size()) {
+        std::size_t start = i;
+        std::size_t k = ChoiceOf(*chain, base::ReadCodePoint(text, i));
+        if (k != current) {
+            runs.push_back(RunOf(chain->entries[k].file, font, start));
+            current = k;
+        }
+        runs.back().length = i - runs.back().start;
+    }
+    return runs;
+}
+
+FaceRun OwnFace(const LOGFONTW& font) {
+    std::shared_ptr<FaceChain> chain = ChainOf(font);
+    return chain->entries.empty() ? FaceRun{} : RunOf(chain->entries[0].file, font, 0);
 }
 
 std::vector<int32_t> UnitAdvances(FontInstance& font, std::u16string_view text, int32_t extra) {

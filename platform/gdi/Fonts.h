@@ -117,6 +117,21 @@ private:
 // The instance for a LOGFONT (cached); never null: failures fall back to the UI font.
 std::shared_ptr<FontInstance> GetFontInstance(const LOGFONTW& font);
 
+// Where a font's own face has no ink for a character (no glyph, or an empty
+// one), the first font of fontconfig's sorted list for it that has draws the
+// character, at the own face's size; measuring uses the same face. FaceRuns
+// splits a text into runs of one font file each, for writers that draw text
+// themselves (PDF), with what is synthesised on that face.
+struct FaceRun {
+    std::size_t start = 0, length = 0; // UTF-16 units
+    std::string path;                  // the font file
+    int index = 0;                     // the face in the file
+    bool synthBold = false, synthItalic = false;
+};
+std::vector<FaceRun> FaceRuns(const LOGFONTW& font, std::u16string_view text);
+// The font's own face (whose metrics the font has), as a run of no characters.
+FaceRun OwnFace(const LOGFONTW& font);
+
 // Advances of each UTF-16 unit of a text (the second unit of a pair is 0).
 std::vector<int32_t> UnitAdvances(FontInstance& font, std::u16string_view text, int32_t extra = 0);
 

@@ -41,8 +41,9 @@ void SetColor(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, rgb.r, rgb.g, rgb.b);
 }
 
-// Font faces by family, weight and slant, made through fontconfig so that the
-// program's face names resolve as the screen fonts do (CJK to the CJK font).
+// Font faces by file, made for the faces the screen fonts draw with (gdi's
+// FaceRuns), so that the page shows and measures each character with the face
+// the screen takes for it, fall-back faces included.
 class FaceCache {
 public:
     ~FaceCache() {
@@ -51,37 +52,33 @@ public:
         }
     }
 
-    cairo_font_face_t* Get(const LOGFONTW& font) {
-        std::u16string face = gdi::NormalizeFaceName(gdi::FaceName(font));
-        bool bold = font.lfWeight >= FW_SEMIBOLD;
-        bool italic = font.lfItalic != 0;
-        auto key = std::make_tuple(face, bold, italic);
+    cairo_font_face_t* Get(const gdi::FaceRun& run) {
+        auto key = std::make_tuple(run.path, run.index, run.synthBold, run.synthItalic);
         auto it = faces_.find(key);
         if (it != faces_.end()) {
             return it->second;
         }
         FcPattern* pattern = FcPatternCreate();
-        std::string family = base::Utf16ToUtf8(face);
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei"));
-        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
-        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        FcPatternDestroy(pattern);
-        cairo_font_face_t* cf = cairo_ft_font_face_create_for_pattern(match ? match : FcPatternCreate());
-        if (match) {
-            FcPatternDestroy(match);
+        if (!run.path.empty()) {
+            FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(run.path.c_str()));
+            FcPatternAddInteger(pattern, FC_INDEX, run.index);
         }
+        cairo_font_face_t* cf = cairo_ft_font_face_create_for_pattern(pattern);
+        FcPatternDestroy(pattern);
+        unsigned int synthesize = 0;
+        if (run.synthBold) {
+            synthesize |= CAIRO_FT_SYNTHESIZE_BOLD;
+        }
+        if (run.synthItalic) {
+            synthesize |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
+        }
+        cairo_ft_font_face_set_synthesize(cf, synthesize);
         faces_.emplace(key, cf);
         return cf;
     }
 
 private:
-    std::map<std::tuple<std::u16string, bool, bool>, cairo_font_face_t*> faces_;
+    std::map<std::tuple<std::string, int, bool, bool>, cairo_font_face_t*> faces_;
 };
 
 class PageReplayer {
@@ -523,7 +520,8 @@ private:
 
     // Selects the record's font; returns ascent and descent in device pixels.
     std::pair<double, double> SelectFont(const LOGFONTW& font) {
-        cairo_set_font_face(cr_, faces_.Get(font));
+        font_ = font;
+        cairo_set_font_face(cr_, faces_.Get(gdi::OwnFace(font)));
         cairo_set_font_size(cr_, 1.0);
         cairo_font_extents_t unit;
         cairo_font_extents(cr_, &unit);
@@ -540,10 +538,29 @@ private:
         return {unit.ascent * em, unit.descent * em};
     }
 
-    double Width(const std::string& utf8) {
-        cairo_text_extents_t e;
-        cairo_text_extents(cr_, utf8.c_str(), &e);
-        return e.x_advance;
+    // The width of a text in the selected font, each run in its own face.
+    double Width(std::u16string_view text) {
+        double width = 0;
+        for (const gdi::FaceRun& run : gdi::FaceRuns(font_, text)) {
+            cairo_set_font_face(cr_, faces_.Get(run));
+            cairo_text_extents_t e;
+            cairo_text_extents(cr_, base::Utf16ToUtf8(text.substr(run.start, run.length)).c_str(), &e);
+            width += e.x_advance;
+        }
+        return width;
+    }
+
+    // Shows a text from a baseline point, each run in its own face.
+    void Show(std::u16string_view text, double x, double baseline) {
+        for (const gdi::FaceRun& run : gdi::FaceRuns(font_, text)) {
+            cairo_set_font_face(cr_, faces_.Get(run));
+            std::string utf8 = base::Utf16ToUtf8(text.substr(run.start, run.length));
+            cairo_move_to(cr_, x, baseline);
+            cairo_show_text(cr_, utf8.c_str());
+            cairo_text_extents_t e;
+            cairo_text_extents(cr_, utf8.c_str(), &e);
+            x += e.x_advance;
+        }
     }
 
     void Decorate(const LOGFONTW& font, double x, double baseline, double width, double ascent) {
@@ -562,14 +579,13 @@ private:
         auto [ascent, descent] = SelectFont(s.font);
         UINT align = s.textAlign;
         POINT p = (align & TA_UPDATECP) ? Dev(s, s.currentPosition) : Dev(s, r.points.at(0));
-        std::string utf8 = base::Utf16ToUtf8(r.text);
         double width = 0;
         if (!r.args.empty()) {
             for (int32_t a : r.args) {
                 width += a;
             }
         } else {
-            width = Width(utf8) + s.textCharExtra * static_cast<double>(r.text.size());
+            width = Width(r.text) + s.textCharExtra * static_cast<double>(r.text.size());
         }
         double x = p.x;
         if ((align & TA_CENTER) == TA_CENTER) {
@@ -606,16 +622,14 @@ private:
             double at = x;
             for (std::size_t i = 0; i < r.text.size(); ++i) {
                 const std::size_t n = base::NextCodePoint(r.text, i) - i;
-                cairo_move_to(cr_, at, baseline);
-                cairo_show_text(cr_, base::Utf16ToUtf8(std::u16string_view(r.text).substr(i, n)).c_str());
+                Show(std::u16string_view(r.text).substr(i, n), at, baseline);
                 for (std::size_t k = 0; k < n && i + k < r.args.size(); ++k) {
                     at += r.args[i + k];
                 }
                 i += n - 1;
             }
         } else {
-            cairo_move_to(cr_, x, baseline);
-            cairo_show_text(cr_, utf8.c_str());
+            Show(r.text, x, baseline);
         }
         Decorate(s.font, x, baseline, width, ascent);
     }
@@ -640,7 +654,7 @@ private:
         return line;
     }
 
-    double WidthOf(std::u16string_view text) { return Width(base::Utf16ToUtf8(text)); }
+    double WidthOf(std::u16string_view text) { return Width(text); }
 
     // Breaks a paragraph into lines that fit the width: at blanks, or between
     // any two characters where a word is wider than the line.
@@ -749,8 +763,7 @@ private:
                 x = d.right - w;
             }
             double baseline = top + ascent;
-            cairo_move_to(cr_, x, baseline);
-            cairo_show_text(cr_, base::Utf16ToUtf8(shown).c_str());
+            Show(shown, x, baseline);
             Decorate(s.font, x, baseline, w, ascent);
             if (line.underline >= 0 && static_cast<std::size_t>(line.underline) < shown.size()) {
                 double ux =
@@ -767,6 +780,7 @@ private:
 
     cairo_t* cr_;
     FaceCache& faces_;
+    LOGFONTW font_{}; // the selected font
 };
 
 } // namespace

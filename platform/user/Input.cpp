@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/user/Internal.h"
+#include "platform/user/Tips.h"
 #include "platform/user/Keys.h"
 
 namespace user {
@@ -156,6 +157,20 @@ void CheckHover(uint64_t now) {
             Post(t.hwnd, WM_MOUSELEAVE, 0, 0);
         }
         t = {};
+        return;
+    }
+    // A window that takes no mouse input now gets no hover: it is disabled
+    // (or its top-level is, under a modal window), or another window (a menu)
+    // holds the mouse. A tip it showed would stand over that window.
+    bool takesMouse = !s.capture || s.capture == t.hwnd;
+    for (Window* w = s.FindLive(t.hwnd); w && takesMouse; w = w->IsChild() ? s.FindLive(w->parent) : nullptr) {
+        takesMouse = !(w->style & WS_DISABLED);
+    }
+    if (!takesMouse) {
+        t.flags &= ~TME_HOVER;
+        if (!t.flags) {
+            t = {};
+        }
         return;
     }
     POINT c = s.cursor;
@@ -325,6 +340,10 @@ bool ConvertInput(const RawInput& in, MSG& out) {
         s.lastDownHwnd = target;
         s.lastDownPt = pt;
         s.lastDownTime = now;
+        DismissTips();
+        if (!s.FindLive(target)) {
+            return false;
+        }
     }
     // The mouse hooks come first: a message they swallow neither activates
     // nor sets the cursor nor tells the parents.

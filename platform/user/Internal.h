@@ -218,6 +218,7 @@ struct State {
     std::vector<HDC> screenDCs;
     std::size_t keptDCs = 0; // kept DCs of all windows
     bool inMoveLoop = false;
+    std::vector<HWND> tips; // windows marked as tips (SetTipWindow); stale ones are dropped
 
     Window* Find(HWND h) { return h ? windows.Get(h.value) : nullptr; }
     // A window stays a window until its WM_NCDESTROY has been handled, as

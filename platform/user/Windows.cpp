@@ -6,6 +6,7 @@
 #include "platform/base/Text.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/user/Internal.h"
+#include "platform/user/Tips.h"
 
 namespace user {
 
@@ -1268,7 +1269,12 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
             ReleaseCapture();
         }
     }
+    // A top-level window is disabled under a modal one: the tips over it go.
+    const bool dismiss = !enable && IsTopLevel(*w);
     Send(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    if (dismiss) {
+        DismissTips();
+    }
     return wasDisabled;
 }
 

@@ -6,6 +6,8 @@
 
 #include "gridlib/pad/tests/PadTestSupport.h"
 #include "platform/base/Text.h"
+#include "platform/controls/UiService.h"
+#include "testing/InputScript.h"
 
 namespace tavorin::testing {
 namespace {
@@ -257,7 +259,18 @@ TEST_F(PadInput, TheHandOverEnabledPadsAndLinkButtons) {
     EXPECT_EQ(p.MousePointer(), container::vbDefault);
 }
 
-class Tips : public Input {};
+class Tips : public Input {
+protected:
+    // Rests the pointer on the second button for the hover delay.
+    void RestOnTheSecondButton(UltoPad& p) {
+        headless.MouseMove(p.hWnd(), 90, 20);
+        headless.Pump();
+        headless.MouseMove(p.hWnd(), 92, 21);
+        headless.Pump();
+        headless.Advance(400);
+        headless.Pump();
+    }
+};
 
 TEST_F(Tips, ARestingPointerShowsTheButtonsTipAfterTheDelayAndLeavingHidesIt) {
     UltoPad& p = Bar();
@@ -311,12 +324,7 @@ TEST_F(Tips, TheTipGoesWithoutTakingTheCaptureOfAnotherWindow) {
     HWND menu = CreateWindowExW(WS_EX_TOPMOST, u"#32768", u"", WS_POPUP | WS_VISIBLE, 2000, 2000, 80, 40,
                                 HWND{}, HMENU{}, HINSTANCE{}, nullptr);
     ASSERT_TRUE(menu);
-    headless.MouseMove(w, 90, 20);
-    headless.Pump();
-    headless.MouseMove(w, 92, 21);
-    headless.Pump();
-    headless.Advance(400);
-    headless.Pump();
+    RestOnTheSecondButton(p);
     ASSERT_TRUE(p.ToolTipShown());
     SetCapture(menu);
     headless.MouseExit();
@@ -330,6 +338,98 @@ TEST_F(Tips, TheTipGoesWithoutTakingTheCaptureOfAnotherWindow) {
     EXPECT_EQ(GetCapture(), HWND{});
     DestroyWindow(menu);
 }
+
+// What the user does with a button's tip showing. A box or a menu opened
+// stands while the pointer rests on the button and moves a little, as a hand
+// does, for longer than the hover delay.
+enum class TipEnd { Press, MenuOpens, BoxOpens, ClickOpensMenu, ClickOpensBox };
+
+struct TipEndCase {
+    const char* name;
+    TipEnd act;
+};
+
+void PrintTo(const TipEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TipEnds : public Tips, public ::testing::WithParamInterface<TipEndCase> {
+protected:
+    bool TipShows(UltoPad& p) {
+        return p.ToolTipShown() && p.CurrentToolTip() && IsWindowVisible(p.CurrentToolTip()->hWnd());
+    }
+    // Opens a menu or a box and reports whether a tip showed while it stood.
+    bool OpenAndLook(UltoPad& p, bool menu) {
+        bool shown = false;
+        testsupport::InputScript script;
+        for (int k = 0; k < 12; ++k) {
+            script.Then([&, k] {
+                headless.MouseMove(p.hWnd(), 92 + k % 2, 21);
+                shown = shown || TipShows(p);
+            });
+        }
+        script.Then([&] {
+            shown = shown || TipShows(p);
+            headless.PressKey(VK_ESCAPE);
+        });
+        if (menu) {
+            controls::PopupMenuRequest request;
+            request.owner = p.hWnd();
+            for (const char16_t* caption : {u"打印当前单元报表...", u"打印当前单元明细..."}) {
+                controls::PopupMenuItem item;
+                item.Caption = caption;
+                item.Id = static_cast<UINT>(request.items.size() + 1);
+                request.items.push_back(item);
+            }
+            request.at = POINT{300, 300};
+            controls::RunPopupMenuWindow(request);
+        } else {
+            controls::MessageBoxRequest box;
+            box.owner = p.hWnd();
+            box.text = u"另存为新文件";
+            controls::RunMessageBoxWindow(box);
+        }
+        return shown;
+    }
+};
+
+TEST_P(TipEnds, WhenTheUserActs) {
+    UltoPad& p = Bar();
+    p.CommonButtons().SetTipText(2, u"另存为新文件");
+    HWND w = p.hWnd();
+    RestOnTheSecondButton(p);
+    ASSERT_TRUE(TipShows(p));
+    bool shownMeanwhile = false;
+    const TipEnd act = GetParam().act;
+    if (act == TipEnd::ClickOpensMenu || act == TipEnd::ClickOpensBox) {
+        p.Events().CommonButtonClick = [&](int32_t) {
+            shownMeanwhile = OpenAndLook(p, act == TipEnd::ClickOpensMenu);
+        };
+    }
+    switch (act) {
+    case TipEnd::MenuOpens:
+    case TipEnd::BoxOpens:
+        shownMeanwhile = OpenAndLook(p, act == TipEnd::MenuOpens);
+        break;
+    case TipEnd::Press:
+    case TipEnd::ClickOpensMenu:
+    case TipEnd::ClickOpensBox:
+        headless.MouseDown(w, 92, 21);
+        headless.Pump();
+        shownMeanwhile = TipShows(p);
+        headless.MouseUp(w, 92, 21);
+        headless.Pump();
+        break;
+    }
+    EXPECT_FALSE(shownMeanwhile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Acts, TipEnds,
+                         ::testing::Values(TipEndCase{"a press on its button", TipEnd::Press},
+                                           TipEndCase{"a menu opening", TipEnd::MenuOpens},
+                                           TipEndCase{"a modal box opening", TipEnd::BoxOpens},
+                                           TipEndCase{"a click on it opening a menu", TipEnd::ClickOpensMenu},
+                                           TipEndCase{"a click on it opening a modal box", TipEnd::ClickOpensBox}));
 
 TEST_F(Tips, ShiftStatesAndButtonsWithoutATip) {
     UltoPad& p = Bar();

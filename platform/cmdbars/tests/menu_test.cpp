@@ -85,6 +85,36 @@ protected:
     }
 };
 
+TEST_F(Menu, TheWidestPlainEntryShowsItsWholeCaption) {
+    // The print menu: its widest entry opens no submenu. With the test font
+    // the caption is 8 wide characters and 3 narrow ones, 114 pixels, drawn
+    // from 36 (border 2, image column 26, padding 8); its last dot inks
+    // somewhere past 36 + 108, while an ellipsis would end it earlier.
+    cmdbars::CommandBar& menu = bars->ContextMenus().Add(403, u"报表菜单");
+    menu.Controls().Add(1, 1, u"打印当前单元报表...");
+    menu.Controls().Add(1, 2, u"打印当前单元明细...");
+    menu.Controls().Add(1, 3, u"打印全部单元...");
+    int rightmostInk = -1;
+    testsupport::InputScript script;
+    script.ThenWhen([&] { return FirstOf(cmdbars::detail::kPopupClass) != HWND{}; },
+                    [&] {
+                        HWND h = FirstOf(cmdbars::detail::kPopupClass);
+                        COLORREF ink = bars->PaintManager().Colors().menuText;
+                        RECT c;
+                        GetClientRect(h, &c);
+                        for (int x = 0; x < c.right - kTop; ++x) {
+                            for (int y = kTop + kRow; y < kTop + 2 * kRow; ++y) {
+                                if (headless.PixelAt(h, x, y) == ink) {
+                                    rightmostInk = x;
+                                }
+                            }
+                        }
+                        headless.PressKey(VK_ESCAPE);
+                    });
+    menu.ShowPopup(3000, 3000);
+    EXPECT_GT(rightmostInk, 36 + 108);
+}
+
 TEST_F(Menu, ATableBuildsTheMenuWithASeparatorWhereAGroupBegins) {
     cmdbars::CommandBar& menu = BuildRowMenu();
     EXPECT_EQ(testsupport::ScriptedPopups::VisibleCaptions(menu),

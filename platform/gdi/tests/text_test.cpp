@@ -145,6 +145,37 @@ TEST(Extents, CjkExtentIsTheAdvanceTextOutDraws) {
     EXPECT_TRUE(testsupport::ImagesMatch(halves.Pixels(), c.Pixels(), 0, "text_halves"));
 }
 
+TEST(Extents, ACharacterTheOwnFaceLeavesBlankDrawsFromAnInstalledFontThatHasIt) {
+    // "Ⅴ" (U+2164) is an empty glyph in the CJK font; the fonts after it in
+    // fontconfig's list draw it, and the line measures what it draws.
+    const LOGFONTW lf = Font(u"宋体", -16);
+    const std::u16string alone = u"Ⅴ", line = u"第Ⅴ标段";
+    TextCanvas one(80, 40, lf);
+    TextOutW(one.dc, 5, 5, alone.c_str(), 1);
+    const gdi::Rect ink = one.Ink();
+    ASSERT_FALSE(ink.IsEmpty()) << "the character was drawn blank";
+    const SIZE ext = one.Extent(alone);
+    EXPECT_GE(ink.left, 5);
+    EXPECT_LE(ink.right, 5 + ext.cx + 1);
+    const std::vector<gdi::FaceRun> runs = gdi::FaceRuns(lf, line);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].path, runs[2].path);
+    EXPECT_NE(runs[1].path, runs[0].path);
+    EXPECT_EQ(runs[1].start, 1u);
+    EXPECT_EQ(runs[1].length, 1u);
+    EXPECT_EQ(gdi::OwnFace(lf).path, runs[0].path);
+    // Drawn in a line, the pieces land where their extents put them.
+    TextCanvas whole(120, 40, lf), pieces(120, 40, lf);
+    TextOutW(whole.dc, 5, 5, line.c_str(), static_cast<int>(line.size()));
+    int x = 5;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        TextOutW(pieces.dc, x, 5, &line[i], 1);
+        x += pieces.Extent(line.substr(i, 1)).cx;
+    }
+    EXPECT_EQ(whole.Extent(line).cx, x - 5);
+    EXPECT_TRUE(testsupport::ImagesMatch(pieces.Pixels(), whole.Pixels(), 0, "text_fallback_line"));
+}
+
 TEST(Extents, LongTextMeasuresAsTheSumOfItsParts) {
     TextCanvas c(1, 1);
     std::u16string unit = u"工程Ab1,";

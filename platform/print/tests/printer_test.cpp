@@ -3,6 +3,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Process.h"
 #include "platform/base/Text.h"
+#include "platform/gdi/Fonts.h"
 #include "platform/gdi/tests/GdiFixture.h"
 #include "platform/print/Printer.h"
 #include "testing/ScopedEnv.h"
@@ -492,4 +493,67 @@ INSTANTIATE_TEST_SUITE_P(Pens, PrintedWideStyledPen,
                                          StyledPenCase{"RectangleDot", PS_DOT, false},
                                          StyledPenCase{"LineDash", PS_DASH, true},
                                          StyledPenCase{"LineDashDotDot", PS_DASHDOTDOT, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A text with a character the CJK font leaves blank ("Ⅴ", U+2164, an empty
+// glyph there), written by each of the page's text calls.
+struct FallbackCase {
+    const char* name;
+    bool drawText; // DrawText; else TextOut
+};
+
+void PrintTo(const FallbackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrintedFallback : public PrinterTest, public testing::WithParamInterface<FallbackCase> {};
+
+} // namespace
+
+TEST_P(PrintedFallback, ACharacterTheOwnFaceLeavesBlankIsInkedWithinItsMeasuredAdvance) {
+    if (base::RunAndWait({"pdftoppm", "-v"}) < 0) {
+        GTEST_SKIP() << "poppler-utils (pdftoppm) is not installed";
+    }
+    const std::u16string text = u"Ⅴ";
+    const int margin = 40;
+    RECT box{600, 600, 600, 600};
+    std::optional<GreyCrop> paper = PrintedCrop(
+        [&](HDC dc) {
+            LOGFONTW lf = gdi::UIFont();
+            lf.lfHeight = -200;
+            HFONT font = CreateFontIndirectW(&lf);
+            HGDIOBJ old = SelectObject(dc, font);
+            SIZE ext{};
+            GetTextExtentPoint32W(dc, text.c_str(), 1, &ext);
+            box.right = box.left + ext.cx;
+            box.bottom = box.top + ext.cy;
+            if (GetParam().drawText) {
+                RECT r = box;
+                DrawTextW(dc, text.c_str(), 1, &r, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+            } else {
+                TextOutW(dc, box.left, box.top, text.c_str(), 1);
+            }
+            DeleteObject(SelectObject(dc, old));
+        },
+        RECT{600, 600, 900, 900}, margin);
+    ASSERT_TRUE(paper);
+    ASSERT_GT(box.right - box.left, 40) << "the advance of the face that has the character";
+    int inked = 0, outside = 0;
+    for (int y = 0; y < paper->height; ++y) {
+        for (int x = 0; x < paper->width; ++x) {
+            if (paper->Ink(x, y)) {
+                ++inked;
+                const int px = 600 - margin + x;
+                outside += px < box.left || px >= box.right;
+            }
+        }
+    }
+    EXPECT_GT(inked, 1000);
+    EXPECT_EQ(outside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, PrintedFallback,
+                         testing::Values(FallbackCase{"TextOut", false}, FallbackCase{"DrawText", true}),
                          [](const auto& info) { return std::string(info.param.name); });
