@@ -46,6 +46,16 @@ bool IsComputedColumn(std::u16string_view key) {
     return false;
 }
 
+// The list of a column edited in a combo cell: the values its cleaning keeps
+// (MapCellText); empty for the other columns.
+std::u16string_view ColumnValues(std::u16string_view key) {
+    if (base::EqualsNoCase(key, u"DHClass"))
+        return u"设备|材料|运杂费";
+    if (base::EqualsNoCase(key, u"ProvideMethod"))
+        return u"自购|甲供";
+    return {};
+}
+
 // A plain signed decimal number with an optional exponent: what the column's
 // numeric type takes as a number when the text is stored as typed.
 bool IsPlainNumber(std::u16string_view text) {
@@ -234,11 +244,14 @@ void ProjectSession::BuildMainGridColumns(std::u16string_view CCKey) {
         }
         if (++i > cols)
             break; // more data rows than the largest ColIndex: the grid has no room for them
+        const int32_t editType = ToLongOrZero(value(u"EditType"));
         nodes.SetCol(i, key, value(u"Text").AsText(), LayoutWidth(CCKey, key),
                      ToLongOrZero(value(u"MinWidth")), ToLongOrZero(value(u"ColType")),
-                     ToLongOrZero(value(u"Alignment")), ToLongOrZero(value(u"EditType")),
+                     ToLongOrZero(value(u"Alignment")), editType,
                      ToLongOrZero(value(u"ShowButton")) != 0, ToLongOrZero(value(u"Visible")) != 0, 0, -1,
                      ToLongOrZero(value(u"FocusRectCornerDraggingRefused")) != 0, false, -1);
+        if (editType == tavorin::xEditCombo)
+            nodes.SetHeaderCol_SubTexts(i, std::u16string(ColumnValues(key)));
         const int32_t color = LayoutBackColorBK(CCKey, key);
         nodes.SetHeaderCol_DrawRibbon(i, color >= 0);
         nodes.SetHeaderCol_RibbonBackColor(i, color >= 0 ? color : -1);

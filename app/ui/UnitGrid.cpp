@@ -4,6 +4,7 @@
 
 #include "app/core/ProjectSession.h"
 #include "gridlib/services/ClipboardObject.h"
+#include "gridlib/services/XPCombox.h"
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/base/Numbers.h"
@@ -92,6 +93,22 @@ void UnitGrid::Connect(ProjectSession& session) {
                 s->AfterManualMoveMultiNodes(*region, SourFromNodeIndex, SourToNodeIndex, DestFromNodeIndex,
                                              DestToNodeIndex, static_cast<int32_t>(Direction));
         }));
+    relays_.push_back(ev.SubItemButtonClick.Connect(
+        [this](SuperNodes* region, std::shared_ptr<SuperNode> node, Str, int32_t ColIndex) {
+            if (region && node)
+                OpenCellList(*region, std::move(node), ColIndex);
+        }));
+}
+
+void UnitGrid::OpenCellList(SuperNodes& region, std::shared_ptr<SuperNode> node, int32_t ColIndex) {
+    int32_t editType = region.SubItem_EditType(node->Index(), ColIndex);
+    if (editType == -1)
+        editType = region.HeaderCol_EditType(ColIndex);
+    if (editType != tavorin::xEditCombo)
+        return;
+    tavorin::XPCombox& editor = grid_.cCbo();
+    if (grid_.StartEdit(&region, std::move(node), ColIndex, u"", false, false, 1) && editor.Visible())
+        editor.ShowDropDownBox();
 }
 
 // --- MainGrid ---------------------------------------------------------------------------------------

@@ -7,10 +7,12 @@
 // or committed in a cell or a row title goes through the session, which
 // writes and recomputes (BeforeSubItemEditted, SubItemTextChange,
 // NodeTextChange), and the keys, mouse releases and moves of rows reach its
-// commands. Selecting a tab from the session raises no tab event.
+// commands. The button of a combo cell opens the cell's editor with its list
+// dropped. Selecting a tab from the session raises no tab event.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,8 @@
 
 namespace tavorin {
 class Ramora;
+class SuperNode;
+class SuperNodes;
 }
 
 namespace ferlan {
@@ -70,6 +74,8 @@ public:
     void RecalcMainScrollBarLayout() override;
 
 private:
+    void OpenCellList(tavorin::SuperNodes& region, std::shared_ptr<tavorin::SuperNode> node, int32_t ColIndex);
+
     tavorin::Ramora& grid_;
     std::vector<container::Connection> relays_;
 };

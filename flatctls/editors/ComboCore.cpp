@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "flatctls/drawing/cPixImage.h"
 #include "flatctls/drawing/mdlDeclare.h"
 #include "flatctls/drawing/mdlThemeColor.h"
 #include "flatctls/editors/ColorDown.h"
@@ -14,6 +15,7 @@
 #include "platform/base/Text.h"
 #include "platform/container/ComboBox.h"
 #include "platform/container/Label.h"
+#include "platform/container/Resources.h"
 #include "platform/container/StdFont.h"
 #include "platform/container/TextBox.h"
 #include "platform/controls/Controls.h"
@@ -121,6 +123,8 @@ void ComboCore<Edit, Caption>::MakeFields() {
 template <class Edit, class Caption>
 void ComboCore<Edit, Caption>::UserControl_Initialize() {
     EditorFrame::UserControl_Initialize();
+    // The control sees the keys of its edit first: those that open the list.
+    SetKeyPreview(true);
     MakeFields();
     container::ControlCollection& controls = Controls();
     combo1_ = &tavorin::mdlCellEditors::AddHiddenCombo(controls, u"Combo1");
@@ -137,6 +141,8 @@ void ComboCore<Edit, Caption>::UserControl_Initialize() {
         btnSearch_ = &controls.Add<ColorDown>(u"btnSearch", {0, 0, 255, 255});
         btnSearch_->SetIsSearchButton(true);
         btnSearch_->SetNoBorderShadeLine(true);
+        // A search button draws nothing but its icon.
+        btnSearch_->SetIcon(container::LoadResPicture(cPixImage::kModule, u"SEARCH", container::vbResIcon));
         btnSearch_->SetVisible(false);
     }
     spin_ = &controls.Add<XPUpDown>(u"XPUpDown1");
@@ -725,6 +731,22 @@ void ComboCore<Edit, Caption>::UserControl_MouseDown(int16_t Button, int16_t, fl
 template <class Edit, class Caption>
 void ComboCore<Edit, Caption>::UserControl_DblClick() {
     DblClick();
+}
+
+template <class Edit, class Caption>
+void ComboCore<Edit, Caption>::UserControl_KeyDown(int16_t& KeyCode, int16_t& Shift) {
+    if (!tavorin::mdlCellEditors::IsListToggleKey(KeyCode, Shift) || locked_ || NoDropdownList) {
+        return;
+    }
+    KeyCode = 0;
+    if (ListOpen()) {
+        CloseList();
+        return;
+    }
+    DropButtonDown();
+    if (ListOpen()) {
+        Down1().SetState(1);
+    }
 }
 
 template <class Edit, class Caption>

@@ -148,6 +148,8 @@ protected:
     void UserControl_ExitFocus() override;
     void UserControl_MouseDown(int16_t Button, int16_t Shift, float X, float Y) override;
     void UserControl_DblClick() override;
+    // F4 and Alt+Up/Down open the list (the open list takes its keys itself).
+    void UserControl_KeyDown(int16_t& KeyCode, int16_t& Shift) override;
     void UserControl_KeyPress(int16_t& KeyAscii) override;
 
     void ApplyBackColour() override;

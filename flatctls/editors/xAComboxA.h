@@ -12,7 +12,13 @@
 // Around the text: the tip, the grey hint, the spin XPUpDown1 at the left
 // (ShowUpDownButton) and at the right edge the drop button Down1 (hidden with
 // HideDropDownButton or while locked), the "..." button Down2
-// (ShowSuspensionPointsButton) and the search button btnSearch (SearchButton).
+// (ShowSuspensionPointsButton) and the search button btnSearch (SearchButton),
+// which shows the suite's magnifying glass ("SEARCH" icon).
+//
+// Keys: F4 and Alt+Up/Down open the list (unless locked or NoDropdownList,
+// and after BeforeListDropDown); while it is open the list has the keyboard
+// (the platform's combo box): the arrows move in it, Enter chooses, Escape
+// closes, and none of those keys reaches the control's events or the form.
 //
 // Choosing a row: "m2" and "m3" of the row's text become m² and m³, the
 // host sees the text in BeforeClick and may change it or answer "{CANCEL}"

@@ -1,13 +1,15 @@
 // Draws the suite's glyph pictures and writes them as its resources: the
 // check box's "CHECKBOX" bitmap (13 × 156, opaque 24-bit, twelve 13 × 13
 // cells: value group × 4 + look), the option button's "OPTION" (13 × 104 with
-// alpha, eight cells) and the on/off switch's pictures ("ON12" .. "ROUNDOFF20",
-// each exactly its switch size). All of it is the project's own artwork.
+// alpha, eight cells), the on/off switch's pictures ("ON12" .. "ROUNDOFF20",
+// each exactly its switch size) and the combo box's 16 × 16 search icon
+// ("SEARCH", a magnifying glass). All of it is the project's own artwork.
 //
 //   cmake --build build/test --target quensel_make_glyphs
 //   build/test/flatctls/quensel_make_glyphs flatctls/resources
 //
-// writes <folder>/BITMAP/CHECKBOX.bmp and <folder>/PNG/<name>.png.
+// writes <folder>/BITMAP/CHECKBOX.bmp, <folder>/PNG/<name>.png and
+// <folder>/ICON/SEARCH.ico.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "gridlib/services/resources/ArtCanvas.h"
+#include "gridlib/services/resources/PngIconFile.h"
 #include "imaging/cPixImageEx.h"
 
 namespace {
@@ -132,6 +135,19 @@ Canvas SwitchPicture(int w, int h, bool on, bool round) {
     return c;
 }
 
+// The search button's magnifying glass: a ring with a light lens and a
+// handle to the lower right, in a slate blue that reads on the light and the
+// dark themes alike.
+Canvas SearchIcon() {
+    Canvas c(16, 16);
+    const Rgba ink = C(70, 104, 150);
+    c.Shape(Stroke({{10.2, 10.2}, {14.2, 14.2}}, 2.6), ink);
+    c.Shape(Disc(6.6, 6.6, 5.6), ink);
+    c.Shape(Disc(6.6, 6.6, 3.9), C(236, 243, 251));
+    c.Shape(Disc(5.4, 5.2, 1.3), C(255, 255, 255));
+    return c;
+}
+
 // A bottom-up 24-bit BMP file of the canvas (its alpha ignored).
 std::vector<uint8_t> BmpFile(const Canvas& c) {
     const uint32_t stride = (static_cast<uint32_t>(c.W()) * 3 + 3) & ~3u;
@@ -177,6 +193,7 @@ int main(int argc, char** argv) {
     try {
         Write(root / "BITMAP" / "CHECKBOX.bmp", BmpFile(CheckBoxPicture()));
         Write(root / "PNG" / "OPTION.png", PngFile(OptionPicture()));
+        Write(root / "ICON" / "SEARCH.ico", PngIconFile({SearchIcon()}));
         struct Size {
             const char* suffix;
             int w, h;

@@ -4,10 +4,6 @@
 
 namespace tavorin {
 
-namespace {
-constexpr int16_t KeyF4 = VK_F1 + 3;
-} // namespace
-
 void CellEditorList::AttachList(container::ComboBox& combo, container::Surface& measuring) {
     combo1_ = &combo;
     measuring_ = &measuring;
@@ -27,8 +23,7 @@ bool CellEditorList::ListKey(int16_t KeyCode, int16_t Shift) {
         return false;
     }
     const bool alt = (Shift & container::vbAltMask) != 0;
-    const bool toggle = alt ? KeyCode == VK_UP || KeyCode == VK_DOWN : KeyCode == KeyF4;
-    if (!toggle) {
+    if (!mdlCellEditors::IsListToggleKey(KeyCode, Shift)) {
         if (alt || !mdlCellEditors::ListDropped(*combo1_)) {
             return false;
         }

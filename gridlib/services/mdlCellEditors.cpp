@@ -5,6 +5,7 @@
 
 #include "platform/base/Numbers.h"
 #include "platform/container/ControlRegistry.h"
+#include "platform/container/InputState.h"
 #include "platform/container/ScaleUnits.h"
 #include "platform/controls/Controls.h"
 #include "unictls/Lintavo.h"
@@ -100,6 +101,11 @@ void FitListWidth(container::ComboBox& combo, container::Surface& measuring) {
 
 bool ListDropped(const container::ComboBox& combo) {
     return SendMessageW(combo.hWnd(), CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+bool IsListToggleKey(int16_t KeyCode, int16_t Shift) {
+    const bool alt = (Shift & container::vbAltMask) != 0;
+    return alt ? KeyCode == VK_UP || KeyCode == VK_DOWN : KeyCode == VK_F1 + 3;
 }
 
 void DropList(const container::ComboBox& combo, bool open) {

@@ -61,6 +61,9 @@ void SetListRows(container::ComboBox& combo, container::Surface& measuring, int3
 void FitListWidth(container::ComboBox& combo, container::Surface& measuring);
 // Whether the combo's list is open (CB_GETDROPPEDSTATE), and opening or closing it.
 bool ListDropped(const container::ComboBox& combo);
+// The keys that open or close a drop-down list: F4, or Alt+Up and Alt+Down
+// (Shift holds the vbAltMask bit for Alt).
+bool IsListToggleKey(int16_t KeyCode, int16_t Shift);
 void DropList(const container::ComboBox& combo, bool open);
 
 // A hidden drop-down combo box (Style 0, arrow pointer) on the container,

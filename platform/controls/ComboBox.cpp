@@ -5,8 +5,12 @@
 // taking the activation. While the list is dropped it holds the mouse capture:
 // the highlight follows the pointer, a release over a row chooses it (after a
 // press in the list, or a drag into it), and a press anywhere outside the list
-// closes it. The keys of a focused combo (or of its edit field) move the
-// highlight, Enter chooses and Escape closes. A choice by the user, also of the
+// closes it. While it is dropped the keyboard is the list's, wherever the
+// focus is (a hidden combo's list is opened by message for another control):
+// the arrows, the page keys, Home and End move the highlight, Enter chooses,
+// Escape, F4 and Alt+Up/Down close, and those keys reach neither the focused
+// window nor its form; the other keys go on as before. A closed combo takes
+// its keys when it has the focus. A choice by the user, also of the
 // current item, sends CBN_SELCHANGE and CBN_SELENDOK; any other close sends
 // CBN_SELENDCANCEL; every close ends with CBN_CLOSEUP.
 #include <algorithm>
@@ -48,6 +52,7 @@ struct Combo {
     RECT DropRect() const;
     void Drop();
     void Close(bool chosen, int index);
+    void TakeKeyboard(bool take);
     bool Key(int vk, bool sys);
     void TypeAhead(char16_t c);
     void LayoutChildren();
@@ -64,6 +69,79 @@ std::shared_ptr<Combo> ComboOfList(HWND list) {
     const std::any* a = user::GetWindowSlot(list, kListSlot);
     const HWND* combo = a ? std::any_cast<HWND>(a) : nullptr;
     return combo ? ComboOf(*combo) : nullptr;
+}
+
+// The keyboard of the dropped lists: the combos whose lists are dropped,
+// newest last (the newest has the keys), and the key a list took last, whose
+// release is the list's too, also when that key closed the list.
+struct ListKeyboard {
+    HHOOK hook;
+    std::vector<HWND> dropped;
+    int heldKey = 0;
+};
+
+ListKeyboard& Keyboard() {
+    thread_local ListKeyboard k;
+    static bool resetHandlerAdded = false;
+    if (!resetHandlerAdded) {
+        resetHandlerAdded = true;
+        // The hook goes with the window manager's state.
+        user::AddResetHandler([] { Keyboard() = ListKeyboard{}; });
+    }
+    return k;
+}
+
+void UnhookWhenIdle(ListKeyboard& k) {
+    if (k.hook && k.dropped.empty() && k.heldKey == 0) {
+        UnhookWindowsHookEx(k.hook);
+        k.hook = HHOOK{};
+    }
+}
+
+LRESULT DroppedListKeys(int code, WPARAM w, LPARAM l) {
+    ListKeyboard& k = Keyboard();
+    const HHOOK own = k.hook;
+    if (code == HC_ACTION) {
+        const auto bits = static_cast<uint64_t>(l);
+        const bool up = (bits & 0x80000000u) != 0;
+        const bool alt = (bits & (1u << 29)) != 0;
+        const int vk = static_cast<int>(w);
+        if (up) {
+            if (vk == k.heldKey) {
+                k.heldKey = 0;
+                UnhookWhenIdle(k);
+                return 1;
+            }
+        } else {
+            std::shared_ptr<Combo> c;
+            for (auto it = k.dropped.rbegin(); it != k.dropped.rend() && !c; ++it) {
+                if (std::shared_ptr<Combo> found = ComboOf(*it); found && found->dropped) {
+                    c = found;
+                }
+            }
+            // Held first: a key that closes the list keeps the hook for its release.
+            k.heldKey = vk;
+            if (c && c->Key(vk, alt)) {
+                return 1;
+            }
+            k.heldKey = 0;
+            UnhookWhenIdle(k);
+        }
+    }
+    return CallNextHookEx(own, code, w, l);
+}
+
+void Combo::TakeKeyboard(bool take) {
+    ListKeyboard& k = Keyboard();
+    std::erase_if(k.dropped, [&](HWND h) { return h == hwnd || !IsWindow(h); });
+    if (take) {
+        k.dropped.push_back(hwnd);
+        if (!k.hook) {
+            k.hook = SetWindowsHookExW(WH_KEYBOARD, DroppedListKeys, HINSTANCE{}, 0);
+        }
+    } else {
+        UnhookWhenIdle(k);
+    }
 }
 
 std::u16string Combo::Text() const {
@@ -127,6 +205,7 @@ void Combo::Drop() {
     core.EnsureVisible(core.current);
     dropped = true;
     armed = false;
+    TakeKeyboard(true);
     SetCapture(list);
     InvalidateRect(list, nullptr, FALSE);
     InvalidateRect(hwnd, nullptr, FALSE);
@@ -138,6 +217,7 @@ void Combo::Close(bool chosen, int index) {
     }
     dropped = false;
     armed = false;
+    TakeKeyboard(false);
     core.bar.Cancel(list);
     if (GetCapture() == list) {
         ReleaseCapture();
@@ -349,6 +429,7 @@ LRESULT Combo::Handle(UINT msg, WPARAM w, LPARAM l) {
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_DESTROY:
+        cb.TakeKeyboard(false);
         cb.editHook.Reset();
         if (cb.list) {
             DestroyWindow(cb.list);

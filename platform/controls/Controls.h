@@ -18,6 +18,10 @@
 //     SetWindowPos) is the height of its dropped list: as many whole rows as fit
 //     in it (at least one, at most one per item), a row being the font's height
 //     and 4, plus a one-pixel border above and below.
+//   - A dropped list has the keyboard wherever the focus is (also the list of
+//     a hidden combo opened by CB_SHOWDROPDOWN): its arrows, page keys, Home,
+//     End, Enter, Escape, F4 and Alt+Up/Down, and their releases, never reach
+//     the focused window.
 //   - A single-line edit taller than its line shows the line in the middle.
 //   - The edit has no context menu of its own; WM_CONTEXTMENU goes on to the
 //     parent as DefWindowProc sends it.

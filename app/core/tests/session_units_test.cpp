@@ -339,6 +339,18 @@ TEST_F(SessionUnitsTest, LayoutsComeFromTheUnitsRowElseTheLayoutList) {
     EXPECT_EQ(Nodes().HeaderCol_Width(Col(u"BudgetPrice")), 1700);
 }
 
+// The combo cells of the layout list offer the values their cleaning keeps;
+// the other columns have no list.
+TEST_F(SessionUnitsTest, TheCombosOfTheLayoutListOfferTheirColumnsValues) {
+    ThreeUnits();
+    EXPECT_EQ(Nodes().HeaderCol_EditType(Col(u"DHClass")), tavorin::xEditCombo);
+    EXPECT_EQ(Nodes().HeaderCol_SubTexts(Col(u"DHClass")), u"设备|材料|运杂费");
+    EXPECT_EQ(Nodes().HeaderCol_EditType(Col(u"ProvideMethod")), tavorin::xEditCombo);
+    EXPECT_EQ(Nodes().HeaderCol_SubTexts(Col(u"ProvideMethod")), u"自购|甲供");
+    EXPECT_EQ(Nodes().HeaderCol_SubTextsDividerSymbol(Col(u"ProvideMethod")), u"|");
+    EXPECT_EQ(Nodes().HeaderCol_SubTexts(Col(u"Unit")), u"");
+}
+
 TEST_F(SessionUnitsTest, ANegativeBandIsStoredWithoutSignAndEveryRowRecomputed) {
     ThreeUnits();
     Conn().Execute(u"UPDATE CCMain SET CCPercent=0 WHERE CCKey=?", {Awkward});

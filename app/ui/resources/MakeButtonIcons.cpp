@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ui/resources/PngIconFile.h"
+#include "gridlib/services/resources/PngIconFile.h"
 #include "gridlib/services/resources/ArtCanvas.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/resources/PngIconFile.h"
+#include "gridlib/services/resources/PngIconFile.h"
 #include "gridlib/services/resources/ArtCanvas.h"
 #include "imaging/cPixImageEx.h"
 

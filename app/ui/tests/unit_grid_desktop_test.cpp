@@ -5,7 +5,8 @@
 // is left beside the test (appui_unit_grid_desktop.png). Cells copied from a
 // spreadsheet (TAB and LF, put on the X clipboard by xclip) and pasted with a
 // real Ctrl+V land as price rows, and a real typed digit on the active cell
-// opens its editor with that digit (appui_unit_grid_desktop_paste.png).
+// opens its editor with that digit (appui_unit_grid_desktop_paste.png). A
+// click on a combo cell's button drops the list of the column's values.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -13,11 +14,14 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/tests/SampleProject.h"
+#include "gridlib/services/XPCombox.h"
 #include "gridlib/services/cText.h"
+#include "gridlib/services/mdlCellEditors.h"
 #include "gridlib/Tavorin.h"
 #include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/container/Form.h"
+#include "testing/ControlDriver.h"
 #include "testing/Desktop.h"
 
 namespace ferlan {
@@ -163,6 +167,78 @@ TEST_F(UnitGridDesktop, SpreadsheetCellsPastedWithCtrlVLandAsRowsAndATypedDigitO
     form->Unload();
     desk.PumpUntilIdle();
 }
+
+// A real click on the button of a selected 供应方式 cell opens the cell's
+// editor with its list of "自购" and "甲供" dropped; Down and Enter in the list
+// choose "甲供" and Enter stores it (appui_unit_grid_desktop_combo*.png).
+class UnitGridComboDesktop : public test::FolderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnitGridComboDesktop, AClickOnAComboCellsButtonDropsTheColumnsValues) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start({.windowManager = GetParam()}))
+        GTEST_SKIP() << "No desktop for the unit grid test: " << desk.Why();
+    tavorin::mdlThemeColor::ThemeName.clear();
+    ASSERT_EQ(tavorin::Library().DllRegisterServer(), S_OK);
+    auto form = std::make_shared<container::Form>();
+    form->SetCaption(u"Ferlan combo cells");
+    form->SetBorderStyle(container::vbFixedSingle);
+    form->Move(1500, 1500, 9600, 5400);
+    const container::PropertyBag empty;
+    auto& grid = static_cast<Ramora&>(
+        form->Controls().Add(u"RamoraLib.Ramora", u"grid", {150, 150, 9000, 4500}, &empty));
+    grid.SetTabStyle(true);
+    UnitGrid adapter(grid);
+    {
+        test::SampleProject project(adapter);
+        project.Conn().Execute(u"UPDATE CCInfos SET CurrentCCKey=?", {project.unit});
+        form->Show();
+        ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+        project.Show();
+        grid.Refresh();
+        desk.PumpUntilIdle();
+        tavorin::SuperNodes& nodes = *grid.MainNodes();
+        const int32_t method = nodes.GetColIndexByColKey(u"ProvideMethod", 1);
+        int32_t border = 0;
+        grid.EnsureColVisible(nodes, method, true, border);
+        desk.PumpUntilIdle();
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        grid.GetSubItemRect(nodes, 1, method, x1, y1, x2, y2);
+        const POINT cell = ScreenPoint(grid.hWnd(), (x1 + x2) / 2, (y1 + y2) / 2);
+        ASSERT_TRUE(desk.Xdotool({"mousemove", N(cell.x), N(cell.y), "click", "1"}));
+        ASSERT_TRUE(desk.PumpUntil([&] { return nodes.Node_Selected(1); }, 5000ms));
+        desk.PumpUntilIdle();
+        const POINT button = ScreenPoint(grid.hWnd(), x2 - 4, (y1 + y2) / 2);
+        ASSERT_TRUE(desk.Xdotool({"mousemove", N(button.x), N(button.y), "click", "1"}));
+        tavorin::XPCombox& editor = grid.cCbo();
+        ASSERT_TRUE(desk.PumpUntil(
+            [&] { return editor.Visible() && tavorin::mdlCellEditors::ListDropped(editor.Combo1()); }, 5000ms))
+            << "the button opens the editor with its list";
+        EXPECT_EQ(testsupport::ComboItems(editor.Combo1().hWnd()), (std::vector<std::u16string>{u"自购", u"甲供"}));
+        desk.PumpUntilIdle();
+        EXPECT_TRUE(desk.SaveScreenshot(GetParam() ? "appui_unit_grid_desktop_combo_wm.png"
+                                                   : "appui_unit_grid_desktop_combo.png"));
+        HWND list = testsupport::ComboList(editor.Combo1().hWnd());
+        // Down from no highlight (or from "自购") to "甲供".
+        const auto highlight = [&] { return SendMessageW(list, LB_GETCURSEL, 0, 0); };
+        for (int presses = 0; presses < 2 && highlight() != 1; ++presses) {
+            const LRESULT before = highlight();
+            ASSERT_TRUE(desk.Xdotool({"key", "Down"}));
+            ASSERT_TRUE(desk.PumpUntil([&] { return highlight() != before; }, 5000ms)) << "Down moves in the list";
+        }
+        ASSERT_EQ(highlight(), 1);
+        ASSERT_TRUE(desk.Xdotool({"key", "--delay", "80", "Return", "Return"}));
+        EXPECT_TRUE(desk.PumpUntil([&] { return nodes.SubItem_Text(1, method) == u"甲供"; }, 8000ms))
+            << "the chosen value is stored";
+        adapter.Disconnect();
+    }
+    form->Unload();
+    desk.PumpUntilIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, UnitGridComboDesktop, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Openbox") : std::string("Bare");
+                         });
 
 } // namespace
 } // namespace ferlan

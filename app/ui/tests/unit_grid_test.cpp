@@ -8,10 +8,14 @@
 
 #include "app/ui/tests/SampleProject.h"
 #include "gridlib/services/ClipboardObject.h"
+#include "gridlib/services/XPCombox.h"
+#include "gridlib/services/mdlCellEditors.h"
 #include "gridlib/services/cText.h"
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/treegrid/Ramora.h"
+#include "platform/base/Text.h"
 #include "platform/display/Headless.h"
+#include "testing/ControlDriver.h"
 #include "testing/FakeContainer.h"
 
 namespace ferlan {
@@ -196,6 +200,42 @@ TEST_F(UnitGridTest, ADoubleClickOnACurrentPriceOpensItsEditorAndTheCommitRecomp
     EXPECT_EQ(Cell(u"A", u"CurrentPrice"), u"112");
     EXPECT_EQ(Cell(u"A", u"Percent"), u"+12");
     EXPECT_TRUE(project->Session().IsDirty());
+}
+
+// The button of a combo cell (类别, 供应方式) opens the cell's editor with its
+// list dropped, holding the column's values; the row chosen there is stored.
+TEST_F(UnitGridTest, TheButtonOfAComboCellOpensTheListOfTheColumnsValues) {
+    host->Move(0, 0, 14000, 7000);
+    headless.Pump();
+    project->Show();
+    ClickTab(2);
+    const int32_t a = Nodes().GetNodeIndexByNodeKey(u"A", 1, true);
+    struct Case {
+        std::u16string key;
+        std::vector<std::u16string> values;
+    };
+    for (const Case& c : {Case{u"DHClass", {u"设备", u"材料", u"运杂费"}}, Case{u"ProvideMethod", {u"自购", u"甲供"}}}) {
+        SCOPED_TRACE(base::Utf16ToUtf8(c.key));
+        const int32_t col = Col(c.key);
+        int32_t border = 0;
+        grid->EnsureColVisible(Nodes(), col, true, border);
+        headless.Pump();
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        grid->GetSubItemRect(Nodes(), a, col, x1, y1, x2, y2);
+        headless.Click(grid->hWnd(), (x1 + x2) / 2, (y1 + y2) / 2);
+        headless.Pump();
+        headless.Advance(2000);
+        headless.Click(grid->hWnd(), x2 - 4, (y1 + y2) / 2); // the cell's button at its right end
+        headless.Pump();
+        tavorin::XPCombox& editor = grid->cCbo();
+        ASSERT_TRUE(editor.Visible());
+        EXPECT_TRUE(tavorin::mdlCellEditors::ListDropped(editor.Combo1()));
+        EXPECT_EQ(testsupport::ComboItems(editor.Combo1().hWnd()), c.values);
+        ASSERT_TRUE(testsupport::ComboChoose(editor.Combo1().hWnd(), static_cast<int>(c.values.size()) - 1));
+        headless.PressKey(VK_RETURN);
+        headless.Pump();
+        EXPECT_EQ(Cell(u"A", c.key), c.values.back());
+    }
 }
 
 TEST_F(UnitGridTest, DeletingRowsRemovesTheSelectedRowOrTheSelectedBlock) {

@@ -274,6 +274,102 @@ TEST_F(Combo, BeforeListDropDownCanKeepTheListClosedAndNoDropdownListKeepsItShut
     EXPECT_TRUE(Dropped(box)) << "DropDown opens a locked combo's list";
 }
 
+// The keys of an open list: the arrows move its highlight, Enter chooses the
+// highlighted row and Escape closes the list, in both styles. None of them
+// reaches the control's key events or moves the focus on (Enter in a closed
+// box moves it to the next control), and the drop button is released.
+class ListKeys : public Combo, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(ListKeys, MoveChooseAndCloseTheOpenList) {
+    xAComboxA& box = Add(GetParam(), {u"北京", u"天津", u"上海"});
+    container::TextBox& next = host->Controls().Add<container::TextBox>(u"txtNext", {300, 900, 3000, 330});
+    int keys = 0;
+    box.KeyDown = [&](int16_t&, int16_t&) { ++keys; };
+    box.KeyPress = [&](int16_t&) { ++keys; };
+    ShowHost();
+    box.SetFocus();
+    headless.Pump();
+    const HWND focus = GetFocus();
+    ASSERT_TRUE(focus == box.hWnd() || IsChild(box.hWnd(), focus));
+    HWND list = testsupport::ComboList(box.Combo1().hWnd());
+
+    headless.Click(box.Down1().hWnd(), 5, 5);
+    headless.Pump();
+    ASSERT_TRUE(Dropped(box));
+    headless.PressKey(VK_DOWN);
+    headless.PressKey(VK_DOWN);
+    headless.PressKey(VK_UP);
+    headless.Pump();
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
+    headless.PressKey(VK_DOWN);
+    headless.PressKey(VK_RETURN);
+    headless.Pump();
+    EXPECT_FALSE(Dropped(box));
+    EXPECT_EQ(box.Text(), u"天津");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(box.Down1().State(), 0);
+    EXPECT_EQ(GetFocus(), focus) << "Enter chose the row and did not move the focus";
+
+    box.DropDown();
+    headless.Pump();
+    headless.PressKey(VK_DOWN);
+    headless.PressKey(VK_ESCAPE);
+    headless.Pump();
+    EXPECT_FALSE(Dropped(box));
+    EXPECT_EQ(box.Text(), u"天津");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(keys, 0) << "the list's keys are not the control's";
+    EXPECT_EQ(GetFocus(), focus);
+
+    headless.PressKey(VK_RETURN);
+    headless.Pump();
+    EXPECT_TRUE(IsChild(next.hWnd(), GetFocus())) << "Enter in the closed box moves the focus on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ListKeys, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "DropdownCombo" : "DropdownList"; });
+
+// The search box: its search button shows the magnifying glass at the right
+// edge and a click there raises SearchButtonClick; F4 and Alt+Down open the
+// history list of a box without a drop button, and F4 closes it again.
+TEST_F(Combo, TheSearchButtonShowsItsGlassAndTheHistoryOpensByItsKeys) {
+    xAComboxA& box = Add(0, {u"水泥", u"钢筋"});
+    box.SetText(u"");
+    box.SetHideDropDownButton(true);
+    box.SetSearchButton(true);
+    int searches = 0;
+    box.SearchButtonClick = [&] { ++searches; };
+    ShowHost();
+    HWND button = box.btnSearch().hWnd();
+    RECT r{};
+    GetClientRect(button, &r);
+    int glass = 0;
+    for (int y = 0; y < r.bottom; ++y) {
+        for (int x = 0; x < r.right; ++x) {
+            glass += headless.PixelAt(button, x, y) == RGB(70, 104, 150);
+        }
+    }
+    EXPECT_GT(glass, 20) << "the glass's ring and handle in its ink";
+    headless.Click(button, r.right / 2, r.bottom / 2);
+    headless.Pump();
+    EXPECT_EQ(searches, 1);
+
+    box.Text1().SetFocus();
+    headless.Pump();
+    headless.PressKey(VK_F1 + 3);
+    headless.Pump();
+    EXPECT_TRUE(Dropped(box)) << "F4";
+    headless.PressKey(VK_F1 + 3);
+    headless.Pump();
+    EXPECT_FALSE(Dropped(box));
+    headless.KeyDown(VK_MENU);
+    headless.PressKey(VK_DOWN);
+    headless.KeyUp(VK_MENU);
+    headless.Pump();
+    EXPECT_TRUE(Dropped(box)) << "Alt+Down";
+    EXPECT_EQ(box.Text1().Text(), u"") << "the keys typed nothing";
+}
+
 TEST_F(Combo, AHiddenComboClosesItsList) {
     xAComboxA& box = Add(1, {u"一"});
     ShowHost();

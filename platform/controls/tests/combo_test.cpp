@@ -251,6 +251,51 @@ TEST_F(Combo, AHiddenComboDropsItsListBelowItsPlaceWithoutTakingTheActivation) {
     EXPECT_EQ(GetWindowTextOf(c), u"item 0");
 }
 
+// A hidden combo's list dropped by message while an edit has the focus takes
+// the keyboard: the arrows move its highlight, Enter chooses and Escape
+// closes, and the edit hears none of those keys; once the list is closed the
+// keys are the edit's again.
+TEST_F(Combo, AListDroppedForAnotherWindowTakesTheKeys) {
+    HWND c = MakeCombo(CBS_DROPDOWN, {u"one", u"two", u"three"});
+    ShowWindow(c, SW_HIDE);
+    HWND edit = Make(WC_EDIT, 0, RECT::FromSize(20, 260, 150, 20), u"", 2);
+    int editKeys = 0;
+    user::Subclass counting(edit, [&](HWND h, UINT m, WPARAM w, LPARAM l) {
+        if (m == WM_KEYDOWN || m == WM_KEYUP || m == WM_CHAR) {
+            ++editKeys;
+        }
+        return DefSubclassProc(h, m, w, l);
+    });
+    SetFocus(edit);
+    SendMessageW(c, CB_SETCURSEL, 0, 0);
+    SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND list = testsupport::ComboList(c);
+    ForgetNotes();
+    headless.PressKey(VK_DOWN);
+    headless.PressKey(VK_DOWN);
+    headless.Pump();
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 2);
+    headless.PressKey(VK_UP);
+    headless.PressKey(VK_RETURN);
+    headless.Pump();
+    EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(CodesOf(c), (std::vector<WORD>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+    EXPECT_EQ(GetFocus(), edit);
+
+    SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+    ForgetNotes();
+    headless.PressKey(VK_DOWN);
+    headless.PressKey(VK_ESCAPE);
+    headless.Pump();
+    EXPECT_EQ(CodesOf(c), (std::vector<WORD>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
+    EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(editKeys, 0) << "the open list's keys reach neither the focused window nor its form";
+
+    headless.TypeText(u"a");
+    headless.Pump();
+    EXPECT_EQ(GetWindowTextOf(edit), u"a") << "a closed list leaves the keys to the focus";
+}
+
 TEST_F(Combo, TheWheelScrollsALongList) {
     HWND c = MakeCombo(CBS_DROPDOWN, Numbered(30), RECT::FromSize(20, 20, 150, 16 * 10));
     SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);

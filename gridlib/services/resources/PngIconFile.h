@@ -1,5 +1,6 @@
-// An icon file whose images are stored as PNG files, for the program's own
-// icon generators (MakeIcons.cpp, MakeButtonIcons.cpp).
+// An icon file whose images are stored as PNG files, for the icon generators
+// of the libraries and the program (MakeGlyphs.cpp, MakeIcons.cpp,
+// MakeButtonIcons.cpp).
 #pragma once
 
 #include <cstdint>
