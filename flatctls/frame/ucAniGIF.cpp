@@ -256,6 +256,15 @@ void ucAniGIF::UserControl_ReadProperties(container::PropertyBag& PropBag) {
         delayAnimation_ = 1;
     mirrored_ = PropBag.ReadProperty(u"Mirror", int32_t{0});
     SetEnabled(PropBag.ReadProperty(u"Enabled", true));
+    try {
+        UserControl::SetMouseIcon(PropBag.ReadProperty(u"MouseIcon", container::StdPicture{}));
+    } catch (const std::exception&) {
+        // A stored picture the pointer cannot use leaves the pointer as it was.
+    }
+    try {
+        UserControl::SetMousePointer(PropBag.ReadProperty(u"MousePointer", int16_t{0}));
+    } catch (const std::exception&) {
+    }
     bkgColor_ = PropBag.ReadProperty(u"BkgFill", int32_t{0});
     bkgUsed_ = PropBag.ReadProperty(u"BkgUsed", false);
     SetSteppedDelay(PropBag.ReadProperty(u"StepDelay", int32_t{0}));
@@ -274,6 +283,8 @@ void ucAniGIF::UserControl_WriteProperties(container::PropertyBag& PropBag) {
     PropBag.WriteProperty(u"Loops", gif_.Loops, int32_t{0});
     PropBag.WriteProperty(u"DelayLoad", delayAnimation_, int32_t{1});
     PropBag.WriteProperty(u"Mirror", mirrored_, int32_t{0});
+    PropBag.WriteProperty(u"MouseIcon", MouseIcon(), container::StdPicture{});
+    PropBag.WriteProperty(u"MousePointer", MousePointer(), int16_t{0});
     PropBag.WriteProperty(u"Enabled", Enabled(), true);
     PropBag.WriteProperty(u"OffsetX", offsetX_, int32_t{0});
     PropBag.WriteProperty(u"OffsetY", offsetY_, int32_t{0});
@@ -283,6 +294,25 @@ void ucAniGIF::UserControl_WriteProperties(container::PropertyBag& PropBag) {
 }
 
 // --- properties ---------------------------------------------------------------------------
+
+void ucAniGIF::SetMouseIcon(container::StdPicture value) {
+    try {
+        const bool none = !value;
+        UserControl::SetMouseIcon(std::move(value));
+        if (none)
+            UserControl::SetMousePointer(container::vbDefault);
+    } catch (const std::exception&) {
+        // A picture the pointer cannot use leaves the old one.
+    }
+    PropertyChanged(u"MouseIcon");
+}
+
+void ucAniGIF::SetMousePointer(int16_t value) {
+    try {
+        UserControl::SetMousePointer(value);
+    } catch (const std::exception&) {
+    }
+}
 
 void ucAniGIF::SetMinFrameDelay(int32_t value) {
     const int32_t v = std::clamp(value, 10, 32700);
@@ -649,6 +679,28 @@ void ucAniGIF::UserControl_Resize() {
 
 void ucAniGIF::ResizeToPicture() {
     UserControl_Resize();
+}
+
+// --- the mouse ------------------------------------------------------------------------------
+
+void ucAniGIF::RaiseMouse(container::Event<int16_t&, int16_t&, float&, float&>& event, int16_t Button,
+                          int16_t Shift, float X, float Y) {
+    // The surface counts in pixels; the host places the control in its own units.
+    float x = std::trunc(static_cast<float>(ScaleX(X, container::vbPixels, container::vbContainerPosition)));
+    float y = std::trunc(static_cast<float>(ScaleY(Y, container::vbPixels, container::vbContainerPosition)));
+    event(Button, Shift, x, y);
+}
+
+void ucAniGIF::UserControl_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
+    RaiseMouse(MouseDown, Button, Shift, X, Y);
+}
+
+void ucAniGIF::UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
+    RaiseMouse(MouseMove, Button, Shift, X, Y);
+}
+
+void ucAniGIF::UserControl_MouseUp(int16_t Button, int16_t Shift, float X, float Y) {
+    RaiseMouse(MouseUp, Button, Shift, X, Y);
 }
 
 void ucAniGIF::UserControl_HitTest(float X, float Y, int16_t& HitResult) {

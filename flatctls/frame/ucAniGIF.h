@@ -81,6 +81,10 @@ public:
     void SetSolidBkgColor(int32_t value) { bkgColor_ = value; }
     bool SolidBkgColorUsed() const { return bkgUsed_; }
     void SetSolidBkgColorUsed(bool value) { bkgUsed_ = value; }
+    // The surface's pointer; assigning no icon also sets the pointer to 0.
+    // A value the surface refuses is ignored.
+    void SetMouseIcon(container::StdPicture value);
+    void SetMousePointer(int16_t value);
     // The picture's size in the container's size units, whole part.
     int32_t ActualWidth() const;
     int32_t ActualHeight() const;
@@ -105,6 +109,10 @@ public:
     void Refresh() override { UserControl::Refresh(); }
 
     container::Event<> Click;
+    // Button, Shift, X, Y; X and Y in the container's position units, whole part.
+    container::Event<int16_t&, int16_t&, float&, float&> MouseDown;
+    container::Event<int16_t&, int16_t&, float&, float&> MouseMove;
+    container::Event<int16_t&, int16_t&, float&, float&> MouseUp;
     container::Event<> LoopsEnded;
     container::Event<int32_t, bool&> FrameChanged;
     container::Event<float, float, bool&> RemoteLoadComplete;
@@ -119,6 +127,9 @@ protected:
     void UserControl_Show() override;
     void UserControl_Hide() override;
     void UserControl_Click() override { Click(); }
+    void UserControl_MouseDown(int16_t Button, int16_t Shift, float X, float Y) override;
+    void UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float Y) override;
+    void UserControl_MouseUp(int16_t Button, int16_t Shift, float X, float Y) override;
     void UserControl_HitTest(float X, float Y, int16_t& HitResult) override;
     void UserControl_Terminate() override { ClearGIF(); }
 
@@ -141,6 +152,9 @@ private:
     void BlitStrip(int32_t frame, HDC dc, bool stretch, int32_t x, int32_t y, int32_t w, int32_t h);
     void BlitCanvas(HDC dc, bool stretch, int32_t x, int32_t y, int32_t w, int32_t h);
     void Mirror(int32_t to, bool firstOnly, bool withCanvas);
+    // Raises a mouse event with the point in the container's position units.
+    void RaiseMouse(container::Event<int16_t&, int16_t&, float&, float&>& event, int16_t Button, int16_t Shift,
+                    float X, float Y);
 
     anigif::ColorTable* Table(int32_t FrameIndex);
 

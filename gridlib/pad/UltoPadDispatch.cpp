@@ -81,6 +81,7 @@ DispatchTable MakeTable() {
         [](Object& o, const Variant& v) { P(o).SetCommonButtons(ObjectOf<CommonButtons>(v)); });
     Long(t, u"ToolTipsWindowMaxWidth", 18, &UltoPad::ToolTipsWindowMaxWidth,
          &UltoPad::SetToolTipsWindowMaxWidth);
+    t.Property(u"hWnd", 19, [](Object& o) { return container::WindowHandleValue(P(o).hWnd()); });
     Call(t, u"DestroyToolTipsWindow", 20, [](UltoPad& p, Args) { p.DestroyToolTipsWindow(); });
     Long(t, u"DrawBorder", 21, &UltoPad::DrawBorder, &UltoPad::SetDrawBorder);
     Call(t, u"AddSystemButtons", 22, [](UltoPad& p, Args a) {

@@ -50,16 +50,7 @@ struct UltoPadEvents {
         CustomPaintCommonButtonBackGround;
 };
 
-// A window or device-context handle handed to a late-bound sink.
-class HandleObject : public container::Object {
-public:
-    explicit HandleObject(uint64_t value) : value_(value) {}
-    std::u16string TypeName() const override { return u"Handle"; }
-    uint64_t Value() const { return value_; }
-
-private:
-    uint64_t value_;
-};
+using container::HandleObject;
 
 namespace padevents {
 

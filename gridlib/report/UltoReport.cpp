@@ -6,6 +6,7 @@
 #include "gridlib/services/ErrorBox.h"
 #include "gridlib/services/cHookClass.h"
 #include "gridlib/services/mdlThemeColor.h"
+#include "platform/base/ErrorInfo.h"
 #include "platform/base/Numbers.h"
 #include "platform/container/StdFont.h"
 #include "platform/controls/UiService.h"
@@ -261,6 +262,50 @@ UltoReport& R(Object& o) {
     return static_cast<UltoReport&>(o);
 }
 
+// The report document as a late-bound object, shared with the control.
+class PagesObject : public Object {
+public:
+    explicit PagesObject(std::shared_ptr<RPTPages> pages) : pages_(std::move(pages)) {}
+    std::u16string TypeName() const override { return u"RPTPages"; }
+    const std::shared_ptr<RPTPages>& Get() const { return pages_; }
+
+    static Variant Of(std::shared_ptr<RPTPages> pages) {
+        if (!pages)
+            return Variant(std::shared_ptr<Object>());
+        return Variant(std::shared_ptr<Object>(std::make_shared<PagesObject>(std::move(pages))));
+    }
+    // Null for Nothing; error 13 for another value.
+    static std::shared_ptr<RPTPages> From(const Variant& v) {
+        std::shared_ptr<Object> object = v.ToObject();
+        if (!object)
+            return nullptr;
+        auto* pages = dynamic_cast<PagesObject*>(object.get());
+        if (!pages)
+            throw base::ErrorInfo(13, u"Type mismatch", u"UltoReport");
+        return pages->Get();
+    }
+
+private:
+    std::shared_ptr<RPTPages> pages_;
+};
+
+HDC DcOf(const Variant& v) {
+    if (!v.IsObject())
+        return HDC{};
+    auto* handle = dynamic_cast<container::HandleObject*>(v.ToObject().get());
+    return handle ? HDC{handle->Value()} : HDC{};
+}
+
+Variant DcValue(HDC dc) {
+    return Variant(std::shared_ptr<Object>(std::make_shared<container::HandleObject>(dc.value)));
+}
+
+// A list of texts handed back through a by-reference argument.
+Variant TextsValue(const std::vector<std::u16string>& texts) {
+    std::vector<Variant> items(texts.begin(), texts.end());
+    return container::Collection::Of(std::move(items));
+}
+
 template <class Getter, class Setter>
 void Prop(DispatchTable& t, const char16_t* name, container::DISPID id, Getter get, Setter set) {
     t.Property(
@@ -437,6 +482,95 @@ DispatchTable MakeTable() {
     });
     t.Method(u"LoadRegionFromFileName", ++id, [arg](Object& o, std::span<Variant> a) {
         R(o).LoadRegionFromFileName(arg(a, 0).ToLong(), arg(a, 1).ToLong(), arg(a, 2).ToString());
+        return Variant();
+    });
+    // Added after the members above, whose ids hosts already hold.
+    t.Property(
+        u"Pages", ++id, [](Object& o) { return PagesObject::Of(R(o).SharedPages()); },
+        [](Object& o, const Variant& v) { R(o).SetPages(PagesObject::From(v)); });
+    t.Property(u"hWnd", ++id, [](Object& o) { return container::WindowHandleValue(R(o).hWnd()); });
+    t.Method(u"PrintReport", ++id, [arg](Object& o, std::span<Variant> a) {
+        HDC dc = DcOf(arg(a, 0));
+        R(o).PrintReport(dc, arg(a, 1).ToLong(), arg(a, 2).ToSingle());
+        if (!a.empty())
+            a[0] = DcValue(dc);
+        return Variant();
+    });
+    t.Method(u"NotifyEdittingDone", ++id, [arg](Object& o, std::span<Variant> a) {
+        return Variant(R(o).NotifyEdittingDone(arg(a, 0).ToBoolean()));
+    });
+    t.Method(u"ShowToolTipText", ++id, [arg](Object& o, std::span<Variant> a) {
+        R(o).ShowToolTipText(arg(a, 0).ToLong(), arg(a, 1).ToLong(), arg(a, 2).ToLong(), arg(a, 3).ToLong(),
+                             arg(a, 4).ToLong(), arg(a, 5).ToLong(), arg(a, 6).ToString(), arg(a, 7).ToString(),
+                             arg(a, 8).ToString(), arg(a, 9).ToLong());
+        return Variant();
+    });
+    t.Method(u"PaintTextCharLine", ++id, [arg](Object& o, std::span<Variant> a) {
+        R(o).PaintTextCharLine(DcOf(arg(a, 0)), arg(a, 1).ToString(), arg(a, 2).ToInteger(), arg(a, 3).ToSingle(),
+                               arg(a, 4).ToSingle(), arg(a, 5).ToSingle(), arg(a, 6).ToLong(), arg(a, 7).ToSingle(),
+                               arg(a, 8).ToSingle(), arg(a, 9).ToLong(), arg(a, 10).ToLong(), arg(a, 11).ToLong(),
+                               arg(a, 12).ToBoolean(), arg(a, 13).ToLong(), arg(a, 14).ToString(),
+                               arg(a, 15).ToSingle(), arg(a, 16).ToBoolean(), arg(a, 17).ToBoolean(),
+                               arg(a, 18).ToBoolean(), arg(a, 19).ToBoolean());
+        return Variant();
+    });
+    t.Method(u"PaintTextArrayLine", ++id, [arg](Object& o, std::span<Variant> a) {
+        R(o).PaintTextArrayLine(DcOf(arg(a, 0)), arg(a, 1).ToString(), arg(a, 2).ToSingle(), arg(a, 3).ToSingle(),
+                                arg(a, 4).ToSingle(), arg(a, 5).ToLong(), arg(a, 6).ToSingle(), arg(a, 7).ToSingle(),
+                                arg(a, 8).ToLong(), arg(a, 9).ToLong(), arg(a, 10).ToLong(), arg(a, 11).ToInteger(),
+                                arg(a, 12).ToSingle(), arg(a, 13).ToByte(), arg(a, 14).ToBoolean());
+        return Variant();
+    });
+    t.Method(u"PageComposingTextEx", ++id, [arg](Object& o, std::span<Variant> a) {
+        std::vector<std::u16string> texts, positions;
+        const int32_t pages = R(o).PageComposingTextEx(
+            arg(a, 0).ToString(), arg(a, 1).ToString(), arg(a, 2).ToSingle(), arg(a, 3).ToBoolean(),
+            arg(a, 4).ToBoolean(), arg(a, 5).ToString(), arg(a, 6).ToInteger(), arg(a, 7).ToString(),
+            arg(a, 8).ToSingle(), arg(a, 9).ToBoolean(), arg(a, 10).ToBoolean(), arg(a, 11).ToSingle(),
+            arg(a, 12).ToSingle(), arg(a, 13).ToSingle(), arg(a, 14).ToSingle(), arg(a, 15).ToSingle(), texts,
+            positions);
+        if (a.size() > 16)
+            a[16] = TextsValue(texts);
+        if (a.size() > 17)
+            a[17] = TextsValue(positions);
+        return Variant(pages);
+    });
+    t.Method(u"PageComposingTextByDefault", ++id, [arg](Object& o, std::span<Variant> a) {
+        std::vector<std::u16string> texts, positions;
+        const int32_t pages = R(o).PageComposingTextByDefault(
+            arg(a, 0).ToString(), arg(a, 1).ToSingle(), arg(a, 2).ToString(), arg(a, 3).ToInteger(),
+            arg(a, 4).ToSingle(), arg(a, 5).ToSingle(), arg(a, 6).ToSingle(), arg(a, 7).ToSingle(),
+            arg(a, 8).ToSingle(), texts, positions);
+        if (a.size() > 9)
+            a[9] = TextsValue(texts);
+        if (a.size() > 10)
+            a[10] = TextsValue(positions);
+        return Variant(pages);
+    });
+    t.Method(u"InsertComposingTexts", ++id, [arg](Object& o, std::span<Variant> a) {
+        return Variant(R(o).InsertComposingTexts(
+            arg(a, 0).ToLong(), arg(a, 1).ToString(), arg(a, 2).ToString(), arg(a, 3).ToInteger(),
+            arg(a, 4).ToString(), arg(a, 5).ToSingle(), arg(a, 6).ToLong(), arg(a, 7).ToString(),
+            arg(a, 8).ToSingle(), arg(a, 9).ToLong(), arg(a, 10).ToSingle(), arg(a, 11).ToSingle(),
+            arg(a, 12).ToSingle(), arg(a, 13).ToSingle()));
+    });
+    t.Method(u"SavePageToFileNumber", ++id, [arg](Object& o, std::span<Variant> a) {
+        return Variant(R(o).SavePageToFileNumber(arg(a, 0).ToLong(), arg(a, 1).ToInteger(), arg(a, 2).ToLong()));
+    });
+    t.Method(u"LoadPageFromFileNumber", ++id, [arg](Object& o, std::span<Variant> a) {
+        return Variant(R(o).LoadPageFromFileNumber(arg(a, 0).ToLong(), arg(a, 1).ToInteger(), arg(a, 2).ToLong()));
+    });
+    t.Method(u"SavePagesToFileNumber", ++id, [arg](Object& o, std::span<Variant> a) {
+        return Variant(R(o).SavePagesToFileNumber(arg(a, 0).ToInteger(), arg(a, 1).ToLong()));
+    });
+    t.Method(u"LoadPagesFromFileNumber", ++id, [arg](Object& o, std::span<Variant> a) {
+        return Variant(R(o).LoadPagesFromFileNumber(arg(a, 0).ToInteger(), arg(a, 1).ToLong()));
+    });
+    t.Method(u"LoadExternalPages", ++id, [arg](Object& o, std::span<Variant> a) {
+        std::shared_ptr<RPTPages> external = PagesObject::From(arg(a, 0));
+        R(o).LoadExternalPages(external);
+        if (!a.empty())
+            a[0] = PagesObject::Of(external);
         return Variant();
     });
 

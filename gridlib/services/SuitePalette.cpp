@@ -115,8 +115,11 @@ BorderColours ThemeBorderColours(int32_t borderColour, BorderOptions options) {
 }
 
 void DrawRoundBorder(HDC dc, const RECT& r, BorderOptions options, int32_t borderColour) {
-    const BorderColours colours = ThemeBorderColours(borderColour, options);
-    BorderTools tools(dc, Has(options, BorderOptions::Fill));
+    DrawRoundFrame(dc, r, ThemeBorderColours(borderColour, options), Has(options, BorderOptions::Fill));
+}
+
+void DrawRoundFrame(HDC dc, const RECT& r, BorderColours colours, bool fill) {
+    BorderTools tools(dc, fill);
     tools.Pen(colours.outer);
     RoundRect(dc, r.left, r.top, r.right, r.bottom, 2, 2);
     tools.Pen(colours.inner);

@@ -68,6 +68,8 @@ BorderColours ThemeBorderColours(int32_t borderColour, BorderOptions options);
 // a rectangle one pixel inside in the inner colour, its corner pixels in the
 // outer colour. The rectangle is not changed.
 void DrawRoundBorder(HDC dc, const RECT& rect, BorderOptions options, int32_t borderColour);
+// The same shape in the two colours given, hollow or filled with SuiteBackColor.
+void DrawRoundFrame(HDC dc, const RECT& rect, BorderColours colours, bool fill);
 // A rectangle in the outer colour over the whole rectangle (unless
 // NoOuterLine), then one in the inner colour one pixel inside; `rect` comes
 // back one pixel smaller on every side.

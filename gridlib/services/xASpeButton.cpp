@@ -2,7 +2,9 @@
 
 #include "gridlib/services/PaintTools.h"
 #include "gridlib/services/SuitePalette.h"
+#include "gridlib/services/mdlDeclare.h"
 #include "gridlib/services/mdlFunction.h"
+#include "gridlib/services/mdlThemeColor.h"
 #include "platform/base/Numbers.h"
 #include "platform/container/StdFont.h"
 
@@ -10,11 +12,21 @@ namespace tavorin {
 
 namespace {
 
-
 constexpr int32_t kIconSize = 16;
 
-container::StdFontPtr DefaultFont() {
-    return NewFont(u"宋体", 9);
+// The grid library's frame and face lines lighten its border colour by this.
+constexpr int32_t kGridLighten = 138;
+
+struct Palette {
+    int32_t border;
+    int32_t light;
+};
+
+Palette PaletteOf(SpeButtonLook look) {
+    if (look == SpeButtonLook::Grid) {
+        return {mdlThemeColor::GlobalBorderColor, mdlThemeColor::GlobalLightColor2};
+    }
+    return {mdlSuitePalette::SuiteBorderColor, mdlSuitePalette::SuiteLightColor};
 }
 
 int32_t Translated(OLE_COLOR colour) {
@@ -27,17 +39,21 @@ int32_t Rounded(double value) {
 
 } // namespace
 
-xASpeButton::xASpeButton() = default;
-xASpeButton::~xASpeButton() = default;
+SpeButtonBase::SpeButtonBase(SpeButtonLook look) : look_(look) {}
+SpeButtonBase::~SpeButtonBase() = default;
+
+container::StdFontPtr SpeButtonBase::DefaultFont() const {
+    return NewFont(look_ == SpeButtonLook::Grid ? mdlDeclare::GetUIFontName() : u"宋体", 9);
+}
 
 // --- properties ------------------------------------------------------------------------
 
-void xASpeButton::SetFont(container::StdFontPtr value) {
+void SpeButtonBase::SetFont(container::StdFontPtr value) {
     UserControl::SetFont(std::move(value));
     PropertyChanged(u"Font");
 }
 
-void xASpeButton::SetEnabled(bool value) {
+void SpeButtonBase::SetEnabled(bool value) {
     UserControl::SetEnabled(value);
     PropertyChanged(u"Enabled");
     Repaint();
@@ -45,22 +61,27 @@ void xASpeButton::SetEnabled(bool value) {
 
 // --- life ------------------------------------------------------------------------------
 
-void xASpeButton::TakeSuiteBackColor() {
-    mdlSuitePalette::RecalcThemeColors();
-    UserControl::SetBackColor(static_cast<OLE_COLOR>(mdlSuitePalette::SuiteBackColor));
+void SpeButtonBase::TakeBackColor() {
+    if (look_ == SpeButtonLook::Grid) {
+        mdlThemeColor::RecalcThemeColors();
+        UserControl::SetBackColor(static_cast<OLE_COLOR>(mdlThemeColor::GlobalBackColor));
+    } else {
+        mdlSuitePalette::RecalcThemeColors();
+        UserControl::SetBackColor(static_cast<OLE_COLOR>(mdlSuitePalette::SuiteBackColor));
+    }
 }
 
-void xASpeButton::UserControl_Initialize() {
+void SpeButtonBase::UserControl_Initialize() {
     UserControl::SetFont(DefaultFont());
 }
 
-void xASpeButton::UserControl_InitProperties() {
+void SpeButtonBase::UserControl_InitProperties() {
     caption_ = Ambient().DisplayName();
     UserControl::SetFont(DefaultFont());
-    TakeSuiteBackColor();
+    TakeBackColor();
 }
 
-void xASpeButton::UserControl_ReadProperties(container::PropertyBag& PropBag) {
+void SpeButtonBase::UserControl_ReadProperties(container::PropertyBag& PropBag) {
     caption_ = PropBag.ReadProperty(u"Caption", u"");
     checked_ = PropBag.ReadProperty(u"Checked", false);
     SetIcon(PropBag.ReadProperty(u"Icon", container::StdPicture{}));
@@ -74,10 +95,10 @@ void xASpeButton::UserControl_ReadProperties(container::PropertyBag& PropBag) {
     flatStyle_ = PropBag.ReadProperty(u"FlatStyle", false);
     SetFont(PropBag.ReadProperty(u"Font", DefaultFont()));
     SetEnabled(PropBag.ReadProperty(u"Enabled", true));
-    TakeSuiteBackColor();
+    TakeBackColor();
 }
 
-void xASpeButton::UserControl_WriteProperties(container::PropertyBag& PropBag) {
+void SpeButtonBase::UserControl_WriteProperties(container::PropertyBag& PropBag) {
     PropBag.WriteProperty(u"Caption", caption_, u"");
     PropBag.WriteProperty(u"Checked", checked_, false);
     PropBag.WriteProperty(u"Icon", icon_, container::StdPicture{});
@@ -93,7 +114,7 @@ void xASpeButton::UserControl_WriteProperties(container::PropertyBag& PropBag) {
     PropBag.WriteProperty(u"Enabled", Enabled(), true);
 }
 
-void xASpeButton::UserControl_Resize() {
+void SpeButtonBase::UserControl_Resize() {
     using container::vbContainerSize;
     using container::vbPixels;
     const double minHeight = ScaleY(kIconSize, vbPixels, vbContainerSize);
@@ -112,7 +133,7 @@ void xASpeButton::UserControl_Resize() {
     }
 }
 
-void xASpeButton::UserControl_Terminate() {
+void SpeButtonBase::UserControl_Terminate() {
     if (hWnd() && GetCapture() == hWnd()) {
         ReleaseCapture();
     }
@@ -120,11 +141,11 @@ void xASpeButton::UserControl_Terminate() {
 
 // --- input -----------------------------------------------------------------------------
 
-bool xASpeButton::Within(float X, float Y) const {
+bool SpeButtonBase::Within(float X, float Y) const {
     return X >= 0 && X <= scaleWidth_ && Y >= 0 && Y <= scaleHeight_;
 }
 
-void xASpeButton::UserControl_MouseDown(int16_t Button, int16_t, float X, float Y) {
+void SpeButtonBase::UserControl_MouseDown(int16_t Button, int16_t, float X, float Y) {
     if (noFocus_) {
         return;
     }
@@ -138,7 +159,7 @@ void xASpeButton::UserControl_MouseDown(int16_t Button, int16_t, float X, float 
     clickArmed_ = true;
 }
 
-void xASpeButton::UserControl_MouseMove(int16_t Button, int16_t, float X, float Y) {
+void SpeButtonBase::UserControl_MouseMove(int16_t Button, int16_t, float X, float Y) {
     if (noFocus_) {
         return;
     }
@@ -157,7 +178,7 @@ void xASpeButton::UserControl_MouseMove(int16_t Button, int16_t, float X, float 
     Repaint();
 }
 
-void xASpeButton::UserControl_MouseUp(int16_t, int16_t, float, float) {
+void SpeButtonBase::UserControl_MouseUp(int16_t, int16_t, float, float) {
     if (noFocus_) {
         return;
     }
@@ -166,7 +187,7 @@ void xASpeButton::UserControl_MouseUp(int16_t, int16_t, float, float) {
     Repaint();
 }
 
-void xASpeButton::UserControl_Click() {
+void SpeButtonBase::UserControl_Click() {
     if (clickArmed_) {
         Click();
     }
@@ -174,7 +195,7 @@ void xASpeButton::UserControl_Click() {
 
 // --- painting --------------------------------------------------------------------------
 
-void xASpeButton::Repaint() {
+void SpeButtonBase::Repaint() {
     if (!hWnd()) {
         return;
     }
@@ -185,16 +206,25 @@ void xASpeButton::Repaint() {
     SetBkMode(dc, TRANSPARENT);
     SetBkColor(dc, RGB(255, 255, 255));
     LOGFONTA lf{};
-    SuiteFontToLogFont(dc, Font() ? *Font() : container::StdFont(), lf);
-    SelectedFont font(dc, lf);
+    const container::StdFont font = Font() ? *Font() : container::StdFont();
+    if (look_ == SpeButtonLook::Grid) {
+        // The grid library's caption is always regular and upright.
+        mdlFunction::StdFontToLogFont(dc, font, lf);
+        lf.lfWeight = FW_NORMAL;
+        lf.lfItalic = 0;
+    } else {
+        SuiteFontToLogFont(dc, font, lf);
+    }
+    SelectedFont selected(dc, lf);
     // The lowest line of the frame falls just outside the control: an open tab.
     DrawFace(dc, RECT{0, 0, size.cx, size.cy + 1});
     buffer.CopyTo(target);
 }
 
-void xASpeButton::DrawFace(HDC dc, RECT face) {
+void SpeButtonBase::DrawFace(HDC dc, RECT face) {
+    const Palette palette = PaletteOf(look_);
     auto warm = [&](OLE_COLOR upper, OLE_COLOR lower) {
-        mdlSuitePalette::DrawRoundBorder(dc, face, mdlSuitePalette::BorderOptions::None, -1);
+        DrawWarmFrame(dc, face);
         mdlFunction::GradientFillRect(dc, face.left + 2, face.top + 2, face.right - 2, face.bottom - 2,
                                      ScaleColor(Translated(upper), 238), ScaleColor(Translated(lower), 238),
                                      GRADIENT_FILL_RECT_V);
@@ -205,15 +235,24 @@ void xASpeButton::DrawFace(HDC dc, RECT face) {
         } else {
             warm(mouseOverColor2_, mouseOverColor1_);
         }
+        if (look_ == SpeButtonLook::Grid) {
+            SetPixelV(dc, 1, 1, static_cast<COLORREF>(palette.border));
+            SetPixelV(dc, face.right - 2, 1, static_cast<COLORREF>(palette.border));
+        }
     } else if (checked_) {
         warm(checkedColor1_, checkedColor2_);
     } else if (flatStyle_) {
-        FillSolid(dc, face, mdlSuitePalette::SuiteLightColor);
+        FillSolid(dc, face, palette.light);
     } else {
-        const int32_t border = mdlSuitePalette::SuiteBorderColor;
-        const int32_t light = mdlSuitePalette::SuiteLightColor;
-        SolidLine(dc, 0, face.top + 1, face.right, face.top + 1, LightenColor(border, 168));
-        SolidLine(dc, 0, face.top, face.right, face.top, LightenColor(border, 98));
+        const int32_t border = palette.border;
+        const int32_t light = palette.light;
+        if (look_ == SpeButtonLook::Grid) {
+            SolidLine(dc, 0, face.top, face.right, face.top, LightenColor(border, kGridLighten));
+            SolidLine(dc, 0, face.top + 1, face.right, face.top + 1, border);
+        } else {
+            SolidLine(dc, 0, face.top + 1, face.right, face.top + 1, LightenColor(border, 168));
+            SolidLine(dc, 0, face.top, face.right, face.top, LightenColor(border, 98));
+        }
         mdlFunction::GradientFillRect(dc, 0, 2, face.right, face.bottom, light, LightenColor(light, 38),
                                      GRADIENT_FILL_RECT_V);
         if (drawTabBottomBorder_) {
@@ -224,7 +263,17 @@ void xASpeButton::DrawFace(HDC dc, RECT face) {
     DrawContent(dc, face);
 }
 
-void xASpeButton::DrawContent(HDC dc, const RECT& face) {
+void SpeButtonBase::DrawWarmFrame(HDC dc, const RECT& face) const {
+    if (look_ == SpeButtonLook::Grid) {
+        // The grid library's own frame: no theme exceptions, no dark variant.
+        const int32_t border = PaletteOf(look_).border;
+        mdlSuitePalette::DrawRoundFrame(dc, face, {LightenColor(border, kGridLighten), border}, false);
+    } else {
+        mdlSuitePalette::DrawRoundBorder(dc, face, mdlSuitePalette::BorderOptions::None, -1);
+    }
+}
+
+void SpeButtonBase::DrawContent(HDC dc, const RECT& face) {
     const int32_t faceWidth = face.right - face.left;
     const int32_t faceHeight = face.bottom - face.top;
     const HICON icon = icon_ ? icon_->IconHandle() : HICON{};

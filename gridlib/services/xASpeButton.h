@@ -1,6 +1,6 @@
-// xASpeButton: the small tool-bar button of the flat-control suite (and the
-// tree grid's close button), a tab-like face with a soft
-// vertical gradient, a rounded frame and a warm gradient while the pointer is
+// xASpeButton: the small tool-bar button of the flat-control suite and the
+// grid library's own copy of it (the tree grid's close button), a tab-like
+// face with a soft vertical gradient, a rounded frame and a warm gradient while the pointer is
 // over it, while it is pressed or while it is checked, an optional 16 × 16
 // icon and a caption.
 //
@@ -10,6 +10,11 @@
 // window is a rounded rectangle. Click comes from the container's click after
 // a left press; NoFocus makes the button ignore the mouse altogether. Colours
 // are OLE colours (system colours translated before use).
+//
+// Both copies share members, property-bag keys, mouse handling, sizes and
+// gradients (SpeButtonBase); they differ in the palette, the default font, the
+// frame of the warm faces, the two lines of the normal face and whether the
+// caption takes the font's weight and italic (SpeButtonLook).
 #pragma once
 
 #include <cstdint>
@@ -20,10 +25,13 @@
 
 namespace tavorin {
 
-class xASpeButton : public SuiteControl {
+// Whose look a speed button paints with: the flat-control suite's palette and
+// themed frame, or the grid library's palette, own frame and plain caption.
+enum class SpeButtonLook { Suite, Grid };
+
+class SpeButtonBase : public SuiteControl {
 public:
-    xASpeButton();
-    ~xASpeButton() override;
+    ~SpeButtonBase() override;
 
     container::Event<> Click;
 
@@ -64,6 +72,8 @@ public:
     std::u16string TypeName() const override { return u"xASpeButton"; }
 
 protected:
+    explicit SpeButtonBase(SpeButtonLook look);
+
     void UserControl_Initialize() override;
     void UserControl_InitProperties() override;
     void UserControl_ReadProperties(container::PropertyBag& PropBag) override;
@@ -81,7 +91,11 @@ private:
     void DrawFace(HDC dc, RECT face);
     void DrawContent(HDC dc, const RECT& face);
     bool Within(float X, float Y) const;
-    void TakeSuiteBackColor();
+    void TakeBackColor();
+    container::StdFontPtr DefaultFont() const;
+    void DrawWarmFrame(HDC dc, const RECT& face) const;
+
+    const SpeButtonLook look_;
 
     std::u16string caption_;
     bool checked_ = false;
@@ -100,6 +114,12 @@ private:
     bool clickArmed_ = false;
     double scaleWidth_ = 0;
     double scaleHeight_ = 0;
+};
+
+// The grid library's copy, registered as "RamoraLib.xASpeButton".
+class xASpeButton : public SpeButtonBase {
+public:
+    xASpeButton() : SpeButtonBase(SpeButtonLook::Grid) {}
 };
 
 } // namespace tavorin

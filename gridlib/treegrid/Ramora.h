@@ -715,6 +715,9 @@ private:
     void OnMainBarMinArrow(EFSScrollBarConstants& eBar);
     void OnMainBarMaxArrow(EFSScrollBarConstants& eBar);
     void OnTabSplitter(bool IsOnSplitter, int16_t Button, float X);
+    // The tip of a hovered sheet tab: its own tip text, or its cut-off title
+    // unless the host's MouseHoveOnTab takes the tip over.
+    void OnMouseHoverOnTab(int32_t lTabIndex, int32_t X);
     // Every store the control owns becomes a free store (no link to the control).
     void UnlinkStores();
     double InnerWidth() const {

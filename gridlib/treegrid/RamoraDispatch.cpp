@@ -3,10 +3,10 @@
 //
 // A member is bound here to the control's own member of the same name; its
 // arguments come as Variants, by-reference arguments are written back into
-// them. A member of the interface that this version of the control does not
-// carry out yet (the keyboard, paste and node-moving handling) is listed with its name and identifier
-// and answers error 438 when called.
+// them. Every member of the interface is bound; building the table fails on
+// one that is not.
 #include <map>
+#include <stdexcept>
 
 #include "gridlib/treegrid/Ramora.h"
 #include "gridlib/treegrid/RamoraInterface.h"
@@ -24,10 +24,6 @@ using Args = std::span<Variant>;
 
 Ramora& G(Object& o) {
     return static_cast<Ramora&>(o);
-}
-
-[[noreturn]] void NotCarriedOut() {
-    throw base::ErrorInfo(438, u"Object doesn't support this property or method", u"Ramora");
 }
 
 // Argument i, or error 450 when the call gave fewer.
@@ -136,6 +132,13 @@ void BindObjects(Bindings& b) {
     BIND_CALL(GetNodesByKeyIndex, { return NodesObject::Of(G(o).GetNodesByKeyIndex(A(a, 0).ToLong())); })
     b[u"SelectedNode"] = {[](Object& o) { return NodeObject::Of(G(o).SelectedNode(), u"SuperNode"); },
                           nullptr, nullptr};
+    BIND_CALL(GetSubNodeses, {
+        std::vector<Variant> stores;
+        for (SuperNodes* nodes : G(o).GetSubNodeses(A(a, 0).ToLong(), A(a, 1).ToBoolean()))
+            stores.push_back(NodesObject::Of(nodes));
+        return container::Collection::Of(std::move(stores));
+    })
+    b[u"hWnd"] = {[](Object& o) { return container::WindowHandleValue(G(o).hWnd()); }, nullptr, nullptr};
 }
 
 void BindColoursAndSizes(Bindings& b) {
@@ -386,6 +389,16 @@ std::map<std::u16string, IndexedBinding> MakeIndexedBindings() {
     BIND_TAB(TabTagString, ToString)
     BIND_TAB(TabTagLong, ToLong)
 #undef BIND_TAB
+    // The selected nodes, with the key of their parent store written back.
+    b[u"SelectedNodes"] = {[](Object& o, Args i) {
+                               int32_t parentKey = A(i, 0).ToLong();
+                               std::vector<Variant> nodes;
+                               for (std::shared_ptr<SuperNode>& node : G(o).SelectedNodes(parentKey))
+                                   nodes.push_back(NodeObject::Of(std::move(node), u"SuperNode"));
+                               i[0] = parentKey;
+                               return container::Collection::Of(std::move(nodes));
+                           },
+                           nullptr};
     return b;
 }
 
@@ -571,15 +584,10 @@ DispatchTable MakeTable() {
             continue;
         }
         auto it = bindings.find(m.Name);
-        if (it == bindings.end()) {
-            if (m.Kind == RamoraMemberKind::Method)
-                t.Method(m.Name, id, [](Object&, Args) -> Variant { NotCarriedOut(); });
-            else
-                t.Property(
-                    m.Name, id, [](Object&) -> Variant { NotCarriedOut(); },
-                    [](Object&, const Variant&) { NotCarriedOut(); });
-            continue;
-        }
+        // Every member of the interface has its code; a name left out here is a
+        // fault of this table, not an answer for the host.
+        if (it == bindings.end())
+            throw std::logic_error("Ramora member without a binding");
         const Binding& binding = it->second;
         if (binding.call)
             t.Method(m.Name, id, binding.call);

@@ -25,9 +25,9 @@ void Ramora::ConnectEditorEvents() {
             EdittingTextBoxDblClick(region, button, vars_.ActiveNodeIndex, col > 0 ? region->HeaderCol_Key(col) : Str(),
                                     col);
     };
-    // The wheel over the editor belongs to the grid's wheel handling, which
-    // comes with the control's mouse input.
-    cTxt_->MouseWheel = [](int32_t) {};
+    // A multi-line editor keeps the wheel from the grid; it scrolls the grid
+    // as the wheel over the grid itself does.
+    cTxt_->MouseWheel = [this](int32_t WheelLines) { HookMouseWheel(WheelLines); };
     // Change arrives once from the text box and once from its edit window for
     // one write of Text: the growth depends only on the text, so twice gives
     // what once gives.

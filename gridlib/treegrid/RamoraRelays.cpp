@@ -55,6 +55,13 @@ void Ramora::ConnectScrollBarRelays() {
     }));
     add(bars.KeyUp.Connect(
         [this](EFSScrollBarConstants&, int16_t& KeyCode, int16_t& Shift) { UserControl_KeyUp(KeyCode, Shift); }));
+    add(bars.MouseEnter.Connect([this](EFSScrollBarConstants&) {
+        // A nested-region resize cannot go on over a bar; the bar shows its own pointer.
+        subNodesResizing_ = false;
+        subNodesResizeRegion_ = StoreRef();
+        SetMousePointer(container::vbDefault);
+    }));
+    add(bars.ImeStartCompositionEx.Connect([this](int16_t& KeyCode) { HookImeStartComposition(KeyCode); }));
 
     add(horz.MouseLeave.Connect([] { container::Screen.SetMousePointer(container::vbDefault); }));
     add(horz.MouseOnSplitter.Connect(
@@ -65,6 +72,8 @@ void Ramora::ConnectScrollBarRelays() {
     };
     add(horz.MouseDown.Connect(dropTip));
     add(horz.MouseMove.Connect(dropTip));
+    add(horz.MouseHoverOnTab.Connect(
+        [this](int32_t lTabIndex, int32_t X, int32_t) { OnMouseHoverOnTab(lTabIndex, X); }));
     add(horz.RightMouseUpOnTabRegion.Connect([this](int32_t lSelectedTabIndex) {
         if (props_.TabStyle && toolTipsWindow_)
             CloseToolTip();
@@ -137,6 +146,41 @@ void Ramora::OnTabSplitter(bool IsOnSplitter, int16_t Button, float X) {
     mainHorzScrollBar_->SetTabsAreaLength(base::CLng(X));
     mainHorzScrollBar_->Refresh();
     TabsAreaLengthChange(mainHorzScrollBar_->TabsAreaLength());
+}
+
+void Ramora::OnMouseHoverOnTab(int32_t lTabIndex, int32_t X) {
+    if (!props_.TabStyle || toolTipShowing_ || !mainHorzScrollBar_)
+        return;
+    SuperScrollBar& bar = *mainHorzScrollBar_;
+    // The tip's lower right corner goes above the bar, over the hovered tab.
+    const int32_t x = base::CLng(static_cast<double>(GetSizeXByPixels(vars_.HorzScrollLeftMargin)) + X + 1);
+    double y = InnerHeight() * factorY_ - bar.Height() -
+               GetSizeYByPixels(vars_.VertScrollBottomMargin + GetBottomNodesAreaHeight());
+    if (props_.SimplifiedSubNodesMode == 1 && SimplifiedSubNodes() && props_.SimplifiedSubNodesVisible)
+        y -= static_cast<double>(RowHeight() + vars_.SimplifiedSubNodesSize) * factorY_;
+    RECT trigger{};
+    bar.GetTabRect(lTabIndex, trigger.left, trigger.top, trigger.right, trigger.bottom);
+    if (HWND h = bar.hWnd()) {
+        POINT corners[2] = {{trigger.left, trigger.top}, {trigger.right, trigger.bottom}};
+        ClientToScreen(h, &corners[0]);
+        ClientToScreen(h, &corners[1]);
+        trigger = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    }
+    auto show = [&](const Str& title, const Str& text, int32_t atX, int32_t atY) {
+        ShowToolTips(trigger.left, trigger.top, trigger.right, trigger.bottom, atX, atY,
+                     xToolTipsStyleConstants::xToolTipsStyleText, title, text, u"", container::Variant(int32_t{0}),
+                     props_.ToolTipsWindowMaxWidth, false, 0, true, false, true);
+    };
+    const Str tip = bar.TabToolTipText(lTabIndex);
+    if (!tip.empty()) {
+        show(bar.TabTitle(lTabIndex), tip, x, base::CLng(y));
+        return;
+    }
+    int32_t XByPixels = x, YByPixels = base::CLng(y);
+    bool bShowToolTipWindow = false;
+    MouseHoveOnTab(bar.TabKey(lTabIndex), lTabIndex, XByPixels, YByPixels, bShowToolTipWindow);
+    if (!bShowToolTipWindow && !bar.TabTitleFits(lTabIndex))
+        show(u"", bar.TabTitle(lTabIndex), XByPixels, YByPixels);
 }
 
 void Ramora::UserControl_EnterFocus() {

@@ -191,6 +191,13 @@ std::optional<Variant> CallCommon(Object& object, std::u16string_view name, int1
         s->SetVisible(args[0].ToBoolean());
         return Variant();
     }
+    if (base::EqualsNoCase(name, u"hWnd") && (callType & VbGet)) {
+        auto* h = dynamic_cast<HasHwnd*>(&object);
+        if (!h) {
+            return std::nullopt;
+        }
+        return WindowHandleValue(h->hWnd());
+    }
     if (base::EqualsNoCase(name, u"Parent") && (callType & VbGet)) {
         auto* p = dynamic_cast<HasParent*>(&object);
         if (!p) {
@@ -203,6 +210,43 @@ std::optional<Variant> CallCommon(Object& object, std::u16string_view name, int1
 }
 
 } // namespace
+
+const Variant& Collection::Item(int32_t index) const {
+    if (index < 1 || index > Count()) {
+        throw base::ErrorInfo(9, u"Subscript out of range", u"Collection");
+    }
+    return items_[static_cast<std::size_t>(index - 1)];
+}
+
+Variant Collection::Of(std::vector<Variant> items) {
+    return Variant(std::shared_ptr<Object>(std::make_shared<Collection>(std::move(items))));
+}
+
+const DispatchTable* Collection::Members() const {
+    static const DispatchTable table =
+        DispatchTable()
+            .IndexedProperty(u"Item", 0,
+                             [](Object& o, std::span<Variant> indices) {
+                                 if (indices.size() != 1) {
+                                     WrongArgs();
+                                 }
+                                 return static_cast<Collection&>(o).Item(indices[0].ToLong());
+                             })
+            .Property<Collection>(u"Count", 1, &Collection::Count);
+    return &table;
+}
+
+Variant WindowHandleValue(HWND hwnd) {
+    return Variant(std::shared_ptr<Object>(std::make_shared<HandleObject>(hwnd.value)));
+}
+
+HWND WindowHandleOf(const Variant& value) {
+    if (!value.IsObject()) {
+        return HWND{};
+    }
+    auto* handle = dynamic_cast<HandleObject*>(value.ToObject().get());
+    return handle ? HWND{handle->Value()} : HWND{};
+}
 
 Variant CallByName(Object& object, std::u16string_view name, int16_t callType, std::vector<Variant> args) {
     if (std::optional<Variant> v = CallCommon(object, name, callType, args)) {

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -117,6 +118,40 @@ private:
     const Entry* FindName(std::u16string_view name, bool event) const;
     std::vector<Entry> members_;
     std::vector<Entry> events_;
+};
+
+// A window or device-context handle handed to a late-bound caller or sink. A
+// Variant holds no 64-bit integer, so the handle travels as this object.
+class HandleObject : public Object {
+public:
+    explicit HandleObject(uint64_t value) : value_(value) {}
+    std::u16string TypeName() const override { return u"Handle"; }
+    uint64_t Value() const { return value_; }
+
+private:
+    uint64_t value_;
+};
+
+// A window handle as a late-bound value (hWnd by name), and back: the null
+// handle for a value that holds no handle object.
+Variant WindowHandleValue(HWND hwnd);
+HWND WindowHandleOf(const Variant& value);
+
+// A read-only collection of values that a late-bound member answers: Count
+// (id 1) and Item (the default member, id 0) from 1 to Count; another index
+// is error 9 "Subscript out of range".
+class Collection : public Object {
+public:
+    explicit Collection(std::vector<Variant> items) : items_(std::move(items)) {}
+    std::u16string TypeName() const override { return u"Collection"; }
+    const DispatchTable* Members() const override;
+    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+    const Variant& Item(int32_t index) const;
+    // A Variant holding a new collection of these items.
+    static Variant Of(std::vector<Variant> items);
+
+private:
+    std::vector<Variant> items_;
 };
 
 // Late-bound calls on any object.

@@ -3,6 +3,7 @@
 // a frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -606,6 +607,52 @@ TEST_F(AniGif, TheCanvasMaskShowsTheContainerThroughTransparentPixels) {
     EXPECT_EQ(At(a.hWnd(), 1, 0), Rgb(255, 0, 0));
     EXPECT_NE(container, Rgb(0, 0, 0));
     EXPECT_EQ(At(a.hWnd(), 3, 0), container) << "the transparent pixel shows what lies below";
+}
+
+TEST_F(AniGif, MouseEventsGiveThePointInTheContainersUnits) {
+    host->SetScaleFactor(15.0 / 2); // two container units to a pixel
+    ucAniGIF& g = Add();
+    host->Show();
+    headless.Pump();
+    std::vector<std::string> log;
+    auto record = [&log](const char* name) {
+        return [&log, name](int16_t& Button, int16_t& Shift, float& X, float& Y) {
+            log.push_back(std::string(name) + " " + std::to_string(Button) + " " + std::to_string(Shift) + " " +
+                          std::to_string(static_cast<int>(X)) + " " + std::to_string(static_cast<int>(Y)) +
+                          (X == std::trunc(X) && Y == std::trunc(Y) ? "" : " fraction"));
+        };
+    };
+    g.MouseMove = record("move");
+    g.MouseDown = record("down");
+    g.MouseUp = record("up");
+    headless.MouseMove(g.hWnd(), 10, 20);
+    headless.MouseDown(g.hWnd(), 10, 20);
+    headless.MouseUp(g.hWnd(), 11, 23);
+    headless.Pump();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log.front(), "move 0 0 20 40");
+    EXPECT_EQ(log[log.size() - 2], "down 1 0 20 40");
+    EXPECT_EQ(log.back(), "up 1 0 22 46");
+}
+
+TEST_F(AniGif, MousePointerAndIconGoThroughTheBag) {
+    container::PropertyBag stored;
+    stored.WriteProperty(u"MousePointer", int16_t{container::vbCustom});
+    stored.WriteProperty(u"MouseIcon", SolidIcon(RGB(0, 0, 200)));
+    host->SetStored(u"aniGif1", stored);
+    ucAniGIF& g = Add();
+    EXPECT_EQ(g.MousePointer(), container::vbCustom);
+    ASSERT_TRUE(g.MouseIcon());
+    host->SaveAll();
+    const container::PropertyBag* saved = host->Stored(u"aniGif1");
+    EXPECT_EQ(saved->ReadProperty(u"MousePointer", int16_t{0}), container::vbCustom);
+    EXPECT_TRUE(saved->ReadProperty(u"MouseIcon", container::StdPicture{}));
+    // No icon: the pointer goes back to the default, and the bag keeps neither.
+    g.SetMouseIcon(nullptr);
+    EXPECT_EQ(g.MousePointer(), container::vbDefault);
+    host->SaveAll();
+    EXPECT_FALSE(host->Stored(u"aniGif1")->Contains(u"MousePointer"));
+    EXPECT_FALSE(host->Stored(u"aniGif1")->Contains(u"MouseIcon"));
 }
 
 TEST_F(AniGif, CanvasDrawnAtTheOffsetUnscaled) {

@@ -167,6 +167,8 @@ TEST_F(Frame, MembersAndEventsByName) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->IdOfName(u"PadWidth"), 1);
     EXPECT_EQ(t->IdOfName(u"DeleteParentShowWindowMsg"), 38);
+    EXPECT_EQ(container::WindowHandleOf(t->Invoke(p, 19, container::VbGet, {})), p.hWnd());
+    EXPECT_EQ(t->NameOfId(19), u"hWnd");
     EXPECT_EQ(t->EventNames().front(), u"PadButtonClick");
     EXPECT_EQ(t->EventNames().size(), 22u);
 }

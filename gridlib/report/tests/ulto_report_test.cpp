@@ -1,6 +1,9 @@
 // The report page control's state: defaults, the property bag, the document
 // it holds, its life in design and run mode, and the page placement with the
 // scroll ranges.
+#include <set>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "gridlib/Tavorin.h"
@@ -190,6 +193,48 @@ TEST_F(Control, CommandsAreReachedByName) {
     EXPECT_EQ(r.ScrollBars()->Value(efsVertical), static_cast<float>(r.ScrollBars()->Max(efsVertical)));
     EXPECT_EQ(container::CallByName(r, u"Merge", container::VbMethod).ToLong(), 0);
     EXPECT_EQ(container::CallByName(r, u"FitWidthZoom", container::VbGet).ToSingle(), r.FitWidthZoom());
+}
+
+TEST_F(Control, EveryMemberOfTheInterfaceIsReachedByNameAndId) {
+    UltoReport& r = MakeReport(200, 150);
+    const container::DispatchTable& t = *r.Members();
+    const char16_t* const members[] = {
+        u"Zoom", u"DrawAllLinesWhenMultiLine", u"DrawEndEllipsisWhenSingleLine", u"WaterMarkString",
+        u"WaterMarkEscapement", u"CanDragRuler", u"DrawFocusRegion", u"Editable", u"ToolTipsWindowMaxWidth",
+        u"DisplayToolTipWindow", u"ShrinkToFit", u"DrawPageMargin", u"DrawBasePageIndex", u"PageDataSource",
+        u"Pages", u"ActivePageIndexBase0", u"ActiveRegionIndexBase0", u"ActiveFromRow", u"ActiveToRow",
+        u"ActiveFromCol", u"ActiveToCol", u"ActiveMouseDownRow", u"ActiveMouseDownCol", u"ActiveMouseUpRow",
+        u"ActiveMouseUpCol", u"ShowPageRuler", u"Enabled", u"PageBrowseStyle", u"BindingPosition",
+        u"ScrollBarMinMaxButtonStyle", u"RefreshScrollBarStatus", u"PaintTextCharLine", u"PaintTextArrayLine",
+        u"PageComposingTextEx", u"PageComposingTextByDefault", u"InsertComposingTexts", u"EnsurePageVisible",
+        u"SelectAll", u"GetCellRect", u"NotifyEdittingDone", u"ShowToolTipText", u"hWnd", u"Refresh", u"Merge",
+        u"DisMerge", u"PrintReport", u"MakePageVertCenterAlign", u"MakePageHorzCenterAlign",
+        u"CompensatedOffSetL", u"CompensatedOffsetT", u"ZoomFitHeight", u"ZoomFitWidth", u"ZoomFitPage",
+        u"FitHeightZoom", u"FitWidthZoom", u"FitPageZoom", u"InsertCols", u"InsertRows", u"DeleteCols",
+        u"DeleteRows", u"ClearActiveArea", u"HaveActiveCells", u"SavePageToFileNumber", u"LoadPageFromFileNumber",
+        u"SavePagesToFileNumber", u"LoadPagesFromFileNumber", u"SavePageToFileName", u"LoadPageFromFileName",
+        u"LoadPageFromFileName_OmitPredefinedPara", u"SavePagesToFileName", u"LoadPagesFromFileName",
+        u"SaveRegionToFileName", u"LoadRegionFromFileName", u"LoadExternalPages", u"SetPageZoom",
+        u"ScrollPageDn", u"ScrollPageUp", u"ScrollHome", u"ScrollEnd"};
+    std::set<container::DISPID> ids;
+    for (const char16_t* name : members) {
+        const container::DISPID id = t.IdOfName(name);
+        EXPECT_NE(id, container::DISPID_UNKNOWN) << std::string(name, name + std::char_traits<char16_t>::length(name));
+        EXPECT_EQ(t.NameOfId(id), name);
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), std::size(members)) << "every member has an id of its own";
+    // A few of them called by name.
+    container::Variant pages = container::CallByName(r, u"Pages", container::VbGet);
+    EXPECT_EQ(pages.TypeName(), u"RPTPages");
+    EXPECT_EQ(container::WindowHandleOf(t.Invoke(r, t.IdOfName(u"hWnd"), container::VbGet, {})), r.hWnd());
+    std::vector<container::Variant> dontDraw{container::Variant(true)};
+    EXPECT_FALSE(container::CallByName(r, u"NotifyEdittingDone", container::VbMethod, dontDraw).ToBoolean())
+        << "no editor was open";
+    auto other = std::make_shared<RPTPages>();
+    r.SetPages(other);
+    container::CallByName(r, u"Pages", container::VbSet, {pages});
+    EXPECT_NE(r.SharedPages(), other) << "the document given by name replaces the held one";
 }
 
 TEST_F(Control, APaintFailureShowsTheControlsOwnErrorBox) {

@@ -416,6 +416,25 @@ TEST_F(Drag, TheBottomEdgeDraggedDownShowsMoreRows) {
     EXPECT_EQ(raised, (std::vector<SubNodesResizingModeConstants>{xResizingModeVert}));
 }
 
+TEST_F(Drag, EnteringAMainBarDropsANestedResizeAndResetsThePointer) {
+    SuperNodes* nested = Nested();
+    int resized = 0;
+    grid->Events().AfterResizeSubNodes = [&](SuperNodes*, SubNodesResizingModeConstants) { ++resized; };
+    const int x = Px(nested->Left() + nested->Width() / 2);
+    const int bottom = Px(nested->Top() + nested->Height()) + 1;
+    const int32_t height = nested->Height();
+    Press(POINT{x, bottom});
+    ASSERT_TRUE(grid->SubNodesResizing());
+    grid->SetMousePointer(container::vbSizeNS);
+    EFSScrollBarConstants eBar = efsVertical;
+    grid->MainScrollBars()->MouseEnter(eBar);
+    EXPECT_FALSE(grid->SubNodesResizing());
+    EXPECT_EQ(grid->MousePointer(), container::vbDefault);
+    Release(POINT{x, bottom + 2 * Px(grid->RowHeight())});
+    EXPECT_EQ(nested->Height(), height);
+    EXPECT_EQ(resized, 0);
+}
+
 TEST_F(Drag, AHeaderSortShowsTheHourglassUntilItIsDone) {
     main->SetAutoHeaderSorted(true);
     int16_t during = -1;

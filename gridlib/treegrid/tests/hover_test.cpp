@@ -4,6 +4,7 @@
 // bar on the headless clock.
 #include <gtest/gtest.h>
 
+#include "gridlib/services/cText.h"
 #include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/tests/TreeGridTestSupport.h"
 #include "platform/container/Dispatch.h"
@@ -323,6 +324,23 @@ TEST_F(Wheel, AwayFromANestedRegionTheMainBarMovesByWheelLinesTimesSmallChange) 
     EXPECT_EQ(main->ScrollY(), static_cast<int32_t>(before + 6));
 }
 
+TEST_F(Wheel, OverAWordWrappedCellsEditorTheWheelScrollsTheGrid) {
+    main->SetCol(1, u"a", u"A", 1500, 0, xColTextStreamString, xAlignLeft, xEditText);
+    main->SetHeaderCol_WordBreak(1, 1);
+    ASSERT_TRUE(grid->StartEdit(main, main->Nodes(2), 1, u"", false, false, 0));
+    cText& box = grid->cTxt();
+    ASSERT_TRUE(box.MultiLine());
+    SuperScrollBars& bars = *grid->MainScrollBars();
+    bars.SetSmallChange(efsVertical, 2);
+    const float before = bars.Value(efsVertical);
+    // The text box's own edit window, which scrolls its lines and passes the wheel on no further.
+    const HWND edit = GetWindow(box.hEditWnd(), GW_CHILD);
+    ASSERT_TRUE(edit);
+    SendMessageW(edit, WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0); // one notch towards the user
+    EXPECT_FLOAT_EQ(bars.Value(efsVertical), before + 6);
+    EXPECT_EQ(main->ScrollY(), static_cast<int32_t>(before + 6));
+}
+
 TEST_F(Wheel, OverANestedRegionAtItsLastRowNothingHappens) {
     OverTheNestedRegion();
     SuperScrollBars& bars = *grid->MainScrollBars();
@@ -371,6 +389,16 @@ TEST_F(Pointer, AnInputMethodStartPutsASpaceInTheCompositionAndKeepsTheKey) {
     user::SetImeOpen(false);
     EXPECT_EQ(user::LastCompositionString(), " ");
     EXPECT_EQ(ImeStartKey, 'q');
+    ImeStartKey = 0;
+}
+
+TEST_F(Pointer, AnInputMethodStartedOnAMainBarIsTheGridsOwn) {
+    user::SetImeOpen(true);
+    int16_t key = 'w';
+    grid->MainScrollBars()->ImeStartCompositionEx(key);
+    user::SetImeOpen(false);
+    EXPECT_EQ(user::LastCompositionString(), " ");
+    EXPECT_EQ(ImeStartKey, 'w');
     ImeStartKey = 0;
 }
 

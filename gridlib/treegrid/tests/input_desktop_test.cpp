@@ -3,7 +3,8 @@
 // the real wheel over a nested region scrolls that region, and elsewhere the
 // grid's rows. A screenshot with the tip shown is left beside the test
 // (treegrid_input_desktop.png), and one after the wheel scrolled the nested
-// region (treegrid_input_desktop_wheel.png).
+// region (treegrid_input_desktop_wheel.png). A pointer resting on a cut-off
+// sheet tab shows the tab's title as a tip (treegrid_tab_tip_desktop.png).
 #include <chrono>
 #include <string>
 
@@ -84,6 +85,40 @@ TEST_F(TreeGridInputDesktop, ARestingPointerShowsTheCutOffTextAndTheWheelScrolls
     ASSERT_TRUE(desk.Xdotool({"click", "4"}));
     EXPECT_TRUE(desk.PumpUntil([&] { return main.ScrollY() < down; }, 8000ms)) << "and up again";
     desk.PumpUntilIdle();
+}
+
+TEST_F(TreeGridInputDesktop, APointerRestingOnACutOffSheetTabShowsItsTitle) {
+    Ramora& grid = OpenGrid(u"Ferlan tab tips", 9000, 6000, {300, 300, 8000, 4800});
+    SuperNodes& main = *grid.MainNodes();
+    MaterialColumns(main, 10);
+    AddItems(main, 10, u"10.00");
+    main.RecalcColsLayout();
+    grid.SetTabStyle(true);
+    ASSERT_TRUE(ShowForm());
+    grid.AddTab(u"u1", u"Bridge");
+    grid.AddTab(u"u2", u"Cement, sand and gravel for the piers of the second bridge");
+    grid.SetTabMaxWidth(120);
+    Settle();
+    SuperScrollBar& bar = *grid.MainHorzScrollBar();
+    ASSERT_FALSE(bar.TabTitleFits(2)) << "the second title is cut off";
+
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    bar.GetTabRect(2, l, t, r, b);
+    const POINT tab = ScreenPoint(bar.hWnd(), (l + r) / 2, (t + b) / 2);
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(tab.x - 5), std::to_string(tab.y)}));
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(tab.x), std::to_string(tab.y)}));
+    ASSERT_TRUE(desk.PumpUntil([&] { return grid.ToolTipShowing() && grid.ToolTipsWindow(); }, 8000ms))
+        << "the tip of the cut-off tab";
+    auto tip = grid.ToolTipsWindow();
+    EXPECT_EQ(tip->Description(), u"Cement, sand and gravel for the piers of the second bridge");
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(tip->hWnd()) != FALSE; }, 8000ms));
+    RECT tipRect{};
+    GetWindowRect(tip->hWnd(), &tipRect);
+    RECT barRect{};
+    GetWindowRect(bar.hWnd(), &barRect);
+    EXPECT_LE(tipRect.bottom, barRect.top) << "above the bar";
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(desk.SaveScreenshot("treegrid_tab_tip_desktop.png"));
 }
 
 } // namespace

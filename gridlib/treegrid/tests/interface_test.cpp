@@ -55,6 +55,26 @@ TEST_F(Interface, EveryMemberResolvesByNameToItsPlaceInTheInterface) {
         EXPECT_NE(table->IdOfName(name), container::DISPID_UNKNOWN);
 }
 
+TEST_F(Interface, EveryPropertyAnswersByItsIdWithoutError438) {
+    container::DISPID id = 0;
+    for (const RamoraMemberInfo& m : RamoraMemberTable) {
+        ++id;
+        if (m.Kind == RamoraMemberKind::Method)
+            continue; // methods act; their binding is checked when the table is built
+        std::vector<Variant> args;
+        for (std::u16string_view p = m.Parameters; !p.empty();) {
+            args.push_back(Variant(int32_t{1}));
+            const std::size_t comma = p.find(u',');
+            p = comma == p.npos ? std::u16string_view() : p.substr(comma + 1);
+        }
+        try {
+            table->Invoke(*grid, id, container::VbGet, args);
+        } catch (const base::ErrorInfo& e) {
+            EXPECT_NE(e.Number(), 438) << std::string(m.Name, m.Name + std::char_traits<char16_t>::length(m.Name));
+        }
+    }
+}
+
 TEST_F(Interface, EveryEventConnectsByNameIdAndPosition) {
     std::vector<std::u16string> names = table->EventNames();
     ASSERT_EQ(names.size(), 119u);
@@ -111,13 +131,30 @@ TEST_F(Interface, ByReferenceArgumentsOfMethodsAreWrittenBack) {
     EXPECT_GT(x2, x1);
 }
 
-TEST_F(Interface, AMemberThisVersionDoesNotCarryOutAnswersError438) {
-    try {
-        container::CallByName(*grid, u"GetSubNodeses", container::VbMethod);
-        FAIL() << "no error";
-    } catch (const base::ErrorInfo& e) {
-        EXPECT_EQ(e.Number(), 438);
-    }
+TEST_F(Interface, TheWindowTheSelectionAndTheNestedStoresAnswerByNameAndId) {
+    EXPECT_EQ(container::WindowHandleOf(container::CallByName(*grid, u"hWnd", container::VbGet)), grid->hWnd());
+    EXPECT_EQ(container::WindowHandleOf(table->Invoke(*grid, table->IdOfName(u"hWnd"), container::VbGet, {})),
+              grid->hWnd());
+
+    SuperNodes& main = *grid->MainNodes();
+    ASSERT_NE(grid->AddSubNodes(1, 2, 2, 2), nullptr);
+    Variant stores = container::CallByName(*grid, u"GetSubNodeses", container::VbMethod,
+                                           {Variant(int32_t{1}), Variant(false)});
+    container::Object& list = *stores.ToObject();
+    ASSERT_EQ(container::CallByName(list, u"Count", container::VbGet).ToLong(), 1);
+    EXPECT_EQ(NodesObject::From(container::CallByName(list, u"Item", container::VbGet, {Variant(int32_t{1})})),
+              main.Node_SubNodes(1));
+
+    grid->SetSelectedNode(main.Nodes(2));
+    std::vector<Variant> parentKey{Variant(int32_t{-99})};
+    Variant selected = table->Invoke(*grid, table->IdOfName(u"SelectedNodes"), container::VbGet, parentKey);
+    container::Object& nodes = *selected.ToObject();
+    ASSERT_EQ(container::CallByName(nodes, u"Count", container::VbGet).ToLong(), 1);
+    std::shared_ptr<SuperNode> node =
+        NodeObject::From(container::CallByName(nodes, u"Item", container::VbGet, {Variant(int32_t{1})}));
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->Index(), 2);
+    EXPECT_EQ(parentKey[0].ToLong(), main.Nodes(2)->ParentNodesKeyIndex()) << "written back";
 }
 
 TEST_F(Interface, ACancelSetByAHandlerConnectedByNameStopsTheSelection) {

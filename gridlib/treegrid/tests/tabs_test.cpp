@@ -162,6 +162,67 @@ TEST_F(Bars, TheSplitterSetsTheClampedTabAreaAndTellsIt) {
     EXPECT_EQ(container::Screen.MousePointer(), 0);
 }
 
+// Two tabs on the bar: "Alpha" fits, the second is cut to the largest width.
+class TabTips : public Bars {
+protected:
+    void SetUp() override {
+        Bars::SetUp();
+        grid->SetTabStyle(true);
+        grid->AddTab(u"a", u"Alpha");
+        grid->AddTab(u"b", u"Cement, sand and gravel for the piers");
+        grid->SetTabMaxWidth(100);
+        grid->Refresh();
+        headless.Pump();
+        grid->MouseHoveOnTab = [this](std::u16string key, int32_t index, int32_t& x, int32_t& y, bool& take) {
+            hovered.push_back(std::string(key.begin(), key.end()) + " " + std::to_string(index));
+            x -= 5;
+            y -= 5;
+            take = hostTakesTheTip;
+        };
+    }
+    // The bar's hover over tab n, at the middle of its caption.
+    void Hover(int32_t n) {
+        SuperScrollBar& bar = *grid->MainHorzScrollBar();
+        int32_t l = 0, t = 0, r = 0, b = 0;
+        bar.GetTabRect(n, l, t, r, b);
+        bar.MouseHoverOnTab(n, (l + r) / 2, (t + b) / 2);
+    }
+    std::vector<std::string> hovered;
+    bool hostTakesTheTip = false;
+};
+
+TEST_F(TabTips, ATabWithTipTextShowsItAtOnceUnderItsTitle) {
+    ASSERT_TRUE(grid->MainHorzScrollBar()->TabTitleFits(1));
+    grid->SetTabToolTipText(1, u"unit one");
+    Hover(1);
+    ASSERT_TRUE(grid->ToolTipShowing());
+    EXPECT_EQ(grid->ToolTipsWindow()->Title(), u"Alpha");
+    EXPECT_EQ(grid->ToolTipsWindow()->Description(), u"unit one");
+    EXPECT_TRUE(hovered.empty()) << "the host is not asked";
+}
+
+TEST_F(TabTips, ACutOffTitleShowsInATipUnlessTheHostTakesItOver) {
+    ASSERT_FALSE(grid->MainHorzScrollBar()->TabTitleFits(2));
+    Hover(2);
+    EXPECT_EQ(hovered, std::vector<std::string>{"b 2"});
+    ASSERT_TRUE(grid->ToolTipShowing());
+    EXPECT_EQ(grid->ToolTipsWindow()->Title(), u"");
+    EXPECT_EQ(grid->ToolTipsWindow()->Description(), u"Cement, sand and gravel for the piers");
+    grid->DestroyToolTipsWindow();
+    hostTakesTheTip = true;
+    Hover(2);
+    EXPECT_FALSE(grid->ToolTipShowing());
+}
+
+TEST_F(TabTips, AFittingTitleWithoutTipTextShowsNoTip) {
+    Hover(1);
+    EXPECT_EQ(hovered, std::vector<std::string>{"a 1"});
+    EXPECT_FALSE(grid->ToolTipShowing());
+    grid->SetTabStyle(false);
+    Hover(2);
+    EXPECT_FALSE(grid->ToolTipShowing()) << "no sheet tabs, no tab tips";
+}
+
 class BarKeys : public HostedGrid {};
 
 // A grid whose key handling records what reaches it.

@@ -303,10 +303,35 @@ TEST(LateBoundObjects, AnyObjectThatOffersTheInterfacesIsMovedShownAndAskedByNam
     container::CallByName(o, u"Visible", container::VbLet, {Variant(false)});
     EXPECT_FALSE(container::CallByName(o, u"Visible", container::VbGet).ToBoolean());
     EXPECT_EQ(o.calls, (Log{u"hWnd", u"Move 10,20,300,0", u"ZOrder 1", u"Visible False"}));
+    // hWnd by name: the window as a handle object.
+    const Variant handle = container::CallByName(o, u"hwnd", container::VbGet);
+    EXPECT_EQ(handle.TypeName(), u"Handle");
+    EXPECT_EQ(container::WindowHandleOf(handle), HWND{42});
+    EXPECT_EQ(container::WindowHandleOf(Variant(int32_t{42})), HWND{}) << "a number is no handle";
     // An object without the interface: the helpers do nothing, the call by name fails.
     NamedProbe loose;
     EXPECT_FALSE(container::ParentOf(&loose));
     EXPECT_FALSE(container::MoveObject(nullptr, 1));
+}
+
+} // namespace
+
+namespace {
+
+TEST(LateBoundObjects, ACollectionAnswersCountAndItsItemsFromOne) {
+    const Variant list = container::Collection::Of({Variant(u"a"), Variant(int32_t{7})});
+    container::Object& c = *list.ToObject();
+    EXPECT_EQ(list.TypeName(), u"Collection");
+    EXPECT_EQ(container::CallByName(c, u"Count", container::VbGet).ToLong(), 2);
+    EXPECT_EQ(container::CallByName(c, u"Item", container::VbGet, {Variant(int32_t{1})}).ToString(), u"a");
+    std::vector<Variant> second{Variant(int32_t{2})};
+    EXPECT_EQ(c.Members()->Invoke(c, 0, container::VbGet, second).ToLong(), 7) << "Item is the default member";
+    try {
+        container::CallByName(c, u"Item", container::VbGet, {Variant(int32_t{3})});
+        FAIL() << "no error";
+    } catch (const base::ErrorInfo& e) {
+        EXPECT_EQ(e.Number(), 9);
+    }
 }
 
 } // namespace
