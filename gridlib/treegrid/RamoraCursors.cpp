@@ -21,6 +21,16 @@ void ButtonsOf(DWORD keys, int16_t& button, int16_t& shift) {
 // The control's drop target in manual drop mode: every notification goes to
 // the host as OLEDragOver (state 0 enter, 1 leave, 2 over) or OLEDragDrop.
 class GridDropTarget final : public user::DropTarget {
+    // A host may keep the data object past the drag: it keeps a copy of the
+    // drag's data then, whatever way the notification ends.
+    struct Detaching {
+        const std::shared_ptr<container::DataObject>& data;
+        ~Detaching() {
+            if (data)
+                data->Detach();
+        }
+    };
+
 public:
     explicit GridDropTarget(std::weak_ptr<Ramora> grid) : grid_(std::move(grid)) {}
 
@@ -32,26 +42,24 @@ public:
         return Over(keys, screen, allowed, 2);
     }
     void DragLeave() override {
+        const std::shared_ptr<container::DataObject> left = data_;
+        const Detaching detaching{left};
         Over(0, last_, 0, 1);
-        if (data_)
-            data_->Detach();
         data_.reset();
     }
     DWORD Drop(const user::DragData& data, DWORD keys, POINT screen, DWORD allowed) override {
         std::shared_ptr<container::DataObject> dropped =
             data_ && &data_->Data() == &data ? std::move(data_) : container::DataObject::View(data);
         data_.reset();
+        const Detaching detaching{dropped};
         auto grid = grid_.lock();
-        if (!grid) {
-            dropped->Detach();
+        if (!grid)
             return user::DROPEFFECT_NONE;
-        }
         int32_t effect = static_cast<int32_t>(allowed);
         int16_t button = 0, shift = 0;
         float x = 0, y = 0;
         Position(*grid, keys, screen, button, shift, x, y);
         grid->Events().OLEDragDrop(dropped, effect, button, shift, x, y);
-        dropped->Detach();
         return static_cast<DWORD>(effect);
     }
 

@@ -81,6 +81,36 @@ TEST_F(OleDrag, TheHostsTextGoesFromOneGridToAnotherAndAnOfferedFormatIsAskedOfT
     EXPECT_EQ(kept->GetData(container::vbCFText).ToString(), u"钢筋 Φ12") << "kept after the drag";
 }
 
+TEST_F(OleDrag, ADragCancelledOverTheTargetLeavesItAndTheHostsKeptObjectStillReads) {
+    grid->Events().OLEStartDrag = [&](std::shared_ptr<DataObject> data, int32_t&) {
+        data->SetData(Variant(u"R-001"));
+    };
+    int32_t completed = -1;
+    grid->Events().OLECompleteDrag = [&](int32_t& effect) { completed = effect; };
+    std::shared_ptr<DataObject> kept;
+    std::vector<int16_t> states;
+    target->Events().OLEDragOver = [&](std::shared_ptr<DataObject> data, int32_t&, int16_t&, int16_t&, float&,
+                                       float&, int16_t& state) {
+        states.push_back(state);
+        kept = data;
+    };
+    bool dropped = false;
+    target->Events().OLEDragDrop = [&](std::shared_ptr<DataObject>, int32_t&, int16_t&, int16_t&, float&,
+                                       float&) { dropped = true; };
+    headless.MouseDown(grid->hWnd(), 30, 60);
+    headless.Pump();
+    headless.MouseMove(target->hWnd(), 30, 50);
+    headless.PressKey(VK_ESCAPE);
+    grid->OLEDrag();
+    headless.MouseUp(target->hWnd(), 30, 50);
+    headless.Pump();
+    EXPECT_EQ(states, (std::vector<int16_t>{0, 1})) << "entered, then left";
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(completed, 0);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->GetData(container::vbCFText).ToString(), u"R-001");
+}
+
 TEST_F(OleDrag, FilesDroppedFromTheDesktopReachOLEDragDropWithTheirNames) {
     std::vector<std::u16string> files;
     float x = -1, y = -1;
