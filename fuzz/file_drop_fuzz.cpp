@@ -1,7 +1,8 @@
 // A dropped-files list (CF_HDROP), arbitrary bytes: the window manager's own
 // queries, the names the image object reads from a drop's data and from the
-// clipboard. Both readers give the same names, never more than the list
-// counts, and a name copied into a short buffer is cut and ended properly.
+// clipboard, and the drag data object's file list and text over the same
+// bytes. All readers give the same names, never more than the list counts,
+// and a name copied into a short buffer is cut and ended properly.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "fuzz/ClipboardInput.h"
 #include "imaging/cPixImageEx.h"
+#include "platform/container/DataObject.h"
 #include "platform/user/DragDrop.h"
 
 using fuzzsupport::Require;
@@ -53,6 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const bool readDrop = image.GetDroppedFileNames(&dropped);
     Require(readDrop == (size > 0), "a drop's list is read when it has bytes");
     Require(dropped.Files.size() <= listed, "a drop gives no more names than its list counts");
+
+    drag.formats[CF_UNICODETEXT].assign(bytes.begin(), bytes.end());
+    drag.formats[CF_TEXT].assign(bytes.begin(), bytes.end());
+    const auto view = container::DataObject::View(drag);
+    std::vector<std::u16string> files;
+    for (int32_t i = 1; i <= view->Files().Count(); ++i)
+        files.push_back(view->Files().Item(i));
+    Require(files == dropped.Files, "the data object lists the drop's names");
+    Require(view->GetData(container::vbCFText).ToString().size() <= size / 2, "text no longer than its bytes");
 
     fuzzsupport::PutOnClipboard(CF_HDROP, bytes);
     std::vector<std::u16string> pasted;

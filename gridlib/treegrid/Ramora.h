@@ -895,7 +895,9 @@ public:
     // pointer; the default pointer without an icon when there is none.
     void SetResourceCursor(int32_t number);
     // A drag from the control through the platform's drag and drop, raising
-    // OLEStartDrag, OLEGiveFeedback and OLECompleteDrag.
+    // OLEStartDrag (the host fills the drag's data object), OLESetData (a
+    // target asked for a format offered without data), OLEGiveFeedback and
+    // OLECompleteDrag.
     void OLEDrag();
     // 0 takes no drops, 1 (manual) raises OLEDragOver and OLEDragDrop.
     void SetOLEDropMode(int16_t iMode);

@@ -24,6 +24,7 @@
 
 #include "gridlib/nodes/NodeWrappers.h"
 #include "gridlib/treegrid/RamoraConstants.h"
+#include "platform/container/DataObject.h"
 #include "platform/container/Event.h"
 #include "platform/container/Object.h"
 #include "platform/container/Variant.h"
@@ -261,18 +262,18 @@ public:
     // 93: Effect
     container::Event<int32_t&> OLECompleteDrag;
     // 94: data, Effect, Button, Shift, X, Y
-    container::Event<std::shared_ptr<container::Object>, int32_t&, int16_t&, int16_t&, float&, float&>
+    container::Event<std::shared_ptr<container::DataObject>, int32_t&, int16_t&, int16_t&, float&, float&>
         OLEDragDrop;
     // 95: data, Effect, Button, Shift, X, Y, State
-    container::Event<std::shared_ptr<container::Object>, int32_t&, int16_t&, int16_t&, float&, float&,
+    container::Event<std::shared_ptr<container::DataObject>, int32_t&, int16_t&, int16_t&, float&, float&,
                      int16_t&>
         OLEDragOver;
     // 96: Effect, DefaultCursors
     container::Event<int32_t&, bool&> OLEGiveFeedback;
     // 97: data, DataFormat
-    container::Event<std::shared_ptr<container::Object>, int16_t&> OLESetData;
+    container::Event<std::shared_ptr<container::DataObject>, int16_t&> OLESetData;
     // 98: data, AllowedEffects
-    container::Event<std::shared_ptr<container::Object>, int32_t&> OLEStartDrag;
+    container::Event<std::shared_ptr<container::DataObject>, int32_t&> OLEStartDrag;
     // 99: ToolTipsWindow
     container::Event<std::shared_ptr<SuperToolTips>> CreateToolTipsWindow;
     // 102: NodesRegion, ColIndex, Cancel

@@ -5,6 +5,7 @@
 
 #include "platform/base/Text.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/user/DragDrop.h"
 #include "platform/user/Internal.h"
 
 namespace user {
@@ -366,4 +367,39 @@ BOOL DragQueryPoint(HDROP drop, POINT* p) {
 
 void DragFinish(HDROP drop) {
     GlobalFree(drop);
+}
+
+std::vector<uint8_t> user::DropFilesBlock(const std::vector<std::u16string>& files, POINT pt) {
+    std::size_t chars = 1;
+    for (const auto& f : files) {
+        chars += f.size() + 1;
+    }
+    std::vector<uint8_t> bytes(sizeof(DROPFILES) + chars * 2, 0);
+    DROPFILES header;
+    header.pt = pt;
+    header.fWide = TRUE;
+    std::memcpy(bytes.data(), &header, sizeof header);
+    std::size_t at = sizeof(DROPFILES);
+    for (const auto& f : files) {
+        for (char16_t c : f) {
+            bytes[at++] = static_cast<uint8_t>(c & 0xFF);
+            bytes[at++] = static_cast<uint8_t>(c >> 8);
+        }
+        at += 2;
+    }
+    return bytes;
+}
+
+std::vector<std::u16string> user::DropFileNames(const std::vector<uint8_t>& block) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, block.size());
+    if (!h) {
+        return {};
+    }
+    if (void* p = GlobalLock(h)) {
+        std::memcpy(p, block.data(), block.size());
+        GlobalUnlock(h);
+    }
+    std::vector<std::u16string> names = DropNames(h, nullptr);
+    GlobalFree(h);
+    return names;
 }

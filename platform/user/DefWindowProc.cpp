@@ -1,6 +1,7 @@
 // The default window procedure: what a window does with a message it leaves alone.
 #include <algorithm>
 
+#include "platform/user/DragDrop.h"
 #include "platform/user/Internal.h"
 
 using namespace user;
@@ -284,6 +285,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETICON:
         return static_cast<LRESULT>((wParam == ICON_BIG ? w->iconBig : w->iconSmall).value);
+    case WM_DROPFILES:
+        DropFilesOnTarget(hwnd, HDROP{static_cast<uint64_t>(wParam)});
+        return 0;
     case WM_CANCELMODE:
         if (s.capture == hwnd) {
             ReleaseCapture();

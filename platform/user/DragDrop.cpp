@@ -33,6 +33,43 @@ HWND DropWindowAt(POINT p, std::shared_ptr<DropTarget>& target) {
 
 } // namespace
 
+const std::vector<uint8_t>* DragData::Block(UINT format) const {
+    auto found = formats.find(format);
+    if (found == formats.end() && promised.count(format) && render) {
+        render(format);
+        found = formats.find(format);
+    }
+    return found == formats.end() ? nullptr : &found->second;
+}
+
+bool HasDropTarget(HWND hwnd) {
+    return TargetOf(hwnd) != nullptr;
+}
+
+bool DropFilesOnTarget(HWND hwnd, HDROP drop) {
+    std::shared_ptr<DropTarget> target = TargetOf(hwnd);
+    GlobalBlock* block = S().globals.Get(drop.value);
+    if (!target || !block) {
+        return false;
+    }
+    DragData data;
+    data.formats[CF_HDROP] = block->bytes;
+    // The header holds the point in the window's client coordinates; the
+    // desktop gives no buttons or keys with its drop.
+    POINT at = S().cursor;
+    if (DragQueryPoint(drop, &at)) {
+        ClientToScreen(hwnd, &at);
+    }
+    GlobalFree(drop);
+    const DWORD allowed = DROPEFFECT_COPY;
+    if (target->DragEnter(data, 0, at, allowed) & allowed) {
+        target->Drop(data, 0, at, allowed);
+    } else {
+        target->DragLeave();
+    }
+    return true;
+}
+
 bool RegisterDragDrop(HWND hwnd, std::shared_ptr<DropTarget> target) {
     if (!target || TargetOf(hwnd)) {
         return false;

@@ -325,5 +325,7 @@ std::optional<uint64_t> WaitLimit();
 
 // Clipboard (Clipboard.cpp).
 void ClearClipboardData();
+// A window that registered a drop target (DragDrop.cpp).
+bool HasDropTarget(HWND h);
 
 } // namespace user

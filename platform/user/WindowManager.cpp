@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/user/DragDrop.h"
 #include "platform/user/Internal.h"
 
 namespace user {
@@ -250,7 +251,7 @@ void WindowManager::InjectDropFiles(const std::vector<std::u16string>& files, PO
         if (!w || target == state_->desktop) {
             return;
         }
-        if (w->exStyle & WS_EX_ACCEPTFILES) {
+        if ((w->exStyle & WS_EX_ACCEPTFILES) || HasDropTarget(target)) {
             break;
         }
         target = w->IsChild() ? w->parent : HWND{};
@@ -258,21 +259,12 @@ void WindowManager::InjectDropFiles(const std::vector<std::u16string>& files, PO
     if (!target) {
         return;
     }
-    std::size_t chars = 1;
-    for (auto& f : files) {
-        chars += f.size() + 1;
-    }
-    HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * 2);
-    auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
-    DROPFILES header;
-    header.pt = screen;
-    ScreenToClient(target, &header.pt);
-    header.fWide = TRUE;
-    std::memcpy(bytes, &header, sizeof header);
-    std::size_t at = sizeof(DROPFILES);
-    for (auto& f : files) {
-        std::memcpy(bytes + at, f.data(), f.size() * 2);
-        at += (f.size() + 1) * 2;
+    POINT at = screen;
+    ScreenToClient(target, &at);
+    const std::vector<uint8_t> bytes = DropFilesBlock(files, at);
+    HGLOBAL block = GlobalAlloc(GHND, bytes.size());
+    if (void* p = GlobalLock(block)) {
+        std::memcpy(p, bytes.data(), bytes.size());
     }
     GlobalUnlock(block);
     PostMessageW(target, WM_DROPFILES, static_cast<WPARAM>(block.value), 0);

@@ -3,18 +3,12 @@
 
 #include "gridlib/nodes/Keys.h"
 #include "platform/base/ErrorInfo.h"
+#include "testing/ErrorNumber.h"
 
 namespace tavorin::testing {
 namespace {
 
-int32_t ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const base::ErrorInfo& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using testsupport::ErrorNumberOf;
 
 TEST(Keys, EnumeratesInInsertionOrderAndMatchesAnyCase) {
     Keys keys;
@@ -33,9 +27,9 @@ TEST(Keys, EnumeratesInInsertionOrderAndMatchesAnyCase) {
 TEST(Keys, DuplicateAddAndMissingRemoveFailWithoutChange) {
     Keys keys;
     keys.Add(u"a");
-    EXPECT_EQ(ErrorOf([&] { keys.Add(u"A"); }), base::Err::KeyAlreadyAssociated);
+    EXPECT_EQ(ErrorNumberOf([&] { keys.Add(u"A"); }), base::Err::KeyAlreadyAssociated);
     EXPECT_EQ(keys.Count(), 1);
-    EXPECT_EQ(ErrorOf([&] { keys.Remove(u"x"); }), base::Err::InvalidProcedureCall);
+    EXPECT_EQ(ErrorNumberOf([&] { keys.Remove(u"x"); }), base::Err::InvalidProcedureCall);
     EXPECT_EQ(keys.Count(), 1);
     EXPECT_EQ(keys.Item(u"x"), nullptr);
     keys.Remove(u"A");
