@@ -244,9 +244,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     // The windows' surfaces are the X server's own images (no renderer in
     // between), so that a present sends only the rectangles that changed.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A window closed by the desktop (its window manager's close, Alt+F4
+    // there) asks as every close does; SDL would end the program when it was
+    // the last window.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_SetEventFilter(KeepPressesSdlDrops, nullptr);
+    x11::EndWhenTheConnectionIsLost();
     SDL_StartTextInput();
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     b->start_ = SDL_GetTicks64();
@@ -862,6 +867,8 @@ void SdlBackend::Handle(const SDL_Event& e) {
         wm.InjectSettingChange(SPI_SETWORKAREA_NOTIFY);
         break;
     case SDL_QUIT:
+        // Only a termination signal comes so (a window's close comes as its
+        // WM_CLOSE): the program is being ended from outside.
         PostQuitMessage(0);
         break;
     default:
