@@ -3,12 +3,14 @@
 // window manager is asked about first, the program idles without taking the
 // processor, and it ends when its display ends.
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,58 @@ TEST(ProgramProcess, EndsWithALineOnStandardErrorWhenItsDisplayEnds) {
     std::ifstream in(output);
     const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(said.find("the connection to the display " + std::string(":")), std::string::npos) << said;
+}
+
+// The processor time a process took so far, in clock ticks (user and
+// system); -1 when it cannot be read.
+long TicksOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t end = stat.rfind(')');
+    if (end == std::string::npos)
+        return -1;
+    // After the name: state, then fields 4 .. 13, then utime and stime.
+    std::istringstream fields(stat.substr(end + 2));
+    std::string field;
+    long utime = -1, stime = -1;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stol(field);
+        if (i == 15)
+            stime = std::stol(field);
+    }
+    return utime < 0 || stime < 0 ? -1 : utime + stime;
+}
+
+// The program itself on its sample project, left alone: over ten seconds it
+// takes under one per cent of a core, counted in the processor ticks it used.
+TEST(ProgramProcess, LeftAloneOnItsSampleTakesUnderOnePerCentOfACore) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start({.width = 1600, .height = 1000}))
+        GTEST_SKIP() << "No desktop: " << desk.Why();
+    const std::string folder = std::string(FERLAN_PROGRAM_DIR);
+    const std::string project = ::testing::TempDir() + "ferlan_idle_sample.tc";
+    std::filesystem::copy_file(folder + "/samples/sample.tc", project,
+                               std::filesystem::copy_options::overwrite_existing);
+    testsupport::ScopedEnv backend("FERLAN_DISPLAY", "sdl");
+    testsupport::ChildProcess ferlan;
+    ASSERT_TRUE(ferlan.Start({folder + "/ferlan", project}, true));
+    ASSERT_TRUE(desk.PumpUntil([&] { return !desk.FocusedWindowTitle().empty() || !ferlan.Running(); }, 60000ms));
+    ASSERT_TRUE(ferlan.Running());
+    const long perSecond = sysconf(_SC_CLK_TCK);
+    auto ticksOver = [&](std::chrono::milliseconds span) {
+        const long before = TicksOf(ferlan.Pid());
+        desk.PumpUntil([] { return false; }, span);
+        return TicksOf(ferlan.Pid()) - before;
+    };
+    // Its start-up over: a second in which it took next to nothing.
+    bool settled = false;
+    for (int i = 0; i < 60 && !settled && ferlan.Running(); ++i)
+        settled = ticksOver(1000ms) <= perSecond / 100;
+    ASSERT_TRUE(settled) << "the program never came to rest";
+    constexpr auto span = 10000ms;
+    EXPECT_LE(ticksOver(span), perSecond * 10 / 100) << "ticks of " << perSecond << " a second";
+    EXPECT_TRUE(ferlan.Running());
 }
 
 } // namespace
