@@ -131,7 +131,7 @@ std::string FindProgram(const std::string& name) {
     return {};
 }
 
-bool ChildProcess::Start(const std::vector<std::string>& argv, bool quiet) {
+bool ChildProcess::Start(const std::vector<std::string>& argv, bool quiet, const std::string& outputFile) {
     Stop();
     status_.reset();
     std::vector<char*> args;
@@ -148,11 +148,12 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, bool quiet) {
         if (getppid() != parent) {
             _exit(127);
         }
-        if (quiet) {
-            int null = open("/dev/null", O_WRONLY);
-            if (null >= 0) {
-                dup2(null, 1);
-                dup2(null, 2);
+        if (quiet || !outputFile.empty()) {
+            int out = quiet ? open("/dev/null", O_WRONLY)
+                            : open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out >= 0) {
+                dup2(out, 1);
+                dup2(out, 2);
             }
         }
         execve(args[0], args.data(), environ);

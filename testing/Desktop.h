@@ -43,8 +43,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts argv[0] (a full path) with the current environment; `quiet`
-    // sends its output to /dev/null.
-    bool Start(const std::vector<std::string>& argv, bool quiet);
+    // sends its output to /dev/null, an `outputFile` takes it instead.
+    bool Start(const std::vector<std::string>& argv, bool quiet, const std::string& outputFile = {});
     bool Running();
     // The exit status once the child has ended (nullopt while it runs).
     std::optional<int> Poll();

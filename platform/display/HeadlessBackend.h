@@ -27,7 +27,10 @@ public:
     gdi::Size ScreenSize() override { return screen_; }
     std::optional<std::u16string> ClipboardText() override { return desktopClipboard_; }
     void SetClipboardText(const std::u16string& text) override { desktopClipboard_ = text; }
-    void Present(HWND, gdi::Rect) override { ++presents_; }
+    void Present(HWND hwnd, gdi::Rect dirty) override {
+        ++presents_;
+        presented_.push_back({hwnd, dirty});
+    }
     void SetCursor(HCURSOR cursor) override { cursor_ = cursor; }
     void WindowActivated(HWND hwnd) override { activationRequests_.push_back(hwnd); }
 
@@ -43,6 +46,14 @@ public:
     // What another program put on the desktop clipboard.
     void SetDesktopClipboard(std::optional<std::u16string> text) { desktopClipboard_ = std::move(text); }
     int PresentCount() const { return presents_; }
+    // Every present so far, in order: the window and its changed rectangle
+    // (window coordinates). A test clears it to look at what comes next.
+    struct Presented {
+        HWND hwnd;
+        gdi::Rect dirty;
+        bool operator==(const Presented&) const = default;
+    };
+    std::vector<Presented>& Presents() { return presented_; }
     HCURSOR CurrentCursor() const { return cursor_; }
     // Every activation the window manager asked the desktop for, in order.
     std::vector<HWND>& ActivationRequests() { return activationRequests_; }
@@ -54,6 +65,7 @@ private:
     std::function<void(uint64_t)> waited_;
     std::optional<std::u16string> desktopClipboard_;
     int presents_ = 0;
+    std::vector<Presented> presented_;
     HCURSOR cursor_;
     std::vector<HWND> activationRequests_;
 };

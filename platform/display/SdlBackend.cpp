@@ -241,9 +241,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     }
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The windows' surfaces are the X server's own images (no renderer in
+    // between), so that a present sends only the rectangles that changed.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A window closed by the desktop (its window manager's close, Alt+F4
+    // there) asks as every close does; SDL would end the program when it was
+    // the last window.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_SetEventFilter(KeepPressesSdlDrops, nullptr);
+    x11::EndWhenTheConnectionIsLost();
     SDL_StartTextInput();
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     b->start_ = SDL_GetTicks64();
@@ -359,11 +367,6 @@ SdlBackend::Native* SdlBackend::Ensure(HWND hwnd, NativeShow how) {
         std::fprintf(stderr, "SDL window failed: %s\n", SDL_GetError());
         return nullptr;
     }
-    n.renderer = SDL_CreateRenderer(n.window, -1, SDL_RENDERER_SOFTWARE);
-    if (n.renderer) {
-        n.texture = SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      n.width, n.height);
-    }
     // A region given before the window first showed.
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     if (GetWindowRgn(hwnd, region) != ERROR) {
@@ -374,10 +377,6 @@ SdlBackend::Native* SdlBackend::Ensure(HWND hwnd, NativeShow how) {
 }
 
 void SdlBackend::Drop(Native& n) {
-    if (n.texture)
-        SDL_DestroyTexture(n.texture);
-    if (n.renderer)
-        SDL_DestroyRenderer(n.renderer);
     if (n.window)
         SDL_DestroyWindow(n.window);
     n = Native{};
@@ -465,12 +464,6 @@ void SdlBackend::WindowMoved(HWND hwnd, gdi::Rect screen) {
         SDL_SetWindowSize(n.window, w, h);
         n.width = w;
         n.height = h;
-        if (n.texture) {
-            SDL_DestroyTexture(n.texture);
-        }
-        n.texture = n.renderer ? SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                   SDL_TEXTUREACCESS_STREAMING, w, h)
-                               : nullptr;
     }
 }
 
@@ -696,21 +689,41 @@ void SdlBackend::RepaintIfPainted(HWND hwnd) {
     }
 }
 
-void SdlBackend::Present(HWND hwnd, gdi::Rect) {
+void SdlBackend::Present(HWND hwnd, gdi::Rect dirty) {
     auto it = natives_.find(hwnd);
-    if (it == natives_.end() || !it->second.texture) {
+    if (it == natives_.end() || !it->second.window) {
         return;
     }
     Native& n = it->second;
     HBITMAP backing = WindowManager::Instance().BackingBitmap(hwnd);
     gdi::Bitmap* pixels = backing ? gdi::BitmapFromHandle(backing) : nullptr;
-    if (!pixels || pixels->Width() != n.width || pixels->Height() != n.height) {
+    if (!pixels || pixels->BitsPerPixel() != 32 || pixels->Width() != n.width || pixels->Height() != n.height) {
         return;
     }
-    SDL_UpdateTexture(n.texture, nullptr, pixels->Row(0), pixels->Stride());
-    SDL_RenderClear(n.renderer);
-    SDL_RenderCopy(n.renderer, n.texture, nullptr, nullptr);
-    SDL_RenderPresent(n.renderer);
+    // Only the changed pixels go to the server. SDL's surface has the size
+    // SDL gives the window now; while a resize is on its way the two differ,
+    // and the whole window goes again when SDL's size changes.
+    SDL_Surface* surface = SDL_GetWindowSurface(n.window);
+    if (!surface) {
+        return;
+    }
+    gdi::Rect r = dirty.Intersect({0, 0, pixels->Width(), pixels->Height()}).Intersect({0, 0, surface->w, surface->h});
+    if (r.IsEmpty()) {
+        return;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        return;
+    }
+    auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(r.top) * surface->pitch +
+               static_cast<std::ptrdiff_t>(r.left) * surface->format->BytesPerPixel;
+    const uint8_t* from = pixels->Row(r.top) + static_cast<std::ptrdiff_t>(r.left) * 4;
+    SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_ARGB8888, from, pixels->Stride(),
+                      surface->format->format, to, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    SDL_Rect changed{r.left, r.top, r.Width(), r.Height()};
+    SDL_UpdateWindowSurfaceRects(n.window, &changed, 1);
 }
 
 void SdlBackend::Handle(const SDL_Event& e) {
@@ -838,6 +851,9 @@ void SdlBackend::Handle(const SDL_Event& e) {
             }
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // Uncovered, or SDL's surface made anew at the window's new size:
+            // the whole window goes to the server again.
             if (h) {
                 RepaintIfPainted(h);
             }
@@ -851,6 +867,8 @@ void SdlBackend::Handle(const SDL_Event& e) {
         wm.InjectSettingChange(SPI_SETWORKAREA_NOTIFY);
         break;
     case SDL_QUIT:
+        // Only a termination signal comes so (a window's close comes as its
+        // WM_CLOSE): the program is being ended from outside.
         PostQuitMessage(0);
         break;
     default:

@@ -43,8 +43,6 @@
 #include "platform/user/Backend.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Cursor;
 union SDL_Event;
 
@@ -87,8 +85,6 @@ private:
     SdlBackend() = default;
     struct Native {
         SDL_Window* window = nullptr;
-        SDL_Renderer* renderer = nullptr;
-        SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
         bool shown = false;

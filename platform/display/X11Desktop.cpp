@@ -6,6 +6,9 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace display::x11 {
@@ -31,7 +34,19 @@ bool Get(SDL_Window* w, Native& out) {
     return out.display && out.window;
 }
 
+// Xlib allows no return from here.
+int ConnectionLost(::Display* display) {
+    std::fprintf(stderr, "%s: the connection to the display %s was lost; the program ends.\n",
+                 program_invocation_short_name, display ? DisplayString(display) : "");
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 } // namespace
+
+void EndWhenTheConnectionIsLost() {
+    XSetIOErrorHandler(ConnectionLost);
+}
 
 bool IsX11(SDL_Window* window) {
     Native n;

@@ -62,6 +62,11 @@ bool PressOf(const SDL_Event& e, int& button, int& x, int& y);
 bool WaitForEvents(SDL_Window* window, int timeoutMs);
 // The window belongs to `owner` (null: to nobody), for the window manager.
 void SetOwner(SDL_Window* window, SDL_Window* owner);
+// From now on a lost connection to the X server (the server ended) ends the
+// program at once with a line on standard error: nothing can be shown or
+// asked any more, and the windows' own ends would only talk to the dead
+// connection.
+void EndWhenTheConnectionIsLost();
 // The window shows only inside `region` (window coordinates); null shows the
 // whole window again. Nothing where the server has no Shape extension.
 void SetShape(SDL_Window* window, const gdi::Region* region);

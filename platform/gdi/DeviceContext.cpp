@@ -71,6 +71,14 @@ Bitmap* TargetOf(DcObject& dc) {
     }
 }
 
+Bitmap* DrawingTargetOf(DcObject& dc) {
+    Bitmap* t = TargetOf(dc);
+    if (t) {
+        ++dc.drawings;
+    }
+    return t;
+}
+
 Point OriginOf(const DcObject& dc) {
     return dc.surfaceOrigin + dc.state.viewportOrg - dc.state.windowOrg;
 }
@@ -295,6 +303,11 @@ bool SetDeviceCaps(HDC dc, const DeviceCaps& caps) {
 DeviceCaps GetDeviceCapsOf(HDC dc) {
     DcObject* d = LookupDc(dc);
     return d ? d->caps : DeviceCaps{};
+}
+
+uint64_t DrawingCount(HDC dc) {
+    DcObject* d = LookupDc(dc);
+    return d ? d->drawings : 0;
 }
 
 Bitmap* GetDCBitmap(HDC dc) {

@@ -55,6 +55,9 @@ HBITMAP CreateBitmapHandle(std::unique_ptr<Bitmap> bitmap);
 // The pixels behind a handle (nullptr when dead). Valid until the handle is
 // deleted and no DC has the bitmap selected.
 Bitmap* BitmapFromHandle(HBITMAP bitmap);
+// How many drawings went into the DC's pixels so far: a window manager shows
+// what was drawn through a window DC it hands out when this count moved.
+uint64_t DrawingCount(HDC dc);
 // The bitmap a DC draws into (selected or surface), nullptr for none.
 Bitmap* GetDCBitmap(HDC dc);
 HBITMAP GetDCBitmapHandle(HDC dc);

@@ -21,7 +21,7 @@ namespace {
 // Runs a drawing: the painter exists only when the DC has pixels.
 template <class F>
 void Paint(DcObject& d, F&& f) {
-    Bitmap* t = TargetOf(d);
+    Bitmap* t = DrawingTargetOf(d);
     if (!t)
         return;
     Painter p(*t);
@@ -63,7 +63,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
         r->color = color;
     }
     COLORREF result = color & 0xFFFFFF;
-    Bitmap* t = TargetOf(*d);
+    Bitmap* t = DrawingTargetOf(*d);
     if (!t)
         return result;
     Painter p(*t);

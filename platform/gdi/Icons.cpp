@@ -347,7 +347,7 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, H
         r->args = {static_cast<int32_t>(flags)};
         r->image = IconImage(*i, width, height);
     }
-    Bitmap* t = TargetOf(*d);
+    Bitmap* t = DrawingTargetOf(*d);
     if (!t)
         return TRUE;
     Painter p(*t);
@@ -402,7 +402,7 @@ BOOL DrawStateW(HDC dc, HBRUSH, void*, LPARAM data, WPARAM, int x, int y, int cx
         r->args = {static_cast<int32_t>(flags)};
         r->image = image;
     }
-    Bitmap* t = TargetOf(*d);
+    Bitmap* t = DrawingTargetOf(*d);
     if (!t)
         return TRUE;
     Painter p(*t);

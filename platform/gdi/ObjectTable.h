@@ -143,6 +143,7 @@ struct DcObject {
     std::optional<Region> visible; // target pixels
     DeviceCaps caps{};
     std::shared_ptr<Recording> recording;
+    uint64_t drawings = 0; // drawings that reached the target's pixels
     ~DcObject();
 };
 
@@ -153,6 +154,8 @@ void SetStateBitmap(DcState& state, HGDIOBJ handle, std::shared_ptr<BitmapObject
 
 // The bitmap a DC draws into, or nullptr.
 Bitmap* TargetOf(DcObject& dc);
+// The same for a drawing about to change its pixels, which it counts.
+Bitmap* DrawingTargetOf(DcObject& dc);
 // Logical -> target pixel offset.
 Point OriginOf(const DcObject& dc);
 // The painter state of a DC's current selection and modes.

@@ -107,7 +107,7 @@ HFONT NewFont(const LOGFONTW& log) {
 // Runs a text drawing on the DC's painter, if it has pixels.
 template <class F>
 void PaintText(DcObject& d, F&& f) {
-    Bitmap* t = TargetOf(d);
+    Bitmap* t = DrawingTargetOf(d);
     if (!t)
         return;
     Painter p(*t);

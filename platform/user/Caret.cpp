@@ -13,10 +13,11 @@ void Toggle() {
     if (!c.hwnd || !s.FindLive(c.hwnd)) {
         return;
     }
+    // Only the caret's own pixels change, and only they go to the screen.
     HDC dc = GetDC(c.hwnd);
     if (dc) {
         PatBlt(dc, c.pos.x, c.pos.y, c.width, c.height, DSTINVERT);
-        ReleaseDC(c.hwnd, dc);
+        ReleaseDCChanged(c.hwnd, dc, gdi::Rect::FromSize(c.pos.x, c.pos.y, c.width, c.height));
     }
     c.on = !c.on;
 }

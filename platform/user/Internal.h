@@ -72,7 +72,12 @@ struct Window {
     std::vector<HDC> dcs;
     // The DCs of GetDC (client: true) and GetWindowDC, kept up to date while
     // the window moves, resizes, shows or hides until they are released.
-    std::vector<std::pair<HDC, bool>> kept;
+    struct KeptDC {
+        HDC dc;
+        bool client = true;
+        uint64_t drawings = 0; // its drawing count when it was last shown
+    };
+    std::vector<KeptDC> kept;
     HICON iconSmall, iconBig;
     ShowState show = ShowState::Normal;
     gdi::Rect restore;
@@ -273,6 +278,9 @@ void ReleaseWindowDCs(Window& w);
 // date with their pixels, place and visible region.
 void RefreshKeptDCs(HWND h);
 void MarkDirty(HWND top, gdi::Rect windowRect);
+// Gives back a DC of GetDC whose drawing changed only `changed` (client
+// coordinates of `hwnd`): only that part goes to the screen.
+void ReleaseDCChanged(HWND hwnd, HDC dc, gdi::Rect changed);
 void PresentDirty();
 void ResizeBacking(Window& top);
 

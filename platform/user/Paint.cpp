@@ -102,7 +102,7 @@ bool TakeDC(Window& w, HDC dc) {
         return false;
     }
     w.dcs.erase(it);
-    auto k = std::find_if(w.kept.begin(), w.kept.end(), [&](const auto& e) { return e.first == dc; });
+    auto k = std::find_if(w.kept.begin(), w.kept.end(), [&](const auto& e) { return e.dc == dc; });
     if (k != w.kept.end()) {
         w.kept.erase(k);
         --S().keptDCs;
@@ -114,7 +114,7 @@ bool TakeDC(Window& w, HDC dc) {
 HDC MakeKeptDC(HWND h, bool client) {
     HDC dc = MakeDC(h, client, std::nullopt);
     if (Window* w = S().FindLive(h); w && dc) {
-        w->kept.emplace_back(dc, client);
+        w->kept.push_back({dc, client, gdi::DrawingCount(dc)});
         ++S().keptDCs;
     }
     return dc;
@@ -268,11 +268,11 @@ void RefreshKeptDCs(HWND h) {
     gdi::Point topOrigin = WindowOriginOnScreen(top->handle);
     HBITMAP backing = top->backing;
     ForTree(top->handle, [&](HWND x, Window& w) {
-        for (auto& [dc, client] : w.kept) {
-            gdi::Rect r = RectInTop(x, topOrigin, client);
-            gdi::SetSurfaceTarget(dc, backing);
-            gdi::SetSurfaceOrigin(dc, {r.left, r.top});
-            gdi::SetSurfaceVisibleRegion(dc, VisibleRegion(x, client));
+        for (Window::KeptDC& k : w.kept) {
+            gdi::Rect r = RectInTop(x, topOrigin, k.client);
+            gdi::SetSurfaceTarget(k.dc, backing);
+            gdi::SetSurfaceOrigin(k.dc, {r.left, r.top});
+            gdi::SetSurfaceVisibleRegion(k.dc, VisibleRegion(x, k.client));
         }
     });
 }
@@ -292,11 +292,18 @@ void PresentDirty() {
     }
     for (HWND t : d->children) {
         Window* w = s.Find(t);
-        // What was drawn through a kept DC outside a paint shows too.
+        // What was drawn through a kept DC outside a paint shows too; a
+        // kept DC that drew nothing since it last showed changes nothing.
         if (w && s.keptDCs > 0 && (w->style & WS_VISIBLE)) {
             gdi::Point topOrigin = WindowOriginOnScreen(t);
             ForTree(t, [&](HWND x, Window& kw) {
-                if (!kw.kept.empty() && IsVisibleChain(x)) {
+                bool drew = false;
+                for (Window::KeptDC& k : kw.kept) {
+                    uint64_t drawings = gdi::DrawingCount(k.dc);
+                    drew = drew || drawings != k.drawings;
+                    k.drawings = drawings;
+                }
+                if (drew && IsVisibleChain(x)) {
                     w->dirty = w->dirty.Union(RectInTop(x, topOrigin, false));
                 }
             });
@@ -605,6 +612,25 @@ int ReleaseDC(HWND hwnd, HDC dc) {
               WindowRectOnScreen(hwnd).Offset(-WindowOriginOnScreen(top).x, -WindowOriginOnScreen(top).y));
     return 1;
 }
+
+namespace user {
+
+void ReleaseDCChanged(HWND hwnd, HDC dc, gdi::Rect changed) {
+    Window* w = S().FindLive(hwnd);
+    if (!w || !TakeDC(*w, dc)) {
+        return;
+    }
+    HWND top = TopLevelOf(hwnd);
+    gdi::Point topOrigin = WindowOriginOnScreen(top);
+    gdi::Point client = ClientOriginOnScreen(hwnd);
+    gdi::Rect shown = changed.Offset(client.x - topOrigin.x, client.y - topOrigin.y)
+                          .Intersect(RectInTop(hwnd, topOrigin, true));
+    if (!shown.IsEmpty()) {
+        MarkDirty(top, shown);
+    }
+}
+
+} // namespace user
 
 HWND WindowFromDC(HDC dc) {
     HWND found;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/core/tests/SqlScripts.h"
 #include "app/ui/AppMain.h"
 #include "app/ui/frmMain.h"
 #include "gridlib/pad/UltoPad.h"
@@ -27,6 +28,15 @@ inline void StartProgramOn(testsupport::DesktopSession& desk, const std::u16stri
     ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(w.hWnd()) != FALSE && w.Painted(); }, 10000ms));
     desk.PumpUntilIdle();
     out = &w;
+}
+
+// The sample project written to `path` as the program saves it.
+inline void SaveSampleProject(const std::u16string& path) {
+    auto w = frmMain::CreateNewProject();
+    w->DataConn().Execute(SampleProjectScript());
+    w->Store().Save(path);
+    w->SetIsDirty(false);
+    w->Unload();
 }
 
 // The screen point a little inside the top left of the pad button `key`.

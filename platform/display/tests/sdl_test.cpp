@@ -370,6 +370,106 @@ TEST_F(SdlDesktop, TheScreenshotSettingWritesTheNamedWindowAndQuits) {
     EXPECT_GT(std::filesystem::file_size(path), 100u);
 }
 
+// Paints its client blue with a red square in its bottom right corner,
+// wherever that is at the time of the paint.
+LRESULT CornerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        RECT r;
+        GetClientRect(h, &r);
+        HBRUSH blue = CreateSolidBrush(RGB(30, 120, 200)), red = CreateSolidBrush(RGB(220, 30, 30));
+        FillRect(dc, &r, blue);
+        RECT corner{r.right - 16, r.bottom - 16, r.right, r.bottom};
+        FillRect(dc, &corner, red);
+        DeleteObject(blue);
+        DeleteObject(red);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    return DefWindowProcW(h, m, w, l);
+}
+
+// How a window comes to open maximised: shown maximised at once (a form
+// whose state was set before it showed), or maximised in the turn it was
+// shown in (a form that sets its state while it loads).
+enum class Maximise { WhenShown, RightAfterShowing };
+
+struct MaximiseCase {
+    bool openbox;
+    Maximise how;
+};
+
+std::string Name(const MaximiseCase& c) {
+    return std::string(c.openbox ? "Openbox" : "BareX") +
+           (c.how == Maximise::WhenShown ? "_WhenShown" : "_RightAfterShowing");
+}
+
+void PrintTo(const MaximiseCase& c, std::ostream* os) {
+    *os << Name(c);
+}
+
+class SdlMaximise : public ::testing::TestWithParam<MaximiseCase> {};
+
+// The first frame of the window on the screen is the whole window at its
+// maximised size: its far corner is painted and nothing of it is left at the
+// size it had before, with no pointer moving to bring a repaint.
+TEST_P(SdlMaximise, AWindowOpenedMaximisedShowsWholeAtItsNewSizeOnItsFirstFrame) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start({.width = 800, .height = 600, .windowManager = GetParam().openbox})) {
+        GTEST_SKIP() << "No desktop: " << desk.Why();
+    }
+    WNDCLASSEXW c;
+    c.lpfnWndProc = CornerProc;
+    c.lpszClassName = u"SdlCorner";
+    RegisterClassExW(&c);
+    HWND h = CreateWindowExW(0, u"SdlCorner", u"Ferlan maximised", WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 100,
+                             300, 200, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+    ASSERT_TRUE(h);
+    if (GetParam().how == Maximise::WhenShown) {
+        ShowWindow(h, SW_SHOWMAXIMIZED);
+    } else {
+        ShowWindow(h, SW_SHOW);
+        ShowWindow(h, SW_MAXIMIZE);
+    }
+    RECT client{};
+    GetClientRect(h, &client);
+    const POINT corner = testsupport::ScreenPoint(h, client.right - 4, client.bottom - 4);
+    const POINT middle = testsupport::ScreenPoint(h, client.right / 2, client.bottom / 2);
+    ASSERT_GT(corner.x, 700) << "maximised to the screen";
+    ASSERT_GT(corner.y, 500);
+    const uint32_t blue = gdi::MakePixel(0, 30, 120, 200), red = gdi::MakePixel(0, 220, 30, 30);
+    const POINT before{250, 200};
+    // Every screen while the window comes up, until one shows it.
+    std::unique_ptr<gdi::Bitmap> shot;
+    auto at = [&](POINT p) { return shot->GetPixel(p.x, p.y) & 0xFFFFFF; };
+    ASSERT_TRUE(desk.PumpUntil(
+        [&] {
+            shot = desk.CaptureScreen(false);
+            return shot && (at(before) == blue || at(middle) == blue || at(corner) == red);
+        },
+        10000ms))
+        << std::hex << at(before) << " " << at(middle) << " " << at(corner) << " "
+        << desk.SaveScreenshot("sdl_maximised_" + Name(GetParam()) + ".png");
+    EXPECT_EQ(at(corner), red) << "the corner at the maximised size, on the first frame";
+    EXPECT_EQ(at(middle), blue);
+    EXPECT_EQ(at(before), blue);
+    // And so it stays once everything is handled.
+    shot = desk.CaptureScreen();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(at(corner), red);
+    EXPECT_EQ(at(middle), blue);
+    EXPECT_TRUE(desk.SaveScreenshot("sdl_maximised_" + Name(GetParam()) + ".png"));
+    DestroyWindow(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, SdlMaximise,
+                         ::testing::Values(MaximiseCase{false, Maximise::WhenShown},
+                                           MaximiseCase{false, Maximise::RightAfterShowing},
+                                           MaximiseCase{true, Maximise::WhenShown},
+                                           MaximiseCase{true, Maximise::RightAfterShowing}),
+                         [](const ::testing::TestParamInfo<MaximiseCase>& info) { return Name(info.param); });
+
 } // namespace
 
 TEST(SdlDesktopWithWindowManager, AWindowShowsUnderOpenbox) {

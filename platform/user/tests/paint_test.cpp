@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "platform/display/HeadlessBackend.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/user/WindowManager.h"
 #include "platform/user/tests/Recorder.h"
 
 using namespace usertest;
+
+namespace display {
+void PrintTo(const HeadlessBackend::Presented& p, std::ostream* os) {
+    *os << "window " << p.hwnd.value << " at (" << p.dirty.left << ", " << p.dirty.top << ")-(" << p.dirty.right
+        << ", " << p.dirty.bottom << ")";
+}
+} // namespace display
 
 namespace {
 
@@ -182,6 +192,42 @@ TEST_F(Paint, TheFrameAndCaptionAreDrawnByTheLayer) {
     EXPECT_EQ(SendMessageW(framed, WM_NCHITTEST, 0, MAKELPARAM(300, 20)), HTCLOSE);
     EXPECT_EQ(SendMessageW(framed, WM_NCHITTEST, 0, MAKELPARAM(150, 150)), HTCLIENT);
     headless.SavePng(framed, "user_frame.png");
+}
+
+// What goes to the screen while nothing happens: a blink of the caret shows
+// the caret's rectangle and nothing else, and a window DC held for drawing
+// outside paints (as scroll bars and tips keep one) shows only once it drew.
+TEST_F(Paint, IdleTimeShowsOnlyWhatChanged) {
+    Build(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+    auto& presents = headless.Backend().Presents();
+    using Presented = display::HeadlessBackend::Presented;
+    HDC kept = GetDC(child);
+    ASSERT_TRUE(kept);
+    headless.Pump();
+    presents.clear();
+    headless.Advance(5000);
+    EXPECT_EQ(presents, std::vector<Presented>{}) << "nothing drew, nothing shows";
+
+    RECT dot{5, 5, 15, 15};
+    HBRUSH brush = CreateSolidBrush(kYellow);
+    FillRect(kept, &dot, brush);
+    DeleteObject(brush);
+    headless.Pump();
+    EXPECT_EQ(presents, (std::vector<Presented>{{top, gdi::Rect{50, 50, 150, 150}}})) << "the drawing shows";
+    presents.clear();
+    headless.Advance(5000);
+    EXPECT_EQ(presents, std::vector<Presented>{}) << "once";
+
+    ASSERT_TRUE(CreateCaret(child, HBITMAP{}, 2, 16));
+    SetCaretPos(9, 5);
+    ShowCaret(child);
+    headless.Pump();
+    presents.clear();
+    headless.Advance(4 * GetCaretBlinkTime());
+    const Presented blink{top, gdi::Rect::FromSize(50 + 9, 50 + 5, 2, 16)};
+    EXPECT_EQ(presents, std::vector<Presented>(4, blink)) << "each blink shows the caret alone";
+    DestroyCaret();
+    ReleaseDC(child, kept);
 }
 
 } // namespace
