@@ -766,6 +766,31 @@ TEST_F(ProjectStoreTest, SaveOverAReadOnlyFileGivesANormalWritableFile) {
     EXPECT_NE(Bytes(path), first);
 }
 
+// A project file that is a symbolic link to a file elsewhere stays a link:
+// the save goes to the file it points at, the backup copies that file's
+// previous content, and the link opens the saved project.
+TEST_F(ProjectStoreTest, SaveThroughALinkKeepsTheLinkAndWritesTheFileItPointsAt) {
+    ProjectStore store = NewProject();
+    std::filesystem::create_directories(root_ / "elsewhere");
+    const std::u16string real = base::FromPath(root_ / "elsewhere" / "real.tc");
+    store.Save(real);
+    const std::u16string link = Project(u"link.tc");
+    std::filesystem::create_symlink(base::ToPath(real), base::ToPath(link));
+    FixClock(2026, 5, 6, 7, 8, 9);
+    store.DataConn().Execute(u"DELETE FROM CCPrices");
+    store.Save(link);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(base::ToPath(link)));
+    EXPECT_EQ(std::filesystem::read_symlink(base::ToPath(link)), base::ToPath(real));
+    bool upgraded = false;
+    ProjectStore again = NewStore();
+    again.OpenFile(real, upgraded);
+    EXPECT_EQ(Count(again.DataConn(), u"SELECT COUNT(*) FROM CCPrices"), 0);
+    ProjectStore old = NewStore();
+    old.OpenFile(base::FromPath(Backup(u"link 20260506 070809.tc")), upgraded);
+    EXPECT_EQ(Count(old.DataConn(), u"SELECT COUNT(*) FROM CCPrices"), 2);
+}
+
 // Temporary files that killed saves of the same file left in its folder go
 // with the next successful save; those of other files stay.
 TEST_F(ProjectStoreTest, SaveRemovesWhatKilledSavesOfTheFileLeft) {
