@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "testing/Unprivileged.h"
+
 using namespace base;
 namespace fs = std::filesystem;
 
@@ -43,20 +45,7 @@ int32_t ReplaceWithoutFolderRights(const fs::path& folder, const fs::path& targe
             return e.Number();
         }
     };
-    int32_t result = 0;
-    if (::geteuid() != 0) {
-        result = attempt();
-    } else {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(255);
-            ::_exit(static_cast<int>(attempt()));
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    const int32_t result = testsupport::RunUnprivileged([&] { return static_cast<int>(attempt()); });
     ::chmod(folder.c_str(), 0755);
     return result;
 }

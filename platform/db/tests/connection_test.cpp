@@ -1,13 +1,16 @@
 #include "platform/db/Connection.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/base/Process.h"
 #include "platform/base/Text.h"
 #include "platform/db/Factory.h"
 #include "platform/db/tests/TempFolder.h"
+#include "testing/Unprivileged.h"
 
 using namespace db;
 using dbtest::ErrorNumberOf;
@@ -68,16 +71,50 @@ TEST_F(ConnectionTest, CreateRefusesAnExistingFileAndOpenAMissingOne) {
     EXPECT_FALSE(again.IsOpen());
 }
 
-// The message says what the name is: missing, or a folder.
+// The message says what keeps the name from opening: missing, a folder, no
+// regular file (a pipe, which the engine would wait on, or a device), a name
+// too long, links in a circle, no permission to read.
 TEST_F(ConnectionTest, OpeningAMissingFileOrAFolderSaysWhich) {
     std::filesystem::create_directories(dir_ / "folder.tc");
-    for (const auto& [name, says] : {std::pair{"missing.tc", u" does not exist"},
-                                     std::pair{"folder.tc", u" is a folder, not a file"}}) {
-        Connection c;
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.tc").c_str(), 0644), 0);
+    std::filesystem::create_symlink("loop.tc", dir_ / "loop.tc");
+    const std::string tooLong = std::string(253, 'a') + ".tc";
+    struct Case {
+        std::u16string path;
+        const char16_t* says;
+    };
+    const Case cases[] = {
+        {Path("missing.tc"), u" does not exist"},
+        {Path("folder.tc"), u" is a folder, not a file"},
+        {Path("pipe.tc"), u" is not a regular file: it is a pipe"},
+        {u"/dev/zero", u" is not a regular file: it is a device"},
+        {u"/dev/null", u" is not a regular file: it is a device"},
+        {Path("loop.tc"), u" cannot be opened: its symbolic links lead round in a circle"},
+        {Path(tooLong), u" cannot be opened: its name is too long"},
+    };
+    for (const Case& c : cases) {
+        Connection db;
         std::u16string text;
-        EXPECT_EQ(ErrorNumberOf([&] { c.OpenDatabase(Path(name), u""); }, &text), Err::CantOpen);
-        EXPECT_EQ(text, u"The database file " + Path(name) + says);
+        EXPECT_EQ(ErrorNumberOf([&] { db.OpenDatabase(c.path, u""); }, &text), Err::CantOpen);
+        EXPECT_EQ(text, u"The database file " + c.path + c.says);
     }
+    const std::u16string secret = Path("secret.tc");
+    {
+        Connection made;
+        made.CreateDatabase(secret, u"");
+    }
+    ::chmod(base::ToPath(secret).c_str(), 0200);
+    ::chmod(dir_.c_str(), 0755);
+    EXPECT_EQ(testsupport::RunUnprivileged([&] {
+                  Connection db;
+                  std::u16string text;
+                  return ErrorNumberOf([&] { db.OpenDatabase(secret, u""); }, &text) == Err::CantOpen &&
+                                 text == u"The database file " + secret +
+                                             u" cannot be read: there is no permission to read it"
+                             ? 0
+                             : 1;
+              }),
+              0);
 }
 
 TEST_F(ConnectionTest, EncryptedFileNeedsItsKeyAndAFailedOpenKeepsTheConnection) {
