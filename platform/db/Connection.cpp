@@ -100,9 +100,10 @@ void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v) {
         rc = sqlite3_bind_double(stmt, index, v.AsDouble());
         break;
     case ValueType::Text: {
-        std::u16string_view t = v.TextView();
-        rc = sqlite3_bind_text16(stmt, index, t.empty() ? u"" : t.data(), static_cast<int>(t.size() * 2),
-                                 SQLITE_TRANSIENT);
+        // Bound as well-formed UTF-8: a lone surrogate becomes U+FFFD here,
+        // where the engine would join it with the unit after it.
+        const std::string t = base::Utf16ToUtf8(v.TextView());
+        rc = sqlite3_bind_text(stmt, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
         break;
     }
     case ValueType::Blob: {

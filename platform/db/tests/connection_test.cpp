@@ -35,6 +35,31 @@ TEST_F(ConnectionTest, MemoryDatabaseRunsStatementsWithBoundValues) {
     EXPECT_TRUE(c.ExecuteScalar(u"SELECT v FROM t WHERE k = ?", {u"none"}).IsNull());
 }
 
+// A bound text is stored well-formed: a surrogate without its partner becomes
+// U+FFFD (the engine would make one character of it and the unit after it);
+// pairs, an embedded NUL and the empty text are stored as they are.
+TEST_F(ConnectionTest, TextsAreBoundWellFormed) {
+    Connection c;
+    c.CreateDatabase(u":memory:", u"");
+    c.Execute(u"CREATE TABLE t (v TEXT)");
+    const struct {
+        std::u16string bound, stored;
+    } cases[] = {
+        {u"\xD800 ", u"\xFFFD "},
+        {u"a\xDC00" u"b", u"a\xFFFD" u"b"},
+        {u"钢\xDBFF", u"钢\xFFFD"},
+        {u"\xD83D\xDE00", u"\xD83D\xDE00"},
+        {std::u16string(u"a\0b", 3), std::u16string(u"a\0b", 3)},
+        {u"", u""},
+    };
+    for (const auto& k : cases) {
+        c.Execute(u"DELETE FROM t");
+        c.Execute(u"INSERT INTO t VALUES (?)", {k.bound});
+        EXPECT_EQ(c.ExecuteScalar(u"SELECT v FROM t").AsText(), k.stored);
+        EXPECT_EQ(c.ExecuteScalar(u"SELECT COUNT(*) FROM t WHERE v = ?", {k.bound}).AsLong(), 1);
+    }
+}
+
 TEST_F(ConnectionTest, ParameterMistakesAreRejectedBeforeAnythingRuns) {
     Connection c;
     c.CreateDatabase(u":memory:", u"");
