@@ -92,15 +92,39 @@ bool SchemaRowDefines(db::Connection& conn, const char16_t* table) {
            base::EqualsNoCase(CreatedTableName(rows.Item(3).Value().AsText()), table);
 }
 
+// The kind of schema row that a stored statement makes ("table", "index",
+// "view", "trigger"), empty when it is none of them.
+std::u16string StatementKind(std::u16string_view sql) {
+    for (const auto& [head, kind] : {std::pair{u"CREATE TABLE ", u"table"}, std::pair{u"CREATE VIRTUAL TABLE ", u"table"},
+                                     std::pair{u"CREATE INDEX ", u"index"}, std::pair{u"CREATE UNIQUE INDEX ", u"index"},
+                                     std::pair{u"CREATE VIEW ", u"view"}, std::pair{u"CREATE TRIGGER ", u"trigger"}}) {
+        const std::u16string_view h(head);
+        if (sql.size() > h.size() && base::EqualsNoCase(sql.substr(0, h.size()), h))
+            return kind;
+    }
+    return {};
+}
+
 // The project tables the database has, each of which must be defined by its
-// own schema row; otherwise the file is damaged.
+// own schema row, and every schema row of a kind its statement makes (a copy
+// of the database takes the rows by their kind and would fail on one whose
+// statement makes another); otherwise the file is damaged.
 void CheckSchemaRows(db::Connection& work, const std::u16string& file) {
+    const auto damaged = [&](const std::u16string& why) {
+        return base::ErrorInfo(db::Err::Corrupt, u"The file " + file + u" is damaged: " + why, Source);
+    };
     for (const auto& t : ProjectTables)
         if (work.TableExists(t.table) && !SchemaRowDefines(work, t.table))
-            throw base::ErrorInfo(db::Err::Corrupt,
-                                  u"The file " + file + u" is damaged: the schema row of its table " +
-                                      t.table + u" is damaged",
-                                  Source);
+            throw damaged(u"the schema row of its table " + std::u16string(t.table) + u" is damaged");
+    db::Recordset rows = work.OpenRecordset(u"SELECT type, name, sql FROM sqlite_master");
+    for (; !rows.Eof(); rows.MoveNext()) {
+        const db::Value sql = rows.Item(2).Value();
+        const std::u16string type = rows.Item(0).Value().AsText();
+        // An index the engine makes for a constraint has no statement.
+        const bool fits = sql.IsNull() ? type == u"index" : StatementKind(sql.AsText()) == type;
+        if (!fits)
+            throw damaged(u"the schema row " + rows.Item(1).Value().AsText() + u" is damaged");
+    }
 }
 
 // The columns the upgrade of a file of the first format adds, in their order.

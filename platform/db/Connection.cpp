@@ -669,6 +669,13 @@ Connection Connection::CopyInto(const std::u16string& target, const std::u16stri
             ThrowUnreadFile(data_->name, copy->db, rc);
         if (rc != SQLITE_DONE)
             ThrowEngine(copy->db, rc);
+        // A header whose format version for writing the engine does not know
+        // leaves the copy read-only once it is read: a damaged header field.
+        if (!data_->memory) {
+            sqlite3_exec(copy->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            if (sqlite3_db_readonly(copy->db, "main") == 1)
+                throw damaged(u": its header gives a format version that cannot be written");
+        }
         // The engine reads a page that decrypts to nothing as a page of zeros,
         // and copies it without complaint: the copy of a file is checked
         // whole, indexes included, so that a damaged file never passes as
