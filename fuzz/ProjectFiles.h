@@ -1,17 +1,21 @@
 // What the project-file targets share: a store of the process holding a new
-// project saved once as a baseline, and the run of one file through it. A
-// failed open raises one of the errors the store documents (a damaged file,
-// no database, not a project) and keeps the store's project as it was; a
-// project that opens saves, and the saved file opens again as a current one
-// with the same units and rows.
+// project saved once as a baseline, and the run of one file through it. An
+// open leaves the file's bytes as they were; a failed open raises one of the
+// errors the store documents (a damaged file, no database, not a project)
+// with the file named and keeps the store's project as it was; a project
+// that opens saves, and the saved file opens again as a current one with the
+// same units and rows.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/core/ProjectStore.h"
 #include "fuzz/FuzzSupport.h"
@@ -72,14 +76,20 @@ public:
         try {
             store_.OpenFile(input, upgraded);
         } catch (const base::ErrorInfo& refused) {
+            // What the finding's log shows of the refusal.
+            std::fprintf(stderr, "refused: %d %s\n", refused.Number(),
+                         base::Utf16ToUtf8(refused.Description()).c_str());
+            Require(Unchanged(input, file), "an open leaves the file as it was");
             Require(refused.Number() == db::Err::Corrupt || refused.Number() == db::Err::NotADatabase ||
                         refused.Number() == ferlan::ProjectErr::NotAProject,
                     "a file that does not open is refused as damaged, no database or not a project");
+            Require(refused.Description().find(input) != std::u16string::npos, "a refusal names the file");
             Require(store_.HasProject() && store_.FileName() == nameBefore &&
                         ContentsOf(store_.DataConn()) == before,
                     "a failed open keeps the project as it was");
             return;
         }
+        Require(Unchanged(input, file), "an open leaves the file as it was");
         Require(store_.HasProject() && store_.FileName() == input, "an opened file is the store's project");
         const projectfiles::Contents opened = ContentsOf(store_.DataConn());
 
@@ -97,6 +107,11 @@ public:
     }
 
 private:
+    static bool Unchanged(const std::u16string& path, std::span<const uint8_t> bytes) {
+        const std::optional<std::vector<uint8_t>> now = base::ReadFileBytes(base::ToPath(path));
+        return now && std::equal(now->begin(), now->end(), bytes.begin(), bytes.end());
+    }
+
     ScratchFolder folder_;
     std::u16string key_;
     db::Connection model_ = projectfiles::ModelDatabase();

@@ -65,6 +65,26 @@ bool IsPlainNumber(std::u16string_view text) {
     return base::IsNumeric(text);
 }
 
+// A plain number that the code column and the grid give back as typed: at
+// most 15 significant digits, which the program's numbers (and the column's
+// integers and reals) hold and show exactly. A longer code would be stored or
+// shown rounded.
+bool IsExactCode(std::u16string_view text) {
+    if (!IsPlainNumber(text))
+        return false;
+    std::u16string significant;
+    for (char16_t c : text.substr(0, text.find_first_of(u"eE")))
+        if (c >= u'0' && c <= u'9')
+            significant += c;
+    const std::size_t first = significant.find_first_not_of(u'0');
+    if (first == std::u16string::npos)
+        return true;
+    const bool whole = text.find_first_of(u".eE") == std::u16string_view::npos;
+    // Trailing zeros of a whole number are digits of the code.
+    const std::size_t last = whole ? significant.size() - 1 : significant.find_last_not_of(u'0');
+    return last - first + 1 <= 15;
+}
+
 // A unit's rows in their order with only the columns a filler of these nodes
 // reads (PriceRowFiller::SelectedColumns), read row by row through one
 // statement rather than held whole.
@@ -456,7 +476,7 @@ CellEdit ProjectSession::MapCellText(std::u16string_view ColKey, std::u16string_
     if (base::EqualsNoCase(ColKey, u"DH")) {
         if (text == u"-" || text == u"－")
             text = u"-666666";
-        return {!IsPlainNumber(text), text};
+        return {!IsExactCode(text), text};
     }
     if (base::EqualsNoCase(ColKey, u"Unit"))
         return {false, text};

@@ -92,15 +92,117 @@ bool SchemaRowDefines(db::Connection& conn, const char16_t* table) {
            base::EqualsNoCase(CreatedTableName(rows.Item(3).Value().AsText()), table);
 }
 
+// The kind of schema row that a stored statement makes ("table", "index",
+// "view", "trigger"), empty when it is none of them.
+std::u16string StatementKind(std::u16string_view sql) {
+    for (const auto& [head, kind] : {std::pair{u"CREATE TABLE ", u"table"}, std::pair{u"CREATE VIRTUAL TABLE ", u"table"},
+                                     std::pair{u"CREATE INDEX ", u"index"}, std::pair{u"CREATE UNIQUE INDEX ", u"index"},
+                                     std::pair{u"CREATE VIEW ", u"view"}, std::pair{u"CREATE TRIGGER ", u"trigger"}}) {
+        const std::u16string_view h(head);
+        if (sql.size() > h.size() && base::EqualsNoCase(sql.substr(0, h.size()), h))
+            return kind;
+    }
+    return {};
+}
+
 // The project tables the database has, each of which must be defined by its
-// own schema row; otherwise the file is damaged.
+// own schema row, and every schema row of a kind its statement makes (a copy
+// of the database takes the rows by their kind and would fail on one whose
+// statement makes another); otherwise the file is damaged.
 void CheckSchemaRows(db::Connection& work, const std::u16string& file) {
+    const auto damaged = [&](const std::u16string& why) {
+        return base::ErrorInfo(db::Err::Corrupt, u"The file " + file + u" is damaged: " + why, Source);
+    };
     for (const auto& t : ProjectTables)
         if (work.TableExists(t.table) && !SchemaRowDefines(work, t.table))
-            throw base::ErrorInfo(db::Err::Corrupt,
-                                  u"The file " + file + u" is damaged: the schema row of its table " +
-                                      t.table + u" is damaged",
-                                  Source);
+            throw damaged(u"the schema row of its table " + std::u16string(t.table) + u" is damaged");
+    db::Recordset rows = work.OpenRecordset(u"SELECT type, name, sql FROM sqlite_master");
+    for (; !rows.Eof(); rows.MoveNext()) {
+        const db::Value sql = rows.Item(2).Value();
+        const std::u16string type = rows.Item(0).Value().AsText();
+        // An index the engine makes for a constraint has no statement.
+        const bool fits = sql.IsNull() ? type == u"index" : StatementKind(sql.AsText()) == type;
+        if (!fits)
+            throw damaged(u"the schema row " + rows.Item(1).Value().AsText() + u" is damaged");
+    }
+}
+
+// The columns the upgrade of a file of the first format adds, in their order.
+struct AddedColumn {
+    const char16_t* table;
+    const char16_t* column;
+    const char16_t* definition;
+};
+constexpr AddedColumn FirstFormatAdditions[] = {
+    {u"CCMain", u"CCName", u"text not null default ''"},
+    {u"CCMain", u"CCTaxRate", u"real default 9"},
+    {u"CCMain", u"CCTax0", u"real default 0"},
+    {u"CCMain", u"CCTax1", u"real default 0"},
+    {u"CCMain", u"CalcTotal0", u"real default 0"},
+    {u"CCMain", u"CalcTotal1", u"real default 0"},
+    {u"CCMain", u"LumpTotal0", u"real default 0"},
+    {u"CCMain", u"LumpTotal1", u"real default 0"},
+    {u"CCMain", u"BillTotal0", u"real default 0"},
+    {u"CCMain", u"BillTotal1", u"real default 0"},
+    {u"CCMain", u"Hidden", u"real default 0"},
+    {u"CCMain", u"BackcolorBK", u"real default -1"},
+    {u"CCPrices", u"Percent", u"real default 0"},
+    {u"CCPrices", u"CalcDelta", u"real default 0"},
+    {u"CCPrices", u"CtrlDelta", u"real default 0"},
+    {u"CCPrices", u"BillDelta", u"real default 0"},
+    {u"CCPrices", u"BackcolorBK", u"integer not null default -1"},
+};
+// The tables the upgrade makes.
+constexpr const char16_t* FirstFormatNewTables[] = {u"CCLayouts", u"CCInfos", u"CCReports"};
+
+bool HasColumn(const std::vector<std::u16string>& columns, std::u16string_view column) {
+    return std::any_of(columns.begin(), columns.end(),
+                       [&](const std::u16string& c) { return base::EqualsNoCase(c, column); });
+}
+
+base::ErrorInfo NotAProject(const std::u16string& file, const std::u16string& why) {
+    return base::ErrorInfo(ProjectErr::NotAProject, u"The file " + file + u" is not a project: " + why, Source);
+}
+
+// A failure while a file is opened and its copy read, checked or upgraded,
+// as the store reports it: with the file named, and, where it says something
+// about what the file holds, as one of the store's refusals (damaged, not a
+// database, not a project), whatever statement of the engine found it.
+// Failures of the machine (memory, locks, the disk) keep their numbers.
+base::ErrorInfo OpenRefusal(const base::ErrorInfo& e, const std::u16string& file) {
+    const int32_t n = e.Number();
+    const std::u16string& why = e.Description();
+    const bool named = why.find(file) != std::u16string::npos;
+    const auto refusal = [&](int32_t number, std::u16string_view what) {
+        return named && number == n ? e
+                                    : base::ErrorInfo(number, u"The file " + file + u" " + std::u16string(what) + why,
+                                                      e.Source());
+    };
+    switch (n) {
+    case db::Err::Corrupt:
+        return refusal(n, u"is damaged: ");
+    case db::Err::NotADatabase:
+        return refusal(n, u"is not a database: ");
+    case ProjectErr::NotAProject:
+        return refusal(n, u"is not a project: ");
+    case db::Err::CantOpen:
+    case db::Err::NoMemory:
+    case db::Err::Busy:
+    case db::Err::Locked:
+    case db::Err::IoError:
+    case db::Err::ReadOnly:
+        return refusal(n, u"cannot be opened: ");
+    case db::Err::Sql:
+        // A schema statement that does not parse is damage; any other failure
+        // of a statement means the tables are not those of a project.
+        if (why.starts_with(u"malformed"))
+            return refusal(db::Err::Corrupt, u"is damaged: ");
+        return refusal(ProjectErr::NotAProject, u"is not a project: ");
+    default:
+        if (n > db::Err::Base && n < db::Err::Base + 0x100)
+            return refusal(db::Err::Corrupt, u"is damaged: ");
+        return refusal(ProjectErr::NotAProject, u"is not a project: ");
+    }
 }
 
 int64_t RowCount(db::Connection& conn, const char16_t* table) {
@@ -133,29 +235,28 @@ void ProjectStore::OpenFile(const std::u16string& path, bool& upgraded) {
 void ProjectStore::OpenFile(const std::u16string& path, bool& upgraded, const std::function<void()>& meanwhile) {
     db::Connection work;
     db::Connection::PendingCheck check;
-    {
+    try {
         db::Connection file = db::Factory().NewConnection();
         file.OpenDatabase(path, key_);
         work = meanwhile ? file.CopyToMemoryCheckingApart(key_, check) : file.CopyDatabase(u":memory:", key_);
+    } catch (const base::ErrorInfo& e) {
+        throw OpenRefusal(e, path);
     } // the file's own connection ends here; the file is not touched again
     bool didUpgrade = false;
     try {
         AddSqlExtensions(work);
         // Before the upgrade, which changes the tables through their rows.
         CheckSchemaRows(work, path);
-        if (!work.TableExists(u"CCMain"))
-            throw base::ErrorInfo(ProjectErr::NotAProject,
-                                  u"The file " + path + u" is not a project: it has no table CCMain", Source);
-        // Only a file of the first format has a unit without a key.
-        const db::Value version =
-            work.ExecuteScalar(u"SELECT Version FROM CCMain WHERE IFNULL(CCKey, '') = '' LIMIT 1");
-        if (!version.IsNull() && version.AsDouble() == 1) {
+        if (IsFirstFormat(work, path)) {
             Upgrade(work);
             didUpgrade = true;
         }
         CheckProject(work, path);
-    } catch (...) {
+    } catch (const base::ErrorInfo& e) {
         // A damaged copy fails as such, as it does when it is checked first.
+        check.Wait();
+        throw OpenRefusal(e, path);
+    } catch (...) {
         check.Wait();
         throw;
     }
@@ -182,20 +283,43 @@ void ProjectStore::OpenFile(const std::u16string& path, bool& upgraded, const st
         std::rethrow_exception(failure);
 }
 
+// Which format the file has, from the columns it has before any row is read:
+// a file of the first format (the only one with a unit without a key, whose
+// version is 1) must hold what its upgrade reads and nothing that it adds.
+bool ProjectStore::IsFirstFormat(db::Connection& work, const std::u16string& file) {
+    const std::vector<std::u16string> main = work.TableColumns(u"CCMain");
+    if (main.empty())
+        throw NotAProject(file, u"it has no table CCMain");
+    for (const char16_t* column : {u"CCKey", u"Version"})
+        if (!HasColumn(main, column))
+            throw NotAProject(file, u"its table CCMain has no column " + std::u16string(column));
+    const db::Value version =
+        work.ExecuteScalar(u"SELECT Version = 1 FROM CCMain WHERE IFNULL(CCKey, '') = '' LIMIT 1");
+    if (version.IsNull() || version.AsLong() != 1)
+        return false;
+    const auto neither = [&](const std::u16string& why) {
+        return NotAProject(file, u"it has a unit of the first format, but " + why);
+    };
+    if (!HasColumn(main, u"SortedNo"))
+        throw neither(u"its table CCMain has no column SortedNo");
+    const std::vector<std::u16string> prices = work.TableColumns(u"CCPrices");
+    if (!HasColumn(prices, u"CCKey"))
+        throw neither(prices.empty() ? u"no table CCPrices" : u"its table CCPrices has no column CCKey");
+    for (const AddedColumn& a : FirstFormatAdditions)
+        if (HasColumn(std::u16string_view(a.table) == u"CCMain" ? main : prices, a.column))
+            throw neither(u"its table " + std::u16string(a.table) + u" already has the column " + a.column);
+    for (const char16_t* table : FirstFormatNewTables)
+        if (work.TableExists(table))
+            throw neither(u"it already has the table " + std::u16string(table));
+    return true;
+}
+
 void ProjectStore::Upgrade(db::Connection& work) {
     const std::u16string k = mdlFunction::NewRecordKey();
-    work.Execute(u"ALTER TABLE CCMain ADD COLUMN CCName text not null default ''");
+    for (const AddedColumn& a : FirstFormatAdditions)
+        work.Execute(u"ALTER TABLE " + std::u16string(a.table) + u" ADD COLUMN " + a.column + u" " + a.definition);
     work.Execute(u"UPDATE CCMain SET CCKey=?, CCName=?, SortedNo=1, Version=2", {k, NewUnitName});
     work.Execute(u"UPDATE CCPrices SET CCKey=?", {k});
-    work.Execute(u"ALTER TABLE CCMain ADD COLUMN CCTaxRate real default 9");
-    for (const char16_t* column : {u"CCTax0", u"CCTax1", u"CalcTotal0", u"CalcTotal1", u"LumpTotal0",
-                                   u"LumpTotal1", u"BillTotal0", u"BillTotal1"})
-        work.Execute(u"ALTER TABLE CCMain ADD COLUMN " + std::u16string(column) + u" real default 0");
-    work.Execute(u"ALTER TABLE CCMain ADD COLUMN Hidden real default 0");
-    work.Execute(u"ALTER TABLE CCMain ADD COLUMN BackcolorBK real default -1");
-    for (const char16_t* column : {u"Percent", u"CalcDelta", u"CtrlDelta", u"BillDelta"})
-        work.Execute(u"ALTER TABLE CCPrices ADD COLUMN " + std::u16string(column) + u" real default 0");
-    work.Execute(u"ALTER TABLE CCPrices ADD COLUMN BackcolorBK integer not null default -1");
     mdlFunction::CreateTableFromModel(model_, u"Model_CCLayouts", work, u"CCLayouts");
     mdlFunction::CreateTableFromModel(model_, u"Model_CCInfos", work, u"CCInfos");
     AddInfosRow(work, k);
@@ -206,10 +330,7 @@ void ProjectStore::Upgrade(db::Connection& work) {
 // What the windows rely on: the five tables with the columns of the model,
 // the information row and a unit to show.
 void ProjectStore::CheckProject(db::Connection& work, const std::u16string& file) {
-    const auto notAProject = [&](const std::u16string& why) {
-        return base::ErrorInfo(ProjectErr::NotAProject, u"The file " + file + u" is not a project: " + why,
-                               Source);
-    };
+    const auto notAProject = [&](const std::u16string& why) { return NotAProject(file, why); };
     for (const auto& t : ProjectTables) {
         const std::vector<std::u16string> columns = work.TableColumns(t.table);
         if (columns.empty())
@@ -218,8 +339,7 @@ void ProjectStore::CheckProject(db::Connection& work, const std::u16string& file
                                                     u" WHERE FieldOrIndex='Field' ORDER BY OrderNo");
         for (; !fields.Eof(); fields.MoveNext()) {
             const std::u16string field = fields.Item(0).Value().AsText();
-            if (std::none_of(columns.begin(), columns.end(),
-                             [&](const std::u16string& c) { return base::EqualsNoCase(c, field); }))
+            if (!HasColumn(columns, field))
                 throw notAProject(u"its table " + std::u16string(t.table) + u" has no column " + field);
         }
     }

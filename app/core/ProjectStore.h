@@ -11,12 +11,19 @@
 // the file; the temporary file is read back first, and a copy that is damaged
 // or misses a table, a column or a row of the project fails the save
 // (db::Err::Corrupt). A read-only target is replaced by a normal writable
-// file. Opening refuses a damaged file (db::Err::Corrupt): one shorter than
-// its header declares, one that fails the check of the whole copy, or one
-// whose project table is not defined by its own schema row; a file without the
-// tables and columns of the model, the information row or a visible unit is
-// not a project (ProjectErr::NotAProject). A failed open leaves the store's
-// database and file name as they were.
+// file; a target that is a symbolic link stays one, the file it points at is
+// replaced. Opening never changes the file and names it in every refusal: a
+// file that cannot be opened to be read (missing, a folder, a pipe or a
+// device, a name too long, no permission to read) is db::Err::CantOpen; one
+// that is no database or needs another key db::Err::NotADatabase; a damaged
+// file (db::Err::Corrupt) is one whose pages or schema the engine cannot read,
+// one shorter than its header declares, one that fails the check of the whole
+// copy, or one whose project table is not defined by its own schema row; a
+// file without the tables and columns of the model (checked before a row is
+// read), the information row or a visible unit, or one of the first format
+// without what its upgrade reads or with what it adds, is not a project
+// (ProjectErr::NotAProject). A failed open leaves the store's database and
+// file name as they were.
 //
 // The main window owns one store. The database key is never shown or logged.
 #pragma once
@@ -83,6 +90,7 @@ public:
     static constexpr const char16_t* NewUnitName = u"<未命名>";
 
 private:
+    bool IsFirstFormat(db::Connection& work, const std::u16string& file);
     void Upgrade(db::Connection& work);
     void CheckProject(db::Connection& work, const std::u16string& file);
     void CheckWrittenCopy(db::Connection& copy);

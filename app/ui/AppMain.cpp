@@ -7,6 +7,7 @@
 
 #include "app/core/mdlMain.h"
 #include "app/ui/MainWindowDialogs.h"
+#include "app/ui/frm.h"
 #include "app/ui/frmMain.h"
 #include "flatctls/Quensel.h"
 #include "flatctls/drawing/clsThemeColor.h"
@@ -14,6 +15,7 @@
 #include "gridlib/services/clsThemeColor.h"
 #include "platform/base/Text.h"
 #include "platform/cmdbars/Skin.h"
+#include "platform/container/Form.h"
 #include "platform/controls/UiService.h"
 #include "platform/container/Screen.h"
 #include "platform/gdi/PngDump.h"
@@ -47,10 +49,26 @@ public:
     controls::FileDialogResult FileDialog(const controls::FileDialogRequest&) override { return {}; }
 };
 
+// The forms shown modally in a run that nobody watches: the program's own
+// message box is written out and closed as its close command closes it (2,
+// the answer that changes nothing); any other form is closed unanswered.
+void AnswerModalForm(container::Form& form) {
+    if (const frm* box = dynamic_cast<const frm*>(&form)) {
+        std::fprintf(stderr, "ferlan: message box \"%s\": %s\n", base::Utf16ToUtf8(box->Title).c_str(),
+                     base::Utf16ToUtf8(box->Prompt).c_str());
+    } else {
+        std::fprintf(stderr, "ferlan: window \"%s\" closed unanswered\n", base::Utf16ToUtf8(form.Caption()).c_str());
+    }
+    // A form that refuses to unload is hidden, so that its modal loop still ends.
+    if (form.Loaded() && !form.Unload())
+        form.Hide();
+}
+
 } // namespace
 
 void AnswerUnattended() {
     controls::SetUiService(std::make_shared<UnattendedUi>());
+    container::SetModalFormHook(AnswerModalForm);
 }
 
 db::Connection& ModelConnection() {

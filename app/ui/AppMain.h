@@ -40,8 +40,10 @@ struct Options {
 Options TakeOptions(int& argc, char** argv);
 
 // For a run that nobody watches (the screenshot run): every message box is
-// written to the error output and answered with its default button, file
-// dialogs are cancelled and menus close without a choice.
+// written to the error output and answered, the layer's boxes with their
+// default button and the program's own (frm) as its close command answers
+// (2); file dialogs are cancelled, menus close without a choice and any other
+// form shown modally is closed unanswered, so that nothing waits for a user.
 void AnswerUnattended();
 
 // The start-up: returns once the first main window is shown; the message

@@ -236,7 +236,10 @@ void frmMain::LoadProject() {
     if (!store_.HasProject()) {
         bool opened = false;
         if (!fileName_.empty()) {
-            if (base::FileExists(base::ToPath(fileName_))) {
+            // Only a name with nothing behind it is "not there"; the open says
+            // what else keeps a file from being read (a folder, a pipe, a device).
+            const std::optional<base::FileReadProblem> problem = base::CheckFileToRead(base::ToPath(fileName_));
+            if (!problem || problem->kind != base::UnreadableFile::Missing) {
                 opened = OpenFile(fileName_, upgraded, [&] {
                     filled = true;
                     try {

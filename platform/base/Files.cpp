@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +28,49 @@ std::u16string FromPath(const fs::path& path) {
 bool FileExists(const fs::path& path) {
     std::error_code ec;
     return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+std::optional<FileReadProblem> CheckFileToRead(const fs::path& path) {
+    const auto failed = [](int error) -> FileReadProblem {
+        switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return {UnreadableFile::Missing, u"does not exist"};
+        case ENAMETOOLONG:
+            return {UnreadableFile::NameTooLong, u"cannot be opened: its name is too long"};
+        case ELOOP:
+            return {UnreadableFile::LinkLoop, u"cannot be opened: its symbolic links lead round in a circle"};
+        case EACCES:
+        case EPERM:
+            return {UnreadableFile::NoPermission, u"cannot be read: there is no permission to read it"};
+        default:
+            return {UnreadableFile::Other,
+                    u"cannot be read: " + Utf8ToUtf16(std::error_code(error, std::generic_category()).message())};
+        }
+    };
+    if (path.empty()) {
+        return failed(ENOENT);
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return failed(errno);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return FileReadProblem{UnreadableFile::Folder, u"is a folder, not a file"};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        const char16_t* what = S_ISFIFO(st.st_mode)   ? u"a pipe"
+                               : S_ISSOCK(st.st_mode) ? u"a socket"
+                                                      : u"a device";
+        return FileReadProblem{UnreadableFile::NotRegular, u"is not a regular file: it is " + std::u16string(what)};
+    }
+    // Permission is the system's to judge (the superuser reads anyway).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return failed(errno);
+    }
+    ::close(fd);
+    return std::nullopt;
 }
 
 bool FolderExists(const fs::path& path) {
@@ -169,7 +213,8 @@ fs::path DocumentsFolder() {
 }
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a pipe to read waits for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return std::nullopt;
     }

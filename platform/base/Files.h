@@ -20,6 +20,16 @@ std::u16string FromPath(const std::filesystem::path& path);
 // A regular file (not a folder) exists.
 bool FileExists(const std::filesystem::path& path);
 bool FolderExists(const std::filesystem::path& path);
+// Why a path cannot be opened as a file to read, found before a reader opens
+// it (a pipe would block the reader, a device never end): nothing when it is
+// a regular file, reached through any links, that this process may read.
+enum class UnreadableFile { Missing, Folder, NotRegular, NameTooLong, LinkLoop, NoPermission, Other };
+struct FileReadProblem {
+    UnreadableFile kind;
+    // What is wrong, worded to follow the file's name ("does not exist").
+    std::u16string text;
+};
+std::optional<FileReadProblem> CheckFileToRead(const std::filesystem::path& path);
 // Creates the folder and its parents; true when it exists afterwards.
 bool CreateFolder(const std::filesystem::path& path);
 enum class CopyMode { Overwrite = 1, Keep = 2 };

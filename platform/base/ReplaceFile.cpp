@@ -139,6 +139,29 @@ void RemoveLeftovers(const fs::path& target) {
     RemoveReplacementLeftovers(FolderOf(target), [&](const std::string& p) { return p == part; });
 }
 
+// The file a save of `target` replaces: the target itself, or, when it is a
+// symbolic link, the file the link (and any link it leads to) points at, so
+// that the link stays a link, as editors save. A link to nothing gets its file.
+fs::path FileBehindLinks(const fs::path& target) {
+    constexpr int MaxLinks = 40; // as the system follows them
+    fs::path path = target;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return path;
+        }
+        if (links == MaxLinks) {
+            Fail(target, ELOOP);
+        }
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec) {
+            Fail(target, ec.value());
+        }
+        path = next.is_absolute() || path.parent_path().empty() ? next : path.parent_path() / next;
+    }
+}
+
 bool SyncPath(const fs::path& path, bool folder, uint32_t mode) {
     const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) {
@@ -203,8 +226,10 @@ void ReplaceFile(const fs::path& target, const ReplaceWriter& writer) {
     if (target.empty() || target.filename().empty()) {
         Fail(target, ENOENT);
     }
-    const fs::path folder = FolderOf(target);
-    std::string pattern = (folder / (TempPrefix(target) + "XXXXXX")).string();
+    // Messages name the target as given; the files are made beside the one replaced.
+    const fs::path replaced = FileBehindLinks(target);
+    const fs::path folder = FolderOf(replaced);
+    std::string pattern = (folder / (TempPrefix(replaced) + "XXXXXX")).string();
     TempGuard guard;
     guard.fd = ::mkstemp(pattern.data());
     if (guard.fd < 0) {
@@ -242,12 +267,12 @@ void ReplaceFile(const fs::path& target, const ReplaceWriter& writer) {
     if (FaultHits(FileFault::RenameFails, target)) {
         Fail(target, EACCES);
     }
-    if (::rename(guard.path.c_str(), target.c_str()) != 0) {
+    if (::rename(guard.path.c_str(), replaced.c_str()) != 0) {
         Fail(target, errno);
     }
     guard.committed = true;
     SyncPath(folder, true, 0);
-    RemoveLeftovers(target);
+    RemoveLeftovers(replaced);
 }
 
 std::optional<std::string> ShortenedTargetStart(const std::string& part) {

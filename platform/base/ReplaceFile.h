@@ -10,7 +10,9 @@
 // cannot be written - the temporary file is removed, the target stays as it
 // was and an ErrorInfo names the file and the cause. After a successful save
 // the temporary files that killed saves of the same target left behind are
-// removed.
+// removed. A target that is a symbolic link stays one: the file it points at
+// (through any chain of links) is the one replaced, its folder the one the
+// temporary file is made in.
 //
 // The writer fills the file through ReplacementFile::Write, or by its path
 // for libraries that open files by name (the database engine, the workbook
@@ -38,7 +40,7 @@ public:
 
     // The temporary file (empty when the writer starts).
     const std::filesystem::path& Path() const { return path_; }
-    // The file it will replace.
+    // The file it will replace, as the caller named it (a link stays one).
     const std::filesystem::path& Target() const { return target_; }
     // Appends bytes; throws ErrorInfo (DiskFull when the disk is full).
     void Write(std::span<const uint8_t> bytes);

@@ -225,9 +225,9 @@ private:
 // The loaded forms, in the order they were loaded.
 std::vector<Form*> Forms();
 
-// The test seam for headless modal forms: called with each form whose modal
-// loop is about to start (testing/ModalFormDriver.h uses it). An empty
-// function removes it.
+// The seam for modal forms that nobody answers by hand: called with each form
+// whose modal loop is about to start (testing/ModalFormDriver.h and the
+// program's unattended run use it). An empty function removes it.
 void SetModalFormHook(std::function<void(Form&)> hook);
 
 } // namespace container

@@ -100,9 +100,10 @@ void BindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Value& v) {
         rc = sqlite3_bind_double(stmt, index, v.AsDouble());
         break;
     case ValueType::Text: {
-        std::u16string_view t = v.TextView();
-        rc = sqlite3_bind_text16(stmt, index, t.empty() ? u"" : t.data(), static_cast<int>(t.size() * 2),
-                                 SQLITE_TRANSIENT);
+        // Bound as well-formed UTF-8: a lone surrogate becomes U+FFFD here,
+        // where the engine would join it with the unit after it.
+        const std::string t = base::Utf16ToUtf8(v.TextView());
+        rc = sqlite3_bind_text(stmt, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
         break;
     }
     case ValueType::Blob: {
@@ -196,6 +197,45 @@ bool IsMemoryName(const std::u16string& name) {
 
 enum class Check { Read, Skip };
 
+// Engine results that tell of the machine (memory, locks, the disk's input
+// and output, permissions), not of what a file holds.
+bool IsMachineResult(int rc) {
+    switch (rc) {
+    case SQLITE_NOMEM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+    case SQLITE_INTERRUPT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The error of a file whose pages the engine failed to read (its schema, or
+// a copy of them): damaged, whatever the engine's code says (a size or a
+// format number out of range, a schema statement that does not parse), unless
+// the machine stood in the way; either way the file is named.
+[[noreturn]] void ThrowUnreadFile(const std::u16string& name, sqlite3* db, int rc) {
+    const std::u16string message =
+        base::Utf8ToUtf16(db && sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (IsMachineResult(rc))
+        throw base::ErrorInfo(Err::FromEngineCode(rc), u"Cannot read the database " + name + u": " + message,
+                              u"db.Connection");
+    // "Full" and "too big" here mean a size in the file beyond what a database
+    // holds, not the disk; the engine's message may tell more (a schema
+    // statement that does not parse).
+    const bool size = (rc == SQLITE_FULL || rc == SQLITE_TOOBIG) && !message.starts_with(u"malformed");
+    throw base::ErrorInfo(Err::Corrupt,
+                          u"The file " + name + u" is damaged: " +
+                              (size ? std::u16string(u"a size in it is beyond what a database holds") : message),
+                          u"db.Connection");
+}
+
 // Opens a database handle and, unless told to skip it, checks it can be read
 // with the key. The handle is closed again on failure.
 std::shared_ptr<ConnectionData> OpenHandle(const std::u16string& name, const std::u16string& key, bool create,
@@ -229,17 +269,15 @@ std::shared_ptr<ConnectionData> OpenHandle(const std::u16string& name, const std
     // Reading the schema is the first access that needs the key.
     rc = sqlite3_exec(data->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        // A schema format number the engine does not know (a damaged header
-        // field) comes as a plain error; the file is damaged all the same.
-        const bool unknownFormat =
-            rc == SQLITE_ERROR && std::string_view(sqlite3_errmsg(data->db)) == "unsupported file format";
-        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || unknownFormat) {
-            throw base::ErrorInfo(unknownFormat ? Err::Corrupt : Err::FromEngineCode(rc),
+        // A wrong key reads as no database; a file whose key fits but whose
+        // pages or schema do not read is damaged, as ThrowUnreadFile says.
+        if (rc == SQLITE_NOTADB) {
+            throw base::ErrorInfo(Err::FromEngineCode(rc),
                                   u"The file " + name +
                                       u" is not a database, is damaged, or cannot be read with the key given",
                                   u"db.Connection");
         }
-        ThrowEngine(data->db, rc);
+        ThrowUnreadFile(name, data->db, rc);
     }
     return data;
 }
@@ -421,10 +459,11 @@ void Connection::CreateDatabase(const std::u16string& name, const std::u16string
 }
 
 void Connection::OpenDatabase(const std::u16string& path, const std::u16string& key) {
-    if (!IsMemoryName(path) && !base::FileExists(base::ToPath(path))) {
-        if (base::FolderExists(base::ToPath(path)))
-            ThrowLayer(Err::CantOpen, u"The database file " + path + u" is a folder, not a file");
-        ThrowLayer(Err::CantOpen, u"The database file " + path + u" does not exist");
+    if (!IsMemoryName(path)) {
+        // Said before the engine opens it: the engine would report most of these as a
+        // file it cannot open, and would wait on a pipe.
+        if (const std::optional<base::FileReadProblem> problem = base::CheckFileToRead(base::ToPath(path)))
+            ThrowLayer(Err::CantOpen, u"The database file " + path + u" " + problem->text);
     }
     data_ = OpenHandle(path, key, false);
 }
@@ -626,8 +665,17 @@ Connection Connection::CopyInto(const std::u16string& target, const std::u16stri
             // error; the file opened with its key, so a page of it is damaged.
             throw damaged();
         }
+        if (rc != SQLITE_DONE && !data_->memory)
+            ThrowUnreadFile(data_->name, copy->db, rc);
         if (rc != SQLITE_DONE)
             ThrowEngine(copy->db, rc);
+        // A header whose format version for writing the engine does not know
+        // leaves the copy read-only once it is read: a damaged header field.
+        if (!data_->memory) {
+            sqlite3_exec(copy->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            if (sqlite3_db_readonly(copy->db, "main") == 1)
+                throw damaged(u": its header gives a format version that cannot be written");
+        }
         // The engine reads a page that decrypts to nothing as a page of zeros,
         // and copies it without complaint: the copy of a file is checked
         // whole, indexes included, so that a damaged file never passes as

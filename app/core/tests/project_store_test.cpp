@@ -534,6 +534,74 @@ INSTANTIATE_TEST_SUITE_P(
                      ProjectErr::NotAProject}),
     [](const ::testing::TestParamInfo<SchemaDamage>& info) { return info.param.name; });
 
+// A file whose tables are those of neither format, or whose schema does not
+// parse, is refused before any of its rows is read, as not a project or as
+// damaged, naming the file and saying what is missing; the file stays as it
+// was and the caller keeps its project. The engine's own words ("no such
+// column", "duplicate column name") never reach the user alone.
+TEST_F(UpgradeTest, AFileOfNeitherFormatIsRefusedNamingWhatItLacks) {
+    struct Case {
+        const char* name;
+        bool firstFormat;
+        const char16_t* edit; // run on the file, its schema writable
+        int32_t error;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"CurrentWithoutVersion", false,
+         u"UPDATE sqlite_master SET sql=replace(sql, 'Version', 'Vxrsion') WHERE name='CCMain'",
+         ProjectErr::NotAProject, "is not a project: its table CCMain has no column Version"},
+        {"FirstFormatWithoutVersion", true,
+         u"UPDATE sqlite_master SET sql=replace(sql, 'Version', 'Vxrsion') WHERE name='CCMain'",
+         ProjectErr::NotAProject, "is not a project: its table CCMain has no column Version"},
+        {"FirstFormatWithoutSortedNo", true,
+         u"UPDATE sqlite_master SET sql=replace(sql, 'SortedNo', 'SortedNx') WHERE name='CCMain'",
+         ProjectErr::NotAProject, "is not a project: it has a unit of the first format, but its table CCMain has "
+                                  "no column SortedNo"},
+        {"FirstFormatWithoutPrices", true, u"ALTER TABLE CCPrices RENAME TO Other", ProjectErr::NotAProject,
+         "is not a project: it has a unit of the first format, but no table CCPrices"},
+        {"FirstFormatWithAColumnOfTheUpgrade", true, u"ALTER TABLE CCPrices ADD COLUMN CtrlDelta real",
+         ProjectErr::NotAProject,
+         "is not a project: it has a unit of the first format, but its table CCPrices already has the column "
+         "CtrlDelta"},
+        {"FirstFormatWithATableOfTheUpgrade", true, u"CREATE TABLE CCInfos (x)", ProjectErr::NotAProject,
+         "is not a project: it has a unit of the first format, but it already has the table CCInfos"},
+        {"SchemaThatDoesNotParse", false,
+         u"UPDATE sqlite_master SET sql='CREATE TABLE CCInfos (ProjectName tefault' WHERE name='CCInfos'",
+         db::Err::Corrupt, "is damaged: malformed database schema (CCInfos)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string path = Project(u"neither.tc");
+        std::filesystem::remove(base::ToPath(path));
+        if (c.firstFormat) {
+            std::filesystem::remove(base::ToPath(Project(u"old.tc")));
+            path = MakeVersion1File();
+        } else {
+            NewProject().Save(path);
+        }
+        {
+            db::Connection file = db::Factory().NewConnection();
+            file.OpenDatabase(path, Key);
+            file.Execute(u"PRAGMA writable_schema = 1");
+            file.Execute(c.edit);
+        }
+        const std::string bytes = Bytes(path);
+        ProjectStore store = NewStore();
+        store.CreateNew();
+        const std::u16string unit = UnitKey(store.DataConn());
+        bool upgraded = false;
+        std::u16string description;
+        EXPECT_EQ(ErrorOf([&] { store.OpenFile(path, upgraded); }, &description), c.error)
+            << base::Utf16ToUtf8(description);
+        EXPECT_THAT(base::Utf16ToUtf8(description), HasSubstr("The file " + base::Utf16ToUtf8(path) + " " + c.says));
+        EXPECT_EQ(Bytes(path), bytes);
+        EXPECT_EQ(UnitKey(store.DataConn()), unit);
+        EXPECT_TRUE(store.FileName().empty());
+        EXPECT_FALSE(upgraded);
+    }
+}
+
 // A save never reports success for a file that is not the whole project: the
 // written file is read back before it replaces the target. A working database
 // whose schema row of the information table (which has no index that would
@@ -764,6 +832,31 @@ TEST_F(ProjectStoreTest, SaveOverAReadOnlyFileGivesANormalWritableFile) {
     old.OpenFile(base::FromPath(Backup(u"只读 20260506 070809.tc")), upgraded);
     EXPECT_EQ(Count(old.DataConn(), u"SELECT COUNT(*) FROM CCPrices"), 1);
     EXPECT_NE(Bytes(path), first);
+}
+
+// A project file that is a symbolic link to a file elsewhere stays a link:
+// the save goes to the file it points at, the backup copies that file's
+// previous content, and the link opens the saved project.
+TEST_F(ProjectStoreTest, SaveThroughALinkKeepsTheLinkAndWritesTheFileItPointsAt) {
+    ProjectStore store = NewProject();
+    std::filesystem::create_directories(root_ / "elsewhere");
+    const std::u16string real = base::FromPath(root_ / "elsewhere" / "real.tc");
+    store.Save(real);
+    const std::u16string link = Project(u"link.tc");
+    std::filesystem::create_symlink(base::ToPath(real), base::ToPath(link));
+    FixClock(2026, 5, 6, 7, 8, 9);
+    store.DataConn().Execute(u"DELETE FROM CCPrices");
+    store.Save(link);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(base::ToPath(link)));
+    EXPECT_EQ(std::filesystem::read_symlink(base::ToPath(link)), base::ToPath(real));
+    bool upgraded = false;
+    ProjectStore again = NewStore();
+    again.OpenFile(real, upgraded);
+    EXPECT_EQ(Count(again.DataConn(), u"SELECT COUNT(*) FROM CCPrices"), 0);
+    ProjectStore old = NewStore();
+    old.OpenFile(base::FromPath(Backup(u"link 20260506 070809.tc")), upgraded);
+    EXPECT_EQ(Count(old.DataConn(), u"SELECT COUNT(*) FROM CCPrices"), 2);
 }
 
 // Temporary files that killed saves of the same file left in its folder go

@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/core/SqlExtensions.h"
 #include "app/ui/frmAbout.h"
@@ -735,6 +736,28 @@ TEST_F(MainWindowTest, AStartPathThatIsNoProjectGivesANewProjectAfterTheErrorBox
         EXPECT_EQ(w->xSg().TabsCount(), 1);
         EXPECT_EQ(w->DataConn().ExecuteScalar(u"SELECT CCName FROM CCMain").AsText(), u"<未命名>");
         EXPECT_EQ(Buttons(*w).Caption(Index(*w, u"Status")), u"就绪");
+    }
+}
+
+// A start path with something behind it that is no file to read (a pipe the
+// open would wait on, a device, a folder) or a name too long for a file is
+// refused with what it is, never as a file that does not exist.
+TEST_F(MainWindowTest, AStartPathThatIsNoFileToReadSaysWhatItIs) {
+    const std::u16string pipe = Project(u"pipe.tc"), folder = Project(u"folder.tc"),
+                         tooLong = Project(std::u16string(253, u'a') + u".tc");
+    ASSERT_EQ(::mkfifo(base::ToPath(pipe).c_str(), 0644), 0);
+    std::filesystem::create_directories(base::ToPath(folder));
+    for (const auto& [path, says] : {std::pair{pipe, u" is not a regular file: it is a pipe"},
+                                     std::pair{std::u16string(u"/dev/zero"), u" is not a regular file: it is a device"},
+                                     std::pair{folder, u" is a folder, not a file"},
+                                     std::pair{tooLong, u" cannot be opened: its name is too long"}}) {
+        SCOPED_TRACE(base::Utf16ToUtf8(path));
+        const std::size_t shown = boxes.size();
+        auto w = OpenWindow(path);
+        ASSERT_EQ(boxes.size(), shown + 1);
+        EXPECT_NE(boxes.back().text.find(path + says), std::u16string::npos) << base::Utf16ToUtf8(boxes.back().text);
+        EXPECT_EQ(w->FileName(), u"");
+        EXPECT_EQ(w->DataConn().ExecuteScalar(u"SELECT CCName FROM CCMain").AsText(), u"<未命名>");
     }
 }
 

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "testing/Unprivileged.h"
+
 using namespace base;
 namespace fs = std::filesystem;
 
@@ -43,20 +45,7 @@ int32_t ReplaceWithoutFolderRights(const fs::path& folder, const fs::path& targe
             return e.Number();
         }
     };
-    int32_t result = 0;
-    if (::geteuid() != 0) {
-        result = attempt();
-    } else {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(255);
-            ::_exit(static_cast<int>(attempt()));
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    const int32_t result = testsupport::RunUnprivileged([&] { return static_cast<int>(attempt()); });
     ::chmod(folder.c_str(), 0755);
     return result;
 }
@@ -167,6 +156,66 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"FolderReadOnly", Setup::ReadOnlyFolder, std::nullopt, false, Err::PermissionDenied},
                     Case{"KilledSavesLeftovers", Setup::LeftoversOfKilledSave, std::nullopt, false, 0}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A target that is a symbolic link is saved through the link: the file it
+// points at (relative or absolute, through a chain, or not there yet) gets the
+// content, the temporary file is made beside that file, and the link stays.
+TEST(ReplaceFile, ALinkStaysALinkAndItsFileIsReplaced) {
+    struct LinkCase {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links; // link name, what it points at
+        const char* file;                                       // the file behind, relative to the folder
+        bool fileExists;
+    };
+    const fs::path dir = fs::temp_directory_path() / ("links_" + std::to_string(::getpid()));
+    const LinkCase cases[] = {
+        {"relative", {{"工程.tc", "real.tc"}}, "real.tc", true},
+        {"absolute into another folder", {{"工程.tc", (dir / "other" / "real.tc").string()}}, "other/real.tc", true},
+        {"relative into another folder", {{"工程.tc", "other/real.tc"}}, "other/real.tc", true},
+        {"chain", {{"工程.tc", "second.tc"}, {"second.tc", "other/third.tc"}, {"other/third.tc", "real.tc"}},
+         "other/real.tc", true},
+        {"to nothing yet", {{"工程.tc", "new.tc"}}, "new.tc", false},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "other");
+        if (c.fileExists) {
+            ASSERT_TRUE(WriteFileBytes(dir / c.file, "old", 3));
+        }
+        for (const auto& [link, to] : c.links)
+            fs::create_symlink(to, dir / link);
+        fs::path tempFolder;
+        ReplaceFile(dir / "工程.tc", [&](ReplacementFile& file) {
+            tempFolder = file.Path().parent_path();
+            file.Write("new", 3);
+        });
+        for (const auto& [link, to] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+            EXPECT_EQ(fs::read_symlink(dir / link), to) << link;
+        }
+        EXPECT_EQ(Content(dir / c.file), "new");
+        EXPECT_EQ(Content(dir / "工程.tc"), "new");
+        EXPECT_EQ(tempFolder, (dir / c.file).parent_path());
+        for (const fs::path& folder : {dir, dir / "other"})
+            for (const auto& e : fs::directory_iterator(folder))
+                EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary file is left: " << e.path();
+    }
+    // Links that lead round in a circle are refused with the target named; nothing is made.
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::create_symlink("b.tc", dir / "a.tc");
+    fs::create_symlink("a.tc", dir / "b.tc");
+    try {
+        ReplaceFile(dir / "a.tc", [](ReplacementFile& file) { file.Write("new", 3); });
+        ADD_FAILURE() << "a circle of links was saved";
+    } catch (const ErrorInfo& e) {
+        EXPECT_EQ(e.Number(), Err::PathFileAccessError);
+        EXPECT_NE(e.Description().find(FromPath(dir / "a.tc")), std::u16string::npos);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2);
+    fs::remove_all(dir);
+}
 
 TEST(ReplaceFile, AMissingFolderIsPathNotFound) {
     try {

@@ -1,13 +1,16 @@
 #include "platform/db/Connection.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/base/Process.h"
 #include "platform/base/Text.h"
 #include "platform/db/Factory.h"
 #include "platform/db/tests/TempFolder.h"
+#include "testing/Unprivileged.h"
 
 using namespace db;
 using dbtest::ErrorNumberOf;
@@ -30,6 +33,31 @@ TEST_F(ConnectionTest, MemoryDatabaseRunsStatementsWithBoundValues) {
     EXPECT_EQ(c.ExecuteScalar(u"SELECT v FROM t WHERE k = ?", {tricky}).AsDouble(), 2.5);
     EXPECT_EQ(c.ExecuteScalar(u"SELECT count(*) FROM t").AsLong(), 1);
     EXPECT_TRUE(c.ExecuteScalar(u"SELECT v FROM t WHERE k = ?", {u"none"}).IsNull());
+}
+
+// A bound text is stored well-formed: a surrogate without its partner becomes
+// U+FFFD (the engine would make one character of it and the unit after it);
+// pairs, an embedded NUL and the empty text are stored as they are.
+TEST_F(ConnectionTest, TextsAreBoundWellFormed) {
+    Connection c;
+    c.CreateDatabase(u":memory:", u"");
+    c.Execute(u"CREATE TABLE t (v TEXT)");
+    const struct {
+        std::u16string bound, stored;
+    } cases[] = {
+        {u"\xD800 ", u"\xFFFD "},
+        {u"a\xDC00" u"b", u"a\xFFFD" u"b"},
+        {u"钢\xDBFF", u"钢\xFFFD"},
+        {u"\xD83D\xDE00", u"\xD83D\xDE00"},
+        {std::u16string(u"a\0b", 3), std::u16string(u"a\0b", 3)},
+        {u"", u""},
+    };
+    for (const auto& k : cases) {
+        c.Execute(u"DELETE FROM t");
+        c.Execute(u"INSERT INTO t VALUES (?)", {k.bound});
+        EXPECT_EQ(c.ExecuteScalar(u"SELECT v FROM t").AsText(), k.stored);
+        EXPECT_EQ(c.ExecuteScalar(u"SELECT COUNT(*) FROM t WHERE v = ?", {k.bound}).AsLong(), 1);
+    }
 }
 
 TEST_F(ConnectionTest, ParameterMistakesAreRejectedBeforeAnythingRuns) {
@@ -68,16 +96,50 @@ TEST_F(ConnectionTest, CreateRefusesAnExistingFileAndOpenAMissingOne) {
     EXPECT_FALSE(again.IsOpen());
 }
 
-// The message says what the name is: missing, or a folder.
+// The message says what keeps the name from opening: missing, a folder, no
+// regular file (a pipe, which the engine would wait on, or a device), a name
+// too long, links in a circle, no permission to read.
 TEST_F(ConnectionTest, OpeningAMissingFileOrAFolderSaysWhich) {
     std::filesystem::create_directories(dir_ / "folder.tc");
-    for (const auto& [name, says] : {std::pair{"missing.tc", u" does not exist"},
-                                     std::pair{"folder.tc", u" is a folder, not a file"}}) {
-        Connection c;
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.tc").c_str(), 0644), 0);
+    std::filesystem::create_symlink("loop.tc", dir_ / "loop.tc");
+    const std::string tooLong = std::string(253, 'a') + ".tc";
+    struct Case {
+        std::u16string path;
+        const char16_t* says;
+    };
+    const Case cases[] = {
+        {Path("missing.tc"), u" does not exist"},
+        {Path("folder.tc"), u" is a folder, not a file"},
+        {Path("pipe.tc"), u" is not a regular file: it is a pipe"},
+        {u"/dev/zero", u" is not a regular file: it is a device"},
+        {u"/dev/null", u" is not a regular file: it is a device"},
+        {Path("loop.tc"), u" cannot be opened: its symbolic links lead round in a circle"},
+        {Path(tooLong), u" cannot be opened: its name is too long"},
+    };
+    for (const Case& c : cases) {
+        Connection db;
         std::u16string text;
-        EXPECT_EQ(ErrorNumberOf([&] { c.OpenDatabase(Path(name), u""); }, &text), Err::CantOpen);
-        EXPECT_EQ(text, u"The database file " + Path(name) + says);
+        EXPECT_EQ(ErrorNumberOf([&] { db.OpenDatabase(c.path, u""); }, &text), Err::CantOpen);
+        EXPECT_EQ(text, u"The database file " + c.path + c.says);
     }
+    const std::u16string secret = Path("secret.tc");
+    {
+        Connection made;
+        made.CreateDatabase(secret, u"");
+    }
+    ::chmod(base::ToPath(secret).c_str(), 0200);
+    ::chmod(dir_.c_str(), 0755);
+    EXPECT_EQ(testsupport::RunUnprivileged([&] {
+                  Connection db;
+                  std::u16string text;
+                  return ErrorNumberOf([&] { db.OpenDatabase(secret, u""); }, &text) == Err::CantOpen &&
+                                 text == u"The database file " + secret +
+                                             u" cannot be read: there is no permission to read it"
+                             ? 0
+                             : 1;
+              }),
+              0);
 }
 
 TEST_F(ConnectionTest, EncryptedFileNeedsItsKeyAndAFailedOpenKeepsTheConnection) {
