@@ -254,6 +254,15 @@ void frmMain::ConnectPadEvents() {
     connections_.push_back(
         ev.MouseMove.Connect([this](int16_t& button, int16_t&, float&, float& y, bool&) { PadMouseMove(button, y); }));
     connections_.push_back(ev.DblClick.Connect([this](int16_t& button, float&, float& y) { PadDblClick(button, y); }));
+    // The bars only carry buttons: the keyboard belongs to the grid, at the
+    // window's first focus, after a press on a bar and when a dialog hands it back.
+    connections_.push_back(pad_->GotFocus.Connect([this] {
+        try {
+            grid_->SetFocus();
+        } catch (...) {
+            // A hidden or disabled grid keeps the focus where it is.
+        }
+    }));
     connections_.push_back(ev.ParentWindowShow.Connect([this] { SetMaximized(true); }));
     connections_.push_back(ev.ScreenWorkAreaChange.Connect([this] {
         if (maximized_)

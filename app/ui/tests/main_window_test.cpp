@@ -125,6 +125,26 @@ TEST_F(MainWindowTest, ApplyThemeRestylesTheLibraries) {
     }
 }
 
+// The grid holds the keyboard from the start and keeps it over a caption
+// button's command: the bars only carry buttons.
+TEST_F(MainWindowTest, TheGridHasTheKeysAtStartAndAfterACaptionButton) {
+    auto w = OpenWindow(SampleFile());
+    std::vector<int16_t> keys;
+    auto probe = w->xSg().Events().KeyDown.Connect([&](int16_t& code, int16_t&) { keys.push_back(code); });
+    headless->PressKey(VK_DOWN);
+    headless->Pump();
+    EXPECT_THAT(keys, ElementsAre(VK_DOWN)) << "the first key is the grid's";
+
+    const int32_t property = Index(*w, u"Property");
+    tavorin::CommonButtons& b = Buttons(*w);
+    headless->Click(w->xPad().hWnd(), b.AbsoluteLeftByPixel(property) + 10, b.AbsoluteTopByPixel(property) + 10);
+    headless->Pump();
+    ASSERT_THAT(dialogs.calls, ElementsAre(u"ShowProperty"));
+    headless->PressKey(VK_UP);
+    headless->Pump();
+    EXPECT_THAT(keys, ElementsAre(VK_DOWN, VK_UP)) << "the key after the button's command is the grid's";
+}
+
 // --- status values ------------------------------------------------------------------------------------
 
 struct StatusCase {

@@ -115,6 +115,32 @@ TEST_F(ProgramDesktop, AChangedProjectClosedByTheWindowManagerAsksFirst) {
     EXPECT_EQ(quitting, (std::vector<bool>{false, false})) << "the close ends no message loop";
 }
 
+// Right after the start a real Down key is the grid's: the keyboard is the
+// grid's without a first click, with and without a window manager.
+class ProgramStartKeys : public ProgramDesktop, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ProgramStartKeys, ARealDownKeyReachesTheGridRightAfterTheStart) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start({.width = 1280, .height = 800, .windowManager = GetParam()}))
+        GTEST_SKIP() << "No desktop: " << desk.Why();
+    frmMain* started = Start(desk);
+    ASSERT_TRUE(started);
+    tavorin::Ramora& grid = started->xSg();
+    if (GetParam()) {
+        const std::string title = base::Utf16ToUtf8(GetWindowTextOf(started->hWnd()));
+        ASSERT_TRUE(desk.PumpUntil([&] { return desk.FocusedWindowTitle() == title; }, 10000ms))
+            << "openbox focuses the main window";
+    }
+    std::vector<int16_t> keys;
+    auto probe = grid.Events().KeyDown.Connect([&](int16_t& code, int16_t&) { keys.push_back(code); });
+    ASSERT_TRUE(desk.Xdotool({"key", "Down"}));
+    EXPECT_TRUE(desk.PumpUntil([&] { return !keys.empty(); }, 5000ms)) << "the grid takes Down";
+    EXPECT_EQ(keys, std::vector<int16_t>{VK_DOWN});
+}
+
+INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, ProgramStartKeys, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Openbox" : "Bare"; });
+
 // Runs the message loop as the program does (GetMessage waits in the
 // backend) for `span`, and answers the processor time it took meanwhile.
 std::chrono::microseconds ProcessorTimeOfLoop(std::chrono::milliseconds span) {
