@@ -1,7 +1,7 @@
 // The texts that ship with the program draw with the program's font: every
-// character of the sample project's texts leaves ink when drawn in the
-// grid's face, so that no name of the sample shows a blank for a character
-// the installed fonts cannot draw.
+// character of the sample project's and the sample information prices' texts
+// leaves ink when drawn in the grid's face, so that no name shows a blank for
+// a character the installed fonts cannot draw.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -41,9 +41,10 @@ std::set<char16_t> QuotedCharacters(const std::filesystem::path& script) {
     return out;
 }
 
-TEST(ShippedTexts, EveryCharacterOfTheSampleProjectDrawsInTheGridsFace) {
-    const std::set<char16_t> characters =
-        QuotedCharacters(std::filesystem::path(FERLAN_SOURCE_DIR) / "data/sample/sample.sql");
+class ShippedTexts : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedTexts, EveryCharacterDrawsInTheGridsFace) {
+    const std::set<char16_t> characters = QuotedCharacters(std::filesystem::path(FERLAN_SOURCE_DIR) / GetParam());
     ASSERT_GT(characters.size(), 20u);
     HDC dc = CreateCompatibleDC(HDC{});
     HBITMAP bitmap = CreateBitmap(32, 32, 1, 32, nullptr);
@@ -70,6 +71,12 @@ TEST(ShippedTexts, EveryCharacterOfTheSampleProjectDrawsInTheGridsFace) {
     DeleteDC(dc);
     EXPECT_EQ(base::Utf16ToUtf8(blank), "") << "characters that draw nothing";
 }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ShippedTexts,
+                         ::testing::Values("data/sample/sample.sql", "data/ccdata/infoprices.sql"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("SampleProject") : std::string("InfoPrices");
+                         });
 
 } // namespace
 } // namespace ferlan::test
