@@ -159,8 +159,8 @@ void BM_BitBltPartRowsPair(benchmark::State& state) {
             auto* d = static_cast<uint32_t*>(dst.bits);
             const auto* s = static_cast<const uint32_t*>(src.bits);
             for (int y = 0; y < H; ++y)
-                std::memcpy(d + static_cast<std::size_t>(y) * W + to, s + static_cast<std::size_t>(y) * W + from,
-                            static_cast<std::size_t>(w) * 4);
+                std::memcpy(d + static_cast<std::size_t>(y) * W + to,
+                            s + static_cast<std::size_t>(y) * W + from, static_cast<std::size_t>(w) * 4);
         });
 }
 BENCHMARK(BM_BitBltPartRowsPair)

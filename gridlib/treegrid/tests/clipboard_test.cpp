@@ -113,11 +113,11 @@ TEST_F(Clip, CtrlCOfABlockPutsTabsAndCrLfOnTheClipboard) {
 TEST_F(Clip, CtrlCOfRowsLongerThanTheFirstIsThePlainJoin) {
     std::string want;
     for (int32_t i = 1; i <= 6; ++i) {
-        const Str text = Str(static_cast<std::size_t>(i == 1 ? 0 : 40 * i), u'x') + u"\t\r" + Str(1, u'0' + i);
+        const Str text =
+            Str(static_cast<std::size_t>(i == 1 ? 0 : 40 * i), u'x') + u"\t\r" + Str(1, u'0' + i);
         main->SetSubItem_Text(i, 2, text);
-        want += (i > 1 ? "\r\n" : "") + Narrow(main->Node_Text(i)) + "\t" +
-                Narrow(main->SubItem_Text(i, 1)) + "\t" + Narrow(text.substr(0, text.size() - 3)) +
-                Narrow(text.substr(text.size() - 1));
+        want += (i > 1 ? "\r\n" : "") + Narrow(main->Node_Text(i)) + "\t" + Narrow(main->SubItem_Text(i, 1)) +
+                "\t" + Narrow(text.substr(0, text.size() - 3)) + Narrow(text.substr(text.size() - 1));
     }
     Select(1, 1);
     grid->SetMultiSelectedArea(*main, 1, 6);

@@ -443,8 +443,9 @@ void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, P
             std::fill(out + a, out + inA, Pixel{0});
             std::fill(out + inB, out + b, Pixel{0});
             const int32_t* column = xs.first.data() - left;
-            raster::GatherPixels(out + inA, source.Row32(ys.first[ty]), static_cast<std::size_t>(source.Width()),
-                                 column + inA, static_cast<std::size_t>(inB - inA));
+            raster::GatherPixels(out + inA, source.Row32(ys.first[ty]),
+                                 static_cast<std::size_t>(source.Width()), column + inA,
+                                 static_cast<std::size_t>(inB - inA));
         });
         return;
     }

@@ -123,11 +123,11 @@ __attribute__((target("avx2"))) void GatherAvx2(Pixel* dst, const Pixel* row, st
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const int32_t base = std::min(column[i], column[i + 7]);
-        const __m256i rel =
-            _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + i)), _mm256_set1_epi32(base));
+        const __m256i rel = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + i)),
+                                             _mm256_set1_epi32(base));
         // Unsigned: a lane below the base is far above seven.
-        const bool near = _mm256_testc_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(rel, seven), rel),
-                                             _mm256_set1_epi32(-1));
+        const bool near =
+            _mm256_testc_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(rel, seven), rel), _mm256_set1_epi32(-1));
         if (near && static_cast<std::size_t>(base) + 8 <= rowLength) {
             const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_permutevar8x32_epi32(in, rel));

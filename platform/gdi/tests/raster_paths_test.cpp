@@ -395,7 +395,8 @@ TEST(RowKernels, CopyApartFromEveryOffsetIsAPlainLoop) {
                     for (std::size_t i = 0; i < n; ++i)
                         theirs[to + i] = src[from + i];
                     ASSERT_TRUE(std::equal(mine, mine + 96, theirs))
-                        << "unit " << static_cast<int>(unit) << " n " << n << " to " << to << " from " << from;
+                        << "unit " << static_cast<int>(unit) << " n " << n << " to " << to << " from "
+                        << from;
                 }
             }
         }
@@ -432,11 +433,12 @@ TEST(RowKernels, GatherMatchesThePlainLoopOnEveryUnit) {
             for (std::size_t n = 0; n <= 70; ++n) {
                 for (std::size_t from = 0; from < 9; ++from) {
                     std::vector<Pixel> mine(n + 2, 7u), theirs(n + 2, 7u);
-                    gdi::raster::GatherPixels(mine.data() + 1, row.data(), rowLength, column.data() + from, n, unit);
+                    gdi::raster::GatherPixels(mine.data() + 1, row.data(), rowLength, column.data() + from, n,
+                                              unit);
                     for (std::size_t i = 0; i < n; ++i)
                         theirs[1 + i] = row[static_cast<std::size_t>(column[from + i])];
-                    ASSERT_EQ(mine, theirs) << "unit " << static_cast<int>(unit) << " " << m.name << " n " << n
-                                            << " from " << from;
+                    ASSERT_EQ(mine, theirs) << "unit " << static_cast<int>(unit) << " " << m.name << " n "
+                                            << n << " from " << from;
                 }
             }
         }
