@@ -147,6 +147,34 @@ BENCHMARK(BM_BitBltRowsPair)
     ->MinTime(1.0)
     ->Unit(benchmark::kMillisecond);
 
+// SRCCOPY of `state.range(0)` pixels of every row, to column `range(1)` from
+// column `range(2)`, against memcpy of the same rows one at a time.
+void BM_BitBltPartRowsPair(benchmark::State& state) {
+    Surface src, dst;
+    const int w = static_cast<int>(state.range(0)), to = static_cast<int>(state.range(1)),
+              from = static_cast<int>(state.range(2));
+    benchpair::RunPair(
+        state, [&] { BitBlt(dst.dc, to, 0, w, H, src.dc, from, 0, SRCCOPY); },
+        [&] {
+            auto* d = static_cast<uint32_t*>(dst.bits);
+            const auto* s = static_cast<const uint32_t*>(src.bits);
+            for (int y = 0; y < H; ++y)
+                std::memcpy(d + static_cast<std::size_t>(y) * W + to,
+                            s + static_cast<std::size_t>(y) * W + from, static_cast<std::size_t>(w) * 4);
+        });
+}
+BENCHMARK(BM_BitBltPartRowsPair)
+    ->Args({1853, 16, 16})
+    ->Args({1853, 1, 1})
+    ->Args({1853, 3, 8})
+    ->Args({1853, 7, 0})
+    ->Args({1853, 5, 62})
+    ->Args({1001, 1, 5})
+    ->Args({1001, 16, 16})
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
+
 // Per-pixel alpha, unstretched, the source a mix of opaque, clear and
 // half-transparent pixels.
 void BM_AlphaBlendPair(benchmark::State& state) {

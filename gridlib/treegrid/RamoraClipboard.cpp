@@ -34,22 +34,60 @@ char16_t FoldAscii(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
 }
 
-// Appends a cell's text without TAB characters, and without CR ones when
-// asked: the run before the first such character in one piece, the rest
-// character by character.
-inline void AppendCell(Str& out, const Str& text, bool dropCr) {
-    const std::size_t n = text.size();
-    if (n == 0)
-        return;
-    const char16_t* p = text.data();
-    std::size_t i = 0;
-    while (i < n && p[i] != Tab && !(dropCr && p[i] == Cr))
-        ++i;
-    out.append(p, i);
-    for (; i < n; ++i)
-        if (p[i] != Tab && !(dropCr && p[i] == Cr))
-            out.push_back(p[i]);
-}
+// The text of a block of cells, written in place into a string sized ahead
+// (the first line's length times the lines) and doubled when a longer line
+// overruns it, so that no cell's append moves or checks the whole text.
+class BlockText {
+public:
+    explicit BlockText(Str& out) : out_(out) {}
+
+    // A cell's text without TAB characters, and without CR ones when asked.
+    void PutCell(const Str& text, bool dropCr) {
+        const std::size_t n = text.size();
+        if (n == 0)
+            return;
+        Room(n);
+        const char16_t* p = text.data();
+        char16_t* o = out_.data() + at_;
+        const char16_t cr = dropCr ? Cr : Tab;
+        bool plain = true;
+        for (std::size_t i = 0; i < n; ++i)
+            plain &= p[i] != Tab && p[i] != cr;
+        if (plain) {
+            std::copy_n(p, n, o);
+            at_ += n;
+            return;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const char16_t c = p[i];
+            *o = c;
+            o += c != Tab && c != cr;
+        }
+        at_ = static_cast<std::size_t>(o - out_.data());
+    }
+    void Put(const char16_t* p, std::size_t n) {
+        Room(n);
+        std::copy_n(p, n, out_.data() + at_);
+        at_ += n;
+    }
+    void Put(char16_t c) { Put(&c, 1); }
+
+    // Room for `lines` more lines like those written so far.
+    void SizeFor(std::size_t lines, std::size_t linesWritten) {
+        if (linesWritten > 0)
+            Room(at_ / linesWritten * lines + lines * 2);
+    }
+    // The text as written.
+    void Finish() { out_.resize(at_); }
+
+private:
+    void Room(std::size_t n) {
+        if (at_ + n > out_.size())
+            out_.resize(std::max(at_ + n, out_.size() * 2));
+    }
+    Str& out_;
+    std::size_t at_ = 0;
+};
 
 // The node of standing row s: the owner node for a row of a nested region.
 int32_t NodeOfRow(const SuperNodes& nodes, int32_t s) {
@@ -192,50 +230,58 @@ void Ramora::CopyCellBlock(int16_t& KeyCode) {
     for (int32_t c : cols)
         types.push_back(c == 0 ? -1 : region->HeaderCol_ColType(c));
     Str out;
-    bool firstLine = true;
+    BlockText text(out);
+    int32_t lines = 0;
     for (int32_t n = first; n <= last; ++n) {
         if (!region->Node_Visible(n))
             continue;
-        if (!firstLine)
-            out += CrLf;
-        else if (last > first)
-            out.reserve(static_cast<std::size_t>(last - first + 1) * (cols.size() * 8 + 2)); // a guess, grown as needed
-        firstLine = false;
+        if (lines > 0)
+            text.Put(CrLf, 2);
+        if (lines == 1)
+            text.SizeFor(static_cast<std::size_t>(last - n + 1), 1);
+        ++lines;
         for (std::size_t k = 0; k < cols.size(); ++k) {
             const int32_t c = cols[k];
             if (k > 0)
-                out.push_back(Tab);
+                text.Put(Tab);
             if (c == 0) {
-                AppendCell(out, region->Node_Note(n), dropCr);
-                AppendCell(out, region->Node_Text(n), dropCr);
-                AppendCell(out, region->Node_PostNote(n), dropCr);
+                text.PutCell(region->Node_Note(n), dropCr);
+                text.PutCell(region->Node_Text(n), dropCr);
+                text.PutCell(region->Node_PostNote(n), dropCr);
                 continue;
             }
             switch (types[k]) {
             case xColTextStreamString:
             case xColTextStreamNumeric:
-                AppendCell(out, region->SubItem_Note(n, c), dropCr);
-                AppendCell(out, region->SubItem_Text(n, c), dropCr);
-                AppendCell(out, region->SubItem_PostNote(n, c), dropCr);
+                text.PutCell(region->SubItem_Note(n, c), dropCr);
+                text.PutCell(region->SubItem_Text(n, c), dropCr);
+                text.PutCell(region->SubItem_PostNote(n, c), dropCr);
                 break;
             case xColSuperLink:
-                AppendCell(out, region->SubItem_Text(n, c), dropCr);
+                text.PutCell(region->SubItem_Text(n, c), dropCr);
                 break;
             case xColProgress:
-                AppendCell(out, base::CStrSingle(region->SubItem_ProgressValueByPercent(n, c)) + u"%", dropCr);
+                text.PutCell(base::CStrSingle(region->SubItem_ProgressValueByPercent(n, c)) + u"%", dropCr);
                 break;
-            case xColColor:
-                out += base::CStr(static_cast<int64_t>(region->SubItem_BackColorBG(n, c)));
+            case xColColor: {
+                const Str v = base::CStr(static_cast<int64_t>(region->SubItem_BackColorBG(n, c)));
+                text.Put(v.data(), v.size());
                 break;
-            case xColTextIndex:
-                out += base::CStr(static_cast<int64_t>(n));
+            }
+            case xColTextIndex: {
+                const Str v = base::CStr(static_cast<int64_t>(n));
+                text.Put(v.data(), v.size());
                 break;
-            default:
-                out += CheckedText(region->SubItem_Checked(n, c));
+            }
+            default: {
+                const Str v = CheckedText(region->SubItem_Checked(n, c));
+                text.Put(v.data(), v.size());
                 break;
+            }
             }
         }
     }
+    text.Finish();
     PutOnClipboard(out);
 }
 

@@ -1,6 +1,7 @@
 // Global memory blocks, the clipboard (exchanging text with the desktop's
 // through the backend) and dropped-file lists.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/base/Text.h"
@@ -16,6 +17,17 @@ namespace {
 // not taken for a change made by another program.
 std::optional<std::u16string>& Pushed() {
     return S().pushedText;
+}
+
+// Whether the desktop's text is the one this program gave it, compared as
+// bytes (the texts are as long as whole blocks copied).
+bool IsPushed(const std::optional<std::u16string>& desktop) {
+    const std::optional<std::u16string>& pushed = Pushed();
+    if (!desktop || !pushed) {
+        return !desktop && !pushed;
+    }
+    return desktop->size() == pushed->size() &&
+           std::memcmp(desktop->data(), pushed->data(), desktop->size() * sizeof(char16_t)) == 0;
 }
 
 ClipEntry* FindEntry(UINT format) {
@@ -44,15 +56,30 @@ HGLOBAL BlockOf(const void* bytes, std::size_t size) {
     return g;
 }
 
+// The units of a text block before its first zero unit (all of them when it
+// has none), read four units a step.
+std::size_t UnitsBeforeZero(const uint8_t* bytes, std::size_t units) {
+    std::size_t i = 0;
+    for (; i + 4 <= units; i += 4) {
+        uint64_t w;
+        std::memcpy(&w, bytes + i * 2, sizeof w);
+        if (((w - 0x0001000100010001u) & ~w & 0x8000800080008000u) != 0)
+            break;
+    }
+    for (; i < units; ++i)
+        if (bytes[i * 2] == 0 && bytes[i * 2 + 1] == 0)
+            return i;
+    return units;
+}
+
 std::u16string UnicodeOf(HANDLE data) {
     auto* block = S().globals.Get(data.value);
     if (!block) {
         return {};
     }
-    std::size_t n = block->bytes.size() / 2;
+    const std::size_t n = UnitsBeforeZero(block->bytes.data(), block->bytes.size() / 2);
     std::u16string text(n, u'\0');
     std::memcpy(text.data(), block->bytes.data(), n * 2);
-    text.resize(std::min(text.find(u'\0'), n));
     return text;
 }
 
@@ -91,8 +118,8 @@ HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
         return HGLOBAL{};
     }
     auto block = std::make_unique<GlobalBlock>();
-    block->bytes.assign(bytes, 0);
     block->bytes.reserve(bytes + 1);
+    block->bytes.assign(bytes, 0);
     return HGLOBAL{S().globals.Add(std::move(block))};
 }
 
@@ -135,10 +162,10 @@ BOOL OpenClipboard(HWND owner) {
     s.clipOpener = owner;
     s.clipChanged = false;
     std::optional<std::u16string> desktop = s.backend->ClipboardText();
-    if (desktop && desktop != Pushed()) {
+    if (desktop && !IsPushed(desktop)) {
         ClearClipboardData();
         PutUnicode(*desktop);
-        Pushed() = desktop;
+        Pushed() = std::move(desktop);
         s.clipOwner = HWND{};
     }
     return TRUE;
@@ -158,8 +185,8 @@ BOOL CloseClipboard() {
             text = base::GbkToUtf16(AnsiOf(a->data));
         }
         if (text) {
-            Pushed() = text;
-            s.backend->SetClipboardText(*text);
+            Pushed() = std::move(text);
+            s.backend->SetClipboardText(*Pushed());
         }
     }
     s.clipChanged = false;
@@ -239,7 +266,7 @@ BOOL IsClipboardFormatAvailable(UINT format) {
     State& s = S();
     if (!s.clipOpen) {
         std::optional<std::u16string> desktop = s.backend->ClipboardText();
-        if (desktop && desktop != Pushed() && (format == CF_UNICODETEXT || format == CF_TEXT)) {
+        if (desktop && !IsPushed(desktop) && (format == CF_UNICODETEXT || format == CF_TEXT)) {
             return TRUE;
         }
     }

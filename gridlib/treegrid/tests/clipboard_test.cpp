@@ -108,6 +108,25 @@ TEST_F(Clip, CtrlCOfABlockPutsTabsAndCrLfOnTheClipboard) {
     EXPECT_EQ(Narrow(Got()), "3\r\n.1") << "a single cell keeps its CR";
 }
 
+// Rows far longer than the first one (the text is sized from the first row),
+// with TABs and CRs dropped inside them, as a plain join of the cells.
+TEST_F(Clip, CtrlCOfRowsLongerThanTheFirstIsThePlainJoin) {
+    std::string want;
+    for (int32_t i = 1; i <= 6; ++i) {
+        const Str text =
+            Str(static_cast<std::size_t>(i == 1 ? 0 : 40 * i), u'x') + u"\t\r" + Str(1, u'0' + i);
+        main->SetSubItem_Text(i, 2, text);
+        want += (i > 1 ? "\r\n" : "") + Narrow(main->Node_Text(i)) + "\t" + Narrow(main->SubItem_Text(i, 1)) +
+                "\t" + Narrow(text.substr(0, text.size() - 3)) + Narrow(text.substr(text.size() - 1));
+    }
+    Select(1, 1);
+    grid->SetMultiSelectedArea(*main, 1, 6);
+    grid->SetMultiSelectedCols(0, 2);
+    int16_t key = 67, shift = 2;
+    grid->KeyDown(key, shift);
+    EXPECT_EQ(Narrow(Got()), want);
+}
+
 TEST_F(Clip, ACollapsedRowIsLeftOutOfCtrlCButNotOfCtrlZ) {
     main->Add(xRelationChild, 2, Str(), u"kid");
     main->SetNode_Expanded(2, false);

@@ -442,10 +442,10 @@ void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, P
                           inB = std::clamp(columnsIn.second + left, inA, b);
             std::fill(out + a, out + inA, Pixel{0});
             std::fill(out + inB, out + b, Pixel{0});
-            const Pixel* in = source.Row32(ys.first[ty]);
             const int32_t* column = xs.first.data() - left;
-            for (int32_t x = inA; x < inB; ++x)
-                out[x] = in[column[x]];
+            raster::GatherPixels(out + inA, source.Row32(ys.first[ty]),
+                                 static_cast<std::size_t>(source.Width()), column + inA,
+                                 static_cast<std::size_t>(inB - inA));
         });
         return;
     }

@@ -1,5 +1,7 @@
 #include "platform/gdi/raster/RowKernels.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -19,6 +21,11 @@ inline uint32_t MulPairTrunc(uint32_t pair, uint32_t a) {
 
 inline Pixel MulPixelTrunc(Pixel p, uint32_t a) {
     return MulPairTrunc(p & 0x00FF00FFu, a) | (MulPairTrunc((p >> 8) & 0x00FF00FFu, a) << 8);
+}
+
+void GatherScalar(Pixel* dst, const Pixel* row, std::size_t, const int32_t* column, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = row[column[i]];
 }
 
 void BlendScalar(Pixel* dst, const Pixel* src, std::size_t n) {
@@ -50,7 +57,9 @@ void CopySse2(Pixel* dst, const Pixel* src, std::size_t n) {
     }
 }
 
-// Four vectors at a time.
+// Four vectors at a time. Apart runs store to aligned addresses: the first
+// and last vectors are loaded before anything is stored and written unaligned,
+// overlapping the aligned ones, so that no pixel is copied one at a time.
 __attribute__((target("avx2"))) void CopyAvx2(Pixel* dst, const Pixel* src, std::size_t n) {
     if (dst > src && dst < src + n) {
         std::size_t i = n;
@@ -68,7 +77,23 @@ __attribute__((target("avx2"))) void CopyAvx2(Pixel* dst, const Pixel* src, std:
             dst[i - 1] = src[i - 1];
         return;
     }
+    if (n < 8) {
+        // Lanes below n: a masked load reads nothing past the run.
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(n)), lanes);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), mask,
+                               _mm256_maskload_epi32(reinterpret_cast<const int*>(src), mask));
+        return;
+    }
     std::size_t i = 0;
+    const bool apart = src >= dst + n || dst >= src + n;
+    if (apart) {
+        const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+        const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), head);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 8), tail);
+        i = (8 - ((reinterpret_cast<std::uintptr_t>(dst) / sizeof(Pixel)) & 7)) & 7;
+    }
     for (; i + 32 <= n; i += 32) {
         const __m256i* s = reinterpret_cast<const __m256i*>(src + i);
         __m256i a = _mm256_loadu_si256(s), b = _mm256_loadu_si256(s + 1), c = _mm256_loadu_si256(s + 2),
@@ -82,8 +107,37 @@ __attribute__((target("avx2"))) void CopyAvx2(Pixel* dst, const Pixel* src, std:
     for (; i + 8 <= n; i += 8)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+    if (apart)
+        return; // the last vector already holds what is left
+    // A source above an overlapping destination is copied in order, each
+    // pixel read before it is overwritten.
     for (; i < n; ++i)
         dst[i] = src[i];
+}
+
+// Eight columns within eight pixels from the lower of their two ends (the map
+// runs one way) are one load of the source and one permute.
+__attribute__((target("avx2"))) void GatherAvx2(Pixel* dst, const Pixel* row, std::size_t rowLength,
+                                                const int32_t* column, std::size_t n) {
+    const __m256i seven = _mm256_set1_epi32(7);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const int32_t base = std::min(column[i], column[i + 7]);
+        const __m256i rel = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + i)),
+                                             _mm256_set1_epi32(base));
+        // Unsigned: a lane below the base is far above seven.
+        const bool near =
+            _mm256_testc_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(rel, seven), rel), _mm256_set1_epi32(-1));
+        if (near && static_cast<std::size_t>(base) + 8 <= rowLength) {
+            const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_permutevar8x32_epi32(in, rel));
+        } else {
+            for (std::size_t k = i; k < i + 8; ++k)
+                dst[k] = row[column[k]];
+        }
+    }
+    for (; i < n; ++i)
+        dst[i] = row[column[i]];
 }
 
 // Four pixels: the channels widened to 16 bits, d × (255 − a) \ 255 added to
@@ -190,13 +244,14 @@ void CopyScalar(Pixel* dst, const Pixel* src, std::size_t n) {
 struct Kernels {
     void (*copy)(Pixel*, const Pixel*, std::size_t);
     void (*blend)(Pixel*, const Pixel*, std::size_t);
+    void (*gather)(Pixel*, const Pixel*, std::size_t, const int32_t*, std::size_t);
 };
 
 // The loops of a unit: the one asked for where the processor runs it, else the best.
 const Kernels& KernelsOf(VectorUnit unit) {
-    static const Kernels scalar{CopyScalar, BlendScalar};
+    static const Kernels scalar{CopyScalar, BlendScalar, GatherScalar};
 #if GDI_X86
-    static const Kernels sse2{CopySse2, BlendSse2}, avx2{CopyAvx2, BlendAvx2};
+    static const Kernels sse2{CopySse2, BlendSse2, GatherScalar}, avx2{CopyAvx2, BlendAvx2, GatherAvx2};
     switch (Runs(unit) ? unit : BestVectorUnit()) {
     case VectorUnit::Avx2:
         return avx2;
@@ -220,6 +275,11 @@ void CopyPixels(Pixel* dst, const Pixel* src, std::size_t n, VectorUnit unit) {
 
 void BlendPixels(Pixel* dst, const Pixel* src, std::size_t n, VectorUnit unit) {
     KernelsOf(unit).blend(dst, src, n);
+}
+
+void GatherPixels(Pixel* dst, const Pixel* row, std::size_t rowLength, const int32_t* column, std::size_t n,
+                  VectorUnit unit) {
+    KernelsOf(unit).gather(dst, row, rowLength, column, n);
 }
 
 } // namespace gdi::raster

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/gdi/Color.h"
 
@@ -24,6 +25,12 @@ bool Runs(VectorUnit unit);
 
 // Copies n pixels with memmove's meaning: the runs may overlap.
 void CopyPixels(Pixel* dst, const Pixel* src, std::size_t n, VectorUnit unit = BestVectorUnit());
+
+// dst[i] = row[column[i]] for n pixels, every column below rowLength: the
+// nearest-pixel stretch of one row. A map that runs one way and grows (eight
+// neighbouring columns within eight source pixels) goes eight pixels a step.
+void GatherPixels(Pixel* dst, const Pixel* row, std::size_t rowLength, const int32_t* column, std::size_t n,
+                  VectorUnit unit = BestVectorUnit());
 
 // Premultiplied source over destination for n pixels: per channel
 // s + d × (255 − sa) \ 255 (truncated, as the image library's blending tables),

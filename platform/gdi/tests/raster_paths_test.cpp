@@ -1,6 +1,7 @@
 // The fast paths of blits, blends, stretches and gradients against the
 // general per-pixel path, on the formats, clips and operations that choose
 // between them; and the vector loops against the plain ones.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -369,6 +370,76 @@ TEST(RowKernels, CopyIsMemmoveOnEveryUnit) {
                 std::memmove(theirs.data() + to, theirs.data() + from, n * sizeof(Pixel));
                 ASSERT_EQ(mine, theirs)
                     << "unit " << static_cast<int>(unit) << " n " << n << " shift " << shift;
+            }
+        }
+    }
+}
+
+// Runs that lie apart, of every length up to a few vector widths, from and to
+// every pixel offset of an aligned vector: the first, aligned and last stores
+// copy each pixel once and nothing beside the run.
+TEST(RowKernels, CopyApartFromEveryOffsetIsAPlainLoop) {
+    std::mt19937 rng(11);
+    alignas(32) Pixel src[96];
+    alignas(32) Pixel mine[96];
+    Pixel theirs[96];
+    for (Pixel& p : src)
+        p = rng();
+    for (auto unit : UnitsHere()) {
+        for (std::size_t n = 0; n <= 70; ++n) {
+            for (std::size_t to = 0; to < 8; ++to) {
+                for (std::size_t from = 0; from < 8; ++from) {
+                    for (std::size_t i = 0; i < 96; ++i)
+                        mine[i] = theirs[i] = ~static_cast<Pixel>(i);
+                    gdi::raster::CopyPixels(mine + to, src + from, n, unit);
+                    for (std::size_t i = 0; i < n; ++i)
+                        theirs[to + i] = src[from + i];
+                    ASSERT_TRUE(std::equal(mine, mine + 96, theirs))
+                        << "unit " << static_cast<int>(unit) << " n " << n << " to " << to << " from "
+                        << from;
+                }
+            }
+        }
+    }
+}
+
+// Column maps that grow, keep, mirror and shrink a row, started at every
+// offset of a vector and ending at the row's last pixel, against the plain
+// loop (a vector load past the row's end would show under the address checks).
+TEST(RowKernels, GatherMatchesThePlainLoopOnEveryUnit) {
+    std::mt19937 rng(13);
+    const std::size_t rowLength = 61;
+    std::vector<Pixel> row(rowLength);
+    for (Pixel& p : row)
+        p = rng();
+    struct Map {
+        const char* name;
+        std::function<int32_t(int32_t)> column; // for i in 0..78
+    };
+    const Map maps[] = {
+        {"grow 2:3", [](int32_t i) { return i * 2 / 3 + 8; }},
+        {"double", [](int32_t i) { return i / 2 + 21; }},
+        {"same", [](int32_t i) { return std::min(i, 60); }},
+        {"seven to eight", [](int32_t i) { return std::max(i * 7 / 8 - 8, 0); }},
+        {"mirror", [](int32_t i) { return 60 - i * 3 / 4; }},
+        {"shrink", [](int32_t i) { return (i * 3 / 2) % 61; }},
+        {"scattered", [](int32_t i) { return static_cast<int32_t>((i * 37 + 11) % 61); }},
+    };
+    for (auto unit : UnitsHere()) {
+        for (const Map& m : maps) {
+            std::vector<int32_t> column(79);
+            for (int32_t i = 0; i < 79; ++i)
+                column[static_cast<std::size_t>(i)] = m.column(i);
+            for (std::size_t n = 0; n <= 70; ++n) {
+                for (std::size_t from = 0; from < 9; ++from) {
+                    std::vector<Pixel> mine(n + 2, 7u), theirs(n + 2, 7u);
+                    gdi::raster::GatherPixels(mine.data() + 1, row.data(), rowLength, column.data() + from, n,
+                                              unit);
+                    for (std::size_t i = 0; i < n; ++i)
+                        theirs[1 + i] = row[static_cast<std::size_t>(column[from + i])];
+                    ASSERT_EQ(mine, theirs) << "unit " << static_cast<int>(unit) << " " << m.name << " n "
+                                            << n << " from " << from;
+                }
             }
         }
     }

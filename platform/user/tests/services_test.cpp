@@ -71,6 +71,27 @@ TEST_F(Services, ClipboardTextInBothFormsAndWithTheDesktop) {
     EXPECT_FALSE(SetClipboardData(CF_UNICODETEXT, TextBlock(u"x"))) << "closed";
 }
 
+// A text block goes to the desktop up to its first zero unit, wherever that
+// lies in the block (or whole when it has none); a unit with one zero byte is
+// no end.
+TEST_F(Services, TheDesktopTakesAUnicodeBlockUpToItsFirstZeroUnit) {
+    const std::u16string units = u"a\u0100b\u00FFc\u3000d\u0001ef";
+    for (std::size_t zero = 0; zero <= units.size(); ++zero) {
+        std::u16string block = units;
+        if (zero < block.size())
+            block[zero] = u'\0';
+        HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, block.size() * 2);
+        std::memcpy(GlobalLock(g), block.data(), block.size() * 2);
+        GlobalUnlock(g);
+        ASSERT_TRUE(OpenClipboard(top));
+        EmptyClipboard();
+        ASSERT_TRUE(SetClipboardData(CF_UNICODETEXT, g));
+        CloseClipboard();
+        EXPECT_EQ(headless.Backend().ClipboardText(), std::optional<std::u16string>(units.substr(0, zero)))
+            << "zero at " << zero;
+    }
+}
+
 TEST_F(Services, DroppedFilesArriveAsWmDropFilesForWindowsThatAcceptThem) {
     HWND target = Child(top, 0, 0, 100, 100);
     headless.Pump();
