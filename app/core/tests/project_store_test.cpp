@@ -286,6 +286,25 @@ protected:
         c.Close();
         return path;
     }
+    // A project file of either format whose schema rows the given statement
+    // changed; the number of rows it changed is returned through `changed`.
+    std::u16string SchemaEditedFile(bool firstFormat, const char16_t* edit, int64_t* changed = nullptr) {
+        std::u16string path = Project(u"damaged.tc");
+        std::filesystem::remove(base::ToPath(path));
+        if (firstFormat) {
+            std::filesystem::remove(base::ToPath(Project(u"old.tc")));
+            path = MakeVersion1File();
+        } else {
+            NewProject().Save(path);
+        }
+        db::Connection file = db::Factory().NewConnection();
+        file.OpenDatabase(path, Key);
+        file.Execute(u"PRAGMA writable_schema = 1");
+        const int64_t rows = file.Execute(edit);
+        if (changed)
+            *changed = rows;
+        return path;
+    }
 };
 
 TEST_F(UpgradeTest, FormatOneFileGainsTheCurrentSchemaAndItsRowsMoveToTheNewUnit) {
@@ -482,18 +501,9 @@ class SchemaDamageTest : public UpgradeTest, public ::testing::WithParamInterfac
 
 TEST_P(SchemaDamageTest, IsRefusedAtOpenAndTheCallerKeepsItsProject) {
     const SchemaDamage& d = GetParam();
-    std::u16string path = Project(u"damaged.tc");
-    if (d.firstFormat) {
-        path = MakeVersion1File();
-    } else {
-        NewProject().Save(path);
-    }
-    {
-        db::Connection file = db::Factory().NewConnection();
-        file.OpenDatabase(path, Key);
-        file.Execute(u"PRAGMA writable_schema = 1");
-        ASSERT_GT(file.Execute(d.edit), 0);
-    }
+    int64_t changed = 0;
+    const std::u16string path = SchemaEditedFile(d.firstFormat, d.edit, &changed);
+    ASSERT_GT(changed, 0);
     ProjectStore store = NewStore();
     store.CreateNew();
     const std::u16string unit = UnitKey(store.DataConn());
@@ -572,20 +582,7 @@ TEST_F(UpgradeTest, AFileOfNeitherFormatIsRefusedNamingWhatItLacks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::u16string path = Project(u"neither.tc");
-        std::filesystem::remove(base::ToPath(path));
-        if (c.firstFormat) {
-            std::filesystem::remove(base::ToPath(Project(u"old.tc")));
-            path = MakeVersion1File();
-        } else {
-            NewProject().Save(path);
-        }
-        {
-            db::Connection file = db::Factory().NewConnection();
-            file.OpenDatabase(path, Key);
-            file.Execute(u"PRAGMA writable_schema = 1");
-            file.Execute(c.edit);
-        }
+        const std::u16string path = SchemaEditedFile(c.firstFormat, c.edit);
         const std::string bytes = Bytes(path);
         ProjectStore store = NewStore();
         store.CreateNew();

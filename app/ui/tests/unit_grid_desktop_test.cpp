@@ -36,6 +36,19 @@ std::string N(int v) {
     return std::to_string(v);
 }
 
+// A form with a tabbed grid made by name.
+std::shared_ptr<container::Form> GridForm(const std::u16string& caption) {
+    auto form = std::make_shared<container::Form>();
+    form->SetCaption(caption);
+    form->SetBorderStyle(container::vbFixedSingle);
+    form->Move(1500, 1500, 9600, 5400);
+    const container::PropertyBag empty;
+    auto& grid = static_cast<Ramora&>(
+        form->Controls().Add(u"RamoraLib.Ramora", u"grid", {150, 150, 9000, 4500}, &empty));
+    grid.SetTabStyle(true);
+    return form;
+}
+
 class UnitGridDesktop : public test::FolderTest {};
 
 TEST_F(UnitGridDesktop, AClickOnATabSwitchesTheUnitAndTheVerticalBarScrollsTheRows) {
@@ -44,14 +57,8 @@ TEST_F(UnitGridDesktop, AClickOnATabSwitchesTheUnitAndTheVerticalBarScrollsTheRo
         GTEST_SKIP() << "No desktop for the unit grid test: " << desk.Why();
     tavorin::mdlThemeColor::ThemeName.clear();
     ASSERT_EQ(tavorin::Library().DllRegisterServer(), S_OK);
-    auto form = std::make_shared<container::Form>();
-    form->SetCaption(u"Ferlan units");
-    form->SetBorderStyle(container::vbFixedSingle);
-    form->Move(1500, 1500, 9600, 5400);
-    const container::PropertyBag empty;
-    auto& grid = static_cast<Ramora&>(
-        form->Controls().Add(u"RamoraLib.Ramora", u"grid", {150, 150, 9000, 4500}, &empty));
-    grid.SetTabStyle(true);
+    auto form = GridForm(u"Ferlan units");
+    auto& grid = static_cast<Ramora&>(form->Controls().Item(u"grid"));
     UnitGrid adapter(grid);
     {
         test::SampleProject project(adapter);
@@ -112,14 +119,8 @@ TEST_F(UnitGridDesktop, SpreadsheetCellsPastedWithCtrlVLandAsRowsAndATypedDigitO
         GTEST_SKIP() << "xclip is not installed";
     tavorin::mdlThemeColor::ThemeName.clear();
     ASSERT_EQ(tavorin::Library().DllRegisterServer(), S_OK);
-    auto form = std::make_shared<container::Form>();
-    form->SetCaption(u"Ferlan paste");
-    form->SetBorderStyle(container::vbFixedSingle);
-    form->Move(1500, 1500, 9600, 5400);
-    const container::PropertyBag empty;
-    auto& grid = static_cast<Ramora&>(
-        form->Controls().Add(u"RamoraLib.Ramora", u"grid", {150, 150, 9000, 4500}, &empty));
-    grid.SetTabStyle(true);
+    auto form = GridForm(u"Ferlan paste");
+    auto& grid = static_cast<Ramora&>(form->Controls().Item(u"grid"));
     UnitGrid adapter(grid);
     {
         test::SampleProject project(adapter);
@@ -179,14 +180,8 @@ TEST_P(UnitGridComboDesktop, AClickOnAComboCellsButtonDropsTheColumnsValues) {
         GTEST_SKIP() << "No desktop for the unit grid test: " << desk.Why();
     tavorin::mdlThemeColor::ThemeName.clear();
     ASSERT_EQ(tavorin::Library().DllRegisterServer(), S_OK);
-    auto form = std::make_shared<container::Form>();
-    form->SetCaption(u"Ferlan combo cells");
-    form->SetBorderStyle(container::vbFixedSingle);
-    form->Move(1500, 1500, 9600, 5400);
-    const container::PropertyBag empty;
-    auto& grid = static_cast<Ramora&>(
-        form->Controls().Add(u"RamoraLib.Ramora", u"grid", {150, 150, 9000, 4500}, &empty));
-    grid.SetTabStyle(true);
+    auto form = GridForm(u"Ferlan combo cells");
+    auto& grid = static_cast<Ramora&>(form->Controls().Item(u"grid"));
     UnitGrid adapter(grid);
     {
         test::SampleProject project(adapter);

@@ -52,6 +52,15 @@ protected:
             keys.push_back(Nodes().Node_Key(i));
         return keys;
     }
+    // The unit's stored rows in their stored order.
+    std::vector<std::u16string> StoredKeys() {
+        std::vector<std::u16string> keys;
+        db::Recordset r = project->Conn().OpenRecordset(
+            u"SELECT RecordKey FROM CCPrices WHERE CCKey=? ORDER BY SortedNo", {project->unit});
+        for (; !r.Eof(); r.MoveNext())
+            keys.push_back(r.Item(0).Value().AsText());
+        return keys;
+    }
     int32_t Col(const std::u16string& key) { return Nodes().GetColIndexByColKey(key, 1); }
     std::u16string Cell(const std::u16string& recordKey, const std::u16string& key) {
         return Nodes().SubItem_Text(Nodes().GetNodeIndexByNodeKey(recordKey, 1, true), Col(key));
@@ -309,14 +318,6 @@ TEST_F(UnitGridTest, APastedBlockOfPricesStoresTheNumbersAndRecomputesInOneTrans
 TEST_F(UnitGridTest, AnUpMoveOfSelectedRowsRenumbersTheStoredRows) {
     project->Show();
     ClickTab(2);
-    const auto stored = [&] {
-        std::vector<std::u16string> keys;
-        db::Recordset r = project->Conn().OpenRecordset(
-            u"SELECT RecordKey FROM CCPrices WHERE CCKey=? ORDER BY SortedNo", {project->unit});
-        for (; !r.Eof(); r.MoveNext())
-            keys.push_back(r.Item(0).Value().AsText());
-        return keys;
-    };
     Nodes().SetNode_Selected(2, true);
     grid->SetMultiSelectedArea(Nodes(), 2, 3);
     int16_t key = 39, shift = 2;
@@ -325,7 +326,7 @@ TEST_F(UnitGridTest, AnUpMoveOfSelectedRowsRenumbersTheStoredRows) {
     key = 38;
     grid->KeyDown(key, shift);
     EXPECT_THAT(Keys(), ElementsAre(u"B", u"C", u"A"));
-    EXPECT_THAT(stored(), ElementsAre(u"B", u"C", u"A"));
+    EXPECT_THAT(StoredKeys(), ElementsAre(u"B", u"C", u"A"));
     EXPECT_TRUE(project->Session().IsDirty());
 }
 
@@ -335,14 +336,6 @@ TEST_F(UnitGridTest, AnUpMoveOfSelectedRowsRenumbersTheStoredRows) {
 TEST_F(UnitGridTest, ARowMovedAloneIsStoredAsTheGridShowsIt) {
     project->Show();
     ClickTab(2);
-    const auto stored = [&] {
-        std::vector<std::u16string> keys;
-        db::Recordset r = project->Conn().OpenRecordset(
-            u"SELECT RecordKey FROM CCPrices WHERE CCKey=? ORDER BY SortedNo", {project->unit});
-        for (; !r.Eof(); r.MoveNext())
-            keys.push_back(r.Item(0).Value().AsText());
-        return keys;
-    };
     ASSERT_FALSE(project->Session().IsDirty());
     Nodes().SetNode_Selected(2, true);
     ASSERT_THAT(adapter->SelectedNodes(), ElementsAre(2));
@@ -353,14 +346,14 @@ TEST_F(UnitGridTest, ARowMovedAloneIsStoredAsTheGridShowsIt) {
     key = 40;
     grid->KeyDown(key, shift);
     EXPECT_THAT(Keys(), ElementsAre(u"A", u"C", u"B"));
-    EXPECT_THAT(stored(), ElementsAre(u"A", u"C", u"B"));
+    EXPECT_THAT(StoredKeys(), ElementsAre(u"A", u"C", u"B"));
     EXPECT_TRUE(project->Session().IsDirty());
     key = 38;
     grid->KeyDown(key, shift);
     key = 38;
     grid->KeyDown(key, shift);
     EXPECT_THAT(Keys(), ElementsAre(u"B", u"A", u"C"));
-    EXPECT_THAT(stored(), ElementsAre(u"B", u"A", u"C"));
+    EXPECT_THAT(StoredKeys(), ElementsAre(u"B", u"A", u"C"));
     // Another unit and back shows the stored order.
     ClickTab(1);
     ClickTab(2);
