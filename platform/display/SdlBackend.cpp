@@ -251,7 +251,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_SetEventFilter(KeepPressesSdlDrops, nullptr);
-    x11::EndWhenTheConnectionIsLost();
+    x11::HandleServerErrors();
     SDL_StartTextInput();
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     b->start_ = SDL_GetTicks64();

@@ -42,10 +42,22 @@ int ConnectionLost(::Display* display) {
     std::_Exit(1);
 }
 
+// A request that failed, such as SDL's wake-up sent to a window destroyed a
+// moment before, is written out and passed over; Xlib's own handler would
+// end the program.
+int RequestFailed(::Display* display, XErrorEvent* error) {
+    char text[128] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "%s: X request %d failed on 0x%lx (%s); passed over.\n", program_invocation_short_name,
+                 static_cast<int>(error->request_code), static_cast<unsigned long>(error->resourceid), text);
+    return 0;
+}
+
 } // namespace
 
-void EndWhenTheConnectionIsLost() {
+void HandleServerErrors() {
     XSetIOErrorHandler(ConnectionLost);
+    XSetErrorHandler(RequestFailed);
 }
 
 bool IsX11(SDL_Window* window) {

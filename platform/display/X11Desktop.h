@@ -65,8 +65,8 @@ void SetOwner(SDL_Window* window, SDL_Window* owner);
 // From now on a lost connection to the X server (the server ended) ends the
 // program at once with a line on standard error: nothing can be shown or
 // asked any more, and the windows' own ends would only talk to the dead
-// connection.
-void EndWhenTheConnectionIsLost();
+// connection. A single request that fails is written out and passed over.
+void HandleServerErrors();
 // The window shows only inside `region` (window coordinates); null shows the
 // whole window again. Nothing where the server has no Shape extension.
 void SetShape(SDL_Window* window, const gdi::Region* region);

@@ -16,6 +16,12 @@
 #include "platform/user/WindowManager.h"
 #include "testing/Desktop.h"
 
+// Xlib last: its macros would change the names of the headers above.
+#include <X11/Xlib.h>
+#undef None
+#undef Bool
+#undef Status
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -76,6 +82,24 @@ protected:
     }
     testsupport::DesktopSession desk_;
 };
+
+// A request that fails on the server, such as SDL's wake-up event sent to a
+// window destroyed a moment before, is passed over: Xlib's own handler would
+// end the program.
+TEST_F(SdlDesktop, ARequestToAWindowAlreadyGoneDoesNotEndTheProgram) {
+    ::Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    const Window gone = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(x, gone);
+    XEvent wake{};
+    wake.xclient.type = ClientMessage;
+    wake.xclient.window = gone;
+    wake.xclient.format = 32;
+    XSendEvent(x, gone, False, NoEventMask, &wake);
+    XSync(x, False);
+    XCloseDisplay(x);
+    SUCCEED() << "the failed request came back and the program goes on";
+}
 
 TEST_F(SdlDesktop, XdotoolClicksAndTypesIntoARealWindow) {
     Received() = {};
