@@ -16,6 +16,7 @@
 #include "imaging/formats/cJPGWriter.h"
 #include "imaging/formats/cTGAparser.h"
 #include "platform/base/Files.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/controls/UiService.h"
 
 namespace pixmora {
@@ -47,6 +48,7 @@ bool SaveThroughWriter(const cPixImageEx& image, ByteArray& outStream, Write wri
             return true;
         }
     } catch (const std::exception&) {
+        base::TraceIgnoredFailure();
     }
     outStream.Erase();
     return false;
@@ -163,6 +165,7 @@ bool cPixImageEx::SaveToStream_PNG(ByteArray& outStream) {
         if (handle_ && SavePNG(outStream))
             return true;
     } catch (const std::exception&) {
+        base::TraceIgnoredFailure();
     }
     outStream.Erase();
     return false;
@@ -201,6 +204,7 @@ bool cPixImageEx::EncodeJPG(ByteArray& outStream, int32_t Quality, int32_t fill)
             return true;
         }
     } catch (const std::exception&) {
+        base::TraceIgnoredFailure();
     }
     outStream.Erase();
     return false;

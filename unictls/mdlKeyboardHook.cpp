@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/IgnoredFailure.h"
 #include "unictls/UniTextBox.h"
 
 namespace lintavo::mdlKeyboardHook {
@@ -86,6 +87,7 @@ LRESULT KeyboardProc(int code, WPARAM wParam, LPARAM lParam) {
             DeliverToActiveBox(wParam, lParam);
         } catch (...) {
             // A failing handler of the box keeps the key from no other hook.
+            base::TraceIgnoredFailure();
         }
     }
     return self ? CallNextHookEx(self, code, wParam, lParam) : 0;

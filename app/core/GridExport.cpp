@@ -11,6 +11,7 @@
 #include "gridlib/services/ClipboardObject.h"
 #include "gridlib/services/mdlDeclare.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Text.h"
 #include "platform/sheet/XlsxApplication.h"
 
@@ -28,6 +29,7 @@ void SetStatus(MessageService* statusWindow, std::u16string_view text) noexcept 
     try {
         statusWindow->status(text);
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
 }
 
@@ -35,6 +37,7 @@ void SetPointer(MessageService& messages, MousePointer pointer) noexcept {
     try {
         messages.SetMousePointer(pointer);
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
 }
 
@@ -46,6 +49,7 @@ void FallBackToClipboard(tavorin::SuperNodes& nodes, MessageService& messages, M
     try {
         copied = CopyGridTextToClipboard(nodes);
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     std::u16string prompt =
         u"因Office接口原因，调用Micrsoft Excel失败，未能直接导入到Excel，请尝试安装完整版的Office版本。";
@@ -55,6 +59,7 @@ void FallBackToClipboard(tavorin::SuperNodes& nodes, MessageService& messages, M
     try {
         messages.ShowMessage(prompt, IconStyle::Information, ButtonStyle::Ok, u"提示消息");
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
 }
 
@@ -113,6 +118,7 @@ void ExportSuperNodes2Excel(tavorin::SuperNodes& nodes, std::u16string_view shee
     try {
         excel->SetDisplayAlerts(false);
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     try {
         sheet::Workbook& book = excel->Workbooks().Add();

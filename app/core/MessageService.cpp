@@ -1,7 +1,11 @@
 #include "app/core/MessageService.h"
 
+#include <cstdio>
+
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
 
 namespace ferlan {
 
@@ -14,14 +18,35 @@ std::u16string ErrorBoxTitle(std::u16string_view label) {
     return u"Error[" + std::u16string(label) + u"]";
 }
 
+void WriteErrorBoxLine(std::u16string_view title, std::u16string_view prompt) noexcept {
+    try {
+        std::u16string line(prompt);
+        for (std::size_t at = line.find(u"\r\n"); at != std::u16string::npos; at = line.find(u"\r\n", at))
+            line.replace(at, 2, u"; ");
+        std::fprintf(stderr, "ferlan: %s: %s\n", base::Utf16ToUtf8(title).c_str(),
+                     base::Utf16ToUtf8(line).c_str());
+    } catch (...) {
+        base::TraceIgnoredFailure();
+    }
+}
+
 void MessageService::ShowError(int32_t number, std::u16string_view description, std::u16string_view source,
                                std::u16string_view label) noexcept {
+    bool shown = false;
     try {
         SetMousePointer(MousePointer::Normal);
-        ShowMessage(ErrorBoxPrompt(number, description, source), IconStyle::Alert, ButtonStyle::Ok,
-                    ErrorBoxTitle(label));
+        shown = ShowMessage(ErrorBoxPrompt(number, description, source), IconStyle::Alert, ButtonStyle::Ok,
+                            ErrorBoxTitle(label)) != 0;
     } catch (...) {
-        // The error box is the last resort: nothing is left to report a failure to.
+        base::TraceIgnoredFailure();
+    }
+    if (!shown) {
+        // A box that answers nothing was never seen: the error must not go unsaid.
+        try {
+            WriteErrorBoxLine(ErrorBoxTitle(label), ErrorBoxPrompt(number, description, source));
+        } catch (...) {
+            base::TraceIgnoredFailure();
+        }
     }
 }
 

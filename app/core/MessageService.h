@@ -45,6 +45,9 @@ enum class ContextMenu { RowEdit = 1, UnitManage = 2 };
 // The text and the title of the error box, for every window that shows one.
 std::u16string ErrorBoxPrompt(int32_t number, std::u16string_view description, std::u16string_view source);
 std::u16string ErrorBoxTitle(std::u16string_view label);
+// Where the error box could not be shown (no screen to show it on, a failure
+// inside it): the title and the prompt on one line of standard error.
+void WriteErrorBoxLine(std::u16string_view title, std::u16string_view prompt) noexcept;
 
 class MessageService {
 public:
@@ -63,7 +66,7 @@ public:
 
     // The error box: the normal pointer, then a box titled "Error[" + label +
     // "]" with the lines "代码： " number, "描述： " description and "模块： "
-    // source. A failure inside is ignored.
+    // source. When the box cannot be shown, the error goes to standard error.
     void ShowError(int32_t number, std::u16string_view description, std::u16string_view source,
                    std::u16string_view label) noexcept;
     void ShowError(const base::ErrorInfo& error, std::u16string_view label) noexcept;

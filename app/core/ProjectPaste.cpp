@@ -36,6 +36,7 @@
 #include "app/core/mdlFunction.h"
 #include "gridlib/nodes/SuperNodes.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/db/Callbacks.h"
@@ -537,6 +538,7 @@ void ProjectSession::PasteProc() {
             written = true;
         } catch (const std::exception&) {
             // Undone; the cells one by one find the one that fails.
+            base::TraceIgnoredFailure();
         }
         if (written)
             CalcCCTotals([&](int32_t node, double (&results)[3]) { return block->KnownDifferences(node, results); });

@@ -12,6 +12,7 @@
 #include "flatctls/drawing/FlatButton.h"
 #include "gridlib/report/UltoReport.h"
 #include "platform/base/Files.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/container/PropertyBag.h"
 #include "platform/container/Screen.h"
 
@@ -330,6 +331,7 @@ void frmFooter::CommandBars_Resize() {
         cmdView.Move(cmdOk.Left() - 60 - cmdView.Width(), buttonsTop, cmdView.Width(), cmdView.Height());
         cmdMacro.Move(cmdMacro.Left(), buttonsTop, cmdMacro.Width(), cmdMacro.Height());
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "gridlib/report/UltoReport.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/PropertyBag.h"
@@ -165,6 +166,7 @@ void frmFooter_View::Form_Resize() {
     try {
         xRpt.Move(0, 0, ScaleWidth(), ScaleHeight());
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
 }
 

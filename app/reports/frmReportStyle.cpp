@@ -14,6 +14,7 @@
 #include "gridlib/nodes/SuperNodes.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/PropertyBag.h"
@@ -120,6 +121,7 @@ void frmReportTitle::Form_Resize() {
         cmdOk.Move(cmdCancel.Left() - 60 - cmdOk.Width(), top, cmdOk.Width(), cmdOk.Height());
         cmdMacro.Move(cmdMacro.Left(), top, cmdMacro.Width(), cmdMacro.Height());
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
 }
 
@@ -398,6 +400,7 @@ void frmReportStyle::Form_Resize() {
         cmdCancel.Move(ScaleWidth() - cmdCancel.Width() - 240, top, cmdCancel.Width(), cmdCancel.Height());
         cmdMacro.Move(cmdMacro.Left(), top, cmdMacro.Width(), cmdMacro.Height());
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
 }
 

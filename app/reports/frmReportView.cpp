@@ -13,6 +13,7 @@
 #include "app/ui/mdlWindows.h"
 #include "gridlib/report/UltoReport.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/PropertyBag.h"
@@ -111,6 +112,7 @@ void frmReportView::Form_Load() {
         mdlWindows::SetWindowIcons(hWnd(), u"MAIN", false);
     } catch (const std::exception&) {
         // A program without its icon resource shows the default icon.
+        base::TraceIgnoredFailure();
     }
     SetWindowState(container::vbMaximized);
     container::Screen.SetMousePointer(container::vbDefault);
@@ -281,6 +283,7 @@ void frmReportView::CommandBars_Resize() {
         xRpt.Move(left, top, right - left, bottom - top);
     } catch (const std::exception&) {
         // A failed placement leaves the control where it was.
+        base::TraceIgnoredFailure();
     }
 }
 
@@ -300,6 +303,7 @@ void frmReportView::PrintProc() {
     try {
         names = printer_->Names();
     } catch (const std::exception&) {
+        base::TraceIgnoredFailure();
     }
     if (names.empty()) {
         notice(u"未发现已安装的打印机，不能打印！");

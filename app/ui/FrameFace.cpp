@@ -8,6 +8,7 @@
 #include "app/ui/mdlWindows.h"
 #include "flatctls/drawing/FlatButton.h"
 #include "flatctls/frame/WinMsgHook.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/cmdbars/FrameService.h"
 #include "platform/container/Resources.h"
@@ -29,6 +30,7 @@ frm_Style::frm_Style() {
         SetIcon(container::LoadResPicture(mdlWindows::kResourceModule, u"MAIN", container::vbResIcon));
     } catch (...) {
         // Without the icon the dialogs keep the default one.
+        base::TraceIgnoredFailure();
     }
 }
 
@@ -69,12 +71,14 @@ void FrameFace::Start() {
     try {
         SetEnabled(false);
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     try {
         if (!Ambient().UserMode()) {
             return;
         }
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     try {
         parent_ = ParentForm();
@@ -83,6 +87,7 @@ void FrameFace::Start() {
             parentWindow_ = parent_->ContainerWindow();
         }
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     if (!parent_) {
         return;
@@ -91,18 +96,21 @@ void FrameFace::Start() {
         style_ = std::make_shared<frm_Style>();
         style_->Load();
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     try {
         const mdlMain::Color back = mdlMain::Theme().WindowBackColor;
         parent_->SetBackColor(static_cast<OLE_COLOR>(back ? back : RGB(38, 42, 69)));
         parent_->SetAutoRedraw(true);
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     try {
         if (style_) {
             parent_->SetIcon(style_->Icon());
         }
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     try {
         if (style_) {
@@ -111,10 +119,12 @@ void FrameFace::Start() {
         cmdbars::WindowFrames().Register(parentWindow_, static_cast<COLORREF>(mdlMain::Theme().BorderColor), 5, 1,
                                          0, 0, 100);
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     try {
         cmdbars::WindowFrames().SetOption(kFrameServiceOption);
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     try {
         hook_ = &Controls().Add<quensel::WinMsgHook>(u"WinMsgHook1");
@@ -123,6 +133,7 @@ void FrameFace::Start() {
         hook_->SetuMsg(static_cast<int32_t>(WM_PAINT));
         hook_->SetBegin(true);
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
 }
 
@@ -134,6 +145,7 @@ void FrameFace::Stop() {
             hook_ = nullptr;
         }
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     try {
         if (parentWindow_) {
@@ -144,6 +156,7 @@ void FrameFace::Stop() {
             style_->Unload();
         }
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     style_.reset();
     parentWindow_ = HWND{};
@@ -159,6 +172,7 @@ void FrameFace::ParentPainted() {
         AfterPaintPaintHDC(parent_->hDC());
     } catch (...) {
         // A failing paint leaves the dialog without its band.
+        base::TraceIgnoredFailure();
     }
 }
 
@@ -223,6 +237,7 @@ void ApplyDialogLayout(container::Form& form, container::Control* rightmost, con
         try {
             area->Move(0, 0, w, std::max(0.0, h - 900));
         } catch (...) {
+            base::TraceIgnoredFailure();
         }
     }
     if (!rightmost) {
@@ -231,11 +246,13 @@ void ApplyDialogLayout(container::Form& form, container::Control* rightmost, con
     try {
         rightmost->Move(w - 240 - rightmost->Width(), h - 645);
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     if (left) {
         try {
             left->Move(rightmost->Left() - 60 - left->Width(), h - 645);
         } catch (...) {
+            base::TraceIgnoredFailure();
         }
     }
 }

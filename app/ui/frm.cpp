@@ -9,6 +9,7 @@
 #include "flatctls/drawing/FlatButton.h"
 #include "flatctls/drawing/cPixImage.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/container/Label.h"
 #include "platform/container/Resources.h"
 #include "platform/container/Screen.h"
@@ -91,6 +92,7 @@ void frm::LoadIcon() {
         }
     } catch (...) {
         // No icon: the box shows without one.
+        base::TraceIgnoredFailure();
     }
 }
 
@@ -214,10 +216,13 @@ int16_t ShowMessageBox(std::u16string_view prompt, ferlan::IconStyle icon, ferla
 void ShowErrorBox(const base::ErrorInfo& error, std::u16string_view label) noexcept {
     try {
         container::Screen.SetMousePointer(container::vbDefault);
-        ShowMessageBox(ErrorBoxPrompt(error.Number(), error.Description(), error.Source()),
-                       ferlan::IconStyle::Alert, ferlan::ButtonStyle::Ok, ErrorBoxTitle(label));
+        const std::u16string prompt = ErrorBoxPrompt(error.Number(), error.Description(), error.Source());
+        if (ShowMessageBox(prompt, ferlan::IconStyle::Alert, ferlan::ButtonStyle::Ok, ErrorBoxTitle(label)) ==
+            0)
+            WriteErrorBoxLine(ErrorBoxTitle(label), prompt);
     } catch (...) {
         // Nothing is left to report a failure to.
+        base::TraceIgnoredFailure();
     }
 }
 

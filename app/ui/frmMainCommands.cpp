@@ -15,8 +15,9 @@
 #include "app/ui/frmMain.h"
 #include "gridlib/pad/UltoPad.h"
 #include "gridlib/treegrid/Ramora.h"
-#include "platform/base/Files.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/Files.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Text.h"
 #include "platform/container/Dispatch.h"
 #include "platform/container/Screen.h"
@@ -261,6 +262,7 @@ void frmMain::ConnectPadEvents() {
             grid_->SetFocus();
         } catch (...) {
             // A hidden or disabled grid keeps the focus where it is.
+            base::TraceIgnoredFailure();
         }
     }));
     connections_.push_back(ev.ParentWindowShow.Connect([this] { SetMaximized(true); }));

@@ -12,6 +12,7 @@
 #include "gridlib/treegrid/Ramora.h"
 #include "imaging/cPixImageEx.h"
 #include "platform/base/Files.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/Screen.h"
@@ -86,17 +87,20 @@ void frmMain::Form_Resize() {
     try {
         pad_->Move(0, 0, width, height);
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     try {
         pad_->CommonButtons().SetWidth(fileNameButton_, static_cast<int32_t>(width) - 240);
         pad_->Refresh();
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     try {
         const double p = container::Screen.TwipsPerPixelY();
         const double top = pad_->TopMargin() + p;
         grid_->Move(0, top, width, std::max(0.0, height - pad_->TopMargin() - pad_->BottomMargin() - p));
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "flatctls/drawing/mdlDeclare.h"
 #include "flatctls/drawing/mdlThemeColor.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/StdFont.h"
@@ -115,6 +116,7 @@ void CheckControlBase::SetMouseIcon(container::StdPicture value) {
         UserControl::SetMouseIcon(std::move(value));
     } catch (const std::exception&) {
         // A picture the pointer cannot use leaves the old one.
+        base::TraceIgnoredFailure();
     }
     PropertyChanged(u"MouseIcon");
 }
@@ -252,6 +254,7 @@ void CheckControlBase::UserControl_ReadProperties(container::PropertyBag& PropBa
     try {
         UserControl::SetMouseIcon(PropBag.ReadProperty(u"MouseIcon", container::StdPicture{}));
     } catch (const std::exception&) {
+        base::TraceIgnoredFailure();
     }
     ReadValue(PropBag);
     if (mdlThemeColor::SuiteFontStyle == 1) {

@@ -1,6 +1,7 @@
 #include "flatctls/drawing/xACheckBox.h"
 
 #include "flatctls/drawing/cPixImage.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/container/Resources.h"
 
 namespace quensel {
@@ -17,6 +18,7 @@ void xACheckBox::UserControl_Initialize() {
         }
     } catch (const std::exception&) {
         // Without its picture the box draws its caption alone.
+        base::TraceIgnoredFailure();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "flatctls/drawing/xAOption.h"
 
+#include "platform/base/IgnoredFailure.h"
 #include "platform/container/Object.h"
 
 namespace quensel {
@@ -59,6 +60,7 @@ void xAOption::ClearGroup() {
             }
         } catch (const std::exception&) {
             // A control that cannot answer is passed by.
+            base::TraceIgnoredFailure();
         }
     }
     ClearGroupIn(parent);
@@ -76,6 +78,7 @@ void xAOption::ClearGroupIn(const container::ControlContainer* group) {
                 other->SetValue(false);
             }
         } catch (const std::exception&) {
+            base::TraceIgnoredFailure();
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "flatctls/editors/SpinButtons.h"
 #include "flatctls/frame/WinMsgHook.h"
 #include "gridlib/services/mdlCellEditors.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/ComboBox.h"
@@ -25,8 +26,6 @@
 namespace quensel {
 
 namespace {
-
-using tavorin::mdlCellEditors::SkipFailure;
 
 constexpr OLE_COLOR kWhite = 0xFFFFFF;
 constexpr int32_t kListRows = 20;
@@ -151,7 +150,7 @@ void ComboCore<Edit, Caption>::UserControl_Initialize() {
     combo1_->Click = [this] { Combo1Click(); };
     drop.MouseDown = [this] { DropButtonDown(); };
     down2_->Click = [this] {
-        SkipFailure([&] { SetFocus(); });
+        base::IgnoreFailure([&] { SetFocus(); });
         SuspensionPointsButtonClick();
     };
     spin_->DownClick = [this] { Spin(false); };
@@ -223,7 +222,7 @@ void ComboCore<Edit, Caption>::SetTip(std::u16string_view value) {
         EditorFrame::lblTip().SetVisible(false);
         tip_->SetCaption(value);
         tip_->SetVisible(!value.empty());
-        SkipFailure([&] { tip_->SetWidth(tavorin::mdlCellEditors::TextWidthTwips(*this, value)); });
+        base::IgnoreFailure([&] { tip_->SetWidth(tavorin::mdlCellEditors::TextWidthTwips(*this, value)); });
         tip_->ZOrder();
         Layout();
     }
@@ -268,7 +267,7 @@ void ComboCore<Edit, Caption>::RevealField(bool focus) {
     edit_->SetVisible(true);
     edit_->ZOrder();
     if (focus) {
-        SkipFailure([&] { edit_->SetFocus(); });
+        base::IgnoreFailure([&] { edit_->SetFocus(); });
     }
 }
 
@@ -630,11 +629,11 @@ void ComboCore<Edit, Caption>::Combo1Click() {
     if (style_ == DropdownCombo) {
         // A form not shown yet cannot give the edit the focus; the choice
         // still stands and Click still comes.
-        SkipFailure([&] {
+        base::IgnoreFailure([&] {
             Text1().SetSelStart(0);
             Text1().SetSelLength(static_cast<int32_t>(s.size()));
         });
-        SkipFailure([&] { Text1().SetFocus(); });
+        base::IgnoreFailure([&] { Text1().SetFocus(); });
     }
     text_ = s;
     if (!suppressClick_) {
@@ -698,16 +697,16 @@ void ComboCore<Edit, Caption>::LabelPress(int16_t Button) {
     if (locked_ || NoDropdownList || Button != container::vbLeftButton) {
         return;
     }
-    SkipFailure([&] { SetFocus(); });
+    base::IgnoreFailure([&] { SetFocus(); });
     if (ListOpen()) {
-        SkipFailure([&] { CloseList(); });
+        base::IgnoreFailure([&] { CloseList(); });
         return;
     }
     bool Cancel = false;
-    SkipFailure([&] { BeforeListDropDown(Cancel); });
+    base::IgnoreFailure([&] { BeforeListDropDown(Cancel); });
     if (!Cancel) {
-        SkipFailure([&] { Down1().SetState(1); });
-        SkipFailure([&] { tavorin::mdlCellEditors::DropList(*combo1_, true); });
+        base::IgnoreFailure([&] { Down1().SetState(1); });
+        base::IgnoreFailure([&] { tavorin::mdlCellEditors::DropList(*combo1_, true); });
     }
 }
 
@@ -779,8 +778,8 @@ void ComboCore<Edit, Caption>::Spin(bool up) {
             Text1().SetText(base::CStrSingle(d));
         }
     }
-    SkipFailure([&] { Text1().SetFocus(); });
-    SkipFailure([&] { Text1().SetSelStart(static_cast<int32_t>(Text1().Text().size())); });
+    base::IgnoreFailure([&] { Text1().SetFocus(); });
+    base::IgnoreFailure([&] { Text1().SetSelStart(static_cast<int32_t>(Text1().Text().size())); });
 }
 
 // --- frame differences -----------------------------------------------------------------------------
@@ -846,26 +845,26 @@ void ComboCore<Edit, Caption>::LayoutContent(double hText) {
     const double d = hideDropDownButton_ ? 0 : 210;
     const double e = showSuspensionPointsButton_ ? 210 : 0;
     const double s = searchButton_ ? 300 : 0;
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         const double least = showUpDownButton_ && style_ == DropdownCombo ? 730 : 480;
         if (ScaleWidth() < least) {
             SetWidth(ScaleX(least, vbTwips, vbContainerSize));
         }
     });
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         if (combo_.FlexRaisesToText && ScaleHeight() < h) {
             SetHeight(ScaleY(h, vbTwips, vbContainerSize));
         }
     });
     const double t = Tip().empty() ? 0 : Round(lblTip().Width() + 4 * p);
     const double W = Round(ScaleWidth()), H = Round(ScaleHeight());
-    SkipFailure([&] { combo1_->Move(p + t, H - combo1_->Height(), W - 2 * p - t); });
+    base::IgnoreFailure([&] { combo1_->Move(p + t, H - combo1_->Height(), W - 2 * p - t); });
     const double y = (H - h) / 2;
     const double left = tipAlignment_ == 0 ? 4 * p + u + t : 4 * p + u;
     const double width = W - 6 * p - d - u - t - e - s;
-    SkipFailure([&] { Text1().Move(left, y, width, h); });
-    SkipFailure([&] { lbl_->Move(left, y, width, h); });
-    SkipFailure([&] {
+    base::IgnoreFailure([&] { Text1().Move(left, y, width, h); });
+    base::IgnoreFailure([&] { lbl_->Move(left, y, width, h); });
+    base::IgnoreFailure([&] {
         if (tipAlignment_ == 0) {
             lblTip().Move(4 * p, y);
         } else {
@@ -873,8 +872,9 @@ void ComboCore<Edit, Caption>::LayoutContent(double hText) {
         }
         lblTip().SetHeight(h);
     });
-    SkipFailure([&] { lblBG().Move(Text1().Left(), Text1().Top(), Text1().Width(), Text1().Height()); });
-    SkipFailure([&] {
+    base::IgnoreFailure(
+        [&] { lblBG().Move(Text1().Left(), Text1().Top(), Text1().Width(), Text1().Height()); });
+    base::IgnoreFailure([&] {
         container::Control& field =
             style_ == DropdownList ? static_cast<container::Control&>(*lbl_) : Text1();
         const bool empty = FieldEmpty();
@@ -885,15 +885,15 @@ void ComboCore<Edit, Caption>::LayoutContent(double hText) {
             lblBG().SetVisible(empty);
         }
     });
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         const double top = NoBorderShadeLine ? 2 * q : 3 * q;
         const double height = NoBorderShadeLine ? H - 4 * q : H - 6 * q;
         spin_->Move(showUpDownButton_ ? 3 * p + t : -330, top, 225, height);
     });
-    SkipFailure([&] { Down1().Move(W - 240 - e - s, 0, 240, H); });
-    SkipFailure([&] { down2_->Move(W - 240 - s, 0, 240, H); });
+    base::IgnoreFailure([&] { Down1().Move(W - 240 - e - s, 0, 240, H); });
+    base::IgnoreFailure([&] { down2_->Move(W - 240 - s, 0, 240, H); });
     if (btnSearch_) {
-        SkipFailure([&] { btnSearch_->Move(W - s, 0, std::max(s, 1.0), H); });
+        base::IgnoreFailure([&] { btnSearch_->Move(W - s, 0, std::max(s, 1.0), H); });
     }
 }
 
@@ -948,12 +948,12 @@ void ComboCore<Edit, Caption>::SetUpRunTime() {
     if (!Ambient().UserMode()) {
         return;
     }
-    SkipFailure([&] { ApplyUIFontName(); });
+    base::IgnoreFailure([&] { ApplyUIFontName(); });
     hook_->Sethw(hWnd());
     hook_->SetuMsg(WM_COMMAND);
     hook_->SetlParam(static_cast<int64_t>(combo1_->hWnd().value));
     hook_->SetBegin(true);
-    SkipFailure([&] { SetComboHeight(kListRows); });
+    base::IgnoreFailure([&] { SetComboHeight(kListRows); });
 }
 
 template <class Edit, class Caption>

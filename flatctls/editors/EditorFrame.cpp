@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "flatctls/drawing/PaintTools.h"
 #include "flatctls/drawing/mdlDeclare.h"
 #include "flatctls/drawing/mdlThemeColor.h"
-#include "flatctls/drawing/PaintTools.h"
 #include "flatctls/editors/ColorDown.h"
 #include "flatctls/editors/EditorLooks.h"
 #include "gridlib/services/mdlCellEditors.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/container/Label.h"
 #include "platform/container/StdFont.h"
 #include "platform/container/TextBox.h"
@@ -15,8 +16,6 @@
 namespace quensel {
 
 namespace {
-
-using tavorin::mdlCellEditors::SkipFailure;
 
 constexpr OLE_COLOR kGrayText = 0x80000011;
 constexpr OLE_COLOR kWindowColour = 0x80000005;
@@ -85,7 +84,7 @@ void EditorFrame::FinishReading() {
     reading_ = false;
     const bool run = Ambient().UserMode();
     if (run) {
-        SkipFailure([&] { ApplyUIFontName(); });
+        base::IgnoreFailure([&] { ApplyUIFontName(); });
     }
     text1_->SetBackColor(static_cast<OLE_COLOR>(mdlThemeColor::SuiteBackColor));
     lblTip_->SetForeColor(static_cast<OLE_COLOR>(mdlThemeColor::SuiteTipColor));
@@ -285,7 +284,7 @@ void EditorFrame::RevealEdit(bool focus) {
     text1_->SetVisible(true);
     text1_->ZOrder();
     if (focus) {
-        SkipFailure([&] { text1_->SetFocus(); });
+        base::IgnoreFailure([&] { text1_->SetFocus(); });
     }
 }
 
@@ -316,12 +315,12 @@ void EditorFrame::Text1KeyPress(int16_t& KeyAscii) {
 }
 
 void EditorFrame::Down1Click() {
-    SkipFailure([&] { SetFocus(); });
+    base::IgnoreFailure([&] { SetFocus(); });
     SuspensionPointsButtonClick();
 }
 
 void EditorFrame::ArrowOrPointsClick(container::Event<>& downClick, container::Event<>& upClick) {
-    SkipFailure([&] { SetFocus(); });
+    base::IgnoreFailure([&] { SetFocus(); });
     ColorDown& button = *down1_;
     if (button.ArrowDown()) {
         downClick();
@@ -406,21 +405,21 @@ void EditorFrame::Layout() {
     using container::vbContainerSize;
     using container::vbTwips;
     double h = 0;
-    SkipFailure([&] { h = tavorin::mdlCellEditors::TextHeightTwips(*this, u"J"); });
-    SkipFailure([&] {
+    base::IgnoreFailure([&] { h = tavorin::mdlCellEditors::TextHeightTwips(*this, u"J"); });
+    base::IgnoreFailure([&] {
         if (differences_.FixedHeight && !FlexControlHeight) {
             SetHeight(ScaleY(Heightened ? 375 : 330, vbTwips, vbContainerSize));
         }
     });
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         const double least = ScaleX(differences_.MinimumWidth, vbTwips, vbContainerSize);
         if (differences_.MinimumWidth > 0 && Width() < least) {
             SetWidth(least);
         }
     });
-    SkipFailure([&] { LayoutContent(h); });
-    SkipFailure([&] { LayoutHint(); });
-    SkipFailure([&] { ApplyCornerRegion(); });
+    base::IgnoreFailure([&] { LayoutContent(h); });
+    base::IgnoreFailure([&] { LayoutHint(); });
+    base::IgnoreFailure([&] { ApplyCornerRegion(); });
     layingOut_ = false;
 }
 
@@ -432,16 +431,16 @@ void EditorFrame::LayoutContent(double h) {
     const double w = W - 8 * p - b - t - q;
     double left = 4 * p + q;
     if (!tipRightAlign_) {
-        SkipFailure([&] { lblTip_->Move(4 * p, y); });
-        SkipFailure([&] { PlacePrefix(4 * p + t, y); });
+        base::IgnoreFailure([&] { lblTip_->Move(4 * p, y); });
+        base::IgnoreFailure([&] { PlacePrefix(4 * p + t, y); });
         left += t;
     } else {
-        SkipFailure([&] { PlacePrefix(4 * p, y); });
-        SkipFailure([&] { lblTip_->Move(W - 2 * p - b - t, y); });
+        base::IgnoreFailure([&] { PlacePrefix(4 * p, y); });
+        base::IgnoreFailure([&] { lblTip_->Move(W - 2 * p - b - t, y); });
     }
-    SkipFailure([&] { text1_->Move(left, y, w, h); });
-    SkipFailure([&] { lblBG_->Move(left, y, w, h); });
-    SkipFailure([&] { down1_->Move(W - 240, 0, 240, H); });
+    base::IgnoreFailure([&] { text1_->Move(left, y, w, h); });
+    base::IgnoreFailure([&] { lblBG_->Move(left, y, w, h); });
+    base::IgnoreFailure([&] { down1_->Move(W - 240, 0, 240, H); });
 }
 
 void EditorFrame::ApplyCornerRegion() {
@@ -455,7 +454,7 @@ void EditorFrame::ApplyCornerRegion() {
 void PutTipCaption(container::Label& tip, container::Surface& measuring, std::u16string_view value) {
     tip.SetCaption(value);
     tip.SetVisible(!value.empty());
-    SkipFailure([&] { tip.SetWidth(tavorin::mdlCellEditors::TextWidthTwips(measuring, value)); });
+    base::IgnoreFailure([&] { tip.SetWidth(tavorin::mdlCellEditors::TextWidthTwips(measuring, value)); });
     tip.ZOrder();
 }
 

@@ -6,6 +6,7 @@
 #include "flatctls/editors/ColorDown.h"
 #include "flatctls/editors/EditorLooks.h"
 #include "gridlib/services/mdlCellEditors.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/container/TimerControl.h"
 
 namespace quensel {
@@ -175,8 +176,8 @@ void XPUpDown::UserControl_ReadProperties(container::PropertyBag&) {
 
 void XPUpDown::UserControl_Resize() {
     const double w = ScaleWidth(), h = ScaleHeight();
-    tavorin::mdlCellEditors::SkipFailure([&] { up1_->Move(0, 0, w, h / 2); });
-    tavorin::mdlCellEditors::SkipFailure([&] { down1_->Move(0, h / 2, w, h / 2); });
+    base::IgnoreFailure([&] { up1_->Move(0, 0, w, h / 2); });
+    base::IgnoreFailure([&] { down1_->Move(0, h / 2, w, h / 2); });
 }
 
 void XPUpDown::Refresh() {

@@ -2,6 +2,7 @@
 
 #include "flatctls/editors/ColorDown.h"
 #include "gridlib/services/mdlCellEditors.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/container/ComboBox.h"
 #include "platform/container/Label.h"
 #include "platform/container/TextBox.h"
@@ -16,7 +17,7 @@ xAComboxA::~xAComboxA() = default;
 void xAComboxA::UserControl_Initialize() {
     ComboCore::UserControl_Initialize();
     btnSearch_->Click = [this] {
-        tavorin::mdlCellEditors::SkipFailure([&] { SetFocus(); });
+        base::IgnoreFailure([&] { SetFocus(); });
         SearchButtonClick();
     };
 }

@@ -4,6 +4,7 @@
 #include "flatctls/drawing/mdlThemeColor.h"
 #include "flatctls/editors/EditorFrame.h"
 #include "gridlib/services/mdlCellEditors.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/container/Dispatch.h"
 #include "platform/container/Label.h"
@@ -12,8 +13,6 @@
 namespace quensel {
 
 namespace {
-
-using tavorin::mdlCellEditors::SkipFailure;
 
 constexpr OLE_COLOR kWindowColour = 0x80000005;
 constexpr OLE_COLOR kDesignTipColour = RGB(192, 192, 192);
@@ -63,16 +62,16 @@ void xAContainer::AttachObject(container::Object* Obj) {
         return;
     }
     double p = 15, q = 15, W = 0, H = 0, t = 0;
-    SkipFailure([&] { p = PixelX(); });
-    SkipFailure([&] { q = PixelY(); });
-    SkipFailure([&] { H = base::RoundHalfEven(ScaleHeight()); });
-    SkipFailure([&] { W = base::RoundHalfEven(ScaleWidth()); });
-    SkipFailure([&] { t = tip_.empty() ? 0 : base::RoundHalfEven(lblTip_->Width() + 4 * p); });
+    base::IgnoreFailure([&] { p = PixelX(); });
+    base::IgnoreFailure([&] { q = PixelY(); });
+    base::IgnoreFailure([&] { H = base::RoundHalfEven(ScaleHeight()); });
+    base::IgnoreFailure([&] { W = base::RoundHalfEven(ScaleWidth()); });
+    base::IgnoreFailure([&] { t = tip_.empty() ? 0 : base::RoundHalfEven(lblTip_->Width() + 4 * p); });
     const double width = W - 8 * p - t, height = H - 8 * q;
     if (width < 0 || height < 0) {
         return;
     }
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         container::CallByName(*Obj, u"Move", container::VbMethod, {4 * p + t, 4 * q, width, height});
     });
 }
@@ -83,8 +82,8 @@ void xAContainer::Layout() {
     if (!lblTip_) {
         return;
     }
-    SkipFailure([&] { lblTip_->Move(4 * PixelX(), 4 * PixelY()); });
-    SkipFailure([&] {
+    base::IgnoreFailure([&] { lblTip_->Move(4 * PixelX(), 4 * PixelY()); });
+    base::IgnoreFailure([&] {
         if (ClipCorner && hWnd()) {
             ClipEditorCorners(hWnd(), ClientPixels());
         }
@@ -119,7 +118,7 @@ void xAContainer::UserControl_ReadProperties(container::PropertyBag& PropBag) {
     DrawDarkBorder = PropBag.ReadProperty(u"DrawDarkBorder", false);
     const bool run = Ambient().UserMode();
     if (run) {
-        SkipFailure([&] {
+        base::IgnoreFailure([&] {
             const std::u16string name = mdlDeclare::GetUIFontName();
             auto renamed = [&](const container::StdFontPtr& font) {
                 return tavorin::mdlCellEditors::ChangedFont(font, [&](container::StdFont& f) { f.SetName(name); });

@@ -11,6 +11,7 @@
 #include "gridlib/services/mdlCellEditors.h"
 #include "platform/base/Dates.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/container/ComboBox.h"
 #include "platform/container/Label.h"
@@ -20,8 +21,6 @@
 namespace quensel {
 
 namespace {
-
-using tavorin::mdlCellEditors::SkipFailure;
 
 constexpr int32_t kYearSpan = 30;
 constexpr std::u16string_view kLongTerm = u"长期";
@@ -127,25 +126,25 @@ void xADate::UserControl_Initialize() {
 void xADate::FillDayList(int32_t year, int32_t month) {
     const int32_t days = DaysIn(year, month);
     int32_t k = 1;
-    SkipFailure([&] { k = PartNumber(cboD_->Text(), 2); });
+    base::IgnoreFailure([&] { k = PartNumber(cboD_->Text(), 2); });
     if (k == 0) {
         k = 1;
     }
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         cboD_->Clear();
         for (int32_t d = 1; d <= days; ++d) {
             cboD_->AddItem(Part(d, u"00", u"日"));
         }
     });
     k = std::min(k, days);
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         cboD_->SetText(Part(k, u"00", u"日"));
         lblD_->SetCaption(cboD_->Text());
     });
 }
 
 void xADate::RebuildDaysFromTexts() {
-    SkipFailure([&] { FillDayList(PartNumber(cboY_->Text(), 4), PartNumber(cboM_->Text(), 2)); });
+    base::IgnoreFailure([&] { FillDayList(PartNumber(cboY_->Text(), 4), PartNumber(cboM_->Text(), 2)); });
 }
 
 void xADate::SetCurrentDate(double value) {
@@ -264,10 +263,9 @@ void xADate::CaptionPressed(container::ComboBox& list, int16_t Button) {
     if (Locked() || longTerm_ || Button != container::vbLeftButton) {
         return;
     }
-    SkipFailure([&] { SetFocus(); });
-    SkipFailure([&] {
-        tavorin::mdlCellEditors::DropList(list, !tavorin::mdlCellEditors::ListDropped(list));
-    });
+    base::IgnoreFailure([&] { SetFocus(); });
+    base::IgnoreFailure(
+        [&] { tavorin::mdlCellEditors::DropList(list, !tavorin::mdlCellEditors::ListDropped(list)); });
 }
 
 void xADate::Chosen(container::Label& caption, container::ComboBox& list, bool newDays) {
@@ -318,17 +316,17 @@ void xADate::LayoutContent(double h) {
     const double b = ButtonSpace();
     const double p = PixelX();
     const double t = Tip().empty() ? 0 : Round(lblTip().Width() + 4 * p + 30);
-    SkipFailure([&] { lblTip().Move(4 * p, top, lblTip().Width(), h); });
-    SkipFailure([&] { lblY_->Move(t + 60, top, lblY_->Width(), h); });
-    SkipFailure([&] { cboY_->Move(t + 60, 60, lblY_->Width() + 330); });
-    SkipFailure([&] { lblQ_->Move(Right(*lblY_), top, lblQ_->Width(), h); });
-    SkipFailure([&] { cboQ_->Move(lblQ_->Left(), H - 300, lblQ_->Width() + 330); });
-    SkipFailure([&] { lblM_->Move(Right(*lblY_), top, lblM_->Width(), h); });
-    SkipFailure([&] { cboM_->Move(lblM_->Left(), H - 300, lblM_->Width() + 90); });
-    SkipFailure([&] { lblD_->Move(Right(*lblM_), top, lblD_->Width(), h); });
-    SkipFailure([&] { cboD_->Move(lblD_->Left(), H - 300, lblD_->Width() + 330); });
+    base::IgnoreFailure([&] { lblTip().Move(4 * p, top, lblTip().Width(), h); });
+    base::IgnoreFailure([&] { lblY_->Move(t + 60, top, lblY_->Width(), h); });
+    base::IgnoreFailure([&] { cboY_->Move(t + 60, 60, lblY_->Width() + 330); });
+    base::IgnoreFailure([&] { lblQ_->Move(Right(*lblY_), top, lblQ_->Width(), h); });
+    base::IgnoreFailure([&] { cboQ_->Move(lblQ_->Left(), H - 300, lblQ_->Width() + 330); });
+    base::IgnoreFailure([&] { lblM_->Move(Right(*lblY_), top, lblM_->Width(), h); });
+    base::IgnoreFailure([&] { cboM_->Move(lblM_->Left(), H - 300, lblM_->Width() + 90); });
+    base::IgnoreFailure([&] { lblD_->Move(Right(*lblM_), top, lblD_->Width(), h); });
+    base::IgnoreFailure([&] { cboD_->Move(lblD_->Left(), H - 300, lblD_->Width() + 330); });
     double W = 0;
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         const container::Label* last = dateStyle_ == xDateStyleYearMonthDay ? lblD_
                                        : dateStyle_ == xDateStyleYearMonth  ? lblM_
                                        : dateStyle_ == xDateStyleYearQuarter ? lblQ_
@@ -336,7 +334,7 @@ void xADate::LayoutContent(double h) {
                                                                              : nullptr;
         W = last ? Round(Right(*last) + 60 + b) : 0;
     });
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         using container::vbContainerSize;
         using container::vbTwips;
         if (AutoSize || ScaleWidth() < W) {
@@ -344,7 +342,7 @@ void xADate::LayoutContent(double h) {
             SetHeight(ScaleY(H, vbTwips, vbContainerSize));
         }
     });
-    SkipFailure([&] { Down1().Move(ScaleWidth() - 240, 0, 240, H); });
+    base::IgnoreFailure([&] { Down1().Move(ScaleWidth() - 240, 0, 240, H); });
 }
 
 void xADate::ApplyUIFontName() {
@@ -376,7 +374,7 @@ void xADate::UserControl_InitProperties() {
 void xADate::UserControl_ReadProperties(container::PropertyBag& PropBag) {
     BeginReading();
     mdlThemeColor::RecalcThemeColors();
-    SkipFailure([&] { FillLists(); });
+    base::IgnoreFailure([&] { FillLists(); });
     const double today = base::Now();
     SetDateStyle(PropBag.ReadProperty(u"DateStyle", int16_t{0}));
     SetCurrentQuarter(PropBag.ReadProperty(u"CurrentQuarter", QuarterOf(base::FromAutomationDate(today).Month)));
@@ -403,7 +401,7 @@ void xADate::UserControl_ReadProperties(container::PropertyBag& PropBag) {
     }
     const std::pair<container::ComboBox*, int32_t> heights[] = {{cboY_, 18}, {cboM_, 12}, {cboD_, 18}};
     for (const auto& list : heights) {
-        SkipFailure([&] { tavorin::mdlCellEditors::SetListRows(*list.first, *this, list.second); });
+        base::IgnoreFailure([&] { tavorin::mdlCellEditors::SetListRows(*list.first, *this, list.second); });
     }
 }
 

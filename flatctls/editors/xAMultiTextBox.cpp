@@ -3,14 +3,13 @@
 #include "flatctls/drawing/mdlDeclare.h"
 #include "flatctls/drawing/mdlThemeColor.h"
 #include "gridlib/services/mdlCellEditors.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/container/Label.h"
 #include "platform/container/TextBox.h"
 
 namespace quensel {
 
 namespace {
-
-using tavorin::mdlCellEditors::SkipFailure;
 
 constexpr OLE_COLOR kGrayText = 0x80000011;
 constexpr OLE_COLOR kWindowText = 0x80000008;
@@ -88,9 +87,9 @@ void xAMultiTextBox::LayoutContent(double) {
     const double p = PixelX(), q = PixelY();
     const double W = ScaleWidth(), H = ScaleHeight();
     const double t = TipSlot();
-    SkipFailure([&] { lblTip().Move(4 * p, 4 * q); });
-    SkipFailure([&] { Text1().Move(4 * p + t, 4 * q, W - 8 * p - t, H - 8 * q); });
-    SkipFailure([&] { lblBG().Move(4 * p + t, 4 * q, W - 8 * p - t); });
+    base::IgnoreFailure([&] { lblTip().Move(4 * p, 4 * q); });
+    base::IgnoreFailure([&] { Text1().Move(4 * p + t, 4 * q, W - 8 * p - t, H - 8 * q); });
+    base::IgnoreFailure([&] { lblBG().Move(4 * p + t, 4 * q, W - 8 * p - t); });
 }
 
 // --- settings ------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "flatctls/drawing/mdlThemeColor.h"
 #include "flatctls/editors/ColorDown.h"
 #include "gridlib/services/mdlCellEditors.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/container/Label.h"
 #include "platform/container/StdFont.h"
 #include "platform/container/TextBox.h"
@@ -15,8 +16,6 @@
 namespace quensel {
 
 namespace {
-
-using tavorin::mdlCellEditors::SkipFailure;
 
 constexpr OLE_COLOR kGrayText = 0x80000011;
 constexpr OLE_COLOR kWindowText = 0x80000008;
@@ -92,7 +91,7 @@ void xATextBox::SetTip(std::u16string_view value) {
     EditorFrame::SetTip(value);
     EditorFrame::lblTip().SetVisible(false);
     tip_->SetVisible(!value.empty());
-    SkipFailure([&] { tip_->SetWidth(tavorin::mdlCellEditors::TextWidthTwips(*this, value)); });
+    base::IgnoreFailure([&] { tip_->SetWidth(tavorin::mdlCellEditors::TextWidthTwips(*this, value)); });
     tip_->ZOrder();
     Layout();
 }
@@ -254,16 +253,16 @@ void xATextBox::LayoutContent(double h) {
     const double w = W - 8 * p - b - t;
     double left = 4 * p;
     // The tip has no design size of its own: it takes the line's height.
-    SkipFailure([&] { tip_->SetHeight(h); });
+    base::IgnoreFailure([&] { tip_->SetHeight(h); });
     if (!TipRightAlign()) {
-        SkipFailure([&] { tip_->Move(4 * p, y); });
+        base::IgnoreFailure([&] { tip_->Move(4 * p, y); });
         left += t;
     } else {
-        SkipFailure([&] { tip_->Move(W - 2 * p - b - t, y); });
+        base::IgnoreFailure([&] { tip_->Move(W - 2 * p - b - t, y); });
     }
-    SkipFailure([&] { edit_->Move(left, y, w, h); });
-    SkipFailure([&] { lblBG().Move(left, y, w, h); });
-    SkipFailure([&] { Down1().Move(W - 240, 0, 240, H); });
+    base::IgnoreFailure([&] { edit_->Move(left, y, w, h); });
+    base::IgnoreFailure([&] { lblBG().Move(left, y, w, h); });
+    base::IgnoreFailure([&] { Down1().Move(W - 240, 0, 240, H); });
     if (!TipTextBG().empty()) {
         ShowHintOrEdit(focused_);
     }
@@ -279,7 +278,7 @@ void xATextBox::RevealUnicodeEdit() {
     lblBG().SetVisible(false);
     edit_->SetVisible(true);
     edit_->ZOrder();
-    SkipFailure([&] { edit_->SetFocus(); });
+    base::IgnoreFailure([&] { edit_->SetFocus(); });
 }
 
 void xATextBox::Down1Click() {

@@ -7,6 +7,7 @@
 #include "flatctls/editors/ColorDown.h"
 #include "flatctls/editors/SpinButtons.h"
 #include "gridlib/services/mdlCellEditors.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/Label.h"
@@ -15,8 +16,6 @@
 namespace quensel {
 
 namespace {
-
-using tavorin::mdlCellEditors::SkipFailure;
 
 constexpr OLE_COLOR kWindowText = 0x80000008;
 
@@ -150,7 +149,7 @@ void xAUDTextBox::Step(bool up) {
             edit.SetText(FormatSpinValue(base::CDbl(base::CStrSingle(n)), -1));
         }
     }
-    SkipFailure([&] { edit.SetFocus(); });
+    base::IgnoreFailure([&] { edit.SetFocus(); });
     edit.SetSelStart(static_cast<int32_t>(edit.Text().size()));
 }
 
@@ -171,10 +170,10 @@ void xAUDTextBox::LayoutContent(double h) {
     const double W = ScaleWidth(), H = ScaleHeight();
     const double b = ButtonSpace(), t = TipSlot();
     const double y = (H - h) / 2;
-    SkipFailure([&] { lblTip().Move(4 * p, y); });
-    SkipFailure([&] { Text1().Move(4 * p + t, y, W - 7 * p - 225 - b - t, h); });
-    SkipFailure([&] { spin_->Move(W - 3 * p - 225 - b, 3 * q, 225, H - 6 * q); });
-    SkipFailure([&] { Down1().Move(W - 240, 0, 240, H); });
+    base::IgnoreFailure([&] { lblTip().Move(4 * p, y); });
+    base::IgnoreFailure([&] { Text1().Move(4 * p + t, y, W - 7 * p - 225 - b - t, h); });
+    base::IgnoreFailure([&] { spin_->Move(W - 3 * p - 225 - b, 3 * q, 225, H - 6 * q); });
+    base::IgnoreFailure([&] { Down1().Move(W - 240, 0, 240, H); });
 }
 
 // --- settings ------------------------------------------------------------------------------------------

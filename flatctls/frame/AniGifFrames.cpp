@@ -6,6 +6,7 @@
 
 #include "imaging/formats/cGIFparser.h"
 #include "platform/base/ByteReader.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/container/PictureDecoders.h"
 
 namespace quensel::anigif {
@@ -242,6 +243,7 @@ void StripBuilder::Decode(IndexStrip& strip, int32_t first, int32_t last) {
                 std::memcpy(strip.Row(y) + f.StripX, bits.Row(y), static_cast<std::size_t>(w));
         } catch (...) {
             // a frame the decoder refuses stays index 0
+            base::TraceIgnoredFailure();
         }
     }
 }

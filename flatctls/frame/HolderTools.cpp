@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/base/IgnoredFailure.h"
 #include "platform/gdi/Gdi.h"
 
 namespace quensel {
@@ -27,6 +28,7 @@ void ArrestInto(container::Control& holder, container::ControlContainer* host, c
         container::SetVisibleOf(obj, true);
     } catch (const std::exception&) {
         // A step that fails leaves the rest undone.
+        base::TraceIgnoredFailure();
     }
 }
 

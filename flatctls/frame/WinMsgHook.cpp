@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "gridlib/services/mdlCellEditors.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Text.h"
 
 namespace quensel {
@@ -128,7 +129,7 @@ LRESULT WinMsgHook::HookProc(HWND hWnd, UINT message, WPARAM w, LPARAM l) {
 
 void WinMsgHook::UserControl_Resize() {
     // A fixed 480-twip square on the design surface.
-    tavorin::mdlCellEditors::SkipFailure([&] {
+    base::IgnoreFailure([&] {
         const double side = ScaleY(480, container::vbTwips, container::vbContainerSize);
         if (Height() != side) {
             SetHeight(side);

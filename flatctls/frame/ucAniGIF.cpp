@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/base/Files.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/container/ScaleUnits.h"
 #include "platform/container/TimerControl.h"
@@ -164,6 +165,7 @@ void ucAniGIF::DecodeRest() {
     try {
         anigif::StripBuilder(source_, gif_).Decode(strip_, 2, FrameCount());
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     FinishBuild(false);
 }
@@ -196,6 +198,7 @@ bool ucAniGIF::LoadAnimatedGIF_File(std::u16string_view FileName) {
     try {
         bytes = base::ReadFileBytes(base::ToPath(FileName));
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     if (!bytes || bytes->empty())
         return false; // a file that cannot be read loads nothing
@@ -223,6 +226,7 @@ void ucAniGIF::LoadAnimatedGIF_Remote(std::u16string_view RemotePath) {
     try {
         bytes = base::ReadFileBytes(base::ToPath(RemotePath));
     } catch (...) {
+        base::TraceIgnoredFailure();
     }
     if (!bytes || bytes->size() < 15) {
         RemoteLoadFailure();
@@ -260,10 +264,12 @@ void ucAniGIF::UserControl_ReadProperties(container::PropertyBag& PropBag) {
         UserControl::SetMouseIcon(PropBag.ReadProperty(u"MouseIcon", container::StdPicture{}));
     } catch (const std::exception&) {
         // A stored picture the pointer cannot use leaves the pointer as it was.
+        base::TraceIgnoredFailure();
     }
     try {
         UserControl::SetMousePointer(PropBag.ReadProperty(u"MousePointer", int16_t{0}));
     } catch (const std::exception&) {
+        base::TraceIgnoredFailure();
     }
     bkgColor_ = PropBag.ReadProperty(u"BkgFill", int32_t{0});
     bkgUsed_ = PropBag.ReadProperty(u"BkgUsed", false);
@@ -303,6 +309,7 @@ void ucAniGIF::SetMouseIcon(container::StdPicture value) {
             UserControl::SetMousePointer(container::vbDefault);
     } catch (const std::exception&) {
         // A picture the pointer cannot use leaves the old one.
+        base::TraceIgnoredFailure();
     }
     PropertyChanged(u"MouseIcon");
 }
@@ -311,6 +318,7 @@ void ucAniGIF::SetMousePointer(int16_t value) {
     try {
         UserControl::SetMousePointer(value);
     } catch (const std::exception&) {
+        base::TraceIgnoredFailure();
     }
 }
 

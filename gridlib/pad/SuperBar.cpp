@@ -14,6 +14,7 @@
 #include "gridlib/services/mdlFunction.h"
 #include "gridlib/services/mdlThemeColor.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/Dispatch.h"
@@ -508,6 +509,7 @@ void SuperBar::HookHover(int16_t Button, int16_t Shift, float X, float Y) {
         ShowToolTips(anchor, left, y, title, text, m == container::vbAltMask);
     } catch (...) {
         // A tip that cannot be prepared is simply not shown.
+        base::TraceIgnoredFailure();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "gridlib/services/mdlFileTypeIcon.h"
 #include "gridlib/services/mdlFunction.h"
 #include "gridlib/services/mdlThemeColor.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/Resources.h"
@@ -165,6 +166,7 @@ void UltoPad::RefreshSystemButtonIcons() {
             b.SetIcon(i, SystemIcon(key));
         } catch (...) {
             // A missing icon leaves that button without one; the walk goes on.
+            base::TraceIgnoredFailure();
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "gridlib/pad/UltoPad.h"
 #include "gridlib/services/mdlFunction.h"
 #include "gridlib/services/mdlThemeColor.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/container/Form.h"
 #include "platform/container/Resources.h"
@@ -229,6 +230,7 @@ void UltoPad::HookMouseHover(int16_t Button, int16_t Shift, float X, float Y) {
         ShowToolTip(RECT{}, px, py, text, big);
     } catch (...) {
         // A tip that cannot be shown is simply not shown.
+        base::TraceIgnoredFailure();
     }
 }
 

@@ -10,20 +10,11 @@
 #include "gridlib/services/XPCombox.h"
 #include "gridlib/services/mdlCellEditors.h"
 #include "gridlib/services/mdlDeclare.h"
-#include "platform/container/Screen.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
+#include "platform/container/Screen.h"
 
 namespace tavorin {
-
-namespace {
-
-// A focus or list size that cannot be set does not stop the edit.
-template <class Step>
-void Ignoring(Step step) {
-    mdlCellEditors::SkipFailure(step);
-}
-
-} // namespace
 
 void UltoReport::MakeEditors() {
     if (cTxt_)
@@ -124,7 +115,7 @@ bool UltoReport::BeginCellEdit(int32_t page, int32_t region, int32_t row, int32_
         }
         box.SetVisible(true);
         box.ZOrder(1);
-        Ignoring([&] { box.SetFocus(); });
+        base::IgnoreFailure([&] { box.SetFocus(); });
         activeEditor_ = 1;
         break;
     }
@@ -161,9 +152,9 @@ bool UltoReport::BeginCellEdit(int32_t page, int32_t region, int32_t row, int32_
         }
         combo.SetVisible(true);
         combo.ZOrder(1);
-        Ignoring([&] { combo.SetFocus(); });
-        Ignoring([&] { combo.SetComboFitWidth(); });
-        Ignoring([&] { combo.SetComboHeight(18); });
+        base::IgnoreFailure([&] { combo.SetFocus(); });
+        base::IgnoreFailure([&] { combo.SetComboFitWidth(); });
+        base::IgnoreFailure([&] { combo.SetComboHeight(18); });
         activeEditor_ = list ? 3 : 2;
         break;
     }

@@ -14,6 +14,7 @@
 #include "gridlib/services/cHookClass.h"
 #include "gridlib/services/mdlCellEditors.h"
 #include "gridlib/services/mdlDeclare.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 
 namespace tavorin {
@@ -28,12 +29,6 @@ constexpr int16_t ShiftAlone = container::vbShiftMask, CtrlAlone = container::vb
 
 constexpr int16_t KeyPageUp = 33, KeyPageDown = 34, KeyEnd = 35, KeyHome = 36, KeyLeft = 37, KeyUp = 38,
                   KeyRight = 39, KeyDown = 40, KeyDelete = 46, KeyC = 67, KeyV = 86;
-
-// Key and hover handling end silently on a failure.
-template <class Step>
-void Quietly(Step step) {
-    mdlCellEditors::SkipFailure(step);
-}
 
 } // namespace
 
@@ -376,11 +371,11 @@ void UltoReport::UserControl_DblClick() {
 // --- keys -----------------------------------------------------------------------------------------------
 
 void UltoReport::UserControl_KeyDown(int16_t& KeyCode, int16_t& Shift) {
-    Quietly([&] { KeyDownCore(KeyCode, Shift); });
+    base::IgnoreFailure([&] { KeyDownCore(KeyCode, Shift); });
 }
 
 void UltoReport::UserControl_KeyPress(int16_t& KeyAscii) {
-    Quietly([&] { KeyPressCore(KeyAscii); });
+    base::IgnoreFailure([&] { KeyPressCore(KeyAscii); });
 }
 
 void UltoReport::KeyDownCore(int16_t KeyCode, int16_t Shift) {
@@ -517,11 +512,13 @@ void UltoReport::KeyPressCore(int16_t KeyAscii) {
 
 void UltoReport::ConnectInput() {
     if (m_cMT) {
-        m_cMT->ImeStartCompositionEx = [this](int16_t key) { Quietly([&] { KeyPressCore(key); }); };
+        m_cMT->ImeStartCompositionEx = [this](int16_t key) {
+            base::IgnoreFailure([&] { KeyPressCore(key); });
+        };
         m_cMT->MouseHover = [this](int16_t& button, int16_t& shift, float& x, float& y) {
             if (!displayToolTipWindow_ || toolTipShown_ || button != 0 || shift != 0)
                 return;
-            Quietly([&] { HoverAt(x, y); });
+            base::IgnoreFailure([&] { HoverAt(x, y); });
         };
         m_cMT->MouseMove = [this](int16_t&, int16_t&, float& x, float& y) {
             const POINT p{base::CLng(x), base::CLng(y)};
@@ -560,13 +557,13 @@ void UltoReport::ConnectInput() {
         scrollBars_->KeyDown.Connect([this](EFSScrollBarConstants&, int16_t& keyCode, int16_t& shift) {
             const int16_t key = keyCode, sh = shift;
             if (key >= KeyPageUp && key <= KeyDown)
-                Quietly([&] { KeyDownCore(key, sh); });
+                base::IgnoreFailure([&] { KeyDownCore(key, sh); });
             else
-                Quietly([&] { KeyPressCore(key); });
+                base::IgnoreFailure([&] { KeyPressCore(key); });
         }));
     connections_.push_back(scrollBars_->ImeStartCompositionEx.Connect([this](int16_t& keyCode) {
         const int16_t key = keyCode;
-        Quietly([&] { KeyPressCore(key); });
+        base::IgnoreFailure([&] { KeyPressCore(key); });
     }));
     connections_.push_back(
         scrollBars_->MouseEnter.Connect([this](EFSScrollBarConstants&) { SetPointer(container::vbArrow); }));

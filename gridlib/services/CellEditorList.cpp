@@ -1,6 +1,7 @@
 #include "gridlib/services/CellEditorList.h"
 
 #include "gridlib/services/mdlCellEditors.h"
+#include "platform/base/IgnoredFailure.h"
 
 namespace tavorin {
 
@@ -11,8 +12,7 @@ void CellEditorList::AttachList(container::ComboBox& combo, container::Surface& 
     // would open one row high.
     combo.DropDown = [this] {
         if (!heightSet_) {
-            mdlCellEditors::SkipFailure(
-                [&] { mdlCellEditors::SetListRows(*combo1_, *measuring_, DefaultListRows); });
+            base::IgnoreFailure([&] { mdlCellEditors::SetListRows(*combo1_, *measuring_, DefaultListRows); });
         }
     };
 }

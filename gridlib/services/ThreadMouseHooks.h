@@ -31,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/IgnoredFailure.h"
 #include "platform/user/User.h"
 
 namespace tavorin {
@@ -101,6 +102,7 @@ public:
                                            static_cast<int32_t>(record.wHitTestCode));
                 } catch (...) {
                     // One failing control must not break the others.
+                    base::TraceIgnoredFailure();
                 }
             }
         }

@@ -6,6 +6,7 @@
 #include "gridlib/services/LibraryControls.h"
 #include "gridlib/services/mdlCellEditors.h"
 #include "gridlib/services/mdlDeclare.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/controls/Controls.h"
 #include "unictls/UniLabel.h"
@@ -17,7 +18,6 @@ namespace {
 
 using container::Axis;
 using mdlCellEditors::ChangedFont;
-using mdlCellEditors::SkipFailure;
 
 constexpr OLE_COLOR White = 0xFFFFFF;
 constexpr OLE_COLOR GrayText = 0x80000011;
@@ -320,6 +320,7 @@ void XPCombox::Combo1_Click() {
         }
     } catch (const std::exception&) {
         // The handler stops at its first failure.
+        base::TraceIgnoredFailure();
     }
 }
 
@@ -385,15 +386,15 @@ void XPCombox::UserControl_Resize() {
 }
 
 void XPCombox::Layout() {
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         SetFont(ChangedFont(Font(), [&](container::StdFont& f) {
             f.SetSize(fontSize_ == 0 ? 9.0 : fontSize_);
             f.SetName(fontName_.empty() ? std::u16string_view(u"宋体") : std::u16string_view(fontName_));
         }));
     });
     double H = 0;
-    SkipFailure([&] { H = Round(mdlCellEditors::TextHeightTwips(*this, u"J")); });
-    SkipFailure([&] {
+    base::IgnoreFailure([&] { H = Round(mdlCellEditors::TextHeightTwips(*this, u"J")); });
+    base::IgnoreFailure([&] {
         if (ScaleWidth() < MinimumWidth || ScaleHeight() < H) {
             Size(std::max<double>(ScaleWidth(), MinimumWidth), std::max(ScaleHeight(), H));
         }
@@ -404,22 +405,23 @@ void XPCombox::Layout() {
     const double Hc = Round(ScaleHeight());
     const double B = 11 * px;
     double T = 0;
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         if (!tip_.empty()) {
             lblTip_->SetWidth(mdlCellEditors::TextWidthTwips(*this, tip_));
             T = Round(lblTip_->Width() + 2 * px);
         }
     });
     const double top = (Hc - H) / 2;
-    SkipFailure([&] { Combo1().Move(0, Hc - Combo1().Height() + 2 * py, W); });
-    SkipFailure([&] { text1_->Move(px, top, W - B - 2 * px - T, H); });
-    SkipFailure([&] { lblTip_->Move(W - B + px - T, top, lblTip_->Width(), H); });
-    SkipFailure([&] { lbl_->Move(text1_->Left(), text1_->Top(), text1_->Width(), text1_->Height()); });
-    SkipFailure([&] { down1_->Move(W - B, 0, B, Hc); });
+    base::IgnoreFailure([&] { Combo1().Move(0, Hc - Combo1().Height() + 2 * py, W); });
+    base::IgnoreFailure([&] { text1_->Move(px, top, W - B - 2 * px - T, H); });
+    base::IgnoreFailure([&] { lblTip_->Move(W - B + px - T, top, lblTip_->Width(), H); });
+    base::IgnoreFailure(
+        [&] { lbl_->Move(text1_->Left(), text1_->Top(), text1_->Width(), text1_->Height()); });
+    base::IgnoreFailure([&] { down1_->Move(W - B, 0, B, Hc); });
 }
 
 void XPCombox::UserControl_Hide() {
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         if (mdlCellEditors::ListDropped(Combo1())) {
             mdlCellEditors::DropList(Combo1(), false);
         }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Text.h"
 #include "platform/container/InputState.h"
 
@@ -171,6 +172,7 @@ LRESULT cHookClass::WindowProc(const std::weak_ptr<cHookClass>& self, HWND hwnd,
             object->Dispatch(hwnd, msg, wParam, lParam);
         } catch (...) {
             // A failing handler must not keep the message from the window.
+            base::TraceIgnoredFailure();
         }
     }
     return DefSubclassProc(hwnd, msg, wParam, lParam);

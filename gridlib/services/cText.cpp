@@ -3,6 +3,7 @@
 #include "gridlib/services/mdlCellEditors.h"
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/services/mdlFunction.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "unictls/UniLabel.h"
 #include "unictls/UniTextBox.h"
@@ -12,7 +13,6 @@ namespace tavorin {
 namespace {
 
 using container::Axis;
-using mdlCellEditors::SkipFailure;
 
 constexpr OLE_COLOR White = 0xFFFFFF;
 constexpr OLE_COLOR WindowColour = 0x80000005;
@@ -173,6 +173,7 @@ void cText::Combo1_Click() {
         text1_->SetFocus();
     } catch (const std::exception&) {
         // The choice stops silently at its first failure.
+        base::TraceIgnoredFailure();
     }
 }
 
@@ -218,17 +219,19 @@ void cText::Layout() {
     const double W = ScaleWidth();
     const double H = ScaleHeight();
     double t = 0;
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         if (!tip_.empty()) {
             lblTip_->SetWidth(mdlCellEditors::TextWidthTwips(*this, tip_));
             t = Round(lblTip_->Width() + 2 * px);
         }
     });
     double h = 0;
-    SkipFailure([&] { h = multiLine_ ? H - 2 * py : Round(mdlCellEditors::TextHeightTwips(*this, u"J")); });
-    SkipFailure([&] { text1_->Move(px, (H - h) / 2, W - 2 * px - t, h); });
-    SkipFailure([&] { lblTip_->Move(W + px - t, (H - h) / 2); });
-    SkipFailure([&] { Combo1().Move(0, H - Combo1().Height() + 2 * container::TwipsPerPixel(Axis::Y), W); });
+    base::IgnoreFailure(
+        [&] { h = multiLine_ ? H - 2 * py : Round(mdlCellEditors::TextHeightTwips(*this, u"J")); });
+    base::IgnoreFailure([&] { text1_->Move(px, (H - h) / 2, W - 2 * px - t, h); });
+    base::IgnoreFailure([&] { lblTip_->Move(W + px - t, (H - h) / 2); });
+    base::IgnoreFailure(
+        [&] { Combo1().Move(0, H - Combo1().Height() + 2 * container::TwipsPerPixel(Axis::Y), W); });
 }
 
 } // namespace tavorin

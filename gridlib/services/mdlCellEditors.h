@@ -21,15 +21,6 @@
 
 namespace tavorin::mdlCellEditors {
 
-// Runs one step of a sequence whose failing steps are skipped (the layouts).
-template <class Step>
-void SkipFailure(Step step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 // A copy of the font (a new default font when there is none) with `change`
 // applied, to give to a SetFont.
 container::StdFontPtr ChangedFont(const container::StdFontPtr& font,

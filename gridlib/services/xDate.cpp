@@ -9,6 +9,7 @@
 #include "gridlib/services/mdlThemeColor.h"
 #include "platform/base/Dates.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/container/ScaleUnits.h"
 
@@ -17,7 +18,6 @@ namespace tavorin {
 namespace {
 
 using container::Axis;
-using mdlCellEditors::SkipFailure;
 
 constexpr OLE_COLOR White = 0xFFFFFF;
 // The years offered around the current one.
@@ -164,13 +164,13 @@ void xDate::ShowDate(int32_t year, int32_t month, int32_t day) {
 void xDate::RebuildDays(int32_t year, int32_t month) {
     const int32_t days = DaysOfMonth(year, month);
     int32_t day = 1;
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         day = PartValue(cboD_->Text()).value_or(1);
         if (day < 1) {
             day = 1;
         }
     });
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         cboD_->Clear();
         for (int32_t d = 1; d <= days; ++d) {
             cboD_->AddItem(TwoDigits(d));
@@ -179,7 +179,7 @@ void xDate::RebuildDays(int32_t year, int32_t month) {
     if (day > days) {
         day = days;
     }
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         cboD_->SetText(TwoDigits(day));
         lblD_->SetCaption(cboD_->Text());
     });
@@ -262,10 +262,10 @@ void xDate::SizeLists() {
     // (Lambdas take the list entry itself: clang 14, which builds the fuzz
     // targets, cannot capture structured bindings.)
     for (const auto& list : lists) {
-        SkipFailure([&] { mdlCellEditors::SetListRows(*list.first, *this, list.second); });
+        base::IgnoreFailure([&] { mdlCellEditors::SetListRows(*list.first, *this, list.second); });
     }
     for (const auto& list : lists) {
-        SkipFailure([&] { mdlCellEditors::FitListWidth(*list.first, *this); });
+        base::IgnoreFailure([&] { mdlCellEditors::FitListWidth(*list.first, *this); });
     }
 }
 
@@ -275,15 +275,15 @@ void xDate::UserControl_Resize() {
 
 void xDate::Layout() {
     double c = 0, h = 0;
-    SkipFailure([&] {
+    base::IgnoreFailure([&] {
         c = Round(lblY_->Width() + lblM_->Width() + lblD_->Width() + lbls1_->Width() + lbls2_->Width());
     });
-    SkipFailure([&] { h = Round(mdlCellEditors::TextHeightTwips(*this, u"J")); });
+    base::IgnoreFailure([&] { h = Round(mdlCellEditors::TextHeightTwips(*this, u"J")); });
     const double W = ScaleWidth();
     if (W < c + 30) {
         // The new width lays the editor out again.
         bool widened = false;
-        SkipFailure([&] {
+        base::IgnoreFailure([&] {
             Size(c + 30, ScaleHeight());
             widened = true;
         });
@@ -293,16 +293,16 @@ void xDate::Layout() {
     }
     const double x0 = alignment_ == 1 ? Round((W - c) / 2) : alignment_ == 2 ? Round(W - c) : 0;
     const double H = Round(ScaleHeight());
-    SkipFailure([&] { lblY_->Move(x0 + 15, (H - h) / 2); });
+    base::IgnoreFailure([&] { lblY_->Move(x0 + 15, (H - h) / 2); });
     // Each part's combo lies on its label, so that its list opens under it.
     auto after = [&](container::Label& label, const container::Label& left) {
-        SkipFailure([&] { label.Move(Right(left), lblY_->Top()); });
+        base::IgnoreFailure([&] { label.Move(Right(left), lblY_->Top()); });
     };
     // The list is fitted again to the combo's new width (the lists were sized
     // while the combos had their first width).
     auto under = [&](container::ComboBox& combo, const container::Label& label) {
-        SkipFailure([&] { combo.Move(label.Left(), label.Top(), label.Width()); });
-        SkipFailure([&] { mdlCellEditors::FitListWidth(combo, *this); });
+        base::IgnoreFailure([&] { combo.Move(label.Left(), label.Top(), label.Width()); });
+        base::IgnoreFailure([&] { mdlCellEditors::FitListWidth(combo, *this); });
     };
     under(*cboY_, *lblY_);
     after(*lbls1_, *lblY_);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gridlib/treegrid/Ramora.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 
 namespace tavorin {
@@ -35,6 +36,7 @@ void Ramora::UserControl_Click() {
         ClickDispatch();
     } catch (...) {
         // A failure ends the handling; what was set before stays.
+        base::TraceIgnoredFailure();
     }
 }
 
@@ -43,6 +45,7 @@ void Ramora::UserControl_DblClick() {
         DblClickDispatch();
     } catch (...) {
         // A failure ends the handling; what was set before stays.
+        base::TraceIgnoredFailure();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "gridlib/services/mdlDeclare.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/Screen.h"
@@ -106,10 +107,12 @@ void Ramora::PutOnClipboard(const Str& text) {
     try {
         clip->Clear();
     } catch (const std::exception&) {
+        base::TraceIgnoredFailure();
     }
     try {
         clip->SetText(text);
     } catch (const std::exception&) {
+        base::TraceIgnoredFailure();
     }
 }
 
@@ -356,6 +359,7 @@ void Ramora::PasteKey(int16_t& KeyCode) {
             StartEdit(region, node, vars_.ActiveColIndex, text, true, false, 0);
         }
     } catch (const std::exception&) {
+        base::TraceIgnoredFailure();
     }
 }
 

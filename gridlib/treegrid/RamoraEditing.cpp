@@ -21,6 +21,7 @@
 #include "gridlib/services/xASpeButton.h"
 #include "gridlib/services/xDate.h"
 #include "gridlib/treegrid/Ramora.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/StdFont.h"
@@ -49,11 +50,6 @@ std::vector<Str> SplitAt(const Str& text, const Str& divider) {
         parts.push_back(text.substr(start, at - start));
         start = at + divider.size();
     }
-}
-
-template <class Step>
-void Ignoring(Step step) {
-    mdlCellEditors::SkipFailure(step);
 }
 
 constexpr int32_t kMaxListRows = 32;
@@ -426,12 +422,12 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
     auto showAndFocus = [&](container::Control& editor) {
         editor.SetVisible(true);
         editor.ZOrder(container::vbSendToBack);
-        Ignoring([&] { editor.SetTabIndex(0); });
-        Ignoring([&] { editor.SetFocus(); });
+        base::IgnoreFailure([&] { editor.SetTabIndex(0); });
+        base::IgnoreFailure([&] { editor.SetFocus(); });
     };
     auto listRows = [&](CellEditorList& list) {
-        Ignoring([&] { list.SetComboFitWidth(); });
-        Ignoring([&] { list.SetComboHeight(std::min(list.ListCount(), kMaxListRows)); });
+        base::IgnoreFailure([&] { list.SetComboFitWidth(); });
+        base::IgnoreFailure([&] { list.SetComboHeight(std::min(list.ListCount(), kMaxListRows)); });
     };
     auto takeTarget = [&] {
         edittingNodes_ = nodes.Ref();
@@ -461,7 +457,7 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
         SaveEditorPlacement(nodes, left, rowTop, base::CLng(box.Width()), base::CLng(box.Height()));
         fillText(box, RaiseByMouseEvent == 2);
         showAndFocus(box);
-        Ignoring([&] { ReplayImeStartKey(); });
+        base::IgnoreFailure([&] { ReplayImeStartKey(); });
         takeTarget();
         edittingKind_ = 1;
         return true;
@@ -484,7 +480,7 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
         fillText(combo, RaiseByMouseEvent == 2 && !autoPopup);
         showAndFocus(combo);
         listRows(combo);
-        Ignoring([&] { ReplayImeStartKey(); });
+        base::IgnoreFailure([&] { ReplayImeStartKey(); });
         takeTarget();
         if (autoPopup)
             combo.ShowDropDownBox();
@@ -515,12 +511,12 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
         step([&] { list.SetForeColor(fore); });
         step([&] { list.SetBackColor(0xFFFFFF); });
         if (failed)
-            Ignoring([&] { list.SetListIndex(-1); });
+            base::IgnoreFailure([&] { list.SetListIndex(-1); });
         step([&] { list.SetTip(tip); });
         step([&] { list.SetmaxLength(maxLength); });
         list.Move(left, rowTop, width, height);
         SaveEditorPlacement(nodes, left, rowTop, base::CLng(list.Width()), base::CLng(list.Height()));
-        Ignoring([&] { list.SetText(DesignedText.empty() ? current : DesignedText); });
+        base::IgnoreFailure([&] { list.SetText(DesignedText.empty() ? current : DesignedText); });
         showAndFocus(list);
         listRows(list);
         takeTarget();
@@ -576,9 +572,9 @@ bool Ramora::StartEditTreeTitle(SuperNodes* sNodes) {
     for (const Str& item : SplitAt(sNodes->TreeTitleSubTexts(), u"|"))
         list.AddItem(item);
     list.Move(left, top, right - left, bottom - top);
-    Ignoring([&] { list.SetFocus(); });
-    Ignoring([&] { list.SetComboFitWidth(); });
-    Ignoring([&] { list.SetComboHeight(std::min(list.ListCount(), kMaxListRows)); });
+    base::IgnoreFailure([&] { list.SetFocus(); });
+    base::IgnoreFailure([&] { list.SetComboFitWidth(); });
+    base::IgnoreFailure([&] { list.SetComboHeight(std::min(list.ListCount(), kMaxListRows)); });
     edittingNodes_ = sNodes->Ref();
     StartGridMouseHook();
     edittingKind_ = 6;
@@ -648,10 +644,10 @@ bool Ramora::StartEditBottomCell(SuperNodes* sNodes, int32_t lCellIndex, const S
     auto showCombo = [&](XPCombox& combo) {
         combo.SetVisible(true);
         combo.ZOrder(container::vbSendToBack);
-        Ignoring([&] { combo.SetTabIndex(0); });
-        Ignoring([&] { combo.SetFocus(); });
-        Ignoring([&] { combo.SetComboFitWidth(); });
-        Ignoring([&] { combo.SetComboHeight(std::min(combo.ListCount(), kMaxListRows)); });
+        base::IgnoreFailure([&] { combo.SetTabIndex(0); });
+        base::IgnoreFailure([&] { combo.SetFocus(); });
+        base::IgnoreFailure([&] { combo.SetComboFitWidth(); });
+        base::IgnoreFailure([&] { combo.SetComboHeight(std::min(combo.ListCount(), kMaxListRows)); });
     };
     switch (editType) {
     case xEditText: {
@@ -680,7 +676,7 @@ bool Ramora::StartEditBottomCell(SuperNodes* sNodes, int32_t lCellIndex, const S
         box.SetmaxLength(255);
         box.SetVisible(true);
         box.ZOrder(container::vbSendToBack);
-        Ignoring([&] { box.SetFocus(); });
+        base::IgnoreFailure([&] { box.SetFocus(); });
         StartGridMouseHook();
         return true;
     }
@@ -717,7 +713,7 @@ bool Ramora::StartEditBottomCell(SuperNodes* sNodes, int32_t lCellIndex, const S
         list.SetmaxLength(255);
         list.Move(x, edTop, edWidth, edHeight);
         SaveEditorPlacement(*sNodes, x, top, base::CLng(list.Width()), base::CLng(list.Height()));
-        Ignoring([&] { list.SetText(text); });
+        base::IgnoreFailure([&] { list.SetText(text); });
         showCombo(list);
         StartGridMouseHook();
         list.ShowDropDownBox();

@@ -5,8 +5,9 @@
 // hook object: enter and leave, the rest of the pointer that shows a tip, how
 // long a tip stays, the wheel, the input-method start and the deactivation.
 // The pass redraws only when something the painters show has changed.
-#include <algorithm>
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
+#include <algorithm>
 
 #include "gridlib/services/cHookClass.h"
 #include "gridlib/services/mdlThemeColor.h"
@@ -465,6 +466,7 @@ void Ramora::HookMouseHover(int16_t Button, int16_t Shift, float X, float Y) {
         HoverTips(Shift, X, Y);
     } catch (...) {
         // A failure ends the hover silently.
+        base::TraceIgnoredFailure();
     }
 }
 
@@ -638,6 +640,7 @@ void Ramora::HookMouseWheel(int32_t WheelLines) {
                           bars.Value(efsHorizontal) + static_cast<float>(WheelLines * bars.SmallChange(efsHorizontal)));
     } catch (...) {
         // The wheel does nothing more.
+        base::TraceIgnoredFailure();
     }
 }
 

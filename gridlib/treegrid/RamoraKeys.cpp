@@ -9,6 +9,7 @@
 
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/IgnoredFailure.h"
 
 namespace tavorin {
 
@@ -46,6 +47,7 @@ void Ramora::KeyDown(int16_t& KeyCode, int16_t& Shift) {
     try {
         KeyDownCommand(KeyCode, Shift);
     } catch (const std::exception&) {
+        base::TraceIgnoredFailure();
     }
 }
 

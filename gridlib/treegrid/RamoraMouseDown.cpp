@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "gridlib/treegrid/Ramora.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/container/Screen.h"
 #include "platform/container/Surface.h"
@@ -37,6 +38,7 @@ void Ramora::UserControl_MouseDown(int16_t Button, int16_t Shift, float X, float
         MouseDownDispatch(Button, Shift, X, Y);
     } catch (...) {
         // A failure ends the handling; what was set before stays.
+        base::TraceIgnoredFailure();
     }
 }
 
@@ -131,6 +133,7 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
             try {
                 step();
             } catch (...) {
+                base::TraceIgnoredFailure();
             }
         };
         attempt([&] { vars_.ActiveNodesKeyIndex = key; });

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "gridlib/treegrid/Ramora.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/container/Surface.h"
 
@@ -92,6 +93,7 @@ void Ramora::UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float
         HoverPass(Button, Shift, X, Y);
     } catch (...) {
         // A failure ends the handling; what was set before stays.
+        base::TraceIgnoredFailure();
     }
 }
 
@@ -181,6 +183,7 @@ void Ramora::UserControl_MouseUp(int16_t Button, int16_t Shift, float X, float Y
         MouseUpDispatch(Button, Shift, X, Y);
     } catch (...) {
         // A failure ends the handling; what was set before stays.
+        base::TraceIgnoredFailure();
     }
 }
 

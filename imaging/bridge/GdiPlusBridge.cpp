@@ -9,6 +9,7 @@
 
 #include "imaging/cPixImageEx.h"
 #include "imaging/modParsers.h"
+#include "platform/base/IgnoredFailure.h"
 
 namespace pixmora {
 
@@ -86,6 +87,7 @@ GdiPlusBridge::~GdiPlusBridge() {
         ManageToken(ownToken_, true);
     } catch (const std::exception&) {
         // Nothing may leave a destructor.
+        base::TraceIgnoredFailure();
     }
 }
 

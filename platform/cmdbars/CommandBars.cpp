@@ -1,4 +1,5 @@
 #include "platform/cmdbars/CommandBars.h"
+#include "platform/base/IgnoredFailure.h"
 
 #include <algorithm>
 #include <cstring>
@@ -339,6 +340,7 @@ void FrameState::RaiseResize() {
     try {
         frame_->Resize();
     } catch (const std::exception&) {
+        base::TraceIgnoredFailure();
     }
 }
 

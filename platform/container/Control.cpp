@@ -1,4 +1,5 @@
 #include "platform/container/Control.h"
+#include "platform/base/IgnoredFailure.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -276,6 +277,7 @@ ControlCollection::~ControlCollection() {
     } catch (...) {
         // A control failing in its Terminate while its container goes cannot
         // keep the others from ending.
+        base::TraceIgnoredFailure();
     }
 }
 

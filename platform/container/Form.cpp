@@ -1,4 +1,5 @@
 #include "platform/container/Form.h"
+#include "platform/base/IgnoredFailure.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -64,6 +65,7 @@ Form::~Form() {
         EndControls();
     } catch (...) {
         // The form goes whatever its controls do while they end.
+        base::TraceIgnoredFailure();
     }
     DestroySurfaceWindow();
 }
@@ -288,6 +290,7 @@ void Form::SurfaceWindowGone() {
         EndControls();
     } catch (...) {
         // The window is gone already; the controls end as far as they can.
+        base::TraceIgnoredFailure();
     }
     LetGo();
 }

@@ -1,4 +1,5 @@
 #include "platform/container/UserControl.h"
+#include "platform/base/IgnoredFailure.h"
 
 #include "platform/base/ErrorInfo.h"
 #include "platform/container/ContainerRuntime.h"
@@ -18,6 +19,7 @@ UserControl::~UserControl() {
         EndControls();
     } catch (...) {
         // A constituent failing in its Terminate cannot keep the others from ending.
+        base::TraceIgnoredFailure();
     }
     DestroySurfaceWindow();
 }

@@ -1,5 +1,6 @@
 // The registration of the built-in classes with every window manager state,
 // and MessageBeep through the UI service.
+#include "platform/base/IgnoredFailure.h"
 #include "platform/controls/Internal.h"
 #include "platform/controls/MenuSession.h"
 #include "platform/controls/UiService.h"
@@ -22,6 +23,7 @@ BOOL BeepThroughService(UINT type) {
         Ui().Beep(type);
     } catch (...) {
         // A beep that fails is no beep.
+        base::TraceIgnoredFailure();
     }
     return TRUE;
 }

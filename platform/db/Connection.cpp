@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/base/IgnoredFailure.h"
 
 #include <algorithm>
 #include <bit>
@@ -789,6 +790,7 @@ Transaction::~Transaction() {
         try {
             connection_.RollbackTrans();
         } catch (...) {
+            base::TraceIgnoredFailure();
         }
     }
 }

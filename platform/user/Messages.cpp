@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/IgnoredFailure.h"
 #include "platform/user/Internal.h"
 #include "platform/user/Keys.h"
 
@@ -24,6 +25,7 @@ struct DepthGuard {
             } catch (...) {
                 // A handler that fails while its window is torn down must not
                 // end the program from here; the window is gone all the same.
+                base::TraceIgnoredFailure();
             }
         }
     }

@@ -439,5 +439,22 @@ TEST(MessageServiceTest, TheErrorBoxNamesNumberDescriptionAndModule) {
     EXPECT_EQ(w.pointer, MousePointer::Normal);
 }
 
+// A box that could not be shown (it answers nothing) leaves the error on standard error, in one line.
+TEST(MessageServiceTest, AnErrorWhoseBoxCannotBeShownGoesToStandardError) {
+    for (const bool shown : {false, true}) {
+        test::FakeWindow w;
+        w.answers.push_back(shown ? MessageResult::First : int16_t{0});
+        testing::internal::CaptureStderr();
+        w.ShowError(base::ErrorInfo(13, u"文件已损坏", u"ProjectStore"), u"frmMain OpenProc");
+        const std::string written = testing::internal::GetCapturedStderr();
+        if (shown) {
+            EXPECT_EQ(written, "");
+            continue;
+        }
+        EXPECT_EQ(written,
+                  "ferlan: Error[frmMain OpenProc]: 代码： 13; 描述： 文件已损坏; 模块： ProjectStore\n");
+    }
+}
+
 } // namespace
 } // namespace ferlan

@@ -1,0 +1,29 @@
+// Failures that are ignored on purpose: a tip that cannot be shown, a focus that
+// cannot be set, a step of a layout whose failing steps are skipped.
+//
+// They leave no mark on what the user sees, so each one can be traced: with
+// FERLAN_TRACE set in the environment, one line naming the place and the failure
+// goes to standard error.
+#pragma once
+
+#include <source_location>
+#include <utility>
+
+namespace base {
+
+// Called inside a catch handler that drops what it caught.
+void TraceIgnoredFailure(std::source_location where = std::source_location::current()) noexcept;
+
+// Runs `step`; a failure it raises is traced and dropped. Returns whether the step ran through.
+template <class Step>
+bool IgnoreFailure(Step&& step, std::source_location where = std::source_location::current()) noexcept {
+    try {
+        std::forward<Step>(step)();
+        return true;
+    } catch (...) {
+        TraceIgnoredFailure(where);
+        return false;
+    }
+}
+
+} // namespace base
