@@ -113,6 +113,10 @@ public:
     // The real screen's pixels (the X root window, window manager included),
     // after what is pending was pumped; with `pumpFirst` false, as they stand
     // now (what reached the screen without another message handled).
+    // It reads the root in one piece, as the screen stands. (`xwd -root`
+    // does not: SDL gives each window a colormap of its own, so xwd builds
+    // the picture window by window, takes the shaped ring around a dialog
+    // for its whole rectangle and shows the dialog inside it black.)
     std::unique_ptr<gdi::Bitmap> CaptureScreen(bool pumpFirst = true);
     // Writes CaptureScreen() as a PNG; false when it could not.
     bool SaveScreenshot(const std::string& path);
