@@ -21,8 +21,11 @@
 #include "app/ui/AppMain.h"
 #include "app/ui/MainWindowDialogs.h"
 #include "app/ui/frm.h"
+#include "app/ui/frmCCName.h"
 #include "app/ui/frmMain.h"
+#include "app/ui/frmProperty.h"
 #include "app/ui/tests/ProgramDesktop.h"
+#include "flatctls/drawing/FlatButton.h"
 #include "gridlib/nodes/SuperNodes.h"
 #include "gridlib/services/cText.h"
 #include "gridlib/treegrid/Ramora.h"
@@ -208,6 +211,61 @@ INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, ProgramCloseQuestion, ::testing::Bool()
                          [](const ::testing::TestParamInfo<bool>& p) {
                              return p.param ? "Openbox" : "Bare";
                          });
+
+// Under openbox, a dialog opened by a real click on a button of the main
+// window's caption bar has the keyboard: the keys typed next are its own, and
+// after a real click on 取消 they are the main window's again.
+TEST_F(ProgramDesktop, DialogsOpenedFromTheCaptionBarTakeTheKeysUnderAWindowManager) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start({.width = 1280, .height = 800, .windowManager = true}))
+        GTEST_SKIP() << "No desktop with a window manager: " << desk.Why();
+    frmMain* started = Start(desk);
+    ASSERT_TRUE(started);
+    frmMain& w = *started;
+    const std::string title = base::Utf16ToUtf8(GetWindowTextOf(w.hWnd()));
+    auto mainHasTheKeys = [&] {
+        return desk.PumpUntil([&] { return desk.FocusedWindowTitle() == title; }, 10000ms);
+    };
+    ASSERT_TRUE(mainHasTheKeys()) << "openbox focuses the main window";
+
+    // Each dialog: where the keys went (the X focus's title and the text of
+    // the control that had the program's focus after "abc" was typed).
+    std::string focused;
+    std::u16string typedInto;
+    auto tryDialog = [&](container::Form& f, quensel::FlatButton& cancel) {
+        const std::string caption = base::Utf16ToUtf8(f.Caption());
+        desk.PumpUntil([&] { return desk.FocusedWindowTitle() == caption; }, 10000ms);
+        focused = desk.FocusedWindowTitle();
+        ASSERT_TRUE(desk.Xdotool({"type", "--delay", "40", "abc"}));
+        desk.PumpUntil([&] { return GetWindowTextOf(GetFocus()).find(u"abc") != std::u16string::npos; },
+                       5000ms);
+        typedInto = IsChild(f.hWnd(), GetFocus()) ? GetWindowTextOf(GetFocus()) : u"";
+        RECT r{};
+        GetClientRect(cancel.hWnd(), &r);
+        const POINT at = testsupport::ScreenPoint(cancel.hWnd(), r.right / 2, r.bottom / 2);
+        ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"}));
+    };
+    testsupport::ModalFormDriver forms;
+    forms.Answer<frmProperty>([&](frmProperty& f) { tryDialog(f, f.cmdCancel); },
+                              testsupport::ModalFormDriver::Close::Leave);
+    forms.Answer<frmCCName>([&](frmCCName& f) { tryDialog(f, f.cmdCancel); },
+                            testsupport::ModalFormDriver::Close::Leave);
+    const std::vector<std::pair<std::u16string, std::string>> buttons{{u"Property", "属性"},
+                                                                      {u"AddUnit", "单元名称"}};
+    for (const auto& [key, caption] : buttons) {
+        SCOPED_TRACE(caption);
+        focused.clear();
+        typedInto.clear();
+        const POINT at = ButtonCentre(w, key);
+        ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"}));
+        ASSERT_TRUE(desk.PumpUntil([&] { return !focused.empty(); }, 10000ms))
+            << "the click opens the dialog";
+        EXPECT_EQ(focused, caption) << "the dialog has the X focus";
+        EXPECT_NE(typedInto.find(u"abc"), std::u16string::npos) << "the typed keys are the dialog's";
+        EXPECT_TRUE(mainHasTheKeys()) << "取消 gives the keyboard back";
+    }
+    EXPECT_TRUE(forms.Unexpected().empty());
+}
 
 // Right after the start a real Down key is the grid's: the keyboard is the
 // grid's without a first click, with and without a window manager.
