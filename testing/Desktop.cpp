@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -406,6 +407,56 @@ bool DesktopSession::Xdotool(const std::vector<std::string>& args, std::chrono::
     std::vector<std::string> argv{xdotool};
     argv.insert(argv.end(), args.begin(), args.end());
     return Run(argv, timeout);
+}
+
+bool DesktopSession::HoldCharacters(std::u16string_view text) {
+    if (display_.empty()) {
+        return false;
+    }
+    ::Display* x = XOpenDisplay(display_.c_str());
+    if (!x) {
+        return false;
+    }
+    int low = 0, high = 0, perKey = 0;
+    XDisplayKeycodes(x, &low, &high);
+    KeySym* map = XGetKeyboardMapping(x, static_cast<KeyCode>(low), high - low + 1, &perKey);
+    bool held = map != nullptr;
+    int free = high;
+    for (std::size_t i = 0; held && i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        }
+        // X's keysym of a character: Latin-1 as it is, the rest in its Unicode range.
+        const KeySym sym = c < 0x100 ? c : 0x1000000 + c;
+        if (std::find(map, map + (high - low + 1) * perKey, sym) != map + (high - low + 1) * perKey) {
+            continue; // a key types it already
+        }
+        auto empty = [&](int code) {
+            for (int k = 0; k < perKey; ++k) {
+                if (map[(code - low) * perKey + k] != NoSymbol) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        while (free >= low && !empty(free)) {
+            --free;
+        }
+        if (free < low) {
+            held = false;
+            break;
+        }
+        KeySym both[2] = {sym, sym};
+        XChangeKeyboardMapping(x, free, 2, both, 1);
+        map[(free - low) * perKey] = sym;
+        XSync(x, False);
+    }
+    if (map) {
+        XFree(map);
+    }
+    XCloseDisplay(x);
+    return held;
 }
 
 std::string DesktopSession::FocusedWindowTitle() {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdi/Bitmap.h"
@@ -105,6 +106,15 @@ public:
     bool Xdotool(const std::vector<std::string>& args,
                  std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
 
+    // Gives each character of `text` a key of its own in the server's
+    // keyboard map (on keycodes that have none), so that `xdotool type`
+    // presses that key. Otherwise xdotool puts each character it types on one
+    // spare key in turn and takes it off after the press: a client that
+    // looks the key up after the map changed again reads another character
+    // or none, and at 20 ms a character some of them are lost, in any X
+    // program. False when the map has no room or the server cannot be had.
+    bool HoldCharacters(std::u16string_view text);
+
     // The title of the X window that has the keyboard focus (a window of the
     // SDL backend has its caption as title); empty when no window has it or
     // it has no title.
@@ -113,6 +123,10 @@ public:
     // The real screen's pixels (the X root window, window manager included),
     // after what is pending was pumped; with `pumpFirst` false, as they stand
     // now (what reached the screen without another message handled).
+    // It reads the root in one piece, as the screen stands. (`xwd -root`
+    // does not: SDL gives each window a colormap of its own, so xwd builds
+    // the picture window by window, takes the shaped ring around a dialog
+    // for its whole rectangle and shows the dialog inside it black.)
     std::unique_ptr<gdi::Bitmap> CaptureScreen(bool pumpFirst = true);
     // Writes CaptureScreen() as a PNG; false when it could not.
     bool SaveScreenshot(const std::string& path);

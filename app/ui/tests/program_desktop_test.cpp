@@ -21,12 +21,18 @@
 #include "app/ui/AppMain.h"
 #include "app/ui/MainWindowDialogs.h"
 #include "app/ui/frm.h"
+#include "app/ui/frmCCName.h"
 #include "app/ui/frmMain.h"
+#include "app/ui/frmProperty.h"
 #include "app/ui/tests/ProgramDesktop.h"
+#include "flatctls/drawing/FlatButton.h"
 #include "gridlib/nodes/SuperNodes.h"
 #include "gridlib/services/cText.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/base/Text.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/PngDump.h"
+#include "platform/user/WindowManager.h"
 #include "testing/Desktop.h"
 #include "testing/ModalFormDriver.h"
 #include "testing/ScopedEnv.h"
@@ -69,7 +75,6 @@ private:
     MainWindowDialogs saved_;
     std::function<void()> handler_;
 };
-
 
 // Alt+F4 is the window manager's here: openbox closes the window it has
 // focused, as its close button would. The program asks about the changes as
@@ -115,6 +120,153 @@ TEST_F(ProgramDesktop, AChangedProjectClosedByTheWindowManagerAsksFirst) {
     EXPECT_EQ(quitting, (std::vector<bool>{false, false})) << "the close ends no message loop";
 }
 
+// The question a close asks, opened from the program's own message loop by
+// a real Alt+F4 (the program's bare, openbox's under it), reaches the screen:
+// the root window's pixels over the box are the box's own, and they hold its
+// text. It is looked at from a timer, which the box's own modal loop runs.
+class ProgramCloseQuestion : public ProgramDesktop, public ::testing::WithParamInterface<bool> {};
+
+struct QuestionOnScreen {
+    testsupport::DesktopSession* desk = nullptr;
+    std::chrono::steady_clock::time_point giveUp;
+    bool done = false;
+    gdi::Rect where;
+    std::unique_ptr<gdi::Bitmap> own, screen;
+    // Pixels of the box that the screen shows otherwise, and of the box's
+    // own that are not its background (its text and icon).
+    int differing = -1, ink = 0;
+};
+QuestionOnScreen* question = nullptr;
+
+void LookAtTheQuestion(HWND, UINT, UINT_PTR, DWORD) {
+    QuestionOnScreen& q = *question;
+    if (q.done)
+        return;
+    HWND box{};
+    for (HWND h : user::WindowManager::Instance().TopLevelWindows())
+        if (IsWindowVisible(h) && GetWindowTextOf(h) == u"文件修改存盘…")
+            box = h;
+    if (!box || GetUpdateRect(box, nullptr, FALSE))
+        return; // not up yet, or not painted yet
+    RECT r{};
+    GetWindowRect(box, &r);
+    q.where = r;
+    HBITMAP backing = user::WindowManager::Instance().BackingBitmap(box);
+    const gdi::Bitmap* own = backing ? gdi::BitmapFromHandle(backing) : nullptr;
+    q.screen = q.desk->CaptureScreen(false);
+    if (!own || !q.screen)
+        return;
+    q.differing = 0;
+    q.ink = 0;
+    const gdi::Pixel background = own->Row32(own->Height() / 2)[own->Width() - 3];
+    for (int y = 0; y < own->Height(); ++y)
+        for (int x = 0; x < own->Width(); ++x) {
+            const gdi::Pixel mine = own->Row32(y)[x] & 0xFFFFFF;
+            q.differing += (q.screen->Row32(r.top + y)[r.left + x] & 0xFFFFFF) != mine;
+            q.ink += mine != (background & 0xFFFFFF);
+        }
+    // The screen may lag a moment behind the box's first paint.
+    if (q.differing == 0 || std::chrono::steady_clock::now() > q.giveUp) {
+        q.own = gdi::Bitmap::Create(own->Width(), own->Height(), 32);
+        for (int y = 0; q.own && y < own->Height(); ++y)
+            std::copy(own->Row32(y), own->Row32(y) + own->Width(), q.own->Row32(y));
+        q.done = true;
+        PostMessageW(box, WM_CLOSE, 0, 0); // 取消: the window stays
+    }
+}
+
+TEST_P(ProgramCloseQuestion, TheBoxOpenedByARealAltF4ReachesTheScreenPainted) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start({.width = 1280, .height = 800, .windowManager = GetParam()}))
+        GTEST_SKIP() << "No desktop: " << desk.Why();
+    frmMain* started = Start(desk);
+    ASSERT_TRUE(started);
+    frmMain& w = *started;
+    const std::string title = base::Utf16ToUtf8(GetWindowTextOf(w.hWnd()));
+    ASSERT_TRUE(desk.PumpUntil([&] { return desk.FocusedWindowTitle() == title; }, 10000ms))
+        << "the main window has the keyboard";
+    w.SetIsDirty(true);
+    QuestionOnScreen q;
+    q.desk = &desk;
+    q.giveUp = std::chrono::steady_clock::now() + 15s;
+    question = &q;
+    const UINT_PTR timer = SetTimer(HWND{}, 0, 50, LookAtTheQuestion);
+    ASSERT_TRUE(desk.Xdotool({"key", "alt+F4"}));
+    const bool seen = desk.PumpUntil([&] { return q.done; }, 20000ms);
+    KillTimer(HWND{}, timer);
+    question = nullptr;
+    ASSERT_TRUE(seen) << "the close asks";
+    desk.PumpUntilIdle();
+    EXPECT_TRUE(w.Loaded()) << "取消 keeps the window";
+    const std::string name =
+        std::string("appui_close_question_") + (GetParam() ? "openbox" : "bare") + ".png";
+    ASSERT_TRUE(q.screen && q.own);
+    gdi::WritePng(*q.screen, name, gdi::PngAlpha::Opaque);
+    EXPECT_EQ(q.differing, 0) << "pixels of the box the screen does not show, of " << q.where.Width() << "x"
+                              << q.where.Height() << " (" << name << ")";
+    EXPECT_GT(q.ink, 500) << "the box's text and icon are drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, ProgramCloseQuestion, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Openbox" : "Bare";
+                         });
+
+// Under openbox, a dialog opened by a real click on a button of the main
+// window's caption bar has the keyboard: the keys typed next are its own, and
+// after a real click on 取消 they are the main window's again.
+TEST_F(ProgramDesktop, DialogsOpenedFromTheCaptionBarTakeTheKeysUnderAWindowManager) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start({.width = 1280, .height = 800, .windowManager = true}))
+        GTEST_SKIP() << "No desktop with a window manager: " << desk.Why();
+    frmMain* started = Start(desk);
+    ASSERT_TRUE(started);
+    frmMain& w = *started;
+    const std::string title = base::Utf16ToUtf8(GetWindowTextOf(w.hWnd()));
+    auto mainHasTheKeys = [&] {
+        return desk.PumpUntil([&] { return desk.FocusedWindowTitle() == title; }, 10000ms);
+    };
+    ASSERT_TRUE(mainHasTheKeys()) << "openbox focuses the main window";
+
+    // Each dialog: where the keys went (the X focus's title and the text of
+    // the control that had the program's focus after "abc" was typed).
+    std::string focused;
+    std::u16string typedInto;
+    auto tryDialog = [&](container::Form& f, quensel::FlatButton& cancel) {
+        const std::string caption = base::Utf16ToUtf8(f.Caption());
+        desk.PumpUntil([&] { return desk.FocusedWindowTitle() == caption; }, 10000ms);
+        focused = desk.FocusedWindowTitle();
+        ASSERT_TRUE(desk.Xdotool({"type", "--delay", "40", "abc"}));
+        desk.PumpUntil([&] { return GetWindowTextOf(GetFocus()).find(u"abc") != std::u16string::npos; },
+                       5000ms);
+        typedInto = IsChild(f.hWnd(), GetFocus()) ? GetWindowTextOf(GetFocus()) : u"";
+        RECT r{};
+        GetClientRect(cancel.hWnd(), &r);
+        const POINT at = testsupport::ScreenPoint(cancel.hWnd(), r.right / 2, r.bottom / 2);
+        ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"}));
+    };
+    testsupport::ModalFormDriver forms;
+    forms.Answer<frmProperty>([&](frmProperty& f) { tryDialog(f, f.cmdCancel); },
+                              testsupport::ModalFormDriver::Close::Leave);
+    forms.Answer<frmCCName>([&](frmCCName& f) { tryDialog(f, f.cmdCancel); },
+                            testsupport::ModalFormDriver::Close::Leave);
+    const std::vector<std::pair<std::u16string, std::string>> buttons{{u"Property", "属性"},
+                                                                      {u"AddUnit", "单元名称"}};
+    for (const auto& [key, caption] : buttons) {
+        SCOPED_TRACE(caption);
+        focused.clear();
+        typedInto.clear();
+        const POINT at = ButtonCentre(w, key);
+        ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"}));
+        ASSERT_TRUE(desk.PumpUntil([&] { return !focused.empty(); }, 10000ms))
+            << "the click opens the dialog";
+        EXPECT_EQ(focused, caption) << "the dialog has the X focus";
+        EXPECT_NE(typedInto.find(u"abc"), std::u16string::npos) << "the typed keys are the dialog's";
+        EXPECT_TRUE(mainHasTheKeys()) << "取消 gives the keyboard back";
+    }
+    EXPECT_TRUE(forms.Unexpected().empty());
+}
+
 // Right after the start a real Down key is the grid's: the keyboard is the
 // grid's without a first click, with and without a window manager.
 class ProgramStartKeys : public ProgramDesktop, public ::testing::WithParamInterface<bool> {};
@@ -139,7 +291,9 @@ TEST_P(ProgramStartKeys, ARealDownKeyReachesTheGridRightAfterTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, ProgramStartKeys, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Openbox" : "Bare"; });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Openbox" : "Bare";
+                         });
 
 // Runs the message loop as the program does (GetMessage waits in the
 // backend) for `span`, and answers the processor time it took meanwhile.
@@ -192,8 +346,8 @@ TEST_F(ProgramDesktop, IdleTakesUnderOnePerCentOfACoreWithAndWithoutABlinkingCar
     grid.Geometry().GetSubItemRect(nodes, 1, price, x1, y1, x2, y2);
     POINT cell{(x1 + x2) / 2, (y1 + y2) / 2};
     ClientToScreen(grid.hWnd(), &cell);
-    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(cell.x), std::to_string(cell.y), "click", "--repeat", "2",
-                              "--delay", "80", "1"}));
+    ASSERT_TRUE(desk.Xdotool({"mousemove", std::to_string(cell.x), std::to_string(cell.y), "click",
+                              "--repeat", "2", "--delay", "80", "1"}));
     tavorin::cText& box = grid.cTxt();
     ASSERT_TRUE(desk.PumpUntil([&] { return box.Visible(); }, 8000ms)) << "the double click opens the editor";
     desk.PumpUntilIdle();
@@ -217,7 +371,8 @@ TEST(ProgramProcess, EndsWithALineOnStandardErrorWhenItsDisplayEnds) {
     ASSERT_TRUE(ferlan.Start({program}, false, output));
     // Up and in its message loop: its new project's main window has the
     // keyboard focus of the bare server.
-    ASSERT_TRUE(desk.PumpUntil([&] { return !desk.FocusedWindowTitle().empty() || !ferlan.Running(); }, 60000ms));
+    ASSERT_TRUE(
+        desk.PumpUntil([&] { return !desk.FocusedWindowTitle().empty() || !ferlan.Running(); }, 60000ms));
     ASSERT_TRUE(ferlan.Running()) << "the program ended on its own";
     desk.Stop();
     const std::optional<int> status = ferlan.Wait(20000ms);
@@ -262,7 +417,8 @@ TEST(ProgramProcess, LeftAloneOnItsSampleTakesUnderOnePerCentOfACore) {
     testsupport::ScopedEnv backend("FERLAN_DISPLAY", "sdl");
     testsupport::ChildProcess ferlan;
     ASSERT_TRUE(ferlan.Start({folder + "/ferlan", project}, true));
-    ASSERT_TRUE(desk.PumpUntil([&] { return !desk.FocusedWindowTitle().empty() || !ferlan.Running(); }, 60000ms));
+    ASSERT_TRUE(
+        desk.PumpUntil([&] { return !desk.FocusedWindowTitle().empty() || !ferlan.Running(); }, 60000ms));
     ASSERT_TRUE(ferlan.Running());
     const long perSecond = sysconf(_SC_CLK_TCK);
     auto ticksOver = [&](std::chrono::milliseconds span) {
