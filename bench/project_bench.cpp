@@ -29,11 +29,11 @@
 #include "Pair.h"
 #include "app/core/PriceCalc.h"
 #include "app/core/PriceDialogs.h"
-#include "app/core/SqlExtensions.h"
-#include "app/core/tests/SqlScripts.h"
 #include "app/core/ProjectSession.h"
 #include "app/core/ProjectStore.h"
+#include "app/core/SqlExtensions.h"
 #include "app/core/mdlFunction.h"
+#include "app/core/tests/SqlScripts.h"
 #include "gridlib/nodes/SuperNodes.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
@@ -284,6 +284,52 @@ void BM_SaveReference(benchmark::State& state) {
     }
 }
 
+// Opening the file of 100,000 rows through the store (the copy into memory,
+// the engine's whole check, the project's checks) against the engine's own
+// export of the file into a memory database, interleaved.
+void BM_OpenPair(benchmark::State& state) {
+    Fixture& f = F();
+    ferlan::ProjectStore store(f.model, Key);
+    RunPair(
+        state,
+        [&] {
+            bool upgraded = false;
+            store.OpenFile(f.file, upgraded);
+        },
+        [&] {
+            db::Connection file = db::Factory().NewConnection();
+            file.OpenDatabase(f.file, Key);
+            file.Execute(u"ATTACH DATABASE ':memory:' AS mem KEY ''");
+            file.ExecuteScalar(u"SELECT sqlcipher_export('mem')");
+            file.Execute(u"DETACH DATABASE mem");
+        });
+}
+
+// Saving the project to a new file through the store (the export, the read
+// back and its checks, the sync and the rename) against the engine's own
+// export of the working database into a new encrypted file, interleaved; the
+// files of the iteration before are removed untimed.
+void BM_SavePair(benchmark::State& state) {
+    Fixture& f = F();
+    const std::u16string target = base::FromPath(f.folder / "pair.tc");
+    const std::u16string reference = base::FromPath(f.folder / "pair-reference.tc");
+    db::Connection& c = f.store->DataConn();
+    RunTimedPair(
+        state,
+        [&] {
+            std::filesystem::remove(base::ToPath(target));
+            return benchpair::MillisecondsOf([&] { f.store->Save(target); });
+        },
+        [&] {
+            std::filesystem::remove(base::ToPath(reference));
+            return benchpair::MillisecondsOf([&] {
+                c.Execute(u"ATTACH DATABASE ? AS target KEY ?", {reference, Key});
+                c.ExecuteScalar(u"SELECT sqlcipher_export('target')");
+                c.Execute(u"DETACH DATABASE target");
+            });
+        });
+}
+
 // Every row of a unit through its record set: read all columns, compute, Update.
 void BM_RecalcRecords(benchmark::State& state) {
     Fixture& f = F();
@@ -459,6 +505,8 @@ BENCHMARK(BM_OpenReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveNewFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveOverExisting)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPair)->UseManualTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePair)->UseManualTime()->MinTime(5.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecalcRecords)->Arg(LargeUnit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecalcUnitPair)
     ->Arg(1000)
@@ -510,11 +558,13 @@ struct PriceFixture {
         c.Execute(u"UPDATE CCMain SET CCPercent=?, CCInfoPricePeriod=?, CCInfoPriceArea=?",
                   {Band, PricePeriod, PriceArea});
         db::Transaction t(c);
-        db::PreparedStatement insert = c.PrepareStatement(
-            u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, DH, Title, Quantities, BudgetPrice, CurrentPrice) "
-            u"VALUES (?, ?, ?, ?, '材料', 10, 100, 100)");
+        db::PreparedStatement insert =
+            c.PrepareStatement(u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, DH, Title, Quantities, "
+                               u"BudgetPrice, CurrentPrice) "
+                               u"VALUES (?, ?, ?, ?, '材料', 10, 100, 100)");
         for (int i = 1; i <= PricedUnitRows; ++i) {
-            const int32_t code = 1000000 + (1 + i % 42) * 100 + 1 + i % 8; // materials 41 and 42 are not priced
+            const int32_t code =
+                1000000 + (1 + i % 42) * 100 + 1 + i % 8; // materials 41 and 42 are not priced
             codes.push_back(code);
             insert.Execute({window.unit, u"K" + base::CStr(static_cast<int64_t>(i)), i, code});
         }
@@ -563,7 +613,8 @@ void BM_ImportPair(benchmark::State& state) {
     for (int i = 1; i <= ImportLines; ++i) {
         const int32_t code = f.codes[static_cast<std::size_t>(i % PricedUnitRows)];
         text += base::CStr(static_cast<int64_t>(code)) + u"\t螺纹钢 Ⅲ型\tt\t" + (i % 3 ? u"自购" : u"甲供") +
-                u"\t12.5\t10\t" + base::CStr(100.0 + i % 50) + u"\t0\t" + base::CStr(105.0 + i % 40) + u"\r\n";
+                u"\t12.5\t10\t" + base::CStr(100.0 + i % 50) + u"\t0\t" + base::CStr(105.0 + i % 40) +
+                u"\r\n";
     }
     f.window.clipboard = text;
     const int32_t shown = f.window.nodes.Count();
@@ -587,8 +638,8 @@ void BM_ImportPair(benchmark::State& state) {
     std::vector<db::Params> rows;
     f.session->ImportProc();
     {
-        db::PreparedStatement stored = c.PrepareStatement(u"SELECT " + columns +
-                                                          u" FROM CCPrices WHERE SortedNo > ? ORDER BY SortedNo");
+        db::PreparedStatement stored =
+            c.PrepareStatement(u"SELECT " + columns + u" FROM CCPrices WHERE SortedNo > ? ORDER BY SortedNo");
         stored.Bind({PricedUnitRows});
         while (stored.Step()) {
             db::Params& row = rows.emplace_back();

@@ -117,7 +117,8 @@ std::optional<std::string> TempPartOf(const std::string& name) {
     if (name.size() < 3 + RandomPart || name[0] != '.') {
         return std::nullopt;
     }
-    for (std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0; dot = name.rfind('.', dot - 1)) {
+    for (std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0;
+         dot = name.rfind('.', dot - 1)) {
         const std::size_t end = dot + 1 + RandomPart;
         if (end > name.size() || (end < name.size() && name[end] != '-')) {
             continue;
@@ -222,6 +223,15 @@ void ReplacementFile::Write(std::span<const uint8_t> bytes) {
     }
 }
 
+void ReplacementFile::Sync() const {
+    if (FaultHits(FileFault::DiskFull, target_)) {
+        Fail(target_, ENOSPC);
+    }
+    if (::fsync(fd_) != 0) {
+        Fail(target_, errno);
+    }
+}
+
 void ReplaceFile(const fs::path& target, const ReplaceWriter& writer) {
     if (target.empty() || target.filename().empty()) {
         Fail(target, ENOENT);
@@ -288,7 +298,8 @@ std::optional<std::string> ShortenedTargetStart(const std::string& part) {
     return part.substr(0, part.size() - ShortMark);
 }
 
-void RemoveReplacementLeftovers(const fs::path& folder, const std::function<bool(const std::string&)>& belongs) {
+void RemoveReplacementLeftovers(const fs::path& folder,
+                                const std::function<bool(const std::string&)>& belongs) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::optional<std::string> part = TempPartOf(it->path().filename().string());

@@ -45,6 +45,11 @@ public:
     // Appends bytes; throws ErrorInfo (DiskFull when the disk is full).
     void Write(std::span<const uint8_t> bytes);
     void Write(const void* data, std::size_t size) { Write({static_cast<const uint8_t*>(data), size}); }
+    // Sends what the file holds now (written through Write or by its name)
+    // to the disk; throws ErrorInfo as Write does. ReplaceFile syncs the file
+    // after the writer in any case: this lets a writer have it done while it
+    // does something else, on another thread.
+    void Sync() const;
 
 private:
     std::filesystem::path path_;

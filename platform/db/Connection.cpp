@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -231,10 +232,11 @@ bool IsMachineResult(int rc) {
     // holds, not the disk; the engine's message may tell more (a schema
     // statement that does not parse).
     const bool size = (rc == SQLITE_FULL || rc == SQLITE_TOOBIG) && !message.starts_with(u"malformed");
-    throw base::ErrorInfo(Err::Corrupt,
-                          u"The file " + name + u" is damaged: " +
-                              (size ? std::u16string(u"a size in it is beyond what a database holds") : message),
-                          u"db.Connection");
+    throw base::ErrorInfo(
+        Err::Corrupt,
+        u"The file " + name + u" is damaged: " +
+            (size ? std::u16string(u"a size in it is beyond what a database holds") : message),
+        u"db.Connection");
 }
 
 // Opens a database handle and, unless told to skip it, checks it can be read
@@ -386,16 +388,24 @@ bool HoldsZeroedPage(sqlite3* db) {
         return false;
     sqlite3_file* file = stored->file;
     const int64_t pageSize = stored->pageSize;
-    std::vector<unsigned char> page(static_cast<std::size_t>(pageSize));
     static constexpr char kPlainHeader[] = "SQLite format 3";
     const int64_t count = std::min<int64_t>(stored->pages, stored->size / pageSize);
-    for (int64_t i = 0; i < count; ++i) {
-        if (file->pMethods->xRead(file, page.data(), static_cast<int>(page.size()), i * pageSize) != SQLITE_OK)
+    // Read many pages at a time: one call per page costs more than looking at them.
+    const int64_t perRead = std::max<int64_t>(1, (int64_t{1} << 18) / pageSize);
+    std::vector<unsigned char> pages(static_cast<std::size_t>(std::min(count, perRead) * pageSize));
+    for (int64_t first = 0; first < count; first += perRead) {
+        const int64_t n = std::min(perRead, count - first);
+        if (file->pMethods->xRead(file, pages.data(), static_cast<int>(n * pageSize), first * pageSize) !=
+            SQLITE_OK)
             return false; // the copy itself reports the failure
-        if (i == 0 && std::equal(std::begin(kPlainHeader), std::end(kPlainHeader), page.begin()))
+        if (first == 0 && std::equal(std::begin(kPlainHeader), std::end(kPlainHeader), pages.begin()))
             return false; // not encrypted
-        if (std::all_of(page.begin(), page.end(), [](unsigned char b) { return b == 0; }))
-            return true;
+        for (int64_t i = 0; i < n; ++i) {
+            const unsigned char* page = pages.data() + i * pageSize;
+            // All zeros: the first byte is, and every byte equals the one before it.
+            if (page[0] == 0 && std::memcmp(page, page + 1, static_cast<std::size_t>(pageSize - 1)) == 0)
+                return true;
+        }
     }
     return false;
 }
@@ -640,8 +650,8 @@ Connection Connection::CopyDatabase(const std::u16string& target, const std::u16
     return CopyInto(target, key, check, true);
 }
 
-Connection Connection::CopyInto(const std::u16string& target, const std::u16string& key, const CopyCheck& check,
-                                bool checkWhole) {
+Connection Connection::CopyInto(const std::u16string& target, const std::u16string& key,
+                                const CopyCheck& check, bool checkWhole) {
     RequireOpen(data_);
     if (data_->transactionDepth > 0 || !sqlite3_get_autocommit(data_->db)) {
         ThrowLayer(base::Err::InvalidProcedureCall, u"A database cannot be copied inside a transaction");
@@ -703,6 +713,12 @@ Connection Connection::CopyInto(const std::u16string& target, const std::u16stri
                         Detach(db, "ferlan_copy");
                 }
             } attached{data_->db};
+            // The file is synced once, whole, before it replaces the target:
+            // syncing it after each of the export's statements adds nothing
+            // to that but the waits. A failed statement still rolls back,
+            // from a journal kept in memory.
+            ExecPlain(data_->db,
+                      "PRAGMA ferlan_copy.synchronous = OFF; PRAGMA ferlan_copy.journal_mode = MEMORY");
             const int64_t version = PragmaInteger(data_->db, "PRAGMA main.user_version").value_or(0);
             try {
                 ExecPlain(data_->db, "SELECT sqlcipher_export('ferlan_copy')");
@@ -713,6 +729,28 @@ Connection Connection::CopyInto(const std::u16string& target, const std::u16stri
             attached.db = nullptr;
             Detach(data_->db, "ferlan_copy");
         }
+        // The written bytes go to the disk on a worker while they are read
+        // back here, so the save waits for the longer of the two.
+        std::exception_ptr syncFailure;
+        std::thread sync;
+        try {
+            sync = std::thread([&] {
+                try {
+                    temp.Sync();
+                } catch (...) {
+                    syncFailure = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            // ReplaceFile syncs the file after this in any case.
+        }
+        struct Joiner {
+            std::thread& thread;
+            ~Joiner() {
+                if (thread.joinable())
+                    thread.join();
+            }
+        } joiner{sync};
         // Read back as the next reader of the file will read it.
         Connection written;
         written.data_ = OpenHandle(base::FromPath(temp.Path()), key, false);
@@ -720,6 +758,11 @@ Connection Connection::CopyInto(const std::u16string& target, const std::u16stri
             ThrowLayer(Err::Corrupt, u"the written copy is damaged");
         if (check)
             check(written);
+        written.Close();
+        if (sync.joinable())
+            sync.join();
+        if (syncFailure)
+            std::rethrow_exception(syncFailure);
     });
     // Just written with this key: the first use reads it, not the copy.
     result.data_ = OpenHandle(target, key, false, Check::Skip);

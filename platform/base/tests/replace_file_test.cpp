@@ -27,7 +27,8 @@ struct Case {
     Setup setup;
     std::optional<FileFault> fault;
     bool writerThrows;
-    int32_t error; // 0: the save succeeds
+    int32_t error;            // 0: the save succeeds
+    bool writerSyncs = false; // the writer syncs the file itself, before and after it writes
 };
 
 // Runs ReplaceFile(target, writer) as a user who may not write in `folder`:
@@ -96,10 +97,14 @@ TEST_P(ReplaceFileTest, ReplacesWholeOrLeavesTheTargetAsItWas) {
     const ReplaceWriter writer = [&](ReplacementFile& file) {
         EXPECT_EQ(file.Path().parent_path(), dir_);
         EXPECT_EQ(file.Target(), target);
+        if (c.writerSyncs)
+            file.Sync();
         file.Write("new ", 4);
         if (c.writerThrows)
             throw ErrorInfo(1234, u"the encoder gave up");
         file.Write("content", 7);
+        if (c.writerSyncs)
+            file.Sync();
     };
 
     std::optional<ScopedFileFault> fault;
@@ -145,16 +150,18 @@ TEST_P(ReplaceFileTest, ReplacesWholeOrLeavesTheTargetAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplaceFileTest,
-    testing::Values(Case{"NewFile", Setup::NewFile, std::nullopt, false, 0},
-                    Case{"OverAnExistingFile", Setup::ExistingFile, std::nullopt, false, 0},
-                    Case{"OverAReadOnlyTarget", Setup::ReadOnlyTarget, std::nullopt, false, 0},
-                    Case{"WriterFails", Setup::ExistingFile, std::nullopt, true, 1234},
-                    Case{"WriterFailsOnANewFile", Setup::NewFile, std::nullopt, true, 1234},
-                    Case{"DiskFull", Setup::ExistingFile, FileFault::DiskFull, false, Err::DiskFull},
-                    Case{"RenameFails", Setup::ExistingFile, FileFault::RenameFails, false,
-                         Err::PermissionDenied},
-                    Case{"FolderReadOnly", Setup::ReadOnlyFolder, std::nullopt, false, Err::PermissionDenied},
-                    Case{"KilledSavesLeftovers", Setup::LeftoversOfKilledSave, std::nullopt, false, 0}),
+    testing::Values(
+        Case{"NewFile", Setup::NewFile, std::nullopt, false, 0},
+        Case{"OverAnExistingFile", Setup::ExistingFile, std::nullopt, false, 0},
+        Case{"OverAReadOnlyTarget", Setup::ReadOnlyTarget, std::nullopt, false, 0},
+        Case{"WriterFails", Setup::ExistingFile, std::nullopt, true, 1234},
+        Case{"WriterFailsOnANewFile", Setup::NewFile, std::nullopt, true, 1234},
+        Case{"DiskFull", Setup::ExistingFile, FileFault::DiskFull, false, Err::DiskFull},
+        Case{"WriterSyncs", Setup::ExistingFile, std::nullopt, false, 0, true},
+        Case{"WriterSyncsOnAFullDisk", Setup::ExistingFile, FileFault::DiskFull, false, Err::DiskFull, true},
+        Case{"RenameFails", Setup::ExistingFile, FileFault::RenameFails, false, Err::PermissionDenied},
+        Case{"FolderReadOnly", Setup::ReadOnlyFolder, std::nullopt, false, Err::PermissionDenied},
+        Case{"KilledSavesLeftovers", Setup::LeftoversOfKilledSave, std::nullopt, false, 0}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // A target that is a symbolic link is saved through the link: the file it
@@ -170,10 +177,15 @@ TEST(ReplaceFile, ALinkStaysALinkAndItsFileIsReplaced) {
     const fs::path dir = fs::temp_directory_path() / ("links_" + std::to_string(::getpid()));
     const LinkCase cases[] = {
         {"relative", {{"工程.tc", "real.tc"}}, "real.tc", true},
-        {"absolute into another folder", {{"工程.tc", (dir / "other" / "real.tc").string()}}, "other/real.tc", true},
+        {"absolute into another folder",
+         {{"工程.tc", (dir / "other" / "real.tc").string()}},
+         "other/real.tc",
+         true},
         {"relative into another folder", {{"工程.tc", "other/real.tc"}}, "other/real.tc", true},
-        {"chain", {{"工程.tc", "second.tc"}, {"second.tc", "other/third.tc"}, {"other/third.tc", "real.tc"}},
-         "other/real.tc", true},
+        {"chain",
+         {{"工程.tc", "second.tc"}, {"second.tc", "other/third.tc"}, {"other/third.tc", "real.tc"}},
+         "other/real.tc",
+         true},
         {"to nothing yet", {{"工程.tc", "new.tc"}}, "new.tc", false},
     };
     for (const LinkCase& c : cases) {
@@ -290,7 +302,8 @@ TEST(ReplaceFile, LeftoversAreFoundByTheirTargetsNames) {
     const std::string longName = std::string(250, 'p') + ".tc";
     std::vector<std::string> temps;
     for (const std::string& name : {std::string("p 1.tc"), std::string("q 1.tc"), longName}) {
-        ReplaceFile(dir / name, [&](ReplacementFile& file) { temps.push_back(file.Path().filename().string()); });
+        ReplaceFile(dir / name,
+                    [&](ReplacementFile& file) { temps.push_back(file.Path().filename().string()); });
         WriteFileBytes(dir / temps.back(), "left", 4);
     }
     std::vector<std::string> seen;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -211,6 +212,41 @@ TEST_F(FaultsTest, ZeroedLastOverflowPageIsFoundByTheCopy) {
         std::u16string text;
         EXPECT_EQ(ErrorNumberOf([&] { reader.CopyDatabase(u":memory:", kKey); }, &text), Err::Corrupt);
         EXPECT_NE(text.find(u"zeroed.tc is damaged"), std::u16string::npos) << base::Utf16ToUtf8(text);
+    }
+}
+
+// The pages are looked at many at a time: a zeroed page is found wherever it
+// lies, at the edges of each batch read and at the file's end alike.
+TEST_F(FaultsTest, ZeroedPageIsFoundWhereverItLies) {
+    Connection work;
+    work.CreateDatabase(u":memory:", u"");
+    work.Execute(u"CREATE TABLE t (v TEXT)");
+    work.Execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                 u"INSERT INTO t SELECT 'row ' || i || ' ' || hex(randomblob(12)) FROM n");
+    const std::u16string file = Path("zeroes.tc");
+    work.CopyDatabase(file, kKey);
+    const std::string whole = Bytes(dir_ / "zeroes.tc");
+    std::size_t pageSize = 0;
+    {
+        Connection c;
+        c.OpenDatabase(file, kKey);
+        pageSize = static_cast<std::size_t>(c.ExecuteScalar(u"PRAGMA page_size").AsLong());
+    }
+    ASSERT_GT(pageSize, 0u);
+    const std::size_t pages = whole.size() / pageSize;
+    const std::size_t batch = (std::size_t{1} << 18) / pageSize;
+    ASSERT_GT(pages, batch + 2) << "the file spans more than one batch";
+    for (const std::size_t page : {std::size_t{1}, batch - 1, batch, batch + 1, pages - 1}) {
+        SCOPED_TRACE(page);
+        std::string bytes = whole;
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(page * pageSize), pageSize, '\0');
+        std::ofstream(dir_ / "zeroes.tc", std::ios::binary | std::ios::trunc) << bytes;
+        Connection reader;
+        reader.OpenDatabase(file, kKey);
+        std::u16string text;
+        EXPECT_EQ(ErrorNumberOf([&] { reader.CopyDatabase(u":memory:", kKey); }, &text), Err::Corrupt);
+        EXPECT_NE(text.find(u"a page of it is nothing but zeros"), std::u16string::npos)
+            << base::Utf16ToUtf8(text);
     }
 }
 
