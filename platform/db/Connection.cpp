@@ -743,6 +743,7 @@ Connection Connection::CopyInto(const std::u16string& target, const std::u16stri
             });
         } catch (const std::system_error&) {
             // ReplaceFile syncs the file after this in any case.
+            base::TraceIgnoredFailure();
         }
         struct Joiner {
             std::thread& thread;
