@@ -1,6 +1,7 @@
 // The program ferlan: `ferlan [project.tc]` opens the project, or a new one,
 // in a main window; `--screenshot PATH` writes a picture of the first painted
-// main window to PATH, prints PATH and ends.
+// main window to PATH, prints PATH and ends. FERLAN_TRACE_FIRST_FRAME names a
+// file the first presented frame is noted in (see AppMain::Options).
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     using namespace ferlan;
     const AppMain::Options options = AppMain::TakeOptions(argc, argv);
     display::StartDisplay();
+    if (options.FirstFrameTrace)
+        AppMain::TraceFirstFrame(*options.FirstFrameTrace);
     frmMain::SetLastWindowHandler([] { mdlMain::EndIfNotIde(); });
     InstallAppDialogs();
     InstallReportWindows();
