@@ -29,6 +29,8 @@ extern "C" const char* __lsan_default_suppressions() {
 int main(int argc, char** argv) {
     using namespace ferlan;
     const AppMain::Options options = AppMain::TakeOptions(argc, argv);
+    const std::u16string commandLine = mdlMain::CommandLineText(argc, argv);
+    AppMain::ReadProjectAhead(commandLine);
     display::StartDisplay();
     if (options.FirstFrameTrace)
         AppMain::TraceFirstFrame(*options.FirstFrameTrace);
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
         AppMain::AnswerUnattended();
     int code = 0;
     try {
-        AppMain::Main(mdlMain::CommandLineText(argc, argv));
+        AppMain::Main(commandLine);
         code = AppMain::RunMessageLoop(options);
     } catch (const base::ErrorInfo& e) {
         std::fprintf(stderr, "ferlan: start-up failed: %s (%d)\n", base::Utf16ToUtf8(e.Description()).c_str(),

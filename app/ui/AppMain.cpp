@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "app/core/ProjectStore.h"
 #include "app/core/mdlMain.h"
 #include "app/ui/MainWindowDialogs.h"
 #include "app/ui/frm.h"
@@ -158,6 +159,12 @@ void TraceFirstFrame(const std::string& path) {
             std::fclose(f);
         }
     });
+}
+
+void ReadProjectAhead(const std::u16string& commandLine) {
+    const std::u16string path = mdlMain::CommandLinePath(commandLine);
+    if (!path.empty())
+        ProjectStore::ReadAhead(path, mdlMain::DatabaseKey());
 }
 
 void Main(const std::u16string& commandLine) {

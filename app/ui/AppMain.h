@@ -54,6 +54,10 @@ void TraceFirstFrame(const std::string& path);
 // form shown modally is closed unanswered, so that nothing waits for a user.
 void AnswerUnattended();
 
+// Starts reading the project the command line names (ProjectStore::ReadAhead),
+// so that the file is copied while the display and the window start.
+void ReadProjectAhead(const std::u16string& commandLine);
+
 // The start-up: returns once the first main window is shown; the message
 // loop keeps the process alive afterwards.
 void Main(const std::u16string& commandLine);
