@@ -61,6 +61,13 @@ void MakeProject(int rows, const std::u16string& file) {
     store.Save(file);
 }
 
+// The program measured: this build's, or the one STARTUP_BENCH_PROGRAM names
+// (another build's, to compare two builds at one time on one machine).
+std::string Program() {
+    const char* other = std::getenv("STARTUP_BENCH_PROGRAM");
+    return other && *other ? other : FERLAN_PROGRAM;
+}
+
 struct Setting {
     std::filesystem::path folder;
     std::map<int, std::u16string> files; // by rows
@@ -133,8 +140,7 @@ struct Setting {
         }
         testsupport::ChildProcess program;
         const auto start = std::chrono::steady_clock::now();
-        if (!program.Start({FERLAN_PROGRAM, base::Utf16ToUtf8(file)}, false,
-                           (folder / "program.err").string()))
+        if (!program.Start({Program(), base::Utf16ToUtf8(file)}, false, (folder / "program.err").string()))
             return std::nullopt;
         std::string line;
         const auto bound = start + std::chrono::seconds(60);
