@@ -73,7 +73,10 @@ struct Setting {
     std::map<int, std::u16string> files; // by rows
     std::filesystem::path trace;         // the FIFO the program notes its first frame in
     int traceFd = -1;
-    testsupport::DesktopSession desk;
+    // Left to end with the process: its stop resets the window manager, whose
+    // windows' statics are gone by the time this setting is; the X server it
+    // started ends with this process (the child's death signal).
+    testsupport::DesktopSession& desk = *new testsupport::DesktopSession;
     std::string why;
 
     Setting() {
@@ -113,7 +116,6 @@ struct Setting {
         if (traceFd >= 0)
             ::close(traceFd);
         ::unsetenv("FERLAN_TRACE_FIRST_FRAME");
-        desk.Stop();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
