@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -232,13 +234,67 @@ void ProjectStore::OpenFile(const std::u16string& path, bool& upgraded) {
     OpenFile(path, upgraded, {});
 }
 
-void ProjectStore::OpenFile(const std::u16string& path, bool& upgraded, const std::function<void()>& meanwhile) {
+namespace {
+
+// A copy of a project file made on a worker before its open asked for it.
+struct AheadCopy {
+    std::u16string path, key;
     db::Connection work;
     db::Connection::PendingCheck check;
+    std::exception_ptr failure;
+    std::thread worker;
+    ~AheadCopy() {
+        if (worker.joinable())
+            worker.join();
+    }
+};
+
+std::unique_ptr<AheadCopy>& Ahead() {
+    static std::unique_ptr<AheadCopy> ahead;
+    return ahead;
+}
+
+} // namespace
+
+void ProjectStore::ReadAhead(const std::u16string& path, const std::u16string& databaseKey) {
+    auto ahead = std::make_unique<AheadCopy>();
+    ahead->path = path;
+    ahead->key = databaseKey;
+    AheadCopy* a = ahead.get();
+    a->worker = std::thread([a] {
+        try {
+            db::Connection file = db::Factory().NewConnection();
+            file.OpenDatabase(a->path, a->key);
+            a->work = file.CopyToMemoryCheckingApart(a->key, a->check);
+        } catch (...) {
+            a->failure = std::current_exception();
+        }
+    });
+    Ahead() = std::move(ahead);
+}
+
+void ProjectStore::OpenFile(const std::u16string& path, bool& upgraded,
+                            const std::function<void()>& meanwhile) {
+    std::unique_ptr<AheadCopy> ahead = std::move(Ahead());
+    if (ahead) {
+        ahead->worker.join();
+        if (!meanwhile || ahead->path != path || ahead->key != key_)
+            ahead.reset();
+    }
+    db::Connection work;
+    db::Connection::PendingCheck ownCheck;
+    db::Connection::PendingCheck& check = ahead ? ahead->check : ownCheck;
     try {
-        db::Connection file = db::Factory().NewConnection();
-        file.OpenDatabase(path, key_);
-        work = meanwhile ? file.CopyToMemoryCheckingApart(key_, check) : file.CopyDatabase(u":memory:", key_);
+        if (ahead) {
+            if (ahead->failure)
+                std::rethrow_exception(ahead->failure);
+            work = std::move(ahead->work);
+        } else {
+            db::Connection file = db::Factory().NewConnection();
+            file.OpenDatabase(path, key_);
+            work = meanwhile ? file.CopyToMemoryCheckingApart(key_, check)
+                             : file.CopyDatabase(u":memory:", key_);
+        }
     } catch (const base::ErrorInfo& e) {
         throw OpenRefusal(e, path);
     } // the file's own connection ends here; the file is not touched again

@@ -71,6 +71,15 @@ public:
     // once the check has passed; the store then keeps the project.
     void OpenFile(const std::u16string& path, bool& upgraded, const std::function<void()>& meanwhile);
 
+    // Starts copying the file at `path` into memory on a worker (the file
+    // opened with `databaseKey`, its pages copied, the check of the whole copy
+    // begun), ahead of the window that opens it: the next OpenFile with
+    // `meanwhile` of the same path and key takes that copy, or raises what
+    // reading it raised, as if it read the file then; any other open drops it.
+    // The program's start reads the file named on its command line so while
+    // the display and the main window are made.
+    static void ReadAhead(const std::u16string& path, const std::u16string& databaseKey);
+
     // Saves the working database to `target` (see above); the file name
     // becomes `target`.
     void Save(const std::u16string& target);

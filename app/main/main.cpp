@@ -1,6 +1,7 @@
 // The program ferlan: `ferlan [project.tc]` opens the project, or a new one,
 // in a main window; `--screenshot PATH` writes a picture of the first painted
-// main window to PATH, prints PATH and ends.
+// main window to PATH, prints PATH and ends. FERLAN_TRACE_FIRST_FRAME names a
+// file the first presented frame is noted in (see AppMain::Options).
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -28,7 +29,11 @@ extern "C" const char* __lsan_default_suppressions() {
 int main(int argc, char** argv) {
     using namespace ferlan;
     const AppMain::Options options = AppMain::TakeOptions(argc, argv);
+    const std::u16string commandLine = mdlMain::CommandLineText(argc, argv);
+    AppMain::ReadProjectAhead(commandLine);
     display::StartDisplay();
+    if (options.FirstFrameTrace)
+        AppMain::TraceFirstFrame(*options.FirstFrameTrace);
     frmMain::SetLastWindowHandler([] { mdlMain::EndIfNotIde(); });
     InstallAppDialogs();
     InstallReportWindows();
@@ -36,7 +41,7 @@ int main(int argc, char** argv) {
         AppMain::AnswerUnattended();
     int code = 0;
     try {
-        AppMain::Main(mdlMain::CommandLineText(argc, argv));
+        AppMain::Main(commandLine);
         code = AppMain::RunMessageLoop(options);
     } catch (const base::ErrorInfo& e) {
         std::fprintf(stderr, "ferlan: start-up failed: %s (%d)\n", base::Utf16ToUtf8(e.Description()).c_str(),

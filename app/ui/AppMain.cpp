@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
+#include "app/core/ProjectStore.h"
 #include "app/core/mdlMain.h"
 #include "app/ui/MainWindowDialogs.h"
 #include "app/ui/frm.h"
@@ -16,8 +18,8 @@
 #include "platform/base/Text.h"
 #include "platform/cmdbars/Skin.h"
 #include "platform/container/Form.h"
-#include "platform/controls/UiService.h"
 #include "platform/container/Screen.h"
+#include "platform/controls/UiService.h"
 #include "platform/gdi/PngDump.h"
 #include "platform/user/WindowManager.h"
 
@@ -57,7 +59,8 @@ void AnswerModalForm(container::Form& form) {
         std::fprintf(stderr, "ferlan: message box \"%s\": %s\n", base::Utf16ToUtf8(box->Title).c_str(),
                      base::Utf16ToUtf8(box->Prompt).c_str());
     } else {
-        std::fprintf(stderr, "ferlan: window \"%s\" closed unanswered\n", base::Utf16ToUtf8(form.Caption()).c_str());
+        std::fprintf(stderr, "ferlan: window \"%s\" closed unanswered\n",
+                     base::Utf16ToUtf8(form.Caption()).c_str());
     }
     // A form that refuses to unload is hidden, so that its modal loop still ends.
     if (form.Loaded() && !form.Unload())
@@ -112,8 +115,20 @@ void ApplyTheme(int32_t style) {
     grid.SetTavorinRowHeight(330);
 }
 
+namespace {
+
+std::chrono::steady_clock::time_point& MainStart() {
+    static std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    return start;
+}
+
+} // namespace
+
 Options TakeOptions(int& argc, char** argv) {
+    MainStart();
     Options options;
+    if (const char* trace = std::getenv("FERLAN_TRACE_FIRST_FRAME"); trace && *trace)
+        options.FirstFrameTrace = trace;
     int out = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
@@ -125,6 +140,31 @@ Options TakeOptions(int& argc, char** argv) {
     argc = out;
     argv[argc] = nullptr;
     return options;
+}
+
+void TraceFirstFrame(const std::string& path) {
+    // The frame counts once the main window's bars have painted (as the
+    // screenshot waits for) and the backend was given its pixels.
+    user::WindowManager::Instance().SetPresentListener([path, done = false](HWND topLevel) mutable {
+        if (done)
+            return;
+        const std::vector<frmMain*> windows = frmMain::LoadedWindows();
+        if (windows.empty() || windows.front()->hWnd() != topLevel || !windows.front()->Painted())
+            return;
+        done = true;
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - MainStart()).count();
+        if (std::FILE* f = std::fopen(path.c_str(), "a")) {
+            std::fprintf(f, "first frame %.1f\n", ms);
+            std::fclose(f);
+        }
+    });
+}
+
+void ReadProjectAhead(const std::u16string& commandLine) {
+    const std::u16string path = mdlMain::CommandLinePath(commandLine);
+    if (!path.empty())
+        ProjectStore::ReadAhead(path, mdlMain::DatabaseKey());
 }
 
 void Main(const std::u16string& commandLine) {

@@ -33,11 +33,19 @@ struct Options {
     // After the first main window has painted, write its picture here, print
     // the path and end the process.
     std::optional<std::string> ScreenshotPath;
+    // FERLAN_TRACE_FIRST_FRAME (a path): when the first main window's first
+    // painted frame has gone to the screen, one line is written there,
+    // "first frame <milliseconds since main>", for a start-up measurement.
+    std::optional<std::string> FirstFrameTrace;
 };
 
-// Reads the program's own options ("--screenshot PATH") off the arguments;
-// what is left is the command line.
+// Reads the program's own options ("--screenshot PATH") off the arguments and
+// the trace's path off the environment; what is left is the command line.
 Options TakeOptions(int& argc, char** argv);
+
+// Installs the first-frame trace (after the display started, before the first
+// main window).
+void TraceFirstFrame(const std::string& path);
 
 // For a run that nobody watches (the screenshot run): every message box is
 // written to the error output and answered, the layer's boxes with their
@@ -45,6 +53,10 @@ Options TakeOptions(int& argc, char** argv);
 // (2); file dialogs are cancelled, menus close without a choice and any other
 // form shown modally is closed unanswered, so that nothing waits for a user.
 void AnswerUnattended();
+
+// Starts reading the project the command line names (ProjectStore::ReadAhead),
+// so that the file is copied while the display and the window start.
+void ReadProjectAhead(const std::u16string& commandLine);
 
 // The start-up: returns once the first main window is shown; the message
 // loop keeps the process alive afterwards.

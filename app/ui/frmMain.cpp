@@ -291,7 +291,15 @@ void frmMain::status(std::u16string_view text) {
     int32_t cx = 0, cy = 0;
     b.GetButtonFitableSize(i, cx, cy);
     b.SetWidth(i, cx + 240);
-    pad_->Refresh();
+    RefreshPad();
+}
+
+void frmMain::RefreshPad() {
+    // A pad that shows paints in full when it is first shown: until then a
+    // refresh would draw what nobody sees (the start sets the bars' texts
+    // several times before the window shows).
+    if (IsWindowVisible(pad_->hWnd()))
+        pad_->Refresh();
 }
 
 void frmMain::ShowStatusValues(const StatusValues& values) {
@@ -309,7 +317,7 @@ void frmMain::ShowStatusValues(const StatusValues& values) {
         left += width;
         b.SetLeft(i, left);
     }
-    pad_->Refresh();
+    RefreshPad();
 }
 
 void frmMain::ShowContextMenu(ContextMenu menu) {

@@ -109,6 +109,8 @@ public:
     // --- frame -----------------------------------------------------------------------------
     // Maximise to the work area (true) or go back to the restore rectangle.
     void SetMaximized(bool flag);
+    // Repaints the pad's bars when they show.
+    void RefreshPad();
     bool Maximized() const { return maximized_; }
     const TwipsRect& RestoreRect() const { return restore_; }
     // The work area in twips, as the flat controls' theme object gives it.

@@ -76,7 +76,7 @@ void frmMain::SetMaximized(bool flag) {
     b.SetInvisible(b.GetButtonIndexByKey(u"SystemRestore"), !flag);
     const TwipsRect to = flag ? WorkArea() : restore_;
     Move(to.Left, to.Top, to.Width, to.Height);
-    pad_->Refresh();
+    RefreshPad();
 }
 
 void frmMain::Form_Resize() {
@@ -91,7 +91,7 @@ void frmMain::Form_Resize() {
     }
     try {
         pad_->CommonButtons().SetWidth(fileNameButton_, static_cast<int32_t>(width) - 240);
-        pad_->Refresh();
+        RefreshPad();
     } catch (...) {
         base::TraceIgnoredFailure();
     }

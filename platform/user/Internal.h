@@ -8,6 +8,7 @@
 
 #include <any>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -223,7 +224,8 @@ struct State {
     std::vector<HDC> screenDCs;
     std::size_t keptDCs = 0; // kept DCs of all windows
     bool inMoveLoop = false;
-    std::vector<HWND> tips; // windows marked as tips (SetTipWindow); stale ones are dropped
+    std::vector<HWND> tips;              // windows marked as tips (SetTipWindow); stale ones are dropped
+    std::function<void(HWND)> presented; // SetPresentListener
 
     Window* Find(HWND h) { return h ? windows.Get(h.value) : nullptr; }
     // A window stays a window until its WM_NCDESTROY has been handled, as

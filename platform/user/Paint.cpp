@@ -312,6 +312,9 @@ void PresentDirty() {
             gdi::Rect r = w->dirty;
             w->dirty = {};
             s.backend->Present(t, r);
+            if (s.presented) {
+                s.presented(t);
+            }
         }
     }
 }

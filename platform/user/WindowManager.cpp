@@ -382,6 +382,10 @@ HBITMAP WindowManager::BackingBitmap(HWND topLevel) {
     return w && IsTopLevel(*w) ? w->backing : HBITMAP{};
 }
 
+void WindowManager::SetPresentListener(std::function<void(HWND)> listener) {
+    state_->presented = std::move(listener);
+}
+
 std::vector<HWND> WindowManager::TopLevelWindows() {
     Window* d = state_->Find(state_->desktop);
     return d ? d->children : std::vector<HWND>{};

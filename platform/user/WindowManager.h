@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +87,10 @@ public:
     HBITMAP BackingBitmap(HWND topLevel);
     // Top-level windows, frontmost first.
     std::vector<HWND> TopLevelWindows();
+    // Called each time the backend has been given changed pixels of a
+    // top-level window to show (a start-up trace waits for the main window's
+    // first frame so); null stops it. Reset drops it.
+    void SetPresentListener(std::function<void(HWND topLevel)> listener);
 
     State& S() { return *state_; }
 

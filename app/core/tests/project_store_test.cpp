@@ -484,6 +484,72 @@ TEST_F(UpgradeTest, OpenWithWorkBesideTheCheckEndsAsThePlainOpen) {
     }
 }
 
+// A file read ahead (as the program's start reads the file on its command
+// line) opens as the file read at that time: the same project, upgraded as
+// a first-format file is, or the same refusal (a missing file, one that
+// fails the check of the whole copy). A read-ahead of another path or with
+// another key is dropped, and the open reads its file itself.
+TEST_F(UpgradeTest, AFileReadAheadOpensAsTheFileReadThen) {
+    const std::u16string good = Project(u"good.tc"), other = Project(u"other.tc");
+    NewProject().Save(good);
+    {
+        ProjectStore another = NewProject();
+        another.DataConn().Execute(u"UPDATE CCPrices SET Title = '钢轨'");
+        another.Save(other);
+    }
+    const std::u16string old = MakeVersion1File();
+    const std::u16string damaged = Project(u"damaged.tc");
+    {
+        ProjectStore saved = NewProject();
+        saved.DataConn().Execute(u"UPDATE CCPrices SET DH = 1000 + rowid");
+        saved.Save(damaged);
+        db::Connection file = db::Factory().NewConnection();
+        file.OpenDatabase(damaged, Key);
+        file.Execute(u"PRAGMA writable_schema = 1");
+        ASSERT_EQ(file.Execute(u"UPDATE sqlite_master SET sql = replace(sql, '(DH)', '(SortedNo)') "
+                               u"WHERE name = 'CCPrices_idx_DH'"),
+                  1);
+    }
+    struct Outcome {
+        int32_t error = 0;
+        std::u16string description, project;
+        bool upgraded = false;
+    };
+    const auto open = [&](const std::u16string& path) {
+        ProjectStore store = NewStore();
+        Outcome o;
+        o.error = ErrorOf([&] { store.OpenFile(path, o.upgraded, [] {}); }, &o.description);
+        if (o.error == 0) {
+            // An upgrade gives the unit a new random key.
+            o.project = Dump(store.DataConn());
+            const std::u16string unit = UnitKey(store.DataConn());
+            for (std::size_t at; !unit.empty() && (at = o.project.find(unit)) != std::u16string::npos;)
+                o.project.replace(at, unit.size(), u"<unit>");
+        }
+        return o;
+    };
+    struct Case {
+        const char* name;
+        std::u16string ahead, key, opened;
+        int32_t error;
+    };
+    for (const Case& c :
+         {Case{"same file", good, Key, good, 0}, Case{"first format", old, Key, old, 0},
+          Case{"missing", Project(u"missing.tc"), Key, Project(u"missing.tc"), db::Err::CantOpen},
+          Case{"fails the check", damaged, Key, damaged, db::Err::Corrupt},
+          Case{"another path", good, Key, other, 0}, Case{"another key", good, u"zzzz0000", good, 0}}) {
+        SCOPED_TRACE(c.name);
+        const Outcome plain = open(c.opened);
+        ProjectStore::ReadAhead(c.ahead, c.key);
+        const Outcome read = open(c.opened);
+        EXPECT_EQ(read.error, c.error);
+        EXPECT_EQ(read.error, plain.error);
+        EXPECT_EQ(read.description, plain.description);
+        EXPECT_EQ(read.project, plain.project);
+        EXPECT_EQ(read.upgraded, plain.upgraded);
+    }
+}
+
 // A file whose schema row of a project table was damaged - renamed, its type
 // or table changed, two rows swapped - opens in the engine, which builds its
 // tables from the stored statements alone, but a save would leave the table

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "testing/Desktop.h"
+#include "testing/ScopedEnv.h"
 
 namespace {
 
@@ -105,6 +106,34 @@ TEST_P(UnattendedRun, AFileThatDoesNotOpenEndsWithTheScreenshotOfTheEmptyProject
         EXPECT_NE(err.find("ferlan: message box \""), std::string::npos) << err;
         EXPECT_NE(err.find(r.file.string()), std::string::npos) << err;
     }
+}
+
+// The first-frame trace a start-up measurement reads: the program notes
+// once, in the file FERLAN_TRACE_FIRST_FRAME names, when the first painted
+// frame of its main window on the project went to the screen.
+TEST(FirstFrameTrace, TheProgramNotesItsMainWindowsFirstFrameOnce) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start())
+        GTEST_SKIP() << desk.Why();
+    const fs::path trace = fs::current_path() / "first_frame_trace.txt";
+    const fs::path shot = fs::current_path() / "first_frame_trace.png";
+    fs::remove(trace);
+    testsupport::ScopedEnv env("FERLAN_TRACE_FIRST_FRAME", trace.c_str());
+    testsupport::ChildProcess program;
+    ASSERT_TRUE(program.Start({FERLAN_PROGRAM, "--screenshot", shot.string(),
+                               (fs::path(FERLAN_PROGRAM_DIR) / "samples" / "sample.tc").string()},
+                              true));
+    const std::optional<int> code = program.Wait(std::chrono::seconds(120));
+    program.Stop();
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0);
+    const std::string noted = ReadAll(trace);
+    ASSERT_EQ(noted.rfind("first frame ", 0), 0u) << noted;
+    std::size_t used = 0;
+    EXPECT_GT(std::stod(noted.substr(12), &used), 0.0);
+    EXPECT_EQ(noted.substr(12 + used), "\n");
+    fs::remove(trace);
+    fs::remove(shot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, UnattendedRun, ::testing::Values(false, true),
