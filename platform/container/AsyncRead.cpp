@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -147,48 +148,36 @@ std::filesystem::path CacheFile(std::string_view address) {
     return AsyncReadCacheFolder() / name;
 }
 
-bool IsNetworkAddress(std::u16string_view target) {
-    auto starts = [&](std::u16string_view p) {
-        if (target.size() < p.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < p.size(); ++i) {
-            char16_t c = target[i];
-            if (c >= u'A' && c <= u'Z') {
-                c = static_cast<char16_t>(c - u'A' + u'a');
-            }
-            if (c != p[i]) {
-                return false;
-            }
-        }
-        return true;
-    };
-    return starts(u"http://") || starts(u"https://");
-}
-
-// A scheme other than file:, http: and https: ("ftp://", "mailto:"); a
-// single letter before the colon is a drive, not a scheme.
-bool OtherScheme(std::u16string_view target) {
-    std::size_t colon = target.find(u':');
+// The address's scheme in lower case ("http"); empty for a path, a single
+// letter before the colon being a drive.
+std::u16string Scheme(std::u16string_view target) {
+    const std::size_t colon = target.find(u':');
     if (colon == std::u16string_view::npos || colon < 2) {
-        return false;
+        return {};
     }
     for (std::size_t i = 0; i < colon; ++i) {
-        char16_t c = target[i];
-        bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        const char16_t c = base::ToLower(target[i]);
+        const bool letter = c >= u'a' && c <= u'z';
         if (!letter && !(i > 0 && ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'))) {
-            return false;
+            return {};
         }
     }
-    std::u16string scheme(target.substr(0, colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](char16_t c) {
-        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-    });
-    return scheme != u"file" && scheme != u"http" && scheme != u"https";
+    return base::LCase(target.substr(0, colon));
+}
+
+bool IsNetworkAddress(std::u16string_view target) {
+    const std::u16string scheme = Scheme(target);
+    return (scheme == u"http" || scheme == u"https") && target.substr(scheme.size() + 1, 2) == u"//";
+}
+
+// A scheme other than file:, http: and https: ("ftp://", "mailto:").
+bool OtherScheme(std::u16string_view target) {
+    const std::u16string scheme = Scheme(target);
+    return !scheme.empty() && scheme != u"file" && !IsNetworkAddress(target);
 }
 
 std::filesystem::path LocalPath(std::u16string_view target) {
-    if (target.size() >= 5 && base::Utf16ToUtf8(target.substr(0, 5)) == "file:") {
+    if (Scheme(target) == u"file") {
         target.remove_prefix(5);
         if (target.substr(0, 2) == u"//") {
             target.remove_prefix(2); // file:///a/b and file://localhost/a/b
@@ -203,10 +192,12 @@ std::filesystem::path LocalPath(std::u16string_view target) {
 // What one worker does, and how it tells the control's thread.
 class Reader {
 public:
+    // Made on the control's thread: the limit and the cache file are taken there.
     Reader(std::shared_ptr<AsyncTransfer> transfer, AsyncProperty base, bool cacheOnFail,
            user::UiThreadPost post)
         : t_(std::move(transfer)), base_(std::move(base)), cacheOnFail_(cacheOnFail), post_(std::move(post)),
-          limit_(AsyncReadLimit()) {}
+          limit_(AsyncReadLimit()), address_(base::Utf16ToUtf8(base_.Target)),
+          cacheFile_(IsNetworkAddress(base_.Target) ? CacheFile(address_) : std::filesystem::path()) {}
 
     void Run() {
         if (IsNetworkAddress(base_.Target)) {
@@ -298,16 +289,25 @@ private:
     }
 
     void ReadNetwork() {
-        const std::string address = base::Utf16ToUtf8(base_.Target);
+        const std::string& address = address_;
         Progress(vbAsyncStatusCodeConnecting, 0, 0);
         CURLcode result = CURLE_FAILED_INIT;
         long status = 0;
         char error[CURL_ERROR_SIZE] = {};
+        std::string noProxy = "localhost,127.0.0.1,::1";
+        for (const char* name : {"no_proxy", "NO_PROXY"}) {
+            if (const char* more = std::getenv(name); more && *more) {
+                noProxy = noProxy + "," + more;
+                break;
+            }
+        }
         easy_ = TheWorkers().CurlReady() ? curl_easy_init() : nullptr;
         CURLM* multi = easy_ ? curl_multi_init() : nullptr;
         if (easy_ && multi) {
             curl_easy_setopt(easy_, CURLOPT_URL, address.c_str());
             curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+            // This machine's own addresses are never reached through a proxy.
+            curl_easy_setopt(easy_, CURLOPT_NOPROXY, noProxy.c_str());
             curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
@@ -401,7 +401,7 @@ private:
     }
 
     void KeepCopy(const std::string& address) {
-        std::filesystem::path file = CacheFile(address);
+        const std::filesystem::path& file = cacheFile_;
         if (base::CreateFolder(file.parent_path())) {
             std::vector<uint8_t> entry = MakeCacheEntry(address, received_);
             base::WriteFileBytes(file, entry.data(), entry.size()); // a copy not kept only costs the fallback
@@ -409,7 +409,7 @@ private:
     }
 
     std::optional<std::vector<uint8_t>> CachedCopy(const std::string& address) {
-        std::filesystem::path file = CacheFile(address);
+        const std::filesystem::path& file = cacheFile_;
         int64_t length = base::FileLength(file);
         if (length < 0 || static_cast<uint64_t>(length) > limit_ + address.size() + 4) {
             return std::nullopt;
@@ -423,6 +423,8 @@ private:
     bool cacheOnFail_;
     user::UiThreadPost post_;
     std::size_t limit_;
+    std::string address_;
+    std::filesystem::path cacheFile_;
     CURL* easy_ = nullptr;
     std::vector<uint8_t> received_;
     bool tooLarge_ = false;

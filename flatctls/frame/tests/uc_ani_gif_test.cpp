@@ -419,6 +419,7 @@ TEST_F(AniGif, FailedLoadsGiveFalse) {
     a.RemoteLoadFailure = [&] { ++failures; };
     a.LoadAnimatedGIF_Remote(u"/nonexistent/x.gif");
     EXPECT_TRUE(headless.PumpUntil([&] { return failures > 0 && container::AsyncReadsRunning() == 0; }));
+    headless.Pump(); // what the ended worker posted last
     EXPECT_EQ(failures, 1);
 }
 
@@ -736,6 +737,7 @@ TEST_F(AniGif, RemoteLoadsOfLocalFiles) {
             return static_cast<std::size_t>(failures) + completes.size() > before &&
                    container::AsyncReadsRunning() == 0;
         }));
+        headless.Pump();
     };
     load(write("short.gif", Bytes(gif.begin(), gif.begin() + 14)));
     load(write("picture.png", png));

@@ -110,9 +110,11 @@ protected:
     bool Completed(ReadingControl& c, int count = 1) {
         return headless.PumpUntil([&] { return c.Completions() >= count; });
     }
-    // Every worker has ended (within a bound).
+    // Every worker has ended (within a bound), and what they posted is in.
     bool WorkersEnd() {
-        return headless.PumpUntil([] { return container::AsyncReadsRunning() == 0; });
+        const bool ended = headless.PumpUntil([] { return container::AsyncReadsRunning() == 0; });
+        headless.Pump();
+        return ended;
     }
 
     display::Headless headless;
