@@ -547,6 +547,9 @@ void DeliverAsyncRead(const std::shared_ptr<AsyncTransfer>& transfer, AsyncPrope
     if (!owner || transfer->cancelled) {
         return;
     }
+    // A host that ends the control from inside an event raised here: the
+    // control is released once its handler has returned.
+    Control::BusyScope busy(*owner);
     if (final) {
         transfer->owner = nullptr;
         std::erase(owner->asyncReads_, transfer);

@@ -874,6 +874,28 @@ TEST_F(AniGifRemote, ANetworkFailureLoadsTheCachedCopy) {
     EXPECT_EQ(a.FrameCount(), 3);
 }
 
+TEST_F(AniGifRemote, AHostEndingTheControlFromItsHandlersEndsItAfterThem) {
+    server.Serve("/three.gif", ThreeFrames(0));
+    server.Serve("/short.gif", Bytes(6, 'G'));
+    for (const char* path : {"/three.gif", "/short.gif"}) {
+        ucAniGIF& a = Watched();
+        // The host ends the control from inside the event, which the control
+        // raised in the middle of its own handler of the read's notice, and
+        // lets the loop run (as a message box would) before it returns.
+        auto end = [&] {
+            ++raised;
+            host->Controls().Remove(u"aniGif1");
+            headless.Pump();
+        };
+        a.RemoteLoadComplete = [end](float, float, bool&) { end(); };
+        a.RemoteLoadFailure = [end] { end(); };
+        raised = 0;
+        Load(a, U(server.Url(path)));
+        EXPECT_EQ(raised, 1) << path;
+        EXPECT_EQ(host->Controls().Count(), 0) << path;
+    }
+}
+
 TEST_F(AniGifRemote, AControlRemovedWhileTheServerHoldsTheAnswerHearsNothing) {
     testsupport::HttpServer::Answer held{200, ThreeFrames(0)};
     held.held = true;
