@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/base/ByteReader.h"
 #include "platform/base/Files.h"
 #include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
@@ -222,30 +223,59 @@ bool ucAniGIF::LoadAnimatedGIF_Array(std::span<const uint8_t> Bytes) {
 void ucAniGIF::LoadAnimatedGIF_Remote(std::u16string_view RemotePath) {
     if (RemotePath.empty())
         return;
-    std::optional<std::vector<uint8_t>> bytes;
     try {
-        bytes = base::ReadFileBytes(base::ToPath(RemotePath));
-    } catch (...) {
+        AsyncRead(RemotePath, container::vbAsyncTypeByteArray, RemoteProperty,
+                  container::vbAsyncReadGetFromCacheIfNetFail);
+    } catch (const std::exception&) {
+        RemoteLoadFailure();
+    }
+}
+
+void ucAniGIF::UserControl_AsyncReadProgress(container::AsyncProperty& AsyncProp) {
+    if (AsyncProp.PropertyName != RemoteProperty || AsyncProp.StatusCode != container::vbAsyncStatusCodeError)
+        return;
+    CancelAsyncRead(AsyncProp.PropertyName);
+    RemoteLoadFailure();
+}
+
+void ucAniGIF::UserControl_AsyncReadComplete(container::AsyncProperty& AsyncProp) {
+    if (AsyncProp.PropertyName != RemoteProperty)
+        return;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = AsyncProp.Value();
+    } catch (const std::exception&) {
+        // A failed read counts as no bytes.
         base::TraceIgnoredFailure();
     }
-    if (!bytes || bytes->size() < 15) {
+    if (bytes.size() < 15) {
         RemoteLoadFailure();
         return;
     }
-    std::string sig(bytes->begin(), bytes->begin() + 6);
-    for (char& c : sig)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    base::ByteReader header(bytes);
+    std::string sig;
+    for (uint8_t c : header.Take(6))
+        sig.push_back(static_cast<char>(std::tolower(c)));
     if (sig != "gif89a" && sig != "gif87a") {
         RemoteLoadFailure();
         return;
     }
-    const auto& b = *bytes;
+    const uint16_t width = header.U16();
+    const uint16_t height = header.U16();
+    float gifWidth =
+        std::trunc(static_cast<float>(ScaleX(width, container::vbPixels, container::vbContainerSize)));
+    float gifHeight =
+        std::trunc(static_cast<float>(ScaleY(height, container::vbPixels, container::vbContainerSize)));
     bool cancel = false;
-    RemoteLoadComplete(static_cast<float>(b[6] | b[7] << 8), static_cast<float>(b[8] | b[9] << 8), cancel);
+    RemoteLoadComplete(gifWidth, gifHeight, cancel);
     if (cancel)
         return;
-    source_ = std::move(*bytes);
-    if (LoadGIF() > 0 && (stretch_ == 1 || stretch_ == 3 || stretch_ == 4))
+    source_ = std::move(bytes);
+    if (LoadGIF() == 0) {
+        RemoteLoadFailure(); // no frame results
+        return;
+    }
+    if (stretch_ == 1 || stretch_ == 3 || stretch_ == 4)
         ResizeToPicture();
 }
 

@@ -1,12 +1,14 @@
 // ucAniGIF: shows and plays an animated GIF picture.
 //
 // The picture comes from the settings ("GIF", the file's bytes), from a file,
-// from a byte array or from a "remote" path (read here from the local file
-// system). Frames are decoded into one strip of colour indices
-// (AniGifFrames.h); frames that do not all restore to the background are
-// composed on a canvas the size of the picture. A constituent timer on the
-// window manager's clock plays them, each for its own delay (at least
-// MinFrameDelay) or for SteppedDelay, counting Loops (0 = endless).
+// from a byte array or from a remote path, which the container reads
+// asynchronously (a local path or an http/https address; RemoteLoadFailure or
+// RemoteLoadComplete come later, from the message loop). Frames are decoded
+// into one strip of colour indices (AniGifFrames.h); frames that do not all
+// restore to the background are composed on a canvas the size of the
+// picture. A constituent timer on the window manager's clock plays them, each
+// for its own delay (at least MinFrameDelay) or for SteppedDelay, counting
+// Loops (0 = endless).
 //
 // FrameChanged(frame, viaTimer) comes from the timer with the frame shown
 // before the tick, and from Action stop / forward / reset and from loading
@@ -132,8 +134,12 @@ protected:
     void UserControl_MouseUp(int16_t Button, int16_t Shift, float X, float Y) override;
     void UserControl_HitTest(float X, float Y, int16_t& HitResult) override;
     void UserControl_Terminate() override { ClearGIF(); }
+    void UserControl_AsyncReadProgress(container::AsyncProperty& AsyncProp) override;
+    void UserControl_AsyncReadComplete(container::AsyncProperty& AsyncProp) override;
 
 private:
+    static constexpr std::u16string_view RemoteProperty = u"remoteGIF";
+
     int32_t LoadGIF();
     void ClearGIF();
     bool BuildFrames(bool initial);

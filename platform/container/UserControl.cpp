@@ -13,6 +13,7 @@ constexpr int32_t InvalidPropertyValue = 380;
 UserControl::UserControl() = default;
 
 UserControl::~UserControl() {
+    CancelAllAsyncReads();
     // The constituent controls end while this control is still whole, and the
     // window goes before the control's members do.
     try {
@@ -171,6 +172,7 @@ void UserControl::EndControl() {
         }
         UserControl_Hide();
     }
+    CancelAllAsyncReads();
     UserControl_Terminate();
     EndControls();
 }

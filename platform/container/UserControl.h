@@ -28,7 +28,8 @@
 //   UserControl_Paint               whenever it needs painting (not with AutoRedraw);
 //   UserControl_Hide                when it is hidden, and before it ends;
 //   UserControl_WriteProperties     when its container saves its settings;
-//   UserControl_Terminate           when it is removed or its form unloads.
+//   UserControl_Terminate           when it is removed or its form unloads
+//                                   (its asynchronous reads are cancelled then).
 // Input becomes UserControl_Click, _DblClick, _MouseDown/_MouseMove/_MouseUp,
 // _KeyDown/_KeyPress/_KeyUp (Surface.h says how); the focus entering or
 // leaving the control (or any window inside it) gives _EnterFocus and
@@ -48,9 +49,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/container/AsyncRead.h"
 #include "platform/container/Control.h"
 #include "platform/container/PropertyBag.h"
 #include "platform/container/Surface.h"
@@ -62,6 +66,8 @@ inline constexpr int16_t vbTransparent = 0, vbOpaque = 1;
 // HitTest answers.
 inline constexpr int16_t vbHitResultOutside = 0, vbHitResultTransparent = 1, vbHitResultClose = 2,
                          vbHitResultHit = 3;
+
+struct AsyncTransfer;
 
 class UserControl : public Control, public Surface, public ControlContainer {
 public:
@@ -92,7 +98,18 @@ public:
     using ControlContainer::Controls;
 
 protected:
+    // Reads Target (a local path, a file: address or an http:// or https://
+    // address) into a byte array on a worker; the notices come back as the
+    // two event procedures below (AsyncRead.h). A new read of a property ends
+    // the one under way. Error 5 for another AsyncType or a path of another kind.
+    void AsyncRead(std::u16string_view Target, int32_t AsyncType, std::u16string_view PropertyName = {},
+                   int32_t AsyncReadOptions = 0);
+    // Ends the reads of the property; nothing more is told of them.
+    void CancelAsyncRead(std::u16string_view Property = {});
+
     // --- event procedures ---------------------------------------------------------
+    virtual void UserControl_AsyncReadProgress(AsyncProperty& AsyncProp) { (void)AsyncProp; }
+    virtual void UserControl_AsyncReadComplete(AsyncProperty& AsyncProp) { (void)AsyncProp; }
     virtual void UserControl_Initialize() {}
     virtual void UserControl_InitProperties() {}
     virtual void UserControl_ReadProperties(PropertyBag& PropBag) { (void)PropBag; }
@@ -181,11 +198,14 @@ protected:
 
 private:
     void RaiseResize();
+    void CancelAllAsyncReads();
+    friend void DeliverAsyncRead(const std::shared_ptr<AsyncTransfer>& transfer, AsyncProperty& prop, bool final);
 
     int16_t backStyle_ = vbOpaque;
     std::u16string accessKeys_;
     bool shownRaised_ = false;
     bool startedResize_ = false;
+    std::vector<std::shared_ptr<AsyncTransfer>> asyncReads_;
 };
 
 } // namespace container

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/PngDump.h"
+#include "platform/user/CrossThread.h"
 
 namespace display {
 
@@ -99,6 +100,27 @@ int Headless::Pump() {
         ++count;
     }
     return count;
+}
+
+bool Headless::PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + bound;
+    for (;;) {
+        Pump();
+        if (condition()) {
+            return true;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= end) {
+            return false;
+        }
+        if (user::OutsideWorkCount() == 0 && !user::WaitForPostedWork(0)) {
+            Pump(); // nothing more can come
+            return condition();
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+        user::WaitForPostedWork(static_cast<uint64_t>(std::min<int64_t>(left, 100)));
+    }
 }
 
 void Headless::Advance(uint64_t ms) {

@@ -9,7 +9,9 @@
 // loop never moves the clock for a blink.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/display/HeadlessBackend.h"
@@ -49,6 +51,11 @@ public:
     // Dispatches what is waiting (no waiting); returns the count of messages.
     int Pump();
     int PumpUntilIdle() { return Pump(); }
+    // Pumps until `condition` holds, waiting in real time (at most `bound` in
+    // all) for what worker threads post to this thread; false when the bound
+    // passes first, or when no worker is left that could still post.
+    bool PumpUntil(const std::function<bool()>& condition,
+                   std::chrono::milliseconds bound = std::chrono::milliseconds(10000));
     // Moves the virtual clock by `ms`, pumping at each due time on the way.
     void Advance(uint64_t ms);
 

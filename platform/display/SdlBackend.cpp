@@ -338,6 +338,13 @@ bool SdlBackend::Wait(std::optional<uint64_t> timeoutMs) {
     return true;
 }
 
+void SdlBackend::Wake() {
+    // An event of no kind of ours ends SDL's wait; Handle passes it over.
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+}
+
 SdlBackend::Native* SdlBackend::Ensure(HWND hwnd, NativeShow how) {
     auto it = natives_.find(hwnd);
     if (it != natives_.end()) {

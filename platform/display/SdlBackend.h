@@ -64,6 +64,7 @@ public:
     void Poll() override;
     bool Wait(std::optional<uint64_t> timeoutMs) override;
     bool WakesForBlinks() override { return true; }
+    void Wake() override;
     void WindowCreated(HWND) override {}
     void WindowShown(HWND hwnd, user::NativeShow how) override;
     void WindowMoved(HWND hwnd, gdi::Rect screen) override;

@@ -50,6 +50,10 @@ public:
     // the windows to a person. Elsewhere a loop whose only business is a
     // blinking caret is idle.
     virtual bool WakesForBlinks() { return false; }
+    // Called from any thread: work was posted to the UI thread
+    // (CrossThread.h), and a Wait under way returns soon. A backend whose
+    // Wait never blocks for long needs nothing here.
+    virtual void Wake() {}
 
     // Top-level windows: created, shown or hidden, moved or resized, destroyed.
     virtual void WindowCreated(HWND) {}

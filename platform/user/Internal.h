@@ -168,8 +168,13 @@ struct ClipEntry {
     HANDLE data;
 };
 
+class Mailbox;
+
 struct State {
     std::unique_ptr<Backend> backend;
+    // Work other threads posted to this thread (CrossThread.h); closed
+    // before the backend goes.
+    std::shared_ptr<Mailbox> mailbox;
     base::HandleTable<Window> windows;
     std::map<std::u16string, std::shared_ptr<WindowClass>> classes; // by folded name
     HWND desktop;
@@ -332,6 +337,11 @@ std::optional<uint64_t> NextCaretDue();
 // hover, or the next blink where the backend wakes for blinks (nullopt: until
 // input comes).
 std::optional<uint64_t> WaitLimit();
+
+// Work other threads posted is waiting (CrossThread.cpp); the mailbox is
+// closed as the window manager ends.
+bool HasPostedWork(State& s);
+void CloseMailbox(State& s);
 
 // Clipboard (Clipboard.cpp).
 void ClearClipboardData();

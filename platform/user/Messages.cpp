@@ -3,6 +3,7 @@
 
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/IgnoredFailure.h"
+#include "platform/user/CrossThread.h"
 #include "platform/user/Internal.h"
 #include "platform/user/Keys.h"
 
@@ -123,9 +124,15 @@ namespace {
 
 bool Retrieve(MSG* out, HWND filter, UINT lo, UINT hi, bool remove, bool wait) {
     State& s = S();
+    // Work other threads posted runs where an unfiltered loop takes its
+    // messages, never in the middle of a filtered look.
+    const bool runsPosted = remove && lo == 0 && hi == 0;
     for (;;) {
         s.backend->Poll();
         RetryPendingDestroys();
+        if (runsPosted && RunPostedWork() > 0) {
+            continue;
+        }
         bool rescan = false;
         // Posted messages first, then input in the order it came.
         for (std::deque<QueueEntry>* q : {&s.posted, &s.input}) {
@@ -228,6 +235,11 @@ bool Retrieve(MSG* out, HWND filter, UINT lo, UINT hi, bool remove, bool wait) {
             return false;
         }
         if (!s.backend->Wait(WaitLimit())) {
+            // Nothing of its own can arrive; a worker's post still can.
+            if (runsPosted && OutsideWorkCount() > 0) {
+                WaitForPostedWork(1000);
+                continue;
+            }
             throw base::ErrorInfo(base::Err::InvalidProcedureCall,
                                   u"The message loop waits for input that can never arrive.", u"user");
         }
@@ -518,7 +530,10 @@ BOOL WaitMessage() {
             return TRUE;
         }
         if (!s.backend->Wait(due)) {
-            return FALSE;
+            if (OutsideWorkCount() == 0) {
+                return FALSE;
+            }
+            WaitForPostedWork(1000);
         }
     }
     return TRUE;

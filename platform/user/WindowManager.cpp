@@ -91,6 +91,7 @@ WindowManager::WindowManager() : state_(std::make_unique<State>()) {
 
 WindowManager::~WindowManager() {
     if (state_) {
+        CloseMailbox(*state_);
         Tearing(*state_);
     }
 }
@@ -370,7 +371,7 @@ std::optional<uint64_t> WaitLimit() {
 bool WindowManager::HasPending() {
     State& s = *state_;
     HWND found;
-    return !s.posted.empty() || !s.input.empty() || s.quit || FindPaintWindow(HWND{}, found);
+    return !s.posted.empty() || !s.input.empty() || s.quit || HasPostedWork(s) || FindPaintWindow(HWND{}, found);
 }
 
 uint64_t WindowManager::MessagesDelivered() const {

@@ -3,19 +3,26 @@
 // each with a white square at another place, 200 ms each). Two screenshots
 // of frames 1 and 2, 200 ms apart, differ where the frames differ
 // (anigif_frame1.png, anigif_frame2.png beside the test); a real click from
-// xdotool on the picture pauses it through the form's Click handler.
+// xdotool on the picture pauses it through the form's Click handler. The
+// same picture loaded from a remote path, served by the test on 127.0.0.1,
+// shows on the screen once the read completes.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "flatctls/drawing/tests/FlatTestSupport.h"
 #include "flatctls/frame/tests/GifFiles.h"
 #include "flatctls/frame/ucAniGIF.h"
+#include "platform/base/Text.h"
+#include "platform/container/AsyncRead.h"
 #include "platform/container/Form.h"
 #include "platform/gdi/PngDump.h"
 #include "testing/Desktop.h"
+#include "testing/HttpServer.h"
 
 namespace quensel::testing {
 namespace {
@@ -100,6 +107,53 @@ TEST(AniGifDesktop, TheFramesFollowEachOtherOnScreenAndAClickPauses) {
     EXPECT_EQ(a.Action(), gfaPause);
     form->Unload();
     desk.PumpUntilIdle();
+}
+
+TEST(AniGifDesktop, APictureFromARemotePathShowsOnceItsReadCompletes) {
+    testsupport::DesktopSession desk;
+    if (!desk.Start()) {
+        GTEST_SKIP() << "No desktop for the animated picture: " << desk.Why();
+    }
+    testsupport::HttpServer server;
+    server.Serve("/three.gif", ThreeColours());
+    const std::filesystem::path cache =
+        std::filesystem::temp_directory_path() / ("anigif_desktop_cache_" + std::to_string(getpid()));
+    container::SetAsyncReadCacheFolder(cache);
+    auto form = std::make_shared<frmAnimation>();
+    form->Show();
+    ASSERT_TRUE(desk.PumpUntil([&] { return IsWindowVisible(form->hWnd()) != FALSE; }));
+    ucAniGIF& a = form->aniGif1;
+    int failures = 0, completes = 0;
+    a.RemoteLoadFailure = [&] { ++failures; };
+    a.RemoteLoadComplete = [&](float, float, bool&) { ++completes; };
+    a.LoadAnimatedGIF_Remote(base::Utf8ToUtf16(server.Url("/three.gif")));
+    EXPECT_EQ(a.FrameCount(), 0) << "the read has only begun";
+    ASSERT_TRUE(desk.PumpUntil([&] { return a.FrameCount() == 3 && a.CurrentFrame() >= 1; }, 8000ms));
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(failures, 0);
+    a.SetAction(gfaStop); // frame 1 stays
+    POINT first{14, 60}, plain{100, 10};
+    ClientToScreen(a.hWnd(), &first);
+    ClientToScreen(a.hWnd(), &plain);
+    std::unique_ptr<gdi::Bitmap> shot;
+    auto at = [&](POINT p) { return shot->GetPixel(p.x, p.y) & 0xFFFFFF; };
+    EXPECT_TRUE(desk.PumpUntil(
+        [&] {
+            shot = desk.CaptureScreen();
+            return shot && at(plain) == gdi::MakePixel(0, 255, 0, 0) &&
+                   at(first) == gdi::MakePixel(0, 255, 255, 255);
+        },
+        8000ms))
+        << "frame 1 of the remote picture on the screen";
+    if (shot) {
+        EXPECT_TRUE(gdi::WritePng(*shot, "anigif_remote.png"));
+    }
+    form->Unload();
+    desk.PumpUntilIdle();
+    server.Stop();
+    EXPECT_TRUE(desk.PumpUntil([] { return container::AsyncReadsRunning() == 0; }));
+    container::SetAsyncReadCacheFolder(std::nullopt);
+    std::filesystem::remove_all(cache);
 }
 
 } // namespace

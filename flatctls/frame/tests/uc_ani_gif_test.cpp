@@ -14,7 +14,10 @@
 #include "flatctls/frame/tests/GifFiles.h"
 #include "flatctls/frame/ucAniGIF.h"
 #include "platform/base/Files.h"
+#include "platform/base/Text.h"
+#include "platform/container/AsyncRead.h"
 #include "platform/container/PictureDecoders.h"
+#include "testing/HttpServer.h"
 #include "testing/LargestAllocation.h"
 
 namespace quensel::testing {
@@ -415,6 +418,8 @@ TEST_F(AniGif, FailedLoadsGiveFalse) {
     int failures = 0;
     a.RemoteLoadFailure = [&] { ++failures; };
     a.LoadAnimatedGIF_Remote(u"/nonexistent/x.gif");
+    EXPECT_TRUE(headless.PumpUntil([&] { return failures > 0 && container::AsyncReadsRunning() == 0; }));
+    headless.Pump(); // what the ended worker posted last
     EXPECT_EQ(failures, 1);
 }
 
@@ -705,7 +710,8 @@ TEST_F(AniGif, MirroredBeforeTheDelayedDecodingAndPausedDuringIt) {
 TEST_F(AniGif, RemoteLoadsOfLocalFiles) {
     ucAniGIF& a = Add();
     a.SetDelayAnimation(gfdNone);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("anigif_" + std::to_string(getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("anigif_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     auto write = [&](const char* name, const Bytes& bytes) {
         const std::filesystem::path p = folder / name;
@@ -713,7 +719,8 @@ TEST_F(AniGif, RemoteLoadsOfLocalFiles) {
         return base::FromPath(p);
     };
     const Bytes gif = ThreeFrames(0);
-    const Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 2};
+    const Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0,
+                       0,    13,  'I', 'H', 'D',  'R',  0,    0,    0, 2};
     int failures = 0;
     std::vector<std::pair<float, float>> completes;
     bool cancel = false;
@@ -722,20 +729,186 @@ TEST_F(AniGif, RemoteLoadsOfLocalFiles) {
         completes.emplace_back(w, h);
         c = cancel;
     };
-    a.LoadAnimatedGIF_Remote(write("short.gif", Bytes(gif.begin(), gif.begin() + 14)));
-    a.LoadAnimatedGIF_Remote(write("picture.png", png));
+    // The read is asynchronous: its outcome comes from the message loop.
+    auto load = [&](const std::u16string& path) {
+        const std::size_t before = static_cast<std::size_t>(failures) + completes.size();
+        a.LoadAnimatedGIF_Remote(path);
+        EXPECT_TRUE(headless.PumpUntil([&] {
+            return static_cast<std::size_t>(failures) + completes.size() > before &&
+                   container::AsyncReadsRunning() == 0;
+        }));
+        headless.Pump();
+    };
+    load(write("short.gif", Bytes(gif.begin(), gif.begin() + 14)));
+    load(write("picture.png", png));
     EXPECT_EQ(failures, 2);
     EXPECT_TRUE(completes.empty());
     cancel = true;
-    a.LoadAnimatedGIF_Remote(write("three.gif", gif));
+    load(write("three.gif", gif));
     EXPECT_EQ(a.FrameCount(), 0) << "cancelled";
     cancel = false;
-    a.LoadAnimatedGIF_Remote(base::FromPath(folder / "three.gif"));
+    load(base::FromPath(folder / "three.gif"));
     EXPECT_EQ(a.FrameCount(), 3);
-    EXPECT_EQ(completes, (std::vector<std::pair<float, float>>{{2, 2}, {2, 2}})) << "the file's screen size";
+    // The file's screen size, 2 × 2 pixels, in the container's twips.
+    EXPECT_EQ(completes, (std::vector<std::pair<float, float>>{{30, 30}, {30, 30}}));
     EXPECT_EQ(failures, 2);
     EXPECT_TRUE(a.LoadAnimatedGIF_File(base::FromPath(folder / "three.gif")));
     std::filesystem::remove_all(folder);
+}
+
+// Remote loads over HTTP from a server of the test's own on 127.0.0.1.
+class AniGifRemote : public AniGif {
+protected:
+    void SetUp() override {
+        AniGif::SetUp();
+        cache = std::filesystem::temp_directory_path() / ("anigif_cache_" + std::to_string(getpid()));
+        container::SetAsyncReadCacheFolder(cache);
+    }
+    void TearDown() override {
+        AniGif::TearDown();
+        server.Stop();
+        EXPECT_TRUE(headless.PumpUntil([] { return container::AsyncReadsRunning() == 0; }));
+        container::SetAsyncReadCacheFolder(std::nullopt);
+        std::filesystem::remove_all(cache);
+    }
+    static std::u16string U(const std::string& s) { return base::Utf8ToUtf16(s); }
+    // Loads and waits until the read has ended and what it raised is in.
+    void Load(ucAniGIF& a, const std::u16string& path) {
+        a.LoadAnimatedGIF_Remote(path);
+        EXPECT_TRUE(headless.PumpUntil([&] { return raised > 0 && container::AsyncReadsRunning() == 0; }))
+            << base::Utf16ToUtf8(path);
+        headless.Pump();
+    }
+    ucAniGIF& Watched() {
+        ucAniGIF& a = Add();
+        a.SetDelayAnimation(gfdNone);
+        a.RemoteLoadFailure = [&] {
+            ++failures;
+            ++raised;
+        };
+        a.RemoteLoadComplete = [&](float w, float h, bool& c) {
+            sizes.emplace_back(w, h);
+            ++raised;
+            c = cancel;
+        };
+        return a;
+    }
+
+    testsupport::HttpServer server;
+    std::filesystem::path cache;
+    int failures = 0, raised = 0;
+    bool cancel = false;
+    std::vector<std::pair<float, float>> sizes;
+};
+
+TEST_F(AniGifRemote, AGifLoadsAndShortFilesPicturesOfOtherKindsAndRefusedPortsFail) {
+    const Bytes gif = ThreeFrames(0);
+    const Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0,
+                       0,    13,  'I', 'H', 'D',  'R',  0,    0,    0, 2};
+    server.Serve("/three.gif", gif);
+    server.Serve("/short.gif", Bytes(gif.begin(), gif.begin() + 14));
+    server.Serve("/fifteen.gif", Bytes(gif.begin(), gif.begin() + 15)); // a signature, no frame
+    server.Serve("/picture.png", png);
+    testsupport::HttpServer gone;
+    const std::string refused = gone.Url("/three.gif");
+    gone.Stop();
+    struct Case {
+        std::string url;
+        int failures;
+        std::size_t completes;
+        int frames;
+    };
+    for (const Case& k :
+         {Case{server.Url("/three.gif"), 0, 1, 3}, Case{server.Url("/short.gif"), 1, 0, 0},
+          Case{server.Url("/picture.png"), 1, 0, 0}, Case{refused, 1, 0, 0},
+          Case{server.Url("/missing.gif"), 1, 0, 0}, Case{server.Url("/fifteen.gif"), 1, 1, 0}}) {
+        ucAniGIF& a = Watched();
+        failures = raised = 0;
+        sizes.clear();
+        Load(a, U(k.url));
+        EXPECT_EQ(failures, k.failures) << k.url;
+        EXPECT_EQ(sizes.size(), k.completes) << k.url;
+        EXPECT_EQ(a.FrameCount(), k.frames) << k.url;
+        host->Controls().Remove(u"aniGif1");
+    }
+}
+
+TEST_F(AniGifRemote, CompleteGivesTheScreenSizeAndCancelSkipsTheLoad) {
+    server.Serve("/three.gif", ThreeFrames(0));
+    ucAniGIF& a = Watched();
+    cancel = true;
+    Load(a, U(server.Url("/three.gif")));
+    EXPECT_EQ(sizes, (std::vector<std::pair<float, float>>{{30, 30}})) << "2 × 2 pixels in twips";
+    EXPECT_EQ(a.FrameCount(), 0);
+    cancel = false;
+    raised = 0;
+    Load(a, U(server.Url("/three.gif")));
+    EXPECT_EQ(a.FrameCount(), 3);
+    EXPECT_EQ(a.Action(), gfaPlay);
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(AniGifRemote, AnAnswerCutShortFailsOnceThroughTheErrorStatus) {
+    const Bytes gif = ThreeFrames(0);
+    // The header and screen size arrive; the connection then closes.
+    server.Serve("/cut.gif", testsupport::HttpServer::Answer{200, gif, false, 20});
+    ucAniGIF& a = Watched();
+    Load(a, U(server.Url("/cut.gif")));
+    EXPECT_EQ(failures, 1) << "the progress error cancels the read, so its completion raises nothing more";
+    EXPECT_TRUE(sizes.empty());
+    EXPECT_EQ(a.FrameCount(), 0);
+}
+
+TEST_F(AniGifRemote, ANetworkFailureLoadsTheCachedCopy) {
+    auto origin = std::make_unique<testsupport::HttpServer>();
+    origin->Serve("/three.gif", ThreeFrames(0));
+    const std::u16string url = U(origin->Url("/three.gif"));
+    ucAniGIF& a = Watched();
+    Load(a, url);
+    ASSERT_EQ(a.FrameCount(), 3);
+    origin.reset(); // the address now refuses
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(GifFile().Image(0, 0, 1, 1, {1}).End()));
+    raised = 0;
+    Load(a, url);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(a.FrameCount(), 3);
+}
+
+TEST_F(AniGifRemote, AHostEndingTheControlFromItsHandlersEndsItAfterThem) {
+    server.Serve("/three.gif", ThreeFrames(0));
+    server.Serve("/short.gif", Bytes(6, 'G'));
+    for (const char* path : {"/three.gif", "/short.gif"}) {
+        ucAniGIF& a = Watched();
+        // The host ends the control from inside the event, which the control
+        // raised in the middle of its own handler of the read's notice, and
+        // lets the loop run (as a message box would) before it returns.
+        auto end = [&] {
+            ++raised;
+            host->Controls().Remove(u"aniGif1");
+            headless.Pump();
+        };
+        a.RemoteLoadComplete = [end](float, float, bool&) { end(); };
+        a.RemoteLoadFailure = [end] { end(); };
+        raised = 0;
+        Load(a, U(server.Url(path)));
+        EXPECT_EQ(raised, 1) << path;
+        EXPECT_EQ(host->Controls().Count(), 0) << path;
+    }
+}
+
+TEST_F(AniGifRemote, AControlRemovedWhileTheServerHoldsTheAnswerHearsNothing) {
+    testsupport::HttpServer::Answer held{200, ThreeFrames(0)};
+    held.held = true;
+    server.Serve("/held.gif", held);
+    ucAniGIF& a = Watched();
+    a.LoadAnimatedGIF_Remote(U(server.Url("/held.gif")));
+    ASSERT_TRUE(server.WaitForRequests("/held.gif", 1, std::chrono::seconds(10)));
+    host->Controls().Remove(u"aniGif1");
+    EXPECT_TRUE(headless.PumpUntil([] { return container::AsyncReadsRunning() == 0; }))
+        << "the worker ends though the answer is held";
+    server.Release();
+    headless.Pump();
+    EXPECT_EQ(raised, 0);
 }
 
 } // namespace
