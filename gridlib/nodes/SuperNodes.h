@@ -866,8 +866,11 @@ private:
     void ReselectAfterRunMove(int32_t oldSelected, int32_t from, int32_t to);
     void TakeVisibilityFromPlace(int32_t from, int32_t to);
     int32_t FirstStandingAtOrAfter(int32_t node) const;
-    void SortLevel(int32_t parent, int32_t col, bool notes, int32_t style, bool down,
-                   std::vector<int32_t>& order);
+    // Appends the sorted order of the level below `parent` (with the levels
+    // below it) to `order` and the parent of each node it reaches to
+    // parentOf; whether the level has a node that is not fixed.
+    bool SortLevel(int32_t parent, int32_t col, bool notes, int32_t style, bool down, std::vector<int32_t>& order,
+                   std::vector<int32_t>& parentOf);
     // As RebuildStandingRows, from what a reordering saw of the nodes when
     // `seen` (the nodes unchanged since).
     void RebuildStandingRows(const ReorderedNodes* seen);

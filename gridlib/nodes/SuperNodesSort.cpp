@@ -137,8 +137,8 @@ int32_t SuperNodes::GetDescentants(int32_t n) const {
     return IsNode(n) ? GetYoungestDescendantIndex(n) - n : 0;
 }
 
-void SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t style, bool down,
-                           std::vector<int32_t>& order) {
+bool SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t style, bool down,
+                           std::vector<int32_t>& order, std::vector<int32_t>& parentOf) {
     // The level is read once, in its order, with what the steps after the
     // sort need of each node (its level and first child), so that nothing is
     // reached again in the sorted order.
@@ -157,6 +157,7 @@ void SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
         const NodeCore& node = nodes[i];
         const std::size_t k = level.size();
         level.push_back({i, GetFirstChildIndex(i), node.LevelBase1});
+        parentOf[static_cast<std::size_t>(i)] = node.ParentIndex;
         const int32_t next = node.NextIndex;
         if (node.Get<&NodeRecord::SortFixed>()) {
             fixed.emplace_back(k, static_cast<int32_t>(k));
@@ -219,33 +220,35 @@ void SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
         if (m.level < 16) {
             // A node without children has no level below it to sort.
             if (m.firstChild > 0)
-                SortLevel(n, col, notes, style, down, order);
+                SortLevel(n, col, notes, style, down, order, parentOf);
         } else {
-            for (int32_t d = n + 1, y = GetYoungestDescendantIndex(n); d <= y; ++d)
+            for (int32_t d = n + 1, y = GetYoungestDescendantIndex(n); d <= y; ++d) {
                 order.push_back(d);
+                parentOf[static_cast<std::size_t>(d)] = nodes[d].ParentIndex;
+            }
         }
     }
+    return !sorted.empty();
 }
 
 bool SuperNodes::Sort(int32_t ColIndex, bool IncludingNotes, int32_t xSortStyle, bool DownSorted) {
     if (rows_ == 0 || ColIndex < 0 || ColIndex > cols_)
         return false;
-    const NodeTable& nodes = nodes_;
-    bool anySortable = false;
-    for (int32_t i = 1; IsNode(i); i = nodes[i].NextIndex > i ? nodes[i].NextIndex : 0)
-        if (!nodes.NodeField<&NodeRecord::SortFixed>(i))
-            anySortable = true;
-    if (!anySortable)
-        return false;
-
+    // The tree is read once, by the sort of its levels, which changes nothing:
+    // the order and each node's parent (-1 for a node no level reached).
     std::vector<int32_t> order{0};
     order.reserve(static_cast<std::size_t>(rows_) + 1);
-    SortLevel(0, ColIndex, IncludingNotes, xSortStyle, DownSorted, order);
+    std::vector<int32_t> parentOf(static_cast<std::size_t>(rows_) + 1, -1);
+    parentOf[0] = 0;
+    const bool anySortable = SortLevel(0, ColIndex, IncludingNotes, xSortStyle, DownSorted, order, parentOf);
+    if (!anySortable)
+        return false; // every top-level node is fixed
     if (static_cast<int32_t>(order.size()) != rows_ + 1)
         return false; // a broken tree is left alone
-    std::vector<int32_t> parentOf(static_cast<std::size_t>(rows_) + 1, 0);
+    const NodeTable& nodes = nodes_;
     for (int32_t i = 1; i <= rows_; ++i)
-        parentOf[i] = nodes[i].ParentIndex;
+        if (parentOf[static_cast<std::size_t>(i)] < 0)
+            parentOf[static_cast<std::size_t>(i)] = nodes[i].ParentIndex;
     // Without a control nothing reads the visible rows before they are made anew below.
     const ReorderedNodes seen = ApplyNodeOrder(order, parentOf, Control() != nullptr);
 
