@@ -7,9 +7,10 @@
 // adding 10,000 and 100,000 hidden children at the end, sorting 10,000 and
 // 100,000 flat numeric nodes, and adding and removing 10,000 nodes one by one
 // at the front against the same at the end; and, as interleaved pairs, the
-// loads with and without key lookups, breadth-first against pre-order, and
-// ExpandAll, CollapseAll, a read of every node and hidden children at
-// 100,000 nodes against ten times the same at 10,000.
+// loads with and without key lookups, breadth-first against pre-order, the
+// breadth-first load of 16,000 nodes against four of 4,000, and ExpandAll,
+// CollapseAll, a read of every node, hidden children and a sort of flat
+// numeric nodes at 100,000 nodes against ten times the same at 10,000.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
