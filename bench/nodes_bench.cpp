@@ -7,13 +7,15 @@
 // adding 10,000 and 100,000 hidden children at the end, sorting 10,000 and
 // 100,000 flat numeric nodes, and adding and removing 10,000 nodes one by one
 // at the front against the same at the end; and, as interleaved pairs, the
-// loads with and without key lookups, breadth-first against pre-order, and
-// ExpandAll, CollapseAll, a read of every node and hidden children at
-// 100,000 nodes against ten times the same at 10,000.
+// loads with and without key lookups, breadth-first against pre-order, the
+// breadth-first load of 16,000 nodes against four of 4,000, and ExpandAll,
+// CollapseAll, a read of every node, hidden children and a sort of flat
+// numeric nodes at 100,000 nodes against ten times the same at 10,000.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -401,7 +403,8 @@ double LoadMs(const std::vector<TreeRecord>& records, const std::vector<TreeReco
 // The 100,000-node load with a parent-key lookup per node against the same without.
 void BM_TreeLoadKeysPair(benchmark::State& state) {
     const std::vector<TreeRecord> pre = UnitTree(100000, false);
-    benchpair::RunTimedPair(state, [&] { return LoadMs(pre, pre, true); }, [&] { return LoadMs(pre, pre, false); });
+    benchpair::RunTimedPair(
+        state, [&] { return LoadMs(pre, pre, true); }, [&] { return LoadMs(pre, pre, false); });
 }
 BENCHMARK(BM_TreeLoadKeysPair)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
@@ -411,9 +414,35 @@ void BM_BreadthFirstLoadPair(benchmark::State& state) {
     const int32_t count = static_cast<int32_t>(state.range(0));
     const std::vector<TreeRecord> pre = UnitTree(count, false);
     const std::vector<TreeRecord> bfs = UnitTree(count, true);
-    benchpair::RunTimedPair(state, [&] { return LoadMs(bfs, pre, true); }, [&] { return LoadMs(pre, pre, true); });
+    benchpair::RunTimedPair(
+        state, [&] { return LoadMs(bfs, pre, true); }, [&] { return LoadMs(pre, pre, true); });
 }
-BENCHMARK(BM_BreadthFirstLoadPair)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreadthFirstLoadPair)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+
+// The growth of the breadth-first load: 16,000 nodes against four loads of
+// 4,000, each parent found by its key. `exponent` is the load's growth,
+// time ~ nodes^exponent, read from the ratio (1 for a load whose every node
+// costs the same however many there are).
+void BM_BreadthFirstGrowthPair(benchmark::State& state) {
+    const std::vector<TreeRecord> pre = UnitTree(16000, false), bfs = UnitTree(16000, true);
+    const std::vector<TreeRecord> smallPre = UnitTree(4000, false), smallBfs = UnitTree(4000, true);
+    benchpair::RunTimedPair(
+        state, [&] { return LoadMs(bfs, pre, true); },
+        [&] {
+            double ms = 0;
+            for (int t = 0; t < 4; ++t)
+                ms += LoadMs(smallBfs, smallPre, true);
+            return ms;
+        });
+    const double ratio = state.counters["ratio"];
+    state.counters["exponent"] = ratio > 0 ? 1 + std::log(ratio) / std::log(4.0) : 0;
+}
+BENCHMARK(BM_BreadthFirstGrowthPair)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 
 // The milliseconds of `times` runs of f on a new collapsed tree of `count`
 // nodes (wide, see CollapsedTree), expanded first when `expanded`.
@@ -432,15 +461,17 @@ double TreeMs(int32_t count, int32_t times, bool expanded, F f) {
 
 void BM_ExpandAllPair(benchmark::State& state) {
     auto expand = [](SuperNodes& s) { s.ExpandAll(); };
-    benchpair::RunTimedPair(state, [&] { return TreeMs(100000, 1, false, expand); },
-                            [&] { return TreeMs(10000, 10, false, expand); });
+    benchpair::RunTimedPair(
+        state, [&] { return TreeMs(100000, 1, false, expand); },
+        [&] { return TreeMs(10000, 10, false, expand); });
 }
 BENCHMARK(BM_ExpandAllPair)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 void BM_CollapseAllPair(benchmark::State& state) {
     auto collapse = [](SuperNodes& s) { s.CollapseAll(); };
-    benchpair::RunTimedPair(state, [&] { return TreeMs(100000, 1, true, collapse); },
-                            [&] { return TreeMs(10000, 10, true, collapse); });
+    benchpair::RunTimedPair(
+        state, [&] { return TreeMs(100000, 1, true, collapse); },
+        [&] { return TreeMs(10000, 10, true, collapse); });
 }
 BENCHMARK(BM_CollapseAllPair)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
@@ -456,8 +487,9 @@ void BM_NodeReadPair(benchmark::State& state) {
             shown += s.NodeRecordAt(i)->Visible ? 1 : 0;
         benchmark::DoNotOptimize(shown);
     };
-    benchpair::RunTimedPair(state, [&] { return TreeMs(100000, 1, false, read); },
-                            [&] { return TreeMs(10000, 10, false, read); });
+    benchpair::RunTimedPair(
+        state, [&] { return TreeMs(100000, 1, false, read); },
+        [&] { return TreeMs(10000, 10, false, read); });
 }
 BENCHMARK(BM_NodeReadPair)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
@@ -481,7 +513,8 @@ double HiddenChildrenMs(int32_t count, int32_t times) {
 }
 
 void BM_HiddenChildrenPair(benchmark::State& state) {
-    benchpair::RunTimedPair(state, [] { return HiddenChildrenMs(100000, 1); }, [] { return HiddenChildrenMs(10000, 10); });
+    benchpair::RunTimedPair(
+        state, [] { return HiddenChildrenMs(100000, 1); }, [] { return HiddenChildrenMs(10000, 10); });
 }
 BENCHMARK(BM_HiddenChildrenPair)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
@@ -510,6 +543,33 @@ void BM_SortFlatNumeric(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_SortFlatNumeric)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// `times` sorts by number of new stores of `count` flat nodes, whose texts are
+// numbers with repeats; making and filling the stores are not timed.
+double SortFlatMs(int32_t count, int32_t times) {
+    std::mt19937 rng(8128);
+    std::vector<std::u16string> texts;
+    texts.reserve(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        texts.push_back(base::Utf8ToUtf16(std::to_string(rng() % static_cast<uint32_t>(count))));
+    double ms = 0;
+    for (int32_t t = 0; t < times; ++t) {
+        auto s = std::make_unique<SuperNodes>();
+        s->Initialize(count, 2);
+        for (const auto& text : texts)
+            s->Add(tavorin::xRelationLast, 0, {}, text);
+        ms += benchpair::MillisecondsOf(
+            [&] { benchmark::DoNotOptimize(s->Sort(0, false, tavorin::xSortByNumeric, false)); });
+    }
+    return ms;
+}
+
+// The sort of 100,000 flat nodes against ten sorts of 10,000.
+void BM_SortFlatPair(benchmark::State& state) {
+    benchpair::RunTimedPair(
+        state, [] { return SortFlatMs(100000, 1); }, [] { return SortFlatMs(10000, 10); });
+}
+BENCHMARK(BM_SortFlatPair)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 // --- adding and removing one by one at the front and at the end -----------------------------
 
@@ -583,7 +643,8 @@ void BM_BytesPerRow(benchmark::State& state) {
         auto s = std::make_unique<SuperNodes>();
         s->Initialize(1000, 8);
         for (int32_t i = 1; i <= rows; ++i) {
-            s->Add(tavorin::xRelationLast, 0, KeyOf(i), u"材料" + base::Utf8ToUtf16(std::to_string(i % 1000)));
+            s->Add(tavorin::xRelationLast, 0, KeyOf(i),
+                   u"材料" + base::Utf8ToUtf16(std::to_string(i % 1000)));
             for (int32_t c = 1; c <= 8; ++c)
                 s->SetSubItem_Text(i, c, texts[c - 1]);
         }

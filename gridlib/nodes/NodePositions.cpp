@@ -115,10 +115,32 @@ void NodePositions::Set(int32_t i, NodeRow* row) {
     Note(row, id, off);
 }
 
+void NodePositions::Rearrange(const std::vector<int32_t>& order, const std::vector<NodeRow*>& rows,
+                              std::vector<NodePlace>& places) {
+    const std::size_t n = std::min(order.size(), rows.size());
+    places.assign(n, NodePlace{});
+    if (n < 2 || static_cast<int32_t>(n) > size_)
+        return;
+    Forget();
+    std::size_t k = 1;
+    for (int32_t o = ChunkOf(1); k < n; ++o) {
+        const int32_t id = order_[static_cast<std::size_t>(o)];
+        Chunk& c = *chunks_[static_cast<std::size_t>(id)];
+        const int32_t start = start_[static_cast<std::size_t>(o)];
+        for (int32_t at = std::max(1 - start, 0); at < c.Length() && k < n; ++at, ++k) {
+            c.Rows[static_cast<std::size_t>(c.Head + at)] = rows[static_cast<std::size_t>(order[k])];
+            places[k].Chunk = id;
+            places[k].Hint = c.Head + at;
+        }
+    }
+    ++version_;
+}
+
 int32_t NodePositions::PositionOf(const NodeRow& row) const {
     const NodePlace& p = row.Place;
     // A block from before the last Reset names a chunk that is gone or another one.
-    if (p.Chunk < 0 || p.Chunk >= static_cast<int32_t>(chunks_.size()) || !chunks_[static_cast<std::size_t>(p.Chunk)])
+    if (p.Chunk < 0 || p.Chunk >= static_cast<int32_t>(chunks_.size()) ||
+        !chunks_[static_cast<std::size_t>(p.Chunk)])
         return -1;
     const Chunk& c = *chunks_[static_cast<std::size_t>(p.Chunk)];
     const int32_t lo = c.Head, n = static_cast<int32_t>(c.Rows.size());
@@ -149,7 +171,8 @@ void NodePositions::Reset(int32_t size) {
     size_ = std::max(size, 0);
     for (int32_t left = size_; left > 0; left -= chunk_) {
         const int32_t id = NewChunk();
-        chunks_[static_cast<std::size_t>(id)]->Rows.assign(static_cast<std::size_t>(std::min(left, chunk_)), nullptr);
+        chunks_[static_cast<std::size_t>(id)]->Rows.assign(static_cast<std::size_t>(std::min(left, chunk_)),
+                                                           nullptr);
         order_.push_back(id);
     }
     Renumber(0);
@@ -175,7 +198,8 @@ void NodePositions::Insert(int32_t i, int32_t count) {
         if (c.Head >= count && off <= c.Length() - off) {
             // Into the head: only the entries before i move, one place each.
             const int32_t id = order_[static_cast<std::size_t>(o)];
-            std::move(c.Rows.begin() + c.Head, c.Rows.begin() + c.Head + off, c.Rows.begin() + c.Head - count);
+            std::move(c.Rows.begin() + c.Head, c.Rows.begin() + c.Head + off,
+                      c.Rows.begin() + c.Head - count);
             c.Head -= count;
             std::fill(c.Rows.begin() + c.Head + off, c.Rows.begin() + c.Head + off + count, nullptr);
             for (int32_t k = c.Head; off <= kRenote && k < c.Head + off; ++k)
@@ -201,7 +225,8 @@ void NodePositions::Insert(int32_t i, int32_t count) {
     std::vector<int32_t> fresh;
     for (int32_t left = count; left > 0; left -= chunk_) {
         const int32_t id = NewChunk();
-        chunks_[static_cast<std::size_t>(id)]->Rows.assign(static_cast<std::size_t>(std::min(left, chunk_)), nullptr);
+        chunks_[static_cast<std::size_t>(id)]->Rows.assign(static_cast<std::size_t>(std::min(left, chunk_)),
+                                                           nullptr);
         fresh.push_back(id);
     }
     order_.insert(order_.begin() + at, fresh.begin(), fresh.end());

@@ -86,6 +86,13 @@ public:
     void Move(int32_t i, int32_t count, int32_t to);
     // Notes that blocks were given other indexes through Set.
     void Reordered() { ++version_; }
+    // Entry k becomes rows[order[k]] for k = 1 .. order.size() - 1, where
+    // rows[i] is the block that stood at i (order a permutation of those
+    // indexes). The blocks keep their notes of their places: places[k] is
+    // the place of entry k, for the caller to note in its block when it
+    // reaches it, in an order of its own. The version changes.
+    void Rearrange(const std::vector<int32_t>& order, const std::vector<NodeRow*>& rows,
+                   std::vector<NodePlace>& places);
 
 private:
     struct Chunk {

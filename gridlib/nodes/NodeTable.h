@@ -38,6 +38,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -375,6 +376,49 @@ public:
         for (std::size_t k = 1; k < order.size(); ++k)
             positions_.Set(static_cast<int32_t>(k), moved[k]);
         positions_.Reordered();
+    }
+
+    // As Permute, for a caller that then writes every moved row's three links
+    // anew: `write(k, node)` gets the core fields of each row k = 1 ..
+    // order.size() - 1 once, in the order the blocks stood in before (so that
+    // the walk follows the blocks as they lie, not the new order), the links
+    // as they stood not brought up to date first. What it writes into them is
+    // taken over as the blocks they name, as a write through operator[] is.
+    // newOf is the inverse of order (newOf[order[k]] == k).
+    template <class Write>
+    void PermuteRelinking(const std::vector<int32_t>& order, const std::vector<int32_t>& newOf, Write write) {
+        Flush();
+        const std::size_t n = std::min(order.size(), newOf.size());
+        std::vector<NodeRow*> old(n, nullptr);
+        bool changed = false;
+        for (std::size_t k = 1; k < n; ++k) {
+            old[k] = Slot(static_cast<int32_t>(k));
+            changed = changed || order[k] != static_cast<int32_t>(k);
+        }
+        std::vector<NodePlace> places;
+        if (changed)
+            positions_.Rearrange(order, old, places);
+        for (std::size_t o = 1; o < n; ++o) {
+            const int32_t k = newOf[o];
+            NodeRow* row = old[o];
+            if (!row)
+                row = &Row(k);
+            else if (changed)
+                row->Place = places[static_cast<std::size_t>(k)];
+            Shown(*row);
+            // Links the table never saw: every value written is taken over at the next Flush.
+            NodeLinkTargets& t = row->Links;
+            for (int l = 0; l < 3; ++l) {
+                t.To[l] = nullptr;
+                t.Seen[l] = INT32_MIN;
+            }
+            t.Stamp = positions_.Version();
+            if (!t.Touched) {
+                t.Touched = true;
+                touched_.push_back(row);
+            }
+            write(k, row->Node);
+        }
     }
 
     // Every row's cells get `cellCols` columns; new column c takes the cell of

@@ -438,8 +438,17 @@ public:
     void RebuildStandingRows();
     // Library-internal: records move to the order given (order[k] = old index of
     // the record at k) under the parents given by old index; links, levels,
-    // visible rows, the selection and nested owners follow.
-    void ApplyNodeOrder(const std::vector<int32_t>& order, const std::vector<int32_t>& parentOf);
+    // visible rows, the selection and nested owners follow. Gives what it saw
+    // of the records as it wrote them, by new index. keepStanding false leaves
+    // the visible rows as they stand, for a caller that makes them anew before
+    // anything reads them.
+    struct ReorderedNodes {
+        std::vector<bool> visible;   // visible[k]: node k shows
+        int32_t firstSelected = 0;   // the first node Selected, 0 for none
+        std::vector<int32_t> nested; // the nodes that own a nested store, ascending
+    };
+    ReorderedNodes ApplyNodeOrder(const std::vector<int32_t>& order, const std::vector<int32_t>& parentOf,
+                                  bool keepStanding = true);
 
     // --- copying -------------------------------------------------------------------------------
     // Library-internal: whole records and tables (element 0 unused; m limits the rows copied).
@@ -857,8 +866,14 @@ private:
     void ReselectAfterRunMove(int32_t oldSelected, int32_t from, int32_t to);
     void TakeVisibilityFromPlace(int32_t from, int32_t to);
     int32_t FirstStandingAtOrAfter(int32_t node) const;
-    void SortLevel(int32_t parent, int32_t col, bool notes, int32_t style, bool down,
-                   std::vector<int32_t>& order);
+    // Appends the sorted order of the level below `parent` (with the levels
+    // below it) to `order` and the parent of each node it reaches to
+    // parentOf; whether the level has a node that is not fixed.
+    bool SortLevel(int32_t parent, int32_t col, bool notes, int32_t style, bool down, std::vector<int32_t>& order,
+                   std::vector<int32_t>& parentOf);
+    // As RebuildStandingRows, from what a reordering saw of the nodes when
+    // `seen` (the nodes unchanged since).
+    void RebuildStandingRows(const ReorderedNodes* seen);
 
     // grid text and export
     Str HeaderTextForExport(int32_t r, int32_t j) const;

@@ -16,7 +16,9 @@
 
 namespace tavorin {
 
-void SuperNodes::ApplyNodeOrder(const std::vector<int32_t>& order, const std::vector<int32_t>& parentOf) {
+SuperNodes::ReorderedNodes SuperNodes::ApplyNodeOrder(const std::vector<int32_t>& order,
+                                                      const std::vector<int32_t>& parentOf,
+                                                      bool keepStanding) {
     // order[k] is the old index of the record that goes to k (k = 1 .. rows_);
     // parentOf[old] the old index of that record's parent (0 for the top level).
     const int32_t n = rows_;
@@ -24,25 +26,56 @@ void SuperNodes::ApplyNodeOrder(const std::vector<int32_t>& order, const std::ve
     for (int32_t k = 1; k <= n; ++k)
         newOf[order[k]] = k;
 
-    // The records travel with their cells as whole blocks.
-    nodes_.Permute(std::vector<int32_t>(order.begin(), order.begin() + n + 1));
+    // The links, levels and child counts by new index, worked out before any
+    // record is reached, so that the records are then written in the order
+    // they lie in and not in the new one (on a large store each reach in the
+    // new order is a fetch from memory).
+    struct Links {
+        int32_t parent, previous, next, children;
+        int16_t level;
+    };
+    std::vector<Links> links(static_cast<std::size_t>(n) + 1);
     std::vector<int32_t> lastChild(static_cast<std::size_t>(n) + 1, 0);
     int32_t lastTop = 0;
+    const NodeTable& nodes = nodes_;
     for (int32_t k = 1; k <= n; ++k) {
-        NodeCore& node = nodes_[k];
-        int32_t parent = parentOf[order[k]] > 0 ? newOf[parentOf[order[k]]] : 0;
-        node.ParentIndex = parent;
-        node.LevelBase1 = parent > 0 ? static_cast<int16_t>(nodes_[parent].LevelBase1 + 1) : int16_t{1};
-        node.Children = 0;
-        node.NextIndex = 0;
-        int32_t& prev = parent > 0 ? lastChild[parent] : lastTop;
-        node.PreviousIndex = prev;
+        Links& l = links[static_cast<std::size_t>(k)];
+        const int32_t parent = parentOf[order[k]] > 0 ? newOf[parentOf[order[k]]] : 0;
+        l.parent = parent;
+        // A parent placed after its child (a broken tree) lends the level its record had.
+        l.level = parent > 0
+                      ? static_cast<int16_t>((parent < k ? links[static_cast<std::size_t>(parent)].level
+                                                         : nodes[order[parent]].LevelBase1) +
+                                             1)
+                      : int16_t{1};
+        l.children = 0;
+        l.next = 0;
+        int32_t& prev = parent > 0 ? lastChild[static_cast<std::size_t>(parent)] : lastTop;
+        l.previous = prev;
         if (prev > 0)
-            nodes_[prev].NextIndex = k;
+            links[static_cast<std::size_t>(prev)].next = k;
         prev = k;
         if (parent > 0)
-            ++nodes_[parent].Children;
+            ++links[static_cast<std::size_t>(parent)].children;
     }
+
+    // The records travel with their cells as whole blocks.
+    ReorderedNodes seen;
+    seen.visible.assign(static_cast<std::size_t>(n) + 1, false);
+    nodes_.PermuteRelinking(order, newOf, [&](int32_t k, NodeCore& node) {
+        const Links& l = links[static_cast<std::size_t>(k)];
+        node.ParentIndex = l.parent;
+        node.LevelBase1 = l.level;
+        node.Children = l.children;
+        node.NextIndex = l.next;
+        node.PreviousIndex = l.previous;
+        seen.visible[static_cast<std::size_t>(k)] = node.Visible;
+        if (node.Selected && (seen.firstSelected == 0 || k < seen.firstSelected))
+            seen.firstSelected = k;
+        if (node.SubNodesKeyIndex > 0)
+            seen.nested.push_back(k);
+    });
+    std::sort(seen.nested.begin(), seen.nested.end());
 
     if (IsNode(selectedNodeIndex_)) {
         selectedNodeIndex_ = newOf[selectedNodeIndex_];
@@ -50,12 +83,13 @@ void SuperNodes::ApplyNodeOrder(const std::vector<int32_t>& order, const std::ve
             selectedNode_->SetIndex(selectedNodeIndex_);
     }
     if (auto control = Control()) {
-        for (int32_t k = 1; k <= n; ++k)
-            if (nodes_[k].SubNodesKeyIndex > 0)
-                if (SuperNodes* nested = control->SubNodesRegion(nodes_[k].SubNodesKeyIndex))
-                    nested->SetParentNodeIndex(k);
+        for (const int32_t k : seen.nested)
+            if (SuperNodes* nested = control->SubNodesRegion(nodes_[k].SubNodesKeyIndex))
+                nested->SetParentNodeIndex(k);
     }
 
+    if (!keepStanding)
+        return seen;
     // The visible rows: each own row with the nested run below it travels to
     // its node's new place; the set of rows does not change.
     struct Segment {
@@ -77,15 +111,32 @@ void SuperNodes::ApplyNodeOrder(const std::vector<int32_t>& order, const std::ve
                 segments.push_back({s.OwnerNodeIndex, e, e + 1});
         }
     }
-    std::stable_sort(segments.begin(), segments.end(),
-                     [](const Segment& a, const Segment& b) { return a.key < b.key; });
+    // In the order of their keys, those of one key as they came: by counting
+    // where the keys are node indexes (they always are but for a broken list).
     std::vector<StandingRow> rows;
-    rows.reserve(static_cast<std::size_t>(standingRows_));
-    for (const Segment& seg : segments)
-        for (int32_t e = seg.begin; e < seg.end; ++e)
-            rows.push_back(standing_[e]);
+    const bool counted = std::all_of(segments.begin(), segments.end(),
+                                     [n](const Segment& seg) { return seg.key >= 0 && seg.key <= n; });
+    if (counted) {
+        std::vector<int32_t> at(static_cast<std::size_t>(n) + 2, 0);
+        for (const Segment& seg : segments)
+            at[static_cast<std::size_t>(seg.key) + 1] += seg.end - seg.begin;
+        for (std::size_t k = 1; k < at.size(); ++k)
+            at[k] += at[k - 1];
+        rows.resize(static_cast<std::size_t>(standingRows_));
+        for (const Segment& seg : segments)
+            for (int32_t e = seg.begin; e < seg.end; ++e)
+                rows[static_cast<std::size_t>(at[static_cast<std::size_t>(seg.key)]++)] = standing_[e];
+    } else {
+        std::stable_sort(segments.begin(), segments.end(),
+                         [](const Segment& a, const Segment& b) { return a.key < b.key; });
+        rows.reserve(static_cast<std::size_t>(standingRows_));
+        for (const Segment& seg : segments)
+            for (int32_t e = seg.begin; e < seg.end; ++e)
+                rows.push_back(standing_[e]);
+    }
     for (int32_t e = 1; e <= standingRows_; ++e)
         standing_[e] = rows[static_cast<std::size_t>(e - 1)];
+    return seen;
 }
 
 namespace {

@@ -16,47 +16,50 @@ namespace tavorin {
 
 namespace {
 
-// A text, or a value (number, date, check state as -1/0, progress).
-struct SortKey {
-    bool IsText = false;
-    double Value = 0;
-    Str Text;
+// A node of a level with its key: a text (one of the level's texts), or a
+// value (number, date, check state as -1/0, progress). Kept small and
+// together, so that sorting a large level moves little and reaches nothing
+// else.
+struct SortRecord {
+    double Value = 0;   // for a text key: its index in the level's texts
+    int32_t Node = 0;   // the node's place in the level
+    uint32_t Place = 0; // its place among the records, from 0, with kText for a text key
+    static constexpr uint32_t kText = 0x80000000u;
+    bool IsText() const { return (Place & kText) != 0; }
+    uint32_t From() const { return Place & ~kText; }
 };
 
 // Values before texts; values by value; texts without regard to case.
-int CompareKeys(const SortKey& a, const SortKey& b) {
-    if (a.IsText != b.IsText)
-        return a.IsText ? 1 : -1;
-    if (a.IsText)
-        return base::CompareNoCase(a.Text, b.Text);
+int CompareKeys(const SortRecord& a, const SortRecord& b, const std::vector<Str>& texts) {
+    if (a.IsText() != b.IsText())
+        return a.IsText() ? 1 : -1;
+    if (a.IsText())
+        return base::CompareNoCase(texts[static_cast<std::size_t>(a.Value)],
+                                   texts[static_cast<std::size_t>(b.Value)]);
     return a.Value < b.Value ? -1 : (a.Value > b.Value ? 1 : 0);
 }
-
-struct SortRecord {
-    int32_t Node = 0;
-    SortKey Key;
-};
 
 // Binary insertion, then the exact reverse when descending. Equal keys do
 // not keep their input order (an equal key goes before the earlier ones it
 // meets in the search). Moves records n^2 / 4 times: only for keys that have
 // no order among themselves (a progress value that is not a number).
-void InsertionSortKeyRecords(std::vector<SortRecord>& list, bool descending) {
+std::vector<int32_t> InsertionSortedNodes(const std::vector<SortRecord>& list, const std::vector<Str>& texts,
+                                          bool descending) {
     std::vector<SortRecord> out;
     out.reserve(list.size());
     out.push_back(list[0]);
     for (std::size_t j = 1; j < list.size(); ++j) {
-        const SortKey& x = list[j].Key;
+        const SortRecord& x = list[j];
         std::size_t at;
-        if (CompareKeys(x, out.front().Key) < 0) {
+        if (CompareKeys(x, out.front(), texts) < 0) {
             at = 0;
-        } else if (CompareKeys(x, out.back().Key) > 0) {
+        } else if (CompareKeys(x, out.back(), texts) > 0) {
             at = out.size();
         } else {
             std::size_t a = 0, b = out.size() - 1;
             while (b > a + 1) {
                 std::size_t m = (a + b) / 2;
-                if (CompareKeys(x, out[m].Key) > 0)
+                if (CompareKeys(x, out[m], texts) > 0)
                     a = m;
                 else
                     b = m;
@@ -65,61 +68,67 @@ void InsertionSortKeyRecords(std::vector<SortRecord>& list, bool descending) {
         }
         out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), list[j]);
     }
+    std::vector<int32_t> nodes;
+    nodes.reserve(out.size());
+    for (const SortRecord& r : out)
+        nodes.push_back(r.Node);
     if (descending)
-        std::reverse(out.begin(), out.end());
-    list = std::move(out);
+        std::reverse(nodes.begin(), nodes.end());
+    return nodes;
 }
 
-// The order the binary insertion above gives, in n log n. The insertion keeps
-// its output in key order, so only where each record goes among the records
-// of equal key has to be worked out. When record j comes, its equal-key
-// group in the output either
+// The nodes in the order the binary insertion above gives, in n log n. The
+// insertion keeps its output in key order, so only where each record goes
+// among the records of equal key has to be worked out. When record j comes,
+// its equal-key group in the output either
 // - is empty: it starts the group;
 // - has smaller keys before it (one of them came before j): the search ends
 //   at the group's first record, and j goes in front of the group;
 // - stands at the very front: the search ends right after the output's first
 //   record, so j goes second in the group, except that the second record of
 //   all (j = 1) goes in front of the first.
-void SortKeyRecords(std::vector<SortRecord>& list, bool descending) {
+std::vector<int32_t> SortedNodes(std::vector<SortRecord>& list, const std::vector<Str>& texts,
+                                 bool descending) {
     const std::size_t n = list.size();
     if (n < 2)
-        return;
+        return n == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{list[0].Node};
     for (const SortRecord& r : list)
-        if (!r.Key.IsText && std::isnan(r.Key.Value))
-            return InsertionSortKeyRecords(list, descending);
-    std::vector<std::size_t> byKey(n);
-    std::iota(byKey.begin(), byKey.end(), std::size_t{0});
-    std::stable_sort(byKey.begin(), byKey.end(), [&list](std::size_t a, std::size_t b) {
-        return CompareKeys(list[a].Key, list[b].Key) < 0;
+        if (!r.IsText() && std::isnan(r.Value))
+            return InsertionSortedNodes(list, texts, descending);
+    // In key order, input places rising within a key (the places tell every
+    // two records apart, so the sort needs no stability of its own, nor the
+    // buffer a stable sort takes).
+    std::sort(list.begin(), list.end(), [&texts](const SortRecord& a, const SortRecord& b) {
+        const int c = CompareKeys(a, b, texts);
+        return c != 0 ? c < 0 : a.From() < b.From();
     });
-    std::vector<SortRecord> out;
+    std::vector<int32_t> out;
     out.reserve(n);
     std::size_t firstSmaller = n; // the earliest input place of any smaller key so far
-    std::deque<std::size_t> group;
+    std::deque<int32_t> group;
     for (std::size_t g = 0; g < n;) {
         std::size_t end = g + 1;
-        while (end < n && CompareKeys(list[byKey[g]].Key, list[byKey[end]].Key) == 0)
+        while (end < n && CompareKeys(list[g], list[end], texts) == 0)
             ++end;
         group.clear();
         for (std::size_t k = g; k < end; ++k) {
-            const std::size_t j = byKey[k]; // input places rise within the group
+            const std::size_t j = list[k].From();
             if (k == g || firstSmaller < j || j == 1) {
-                group.push_front(j);
+                group.push_front(list[k].Node);
             } else {
-                const std::size_t front = group.front();
+                const int32_t front = group.front();
                 group.pop_front();
-                group.push_front(j);
+                group.push_front(list[k].Node);
                 group.push_front(front);
             }
         }
-        for (std::size_t j : group)
-            out.push_back(std::move(list[j]));
-        firstSmaller = std::min(firstSmaller, byKey[g]);
+        out.insert(out.end(), group.begin(), group.end());
+        firstSmaller = std::min<std::size_t>(firstSmaller, list[g].From());
         g = end;
     }
     if (descending)
         std::reverse(out.begin(), out.end());
-    list = std::move(out);
+    return out;
 }
 
 } // namespace
@@ -128,118 +137,145 @@ int32_t SuperNodes::GetDescentants(int32_t n) const {
     return IsNode(n) ? GetYoungestDescendantIndex(n) - n : 0;
 }
 
-void SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t style, bool down,
-                           std::vector<int32_t>& order) {
-    std::vector<int32_t> level;
+bool SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t style, bool down,
+                           std::vector<int32_t>& order, std::vector<int32_t>& parentOf) {
+    // The level is read once, in its order, with what the steps after the
+    // sort need of each node (its level and first child), so that nothing is
+    // reached again in the sorted order.
+    const NodeTable& nodes = nodes_;
+    struct Member {
+        int32_t node, firstChild;
+        int16_t level;
+    };
+    std::vector<Member> level;
+    std::vector<SortRecord> sorted;
+    std::vector<Str> texts;
+    std::vector<std::pair<std::size_t, int32_t>> fixed; // (position from 0, place in the level)
+    const bool inColumn = col > 0 && col <= cols_;
+    const int32_t type = inColumn ? columns_[col].ColType : xColTextStreamString;
     for (int32_t i = parent > 0 ? GetFirstChildIndex(parent) : (rows_ > 0 ? 1 : 0); IsNode(i);) {
-        level.push_back(i);
-        int32_t next = nodes_[i].NextIndex;
+        const NodeCore& node = nodes[i];
+        const std::size_t k = level.size();
+        level.push_back({i, GetFirstChildIndex(i), node.LevelBase1});
+        parentOf[static_cast<std::size_t>(i)] = node.ParentIndex;
+        const int32_t next = node.NextIndex;
+        if (node.Get<&NodeRecord::SortFixed>()) {
+            fixed.emplace_back(k, static_cast<int32_t>(k));
+        } else {
+            SortRecord r;
+            r.Node = static_cast<int32_t>(k);
+            r.Place = static_cast<uint32_t>(sorted.size());
+            if (inColumn && (type == xColCheckBox || type == xColOption)) {
+                r.Value = nodes.CellField<&CellRecord::Checked>(i, col) ? -1 : 0;
+            } else if (inColumn && type == xColProgress) {
+                r.Value = nodes.CellField<&CellRecord::ProgressValueByPercent>(i, col);
+            } else {
+                const Str& text = inColumn ? nodes.CellField<&CellRecord::Text>(i, col) : node.Text;
+                Str joined;
+                if (notes)
+                    joined = inColumn
+                                 ? nodes.CellField<&CellRecord::Note>(i, col) + text +
+                                       nodes.CellField<&CellRecord::PostNote>(i, col)
+                                 : node.Get<&NodeRecord::Note>() + text + node.Get<&NodeRecord::PostNote>();
+                const Str& t = notes ? joined : text;
+                std::optional<double> value;
+                if (style == xSortByNumeric)
+                    value = t.empty() ? std::optional<double>(0) : base::ParseNumber(t);
+                else if (style == xSortByDate)
+                    value = t.empty() ? std::nullopt : base::ParseDate(t);
+                if (value) {
+                    r.Value = *value;
+                } else {
+                    r.Place |= SortRecord::kText;
+                    r.Value = static_cast<double>(texts.size());
+                    texts.push_back(notes ? std::move(joined) : text);
+                }
+            }
+            sorted.push_back(r);
+        }
         if (next <= i)
             break; // a broken link never loops
         i = next;
     }
-    std::vector<SortRecord> sorted;
-    std::vector<std::pair<std::size_t, int32_t>> fixed; // (position from 0, node)
-    for (std::size_t k = 0; k < level.size(); ++k) {
-        int32_t n = level[k];
-        if (nodes_.NodeField<&NodeRecord::SortFixed>(n)) {
-            fixed.emplace_back(k, n);
-            continue;
+    const std::vector<int32_t> inOrder = SortedNodes(sorted, texts, down);
+    // The fixed nodes go back to their places, the sorted ones fill the rest in
+    // order (as places in the level).
+    std::vector<int32_t> withFixed;
+    if (!fixed.empty()) {
+        withFixed.reserve(level.size());
+        std::size_t nextSorted = 0, nextFixed = 0;
+        while (nextSorted < inOrder.size() || nextFixed < fixed.size()) {
+            if (nextFixed < fixed.size() &&
+                (fixed[nextFixed].first <= withFixed.size() || nextSorted == inOrder.size()))
+                withFixed.push_back(fixed[nextFixed++].second);
+            else
+                withFixed.push_back(inOrder[nextSorted++]);
         }
-        SortRecord r;
-        r.Node = n;
-        int32_t type = col > 0 && col <= cols_ ? columns_[col].ColType : xColTextStreamString;
-        if (col > 0 && col <= cols_ && (type == xColCheckBox || type == xColOption)) {
-            r.Key.Value = nodes_.CellField<&CellRecord::Checked>(n, col) ? -1 : 0;
-        } else if (col > 0 && col <= cols_ && type == xColProgress) {
-            r.Key.Value = nodes_.CellField<&CellRecord::ProgressValueByPercent>(n, col);
-        } else {
-            Str t;
-            if (col > 0 && col <= cols_) {
-                const Str& text = nodes_.CellField<&CellRecord::Text>(n, col);
-                t = notes ? nodes_.CellField<&CellRecord::Note>(n, col) + text +
-                                nodes_.CellField<&CellRecord::PostNote>(n, col)
-                          : text;
-            } else {
-                t = notes ? nodes_.NodeField<&NodeRecord::Note>(n) + nodes_[n].Text +
-                                nodes_.NodeField<&NodeRecord::PostNote>(n)
-                          : nodes_[n].Text;
-            }
-            std::optional<double> value;
-            if (style == xSortByNumeric)
-                value = t.empty() ? std::optional<double>(0) : base::ParseNumber(t);
-            else if (style == xSortByDate)
-                value = t.empty() ? std::nullopt : base::ParseDate(t);
-            if (value) {
-                r.Key.Value = *value;
-            } else {
-                r.Key.IsText = true;
-                r.Key.Text = std::move(t);
-            }
-        }
-        sorted.push_back(std::move(r));
     }
-    SortKeyRecords(sorted, down);
-    // The fixed nodes go back to their places, the sorted ones fill the rest in order.
-    std::vector<int32_t> placed;
-    placed.reserve(level.size());
-    std::size_t nextSorted = 0, nextFixed = 0;
-    while (nextSorted < sorted.size() || nextFixed < fixed.size()) {
-        if (nextFixed < fixed.size() &&
-            (fixed[nextFixed].first <= placed.size() || nextSorted == sorted.size()))
-            placed.push_back(fixed[nextFixed++].second);
-        else
-            placed.push_back(sorted[nextSorted++].Node);
-    }
-
-    for (int32_t n : placed) {
+    const std::vector<int32_t>& placed = fixed.empty() ? inOrder : withFixed;
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        const Member& m = level[static_cast<std::size_t>(placed[k])];
+        const int32_t n = m.node;
         order.push_back(n);
-        if (nodes_[n].LevelBase1 < 16) {
-            SortLevel(n, col, notes, style, down, order);
+        if (m.level < 16) {
+            // A node without children has no level below it to sort.
+            if (m.firstChild > 0)
+                SortLevel(n, col, notes, style, down, order, parentOf);
         } else {
-            for (int32_t d = n + 1, y = GetYoungestDescendantIndex(n); d <= y; ++d)
+            for (int32_t d = n + 1, y = GetYoungestDescendantIndex(n); d <= y; ++d) {
                 order.push_back(d);
+                parentOf[static_cast<std::size_t>(d)] = nodes[d].ParentIndex;
+            }
         }
     }
+    return !sorted.empty();
 }
 
 bool SuperNodes::Sort(int32_t ColIndex, bool IncludingNotes, int32_t xSortStyle, bool DownSorted) {
     if (rows_ == 0 || ColIndex < 0 || ColIndex > cols_)
         return false;
-    bool anySortable = false;
-    for (int32_t i = 1; IsNode(i); i = nodes_[i].NextIndex > i ? nodes_[i].NextIndex : 0)
-        if (!nodes_.NodeField<&NodeRecord::SortFixed>(i))
-            anySortable = true;
-    if (!anySortable)
-        return false;
-
+    // The tree is read once, by the sort of its levels, which changes nothing:
+    // the order and each node's parent (-1 for a node no level reached).
     std::vector<int32_t> order{0};
     order.reserve(static_cast<std::size_t>(rows_) + 1);
-    SortLevel(0, ColIndex, IncludingNotes, xSortStyle, DownSorted, order);
+    std::vector<int32_t> parentOf(static_cast<std::size_t>(rows_) + 1, -1);
+    parentOf[0] = 0;
+    const bool anySortable = SortLevel(0, ColIndex, IncludingNotes, xSortStyle, DownSorted, order, parentOf);
+    if (!anySortable)
+        return false; // every top-level node is fixed
     if (static_cast<int32_t>(order.size()) != rows_ + 1)
         return false; // a broken tree is left alone
-    std::vector<int32_t> parentOf(static_cast<std::size_t>(rows_) + 1, 0);
+    const NodeTable& nodes = nodes_;
     for (int32_t i = 1; i <= rows_; ++i)
-        parentOf[i] = nodes_[i].ParentIndex;
-    ApplyNodeOrder(order, parentOf);
+        if (parentOf[static_cast<std::size_t>(i)] < 0)
+            parentOf[static_cast<std::size_t>(i)] = nodes[i].ParentIndex;
+    // Without a control nothing reads the visible rows before they are made anew below.
+    const ReorderedNodes seen = ApplyNodeOrder(order, parentOf, Control() != nullptr);
 
-    int32_t selected =
-        IsNode(selectedNodeIndex_) && nodes_[selectedNodeIndex_].Selected ? selectedNodeIndex_ : 0;
-    for (int32_t i = 1; i <= rows_ && selected == 0; ++i)
-        if (nodes_[i].Selected)
-            selected = i;
+    const int32_t selected = IsNode(selectedNodeIndex_) && nodes_[selectedNodeIndex_].Selected
+                                 ? selectedNodeIndex_
+                                 : seen.firstSelected;
+    // Selecting raises the control's events, whose handlers may change what
+    // shows: the rows are then read again.
+    const bool raised = selected > 0 && Control();
     if (selected > 0)
         SetNode_Selected(selected, true);
-    RebuildStandingRows();
+    RebuildStandingRows(raised ? nullptr : &seen);
     return true;
 }
 
 void SuperNodes::RebuildStandingRows() {
+    RebuildStandingRows(nullptr);
+}
+
+void SuperNodes::RebuildStandingRows(const ReorderedNodes* seen) {
     standingRows_ = 0;
     extraStandingChunks_ = 0;
     standing_.Reset(std::max(standingChunkSize_, 0) + 1);
+    // Room for every node to show, written once rather than grown step by step.
+    standing_.Reserve(rows_ + 1);
     for (int32_t i = 1; i <= rows_; ++i) {
-        if (!nodes_[i].Visible)
+        if (!(seen ? seen->visible[static_cast<std::size_t>(i)] : nodes_[i].Visible))
             continue;
         GrowStanding(standingRows_ + 1);
         standing_[++standingRows_] = StandingRow{0, i, 0};
@@ -247,13 +283,18 @@ void SuperNodes::RebuildStandingRows() {
     auto control = Control();
     if (!control || KeyIndex() != 0)
         return;
-    for (int32_t i = 1; i <= rows_; ++i) {
+    auto fit = [&](int32_t i) {
         const NodeCore& node = nodes_[i];
         if (!node.Visible || node.SubNodesKeyIndex <= 0 || !node.SubNodesVisible)
-            continue;
+            return;
         if (SuperNodes* nested = control->SubNodesRegion(node.SubNodesKeyIndex))
             nested->FitRegionStandingRows();
-    }
+    };
+    if (seen)
+        std::for_each(seen->nested.begin(), seen->nested.end(), fit);
+    else
+        for (int32_t i = 1; i <= rows_; ++i)
+            fit(i);
 }
 
 } // namespace tavorin

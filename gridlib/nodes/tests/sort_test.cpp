@@ -119,6 +119,36 @@ TEST(Sort, SubtreesStayBehindTheirNodesWithTheSelectionAndNestedRegions) {
     EXPECT_TRUE(CheckStore(s, control.get()));
 }
 
+// The sort writes every record's links anew in the order the records lay in
+// before: the links must then follow their nodes through later changes of
+// order, and the hidden children of collapsed nodes stay hidden.
+TEST(Sort, LinksFollowTheirNodesThroughLaterChangesOfOrder) {
+    SuperNodes s;
+    s.Initialize(4, 1);
+    for (const char16_t* t : {u"d", u"b", u"e", u"a", u"c"}) {
+        const int32_t top = s.Add(xRelationLast, 0, t, t);
+        for (const char16_t* c : {u"2", u"1"})
+            s.Add(xRelationChild, top, std::u16string(t) + c, std::u16string(t) + c);
+    }
+    s.SetNode_Expanded(s.GetNodeIndexByNodeKey(u"b"), true);
+    s.SetNode_Expanded(s.GetNodeIndexByNodeKey(u"e"), true);
+    ASSERT_TRUE(s.Sort(0, false, xSortByTextString, false));
+    EXPECT_THAT(TopTexts(s), ElementsAre(u"a", u"b", u"c", u"d", u"e"));
+    EXPECT_EQ(s.StandingRows(), 9); // five top-level nodes, the children of b and e
+    ASSERT_TRUE(CheckStore(s));
+    // A node in front moves every block up; one removed in the middle moves the later ones down.
+    s.Add(xRelationFirst, 0, u"0", u"0");
+    ASSERT_TRUE(CheckStore(s));
+    s.Remove(s.GetNodeIndexByNodeKey(u"c"));
+    ASSERT_TRUE(CheckStore(s));
+    EXPECT_THAT(TopTexts(s), ElementsAre(u"0", u"a", u"b", u"d", u"e"));
+    const int32_t d = s.GetNodeIndexByNodeKey(u"d");
+    EXPECT_EQ(s.Node_Text(s.GetFirstChildIndex(d)), u"d1");
+    EXPECT_EQ(s.Node_ParentIndex(s.GetNodeIndexByNodeKey(u"e2")), s.GetNodeIndexByNodeKey(u"e"));
+    EXPECT_EQ(s.Node_NextIndex(s.GetNodeIndexByNodeKey(u"b1")), s.GetNodeIndexByNodeKey(u"b2"));
+    EXPECT_EQ(s.StandingRows(), 9); // "0" came, the collapsed c went
+}
+
 TEST(Sort, NodesBelowLevelSixteenKeepTheirOrder) {
     SuperNodes s;
     s.Initialize(40, 0);
