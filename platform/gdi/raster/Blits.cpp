@@ -7,6 +7,7 @@
 // run one loop the compiler vectorises, and blending runs the vector loops of
 // RowKernels.h. The fast paths give the general path's pixels exactly.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -351,6 +352,91 @@ void Resample(Bitmap& out, const AxisMap& xs, const AxisMap& ys, Reduce reduce, 
     }
 }
 
+// HALFTONE's mean, as Resample gives it, from a 32-bit or 8-bit source with
+// every source pixel read once for each target row: the rows under a target
+// row are summed column by column, and each target pixel adds up its run of
+// those sums. Target rows that take the same source rows are copied. The
+// loops use plain pointers, as they run over every pixel of a large source.
+void AverageRuns(Bitmap& out, const AxisMap& xs, const AxisMap& ys, const Bitmap& source) {
+    int32_t c0 = source.Width(), c1 = 0; // the source columns any target pixel reads
+    for (std::size_t i = 0; i < xs.first.size(); ++i) {
+        if (xs.first[i] == xs.last[i])
+            continue;
+        c0 = std::min(c0, xs.first[i]);
+        c1 = std::max(c1, xs.last[i]);
+    }
+    if (c0 >= c1)
+        return;
+    // The pixel of each index, as GetPixel gives it.
+    std::array<Pixel, 256> palette{};
+    const bool indexed = source.BitsPerPixel() == 8;
+    if (indexed) {
+        const std::vector<uint32_t>& table = source.ColorTable();
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            palette[i] = 0xFF000000u | (i < table.size() ? table[i] : 0);
+    }
+    const Pixel* colours = palette.data();
+    const std::size_t span = static_cast<std::size_t>(c1 - c0);
+    std::vector<uint64_t> sums(4 * span);
+    const int32_t* firsts = xs.first.data();
+    const int32_t* lasts = xs.last.data();
+    const bool upward = out.Order() == RowOrder::BottomUp;
+    int32_t lastRow = -1, lastY0 = 0, lastY1 = 0;
+    for (int32_t k = 0; k < out.Height(); ++k) {
+        const int32_t ty = upward ? out.Height() - 1 - k : k;
+        const int32_t y0 = ys.first[static_cast<std::size_t>(ty)], y1 = ys.last[static_cast<std::size_t>(ty)];
+        if (y0 == y1)
+            continue;
+        Pixel* row = out.Row32(ty);
+        if (lastRow >= 0 && y0 == lastY0 && y1 == lastY1) {
+            std::memcpy(row, out.Row32(lastRow), static_cast<std::size_t>(out.Width()) * sizeof(Pixel));
+            continue;
+        }
+        lastRow = ty, lastY0 = y0, lastY1 = y1;
+        uint64_t* s = sums.data();
+        std::memset(s, 0, sums.size() * sizeof(uint64_t));
+        for (int32_t y = y0; y < y1; ++y) {
+            uint64_t* c = s;
+            if (indexed) {
+                const uint8_t* in = source.Row(y) + c0;
+                for (const uint8_t* end = in + span; in != end; ++in, c += 4) {
+                    const Pixel p = colours[*in];
+                    c[0] += p >> 24;
+                    c[1] += (p >> 16) & 0xFF;
+                    c[2] += (p >> 8) & 0xFF;
+                    c[3] += p & 0xFF;
+                }
+            } else {
+                const Pixel* in = source.Row32(y) + c0;
+                for (const Pixel* end = in + span; in != end; ++in, c += 4) {
+                    const Pixel p = *in;
+                    c[0] += p >> 24;
+                    c[1] += (p >> 16) & 0xFF;
+                    c[2] += (p >> 8) & 0xFF;
+                    c[3] += p & 0xFF;
+                }
+            }
+        }
+        const uint64_t rows = static_cast<uint64_t>(y1 - y0);
+        for (int32_t tx = 0; tx < out.Width(); ++tx) {
+            const int32_t x0 = firsts[tx], x1 = lasts[tx];
+            if (x0 == x1)
+                continue;
+            uint64_t a = 0, r = 0, g = 0, b = 0;
+            for (const uint64_t *c = s + 4 * static_cast<std::size_t>(x0 - c0), *end = c + 4 * (x1 - x0);
+                 c != end; c += 4) {
+                a += c[0];
+                r += c[1];
+                g += c[2];
+                b += c[3];
+            }
+            const uint64_t n = static_cast<uint64_t>(x1 - x0) * rows;
+            row[tx] = MakePixel(static_cast<uint8_t>((a + n / 2) / n), static_cast<uint8_t>((r + n / 2) / n),
+                                static_cast<uint8_t>((g + n / 2) / n), static_cast<uint8_t>((b + n / 2) / n));
+        }
+    }
+}
+
 } // namespace
 
 void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, Point srcOrigin, Size srcSize,
@@ -455,6 +541,9 @@ void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, P
         return;
     if (mono) {
         Resample(*tmp, xs, ys, reduce, [&](int32_t x, int32_t y) { return source.GetIndex(x, y); });
+    } else if (paths_ == RasterPaths::Fast && reduce == Reduce::Average &&
+               (source.BitsPerPixel() == 32 || source.BitsPerPixel() == 8)) {
+        AverageRuns(*tmp, xs, ys, source);
     } else if (fast32) {
         Resample(*tmp, xs, ys, reduce, [&](int32_t x, int32_t y) { return source.Row32(y)[x]; });
     } else {
