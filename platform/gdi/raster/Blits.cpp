@@ -354,9 +354,9 @@ void Resample(Bitmap& out, const AxisMap& xs, const AxisMap& ys, Reduce reduce, 
 
 // HALFTONE's mean, as Resample gives it, from a 32-bit or 8-bit source with
 // every source pixel read once for each target row: the rows under a target
-// row are summed column by column, and each target pixel adds up its run of
-// those sums. Target rows that take the same source rows are copied. The
-// loops use plain pointers, as they run over every pixel of a large source.
+// row are summed column by column through the vector loops (8-bit rows
+// turned into colours first), and each target pixel adds up its run of those
+// sums. Target rows that take the same source rows are copied.
 void AverageRuns(Bitmap& out, const AxisMap& xs, const AxisMap& ys, const Bitmap& source) {
     int32_t c0 = source.Width(), c1 = 0; // the source columns any target pixel reads
     for (std::size_t i = 0; i < xs.first.size(); ++i) {
@@ -375,11 +375,12 @@ void AverageRuns(Bitmap& out, const AxisMap& xs, const AxisMap& ys, const Bitmap
         for (std::size_t i = 0; i < palette.size(); ++i)
             palette[i] = 0xFF000000u | (i < table.size() ? table[i] : 0);
     }
-    const Pixel* colours = palette.data();
     const std::size_t span = static_cast<std::size_t>(c1 - c0);
-    std::vector<uint64_t> sums(4 * span);
-    const int32_t* firsts = xs.first.data();
-    const int32_t* lasts = xs.last.data();
+    // Sums of up to 2^24 rows stay below 2^32; more rows add up in 64 bits.
+    constexpr int32_t rowsAtOnce = int32_t{1} << 24;
+    std::vector<uint32_t> part(4 * span);
+    std::vector<uint64_t> total;
+    std::vector<Pixel> colours(indexed ? span : 0);
     const bool upward = out.Order() == RowOrder::BottomUp;
     int32_t lastRow = -1, lastY0 = 0, lastY1 = 0;
     for (int32_t k = 0; k < out.Height(); ++k) {
@@ -393,46 +394,44 @@ void AverageRuns(Bitmap& out, const AxisMap& xs, const AxisMap& ys, const Bitmap
             continue;
         }
         lastRow = ty, lastY0 = y0, lastY1 = y1;
-        uint64_t* s = sums.data();
-        std::memset(s, 0, sums.size() * sizeof(uint64_t));
-        for (int32_t y = y0; y < y1; ++y) {
-            uint64_t* c = s;
-            if (indexed) {
-                const uint8_t* in = source.Row(y) + c0;
-                for (const uint8_t* end = in + span; in != end; ++in, c += 4) {
-                    const Pixel p = colours[*in];
-                    c[0] += p >> 24;
-                    c[1] += (p >> 16) & 0xFF;
-                    c[2] += (p >> 8) & 0xFF;
-                    c[3] += p & 0xFF;
-                }
-            } else {
-                const Pixel* in = source.Row32(y) + c0;
-                for (const Pixel* end = in + span; in != end; ++in, c += 4) {
-                    const Pixel p = *in;
-                    c[0] += p >> 24;
-                    c[1] += (p >> 16) & 0xFF;
-                    c[2] += (p >> 8) & 0xFF;
-                    c[3] += p & 0xFF;
+        const bool wide = y1 - y0 > rowsAtOnce;
+        if (wide)
+            total.assign(4 * span, 0);
+        for (int32_t y = y0; y < y1;) {
+            const int32_t end = y1 - y <= rowsAtOnce ? y1 : y + rowsAtOnce;
+            std::fill(part.begin(), part.end(), 0u);
+            for (; y < end; ++y) {
+                if (indexed) {
+                    raster::MapIndices(colours.data(), source.Row(y) + c0, palette.data(), span);
+                    raster::SumChannels(part.data(), colours.data(), span);
+                } else {
+                    raster::SumChannels(part.data(), source.Row32(y) + c0, span);
                 }
             }
+            if (wide)
+                for (std::size_t i = 0; i < total.size(); ++i)
+                    total[i] += part[i];
         }
         const uint64_t rows = static_cast<uint64_t>(y1 - y0);
         for (int32_t tx = 0; tx < out.Width(); ++tx) {
-            const int32_t x0 = firsts[tx], x1 = lasts[tx];
+            const int32_t x0 = xs.first[static_cast<std::size_t>(tx)],
+                          x1 = xs.last[static_cast<std::size_t>(tx)];
             if (x0 == x1)
                 continue;
-            uint64_t a = 0, r = 0, g = 0, b = 0;
-            for (const uint64_t *c = s + 4 * static_cast<std::size_t>(x0 - c0), *end = c + 4 * (x1 - x0);
-                 c != end; c += 4) {
-                a += c[0];
-                r += c[1];
-                g += c[2];
-                b += c[3];
+            uint64_t c[4] = {0, 0, 0, 0}; // blue, green, red, alpha
+            const std::size_t from = 4 * static_cast<std::size_t>(x0 - c0),
+                              to = 4 * static_cast<std::size_t>(x1 - c0);
+            if (wide) {
+                for (const uint64_t *q = total.data() + from, *end = total.data() + to; q != end; q += 4)
+                    c[0] += q[0], c[1] += q[1], c[2] += q[2], c[3] += q[3];
+            } else {
+                for (const uint32_t *q = part.data() + from, *end = part.data() + to; q != end; q += 4)
+                    c[0] += q[0], c[1] += q[1], c[2] += q[2], c[3] += q[3];
             }
             const uint64_t n = static_cast<uint64_t>(x1 - x0) * rows;
-            row[tx] = MakePixel(static_cast<uint8_t>((a + n / 2) / n), static_cast<uint8_t>((r + n / 2) / n),
-                                static_cast<uint8_t>((g + n / 2) / n), static_cast<uint8_t>((b + n / 2) / n));
+            row[tx] =
+                MakePixel(static_cast<uint8_t>((c[3] + n / 2) / n), static_cast<uint8_t>((c[2] + n / 2) / n),
+                          static_cast<uint8_t>((c[1] + n / 2) / n), static_cast<uint8_t>((c[0] + n / 2) / n));
         }
     }
 }
