@@ -305,7 +305,18 @@ void Canvas::DrawFrame(const ParsedGif& gif, const IndexStrip& strip, int32_t in
         const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + c.x0;
         uint32_t* out = Pixels.data() + at;
         if (!f.HasTransparency) {
-            for (const uint8_t* end = src + n; src != end; ++src, ++out)
+            // Eight at a time, so that the loop's own work is small beside the copies.
+            for (const uint8_t* end = src + (n & ~7); src != end; src += 8, out += 8) {
+                out[0] = static_cast<uint32_t>(table[src[0]]);
+                out[1] = static_cast<uint32_t>(table[src[1]]);
+                out[2] = static_cast<uint32_t>(table[src[2]]);
+                out[3] = static_cast<uint32_t>(table[src[3]]);
+                out[4] = static_cast<uint32_t>(table[src[4]]);
+                out[5] = static_cast<uint32_t>(table[src[5]]);
+                out[6] = static_cast<uint32_t>(table[src[6]]);
+                out[7] = static_cast<uint32_t>(table[src[7]]);
+            }
+            for (const uint8_t* end = src + (n & 7); src != end; ++src, ++out)
                 *out = static_cast<uint32_t>(table[*src]);
             if (WithMask)
                 std::memset(Mask.data() + at, 0, static_cast<std::size_t>(n));
