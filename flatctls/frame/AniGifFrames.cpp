@@ -278,7 +278,8 @@ Clip ClipTo(const GifFrame& f, int32_t width, int32_t height) {
 void Canvas::DrawFrame(const ParsedGif& gif, const IndexStrip& strip, int32_t index) {
     const GifFrame& f = gif.Frames[static_cast<std::size_t>(index - 1)];
     if (index == 1) {
-        std::fill(Pixels.begin(), Pixels.end(), 0u);
+        if (!Pixels.empty())
+            std::memset(Pixels.data(), 0, Pixels.size() * sizeof(uint32_t));
         if (WithMask)
             std::memset(Mask.data(), 1, Mask.size());
     }
