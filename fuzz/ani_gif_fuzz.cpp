@@ -4,7 +4,9 @@
 // decoder and composes them; the control then plays a few ticks on the
 // virtual clock and exports every frame. A load gives frames exactly when it
 // says so, the picture holds every frame's rectangle, and each exported frame
-// reads back through the decoder at its own size. A few seconds of the
+// reads back through the decoder at its own size (frames of up to 2^18
+// pixels, as the other picture targets keep to; the export itself runs for
+// every frame). A few seconds of the
 // virtual clock are enough to draw every frame of a small file.
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,10 @@
 #include "testing/FakeContainer.h"
 
 using fuzzsupport::Require;
+
+namespace {
+constexpr int64_t kMostPixelsReadBack = int64_t{1} << 18;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     display::Headless headless(gdi::Size{320, 240});
@@ -42,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             Require(gif.empty(), "an empty frame exports nothing");
             continue;
         }
+        // Reading an export back is this target's own check, not the
+        // control's work; the decoder's larger pictures are covered by its tests.
+        if (int64_t{f.Width} * f.Height > kMostPixelsReadBack)
+            continue;
         const container::DecodedGif back = container::DecodeGif(gif);
         Require(back.bitmap && back.bitmap->Width() == f.Width && back.bitmap->Height() == f.Height,
                 "an exported frame reads back at its size");

@@ -254,7 +254,8 @@ void Canvas::Create(int32_t width, int32_t height, bool withMask) {
     Width = width;
     Height = height;
     WithMask = withMask;
-    const std::size_t area = base::CheckedMul(static_cast<std::size_t>(width), static_cast<std::size_t>(height));
+    const std::size_t area =
+        base::CheckedMul(static_cast<std::size_t>(width), static_cast<std::size_t>(height));
     Pixels.assign(area, 0);
     Mask.assign(withMask ? area : 0, 1);
 }
@@ -279,8 +280,10 @@ Clip ClipTo(const GifFrame& f, int32_t width, int32_t height) {
 void Canvas::DrawFrame(const ParsedGif& gif, const IndexStrip& strip, int32_t index) {
     const GifFrame& f = gif.Frames[static_cast<std::size_t>(index - 1)];
     if (index == 1) {
-        std::fill(Pixels.begin(), Pixels.end(), 0u);
-        std::fill(Mask.begin(), Mask.end(), uint8_t{1});
+        if (!Pixels.empty())
+            std::memset(Pixels.data(), 0, Pixels.size() * sizeof(uint32_t));
+        if (WithMask)
+            std::memset(Mask.data(), 1, Mask.size());
     }
     const Clip c = ClipTo(f, Width, Height);
     if (f.Disposal == 3) {
@@ -293,40 +296,67 @@ void Canvas::DrawFrame(const ParsedGif& gif, const IndexStrip& strip, int32_t in
                 SavedMask.insert(SavedMask.end(), Mask.begin() + at + c.x0, Mask.begin() + at + c.x1);
         }
     }
-    const ColorTable& table = gif.Tables[static_cast<std::size_t>(f.TableIndex)];
-    for (int32_t y = c.y0; y < c.y1; ++y) {
+    // Plain pointer loops, one for each kind of frame: a frame may cover
+    // millions of pixels, and every tick draws one.
+    const int32_t* table = gif.Tables[static_cast<std::size_t>(f.TableIndex)].data();
+    const uint8_t transparent = f.TransparentIndex;
+    const int32_t n = c.x1 - c.x0;
+    for (int32_t y = c.y0; y < c.y1 && n > 0; ++y) {
         if (y - f.Top >= strip.Height)
             break;
-        const uint8_t* src = strip.Row(y - f.Top) + f.StripX - f.Left;
-        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(Width);
-        for (int32_t x = c.x0; x < c.x1; ++x) {
-            const uint8_t i = src[x];
-            if (f.HasTransparency && i == f.TransparentIndex)
-                continue;
-            Pixels[at + static_cast<std::size_t>(x)] = static_cast<uint32_t>(table[i]);
+        const uint8_t* src = strip.Row(y - f.Top) + f.StripX - f.Left + c.x0;
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + c.x0;
+        uint32_t* out = Pixels.data() + at;
+        if (!f.HasTransparency) {
+            // Eight at a time, so that the loop's own work is small beside the copies.
+            for (const uint8_t* end = src + (n & ~7); src != end; src += 8, out += 8) {
+                out[0] = static_cast<uint32_t>(table[src[0]]);
+                out[1] = static_cast<uint32_t>(table[src[1]]);
+                out[2] = static_cast<uint32_t>(table[src[2]]);
+                out[3] = static_cast<uint32_t>(table[src[3]]);
+                out[4] = static_cast<uint32_t>(table[src[4]]);
+                out[5] = static_cast<uint32_t>(table[src[5]]);
+                out[6] = static_cast<uint32_t>(table[src[6]]);
+                out[7] = static_cast<uint32_t>(table[src[7]]);
+            }
+            for (const uint8_t* end = src + (n & 7); src != end; ++src, ++out)
+                *out = static_cast<uint32_t>(table[*src]);
             if (WithMask)
-                Mask[at + static_cast<std::size_t>(x)] = 0;
+                std::memset(Mask.data() + at, 0, static_cast<std::size_t>(n));
+        } else if (WithMask) {
+            uint8_t* mask = Mask.data() + at;
+            for (const uint8_t* end = src + n; src != end; ++src, ++out, ++mask)
+                if (*src != transparent) {
+                    *out = static_cast<uint32_t>(table[*src]);
+                    *mask = 0;
+                }
+        } else {
+            for (const uint8_t* end = src + n; src != end; ++src, ++out)
+                if (*src != transparent)
+                    *out = static_cast<uint32_t>(table[*src]);
         }
     }
 }
 
 void Canvas::AfterShown(const GifFrame& f) {
     const Clip c = ClipTo(f, Width, Height);
-    std::size_t k = 0;
-    for (int32_t y = c.y0; y < c.y1; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(Width);
-        for (int32_t x = c.x0; x < c.x1; ++x, ++k) {
-            const std::size_t i = at + static_cast<std::size_t>(x);
-            if (f.Disposal == 2) {
-                Pixels[i] = 0;
-                if (WithMask)
-                    Mask[i] = 1;
-            } else if (f.Disposal == 3 && k < SavedPixels.size()) {
-                Pixels[i] = SavedPixels[k];
-                if (WithMask && k < SavedMask.size())
-                    Mask[i] = SavedMask[k];
-            }
+    if (c.x1 <= c.x0 || (f.Disposal != 2 && f.Disposal != 3))
+        return;
+    const auto n = static_cast<std::size_t>(c.x1 - c.x0);
+    std::size_t k = 0; // where the row starts in the kept area
+    for (int32_t y = c.y0; y < c.y1; ++y, k += n) {
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + c.x0;
+        if (f.Disposal == 2) {
+            std::memset(Pixels.data() + at, 0, n * sizeof(uint32_t));
+            if (WithMask)
+                std::memset(Mask.data() + at, 1, n);
+            continue;
         }
+        if (k < SavedPixels.size())
+            std::memcpy(Pixels.data() + at, SavedPixels.data() + k,
+                        std::min(n, SavedPixels.size() - k) * sizeof(uint32_t));
+        if (WithMask && k < SavedMask.size())
+            std::memcpy(Mask.data() + at, SavedMask.data() + k, std::min(n, SavedMask.size() - k));
     }
 }
 
@@ -380,7 +410,8 @@ std::vector<uint8_t> ExportFrameGif(const ParsedGif& gif, const IndexStrip& stri
     if (w < 1 || h < 1 || w != f.Width || h != f.Height)
         return {};
     std::vector<uint8_t> out;
-    out.reserve(base::CheckedAdd(base::CheckedMul(static_cast<std::size_t>(w), static_cast<std::size_t>(h)), 801));
+    out.reserve(
+        base::CheckedAdd(base::CheckedMul(static_cast<std::size_t>(w), static_cast<std::size_t>(h)), 801));
     const uint8_t head[] = {'G', 'I', 'F', '8', '9', 'a'};
     out.insert(out.end(), std::begin(head), std::end(head));
     auto word = [&out](int32_t v) {

@@ -123,8 +123,9 @@ bool ucAniGIF::BuildFrames(bool initial) {
             } else {
                 if (!allRestore) {
                     if (!maskNeeded)
-                        maskNeeded = first.HasTransparency ||
-                                     (anyTransparent && (first.Width != gif_.Width || first.Height != gif_.Height));
+                        maskNeeded =
+                            first.HasTransparency ||
+                            (anyTransparent && (first.Width != gif_.Width || first.Height != gif_.Height));
                     canvas_.Create(gif_.Width, gif_.Height, maskNeeded);
                 }
                 strip_.Create(static_cast<int32_t>(total), tallest);
@@ -359,8 +360,8 @@ void ucAniGIF::SetMinFrameDelay(int32_t value) {
 }
 
 void ucAniGIF::SetLoops(int32_t value) {
-    const int32_t v = value == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
-                                                                     : std::abs(value);
+    const int32_t v =
+        value == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : std::abs(value);
     if (v != gif_.Loops)
         Let(gif_.Loops, v, u"Loops");
 }
@@ -550,7 +551,8 @@ void ucAniGIF::TimerTick() {
 // canvas afresh: all of it); without a canvas both frames' places. False
 // when the whole control is to be drawn.
 bool ucAniGIF::ChangedArea(int32_t shown, int32_t next, RECT& area) const {
-    if (shown < 1 || next < 1 || shown > FrameCount() || next > FrameCount() || (canvas_.Exists() && next == 1))
+    if (shown < 1 || next < 1 || shown > FrameCount() || next > FrameCount() ||
+        (canvas_.Exists() && next == 1))
         return false;
     const anigif::GifFrame& from = gif_.Frames[static_cast<std::size_t>(shown - 1)];
     const anigif::GifFrame& to = gif_.Frames[static_cast<std::size_t>(next - 1)];
@@ -610,7 +612,8 @@ void ucAniGIF::UserControl_Hide() {
 anigif::ColorTable* ucAniGIF::Table(int32_t FrameIndex) {
     if (current_ == 0 || FrameIndex < 0 || FrameIndex > FrameCount())
         return nullptr;
-    const int32_t row = FrameIndex == 0 ? 0 : gif_.Frames[static_cast<std::size_t>(FrameIndex - 1)].TableIndex;
+    const int32_t row =
+        FrameIndex == 0 ? 0 : gif_.Frames[static_cast<std::size_t>(FrameIndex - 1)].TableIndex;
     if (FrameIndex > 0 && row == 0)
         return nullptr;
     anigif::ColorTable& t = gif_.Tables[static_cast<std::size_t>(row)];
@@ -711,7 +714,8 @@ void ucAniGIF::UserControl_Resize() {
     resizing_ = true;
     int32_t w = Even(ScaleWidth()), h = Even(ScaleHeight());
     CalcScale(w, h, scaleX_, scaleY_);
-    Size(ScaleX(w, container::vbPixels, container::vbTwips), ScaleY(h, container::vbPixels, container::vbTwips));
+    Size(ScaleX(w, container::vbPixels, container::vbTwips),
+         ScaleY(h, container::vbPixels, container::vbTwips));
     resizing_ = false;
 }
 
@@ -774,14 +778,16 @@ bool ucAniGIF::DrawFrame(int32_t frame, HDC dc) {
         if (bkgColor_ < 0)
             colour = GetSysColor(bkgColor_ & 0xFF);
         HBRUSH brush = CreateSolidBrush(colour);
-        RECT r{0, 0, Even(static_cast<double>(scaleX_) * gif_.Width), Even(static_cast<double>(scaleY_) * gif_.Height)};
+        RECT r{0, 0, Even(static_cast<double>(scaleX_) * gif_.Width),
+               Even(static_cast<double>(scaleY_) * gif_.Height)};
         FillRect(dc, &r, brush);
         DeleteObject(brush);
     }
     const anigif::GifFrame& f = gif_.Frames[static_cast<std::size_t>(frame - 1)];
     if (!canvas_.Exists()) {
         BlitStrip(frame, dc, stretch, Even(static_cast<double>(scaleX_) * (offsetX_ + f.Left)),
-                  Even(static_cast<double>(scaleY_) * (offsetY_ + f.Top)), Even(static_cast<double>(scaleX_) * f.Width),
+                  Even(static_cast<double>(scaleY_) * (offsetY_ + f.Top)),
+                  Even(static_cast<double>(scaleX_) * f.Width),
                   Even(static_cast<double>(scaleY_) * f.Height));
         return true;
     }
@@ -823,7 +829,8 @@ void ucAniGIF::BlitStrip(int32_t frame, HDC dc, bool stretch, int32_t x, int32_t
         rop = SRCPAINT;
     }
     for (int i = 0; i < 256; ++i)
-        info.bmiColors[i] = Quad(f.HasTransparency && i == f.TransparentIndex ? 0 : table[static_cast<std::size_t>(i)]);
+        info.bmiColors[i] =
+            Quad(f.HasTransparency && i == f.TransparentIndex ? 0 : table[static_cast<std::size_t>(i)]);
     StretchDIBits(dc, x, y, cw, ch, 0, 0, sw, sh, part.data(), header, DIB_RGB_COLORS, rop);
     if (stretch) {
         SetStretchBltMode(dc, oldMode);
@@ -866,9 +873,22 @@ void ucAniGIF::BlitCanvas(HDC dc, bool stretch, int32_t x, int32_t y, int32_t w,
             for (int32_t r = r0; r < r1; ++r) {
                 const uint8_t* m = canvas_.Mask.data() + static_cast<std::ptrdiff_t>(r) * W;
                 uint8_t* row = bits->Row(r);
-                for (int32_t c = c0; c < c1; ++c)
+                int32_t c = c0;
+                const auto one = [&] {
                     if (m[c])
                         row[c >> 3] = static_cast<uint8_t>(row[c >> 3] | (0x80u >> (c & 7)));
+                };
+                for (; c < c1 && (c & 7) != 0; ++c)
+                    one();
+                // Whole bytes at once (the mask holds 0 and 1 only): a large
+                // canvas shown small reads all of its mask every tick.
+                for (; c + 8 <= c1; c += 8) {
+                    const uint8_t* q = m + c;
+                    row[c >> 3] = static_cast<uint8_t>(q[0] << 7 | q[1] << 6 | q[2] << 5 | q[3] << 4 |
+                                                       q[4] << 3 | q[5] << 2 | q[6] << 1 | q[7]);
+                }
+                for (; c < c1; ++c)
+                    one();
             }
             HBITMAP mask = gdi::CreateBitmapHandle(std::move(bits));
             HGDIOBJ old = SelectObject(source, mask);

@@ -423,7 +423,8 @@ std::vector<std::u16string> user::DropFileNames(const std::vector<uint8_t>& bloc
         return {};
     }
     if (void* p = GlobalLock(h)) {
-        std::memcpy(p, block.data(), block.size());
+        if (!block.empty()) // an empty vector may hold no buffer at all
+            std::memcpy(p, block.data(), block.size());
         GlobalUnlock(h);
     }
     std::vector<std::u16string> names = DropNames(h, nullptr);

@@ -62,6 +62,10 @@ TEST(DataObject, FilesAreAListCountedFromOneKeptAsTheDropBlock) {
     EXPECT_FALSE(data.GetFormat(container::vbCFFiles));
 }
 
+TEST(DataObject, AnEmptyDropBlockHoldsNoNames) {
+    EXPECT_TRUE(user::DropFileNames({}).empty());
+}
+
 TEST(DataObject, AnOfferedFormatIsFilledByTheSourceWhenATargetAsksForIt) {
     DataObject source;
     source.SetData(Variant(), container::vbCFRTF);

@@ -7,6 +7,7 @@
 // run one loop the compiler vectorises, and blending runs the vector loops of
 // RowKernels.h. The fast paths give the general path's pixels exactly.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -351,6 +352,90 @@ void Resample(Bitmap& out, const AxisMap& xs, const AxisMap& ys, Reduce reduce, 
     }
 }
 
+// HALFTONE's mean, as Resample gives it, from a 32-bit or 8-bit source with
+// every source pixel read once for each target row: the rows under a target
+// row are summed column by column through the vector loops (8-bit rows
+// turned into colours first), and each target pixel adds up its run of those
+// sums. Target rows that take the same source rows are copied.
+void AverageRuns(Bitmap& out, const AxisMap& xs, const AxisMap& ys, const Bitmap& source) {
+    int32_t c0 = source.Width(), c1 = 0; // the source columns any target pixel reads
+    for (std::size_t i = 0; i < xs.first.size(); ++i) {
+        if (xs.first[i] == xs.last[i])
+            continue;
+        c0 = std::min(c0, xs.first[i]);
+        c1 = std::max(c1, xs.last[i]);
+    }
+    if (c0 >= c1)
+        return;
+    // The pixel of each index, as GetPixel gives it.
+    std::array<Pixel, 256> palette{};
+    const bool indexed = source.BitsPerPixel() == 8;
+    if (indexed) {
+        const std::vector<uint32_t>& table = source.ColorTable();
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            palette[i] = 0xFF000000u | (i < table.size() ? table[i] : 0);
+    }
+    const std::size_t span = static_cast<std::size_t>(c1 - c0);
+    // Sums of up to 2^24 rows stay below 2^32; more rows add up in 64 bits.
+    constexpr int32_t rowsAtOnce = int32_t{1} << 24;
+    std::vector<uint32_t> part(4 * span);
+    std::vector<uint64_t> total;
+    std::vector<Pixel> colours(indexed ? span : 0);
+    const bool upward = out.Order() == RowOrder::BottomUp;
+    int32_t lastRow = -1, lastY0 = 0, lastY1 = 0;
+    for (int32_t k = 0; k < out.Height(); ++k) {
+        const int32_t ty = upward ? out.Height() - 1 - k : k;
+        const int32_t y0 = ys.first[static_cast<std::size_t>(ty)], y1 = ys.last[static_cast<std::size_t>(ty)];
+        if (y0 == y1)
+            continue;
+        Pixel* row = out.Row32(ty);
+        if (lastRow >= 0 && y0 == lastY0 && y1 == lastY1) {
+            std::memcpy(row, out.Row32(lastRow), static_cast<std::size_t>(out.Width()) * sizeof(Pixel));
+            continue;
+        }
+        lastRow = ty, lastY0 = y0, lastY1 = y1;
+        const bool wide = y1 - y0 > rowsAtOnce;
+        if (wide)
+            total.assign(4 * span, 0);
+        for (int32_t y = y0; y < y1;) {
+            const int32_t end = y1 - y <= rowsAtOnce ? y1 : y + rowsAtOnce;
+            std::fill(part.begin(), part.end(), 0u);
+            for (; y < end; ++y) {
+                if (indexed) {
+                    raster::MapIndices(colours.data(), source.Row(y) + c0, palette.data(), span);
+                    raster::SumChannels(part.data(), colours.data(), span);
+                } else {
+                    raster::SumChannels(part.data(), source.Row32(y) + c0, span);
+                }
+            }
+            if (wide)
+                for (std::size_t i = 0; i < total.size(); ++i)
+                    total[i] += part[i];
+        }
+        const uint64_t rows = static_cast<uint64_t>(y1 - y0);
+        for (int32_t tx = 0; tx < out.Width(); ++tx) {
+            const int32_t x0 = xs.first[static_cast<std::size_t>(tx)],
+                          x1 = xs.last[static_cast<std::size_t>(tx)];
+            if (x0 == x1)
+                continue;
+            uint64_t c[4] = {0, 0, 0, 0}; // blue, green, red, alpha
+            const std::size_t from = 4 * static_cast<std::size_t>(x0 - c0),
+                              to = 4 * static_cast<std::size_t>(x1 - c0);
+            if (wide) {
+                for (const uint64_t *q = total.data() + from, *end = total.data() + to; q != end; q += 4)
+                    c[0] += q[0], c[1] += q[1], c[2] += q[2], c[3] += q[3];
+            } else {
+                for (const uint32_t *q = part.data() + from, *end = part.data() + to; q != end; q += 4)
+                    c[0] += q[0], c[1] += q[1], c[2] += q[2], c[3] += q[3];
+            }
+            const uint64_t n = static_cast<uint64_t>(x1 - x0) * rows;
+            row[tx] =
+                MakePixel(static_cast<uint8_t>((c[3] + n / 2) / n), static_cast<uint8_t>((c[2] + n / 2) / n),
+                          static_cast<uint8_t>((c[1] + n / 2) / n), static_cast<uint8_t>((c[0] + n / 2) / n));
+        }
+    }
+}
+
 } // namespace
 
 void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, Point srcOrigin, Size srcSize,
@@ -455,6 +540,9 @@ void Painter::StretchBlit(Point dstOrigin, Size dstSize, const Bitmap& source, P
         return;
     if (mono) {
         Resample(*tmp, xs, ys, reduce, [&](int32_t x, int32_t y) { return source.GetIndex(x, y); });
+    } else if (paths_ == RasterPaths::Fast && reduce == Reduce::Average &&
+               (source.BitsPerPixel() == 32 || source.BitsPerPixel() == 8)) {
+        AverageRuns(*tmp, xs, ys, source);
     } else if (fast32) {
         Resample(*tmp, xs, ys, reduce, [&](int32_t x, int32_t y) { return source.Row32(y)[x]; });
     } else {

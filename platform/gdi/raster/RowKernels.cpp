@@ -28,6 +28,21 @@ void GatherScalar(Pixel* dst, const Pixel* row, std::size_t, const int32_t* colu
         dst[i] = row[column[i]];
 }
 
+void MapScalar(Pixel* dst, const uint8_t* index, const Pixel* table, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = table[index[i]];
+}
+
+void SumScalar(uint32_t* sums, const Pixel* row, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const Pixel p = row[i];
+        sums[4 * i] += p & 0xFF;
+        sums[4 * i + 1] += (p >> 8) & 0xFF;
+        sums[4 * i + 2] += (p >> 16) & 0xFF;
+        sums[4 * i + 3] += p >> 24;
+    }
+}
+
 void BlendScalar(Pixel* dst, const Pixel* src, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = Over(src[i], dst[i]);
@@ -155,6 +170,36 @@ inline __m128i Blend4(__m128i s, __m128i d) {
     return _mm_adds_epu8(s, _mm_packus_epi16(lo, hi));
 }
 
+// Eight indices a step through the processor's gather.
+__attribute__((target("avx2"))) void MapAvx2(Pixel* dst, const uint8_t* index, const Pixel* table,
+                                             std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i at = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(index + i)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), at, 4));
+    }
+    MapScalar(dst + i, index + i, table, n - i);
+}
+
+// Eight pixels a step: each pair of pixels widens to eight 32-bit channels,
+// which lie in the order of the sums.
+__attribute__((target("avx2"))) void SumAvx2(uint32_t* sums, const Pixel* row, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        const __m128i low = _mm256_castsi256_si128(eight), high = _mm256_extracti128_si256(eight, 1);
+        auto* s = reinterpret_cast<__m256i*>(sums + 4 * i);
+        _mm256_storeu_si256(s, _mm256_add_epi32(_mm256_loadu_si256(s), _mm256_cvtepu8_epi32(low)));
+        _mm256_storeu_si256(
+            s + 1, _mm256_add_epi32(_mm256_loadu_si256(s + 1), _mm256_cvtepu8_epi32(_mm_srli_si128(low, 8))));
+        _mm256_storeu_si256(s + 2, _mm256_add_epi32(_mm256_loadu_si256(s + 2), _mm256_cvtepu8_epi32(high)));
+        _mm256_storeu_si256(s + 3, _mm256_add_epi32(_mm256_loadu_si256(s + 3),
+                                                    _mm256_cvtepu8_epi32(_mm_srli_si128(high, 8))));
+    }
+    SumScalar(sums + 4 * i, row + i, n - i);
+}
+
 void BlendSse2(Pixel* dst, const Pixel* src, std::size_t n) {
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -245,13 +290,16 @@ struct Kernels {
     void (*copy)(Pixel*, const Pixel*, std::size_t);
     void (*blend)(Pixel*, const Pixel*, std::size_t);
     void (*gather)(Pixel*, const Pixel*, std::size_t, const int32_t*, std::size_t);
+    void (*map)(Pixel*, const uint8_t*, const Pixel*, std::size_t);
+    void (*sum)(uint32_t*, const Pixel*, std::size_t);
 };
 
 // The loops of a unit: the one asked for where the processor runs it, else the best.
 const Kernels& KernelsOf(VectorUnit unit) {
-    static const Kernels scalar{CopyScalar, BlendScalar, GatherScalar};
+    static const Kernels scalar{CopyScalar, BlendScalar, GatherScalar, MapScalar, SumScalar};
 #if GDI_X86
-    static const Kernels sse2{CopySse2, BlendSse2, GatherScalar}, avx2{CopyAvx2, BlendAvx2, GatherAvx2};
+    static const Kernels sse2{CopySse2, BlendSse2, GatherScalar, MapScalar, SumScalar},
+        avx2{CopyAvx2, BlendAvx2, GatherAvx2, MapAvx2, SumAvx2};
     switch (Runs(unit) ? unit : BestVectorUnit()) {
     case VectorUnit::Avx2:
         return avx2;
@@ -280,6 +328,14 @@ void BlendPixels(Pixel* dst, const Pixel* src, std::size_t n, VectorUnit unit) {
 void GatherPixels(Pixel* dst, const Pixel* row, std::size_t rowLength, const int32_t* column, std::size_t n,
                   VectorUnit unit) {
     KernelsOf(unit).gather(dst, row, rowLength, column, n);
+}
+
+void MapIndices(Pixel* dst, const uint8_t* index, const Pixel* table, std::size_t n, VectorUnit unit) {
+    KernelsOf(unit).map(dst, index, table, n);
+}
+
+void SumChannels(uint32_t* sums, const Pixel* row, std::size_t n, VectorUnit unit) {
+    KernelsOf(unit).sum(sums, row, n);
 }
 
 } // namespace gdi::raster

@@ -32,6 +32,13 @@ void CopyPixels(Pixel* dst, const Pixel* src, std::size_t n, VectorUnit unit = B
 void GatherPixels(Pixel* dst, const Pixel* row, std::size_t rowLength, const int32_t* column, std::size_t n,
                   VectorUnit unit = BestVectorUnit());
 
+// dst[i] = table[index[i]] for n pixels: the colours of a run of 8-bit
+// indices (the table has 256 entries).
+void MapIndices(Pixel* dst, const uint8_t* index, const Pixel* table, std::size_t n,
+                VectorUnit unit = BestVectorUnit());
+// Adds the channels of n pixels to their sums: sums[4i .. 4i + 3] take the
+// blue, green, red and alpha of row[i]. The caller keeps the sums below 2^32.
+void SumChannels(uint32_t* sums, const Pixel* row, std::size_t n, VectorUnit unit = BestVectorUnit());
 // Premultiplied source over destination for n pixels: per channel
 // s + d × (255 − sa) \ 255 (truncated, as the image library's blending tables),
 // saturated at 255 for sources whose colour exceeds their alpha. The runs do

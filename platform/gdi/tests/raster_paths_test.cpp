@@ -250,6 +250,10 @@ std::vector<Case> StretchCases() {
         {"ShrinkBlackOnWhite", M::BlackOnWhite, {0, 0}, {13, 9}, {0, 0}, {35, 23}, SRCCOPY, 32},
         {"ShrinkWhiteOnBlack", M::WhiteOnBlack, {2, 0}, {11, 20}, {0, 0}, {35, 23}, SRCCOPY, 32},
         {"ShrinkHalftone", M::Halftone, {0, 0}, {17, 10}, {1, 1}, {33, 21}, SRCCOPY, 32},
+        {"ShrinkHalftone8Bit", M::Halftone, {0, 0}, {17, 10}, {1, 1}, {33, 21}, SRCAND, 8},
+        {"ShrinkHalftoneMirrored", M::Halftone, {16, 9}, {-17, -10}, {0, 0}, {35, 23}, SRCCOPY, 32},
+        {"HalftoneShrinkOneAxisGrowOther", M::Halftone, {0, 0}, {12, 26}, {0, 2}, {35, 11}, SRCCOPY, 8},
+        {"HalftonePastTheSource", M::Halftone, {0, 0}, {15, 10}, {-4, 10}, {60, 20}, SRCPAINT, 32},
         {"ShrinkOneAxisMirrored", M::BlackOnWhite, {0, 25}, {40, -9}, {0, 0}, {20, 23}, SRCCOPY, 32},
         {"ShrinkMono", M::BlackOnWhite, {0, 0}, {13, 9}, {0, 0}, {35, 23}, SRCCOPY, 1},
         {"Grow24Bit", M::ColorOnColor, {0, 0}, {40, 26}, {0, 0}, {20, 13}, SRCCOPY, 24},
@@ -440,6 +444,42 @@ TEST(RowKernels, GatherMatchesThePlainLoopOnEveryUnit) {
                     ASSERT_EQ(mine, theirs) << "unit " << static_cast<int>(unit) << " " << m.name << " n "
                                             << n << " from " << from;
                 }
+            }
+        }
+    }
+}
+
+// Runs of every length up to a few vector widths from every offset, against
+// the plain loops: indices through a table, and channels added to their sums
+// (sums near 2^32 included, and nothing beside the run touched).
+TEST(RowKernels, MapAndSumMatchThePlainLoopsOnEveryUnit) {
+    std::mt19937 rng(17);
+    std::vector<Pixel> table(256), row(90);
+    std::vector<uint8_t> index(90);
+    for (Pixel& p : table)
+        p = rng();
+    for (Pixel& p : row)
+        p = rng();
+    for (uint8_t& i : index)
+        i = static_cast<uint8_t>(rng());
+    for (auto unit : UnitsHere()) {
+        for (std::size_t n = 0; n <= 70; ++n) {
+            for (std::size_t from = 0; from < 9; ++from) {
+                std::vector<Pixel> mine(n + 2, 7u), theirs(n + 2, 7u);
+                gdi::raster::MapIndices(mine.data() + 1, index.data() + from, table.data(), n, unit);
+                for (std::size_t i = 0; i < n; ++i)
+                    theirs[1 + i] = table[index[from + i]];
+                ASSERT_EQ(mine, theirs)
+                    << "map: unit " << static_cast<int>(unit) << " n " << n << " from " << from;
+                std::vector<uint32_t> sums(4 * n + 8), plain(4 * n + 8);
+                for (std::size_t i = 0; i < sums.size(); ++i)
+                    sums[i] = plain[i] = i % 3 == 0 ? 0xFFFFFF00u : static_cast<uint32_t>(rng() >> 8);
+                gdi::raster::SumChannels(sums.data() + 4, row.data() + from, n, unit);
+                for (std::size_t i = 0; i < n; ++i)
+                    for (std::size_t c = 0; c < 4; ++c)
+                        plain[4 + 4 * i + c] += (row[from + i] >> (8 * c)) & 0xFF;
+                ASSERT_EQ(sums, plain)
+                    << "sum: unit " << static_cast<int>(unit) << " n " << n << " from " << from;
             }
         }
     }
