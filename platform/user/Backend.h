@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Text.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/gdi/Region.h"
 #include "platform/user/User.h"
@@ -83,6 +84,12 @@ public:
     // Desktop clipboard text; nullopt when the desktop has none or no desktop.
     virtual std::optional<std::u16string> ClipboardText() { return std::nullopt; }
     virtual void SetClipboardText(const std::u16string&) {}
+    // Whether the desktop's clipboard text is `text` (a backend that holds the
+    // text compares it in place instead of handing out a copy).
+    virtual bool ClipboardTextIs(const std::u16string& text) {
+        const std::optional<std::u16string> desktop = ClipboardText();
+        return desktop && base::SameUnits(*desktop, text);
+    }
     // Text input with an input method (the caret's place, to place candidates).
     virtual void SetTextInputRect(gdi::Rect /*screen*/) {}
 };

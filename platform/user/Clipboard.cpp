@@ -26,8 +26,22 @@ bool IsPushed(const std::optional<std::u16string>& desktop) {
     if (!desktop || !pushed) {
         return !desktop && !pushed;
     }
-    return desktop->size() == pushed->size() &&
-           std::memcmp(desktop->data(), pushed->data(), desktop->size() * sizeof(char16_t)) == 0;
+    return base::SameUnits(*desktop, *pushed);
+}
+
+// The desktop's text when another program has put one there since this
+// program gave it its own (the desktop holding this program's text is asked
+// in place, without a copy of it).
+std::optional<std::u16string> ChangedDesktopText() {
+    const std::optional<std::u16string>& pushed = Pushed();
+    if (pushed && S().backend->ClipboardTextIs(*pushed)) {
+        return std::nullopt;
+    }
+    std::optional<std::u16string> desktop = S().backend->ClipboardText();
+    if (!desktop || IsPushed(desktop)) {
+        return std::nullopt;
+    }
+    return desktop;
 }
 
 ClipEntry* FindEntry(UINT format) {
@@ -161,8 +175,7 @@ BOOL OpenClipboard(HWND owner) {
     s.clipOpen = true;
     s.clipOpener = owner;
     s.clipChanged = false;
-    std::optional<std::u16string> desktop = s.backend->ClipboardText();
-    if (desktop && !IsPushed(desktop)) {
+    if (std::optional<std::u16string> desktop = ChangedDesktopText()) {
         ClearClipboardData();
         PutUnicode(*desktop);
         Pushed() = std::move(desktop);
@@ -264,11 +277,8 @@ HANDLE GetClipboardData(UINT format) {
 
 BOOL IsClipboardFormatAvailable(UINT format) {
     State& s = S();
-    if (!s.clipOpen) {
-        std::optional<std::u16string> desktop = s.backend->ClipboardText();
-        if (desktop && !IsPushed(desktop) && (format == CF_UNICODETEXT || format == CF_TEXT)) {
-            return TRUE;
-        }
+    if (!s.clipOpen && (format == CF_UNICODETEXT || format == CF_TEXT) && ChangedDesktopText()) {
+        return TRUE;
     }
     if (FindEntry(format)) {
         return TRUE;
