@@ -28,8 +28,11 @@ public:
     gdi::Size ScreenSize() override { return screen_; }
     std::optional<std::u16string> ClipboardText() override { return desktopClipboard_; }
     void SetClipboardText(const std::u16string& text) override { desktopClipboard_ = text; }
-    bool ClipboardTextIs(const std::u16string& text) override {
-        return desktopClipboard_ && base::SameUnits(*desktopClipboard_, text);
+    std::optional<std::u16string> ClipboardTextOtherThan(const std::u16string& known) override {
+        if (desktopClipboard_ && base::SameUnits(*desktopClipboard_, known)) {
+            return std::nullopt;
+        }
+        return desktopClipboard_;
     }
     void Present(HWND hwnd, gdi::Rect dirty) override {
         ++presents_;

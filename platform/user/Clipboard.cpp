@@ -19,29 +19,12 @@ std::optional<std::u16string>& Pushed() {
     return S().pushedText;
 }
 
-// Whether the desktop's text is the one this program gave it, compared as
-// bytes (the texts are as long as whole blocks copied).
-bool IsPushed(const std::optional<std::u16string>& desktop) {
-    const std::optional<std::u16string>& pushed = Pushed();
-    if (!desktop || !pushed) {
-        return !desktop && !pushed;
-    }
-    return base::SameUnits(*desktop, *pushed);
-}
-
 // The desktop's text when another program has put one there since this
 // program gave it its own (the desktop holding this program's text is asked
 // in place, without a copy of it).
 std::optional<std::u16string> ChangedDesktopText() {
     const std::optional<std::u16string>& pushed = Pushed();
-    if (pushed && S().backend->ClipboardTextIs(*pushed)) {
-        return std::nullopt;
-    }
-    std::optional<std::u16string> desktop = S().backend->ClipboardText();
-    if (!desktop || IsPushed(desktop)) {
-        return std::nullopt;
-    }
-    return desktop;
+    return pushed ? S().backend->ClipboardTextOtherThan(*pushed) : S().backend->ClipboardText();
 }
 
 ClipEntry* FindEntry(UINT format) {
