@@ -270,7 +270,11 @@ public:
     // never written read as all zero.
     template <auto Field>
     const auto& CellField(int32_t r, int32_t c) const {
-        const NodeRow* row = Slot(r);
+        return CellFieldOf<Field>(Slot(r), c);
+    }
+    // The same in a block got by Block (nullptr: all zero); c inside the table.
+    template <auto Field>
+    static const auto& CellFieldOf(const NodeRow* row, int32_t c) {
         if (!row)
             return BlankCell().*Field;
         const CellSlot& slot = row->Cells[static_cast<std::size_t>(c)];
@@ -579,6 +583,22 @@ private:
     uint64_t generation_ = 0;
     // The round of the last ShowAll (0: none yet).
     uint16_t shownRound_ = 0;
+};
+
+// Read access to the cells of one row in place, the row found once: a field
+// of a cell outside the table or of a row never written reads as all zero.
+// It holds until the table next changes.
+class RowCellsRef {
+public:
+    RowCellsRef(const NodeRow* row, int32_t cellCols) : row_(row), cellCols_(cellCols) {}
+    template <auto Field>
+    const auto& Get(int32_t c) const {
+        return NodeTable::CellFieldOf<Field>(c >= 0 && c < cellCols_ ? row_ : nullptr, c);
+    }
+
+private:
+    const NodeRow* row_;
+    int32_t cellCols_;
 };
 
 } // namespace tavorin

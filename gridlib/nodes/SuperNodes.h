@@ -758,6 +758,11 @@ public:
     const ColumnRecord* ColumnRecordAt(int32_t c) const {
         return ColumnAt(c);
     }
+    // The cells of row i in place, for a reader of many cells: Get<&CellRecord::F>(c)
+    // reads what SubItem_F(i, c) gives, without a copy.
+    RowCellsRef CellsAt(int32_t i) const {
+        return RowCellsRef(nodes_.Block(i), nodes_.CellCols());
+    }
 
 private:
     // Writers go through the accessors, which keep the key index in step.

@@ -16,11 +16,10 @@ void PlatformClipboard::Clear() {
     }
 }
 
-void PlatformClipboard::SetText(std::u16string_view text) {
-    OpenedClipboard clipboard;
-    if (!clipboard.IsOpen()) {
-        return;
-    }
+namespace {
+
+// Puts the text on the open clipboard as Unicode text.
+void PutText(std::u16string_view text) {
     const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
     void* p = GlobalLock(block);
@@ -33,6 +32,23 @@ void PlatformClipboard::SetText(std::u16string_view text) {
     GlobalUnlock(block);
     if (!SetClipboardData(CF_UNICODETEXT, block)) {
         GlobalFree(block);
+    }
+}
+
+} // namespace
+
+void PlatformClipboard::SetText(std::u16string_view text) {
+    OpenedClipboard clipboard;
+    if (clipboard.IsOpen()) {
+        PutText(text);
+    }
+}
+
+void PlatformClipboard::ReplaceText(std::u16string_view text) {
+    OpenedClipboard clipboard;
+    if (clipboard.IsOpen()) {
+        EmptyClipboard();
+        PutText(text);
     }
 }
 

@@ -42,7 +42,8 @@ class BlockText {
 public:
     explicit BlockText(Str& out) : out_(out) {}
 
-    // A cell's text without TAB characters, and without CR ones when asked.
+    // A cell's text without TAB characters, and without CR ones when asked:
+    // every unit written in one pass, the end moved past those kept.
     void PutCell(const Str& text, bool dropCr) {
         const std::size_t n = text.size();
         if (n == 0)
@@ -51,14 +52,6 @@ public:
         const char16_t* p = text.data();
         char16_t* o = out_.data() + at_;
         const char16_t cr = dropCr ? Cr : Tab;
-        bool plain = true;
-        for (std::size_t i = 0; i < n; ++i)
-            plain &= p[i] != Tab && p[i] != cr;
-        if (plain) {
-            std::copy_n(p, n, o);
-            at_ += n;
-            return;
-        }
         for (std::size_t i = 0; i < n; ++i) {
             const char16_t c = p[i];
             *o = c;
@@ -105,12 +98,7 @@ Str CheckedText(bool checked) {
 void Ramora::PutOnClipboard(const Str& text) {
     std::shared_ptr<ClipboardObject> clip = mdlDeclare::GetClipboardObject();
     try {
-        clip->Clear();
-    } catch (const std::exception&) {
-        base::TraceIgnoredFailure();
-    }
-    try {
-        clip->SetText(text);
+        clip->ReplaceText(text);
     } catch (const std::exception&) {
         base::TraceIgnoredFailure();
     }
@@ -194,7 +182,8 @@ void Ramora::CopyRegionText(bool withHeader, int16_t& KeyCode) {
         SuperNodes* region =
             vars_.ActiveNodesKeyIndex < 0 ? mainNodes_.get() : GetNodesByKeyIndex(vars_.ActiveNodesKeyIndex);
         if (region)
-            PutOnClipboard(region->GetNodesRegionTextArray(0, 0, withHeader, false, false, false, false, true, false));
+            PutOnClipboard(
+                region->GetNodesRegionTextArray(0, 0, withHeader, false, false, false, false, true, false));
         KeyCode = 0;
         if (!withHeader)
             vars_.ActiveColIndex = -1;
@@ -214,7 +203,8 @@ void Ramora::CopyCellBlock(int16_t& KeyCode) {
         return;
     const int32_t active = vars_.ActiveColIndex;
     if (active < 0 || active > region->Cols()) {
-        PutOnClipboard(region->GetNodesRegionTextArray(first, last, false, false, true, false, false, true, false));
+        PutOnClipboard(
+            region->GetNodesRegionTextArray(first, last, false, false, true, false, false, true, false));
         return;
     }
     int32_t from = active, to = active;
@@ -236,8 +226,11 @@ void Ramora::CopyCellBlock(int16_t& KeyCode) {
     BlockText text(out);
     int32_t lines = 0;
     for (int32_t n = first; n <= last; ++n) {
-        if (!region->Node_Visible(n))
+        // The node and its row's cells found once, their texts read in place.
+        const NodeRecordRef node = region->NodeRecordAt(n);
+        if (!node || !node->Visible)
             continue;
+        const RowCellsRef cells = region->CellsAt(n);
         if (lines > 0)
             text.Put(CrLf, 2);
         if (lines == 1)
@@ -248,26 +241,27 @@ void Ramora::CopyCellBlock(int16_t& KeyCode) {
             if (k > 0)
                 text.Put(Tab);
             if (c == 0) {
-                text.PutCell(region->Node_Note(n), dropCr);
-                text.PutCell(region->Node_Text(n), dropCr);
-                text.PutCell(region->Node_PostNote(n), dropCr);
+                text.PutCell(node.Get<&NodeRecord::Note>(), dropCr);
+                text.PutCell(node.Get<&NodeRecord::Text>(), dropCr);
+                text.PutCell(node.Get<&NodeRecord::PostNote>(), dropCr);
                 continue;
             }
             switch (types[k]) {
             case xColTextStreamString:
             case xColTextStreamNumeric:
-                text.PutCell(region->SubItem_Note(n, c), dropCr);
-                text.PutCell(region->SubItem_Text(n, c), dropCr);
-                text.PutCell(region->SubItem_PostNote(n, c), dropCr);
+                text.PutCell(cells.Get<&CellRecord::Note>(c), dropCr);
+                text.PutCell(cells.Get<&CellRecord::Text>(c), dropCr);
+                text.PutCell(cells.Get<&CellRecord::PostNote>(c), dropCr);
                 break;
             case xColSuperLink:
-                text.PutCell(region->SubItem_Text(n, c), dropCr);
+                text.PutCell(cells.Get<&CellRecord::Text>(c), dropCr);
                 break;
             case xColProgress:
-                text.PutCell(base::CStrSingle(region->SubItem_ProgressValueByPercent(n, c)) + u"%", dropCr);
+                text.PutCell(base::CStrSingle(cells.Get<&CellRecord::ProgressValueByPercent>(c)) + u"%",
+                             dropCr);
                 break;
             case xColColor: {
-                const Str v = base::CStr(static_cast<int64_t>(region->SubItem_BackColorBG(n, c)));
+                const Str v = base::CStr(static_cast<int64_t>(cells.Get<&CellRecord::BackColorBG>(c)));
                 text.Put(v.data(), v.size());
                 break;
             }
@@ -277,7 +271,7 @@ void Ramora::CopyCellBlock(int16_t& KeyCode) {
                 break;
             }
             default: {
-                const Str v = CheckedText(region->SubItem_Checked(n, c));
+                const Str v = CheckedText(cells.Get<&CellRecord::Checked>(c));
                 text.Put(v.data(), v.size());
                 break;
             }
@@ -310,7 +304,8 @@ void Ramora::CopyRowsOfSelection(int16_t& KeyCode) {
     BusyPointer busy;
     int32_t first = 0, last = 0;
     if (SuperNodes* region = CopiedRows(first, last))
-        PutOnClipboard(region->GetNodesRegionTextArray(first, last, false, false, false, false, false, true, false));
+        PutOnClipboard(
+            region->GetNodesRegionTextArray(first, last, false, false, false, false, false, true, false));
 }
 
 void Ramora::CopyRegionOwnRows(bool withHeader, int16_t& KeyCode) {
@@ -325,7 +320,8 @@ void Ramora::CopyRegionOwnRows(bool withHeader, int16_t& KeyCode) {
         if (region->GetStandingRowOwnerIndex(s) != 0)
             continue;
         const int32_t n = region->NodeIndexFromStandingIndex(s);
-        const Str line = region->GetNodesRegionTextArray(n, n, false, false, false, false, false, true, false);
+        const Str line =
+            region->GetNodesRegionTextArray(n, n, false, false, false, false, false, true, false);
         if (!out.empty())
             out += CrLf;
         out += line;
@@ -437,8 +433,8 @@ bool Ramora::Paste() {
                 bool cancel = false;
                 Str prefix;
                 if (col == 0) {
-                    const int32_t limit =
-                        region->TreeTitleMaxLength() > 0 ? region->TreeTitleMaxLength() : region->Node_MaxLength(node);
+                    const int32_t limit = region->TreeTitleMaxLength() > 0 ? region->TreeTitleMaxLength()
+                                                                           : region->Node_MaxLength(node);
                     if (limit > 0 && static_cast<int32_t>(cell.size()) > limit)
                         cell.resize(static_cast<std::size_t>(limit));
                     BeforeNodeEditted(eventRegion, eventNode, cancel, prefix);

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,12 @@ char16_t ToLower(char16_t c);
 // <0, 0, >0 ignoring case.
 int CompareNoCase(std::u16string_view a, std::u16string_view b);
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
+// Whether two texts hold the same units, compared as bytes in one call (the
+// text's own == goes unit by unit): for texts as long as whole blocks copied.
+inline bool SameUnits(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 // --- trimming, splitting and searching ---------------------------------------
 // Trim removes spaces only, as the text functions of the system do.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Text.h"
 #include "platform/user/Backend.h"
 
 namespace display {
@@ -27,6 +28,12 @@ public:
     gdi::Size ScreenSize() override { return screen_; }
     std::optional<std::u16string> ClipboardText() override { return desktopClipboard_; }
     void SetClipboardText(const std::u16string& text) override { desktopClipboard_ = text; }
+    std::optional<std::u16string> ClipboardTextOtherThan(const std::u16string& known) override {
+        if (desktopClipboard_ && base::SameUnits(*desktopClipboard_, known)) {
+            return std::nullopt;
+        }
+        return desktopClipboard_;
+    }
     void Present(HWND hwnd, gdi::Rect dirty) override {
         ++presents_;
         presented_.push_back({hwnd, dirty});

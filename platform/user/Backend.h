@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Text.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/gdi/Region.h"
 #include "platform/user/User.h"
@@ -87,6 +88,16 @@ public:
     // Desktop clipboard text; nullopt when the desktop has none or no desktop.
     virtual std::optional<std::u16string> ClipboardText() { return std::nullopt; }
     virtual void SetClipboardText(const std::u16string&) {}
+    // The desktop's clipboard text unless it is `known` (nullopt then, as when
+    // it has none): a backend that holds the text compares it in place instead
+    // of handing out a copy to compare.
+    virtual std::optional<std::u16string> ClipboardTextOtherThan(const std::u16string& known) {
+        std::optional<std::u16string> desktop = ClipboardText();
+        if (desktop && base::SameUnits(*desktop, known)) {
+            return std::nullopt;
+        }
+        return desktop;
+    }
     // Text input with an input method (the caret's place, to place candidates).
     virtual void SetTextInputRect(gdi::Rect /*screen*/) {}
 };

@@ -19,15 +19,12 @@ std::optional<std::u16string>& Pushed() {
     return S().pushedText;
 }
 
-// Whether the desktop's text is the one this program gave it, compared as
-// bytes (the texts are as long as whole blocks copied).
-bool IsPushed(const std::optional<std::u16string>& desktop) {
+// The desktop's text when another program has put one there since this
+// program gave it its own (the desktop holding this program's text is asked
+// in place, without a copy of it).
+std::optional<std::u16string> ChangedDesktopText() {
     const std::optional<std::u16string>& pushed = Pushed();
-    if (!desktop || !pushed) {
-        return !desktop && !pushed;
-    }
-    return desktop->size() == pushed->size() &&
-           std::memcmp(desktop->data(), pushed->data(), desktop->size() * sizeof(char16_t)) == 0;
+    return pushed ? S().backend->ClipboardTextOtherThan(*pushed) : S().backend->ClipboardText();
 }
 
 ClipEntry* FindEntry(UINT format) {
@@ -161,8 +158,7 @@ BOOL OpenClipboard(HWND owner) {
     s.clipOpen = true;
     s.clipOpener = owner;
     s.clipChanged = false;
-    std::optional<std::u16string> desktop = s.backend->ClipboardText();
-    if (desktop && !IsPushed(desktop)) {
+    if (std::optional<std::u16string> desktop = ChangedDesktopText()) {
         ClearClipboardData();
         PutUnicode(*desktop);
         Pushed() = std::move(desktop);
@@ -264,11 +260,8 @@ HANDLE GetClipboardData(UINT format) {
 
 BOOL IsClipboardFormatAvailable(UINT format) {
     State& s = S();
-    if (!s.clipOpen) {
-        std::optional<std::u16string> desktop = s.backend->ClipboardText();
-        if (desktop && !IsPushed(desktop) && (format == CF_UNICODETEXT || format == CF_TEXT)) {
-            return TRUE;
-        }
+    if (!s.clipOpen && (format == CF_UNICODETEXT || format == CF_TEXT) && ChangedDesktopText()) {
+        return TRUE;
     }
     if (FindEntry(format)) {
         return TRUE;

@@ -37,6 +37,33 @@ TEST_F(SharedCells, AWriteReachesOnlyItsCell) {
     EXPECT_EQ(s.SubItem_ForeColor(2, 2), -1);
 }
 
+// A row's cells read in place give what the accessors give: written cells,
+// blank ones, rows never written and places outside the table.
+TEST_F(SharedCells, ReadInPlaceGivesWhatTheAccessorsGive) {
+    constexpr int32_t Cols = 3;
+    SuperNodes s;
+    s.Initialize(6, Cols);
+    for (int i = 0; i < 4; ++i)
+        s.Add();
+    s.SetSubItem_Text(1, 1, u"4850.10");
+    s.SetSubItem_Note(1, 2, u"约");
+    s.SetSubItem_PostNote(3, 3, u"吨");
+    s.SetSubItem_Checked(3, 1, true);
+    s.SetSubItem_ForeColor(4, 0, 255);
+    for (int32_t i = -1; i <= s.NodeCapacity() + 1; ++i) {
+        const RowCellsRef cells = s.CellsAt(i);
+        for (int32_t c = -1; c <= Cols + 1; ++c) {
+            EXPECT_EQ(cells.Get<&CellRecord::Text>(c), s.SubItem_Text(i, c)) << i << ", " << c;
+            EXPECT_EQ(cells.Get<&CellRecord::Note>(c), s.SubItem_Note(i, c)) << i << ", " << c;
+            EXPECT_EQ(cells.Get<&CellRecord::PostNote>(c), s.SubItem_PostNote(i, c)) << i << ", " << c;
+            EXPECT_EQ(cells.Get<&CellRecord::Checked>(c), s.SubItem_Checked(i, c)) << i << ", " << c;
+            EXPECT_EQ(cells.Get<&CellRecord::ForeColor>(c), s.SubItem_ForeColor(i, c)) << i << ", " << c;
+        }
+    }
+    EXPECT_EQ(s.CellsAt(3).Get<&CellRecord::PostNote>(3), u"吨");
+    EXPECT_EQ(s.CellsAt(4).Get<&CellRecord::ForeColor>(0), 255);
+}
+
 // Random writes of single fields, whole records and whole rows, with nodes
 // added and removed, checked cell by cell against plain records.
 TEST_F(SharedCells, RandomWritesMatchPlainRecords) {

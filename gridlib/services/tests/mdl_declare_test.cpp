@@ -1,6 +1,8 @@
 // Line-break normalising, the clipboard object, the interface font name, text
 // measuring, class names and the themed lines.
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,29 @@ public:
     std::u16string text;
 };
 
+// A host's object replaces the text as Clear and SetText, in that order, and
+// sets the text also when its Clear fails.
+TEST(ClipboardObject, AHostObjectReplacesTheTextByClearThenSetText) {
+    class Recording : public ClipboardObject {
+    public:
+        void Clear() override {
+            calls.push_back(u"Clear");
+            if (failClear)
+                throw std::runtime_error("busy");
+        }
+        void SetText(std::u16string_view t) override { calls.push_back(u"SetText " + std::u16string(t)); }
+        std::u16string GetText() override { return {}; }
+        std::vector<std::u16string> calls;
+        bool failClear = false;
+    };
+    for (bool failClear : {false, true}) {
+        Recording host;
+        host.failClear = failClear;
+        host.ReplaceText(u"单元");
+        EXPECT_EQ(host.calls, (std::vector<std::u16string>{u"Clear", u"SetText 单元"})) << failClear;
+    }
+}
+
 TEST(ClipboardObject, AHostObjectSuppliedBeforeTheFirstUseServesTheThread) {
     OnFreshThread([] {
         auto host = std::make_shared<HostClipboard>();
@@ -73,6 +98,22 @@ TEST_F(PlatformClipboardTest, CarriesUnicodeTextAndClears) {
     EXPECT_EQ(clipboard.GetText(), u"调差\t1.5\r\n𠀋");
     clipboard.Clear();
     EXPECT_EQ(clipboard.GetText(), u"");
+}
+
+// Replacing the text in one opening still empties the clipboard first: what
+// else it held is gone.
+TEST_F(PlatformClipboardTest, ReplacingTheTextDropsWhatElseTheClipboardHeld) {
+    const UINT other = CF_DIB;
+    ASSERT_TRUE(OpenClipboard(HWND{}));
+    EmptyClipboard();
+    HGLOBAL bytes = GlobalAlloc(GMEM_MOVEABLE, 4);
+    ASSERT_TRUE(SetClipboardData(other, bytes));
+    CloseClipboard();
+    ASSERT_TRUE(IsClipboardFormatAvailable(other));
+    PlatformClipboard clipboard;
+    clipboard.ReplaceText(u"调差\t1.5");
+    EXPECT_FALSE(IsClipboardFormatAvailable(other));
+    EXPECT_EQ(clipboard.GetText(), u"调差\t1.5");
 }
 
 TEST(UIFontName, IsSongTiUnlessTheSystemFontIsChosenAndIsCachedUntilReset) {

@@ -6,6 +6,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #define GDI_X86 1
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -72,9 +73,52 @@ void CopySse2(Pixel* dst, const Pixel* src, std::size_t n) {
     }
 }
 
+// Runs apart of at least this many bytes go to the processor's string copy
+// where it is fast: on long rows it writes whole cache lines as memcpy does,
+// about a tenth faster than vector stores whose loads split cache lines;
+// shorter rows are as fast or faster through the vector loop.
+constexpr std::size_t StringCopyBytes = 6 * 1024;
+
+// Whether the processor has the fast string copy (ERMS).
+bool FastStringCopy() {
+    static const bool fast = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & (1u << 9)) != 0;
+    }();
+    return fast;
+}
+
+// Whether the string copy keeps its speed from src to dst: it slows about
+// tenfold where the destination lies less than 64 bytes past the source,
+// counted within a 4 KB page, as it takes the two for overlapping.
+bool StringCopyFast(const Pixel* dst, const Pixel* src) {
+    const std::uintptr_t past =
+        (reinterpret_cast<std::uintptr_t>(dst) - reinterpret_cast<std::uintptr_t>(src)) & 4095;
+    return past == 0 || past >= 64;
+}
+
+// A run apart, at least 64 bytes, by the string copy. Its first 64 bytes are
+// loaded first and stored last by two vectors, so that the string copy starts
+// on a cache line of the destination (of the source, where the two lie less
+// than 512 bytes apart within a page, as the C library does).
+__attribute__((target("avx2"))) void StringCopy(Pixel* dst, const Pixel* src, std::size_t n) {
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 8));
+    const std::uintptr_t d = reinterpret_cast<std::uintptr_t>(dst), s = reinterpret_cast<std::uintptr_t>(src);
+    const std::uintptr_t on = ((d - s) & 0xE00) != 0 ? d : s;
+    const std::size_t skip = static_cast<std::size_t>(((on + 63) & ~std::uintptr_t{63}) - on);
+    auto* to = reinterpret_cast<unsigned char*>(dst) + skip;
+    const auto* from = reinterpret_cast<const unsigned char*>(src) + skip;
+    std::size_t bytes = n * sizeof(Pixel) - skip;
+    asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(bytes) : : "memory");
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), first);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 8), second);
+}
+
 // Four vectors at a time. Apart runs store to aligned addresses: the first
 // and last vectors are loaded before anything is stored and written unaligned,
 // overlapping the aligned ones, so that no pixel is copied one at a time.
+// Long runs apart go to the string copy where it keeps its speed.
 __attribute__((target("avx2"))) void CopyAvx2(Pixel* dst, const Pixel* src, std::size_t n) {
     if (dst > src && dst < src + n) {
         std::size_t i = n;
@@ -102,6 +146,10 @@ __attribute__((target("avx2"))) void CopyAvx2(Pixel* dst, const Pixel* src, std:
     }
     std::size_t i = 0;
     const bool apart = src >= dst + n || dst >= src + n;
+    if (apart && n * sizeof(Pixel) >= StringCopyBytes && FastStringCopy() && StringCopyFast(dst, src)) {
+        StringCopy(dst, src, n);
+        return;
+    }
     if (apart) {
         const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
         const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 8));

@@ -7,6 +7,8 @@
 // a loop of ours rather than the C library's memmove, whose speed on some
 // processors depends on how far apart the source and destination addresses
 // lie; only a block of whole contiguous rows is handed to memmove in one call.
+// Long rows apart go to the processor's string copy where the two addresses
+// lie so that it keeps its speed.
 #pragma once
 
 #include <cstddef>

@@ -407,6 +407,38 @@ TEST(RowKernels, CopyApartFromEveryOffsetIsAPlainLoop) {
     }
 }
 
+// Long runs apart (rows of a wide blit), from every pixel offset of a cache
+// line, the destination above and below the source at distances within a 4 KB
+// page that the string copy takes and that it leaves to the vector loop:
+// each pixel copied once and nothing beside the run.
+TEST(RowKernels, LongCopyApartAtEveryDistanceIsAPlainLoop) {
+    std::mt19937 rng(17);
+    std::vector<Pixel> base(8192);
+    for (Pixel& p : base)
+        p = rng();
+    for (auto unit : UnitsHere()) {
+        for (std::size_t n : {1535u, 1536u, 1853u, 2000u}) {
+            for (std::size_t pastBytes : {0u, 4u, 28u, 60u, 64u, 68u, 508u, 512u, 2052u, 4092u}) {
+                for (bool above : {true, false}) {
+                    for (std::size_t offset = 0; offset < 16; ++offset) {
+                        // Two pages and the distance asked for: the runs lie apart in one buffer.
+                        const std::size_t apart = 2048 + pastBytes / sizeof(Pixel);
+                        const std::size_t low = 64 + offset, from = above ? low : low + apart,
+                                          to = above ? low + apart : low;
+                        std::vector<Pixel> mine = base, theirs = base;
+                        gdi::raster::CopyPixels(mine.data() + to, mine.data() + from, n, unit);
+                        for (std::size_t i = 0; i < n; ++i)
+                            theirs[to + i] = base[from + i];
+                        ASSERT_EQ(mine, theirs)
+                            << "unit " << static_cast<int>(unit) << " n " << n << " past " << pastBytes
+                            << (above ? " above" : " below") << " offset " << offset;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Column maps that grow, keep, mirror and shrink a row, started at every
 // offset of a vector and ending at the row's last pixel, against the plain
 // loop (a vector load past the row's end would show under the address checks).

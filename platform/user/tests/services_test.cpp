@@ -71,6 +71,38 @@ TEST_F(Services, ClipboardTextInBothFormsAndWithTheDesktop) {
     EXPECT_FALSE(SetClipboardData(CF_UNICODETEXT, TextBlock(u"x"))) << "closed";
 }
 
+// After the program gave the desktop its text, another program's text is
+// taken at the next open however little it differs (the same length with one
+// unit changed, one unit more or less), and the program's own text, still on
+// the desktop or gone from it, leaves the clipboard as it is.
+TEST_F(Services, AnotherProgramsTextIsTakenHoweverLittleItDiffers) {
+    const std::u16string mine = u"材料\t12.5\r\n钢筋\t4850";
+    struct Case {
+        const char* label;
+        std::optional<std::u16string> desktop;
+        std::u16string seen;
+    };
+    const Case cases[] = {
+        {"one unit changed", u"材料\t12.5\r\n钢筋\t4851", u"材料\t12.5\r\n钢筋\t4851"},
+        {"one unit more", mine + u"0", mine + u"0"},
+        {"one unit less", mine.substr(0, mine.size() - 1), mine.substr(0, mine.size() - 1)},
+        {"the program's own", mine, mine},
+        {"none on the desktop", std::nullopt, mine},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(OpenClipboard(top));
+        EmptyClipboard();
+        ASSERT_TRUE(SetClipboardData(CF_UNICODETEXT, TextBlock(mine)));
+        CloseClipboard();
+        headless.Backend().SetDesktopClipboard(c.desktop);
+        EXPECT_EQ(IsClipboardFormatAvailable(CF_UNICODETEXT), TRUE) << c.label;
+        ASSERT_TRUE(OpenClipboard(HWND{}));
+        EXPECT_EQ(ReadUnicode(GetClipboardData(CF_UNICODETEXT)), c.seen) << c.label;
+        CloseClipboard();
+        EXPECT_EQ(GetClipboardOwner(), c.seen == mine ? top : HWND{}) << c.label;
+    }
+}
+
 // A text block goes to the desktop up to its first zero unit, wherever that
 // lies in the block (or whole when it has none); a unit with one zero byte is
 // no end.
