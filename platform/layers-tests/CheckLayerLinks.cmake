@@ -11,24 +11,11 @@
 # The CMakeLists.txt files are read as text: a link written through a variable
 # or a generator expression is passed over, as are the calls of a function
 # that names its target through an argument.
-cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/Layers.cmake)
-ferlan_read_layer_table()
+include(${CMAKE_CURRENT_LIST_DIR}/LayerChecks.cmake)
 # The core folders are joined into this one library, on which every library stands.
 set(_core_library platform)
-
-if(NOT ROOT)
-  message(FATAL_ERROR "ROOT (the source root) is not set")
-endif()
-
-# The top folders that hold layers (platform, imaging, ...), and those of the
-# test support and the fuzz targets.
-set(_tops testing fuzz)
-foreach(folder ${FERLAN_LAYER_FOLDERS})
-  string(REGEX REPLACE "/.*$" "" top "${folder}")
-  list(APPEND _tops ${top})
-endforeach()
-list(REMOVE_DUPLICATES _tops)
+# The folders that hold layers, the test support and the fuzz targets.
+ferlan_layer_tops(_tops testing fuzz)
 
 set(_lists)
 foreach(top ${_tops})
@@ -64,21 +51,12 @@ foreach(file ${_lists})
   endforeach()
 endforeach()
 
-# True when `folder` is test support: testing/, fuzz/ or a folder under a `tests/` or `testing/`.
-function(_ferlan_test_support folder out)
-  if("${folder}/" MATCHES "^(testing|fuzz)/" OR "${folder}/" MATCHES "/(tests|testing)/")
-    set(${out} TRUE PARENT_SCOPE)
-  else()
-    set(${out} FALSE PARENT_SCOPE)
-  endif()
-endfunction()
-
 set(_violations)
 set(_checked 0)
 foreach(file ${_lists})
   get_filename_component(folder "${file}" DIRECTORY)
   ferlan_layer_owner("${folder}" own)
-  _ferlan_test_support("${folder}" own_is_test)
+  ferlan_is_test_support("${folder}" own_is_test)
   if(NOT own OR own_is_test)
     continue()
   endif()
@@ -104,7 +82,7 @@ foreach(file ${_lists})
         continue()
       endif()
       set(their_folder ${_folder_of_${link}})
-      _ferlan_test_support("${their_folder}" theirs_is_test)
+      ferlan_is_test_support("${their_folder}" theirs_is_test)
       ferlan_layer_owner("${their_folder}" theirs)
       if(theirs_is_test)
         list(APPEND _violations "${file}: ${target} links ${link} (${their_folder}), which is test support")
@@ -115,11 +93,5 @@ foreach(file ${_lists})
   endforeach()
 endforeach()
 
-if(_checked EQUAL 0)
-  message(FATAL_ERROR "no library links found under ${ROOT}")
-endif()
-if(_violations)
-  list(JOIN _violations "\n  " text)
-  message(FATAL_ERROR "links against the layer table:\n  ${text}")
-endif()
-message(STATUS "layer table kept by the ${_checked} link lines of the libraries")
+ferlan_layer_check_result(${_checked} "${_violations}" "links against the layer table"
+                          "layer table kept by the ${_checked} link lines of the libraries")
