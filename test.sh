@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test build (Debug, AddressSanitizer and
 # UndefinedBehaviorSanitizer, warnings as errors) and runs every test.
-# Arguments are passed to ctest, e.g. `./test.sh -L base`.
+# Arguments are passed to ctest, e.g. `./test.sh -L base`. FERLAN_JOBS sets the
+# parallel jobs of the build and of ctest (default: the processors), as for
+# ./run.sh.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/install-deps
 
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${FERLAN_JOBS:-$(nproc 2>/dev/null || echo 4)}
 cmake -S . -B build/test -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DFERLAN_SANITIZE=ON \

@@ -1,9 +1,13 @@
 # The layer table: every folder that holds library code, lowest layer first,
 # with the library it belongs to and the folders of other libraries it links.
 # The build (FERLAN_MODULES, the platform's core and component layers, the
-# grid library's and the flat-control suite's parts) and the include check
-# (platform/layers-tests/CheckLayerOrder.cmake) both read it; it is the one
-# place that says how the layers stand.
+# grid library's and the flat-control suite's parts), the include check
+# (platform/layers-tests/CheckLayerOrder.cmake) and the link check
+# (platform/layers-tests/CheckLayerLinks.cmake, which holds every
+# `target_link_libraries` of a library to it) read it; it is the one place
+# that says how the layers stand. A library's links are written in its
+# CMakeLists.txt and must stay within its row; what only its tests link is in
+# the test links below.
 #
 # A folder may use the folders of its own library written before it and the
 # folders it links, with everything those use in turn. A link names a folder
@@ -25,15 +29,15 @@ set(FERLAN_LAYER_TABLE
   "platform/gdiplus     platform/gdiplus  platform/container"
   "platform/cmdbars     platform/cmdbars  platform/gdiplus"
   "imaging/codecs       imaging           platform/gdi"
-  "imaging/formats      imaging           platform/container"
-  "imaging              imaging"
+  "imaging/formats      imaging"
+  "imaging              imaging           platform/container"
   "imaging/bridge       imaging/bridge    imaging platform/gdiplus"
   "unictls              unictls           platform/container"
   "gridlib/services     gridlib           imaging unictls"
   "gridlib/nodes        gridlib           platform/sheet"
   "gridlib/treegrid     gridlib"
   "gridlib/pad          gridlib"
-  "gridlib/report       gridlib           platform/print"
+  "gridlib/report       gridlib"
   "gridlib              gridlib"
   "flatctls/drawing     flatctls          gridlib"
   "flatctls/frame       flatctls"
@@ -41,8 +45,19 @@ set(FERLAN_LAYER_TABLE
   "flatctls             flatctls"
   "app/core             app/core          platform/db gridlib"
   "app/ui               app/ui            app/core flatctls platform/cmdbars platform/archive"
-  "app/reports          app/reports       app/ui platform/archive"
+  "app/reports          app/reports       app/ui platform/archive platform/print"
   "app/main             app/main          app/reports platform/display")
+
+# What the tests of a folder link beyond what the folder itself may use (a
+# test may also use the rest of its own library and the headless display
+# backend): a folder and the folders its tests link. The libraries never link
+# these; the build's test programs and the include check of files under
+# `tests/` read them.
+#
+#   folder              test links
+set(FERLAN_LAYER_TEST_LINKS
+  "gridlib/report       platform/print"
+  "imaging/formats      platform/container")
 
 # Reads the table into:
 #   FERLAN_LAYER_FOLDERS          the folders in layer order
@@ -50,6 +65,7 @@ set(FERLAN_LAYER_TABLE
 #   FERLAN_LAYER_LINKS_<id>       the folders it links
 #   FERLAN_LAYER_REACH_<id>       every folder it may use (below it)
 #   FERLAN_LAYER_LIBRARIES        the libraries, in layer order
+#   FERLAN_LAYER_TEST_LINKS_<id>  the folders its tests link besides
 # where <id> is the folder with "/" written as "_". Stops on a link that does
 # not point below the folder.
 # Appends to `out` every folder of `library` read so far, with what each uses.
@@ -92,6 +108,24 @@ macro(ferlan_read_layer_table)
     if(NOT _library IN_LIST FERLAN_LAYER_LIBRARIES)
       list(APPEND FERLAN_LAYER_LIBRARIES ${_library})
     endif()
+  endforeach()
+  foreach(_folder ${FERLAN_LAYER_FOLDERS})
+    string(REPLACE "/" "_" _id "${_folder}")
+    set(FERLAN_LAYER_TEST_LINKS_${_id})
+  endforeach()
+  foreach(_row ${FERLAN_LAYER_TEST_LINKS})
+    string(REGEX MATCHALL "[^ \t]+" _cols "${_row}")
+    list(POP_FRONT _cols _folder)
+    if(NOT _folder IN_LIST FERLAN_LAYER_FOLDERS)
+      message(FATAL_ERROR "the layer table's test links: ${_folder} is not a folder of the table")
+    endif()
+    foreach(_link ${_cols})
+      if(NOT _link IN_LIST FERLAN_LAYER_FOLDERS)
+        message(FATAL_ERROR "the layer table's test links: ${_folder} links ${_link}, which is not a folder of the table")
+      endif()
+    endforeach()
+    string(REPLACE "/" "_" _id "${_folder}")
+    set(FERLAN_LAYER_TEST_LINKS_${_id} ${_cols})
   endforeach()
 endmacro()
 

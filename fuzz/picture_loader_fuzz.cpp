@@ -5,6 +5,7 @@
 // the same picture; what does not load is refused with 481 and its reason;
 // no handle outlives the input. Each input runs as given and with the chunk
 // CRCs of the PNGs in it (icon entries) made right (Checksums.h).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -65,8 +66,8 @@ void Exercise(std::span<const uint8_t> bytes) {
     CheckPicture(picture);
 
     // From a stream positioned after a few leading bytes that are not read.
-    std::vector<uint8_t> framed(3, 0xA5);
-    framed.insert(framed.end(), bytes.begin(), bytes.end());
+    std::vector<uint8_t> framed(3 + bytes.size(), 0xA5);
+    std::copy(bytes.begin(), bytes.end(), framed.begin() + 3);
     IStream stream(framed);
     Require(stream.Seek(3, STREAM_SEEK_SET, nullptr) == S_OK, "the stream moves to the picture");
     StdPicture fromStream;

@@ -49,8 +49,8 @@ frmUnits::frmUnits()
     cmdDn.SetCaption(u"向下移动");
     SetDialogButtonLook(cmdUp);
     SetDialogButtonLook(cmdDn);
-    cmdUp.Click = [this] { Move(true); };
-    cmdDn.Click = [this] { Move(false); };
+    cmdUp.Click = [this] { MoveSelection(true); };
+    cmdDn.Click = [this] { MoveSelection(false); };
 
     xSg.NodeTextChange = [this](tavorin::SuperNodes*&, std::shared_ptr<tavorin::SuperNode>& node, std::u16string& sText,
                                 bool& Cancel) {
@@ -120,7 +120,7 @@ void frmUnits::MarkAll() {
         nodes.SetNode_TagLong(i, Marked);
 }
 
-void frmUnits::Move(bool up) {
+void frmUnits::MoveSelection(bool up) {
     const std::shared_ptr<tavorin::SuperNode> node = xSg.SelectedNode();
     if (!node) {
         ShowNotice(u"尚未选择要移动的行！", this);

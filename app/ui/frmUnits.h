@@ -56,7 +56,7 @@ protected:
 private:
     tavorin::SuperNodes& Nodes();
     void SetUpGrid();
-    void Move(bool up);
+    void MoveSelection(bool up);
     void MarkAll();
     void Confirm();
 };

@@ -72,7 +72,7 @@ public:
     const RECT& CaptionRect() const { return captionRect_; }
     int32_t LayoutHeight() const { return height_; }
     // The access key the caption gives (lower case; empty when none).
-    const std::u16string& AccessKey() const { return accessKey_; }
+    const std::u16string& CaptionAccessKey() const { return accessKey_; }
     // The look of the last paint: 0 normal, 1 hover, 2 pressed.
     uint8_t LastState() const { return lastState_; }
 

@@ -95,8 +95,17 @@ public:
     void SetMinButton(bool value);
     bool MaxButton() const { return maxButton_; }
     void SetMaxButton(bool value);
+    // The frame's own back colour, a property apart from the surface's: it
+    // hides the surface's setter on purpose.
     int32_t BackColor() const { return backColor_; }
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     void SetBackColor(int32_t value);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     bool HookParentWindow() const { return hookParentWindow_; }
     void SetHookParentWindow(bool value);
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 #include "gridlib/pad/ClientBuffer.h"
 #include "gridlib/pad/CommonButtonPainter.h"
@@ -581,11 +583,10 @@ const Variant& A(Args a, std::size_t i) {
 
 template <class Getter, class Setter>
 void Field(DispatchTable& t, const char16_t* name, container::DISPID id, Getter get, Setter set) {
+    using Value = std::remove_cvref_t<decltype((std::declval<SuperBar&>().*get)())>;
     t.Property(
         name, id, [get](Object& o) { return Variant((S(o).*get)()); },
-        [set, get](Object& o, const Variant& v) {
-            (S(o).*set)(v.As<std::remove_cvref_t<decltype((S(o).*get)())>>());
-        });
+        [set](Object& o, const Variant& v) { (S(o).*set)(v.As<Value>()); });
 }
 
 template <class F>

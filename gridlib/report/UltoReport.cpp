@@ -2,6 +2,9 @@
 // properties, the document it holds and its members reached by name.
 #include "gridlib/report/UltoReport.h"
 
+#include <type_traits>
+#include <utility>
+
 #include "gridlib/pad/UltoPadEvents.h"
 #include "gridlib/services/ErrorBox.h"
 #include "gridlib/services/cHookClass.h"
@@ -308,11 +311,10 @@ Variant TextsValue(const std::vector<std::u16string>& texts) {
 
 template <class Getter, class Setter>
 void Prop(DispatchTable& t, const char16_t* name, container::DISPID id, Getter get, Setter set) {
+    using Value = std::remove_cvref_t<decltype((std::declval<UltoReport&>().*get)())>;
     t.Property(
         name, id, [get](Object& o) { return Variant((R(o).*get)()); },
-        [set, get](Object& o, const Variant& v) {
-            (R(o).*set)(v.As<std::remove_cvref_t<decltype((R(o).*get)())>>());
-        });
+        [set](Object& o, const Variant& v) { (R(o).*set)(v.As<Value>()); });
 }
 
 DispatchTable MakeTable() {

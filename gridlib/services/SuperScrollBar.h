@@ -62,7 +62,9 @@ struct SheetTab {
     std::u16string PostNote; // drawn right after the title
 };
 
-class SuperScrollBar : public std::enable_shared_from_this<SuperScrollBar>, public ScrollMouseHookClient {
+// Final: made only by Make() and destroyed as itself, so its destructor need not
+// be virtual for the hook client interface it implements.
+class SuperScrollBar final : public std::enable_shared_from_this<SuperScrollBar>, public ScrollMouseHookClient {
     struct Key {};
 
 public:

@@ -12,12 +12,12 @@ namespace tavorin {
 
 namespace {
 
-// The row codes of the hit test.
+// The row codes of the hit test, every one named whether this file returns it or not.
 constexpr int32_t OnHeader = -1;
 constexpr int32_t BelowRows = -2;
 constexpr int32_t OnBottomRows = -3;
 constexpr int32_t OnGripper = -4;
-constexpr int32_t OnBorderRow = -5;
+[[maybe_unused]] constexpr int32_t OnBorderRow = -5;
 constexpr int32_t OnHorzBar = -6;
 constexpr int32_t InTopMargin = -7;
 constexpr int32_t InBottomMargin = -9;

@@ -64,7 +64,8 @@ constexpr std::array<std::array<uint64_t, 256>, 8> kZigzagBits = [] {
 
 // Nearest integer, halves to even, for |v| well below 2^22: adding and
 // taking away 1.5 × 2^23 leaves the value rounded in the default rounding mode.
-inline int32_t RoundEven(float v) {
+// (With SSE2 the conversion does the same and this is left unused.)
+[[maybe_unused]] inline int32_t RoundEven(float v) {
     if (!(std::fabs(v) < 4194304.0f))
         return static_cast<int32_t>(std::nearbyint(v));
     return static_cast<int32_t>((v + 12582912.0f) - 12582912.0f);

@@ -2,7 +2,7 @@
 //
 // Every CommandBar::ShowPopup goes through Popups(): the service in use until
 // another is installed shows the frame's own menu windows and waits until
-// they close. A test installs its own (platform/cmdbars/testing) to choose an
+// they close. A test installs its own (testing/ScriptedPopups.h) to choose an
 // entry, or a colour of a colour selector, without windows.
 #pragma once
 

@@ -214,7 +214,6 @@ private:
     StdPicture icon_;
     bool topMost_ = false;
     bool loaded_ = false;
-    bool loading_ = false;
     bool unloaded_ = false;
     bool unloading_ = false;
     bool shown_ = false;

@@ -9,25 +9,15 @@
 # and fails with the list of offending includes.
 #
 # A test (a file under a `tests/` folder) may also use the rest of its own
-# library, which its test program links whole, and the headless display
-# backend through which every window test runs. The shared test support
-# (testing/) is no layer and is not checked.
-cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/Layers.cmake)
-ferlan_read_layer_table()
+# library, which its test program links whole, the headless display backend
+# through which every window test runs, and the folders the table's test
+# links give its folder, with what those use. Library code (every other file)
+# never includes test support: the shared test support (testing/), the fuzz
+# targets' code (fuzz/) or a header of a `tests/` or `testing/` folder. The
+# shared test support is no layer and is not checked itself.
+include(${CMAKE_CURRENT_LIST_DIR}/LayerChecks.cmake)
 set(_test_extras "platform/display")
-
-if(NOT ROOT)
-  message(FATAL_ERROR "ROOT (the source root) is not set")
-endif()
-
-# The top folders that hold layers (platform, imaging, ...).
-set(_tops)
-foreach(folder ${FERLAN_LAYER_FOLDERS})
-  string(REGEX REPLACE "/.*$" "" top "${folder}")
-  list(APPEND _tops ${top})
-endforeach()
-list(REMOVE_DUPLICATES _tops)
+ferlan_layer_tops(_tops)
 
 set(_files)
 foreach(top ${_tops})
@@ -54,23 +44,24 @@ foreach(file ${_files})
       endif()
     endforeach()
     list(APPEND allowed_folders ${_test_extras})
+    foreach(link ${FERLAN_LAYER_TEST_LINKS_${own_id}})
+      string(REPLACE "/" "_" link_id "${link}")
+      list(APPEND allowed_folders ${link} ${FERLAN_LAYER_REACH_${link_id}})
+    endforeach()
   endif()
   math(EXPR _checked "${_checked} + 1")
   file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
     ferlan_layer_owner("${header}" theirs)
-    if(theirs AND NOT theirs IN_LIST allowed_folders)
+    ferlan_is_test_support("${header}" test_support)
+    if(in_tests EQUAL -1 AND test_support)
+      list(APPEND _violations "${file} includes ${header}, which is test support")
+    elseif(theirs AND NOT theirs IN_LIST allowed_folders)
       list(APPEND _violations "${file} includes ${header}")
     endif()
   endforeach()
 endforeach()
 
-if(_checked EQUAL 0)
-  message(FATAL_ERROR "no source files found under ${ROOT}")
-endif()
-if(_violations)
-  list(JOIN _violations "\n  " text)
-  message(FATAL_ERROR "includes against the layer order:\n  ${text}")
-endif()
-message(STATUS "layer order kept by the includes of ${_checked} files")
+ferlan_layer_check_result(${_checked} "${_violations}" "includes against the layer order"
+                          "layer order kept by the includes of ${_checked} files")

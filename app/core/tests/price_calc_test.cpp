@@ -120,6 +120,14 @@ TEST(AsStoredNumberTest, AgreesWithTheTextRoundTrip) {
     }
 }
 
+// `special` on the rows `every` divides, `otherwise` on the others. Not inlined:
+// g++ 12 at -O2 takes a value chosen by a condition for a variant that may be
+// uninitialised (-Wmaybe-uninitialized).
+[[gnu::noinline]] db::Value OnEvery(int row, int every, const db::Value& special,
+                                    const db::Value& otherwise) {
+    return row % every == 0 ? special : otherwise;
+}
+
 // The two entry points on a working database.
 class PriceStoreTest : public ::testing::Test {
 protected:
@@ -130,7 +138,7 @@ protected:
         unit_ = conn().ExecuteScalar(u"SELECT CCKey FROM CCMain").AsText();
     }
     db::Connection& conn() { return store_->DataConn(); }
-    void AddRow(const std::u16string& key, db::Value q, db::Value b, db::Value c) {
+    void AddRow(const std::u16string& key, const db::Value& q, const db::Value& b, const db::Value& c) {
         conn().Execute(u"INSERT INTO CCPrices (CCKey, RecordKey, Quantities, BudgetPrice, CurrentPrice) "
                        u"VALUES (?, ?, ?, ?, ?)",
                        {unit_, key, q, b, c});
@@ -206,15 +214,10 @@ TEST_F(PriceStoreTest, CalcUnitPricesStoresWhatTheRecordSetStores) {
     for (int i = 0; i < 400; ++i) {
         const std::u16string key = u"R" + base::CStr(static_cast<int64_t>(i));
         const double randomQ = money(1000), randomB = money(100), randomC = money(100);
-        // Each value is made once: g++ 12 at -O2 reads a reassigned variant
-        // as maybe uninitialised (-Wmaybe-uninitialized).
-        const db::Value q = i % 31 == 0   ? db::Value(0.125) // halves
-                            : i % 23 == 0 ? db::Value()      // no quantity counts 0
-                                          : db::Value(randomQ);
-        const db::Value b = i % 17 == 0 ? db::Value(0.0) // an infinite percentage, or none
-                                        : db::Value(randomB);
-        const db::Value c = i % 29 == 0 ? db::Value(u"12.5") // numeric text from elsewhere
-                                        : db::Value(randomC);
+        const db::Value q = OnEvery(i, 31, 0.125,                          // halves
+                                    OnEvery(i, 23, db::Value(), randomQ)); // no quantity counts 0
+        const db::Value b = OnEvery(i, 17, 0.0, randomB);                  // an infinite percentage, or none
+        const db::Value c = OnEvery(i, 29, db::Value(u"12.5"), randomC);   // numeric text from elsewhere
         AddRow(key, q, b, c);
     }
     conn().Execute(u"INSERT INTO CCPrices (CCKey, RecordKey, Quantities, BudgetPrice, CurrentPrice) "
@@ -263,9 +266,9 @@ TEST_F(PriceStoreTest, CalcUnitPricesInOneStatementStoresWhatRowByRowStores) {
     auto money = [&](int scale) { return static_cast<double>(random() % 200000) / scale - 300; };
     for (int i = 0; i < 300; ++i) {
         const double randomQ = money(1000), randomB = money(100), randomC = money(100);
-        const db::Value q = i % 31 == 0 ? db::Value(0.125) : i % 23 == 0 ? db::Value() : db::Value(randomQ);
-        const db::Value b = i % 17 == 0 ? db::Value(0.0) : db::Value(randomB);
-        const db::Value c = i % 29 == 0 ? db::Value(u"12.5") : i % 37 == 0 ? db::Value(7ll) : db::Value(randomC);
+        const db::Value q = OnEvery(i, 31, 0.125, OnEvery(i, 23, db::Value(), randomQ));
+        const db::Value b = OnEvery(i, 17, 0.0, randomB);
+        const db::Value c = OnEvery(i, 29, db::Value(u"12.5"), OnEvery(i, 37, 7ll, randomC));
         AddRow(u"R" + base::CStr(static_cast<int64_t>(i)), q, b, c);
     }
     db::Connection rowByRow = conn().CopyDatabase(u":memory:", u"");

@@ -4,33 +4,19 @@
 // pdftotext.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "app/reports/tests/ReportFixture.h"
 #include "gridlib/report/UltoReport.h"
-#include "platform/base/Process.h"
 #include "platform/display/Headless.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/print/Printer.h"
 #include "testing/FakeContainer.h"
+#include "testing/PdfTools.h"
 
 namespace ferlan::test {
 namespace {
 
 using namespace tavorin;
 namespace fs = std::filesystem;
-
-std::string Tool(const std::vector<std::string>& argv, const fs::path& out) {
-    std::vector<std::string> a = argv;
-    a.push_back(out.string());
-    if (base::RunAndWait(a) != 0)
-        return {};
-    std::ifstream in(out);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class PrintTest : public ReportTest {
 protected:
@@ -96,7 +82,7 @@ TEST_F(PrintTest, TheShippedTemplatesFillAllThreeReports) {
 }
 
 TEST_F(PrintTest, PrintedOnThePdfPrinterTheUnitsAndPageTextsReadBack) {
-    if (base::RunAndWait({"pdfinfo", "-v"}) < 0)
+    if (!testsupport::HasPdfTools())
         GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) are not installed";
     gdi::SetFixedMetricFonts(false); // the printed page measures with the real fonts
     static const container::PropertyBag empty;
@@ -120,13 +106,13 @@ TEST_F(PrintTest, PrintedOnThePdfPrinterTheUnitsAndPageTextsReadBack) {
         report.PrintReport(dc, k, 1);
     }
     printer.EndDoc();
-    const std::string info = Tool({"sh", "-c", "pdfinfo \"$0\" > \"$1\"", pdf.string()}, root_ / "info.txt");
+    const std::string info = testsupport::PdfInfo(pdf, root_ / "info.txt");
     EXPECT_NE(info.find("Pages:           6"), std::string::npos) << info;
-    const std::string all = Tool({"pdftotext", pdf.string()}, root_ / "all.txt");
+    const std::string all = testsupport::PdfText(pdf, root_ / "all.txt");
     for (const char* expected :
          {"正线路基", "站场工程", "桥梁工程", "京沪线改造工程", "材料价差调整汇总表", "以上合计"})
         EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
-    const std::string second = Tool({"pdftotext", "-f", "2", "-l", "2", pdf.string()}, root_ / "page2.txt");
+    const std::string second = testsupport::PdfText(pdf, root_ / "page2.txt", 2);
     EXPECT_NE(second.find("第 1 页共 2 页"), std::string::npos) << second;
     EXPECT_NE(second.find("单元：正线路基"), std::string::npos) << second;
 }

@@ -4,9 +4,6 @@
 // printer read back with pdfinfo and pdftotext.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "app/reports/PageRange.h"
 #include "app/reports/ReportPrinting.h"
 #include "app/reports/frmPageRange.h"
@@ -16,11 +13,11 @@
 #include "flatctls/editors/xATextBoxA.h"
 #include "flatctls/editors/xAUDTextBox.h"
 #include "flatctls/frame/xAGroup.h"
-#include "platform/base/Process.h"
 #include "platform/base/Text.h"
 #include "platform/gdi/Recording.h"
 #include "platform/print/Printer.h"
 #include "testing/ModalFormDriver.h"
+#include "testing/PdfTools.h"
 
 namespace ferlan::test {
 namespace {
@@ -296,17 +293,6 @@ TEST_F(ReportPrintTest, ARefusedChoiceKeepsTheDialogOpenAndCancelPrintsNothing) 
     EXPECT_EQ(printer->current, 0u);
 }
 
-std::string RunTool(const std::vector<std::string>& argv, const fs::path& out) {
-    std::vector<std::string> a = argv;
-    a.push_back(out.string());
-    if (base::RunAndWait(a) != 0)
-        return {};
-    std::ifstream in(out);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // No CUPS queues: the installed printers are "PDF" alone.
 class NoQueues : public print::PrinterSystem {
 public:
@@ -315,7 +301,7 @@ public:
 };
 
 TEST_F(ReportPrintTest, PrintedOnThePdfPrinterCopiesTimesPagesOfLandscapeA4WithTheirTexts) {
-    if (base::RunAndWait({"pdfinfo", "-v"}) < 0)
+    if (!testsupport::HasPdfTools())
         GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) are not installed";
     gdi::SetFixedMetricFonts(false);
     print::SetPrinterSystem(std::make_unique<NoQueues>());
@@ -328,10 +314,10 @@ TEST_F(ReportPrintTest, PrintedOnThePdfPrinterCopiesTimesPagesOfLandscapeA4WithT
     print::SetPrinterSystem(nullptr);
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_TRUE(messages_.shown.empty());
-    const std::string info = RunTool({"sh", "-c", "pdfinfo \"$0\" > \"$1\"", pdf.string()}, root_ / "info.txt");
+    const std::string info = testsupport::PdfInfo(pdf, root_ / "info.txt");
     EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
     EXPECT_NE(info.find("841.92 x 595.32 pts (A4)"), std::string::npos) << "A4 landscape\n" << info;
-    const std::string text = RunTool({"pdftotext", pdf.string()}, root_ / "all.txt");
+    const std::string text = testsupport::PdfText(pdf, root_ / "all.txt");
     const std::size_t first = text.find("站场工程");
     ASSERT_NE(first, std::string::npos) << text;
     EXPECT_NE(text.find("站场工程", first + 1), std::string::npos) << "the second copy\n" << text;

@@ -13,7 +13,7 @@
 #include "gridlib/nodes/SuperNodes.h"
 #include "gridlib/report/UltoReport.h"
 #include "gridlib/treegrid/Ramora.h"
-#include "platform/cmdbars/testing/ScriptedPopups.h"
+#include "testing/ScriptedPopups.h"
 
 namespace ferlan::test {
 namespace {

@@ -20,13 +20,13 @@
 #include "flatctls/drawing/FlatButton.h"
 #include "gridlib/pad/UltoPad.h"
 #include "gridlib/treegrid/Ramora.h"
-#include "platform/base/Process.h"
 #include "platform/cmdbars/Internal.h"
 #include "platform/print/Printer.h"
 #include "platform/sheet/XlsxApplication.h"
 #include "platform/user/WindowManager.h"
 #include "testing/Desktop.h"
 #include "testing/ModalFormDriver.h"
+#include "testing/PdfTools.h"
 
 namespace ferlan::test {
 namespace {
@@ -108,17 +108,6 @@ public:
     std::vector<std::u16string> QueueNames() override { return {}; }
     bool SendPdf(const std::u16string&, const fs::path&, const std::u16string&) override { return false; }
 };
-
-std::string RunTool(const std::vector<std::string>& argv, const fs::path& out) {
-    std::vector<std::string> a = argv;
-    a.push_back(out.string());
-    if (base::RunAndWait(a) != 0)
-        return {};
-    std::ifstream in(out);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ReportViewDesktop : public ReportViewTest {
 protected:
@@ -269,10 +258,10 @@ TEST_F(ReportViewDesktop, TheUserOpensThePreviewFromTheMainWindowPagesZoomsPrint
     EXPECT_EQ(pageAfterNext, 1) << "the next-page button";
     EXPECT_GT(zoomAfter, zoomBefore + 0.2f) << "the dragged slider zooms";
     ASSERT_TRUE(printed) << "the PDF was written";
-    if (base::RunAndWait({"pdfinfo", "-v"}) >= 0) {
-        const std::string info = RunTool({"sh", "-c", "pdfinfo \"$0\" > \"$1\"", pdf.string()}, root_ / "info.txt");
+    if (testsupport::HasPdfTools()) {
+        const std::string info = testsupport::PdfInfo(pdf, root_ / "info.txt");
         EXPECT_NE(info.find("Pages:           " + std::to_string(pagesCount)), std::string::npos) << info;
-        const std::string text = RunTool({"pdftotext", pdf.string()}, root_ / "all.txt");
+        const std::string text = testsupport::PdfText(pdf, root_ / "all.txt");
         EXPECT_NE(text.find("材料价差调整汇总表"), std::string::npos) << text;
     }
     ASSERT_TRUE(exported) << "the workbook was written";

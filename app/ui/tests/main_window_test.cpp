@@ -24,11 +24,11 @@
 #include "gridlib/services/mdlThemeColor.h"
 #include "platform/base/Files.h"
 #include "platform/cmdbars/Skin.h"
-#include "platform/cmdbars/testing/ScriptedPopups.h"
 #include "platform/container/Screen.h"
 #include "platform/controls/UiService.h"
 #include "platform/db/Factory.h"
 #include "testing/ScopedEnv.h"
+#include "testing/ScriptedPopups.h"
 
 namespace ferlan::test {
 namespace {

@@ -28,6 +28,7 @@
 #include "platform/container/Form.h"
 #include "testing/ControlDriver.h"
 #include "testing/Desktop.h"
+#include "testing/GridForm.h"
 #include "testing/ModalFormDriver.h"
 
 namespace ferlan {
@@ -83,13 +84,8 @@ TEST_F(PriceDialogsDesktop, RealClicksChooseThePeriodAndAreaAndImportAClipboardB
                                    styles / name);
     tavorin::mdlThemeColor::ThemeName.clear();
     ASSERT_EQ(tavorin::Library().DllRegisterServer(), S_OK);
-    auto form = std::make_shared<container::Form>();
-    form->SetCaption(u"Ferlan prices");
-    form->SetBorderStyle(container::vbFixedSingle);
-    form->Move(600, 600, 12600, 5400);
-    const container::PropertyBag empty;
-    auto& grid = static_cast<Ramora&>(
-        form->Controls().Add(u"RamoraLib.Ramora", u"grid", {150, 150, 12000, 4500}, &empty));
+    auto form = testsupport::GridForm(u"Ferlan prices", {600, 600, 12600, 5400});
+    Ramora& grid = testsupport::AddGrid(*form, u"grid", {150, 150, 12000, 4500});
     grid.SetTabStyle(true);
     UnitGrid adapter(grid);
     {

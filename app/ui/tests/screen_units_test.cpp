@@ -10,7 +10,7 @@
 #include "gridlib/treegrid/tests/TreeGridTestSupport.h"
 #include "platform/base/ScreenUnits.h"
 #include "platform/cmdbars/CommandBars.h"
-#include "platform/cmdbars/testing/ScriptedPopups.h"
+#include "testing/ScriptedPopups.h"
 
 namespace tavorin::testing {
 namespace {

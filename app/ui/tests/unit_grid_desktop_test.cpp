@@ -14,15 +14,16 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/tests/SampleProject.h"
+#include "gridlib/Tavorin.h"
 #include "gridlib/services/XPCombox.h"
 #include "gridlib/services/cText.h"
 #include "gridlib/services/mdlCellEditors.h"
-#include "gridlib/Tavorin.h"
 #include "gridlib/services/mdlThemeColor.h"
 #include "gridlib/treegrid/Ramora.h"
 #include "platform/container/Form.h"
 #include "testing/ControlDriver.h"
 #include "testing/Desktop.h"
+#include "testing/GridForm.h"
 
 namespace ferlan {
 namespace {
@@ -38,14 +39,8 @@ std::string N(int v) {
 
 // A form with a tabbed grid made by name.
 std::shared_ptr<container::Form> GridForm(const std::u16string& caption) {
-    auto form = std::make_shared<container::Form>();
-    form->SetCaption(caption);
-    form->SetBorderStyle(container::vbFixedSingle);
-    form->Move(1500, 1500, 9600, 5400);
-    const container::PropertyBag empty;
-    auto& grid = static_cast<Ramora&>(
-        form->Controls().Add(u"RamoraLib.Ramora", u"grid", {150, 150, 9000, 4500}, &empty));
-    grid.SetTabStyle(true);
+    auto form = testsupport::GridForm(caption, {1500, 1500, 9600, 5400});
+    testsupport::AddGrid(*form, u"grid", {150, 150, 9000, 4500}).SetTabStyle(true);
     return form;
 }
 

@@ -205,7 +205,7 @@ TEST_F(Check, TheAccessKeyIsTheCharacterAfterTheFirstSingleAmpersand) {
     };
     for (const auto& [caption, key] : cases) {
         box.SetCaption(caption);
-        EXPECT_EQ(box.AccessKey(), key) << base::Utf16ToUtf8(caption);
+        EXPECT_EQ(box.CaptionAccessKey(), key) << base::Utf16ToUtf8(caption);
     }
     box.SetCaption(u"&Save");
     ShowHost();
@@ -360,7 +360,7 @@ TEST_F(Check, TheBagRoundTripsAndADamagedValueReadsItsDefault) {
 
     xACheckBox& again = host->Controls().Add<xACheckBox>(u"chkCopy", {0, 0, 1500, 300}, saved);
     EXPECT_EQ(again.Caption(), u"&Save");
-    EXPECT_EQ(again.AccessKey(), u"s");
+    EXPECT_EQ(again.CaptionAccessKey(), u"s");
     EXPECT_EQ(again.Align(), AlignOption::AlignRight);
     EXPECT_EQ(again.Value(), eCheckBoxValue::Grayed);
     EXPECT_EQ(again.ForeColor(), RGB(1, 2, 3));

@@ -3,18 +3,16 @@
 // anchored zoom, the scroll commands and the bars' buttons.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "gridlib/report/tests/ReportControlSupport.h"
 #include "gridlib/report/tests/ReportTestSupport.h"
-#include "platform/base/Process.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/Recording.h"
 #include "platform/print/Printer.h"
+#include "testing/PdfTools.h"
 
 namespace tavorin::testing {
 namespace {
@@ -224,19 +222,8 @@ TEST_F(View, MinMaxButtonsByStyle) {
 
 // --- the "PDF" printer ----------------------------------------------------------------------------------
 
-std::string Tool(const std::vector<std::string>& argv, const fs::path& out) {
-    std::vector<std::string> a = argv;
-    a.push_back(out.string());
-    if (base::RunAndWait(a) != 0)
-        return {};
-    std::ifstream in(out);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST_F(View, TwoPagesPrintedOnThePdfPrinterReadBackWithTheirCellTexts) {
-    if (base::RunAndWait({"pdfinfo", "-v"}) < 0)
+    if (!testsupport::HasPdfTools())
         GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) are not installed";
     const fs::path dir = fs::temp_directory_path() / ("report_print_" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -259,16 +246,13 @@ TEST_F(View, TwoPagesPrintedOnThePdfPrinterReadBackWithTheirCellTexts) {
         r.PrintReport(dc, k, 1);
     }
     printer.EndDoc();
-    const std::string info =
-        Tool({"sh", "-c", "pdfinfo \"$0\" > \"$1\"", (dir / "report.pdf").string()}, dir / "info.txt");
+    const std::string info = testsupport::PdfInfo(dir / "report.pdf", dir / "info.txt");
     EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
     EXPECT_NE(info.find("841.92 x 595.32"), std::string::npos) << "landscape: " << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
     const char* cjk[] = {"材料价差", "单位工程"};
     for (int page = 1; page <= 2; ++page) {
-        const std::string text = Tool({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page),
-                                       (dir / "report.pdf").string()},
-                                      dir / "page.txt");
+        const std::string text = testsupport::PdfText(dir / "report.pdf", dir / "page.txt", page);
         EXPECT_NE(text.find(cjk[page - 1]), std::string::npos) << "page " << page << ": " << text;
         EXPECT_NE(text.find("r1c2"), std::string::npos) << "page " << page << ": " << text;
         EXPECT_EQ(text.find(cjk[2 - page]), std::string::npos) << "page " << page << ": " << text;

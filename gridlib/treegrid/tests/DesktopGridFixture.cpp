@@ -3,6 +3,7 @@
 #include "gridlib/Tavorin.h"
 #include "gridlib/services/mdlThemeColor.h"
 #include "platform/base/Numbers.h"
+#include "testing/GridForm.h"
 
 namespace tavorin::testing {
 
@@ -50,11 +51,8 @@ void DesktopGridTest::TearDown() {
 
 Ramora& DesktopGridTest::OpenGrid(std::u16string_view caption, double width, double height,
                                   const container::Placement& at, std::u16string_view name) {
-    form = std::make_shared<container::Form>();
-    form->SetCaption(caption);
-    form->SetBorderStyle(container::vbFixedSingle);
-    form->Move(1500, 1500, width, height);
-    grid_ = &static_cast<Ramora&>(form->Controls().Add(u"RamoraLib.Ramora", name, at, &empty_));
+    form = testsupport::GridForm(caption, {1500, 1500, width, height});
+    grid_ = &testsupport::AddGrid(*form, name, at);
     return *grid_;
 }
 

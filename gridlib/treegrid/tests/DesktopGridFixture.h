@@ -76,7 +76,6 @@ protected:
     std::shared_ptr<container::Form> form;
 
 private:
-    const container::PropertyBag empty_;
     Ramora* grid_ = nullptr;
 };
 

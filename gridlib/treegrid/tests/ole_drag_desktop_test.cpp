@@ -18,6 +18,7 @@
 #include "platform/container/Form.h"
 #include "platform/user/DragDrop.h"
 #include "testing/Desktop.h"
+#include "testing/GridForm.h"
 
 namespace tavorin::testing {
 namespace {
@@ -32,8 +33,7 @@ TEST_P(TreeGridOleDragDesktop, ARealDragFromOneGridDropsTheHostsTextOnTheOther) 
         GTEST_SKIP() << "No desktop for the OLE drag test: " << desk.Why();
     mdlThemeColor::ThemeName.clear();
     ASSERT_EQ(Library().DllRegisterServer(), S_OK);
-    const container::PropertyBag empty;
-    auto form = std::make_shared<container::Form>();
+    auto form = testsupport::GridForm(u"Ferlan OLE drag", {1500, 1500, 9600, 5400});
     struct Unload {
         std::shared_ptr<container::Form>& form;
         testsupport::DesktopSession& desk;
@@ -42,13 +42,8 @@ TEST_P(TreeGridOleDragDesktop, ARealDragFromOneGridDropsTheHostsTextOnTheOther) 
             desk.PumpUntilIdle();
         }
     } unload{form, desk};
-    form->SetCaption(u"Ferlan OLE drag");
-    form->SetBorderStyle(container::vbFixedSingle);
-    form->Move(1500, 1500, 9600, 5400);
-    auto& source = static_cast<Ramora&>(
-        form->Controls().Add(u"RamoraLib.Ramora", u"source", {150, 150, 4500, 4500}, &empty));
-    auto& target = static_cast<Ramora&>(
-        form->Controls().Add(u"RamoraLib.Ramora", u"target", {4800, 150, 4500, 4500}, &empty));
+    Ramora& source = testsupport::AddGrid(*form, u"source", {150, 150, 4500, 4500});
+    Ramora& target = testsupport::AddGrid(*form, u"target", {4800, 150, 4500, 4500});
     for (Ramora* g : {&source, &target}) {
         MaterialColumns(*g->MainNodes(), 6);
         AddItems(*g->MainNodes(), 6);

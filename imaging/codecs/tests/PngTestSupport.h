@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -261,7 +262,10 @@ inline Source MakeSource(const Kind& c, int width, int height) {
 
 // Hand-made files: signature and chunks with correct CRCs.
 struct ChunkFile {
-    Bytes Data{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+    // The signature. Copied from an array: g++ 12 at -O2 takes a braced list
+    // here for memory it may read uninitialised.
+    static constexpr uint8_t kSignature[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+    Bytes Data = Bytes(std::begin(kSignature), std::end(kSignature));
     static void Put32(Bytes& b, uint32_t v) {
         for (int s = 24; s >= 0; s -= 8)
             b.push_back(static_cast<uint8_t>(v >> s));

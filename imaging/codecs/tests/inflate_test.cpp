@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -161,7 +162,10 @@ TEST(Inflate, CorruptAdlerGoesUnnoticed) {
 
 // Writes bits least significant first, Huffman codes most significant first.
 struct BitWriter {
-    Bytes Data{0x78, 0x01};
+    // The zlib header (deflate, 32K window). Copied from an array: g++ 12 at -O2
+    // takes a braced list here for memory it may read uninitialised.
+    static constexpr uint8_t kHeader[] = {0x78, 0x01};
+    Bytes Data = Bytes(std::begin(kHeader), std::end(kHeader));
     int Used = 8;
     void Bits(uint32_t v, int n) {
         for (int i = 0; i < n; ++i) {

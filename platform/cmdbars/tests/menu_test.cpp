@@ -2,10 +2,10 @@
 
 #include "platform/base/ErrorInfo.h"
 #include "platform/cmdbars/Internal.h"
-#include "platform/cmdbars/testing/ScriptedPopups.h"
 #include "platform/cmdbars/tests/CmdbarsFixture.h"
 #include "platform/user/WindowManager.h"
 #include "testing/InputScript.h"
+#include "testing/ScriptedPopups.h"
 
 using namespace cmdbarstest;
 using cmdbars::ControlType;

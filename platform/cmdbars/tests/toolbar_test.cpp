@@ -3,9 +3,9 @@
 #include "platform/base/ErrorInfo.h"
 
 #include "platform/cmdbars/Internal.h"
-#include "platform/cmdbars/testing/ScriptedPopups.h"
 #include "platform/cmdbars/tests/CmdbarsFixture.h"
 #include "testing/ControlDriver.h"
+#include "testing/ScriptedPopups.h"
 
 using namespace cmdbarstest;
 using cmdbars::ControlType;

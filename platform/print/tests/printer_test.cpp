@@ -6,6 +6,7 @@
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/tests/GdiFixture.h"
 #include "platform/print/Printer.h"
+#include "testing/PdfTools.h"
 #include "testing/ScopedEnv.h"
 
 #include <filesystem>
@@ -13,7 +14,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -76,17 +76,6 @@ protected:
         fs::remove_all(dir_);
     }
     // Runs a poppler tool and returns what it printed.
-    std::string Run(std::vector<std::string> argv) {
-        fs::path out = dir_ / "tool.txt";
-        argv.push_back(out.string());
-        if (base::RunAndWait(argv) != 0) {
-            return {};
-        }
-        std::ifstream in(out);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     // Prints one page drawn by `draw` to a PDF and renders it back at the
     // DC's 600 dpi, cropped to `box` and `margin` pixels around it.
     std::optional<GreyCrop> PrintedCrop(const std::function<void(HDC)>& draw, RECT box, int margin) {
@@ -200,7 +189,7 @@ TEST_F(PrinterTest, PageDcAnswersPrinterCaps) {
 }
 
 TEST_F(PrinterTest, ThreePageJobGivesThreeA4PagesWithText) {
-    if (base::RunAndWait({"pdfinfo", "-v"}) < 0) {
+    if (!testsupport::HasPdfTools()) {
         GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) are not installed";
     }
     SetPrinterSystem(std::make_unique<FakePrinterSystem>(std::vector<std::u16string>{}));
@@ -224,12 +213,11 @@ TEST_F(PrinterTest, ThreePageJobGivesThreeA4PagesWithText) {
     EXPECT_FALSE(p.JobOpen());
     ASSERT_TRUE(base::FileExists(pdf));
 
-    std::string info = Run({"sh", "-c", "pdfinfo \"$0\" > \"$1\"", pdf.string()});
+    std::string info = testsupport::PdfInfo(pdf, dir_ / "tool.txt");
     EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
     for (int page = 1; page <= 3; ++page) {
-        std::string text =
-            Run({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), pdf.string()});
+        std::string text = testsupport::PdfText(pdf, dir_ / "tool.txt", page);
         EXPECT_NE(text.find(base::Utf16ToUtf8(words[page - 1])), std::string::npos)
             << "page " << page << ": " << text;
     }

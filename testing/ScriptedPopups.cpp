@@ -1,4 +1,4 @@
-#include "platform/cmdbars/testing/ScriptedPopups.h"
+#include "testing/ScriptedPopups.h"
 
 #include "platform/controls/Controls.h"
 #include "testing/ControlDriver.h"
