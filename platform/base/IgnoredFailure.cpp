@@ -6,7 +6,7 @@
 
 namespace base {
 
-void TraceIgnoredFailure(std::source_location where) noexcept {
+void TraceIgnoredFailure(const char* function, const char* file, unsigned line) noexcept {
     const char* trace = std::getenv("FERLAN_TRACE");
     if (!trace || !*trace) {
         return;
@@ -21,8 +21,7 @@ void TraceIgnoredFailure(std::source_location where) noexcept {
         what = e.what();
     } catch (...) {
     }
-    std::fprintf(stderr, "ferlan: ignored in %s (%s:%u): %s\n", where.function_name(), where.file_name(),
-                 static_cast<unsigned>(where.line()), what);
+    std::fprintf(stderr, "ferlan: ignored in %s (%s:%u): %s\n", function, file, line, what);
 }
 
 } // namespace base

@@ -6,22 +6,24 @@
 // goes to standard error.
 #pragma once
 
-#include <source_location>
 #include <utility>
 
 namespace base {
 
-// Called inside a catch handler that drops what it caught.
-void TraceIgnoredFailure(std::source_location where = std::source_location::current()) noexcept;
+// Called inside a catch handler that drops what it caught. The place is the
+// caller's (the compilers' built-ins, which every compiler of the build has).
+void TraceIgnoredFailure(const char* function = __builtin_FUNCTION(), const char* file = __builtin_FILE(),
+                         unsigned line = __builtin_LINE()) noexcept;
 
 // Runs `step`; a failure it raises is traced and dropped. Returns whether the step ran through.
 template <class Step>
-bool IgnoreFailure(Step&& step, std::source_location where = std::source_location::current()) noexcept {
+bool IgnoreFailure(Step&& step, const char* function = __builtin_FUNCTION(), const char* file = __builtin_FILE(),
+                   unsigned line = __builtin_LINE()) noexcept {
     try {
         std::forward<Step>(step)();
         return true;
     } catch (...) {
-        TraceIgnoredFailure(where);
+        TraceIgnoredFailure(function, file, line);
         return false;
     }
 }

@@ -71,15 +71,18 @@ TEST(IgnoredFailure, IsDroppedAndTracedOnlyWhenAsked) {
     }
 }
 
-// Inside a handler that does more than drop the failure, the trace names the handler's place.
-TEST(IgnoredFailure, ATraceFromAHandlerNamesItsFunction) {
+// Inside a handler that does more than drop the failure, the trace names the handler's own line.
+TEST(IgnoredFailure, ATraceFromAHandlerNamesItsPlace) {
     TraceSetting setting("1");
     testing::internal::CaptureStderr();
+    int line = 0;
     try {
         ThrowNumbered();
     } catch (...) {
-        base::TraceIgnoredFailure();
+        line = __LINE__, base::TraceIgnoredFailure();
     }
     const std::string written = testing::internal::GetCapturedStderr();
-    EXPECT_NE(written.find("ATraceFromAHandlerNamesItsFunction"), std::string::npos) << written;
+    EXPECT_NE(written.find("ignored_failure_test.cpp:" + std::to_string(line) + "): 无效的过程调用"),
+              std::string::npos)
+        << written;
 }
