@@ -549,7 +549,7 @@ void DeliverAsyncRead(const std::shared_ptr<AsyncTransfer>& transfer, AsyncPrope
     }
     // A host that ends the control from inside an event raised here: the
     // control is released once its handler has returned.
-    Control::BusyScope busy(*owner);
+    UserControl::BusyScope busy(*owner);
     if (final) {
         transfer->owner = nullptr;
         std::erase(owner->asyncReads_, transfer);
