@@ -472,11 +472,21 @@ public:
     bool SelectNextShownRow();
     bool SelectPreviousShownRow();
     // The editors and the close button (children of the control's surface).
-    tavorin::cText& cTxt() const { return *cTxt_; }
-    XPCombox& cCbo() const { return *cCbo_; }
-    XPCombox& cList() const { return *cList_; }
-    tavorin::xDate& xDate() const { return *xDate_; }
-    xASpeButton& btn() const { return *btn_; }
+    tavorin::cText& cTxt() const {
+        return *edit_.Text;
+    }
+    XPCombox& cCbo() const {
+        return *edit_.Combo;
+    }
+    XPCombox& cList() const {
+        return *edit_.List;
+    }
+    tavorin::xDate& xDate() const {
+        return *edit_.Date;
+    }
+    xASpeButton& btn() const {
+        return *edit_.CloseButton;
+    }
     struct EditorPlacementRecord {
         int32_t EditorLeft = 0;
         int32_t EditorTop = 0;
@@ -487,12 +497,24 @@ public:
         int32_t EditorHeight = 0;
         int32_t EditorWidth = 0;
     };
-    const EditorPlacementRecord& EditorPlacement() const { return editorPlacement_; }
-    SuperNodes* EdittingNodes() const { return edittingNodes_.Get(); }
-    std::shared_ptr<SuperNode> EdittingNode() const { return edittingNode_; }
-    int32_t EdittingColIndex() const { return edittingColIndex_; }
-    int32_t EdittingBottomCellIndex() const { return edittingBottomCellIndex_; }
-    int32_t EdittingBottomNodesKeyIndex() const { return edittingBottomNodesKeyIndex_; }
+    const EditorPlacementRecord& EditorPlacement() const {
+        return edit_.Placement;
+    }
+    SuperNodes* EdittingNodes() const {
+        return edit_.Nodes.Get();
+    }
+    std::shared_ptr<SuperNode> EdittingNode() const {
+        return edit_.Node;
+    }
+    int32_t EdittingColIndex() const {
+        return edit_.ColIndex;
+    }
+    int32_t EdittingBottomCellIndex() const {
+        return edit_.BottomCellIndex;
+    }
+    int32_t EdittingBottomNodesKeyIndex() const {
+        return edit_.BottomNodesKeyIndex;
+    }
 
     // --- keyboard, cell-block copy and paste, node moves, row navigation -------------------------------
     // (RamoraKeys.cpp, RamoraClipboard.cpp, RamoraMoveNodes.cpp, RamoraNavigation.cpp)
@@ -605,7 +627,7 @@ public:
         return suppressSelectionEvents_;
     }
     int32_t EdittingKind() const {
-        return edittingKind_;
+        return edit_.Kind;
     }
     // One step of the auto-repeat of a region's own scroll bar held pressed
     // (the window timer calls it through the window property).
@@ -802,7 +824,6 @@ private:
     int32_t autoRepeatLimit_ = 0;
     UINT_PTR autoRepeatTimerId_ = 0;
     bool autoRepeatStepped_ = false;
-    int32_t edittingKind_ = 0;
     // The in-place edit: the editors, the edited region, node and column, the
     // editor's placement and the bottom cell being edited.
     void MakeEditors();
@@ -821,24 +842,38 @@ private:
     void AdvanceEditor(bool next);
     bool MoveToShownRow(int32_t step);
     bool CommitTextOf(container::Control& editor);
-    cText* cTxt_ = nullptr;
-    XPCombox* cCbo_ = nullptr;
-    XPCombox* cList_ = nullptr;
-    tavorin::xDate* xDate_ = nullptr;
-    xASpeButton* btn_ = nullptr;
-    StoreRef edittingNodes_;
-    std::shared_ptr<SuperNode> edittingNode_;
-    int32_t edittingColIndex_ = RamoraNoIndex;
-    bool edittingListIndexMode_ = false;
-    bool fillingEditorList_ = false;
-    uint8_t replayedImeKey_ = 0;
-    EditorPlacementRecord editorPlacement_;
-    int32_t edittingBottomCellIndex_ = 0;
-    int32_t edittingBottomNodesKeyIndex_ = 0;
-    int16_t edittingBottomCellAuditNo_ = 0;
-    Str edittingBottomCellParameter_;
-    Str edittingBottomCellText_;
-    int16_t bottomCellEditorKind_ = 0;
+    // What the in-place edit works on (RamoraEditing.cpp, RamoraEditorEvents.cpp).
+    struct EditState {
+        // The editors and the close button, children of the control's surface.
+        cText* Text = nullptr;
+        XPCombox* Combo = nullptr;
+        XPCombox* List = nullptr;
+        tavorin::xDate* Date = nullptr;
+        xASpeButton* CloseButton = nullptr;
+        // What is open: 1 text box, 2 combo, 3 list, 4 date, 5 a bottom cell's editor,
+        // 6 the tree-title list; 0 nothing.
+        int32_t Kind = 0;
+        StoreRef Nodes;
+        std::shared_ptr<SuperNode> Node;
+        int32_t ColIndex = RamoraNoIndex;
+        bool ListIndexMode = false;
+        bool FillingList = false;
+        uint8_t ReplayedImeKey = 0;
+        EditorPlacementRecord Placement;
+        int32_t BottomCellIndex = 0;
+        int32_t BottomNodesKeyIndex = 0;
+        int16_t BottomCellAuditNo = 0;
+        Str BottomCellParameter;
+        Str BottomCellText;
+        int16_t BottomCellEditorKind = 0;
+        // No region, node or column is being edited.
+        void ClearTarget() {
+            Nodes = StoreRef();
+            Node.reset();
+            ColIndex = RamoraNoIndex;
+        }
+    };
+    EditState edit_;
     int32_t findTextCalls_ = 0;
     int32_t findTextNextCol_ = 0;
 

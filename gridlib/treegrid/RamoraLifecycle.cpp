@@ -281,8 +281,8 @@ void Ramora::SetTagLong(int32_t value) {
 
 void Ramora::SetCloseButton(bool value) {
     props_.CloseButton = value;
-    if (btn_)
-        btn_->SetVisible(value);
+    if (edit_.CloseButton)
+        edit_.CloseButton->SetVisible(value);
     PropertyChanged(u"CloseButton");
 }
 

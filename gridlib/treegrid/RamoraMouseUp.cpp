@@ -86,7 +86,7 @@ void Ramora::UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float
                 SubNodesDragMove(X);
             return;
         }
-        if (edittingKind_ > 0)
+        if (edit_.Kind > 0)
             return;
         if (HandPanMove(Button, X, Y))
             return;

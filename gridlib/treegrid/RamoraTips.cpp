@@ -49,7 +49,7 @@ void Ramora::ShowToolTips(int32_t BorderLeftByPixels, int32_t BorderTopByPixels,
                           const Str& ToolTipResult, container::Variant vToolTipFlag, int32_t lToolTipsMaxWidth,
                           bool BigFontMode, int32_t TipGeneralTextColor, bool ShowXYCoordinateAsRightDownCorner,
                           bool AlwaysUseOldCreatedWindow, bool ResultTextBold) {
-    if (edittingKind_ > 0 || ToolTipText.empty()) {
+    if (edit_.Kind > 0 || ToolTipText.empty()) {
         DestroyToolTipsWindow();
         return;
     }
@@ -158,7 +158,7 @@ void Ramora::ShowTableToolTipsFromText(int32_t BorderLeftByPixels, int32_t Borde
                                        const Str& TableText, const Str& ToolTipResult, int32_t lToolTipsMaxWidth,
                                        bool BigFontMode, int32_t TipGeneralTextColor) {
     (void)lToolTipsMaxWidth;
-    if (edittingKind_ > 0 || TableText.empty()) {
+    if (edit_.Kind > 0 || TableText.empty()) {
         DestroyToolTipsWindow();
         return;
     }
