@@ -126,7 +126,7 @@ public:
     std::shared_ptr<tavorin::Listimages> SharedListimages() const { return listimages_; }
     tavorin::Listimages& ControlListimages() override;
     // The tool-tip window while one is shown.
-    std::shared_ptr<SuperToolTips> ToolTipsWindow() const { return toolTipsWindow_; }
+    std::shared_ptr<SuperToolTips> ToolTipsWindow() const { return hover_.TipWindow; }
 
     // --- persisted properties and public state -------------------------------------------------
 #define RAMORA_PLAIN(type, name)                                                                             \
@@ -768,7 +768,6 @@ private:
     StoreRef simplifiedSubNodes_;
     StoreRef headerMouseMovingNodes_;
     std::shared_ptr<tavorin::Listimages> listimages_;
-    std::shared_ptr<SuperToolTips> toolTipsWindow_;
 
     // Service objects of the run time.
     std::shared_ptr<cHookClass> hook_;
@@ -811,19 +810,6 @@ private:
     void PlaceMainScrollBars(const MainBarPlace& place);
     int32_t lastWidth_ = 0;
     int32_t lastHeight_ = 0;
-    int32_t hotScrollBarNodesKeyIndex_ = RamoraNoHover;
-    int32_t hotScrollBarPart_ = RamoraNoHover;
-    int32_t treeTitleDropDownDownKeyIndex_ = RamoraNoHover;
-    int32_t treeTitleDropDownHotKeyIndex_ = RamoraNoHover;
-    int32_t treeTitleClickKeyIndex_ = RamoraNoHover;
-    // The auto-repeat of a region's own scroll bar: the pressed region, the
-    // direction code (1-4 vertical, 5-8 horizontal), the value it stops at, the
-    // window timer and whether a step was made for the present press.
-    StoreRef scrollBarRegion_;
-    int16_t autoRepeatCode_ = 0;
-    int32_t autoRepeatLimit_ = 0;
-    UINT_PTR autoRepeatTimerId_ = 0;
-    bool autoRepeatStepped_ = false;
     // The in-place edit: the editors, the edited region, node and column, the
     // editor's placement and the bottom cell being edited.
     void MakeEditors();
@@ -963,8 +949,12 @@ public:
                                 bool AlwaysUseOldCreatedWindow);
     // Safe without a tip.
     void DestroyToolTipsWindow();
-    bool ToolTipShowing() const { return toolTipShowing_; }
-    RECT ToolTipBorderRect() const { return toolTipBorderRect_; }
+    bool ToolTipShowing() const {
+        return hover_.TipShowing;
+    }
+    RECT ToolTipBorderRect() const {
+        return hover_.TipBorderRect;
+    }
     // A table tip from text: lines by CR LF (the first the header), cells by TAB.
     void ShowTableToolTipsFromText(int32_t BorderLeftByPixels, int32_t BorderTopByPixels,
                                    int32_t BorderRightByPixels, int32_t BorderBottomByPixels, int32_t XByPixels,
@@ -995,9 +985,15 @@ public:
     void HookDeactivate();
     void HookImeStartComposition(int16_t KeyCode);
     bool MouseOutside() const { return paint_.MouseOutside; }
-    int32_t HotScrollBarKeyIndex() const { return hotScrollBarNodesKeyIndex_; }
-    int32_t HotVertBarPart() const { return hotScrollBarPart_; }
-    int32_t HotHorzBarPart() const { return hotHorzBarPart_; }
+    int32_t HotScrollBarKeyIndex() const {
+        return hover_.ScrollBarKeyIndex;
+    }
+    int32_t HotVertBarPart() const {
+        return hover_.ScrollBarPart;
+    }
+    int32_t HotHorzBarPart() const {
+        return hover_.HorzBarPart;
+    }
     int32_t HighlightKeyIndex() const { return paint_.HoverNodesKeyIndex; }
     int32_t HighlightNodeIndex() const { return paint_.HoverNodeIndex; }
     const NodeRemarkHover& HotNodeRemark() const { return paint_.NodeRemark; }
@@ -1008,11 +1004,19 @@ public:
     int32_t HotBottomCellIndex() const { return paint_.EdittingBottomCellIndex; }
     bool BottomCellPressed() const { return paint_.BottomCellPressed; }
     void SetBottomCellPressed(bool value) { paint_.BottomCellPressed = value; }
-    int32_t HotTreeTitleArrowKeyIndex() const { return treeTitleDropDownHotKeyIndex_; }
-    int32_t PressedTreeTitleArrowKeyIndex() const { return treeTitleDropDownDownKeyIndex_; }
-    void SetPressedTreeTitleArrowKeyIndex(int32_t value) { treeTitleDropDownDownKeyIndex_ = value; }
+    int32_t HotTreeTitleArrowKeyIndex() const {
+        return treeTitle_.HotKeyIndex;
+    }
+    int32_t PressedTreeTitleArrowKeyIndex() const {
+        return treeTitle_.PressedKeyIndex;
+    }
+    void SetPressedTreeTitleArrowKeyIndex(int32_t value) {
+        treeTitle_.PressedKeyIndex = value;
+    }
     // How many master redraws the hover and wheel handling asked for (a count for tests and benches).
-    int64_t InputRedraws() const { return inputRedraws_; }
+    int64_t InputRedraws() const {
+        return hover_.InputRedraws;
+    }
 
     // --- auto-repeat of a region's own scroll bar held pressed -------------------------------------
     // Mouse down on an arrow or the track of `region`'s bar: `part` is the
@@ -1026,11 +1030,21 @@ public:
     bool EndAutoRepeat();
     void StartAutoScrollTimer();
     void StopAutoScrollTimer();
-    int16_t AutoRepeatCode() const { return autoRepeatCode_; }
-    int32_t AutoRepeatLimit() const { return autoRepeatLimit_; }
-    bool AutoRepeatStepped() const { return autoRepeatStepped_; }
-    UINT_PTR AutoRepeatTimerId() const { return autoRepeatTimerId_; }
-    SuperNodes* ScrollBarRegion() const { return scrollBarRegion_.Get(); }
+    int16_t AutoRepeatCode() const {
+        return autoRepeat_.Code;
+    }
+    int32_t AutoRepeatLimit() const {
+        return autoRepeat_.Limit;
+    }
+    bool AutoRepeatStepped() const {
+        return autoRepeat_.Stepped;
+    }
+    UINT_PTR AutoRepeatTimerId() const {
+        return autoRepeat_.TimerId;
+    }
+    SuperNodes* ScrollBarRegion() const {
+        return autoRepeat_.Region.Get();
+    }
 
 protected:
     void UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float Y) override;
@@ -1059,18 +1073,37 @@ private:
     // One step without the limit (the release before the first tick).
     void FinalAutoScrollStep();
 
+    // What the pointer rests on: the shown tip, the hot scroll-bar parts (RamoraHover.cpp, RamoraTips.cpp).
+    struct HoverState {
+        std::shared_ptr<SuperToolTips> TipWindow;
+        int32_t ScrollBarKeyIndex = RamoraNoHover;
+        int32_t ScrollBarPart = RamoraNoHover;
+        bool TipShowing = false;
+        RECT TipBorderRect{};
+        int32_t VertBarColCode = RamoraNoIndex;
+        int32_t HorzBarRowCode = RamoraNoIndex;
+        int32_t HorzBarPart = RamoraNoHover;
+        int64_t InputRedraws = 0;
+    };
+    HoverState hover_;
+    // The auto-repeat of a region's own scroll bar held pressed (RamoraAutoScroll.cpp).
+    struct AutoRepeatState {
+        StoreRef Region;
+        // 1-4 vertical, 5-8 horizontal.
+        int16_t Code = 0;
+        // The value a track press stops at.
+        int32_t Limit = 0;
+        UINT_PTR TimerId = 0;
+        // A step was made for the present press.
+        bool Stepped = false;
+        int32_t Interval = 0;
+    };
+    AutoRepeatState autoRepeat_;
     bool colResizing_ = false;
     int32_t colResizeLineX_ = 0;
     int32_t colResizeStartX_ = 0;
     int32_t colResizeColIndex_ = 0;
     int16_t oleDropMode_ = 0;
-    bool toolTipShowing_ = false;
-    RECT toolTipBorderRect_{};
-    int32_t hotVertBarColCode_ = RamoraNoIndex;
-    int32_t hotHorzBarRowCode_ = RamoraNoIndex;
-    int32_t hotHorzBarPart_ = RamoraNoHover;
-    int32_t autoRepeatInterval_ = 0;
-    int64_t inputRedraws_ = 0;
 
     // === mouse input: presses, drag feedback and releases ======================================
     // (RamoraMouseDown.cpp, RamoraMouseUp.cpp.) Points are twips of the client area.
@@ -1197,7 +1230,9 @@ public:
     SuperNodes* RightPressedTabRegion() const { return rightPressedTabRegion_.Get(); }
     int32_t RightPressedTabCellIndex() const { return rightPressedTabCellIndex_; }
     // The region whose tree-title mark was pressed, for the click that follows (-1 none).
-    int32_t TreeTitleArrowClickKeyIndex() const { return treeTitleClickKeyIndex_; }
+    int32_t TreeTitleArrowClickKeyIndex() const {
+        return treeTitle_.ClickKeyIndex;
+    }
     // Fills the focus cell (node f, column k of `region`) into the rows after
     // it, as the double click on the focus frame's corner handle does.
     void FocusCellAutoComplete(SuperNodes& region, int32_t f, int32_t k, int16_t button);
@@ -1228,6 +1263,13 @@ private:
     // A key typed while the pointer rests on a nested region's bottom cell; False when none is hovered.
     bool TypedKeyOnBottomCell(const Str& typed, bool dontSelectAll, bool forceEmpty);
 
+    // The tree-title marks hovered, pressed and awaiting their click (region key indexes).
+    struct TreeTitleMarkState {
+        int32_t PressedKeyIndex = RamoraNoHover;
+        int32_t HotKeyIndex = RamoraNoHover;
+        int32_t ClickKeyIndex = RamoraNoHover;
+    };
+    TreeTitleMarkState treeTitle_;
     StoreRef rightPressedTabRegion_;
     int32_t rightPressedTabCellIndex_ = 0;
 

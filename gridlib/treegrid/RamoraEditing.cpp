@@ -765,8 +765,8 @@ bool Ramora::CommitEdittingText(Str Text) {
     Text = NormalizeLineBreaks(Text);
     bool cancel = false;
     if (edit_.Kind == 6) {
-        treeTitleDropDownHotKeyIndex_ = RamoraNoHover;
-        treeTitleDropDownDownKeyIndex_ = RamoraNoHover;
+        treeTitle_.HotKeyIndex = RamoraNoHover;
+        treeTitle_.PressedKeyIndex = RamoraNoHover;
     } else if (edit_.Kind == 5) {
         if (edit_.BottomCellIndex > 0 && edit_.BottomNodesKeyIndex > 0 && Text != edit_.BottomCellText) {
             SuperNodes* region =

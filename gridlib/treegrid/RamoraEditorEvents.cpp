@@ -146,8 +146,8 @@ void Ramora::EditorListClick(XPCombox& list) {
     int32_t index = list.ListIndex();
     bool cancel = false;
     if (&list == edit_.List && edit_.Kind == 6) {
-        treeTitleDropDownHotKeyIndex_ = RamoraNoHover;
-        treeTitleDropDownDownKeyIndex_ = RamoraNoHover;
+        treeTitle_.HotKeyIndex = RamoraNoHover;
+        treeTitle_.PressedKeyIndex = RamoraNoHover;
         edit_.Kind = 0;
         SuperNodes* nodes = edit_.Nodes.Get();
         TreeTitleChange(nodes, text, cancel);

@@ -178,7 +178,7 @@ bool Ramora::RowElementPress(SuperNodes& region, int32_t node, int32_t col, int1
         if (e >= 1) {
             paint_.NodeRemark = NodeRemarkHover{key, node, e, 2};
             paint_.BottomLink = BottomLinkHover{};
-            if (!toolTipShowing_)
+            if (!hover_.TipShowing)
                 InputRedraw(false, false);
             Events().AfterMouseDown(&region, Button, Shift, X, Y, node, col);
             handPanning_ = false;
@@ -211,10 +211,10 @@ bool Ramora::HeaderElementPress(SuperNodes& region, int32_t col, int16_t& Button
         return true;
     }
     if (col == 0 && geo.IsOnTreeTitleDropDownArrow(region, x, y)) {
-        treeTitleDropDownHotKeyIndex_ = RamoraNoHover;
-        treeTitleDropDownDownKeyIndex_ = region.KeyIndex();
+        treeTitle_.HotKeyIndex = RamoraNoHover;
+        treeTitle_.PressedKeyIndex = region.KeyIndex();
         InputRedraw(false, false);
-        treeTitleClickKeyIndex_ = region.KeyIndex();
+        treeTitle_.ClickKeyIndex = region.KeyIndex();
         handPanning_ = false;
         return true;
     }

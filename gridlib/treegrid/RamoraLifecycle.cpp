@@ -106,14 +106,14 @@ void Ramora::StartRunTime(const container::PropertyBag& bag) {
 
     LinkTimerProperty();
 
-    hotScrollBarPart_ = RamoraNoHover;
-    hotScrollBarNodesKeyIndex_ = RamoraNoHover;
+    hover_.ScrollBarPart = RamoraNoHover;
+    hover_.ScrollBarKeyIndex = RamoraNoHover;
     vars_.ActiveNodeIndex = RamoraNoIndex;
     vars_.ActiveColIndex = RamoraNoIndex;
     vars_.ActiveColKey.clear();
-    treeTitleDropDownDownKeyIndex_ = RamoraNoHover;
-    treeTitleDropDownHotKeyIndex_ = RamoraNoHover;
-    treeTitleClickKeyIndex_ = RamoraNoHover;
+    treeTitle_.PressedKeyIndex = RamoraNoHover;
+    treeTitle_.HotKeyIndex = RamoraNoHover;
+    treeTitle_.ClickKeyIndex = RamoraNoHover;
     RecalcMainScrollBarLayout();
 }
 
@@ -197,13 +197,13 @@ void Ramora::UserControl_Terminate() {
         hook_->EndHook();
         hook_.reset();
     }
-    if (autoRepeatTimerId_ != 0) {
-        mdlTimer::StopTimer(hWnd(), autoRepeatTimerId_);
-        autoRepeatTimerId_ = 0;
+    if (autoRepeat_.TimerId != 0) {
+        mdlTimer::StopTimer(hWnd(), autoRepeat_.TimerId);
+        autoRepeat_.TimerId = 0;
     }
-    if (toolTipsWindow_) {
-        toolTipsWindow_->Delete();
-        toolTipsWindow_.reset();
+    if (hover_.TipWindow) {
+        hover_.TipWindow->Delete();
+        hover_.TipWindow.reset();
     }
     listimages_.reset();
 }

@@ -80,7 +80,7 @@ bool Ramora::HitColumnBorder(SuperNodes& region, float X, int32_t& col, int32_t&
 
 void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float& Y) {
     NotifyEdittingDone(false, false);
-    if (toolTipShowing_)
+    if (hover_.TipShowing)
         DestroyToolTipsWindow();
     redrawnSincePress_ = false;
     vars_.MouseDownX = base::CLng(X);

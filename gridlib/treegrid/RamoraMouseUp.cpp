@@ -56,7 +56,7 @@ void Ramora::UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float
             FocusCornerMove(X, Y);
             return;
         }
-        if (autoRepeatCode_ != 0) {
+        if (autoRepeat_.Code != 0) {
             UpdateAutoRepeatLimit(X, Y);
             return;
         }

@@ -67,7 +67,7 @@ void Ramora::ConnectScrollBarRelays() {
     add(horz.MouseOnSplitter.Connect(
         [this](bool IsOnSplitter, int16_t& Button, float& X) { OnTabSplitter(IsOnSplitter, Button, X); }));
     auto dropTip = [this](int16_t&, int16_t&, float&, float&) {
-        if (props_.TabStyle && toolTipsWindow_)
+        if (props_.TabStyle && hover_.TipWindow)
             CloseToolTip();
     };
     add(horz.MouseDown.Connect(dropTip));
@@ -75,7 +75,7 @@ void Ramora::ConnectScrollBarRelays() {
     add(horz.MouseHoverOnTab.Connect(
         [this](int32_t lTabIndex, int32_t X, int32_t) { OnMouseHoverOnTab(lTabIndex, X); }));
     add(horz.RightMouseUpOnTabRegion.Connect([this](int32_t lSelectedTabIndex) {
-        if (props_.TabStyle && toolTipsWindow_)
+        if (props_.TabStyle && hover_.TipWindow)
             CloseToolTip();
         RightMouseUpOnTabRegion(lSelectedTabIndex);
     }));
@@ -149,7 +149,7 @@ void Ramora::OnTabSplitter(bool IsOnSplitter, int16_t Button, float X) {
 }
 
 void Ramora::OnMouseHoverOnTab(int32_t lTabIndex, int32_t X) {
-    if (!props_.TabStyle || toolTipShowing_ || !mainHorzScrollBar_)
+    if (!props_.TabStyle || hover_.TipShowing || !mainHorzScrollBar_)
         return;
     SuperScrollBar& bar = *mainHorzScrollBar_;
     // The tip's lower right corner goes above the bar, over the hovered tab.

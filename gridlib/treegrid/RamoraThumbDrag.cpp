@@ -30,7 +30,7 @@ void Ramora::ThumbPress(SuperNodes& region, bool vertical, float X, float Y) {
         region.SetHorzScrollBarHitPart(ScrollHitThumbPressed);
         thumbDragging_ = 2;
     }
-    scrollBarRegion_ = region.Ref();
+    autoRepeat_.Region = region.Ref();
     // The bar is laid out again and drawn with its thumb pressed.
     InputRedraw(false, false);
 }
@@ -65,7 +65,7 @@ int32_t Ramora::PlaceDraggedThumb(SuperNodes& region, float X, float Y) {
 }
 
 void Ramora::ThumbMove(float X, float Y) {
-    SuperNodes* region = scrollBarRegion_.Get();
+    SuperNodes* region = autoRepeat_.Region.Get();
     if (!region)
         return;
     const bool vertical = thumbDragging_ == 1;
@@ -79,7 +79,7 @@ void Ramora::ThumbMove(float X, float Y) {
 }
 
 void Ramora::ThumbRelease(float X, float Y) {
-    SuperNodes* region = scrollBarRegion_.Get();
+    SuperNodes* region = autoRepeat_.Region.Get();
     const bool vertical = thumbDragging_ == 1;
     if (!region) {
         thumbDragging_ = 0;
@@ -95,7 +95,7 @@ void Ramora::ThumbRelease(float X, float Y) {
         ScrollHorz(region, value);
     }
     InputRedraw(false, false);
-    scrollBarRegion_ = StoreRef();
+    autoRepeat_.Region = StoreRef();
 }
 
 } // namespace tavorin
