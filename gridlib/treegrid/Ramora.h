@@ -904,12 +904,24 @@ public:
     // Drops the block, the selected node and the simplified sub-nodes; True
     // when a node was selected.
     bool CancelNodeSelectedStatus();
-    bool ColResizing() const { return colResizing_; }
-    void SetColResizing(bool value) { colResizing_ = value; }
-    int32_t ColResizeLineX() const { return colResizeLineX_; }
-    void SetColResizeLineX(int32_t value) { colResizeLineX_ = value; }
-    int32_t ColResizeStartX() const { return colResizeStartX_; }
-    int32_t ColResizeColIndex() const { return colResizeColIndex_; }
+    bool ColResizing() const {
+        return colResize_.Active;
+    }
+    void SetColResizing(bool value) {
+        colResize_.Active = value;
+    }
+    int32_t ColResizeLineX() const {
+        return colResize_.LineX;
+    }
+    void SetColResizeLineX(int32_t value) {
+        colResize_.LineX = value;
+    }
+    int32_t ColResizeStartX() const {
+        return colResize_.StartX;
+    }
+    int32_t ColResizeColIndex() const {
+        return colResize_.ColIndex;
+    }
 
     // --- cursors and OLE drag ---------------------------------------------------------------------
     // The library's cursor resource `number` (101 .. 109) as the control's
@@ -1099,10 +1111,15 @@ private:
         int32_t Interval = 0;
     };
     AutoRepeatState autoRepeat_;
-    bool colResizing_ = false;
-    int32_t colResizeLineX_ = 0;
-    int32_t colResizeStartX_ = 0;
-    int32_t colResizeColIndex_ = 0;
+    // A column border dragged: its XOR line, start, column and region (RamoraDragLines.cpp).
+    struct ColResizeState {
+        bool Active = false;
+        int32_t LineX = 0;
+        int32_t StartX = 0;
+        int32_t ColIndex = 0;
+        StoreRef Region;
+    };
+    ColResizeState colResize_;
     int16_t oleDropMode_ = 0;
 
     // === mouse input: presses, drag feedback and releases ======================================
@@ -1111,9 +1128,15 @@ public:
     // The text with its last run of digits increased by Increment (32-bit,
     // wrapping), keeping at least the run's width in digits; unchanged without digits.
     static Str IncrementTrailingNumber(const Str& Text, int32_t Increment);
-    bool CellAreaSelecting() const { return cellAreaSelecting_; }
-    bool HandPanning() const { return handPanning_; }
-    SuperNodes* ColResizeRegion() const { return colResizeRegion_.Get(); }
+    bool CellAreaSelecting() const {
+        return press_.CellAreaSelecting;
+    }
+    bool HandPanning() const {
+        return pan_.Active;
+    }
+    SuperNodes* ColResizeRegion() const {
+        return colResize_.Region.Get();
+    }
     int32_t SimplifiedSubNodesParentIndex() const { return simplifiedSubNodesParentIndex_; }
 
 protected:
@@ -1139,21 +1162,49 @@ private:
     void ColResizeMove(float X);
     void ColResizeRelease(float X);
 
-    bool cellAreaSelecting_ = false;
-    bool handPanning_ = false;
-    bool redrawnSincePress_ = false;
-    StoreRef colResizeRegion_;
+    // What the present press started (RamoraMouseDown.cpp, RamoraElementPress.cpp).
+    struct PressState {
+        bool CellAreaSelecting = false;
+        // A redraw ran since the press.
+        bool Redrawn = false;
+        // The last right press on a bottom tab.
+        StoreRef RightTabRegion;
+        int32_t RightTabCellIndex = 0;
+    };
+    PressState press_;
+    // Panning by hand: the region, its scroll values and the pointer at the press (RamoraHandPan.cpp).
+    struct HandPanState {
+        bool Active = false;
+        StoreRef Region;
+        int32_t StartScrollX = 0;
+        int32_t StartScrollY = 0;
+        int32_t StartX = 0;
+        int32_t StartY = 0;
+    };
+    HandPanState pan_;
     int32_t simplifiedSubNodesParentIndex_ = 0;
 
     // === mouse input: the focus frame's corner drag, thumb drags, nested region drag and resize ====
     // (RamoraCornerDrag.cpp, RamoraThumbDrag.cpp, RamoraRegionDrag.cpp.) Points are twips of the client area.
 public:
-    bool FocusCornerDragging() const { return focusCornerDragging_; }
-    int32_t FocusCornerToNodeIndex() const { return focusCornerToNodeIndex_; }
-    int16_t ThumbDragging() const { return thumbDragging_; }
-    bool SubNodesDragging() const { return subNodesDragging_; }
-    bool SubNodesResizing() const { return subNodesResizing_; }
-    int32_t SubNodesResizeMode() const { return subNodesResizeMode_; }
+    bool FocusCornerDragging() const {
+        return cornerDrag_.Active;
+    }
+    int32_t FocusCornerToNodeIndex() const {
+        return cornerDrag_.ToNodeIndex;
+    }
+    int16_t ThumbDragging() const {
+        return thumbDrag_.Bar;
+    }
+    bool SubNodesDragging() const {
+        return regionDrag_.Moving;
+    }
+    bool SubNodesResizing() const {
+        return regionDrag_.Resizing;
+    }
+    int32_t SubNodesResizeMode() const {
+        return regionDrag_.ResizeMode;
+    }
 
 private:
     // The window's DC in XOR mode for a drag figure (null without a window), and back to copy mode.
@@ -1190,30 +1241,43 @@ private:
     void SubNodesResizeRelease();
     void SubNodesDragRelease();
 
-    bool focusCornerDragging_ = false;
-    StoreRef focusCornerRegion_;
-    int32_t focusCornerNodeIndex_ = 0;
-    int32_t focusCornerColIndex_ = 0;
-    int32_t focusCornerToNodeIndex_ = 0;
-    int32_t focusCornerToColIndex_ = 0;
-    int16_t thumbDragging_ = 0;
-    int32_t thumbDragStartX_ = 0;
-    int32_t thumbDragStartLeft_ = 0;
-    int32_t thumbDragStartY_ = 0;
-    int32_t thumbDragStartTop_ = 0;
-    bool subNodesDragging_ = false;
-    bool subNodesDragCursor_ = false;
-    int32_t subNodesDragGrabOffset_ = 0;
-    int32_t subNodesDragX_ = 0;
-    int32_t subNodesDragStartX_ = 0;
-    StoreRef subNodesDragRegion_;
-    bool subNodesResizing_ = false;
-    int32_t subNodesResizeMode_ = 0;
-    int32_t subNodesResizeX_ = 0;
-    int32_t subNodesResizeStartX_ = 0;
-    int32_t subNodesResizeY_ = 0;
-    int32_t subNodesResizeStartY_ = 0;
-    StoreRef subNodesResizeRegion_;
+    // The focus frame's corner drag: its region, first cell and the cell reached (RamoraCornerDrag.cpp).
+    struct CornerDragState {
+        bool Active = false;
+        StoreRef Region;
+        int32_t NodeIndex = 0;
+        int32_t ColIndex = 0;
+        int32_t ToNodeIndex = 0;
+        int32_t ToColIndex = 0;
+    };
+    CornerDragState cornerDrag_;
+    // A nested region's thumb dragged: pointer and thumb at the press (RamoraThumbDrag.cpp).
+    struct ThumbDragState {
+        // 1 the vertical bar, 2 the horizontal one, 0 none.
+        int16_t Bar = 0;
+        int32_t StartX = 0;
+        int32_t StartLeft = 0;
+        int32_t StartY = 0;
+        int32_t StartTop = 0;
+    };
+    ThumbDragState thumbDrag_;
+    // A nested region moved sideways or resized by its edges (RamoraRegionDrag.cpp).
+    struct RegionDragState {
+        bool Moving = false;
+        bool MoveCursor = false;
+        int32_t GrabOffset = 0;
+        int32_t MoveX = 0;
+        int32_t MoveStartX = 0;
+        StoreRef MoveRegion;
+        bool Resizing = false;
+        int32_t ResizeMode = 0;
+        int32_t ResizeX = 0;
+        int32_t ResizeStartX = 0;
+        int32_t ResizeY = 0;
+        int32_t ResizeStartY = 0;
+        StoreRef ResizeRegion;
+    };
+    RegionDragState regionDrag_;
     // === element presses, click and double click ===========================================    // (RamoraElementPress.cpp, RamoraClicks.cpp.) The presses on bottom cells,
     // remark elements, links, the tree-title mark and the parts of a tree
     // cell; the click and double click that follow a press and release.
@@ -1227,8 +1291,12 @@ public:
     // Entry `element` (1-based) of a "|"-separated element list; no fields when it has none.
     static RemarkEntry ReadRemarkEntry(const Str& formatted, int32_t element);
     // The region and tab of the last right press on a bottom tab.
-    SuperNodes* RightPressedTabRegion() const { return rightPressedTabRegion_.Get(); }
-    int32_t RightPressedTabCellIndex() const { return rightPressedTabCellIndex_; }
+    SuperNodes* RightPressedTabRegion() const {
+        return press_.RightTabRegion.Get();
+    }
+    int32_t RightPressedTabCellIndex() const {
+        return press_.RightTabCellIndex;
+    }
     // The region whose tree-title mark was pressed, for the click that follows (-1 none).
     int32_t TreeTitleArrowClickKeyIndex() const {
         return treeTitle_.ClickKeyIndex;
@@ -1270,8 +1338,6 @@ private:
         int32_t ClickKeyIndex = RamoraNoHover;
     };
     TreeTitleMarkState treeTitle_;
-    StoreRef rightPressedTabRegion_;
-    int32_t rightPressedTabCellIndex_ = 0;
 
     // === element releases =========================================================================
     // (RamoraElementRelease.cpp.) The release that completes a pressed element
@@ -1292,7 +1358,9 @@ private:
     // (RamoraHandPan.cpp.) Points are twips of the client area.
 public:
     // The region a left press may pan (null when none).
-    SuperNodes* PanRegion() const { return panRegion_.Get(); }
+    SuperNodes* PanRegion() const {
+        return pan_.Region.Get();
+    }
 
 private:
     // Whether a left press (not on a header) may pan, and which region; the press goes on.
@@ -1301,12 +1369,6 @@ private:
     bool HandPanMove(int16_t Button, float X, float Y);
     // The plain release: default pointer, no panning.
     void EndHandPan();
-
-    StoreRef panRegion_;
-    int32_t panStartScrollX_ = 0;
-    int32_t panStartScrollY_ = 0;
-    int32_t panStartX_ = 0;
-    int32_t panStartY_ = 0;
 };
 
 } // namespace tavorin

@@ -90,8 +90,8 @@ bool Ramora::BottomCellPress(SuperNodes& region, int32_t node, int32_t col, int1
             return false;
         if (selectTab())
             InputRedraw(false, false);
-        rightPressedTabRegion_ = region.Ref();
-        rightPressedTabCellIndex_ = c;
+        press_.RightTabRegion = region.Ref();
+        press_.RightTabCellIndex = c;
         Events().AfterMouseDown(&region, Button, Shift, X, Y, node, col);
         return true;
     }
@@ -123,7 +123,7 @@ bool Ramora::RowElementPress(SuperNodes& region, int32_t node, int32_t col, int1
             paint_.NodeRemark = NodeRemarkHover{key, node, e, 2};
             paint_.BottomLink = BottomLinkHover{key, node, true, flag};
             SetResourceCursor(HandCursor);
-            handPanning_ = false;
+            pan_.Active = false;
             return true;
         }
     }
@@ -166,7 +166,7 @@ bool Ramora::RowElementPress(SuperNodes& region, int32_t node, int32_t col, int1
         } else {
             SetMousePointer(container::vbDefault);
         }
-        handPanning_ = false;
+        pan_.Active = false;
         return true;
     }
 
@@ -181,7 +181,7 @@ bool Ramora::RowElementPress(SuperNodes& region, int32_t node, int32_t col, int1
             if (!hover_.TipShowing)
                 InputRedraw(false, false);
             Events().AfterMouseDown(&region, Button, Shift, X, Y, node, col);
-            handPanning_ = false;
+            pan_.Active = false;
             return true;
         }
     }
@@ -207,7 +207,7 @@ bool Ramora::HeaderElementPress(SuperNodes& region, int32_t col, int16_t& Button
         } else {
             SetMousePointer(container::vbDefault);
         }
-        handPanning_ = false;
+        pan_.Active = false;
         return true;
     }
     if (col == 0 && geo.IsOnTreeTitleDropDownArrow(region, x, y)) {
@@ -215,7 +215,7 @@ bool Ramora::HeaderElementPress(SuperNodes& region, int32_t col, int16_t& Button
         treeTitle_.PressedKeyIndex = region.KeyIndex();
         InputRedraw(false, false);
         treeTitle_.ClickKeyIndex = region.KeyIndex();
-        handPanning_ = false;
+        pan_.Active = false;
         return true;
     }
     return false;

@@ -7,12 +7,12 @@
 namespace tavorin {
 
 bool Ramora::TabRightRelease() {
-    SuperNodes* region = rightPressedTabRegion_.Get();
-    const int32_t cell = rightPressedTabCellIndex_;
+    SuperNodes* region = press_.RightTabRegion.Get();
+    const int32_t cell = press_.RightTabCellIndex;
     if (!region || cell < 1)
         return false;
-    rightPressedTabRegion_ = StoreRef();
-    rightPressedTabCellIndex_ = 0;
+    press_.RightTabRegion = StoreRef();
+    press_.RightTabCellIndex = 0;
     Events().BottomCellTabRMouseUp(region, cell);
     return true;
 }

@@ -82,7 +82,7 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
     NotifyEdittingDone(false, false);
     if (hover_.TipShowing)
         DestroyToolTipsWindow();
-    redrawnSincePress_ = false;
+    press_.Redrawn = false;
     vars_.MouseDownX = base::CLng(X);
     vars_.MouseDownY = base::CLng(Y);
     vars_.MouseButton = Button;
@@ -114,7 +114,7 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
     auto afterMouseDown = [&] { Events().AfterMouseDown(region, Button, Shift, X, Y, node, eventCol); };
     auto epilogue = [&] {
         afterMouseDown();
-        if (!redrawnSincePress_)
+        if (!press_.Redrawn)
             InputRedraw(false, false);
     };
 
@@ -156,7 +156,7 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
             vars_.ActiveColIndex = col;
             SetMultiSelectedArea(*region, 1, region->Count());
             InputRedraw(false, false);
-            handPanning_ = false;
+            pan_.Active = false;
             return;
         }
         if (!onBorder && !region->MultiSelected() && props_.HeaderMouseMultiSelectedSupported) {
@@ -170,7 +170,7 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
                 vars_.HeaderMouseMoveUpColIndex = region->HeaderRange_EndCol(range);
             }
             InputRedraw(false, false);
-            handPanning_ = false;
+            pan_.Active = false;
             return;
         }
     }
@@ -256,8 +256,8 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
                 afterMouseDown();
                 bool started = false;
                 StartColResize(X, right, *region, key, borderCol, started);
-                colResizeRegion_ = region->Ref();
-                handPanning_ = false;
+                colResize_.Region = region->Ref();
+                pan_.Active = false;
                 return;
             }
         }
@@ -313,7 +313,7 @@ void Ramora::NodeSelectionPress(SuperNodes& region, int32_t key, int32_t node, i
             eventCol = RamoraStopPress;
             return;
         }
-        cellAreaSelecting_ = false;
+        press_.CellAreaSelecting = false;
         multiSelectedFromStandingIndex_ = multiSelectedToStandingIndex_ = RamoraNoIndex;
     }
     if (Button == 1)
@@ -343,7 +343,7 @@ void Ramora::NodeSelectionPress(SuperNodes& region, int32_t key, int32_t node, i
     SetActiveNode(key, node, col, colKey);
     if (region.MultiSelected()) {
         if (Button == 1) {
-            cellAreaSelecting_ = true;
+            press_.CellAreaSelecting = true;
             multiSelectedNodes_ = region.Ref();
             multiSelectedNodesKeyIndex_ = key;
             multiSelectedToStandingIndex_ = multiSelectedFromStandingIndex_;
@@ -359,7 +359,7 @@ void Ramora::NodeSelectionPress(SuperNodes& region, int32_t key, int32_t node, i
         RecalcMainScrollBarLayout();
         if (simplifiedSubNodesParentIndex_ > 0) {
             mainNodes_->EnsureNodeVisible(simplifiedSubNodesParentIndex_, false);
-            handPanning_ = false;
+            pan_.Active = false;
         }
     }
     InputRedraw(simplifiedChanged, true);

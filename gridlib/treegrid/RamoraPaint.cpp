@@ -176,7 +176,7 @@ void Ramora::DrawAllNodesObjects(bool RecalcScrollLayout, bool KeepScrollBarLayo
         if (HWND wnd = hWnd(); wnd && GetUpdateRect(wnd, nullptr, FALSE))
             RecalcScrollLayout = true;
     ++s.RedrawDepth;
-    redrawnSincePress_ = true;
+    press_.Redrawn = true;
     struct Depth {
         RamoraPaintState& s;
         ~Depth() {

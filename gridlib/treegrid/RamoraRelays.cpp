@@ -57,8 +57,8 @@ void Ramora::ConnectScrollBarRelays() {
         [this](EFSScrollBarConstants&, int16_t& KeyCode, int16_t& Shift) { UserControl_KeyUp(KeyCode, Shift); }));
     add(bars.MouseEnter.Connect([this](EFSScrollBarConstants&) {
         // A nested-region resize cannot go on over a bar; the bar shows its own pointer.
-        subNodesResizing_ = false;
-        subNodesResizeRegion_ = StoreRef();
+        regionDrag_.Resizing = false;
+        regionDrag_.ResizeRegion = StoreRef();
         SetMousePointer(container::vbDefault);
     }));
     add(bars.ImeStartCompositionEx.Connect([this](int16_t& KeyCode) { HookImeStartComposition(KeyCode); }));

@@ -20,15 +20,15 @@ constexpr int32_t ArrowSpan = 18; // pixels
 
 void Ramora::ThumbPress(SuperNodes& region, bool vertical, float X, float Y) {
     if (vertical) {
-        thumbDragStartY_ = base::CLng(Y);
-        thumbDragStartTop_ = region.VertScrollThumbTop();
+        thumbDrag_.StartY = base::CLng(Y);
+        thumbDrag_.StartTop = region.VertScrollThumbTop();
         region.SetVertScrollBarHitPart(ScrollHitThumbPressed);
-        thumbDragging_ = 1;
+        thumbDrag_.Bar = 1;
     } else {
-        thumbDragStartX_ = base::CLng(X);
-        thumbDragStartLeft_ = region.HorzScrollThumbLeft();
+        thumbDrag_.StartX = base::CLng(X);
+        thumbDrag_.StartLeft = region.HorzScrollThumbLeft();
         region.SetHorzScrollBarHitPart(ScrollHitThumbPressed);
-        thumbDragging_ = 2;
+        thumbDrag_.Bar = 2;
     }
     autoRepeat_.Region = region.Ref();
     // The bar is laid out again and drawn with its thumb pressed.
@@ -36,9 +36,10 @@ void Ramora::ThumbPress(SuperNodes& region, bool vertical, float X, float Y) {
 }
 
 int32_t Ramora::PlaceDraggedThumb(SuperNodes& region, float X, float Y) {
-    if (thumbDragging_ == 1) {
+    if (thumbDrag_.Bar == 1) {
         const int32_t length = region.VertScrollThumbLength();
-        int32_t top = base::CLng((static_cast<double>(Y) - thumbDragStartY_) * factorY_ + thumbDragStartTop_);
+        int32_t top =
+            base::CLng((static_cast<double>(Y) - thumbDrag_.StartY) * factorY_ + thumbDrag_.StartTop);
         if (top < region.VertScrollBarTop() + ArrowSpan)
             top = region.VertScrollBarTop() + ArrowSpan;
         else if (top > region.VertScrollTrackBottom() - length)
@@ -50,7 +51,7 @@ int32_t Ramora::PlaceDraggedThumb(SuperNodes& region, float X, float Y) {
         return value;
     }
     const int32_t length = region.HorzScrollThumbLength();
-    int32_t left = base::CLng((static_cast<double>(X) - thumbDragStartX_) * factorX_ + thumbDragStartLeft_);
+    int32_t left = base::CLng((static_cast<double>(X) - thumbDrag_.StartX) * factorX_ + thumbDrag_.StartLeft);
     if (left < region.HorzScrollBarLeft() + ArrowSpan)
         left = region.HorzScrollBarLeft() + ArrowSpan;
     else if (left > region.HorzScrollTrackRight() - length)
@@ -68,7 +69,7 @@ void Ramora::ThumbMove(float X, float Y) {
     SuperNodes* region = autoRepeat_.Region.Get();
     if (!region)
         return;
-    const bool vertical = thumbDragging_ == 1;
+    const bool vertical = thumbDrag_.Bar == 1;
     const int32_t value = PlaceDraggedThumb(*region, X, Y);
     if (vertical)
         ScrollVert(region, value);
@@ -80,13 +81,13 @@ void Ramora::ThumbMove(float X, float Y) {
 
 void Ramora::ThumbRelease(float X, float Y) {
     SuperNodes* region = autoRepeat_.Region.Get();
-    const bool vertical = thumbDragging_ == 1;
+    const bool vertical = thumbDrag_.Bar == 1;
     if (!region) {
-        thumbDragging_ = 0;
+        thumbDrag_.Bar = 0;
         return;
     }
     const int32_t value = PlaceDraggedThumb(*region, X, Y);
-    thumbDragging_ = 0;
+    thumbDrag_.Bar = 0;
     if (vertical) {
         region->SetVertScrollBarHitPart(ScrollHitThumb);
         ScrollVert(region, value);
