@@ -235,10 +235,10 @@ public:
     // The pair and its horizontal bar (which carries the sheet tabs); null
     // before ReadProperties at run time and after Terminate.
     SuperScrollBars* MainScrollBars() const {
-        return mainScrollBars_.get();
+        return mainBars_.Pair.get();
     }
     SuperScrollBar* MainHorzScrollBar() const {
-        return mainHorzScrollBar_.get();
+        return mainBars_.Horz.get();
     }
 
     // --- sheet tabs (RamoraTabs.cpp) ------------------------------------------------------------------------
@@ -771,10 +771,21 @@ private:
 
     // Service objects of the run time.
     std::shared_ptr<cHookClass> hook_;
-    std::unique_ptr<SuperScrollBars> mainScrollBars_;
-    std::shared_ptr<SuperScrollBar> mainHorzScrollBar_;
-    // Connected while the bars exist; dropped before they go.
-    std::vector<container::Connection> barRelays_;
+    // The main bars' offsets from the client edges and the client size they
+    // were last placed with (pixels).
+    struct MainBarPlace {
+        int32_t Left = 0, Top = 0, Right = 0, Bottom = 0, ClientWidth = 0, ClientHeight = 0;
+        bool operator==(const MainBarPlace&) const = default;
+    };
+    // The main scroll bars, the horizontal one with the sheet tabs (RamoraLayout.cpp, RamoraTabs.cpp).
+    struct MainBarsState {
+        std::unique_ptr<SuperScrollBars> Pair;
+        std::shared_ptr<SuperScrollBar> Horz;
+        // Connected while the bars exist; dropped before they go (RamoraRelays.cpp).
+        std::vector<container::Connection> Relays;
+        std::optional<MainBarPlace> Place;
+    };
+    MainBarsState mainBars_;
 
     Properties props_;
     Variables vars_;
@@ -799,13 +810,6 @@ private:
     bool simplifiedAreaDrawn_ = false;
     bool suppressSelectionEvents_ = false;
     bool shown_ = false;
-    // The main bars' offsets from the client edges and the client size they
-    // were last placed with (pixels).
-    struct MainBarPlace {
-        int32_t Left = 0, Top = 0, Right = 0, Bottom = 0, ClientWidth = 0, ClientHeight = 0;
-        bool operator==(const MainBarPlace&) const = default;
-    };
-    std::optional<MainBarPlace> mainBarPlace_;
     std::optional<MainBarPlace> MainScrollBarPlace();
     void PlaceMainScrollBars(const MainBarPlace& place);
     int32_t lastWidth_ = 0;

@@ -143,8 +143,8 @@ void Ramora::OnGridMouseHookClick(UINT message, HWND, int32_t x, int32_t y, int3
     GetClientRect(hWnd(), &rect);
     const HWND under = WindowFromPoint(screen);
     if (PtInRect(&rect, client)) {
-        if (mainScrollBars_ && under &&
-            (under == mainScrollBars_->hWnd(efsHorizontal) || under == mainScrollBars_->hWnd(efsVertical)))
+        if (mainBars_.Pair && under &&
+            (under == mainBars_.Pair->hWnd(efsHorizontal) || under == mainBars_.Pair->hWnd(efsVertical)))
             NotifyEdittingDone(true, false);
         return;
     }

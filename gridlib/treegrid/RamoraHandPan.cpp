@@ -57,16 +57,16 @@ bool Ramora::HandPanMove(int16_t Button, float X, float Y) {
         const int32_t value =
             std::clamp(base::CLng(pan_.StartScrollX - moved), 0, std::max(0, region->ScrollMaxX()));
         region->SetScrollX(value);
-        if (main && mainScrollBars_)
-            mainScrollBars_->Value_NoRaiseScrollEvent(efsHorizontal, static_cast<float>(value));
+        if (main && mainBars_.Pair)
+            mainBars_.Pair->Value_NoRaiseScrollEvent(efsHorizontal, static_cast<float>(value));
     }
     if (vertical && rowHeight_ > 0) {
         const double moved = (static_cast<double>(Y) - pan_.StartY) / rowHeight_;
         const int32_t value =
             std::clamp(base::CLng(pan_.StartScrollY - moved), 0, std::max(0, region->ScrollMaxY()));
         region->SetScrollY(value);
-        if (main && mainScrollBars_)
-            mainScrollBars_->Value_NoRaiseScrollEvent(efsVertical, static_cast<float>(value));
+        if (main && mainBars_.Pair)
+            mainBars_.Pair->Value_NoRaiseScrollEvent(efsVertical, static_cast<float>(value));
     }
     if (horizontal || vertical)
         UserControl_Paint();

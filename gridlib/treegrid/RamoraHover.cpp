@@ -635,7 +635,7 @@ void Ramora::HookMouseWheel(int32_t WheelLines) {
         SuperScrollBars& bars = Bars();
         if (bars.Visible(efsVertical))
             bars.SetValue(efsVertical, bars.Value(efsVertical) + static_cast<float>(WheelLines * bars.SmallChange(efsVertical)));
-        else if (bars.Visible(efsHorizontal) && !(mainHorzScrollBar_ && mainHorzScrollBar_->ScrollIsNotNeeded()))
+        else if (bars.Visible(efsHorizontal) && !(mainBars_.Horz && mainBars_.Horz->ScrollIsNotNeeded()))
             bars.SetValue(efsHorizontal,
                           bars.Value(efsHorizontal) + static_cast<float>(WheelLines * bars.SmallChange(efsHorizontal)));
     } catch (...) {

@@ -148,10 +148,10 @@ void Ramora::CellAreaMove(float X, float Y) {
     if (scroll && region->KeyIndex() != MainNodesKeyIndex) {
         if (region->ScrollVisibleY())
             region->SetScrollY(std::clamp(scrollY, 0, std::max(0, region->ScrollMaxY())));
-    } else if (scroll && mainScrollBars_ && mainScrollBars_->Visible(efsVertical)) {
-        const int32_t value = std::clamp(scrollY, 0, std::max(0, mainScrollBars_->Max(efsVertical)));
+    } else if (scroll && mainBars_.Pair && mainBars_.Pair->Visible(efsVertical)) {
+        const int32_t value = std::clamp(scrollY, 0, std::max(0, mainBars_.Pair->Max(efsVertical)));
         region->SetScrollY(value);
-        mainScrollBars_->Value_NoRaiseScrollEvent(efsVertical, value);
+        mainBars_.Pair->Value_NoRaiseScrollEvent(efsVertical, value);
     }
     multiSelectedToColIndex_ = GetColIndexByX(*region, x);
     InputRedraw(false, true);

@@ -317,8 +317,8 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
             painter.DrawNodes(main, true);
         }
     } else if (BarsUsable()) {
-        mainScrollBars_->SetVisible(efsHorizontal, false);
-        mainScrollBars_->SetVisible(efsVertical, false);
+        mainBars_.Pair->SetVisible(efsHorizontal, false);
+        mainBars_.Pair->SetVisible(efsVertical, false);
     }
 
     // 13: the simplified region's rows and its own bars.
