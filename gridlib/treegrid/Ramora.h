@@ -101,9 +101,9 @@ public:
         subNodesRegions_ = std::move(value);
     }
     // The store shown in the simplified area; no store when none (or when it has ended).
-    SuperNodes* SimplifiedSubNodes() const { return simplifiedSubNodes_.Get(); }
+    SuperNodes* SimplifiedSubNodes() const { return simplified_.Nodes.Get(); }
     // The plain assignment of the property (SetSimplifiedSubNodes is the method of that name).
-    void LetSimplifiedSubNodes(SuperNodes* value) { simplifiedSubNodes_ = value ? value->Ref() : StoreRef(); }
+    void LetSimplifiedSubNodes(SuperNodes* value) { simplified_.Nodes = value ? value->Ref() : StoreRef(); }
     tavorin::Blocks* Blocks() const { return blocks_.get(); }
     void SetBlocks(std::shared_ptr<tavorin::Blocks> value) { blocks_ = std::move(value); }
     SuperNodes* HeaderMouseMovingNodes() const { return headerMouseMovingNodes_.Get(); }
@@ -430,7 +430,7 @@ public:
         paint_.Redrawn = value;
     }
     bool SimplifiedAreaShown() const {
-        return simplifiedAreaDrawn_;
+        return simplified_.Drawn;
     }
 
     // --- in-place editing (RamoraEditing.cpp, RamoraEditorEvents.cpp) ----------------------------------
@@ -765,7 +765,17 @@ private:
     std::shared_ptr<SuperNodes> rightNodes_;
     std::shared_ptr<tavorin::SubNodesRegions> subNodesRegions_;
     std::shared_ptr<tavorin::Blocks> blocks_;
-    StoreRef simplifiedSubNodes_;
+    // The simplified sub-nodes area: its store, owner row and sideways scroll (RamoraRegions.cpp).
+    struct SimplifiedAreaState {
+        StoreRef Nodes;
+        int32_t OwnerIndex = 0;
+        int32_t ScrollX = 0;
+        // The last redraw showed it.
+        bool Drawn = false;
+        // The main row whose press chose the store (RamoraMouseDown.cpp).
+        int32_t ParentIndex = 0;
+    };
+    SimplifiedAreaState simplified_;
     StoreRef headerMouseMovingNodes_;
     std::shared_ptr<tavorin::Listimages> listimages_;
 
@@ -805,9 +815,6 @@ private:
     int32_t multiSelectedFromColIndex_ = 0;
     int32_t multiSelectedToColIndex_ = 0;
     int32_t subNodesKeyIndexCounter_ = 0;
-    int32_t simplifiedSubNodesOwnerIndex_ = 0;
-    int32_t simplifiedSubNodesScrollX_ = 0;
-    bool simplifiedAreaDrawn_ = false;
     bool suppressSelectionEvents_ = false;
     bool shown_ = false;
     std::optional<MainBarPlace> MainScrollBarPlace();
@@ -864,8 +871,12 @@ private:
         }
     };
     EditState edit_;
-    int32_t findTextCalls_ = 0;
-    int32_t findTextNextCol_ = 0;
+    // How far FindText has searched MainNodes (RamoraRegions.cpp).
+    struct FindState {
+        int32_t Calls = 0;
+        int32_t NextCol = 0;
+    };
+    FindState find_;
 
     // === mouse input: hit test, drag lines, cursors, tips, hover, wheel, auto-repeat ==============
     // (RamoraHitTest.cpp, RamoraDragLines.cpp, RamoraCursors.cpp, RamoraTips.cpp,
@@ -1141,7 +1152,9 @@ public:
     SuperNodes* ColResizeRegion() const {
         return colResize_.Region.Get();
     }
-    int32_t SimplifiedSubNodesParentIndex() const { return simplifiedSubNodesParentIndex_; }
+    int32_t SimplifiedSubNodesParentIndex() const {
+        return simplified_.ParentIndex;
+    }
 
 protected:
     void UserControl_MouseDown(int16_t Button, int16_t Shift, float X, float Y) override;
@@ -1186,7 +1199,6 @@ private:
         int32_t StartY = 0;
     };
     HandPanState pan_;
-    int32_t simplifiedSubNodesParentIndex_ = 0;
 
     // === mouse input: the focus frame's corner drag, thumb drags, nested region drag and resize ====
     // (RamoraCornerDrag.cpp, RamoraThumbDrag.cpp, RamoraRegionDrag.cpp.) Points are twips of the client area.

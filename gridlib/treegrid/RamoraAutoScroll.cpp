@@ -89,7 +89,7 @@ void Ramora::FinalAutoScrollStep() {
         region->SetHorzScrollBarHitPart(1);
         region->SetScrollX(value);
         if (props_.SimplifiedSubNodesMode != 0)
-            simplifiedSubNodesScrollX_ = value;
+            simplified_.ScrollX = value;
         ScrollHorz(region, value);
     }
     Refresh();

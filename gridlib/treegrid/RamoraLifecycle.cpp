@@ -175,7 +175,7 @@ void Ramora::UnlinkStores() {
                 nested->SetParentTreePtr(none);
         subNodesRegions_->SetParentTreePtr(none);
     }
-    if (SuperNodes* simplified = simplifiedSubNodes_.Get())
+    if (SuperNodes* simplified = simplified_.Nodes.Get())
         simplified->SetParentTreePtr(none);
 }
 

@@ -331,13 +331,13 @@ void Ramora::NodeSelectionPress(SuperNodes& region, int32_t key, int32_t node, i
     if (key == MainNodesKeyIndex && props_.SimplifiedSubNodesMode != 0) {
         if (SuperNodes* nested = region.Node_SubNodes(node)) {
             if (SimplifiedSubNodes() != nested)
-                simplifiedSubNodes_ = nested->Ref();
-            simplifiedSubNodesParentIndex_ = node;
+                simplified_.Nodes = nested->Ref();
+            simplified_.ParentIndex = node;
             simplifiedChanged = true;
         } else {
             simplifiedChanged = SimplifiedSubNodes() != nullptr;
-            simplifiedSubNodes_ = StoreRef();
-            simplifiedSubNodesParentIndex_ = 0;
+            simplified_.Nodes = StoreRef();
+            simplified_.ParentIndex = 0;
         }
     }
     SetActiveNode(key, node, col, colKey);
@@ -357,8 +357,8 @@ void Ramora::NodeSelectionPress(SuperNodes& region, int32_t key, int32_t node, i
     Events().NodeSelected(&region, nodeObject, col, colKey, true);
     if (simplifiedChanged) {
         RecalcMainScrollBarLayout();
-        if (simplifiedSubNodesParentIndex_ > 0) {
-            mainNodes_->EnsureNodeVisible(simplifiedSubNodesParentIndex_, false);
+        if (simplified_.ParentIndex > 0) {
+            mainNodes_->EnsureNodeVisible(simplified_.ParentIndex, false);
             pan_.Active = false;
         }
     }

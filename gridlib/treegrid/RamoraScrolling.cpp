@@ -35,7 +35,7 @@ void Ramora::AutoScrollStep() {
     } else {
         region->SetScrollX(value);
         if (props_.SimplifiedSubNodesMode != 0)
-            simplifiedSubNodesScrollX_ = value;
+            simplified_.ScrollX = value;
         ScrollHorz(region, value);
     }
     Refresh();

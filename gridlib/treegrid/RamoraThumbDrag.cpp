@@ -61,7 +61,7 @@ int32_t Ramora::PlaceDraggedThumb(SuperNodes& region, float X, float Y) {
     const int32_t value = std::clamp(region.GetHorzScrollValueByThumb(), 0, std::max(0, region.ScrollMaxX()));
     region.SetScrollX(value);
     if (props_.SimplifiedSubNodesMode != 0)
-        simplifiedSubNodesScrollX_ = value;
+        simplified_.ScrollX = value;
     return value;
 }
 
