@@ -1126,7 +1126,7 @@ private:
         int32_t Interval = 0;
     };
     AutoRepeatState autoRepeat_;
-    // A column border dragged: its XOR line, start, column and region (RamoraDragLines.cpp).
+    // A column border dragged: XOR line, start, column, region (RamoraDragLines.cpp, RamoraMouseUp.cpp).
     struct ColResizeState {
         bool Active = false;
         int32_t LineX = 0;
@@ -1179,7 +1179,7 @@ private:
     void ColResizeMove(float X);
     void ColResizeRelease(float X);
 
-    // What the present press started (RamoraMouseDown.cpp, RamoraElementPress.cpp).
+    // What the present press started (RamoraMouseDown.cpp, RamoraElementPress.cpp and ...Release.cpp).
     struct PressState {
         bool CellAreaSelecting = false;
         // A redraw ran since the press.
@@ -1347,7 +1347,7 @@ private:
     // A key typed while the pointer rests on a nested region's bottom cell; False when none is hovered.
     bool TypedKeyOnBottomCell(const Str& typed, bool dontSelectAll, bool forceEmpty);
 
-    // The tree-title marks hovered, pressed and awaiting their click (region key indexes).
+    // The tree-title marks hovered, pressed, awaiting their click (RamoraElementPress.cpp, RamoraHover.cpp).
     struct TreeTitleMarkState {
         int32_t PressedKeyIndex = RamoraNoHover;
         int32_t HotKeyIndex = RamoraNoHover;
