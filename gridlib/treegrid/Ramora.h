@@ -101,9 +101,9 @@ public:
         subNodesRegions_ = std::move(value);
     }
     // The store shown in the simplified area; no store when none (or when it has ended).
-    SuperNodes* SimplifiedSubNodes() const { return simplifiedSubNodes_.Get(); }
+    SuperNodes* SimplifiedSubNodes() const { return simplified_.Nodes.Get(); }
     // The plain assignment of the property (SetSimplifiedSubNodes is the method of that name).
-    void LetSimplifiedSubNodes(SuperNodes* value) { simplifiedSubNodes_ = value ? value->Ref() : StoreRef(); }
+    void LetSimplifiedSubNodes(SuperNodes* value) { simplified_.Nodes = value ? value->Ref() : StoreRef(); }
     tavorin::Blocks* Blocks() const { return blocks_.get(); }
     void SetBlocks(std::shared_ptr<tavorin::Blocks> value) { blocks_ = std::move(value); }
     SuperNodes* HeaderMouseMovingNodes() const { return headerMouseMovingNodes_.Get(); }
@@ -126,7 +126,7 @@ public:
     std::shared_ptr<tavorin::Listimages> SharedListimages() const { return listimages_; }
     tavorin::Listimages& ControlListimages() override;
     // The tool-tip window while one is shown.
-    std::shared_ptr<SuperToolTips> ToolTipsWindow() const { return toolTipsWindow_; }
+    std::shared_ptr<SuperToolTips> ToolTipsWindow() const { return hover_.TipWindow; }
 
     // --- persisted properties and public state -------------------------------------------------
 #define RAMORA_PLAIN(type, name)                                                                             \
@@ -235,10 +235,10 @@ public:
     // The pair and its horizontal bar (which carries the sheet tabs); null
     // before ReadProperties at run time and after Terminate.
     SuperScrollBars* MainScrollBars() const {
-        return mainScrollBars_.get();
+        return mainBars_.Pair.get();
     }
     SuperScrollBar* MainHorzScrollBar() const {
-        return mainHorzScrollBar_.get();
+        return mainBars_.Horz.get();
     }
 
     // --- sheet tabs (RamoraTabs.cpp) ------------------------------------------------------------------------
@@ -430,7 +430,7 @@ public:
         paint_.Redrawn = value;
     }
     bool SimplifiedAreaShown() const {
-        return simplifiedAreaDrawn_;
+        return simplified_.Drawn;
     }
 
     // --- in-place editing (RamoraEditing.cpp, RamoraEditorEvents.cpp) ----------------------------------
@@ -472,11 +472,21 @@ public:
     bool SelectNextShownRow();
     bool SelectPreviousShownRow();
     // The editors and the close button (children of the control's surface).
-    tavorin::cText& cTxt() const { return *cTxt_; }
-    XPCombox& cCbo() const { return *cCbo_; }
-    XPCombox& cList() const { return *cList_; }
-    tavorin::xDate& xDate() const { return *xDate_; }
-    xASpeButton& btn() const { return *btn_; }
+    tavorin::cText& cTxt() const {
+        return *edit_.Text;
+    }
+    XPCombox& cCbo() const {
+        return *edit_.Combo;
+    }
+    XPCombox& cList() const {
+        return *edit_.List;
+    }
+    tavorin::xDate& xDate() const {
+        return *edit_.Date;
+    }
+    xASpeButton& btn() const {
+        return *edit_.CloseButton;
+    }
     struct EditorPlacementRecord {
         int32_t EditorLeft = 0;
         int32_t EditorTop = 0;
@@ -487,12 +497,24 @@ public:
         int32_t EditorHeight = 0;
         int32_t EditorWidth = 0;
     };
-    const EditorPlacementRecord& EditorPlacement() const { return editorPlacement_; }
-    SuperNodes* EdittingNodes() const { return edittingNodes_.Get(); }
-    std::shared_ptr<SuperNode> EdittingNode() const { return edittingNode_; }
-    int32_t EdittingColIndex() const { return edittingColIndex_; }
-    int32_t EdittingBottomCellIndex() const { return edittingBottomCellIndex_; }
-    int32_t EdittingBottomNodesKeyIndex() const { return edittingBottomNodesKeyIndex_; }
+    const EditorPlacementRecord& EditorPlacement() const {
+        return edit_.Placement;
+    }
+    SuperNodes* EdittingNodes() const {
+        return edit_.Nodes.Get();
+    }
+    std::shared_ptr<SuperNode> EdittingNode() const {
+        return edit_.Node;
+    }
+    int32_t EdittingColIndex() const {
+        return edit_.ColIndex;
+    }
+    int32_t EdittingBottomCellIndex() const {
+        return edit_.BottomCellIndex;
+    }
+    int32_t EdittingBottomNodesKeyIndex() const {
+        return edit_.BottomNodesKeyIndex;
+    }
 
     // --- keyboard, cell-block copy and paste, node moves, row navigation -------------------------------
     // (RamoraKeys.cpp, RamoraClipboard.cpp, RamoraMoveNodes.cpp, RamoraNavigation.cpp)
@@ -605,7 +627,7 @@ public:
         return suppressSelectionEvents_;
     }
     int32_t EdittingKind() const {
-        return edittingKind_;
+        return edit_.Kind;
     }
     // One step of the auto-repeat of a region's own scroll bar held pressed
     // (the window timer calls it through the window property).
@@ -743,17 +765,37 @@ private:
     std::shared_ptr<SuperNodes> rightNodes_;
     std::shared_ptr<tavorin::SubNodesRegions> subNodesRegions_;
     std::shared_ptr<tavorin::Blocks> blocks_;
-    StoreRef simplifiedSubNodes_;
+    // The simplified sub-nodes area: its store, owner row and sideways scroll (RamoraRegions.cpp).
+    struct SimplifiedAreaState {
+        StoreRef Nodes;
+        int32_t OwnerIndex = 0;
+        int32_t ScrollX = 0;
+        // The last redraw showed it.
+        bool Drawn = false;
+        // The main row whose press chose the store (RamoraMouseDown.cpp).
+        int32_t ParentIndex = 0;
+    };
+    SimplifiedAreaState simplified_;
     StoreRef headerMouseMovingNodes_;
     std::shared_ptr<tavorin::Listimages> listimages_;
-    std::shared_ptr<SuperToolTips> toolTipsWindow_;
 
     // Service objects of the run time.
     std::shared_ptr<cHookClass> hook_;
-    std::unique_ptr<SuperScrollBars> mainScrollBars_;
-    std::shared_ptr<SuperScrollBar> mainHorzScrollBar_;
-    // Connected while the bars exist; dropped before they go.
-    std::vector<container::Connection> barRelays_;
+    // The main bars' offsets from the client edges and the client size they
+    // were last placed with (pixels).
+    struct MainBarPlace {
+        int32_t Left = 0, Top = 0, Right = 0, Bottom = 0, ClientWidth = 0, ClientHeight = 0;
+        bool operator==(const MainBarPlace&) const = default;
+    };
+    // The main scroll bars, the horizontal one with the sheet tabs (RamoraLayout.cpp, RamoraTabs.cpp).
+    struct MainBarsState {
+        std::unique_ptr<SuperScrollBars> Pair;
+        std::shared_ptr<SuperScrollBar> Horz;
+        // Connected while the bars exist; dropped before they go (RamoraRelays.cpp).
+        std::vector<container::Connection> Relays;
+        std::optional<MainBarPlace> Place;
+    };
+    MainBarsState mainBars_;
 
     Properties props_;
     Variables vars_;
@@ -773,36 +815,12 @@ private:
     int32_t multiSelectedFromColIndex_ = 0;
     int32_t multiSelectedToColIndex_ = 0;
     int32_t subNodesKeyIndexCounter_ = 0;
-    int32_t simplifiedSubNodesOwnerIndex_ = 0;
-    int32_t simplifiedSubNodesScrollX_ = 0;
-    bool simplifiedAreaDrawn_ = false;
     bool suppressSelectionEvents_ = false;
     bool shown_ = false;
-    // The main bars' offsets from the client edges and the client size they
-    // were last placed with (pixels).
-    struct MainBarPlace {
-        int32_t Left = 0, Top = 0, Right = 0, Bottom = 0, ClientWidth = 0, ClientHeight = 0;
-        bool operator==(const MainBarPlace&) const = default;
-    };
-    std::optional<MainBarPlace> mainBarPlace_;
     std::optional<MainBarPlace> MainScrollBarPlace();
     void PlaceMainScrollBars(const MainBarPlace& place);
     int32_t lastWidth_ = 0;
     int32_t lastHeight_ = 0;
-    int32_t hotScrollBarNodesKeyIndex_ = RamoraNoHover;
-    int32_t hotScrollBarPart_ = RamoraNoHover;
-    int32_t treeTitleDropDownDownKeyIndex_ = RamoraNoHover;
-    int32_t treeTitleDropDownHotKeyIndex_ = RamoraNoHover;
-    int32_t treeTitleClickKeyIndex_ = RamoraNoHover;
-    // The auto-repeat of a region's own scroll bar: the pressed region, the
-    // direction code (1-4 vertical, 5-8 horizontal), the value it stops at, the
-    // window timer and whether a step was made for the present press.
-    StoreRef scrollBarRegion_;
-    int16_t autoRepeatCode_ = 0;
-    int32_t autoRepeatLimit_ = 0;
-    UINT_PTR autoRepeatTimerId_ = 0;
-    bool autoRepeatStepped_ = false;
-    int32_t edittingKind_ = 0;
     // The in-place edit: the editors, the edited region, node and column, the
     // editor's placement and the bottom cell being edited.
     void MakeEditors();
@@ -821,26 +839,44 @@ private:
     void AdvanceEditor(bool next);
     bool MoveToShownRow(int32_t step);
     bool CommitTextOf(container::Control& editor);
-    cText* cTxt_ = nullptr;
-    XPCombox* cCbo_ = nullptr;
-    XPCombox* cList_ = nullptr;
-    tavorin::xDate* xDate_ = nullptr;
-    xASpeButton* btn_ = nullptr;
-    StoreRef edittingNodes_;
-    std::shared_ptr<SuperNode> edittingNode_;
-    int32_t edittingColIndex_ = RamoraNoIndex;
-    bool edittingListIndexMode_ = false;
-    bool fillingEditorList_ = false;
-    uint8_t replayedImeKey_ = 0;
-    EditorPlacementRecord editorPlacement_;
-    int32_t edittingBottomCellIndex_ = 0;
-    int32_t edittingBottomNodesKeyIndex_ = 0;
-    int16_t edittingBottomCellAuditNo_ = 0;
-    Str edittingBottomCellParameter_;
-    Str edittingBottomCellText_;
-    int16_t bottomCellEditorKind_ = 0;
-    int32_t findTextCalls_ = 0;
-    int32_t findTextNextCol_ = 0;
+    // What the in-place edit works on (RamoraEditing.cpp, RamoraEditorEvents.cpp).
+    struct EditState {
+        // The editors and the close button, children of the control's surface.
+        cText* Text = nullptr;
+        XPCombox* Combo = nullptr;
+        XPCombox* List = nullptr;
+        tavorin::xDate* Date = nullptr;
+        xASpeButton* CloseButton = nullptr;
+        // What is open: 1 text box, 2 combo, 3 list, 4 date, 5 a bottom cell's editor,
+        // 6 the tree-title list; 0 nothing.
+        int32_t Kind = 0;
+        StoreRef Nodes;
+        std::shared_ptr<SuperNode> Node;
+        int32_t ColIndex = RamoraNoIndex;
+        bool ListIndexMode = false;
+        bool FillingList = false;
+        uint8_t ReplayedImeKey = 0;
+        EditorPlacementRecord Placement;
+        int32_t BottomCellIndex = 0;
+        int32_t BottomNodesKeyIndex = 0;
+        int16_t BottomCellAuditNo = 0;
+        Str BottomCellParameter;
+        Str BottomCellText;
+        int16_t BottomCellEditorKind = 0;
+        // No region, node or column is being edited.
+        void ClearTarget() {
+            Nodes = StoreRef();
+            Node.reset();
+            ColIndex = RamoraNoIndex;
+        }
+    };
+    EditState edit_;
+    // How far FindText has searched MainNodes (RamoraRegions.cpp).
+    struct FindState {
+        int32_t Calls = 0;
+        int32_t NextCol = 0;
+    };
+    FindState find_;
 
     // === mouse input: hit test, drag lines, cursors, tips, hover, wheel, auto-repeat ==============
     // (RamoraHitTest.cpp, RamoraDragLines.cpp, RamoraCursors.cpp, RamoraTips.cpp,
@@ -883,12 +919,24 @@ public:
     // Drops the block, the selected node and the simplified sub-nodes; True
     // when a node was selected.
     bool CancelNodeSelectedStatus();
-    bool ColResizing() const { return colResizing_; }
-    void SetColResizing(bool value) { colResizing_ = value; }
-    int32_t ColResizeLineX() const { return colResizeLineX_; }
-    void SetColResizeLineX(int32_t value) { colResizeLineX_ = value; }
-    int32_t ColResizeStartX() const { return colResizeStartX_; }
-    int32_t ColResizeColIndex() const { return colResizeColIndex_; }
+    bool ColResizing() const {
+        return colResize_.Active;
+    }
+    void SetColResizing(bool value) {
+        colResize_.Active = value;
+    }
+    int32_t ColResizeLineX() const {
+        return colResize_.LineX;
+    }
+    void SetColResizeLineX(int32_t value) {
+        colResize_.LineX = value;
+    }
+    int32_t ColResizeStartX() const {
+        return colResize_.StartX;
+    }
+    int32_t ColResizeColIndex() const {
+        return colResize_.ColIndex;
+    }
 
     // --- cursors and OLE drag ---------------------------------------------------------------------
     // The library's cursor resource `number` (101 .. 109) as the control's
@@ -928,8 +976,12 @@ public:
                                 bool AlwaysUseOldCreatedWindow);
     // Safe without a tip.
     void DestroyToolTipsWindow();
-    bool ToolTipShowing() const { return toolTipShowing_; }
-    RECT ToolTipBorderRect() const { return toolTipBorderRect_; }
+    bool ToolTipShowing() const {
+        return hover_.TipShowing;
+    }
+    RECT ToolTipBorderRect() const {
+        return hover_.TipBorderRect;
+    }
     // A table tip from text: lines by CR LF (the first the header), cells by TAB.
     void ShowTableToolTipsFromText(int32_t BorderLeftByPixels, int32_t BorderTopByPixels,
                                    int32_t BorderRightByPixels, int32_t BorderBottomByPixels, int32_t XByPixels,
@@ -960,9 +1012,15 @@ public:
     void HookDeactivate();
     void HookImeStartComposition(int16_t KeyCode);
     bool MouseOutside() const { return paint_.MouseOutside; }
-    int32_t HotScrollBarKeyIndex() const { return hotScrollBarNodesKeyIndex_; }
-    int32_t HotVertBarPart() const { return hotScrollBarPart_; }
-    int32_t HotHorzBarPart() const { return hotHorzBarPart_; }
+    int32_t HotScrollBarKeyIndex() const {
+        return hover_.ScrollBarKeyIndex;
+    }
+    int32_t HotVertBarPart() const {
+        return hover_.ScrollBarPart;
+    }
+    int32_t HotHorzBarPart() const {
+        return hover_.HorzBarPart;
+    }
     int32_t HighlightKeyIndex() const { return paint_.HoverNodesKeyIndex; }
     int32_t HighlightNodeIndex() const { return paint_.HoverNodeIndex; }
     const NodeRemarkHover& HotNodeRemark() const { return paint_.NodeRemark; }
@@ -973,11 +1031,19 @@ public:
     int32_t HotBottomCellIndex() const { return paint_.EdittingBottomCellIndex; }
     bool BottomCellPressed() const { return paint_.BottomCellPressed; }
     void SetBottomCellPressed(bool value) { paint_.BottomCellPressed = value; }
-    int32_t HotTreeTitleArrowKeyIndex() const { return treeTitleDropDownHotKeyIndex_; }
-    int32_t PressedTreeTitleArrowKeyIndex() const { return treeTitleDropDownDownKeyIndex_; }
-    void SetPressedTreeTitleArrowKeyIndex(int32_t value) { treeTitleDropDownDownKeyIndex_ = value; }
+    int32_t HotTreeTitleArrowKeyIndex() const {
+        return treeTitle_.HotKeyIndex;
+    }
+    int32_t PressedTreeTitleArrowKeyIndex() const {
+        return treeTitle_.PressedKeyIndex;
+    }
+    void SetPressedTreeTitleArrowKeyIndex(int32_t value) {
+        treeTitle_.PressedKeyIndex = value;
+    }
     // How many master redraws the hover and wheel handling asked for (a count for tests and benches).
-    int64_t InputRedraws() const { return inputRedraws_; }
+    int64_t InputRedraws() const {
+        return hover_.InputRedraws;
+    }
 
     // --- auto-repeat of a region's own scroll bar held pressed -------------------------------------
     // Mouse down on an arrow or the track of `region`'s bar: `part` is the
@@ -991,11 +1057,21 @@ public:
     bool EndAutoRepeat();
     void StartAutoScrollTimer();
     void StopAutoScrollTimer();
-    int16_t AutoRepeatCode() const { return autoRepeatCode_; }
-    int32_t AutoRepeatLimit() const { return autoRepeatLimit_; }
-    bool AutoRepeatStepped() const { return autoRepeatStepped_; }
-    UINT_PTR AutoRepeatTimerId() const { return autoRepeatTimerId_; }
-    SuperNodes* ScrollBarRegion() const { return scrollBarRegion_.Get(); }
+    int16_t AutoRepeatCode() const {
+        return autoRepeat_.Code;
+    }
+    int32_t AutoRepeatLimit() const {
+        return autoRepeat_.Limit;
+    }
+    bool AutoRepeatStepped() const {
+        return autoRepeat_.Stepped;
+    }
+    UINT_PTR AutoRepeatTimerId() const {
+        return autoRepeat_.TimerId;
+    }
+    SuperNodes* ScrollBarRegion() const {
+        return autoRepeat_.Region.Get();
+    }
 
 protected:
     void UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float Y) override;
@@ -1024,18 +1100,42 @@ private:
     // One step without the limit (the release before the first tick).
     void FinalAutoScrollStep();
 
-    bool colResizing_ = false;
-    int32_t colResizeLineX_ = 0;
-    int32_t colResizeStartX_ = 0;
-    int32_t colResizeColIndex_ = 0;
+    // What the pointer rests on: the shown tip, the hot scroll-bar parts (RamoraHover.cpp, RamoraTips.cpp).
+    struct HoverState {
+        std::shared_ptr<SuperToolTips> TipWindow;
+        int32_t ScrollBarKeyIndex = RamoraNoHover;
+        int32_t ScrollBarPart = RamoraNoHover;
+        bool TipShowing = false;
+        RECT TipBorderRect{};
+        int32_t VertBarColCode = RamoraNoIndex;
+        int32_t HorzBarRowCode = RamoraNoIndex;
+        int32_t HorzBarPart = RamoraNoHover;
+        int64_t InputRedraws = 0;
+    };
+    HoverState hover_;
+    // The auto-repeat of a region's own scroll bar held pressed (RamoraAutoScroll.cpp).
+    struct AutoRepeatState {
+        StoreRef Region;
+        // 1-4 vertical, 5-8 horizontal.
+        int16_t Code = 0;
+        // The value a track press stops at.
+        int32_t Limit = 0;
+        UINT_PTR TimerId = 0;
+        // A step was made for the present press.
+        bool Stepped = false;
+        int32_t Interval = 0;
+    };
+    AutoRepeatState autoRepeat_;
+    // A column border dragged: XOR line, start, column, region (RamoraDragLines.cpp, RamoraMouseUp.cpp).
+    struct ColResizeState {
+        bool Active = false;
+        int32_t LineX = 0;
+        int32_t StartX = 0;
+        int32_t ColIndex = 0;
+        StoreRef Region;
+    };
+    ColResizeState colResize_;
     int16_t oleDropMode_ = 0;
-    bool toolTipShowing_ = false;
-    RECT toolTipBorderRect_{};
-    int32_t hotVertBarColCode_ = RamoraNoIndex;
-    int32_t hotHorzBarRowCode_ = RamoraNoIndex;
-    int32_t hotHorzBarPart_ = RamoraNoHover;
-    int32_t autoRepeatInterval_ = 0;
-    int64_t inputRedraws_ = 0;
 
     // === mouse input: presses, drag feedback and releases ======================================
     // (RamoraMouseDown.cpp, RamoraMouseUp.cpp.) Points are twips of the client area.
@@ -1043,10 +1143,18 @@ public:
     // The text with its last run of digits increased by Increment (32-bit,
     // wrapping), keeping at least the run's width in digits; unchanged without digits.
     static Str IncrementTrailingNumber(const Str& Text, int32_t Increment);
-    bool CellAreaSelecting() const { return cellAreaSelecting_; }
-    bool HandPanning() const { return handPanning_; }
-    SuperNodes* ColResizeRegion() const { return colResizeRegion_.Get(); }
-    int32_t SimplifiedSubNodesParentIndex() const { return simplifiedSubNodesParentIndex_; }
+    bool CellAreaSelecting() const {
+        return press_.CellAreaSelecting;
+    }
+    bool HandPanning() const {
+        return pan_.Active;
+    }
+    SuperNodes* ColResizeRegion() const {
+        return colResize_.Region.Get();
+    }
+    int32_t SimplifiedSubNodesParentIndex() const {
+        return simplified_.ParentIndex;
+    }
 
 protected:
     void UserControl_MouseDown(int16_t Button, int16_t Shift, float X, float Y) override;
@@ -1071,21 +1179,48 @@ private:
     void ColResizeMove(float X);
     void ColResizeRelease(float X);
 
-    bool cellAreaSelecting_ = false;
-    bool handPanning_ = false;
-    bool redrawnSincePress_ = false;
-    StoreRef colResizeRegion_;
-    int32_t simplifiedSubNodesParentIndex_ = 0;
+    // What the present press started (RamoraMouseDown.cpp, RamoraElementPress.cpp and ...Release.cpp).
+    struct PressState {
+        bool CellAreaSelecting = false;
+        // A redraw ran since the press.
+        bool Redrawn = false;
+        // The last right press on a bottom tab.
+        StoreRef RightTabRegion;
+        int32_t RightTabCellIndex = 0;
+    };
+    PressState press_;
+    // Panning by hand: the region, its scroll values and the pointer at the press (RamoraHandPan.cpp).
+    struct HandPanState {
+        bool Active = false;
+        StoreRef Region;
+        int32_t StartScrollX = 0;
+        int32_t StartScrollY = 0;
+        int32_t StartX = 0;
+        int32_t StartY = 0;
+    };
+    HandPanState pan_;
 
     // === mouse input: the focus frame's corner drag, thumb drags, nested region drag and resize ====
     // (RamoraCornerDrag.cpp, RamoraThumbDrag.cpp, RamoraRegionDrag.cpp.) Points are twips of the client area.
 public:
-    bool FocusCornerDragging() const { return focusCornerDragging_; }
-    int32_t FocusCornerToNodeIndex() const { return focusCornerToNodeIndex_; }
-    int16_t ThumbDragging() const { return thumbDragging_; }
-    bool SubNodesDragging() const { return subNodesDragging_; }
-    bool SubNodesResizing() const { return subNodesResizing_; }
-    int32_t SubNodesResizeMode() const { return subNodesResizeMode_; }
+    bool FocusCornerDragging() const {
+        return cornerDrag_.Active;
+    }
+    int32_t FocusCornerToNodeIndex() const {
+        return cornerDrag_.ToNodeIndex;
+    }
+    int16_t ThumbDragging() const {
+        return thumbDrag_.Bar;
+    }
+    bool SubNodesDragging() const {
+        return regionDrag_.Moving;
+    }
+    bool SubNodesResizing() const {
+        return regionDrag_.Resizing;
+    }
+    int32_t SubNodesResizeMode() const {
+        return regionDrag_.ResizeMode;
+    }
 
 private:
     // The window's DC in XOR mode for a drag figure (null without a window), and back to copy mode.
@@ -1122,30 +1257,43 @@ private:
     void SubNodesResizeRelease();
     void SubNodesDragRelease();
 
-    bool focusCornerDragging_ = false;
-    StoreRef focusCornerRegion_;
-    int32_t focusCornerNodeIndex_ = 0;
-    int32_t focusCornerColIndex_ = 0;
-    int32_t focusCornerToNodeIndex_ = 0;
-    int32_t focusCornerToColIndex_ = 0;
-    int16_t thumbDragging_ = 0;
-    int32_t thumbDragStartX_ = 0;
-    int32_t thumbDragStartLeft_ = 0;
-    int32_t thumbDragStartY_ = 0;
-    int32_t thumbDragStartTop_ = 0;
-    bool subNodesDragging_ = false;
-    bool subNodesDragCursor_ = false;
-    int32_t subNodesDragGrabOffset_ = 0;
-    int32_t subNodesDragX_ = 0;
-    int32_t subNodesDragStartX_ = 0;
-    StoreRef subNodesDragRegion_;
-    bool subNodesResizing_ = false;
-    int32_t subNodesResizeMode_ = 0;
-    int32_t subNodesResizeX_ = 0;
-    int32_t subNodesResizeStartX_ = 0;
-    int32_t subNodesResizeY_ = 0;
-    int32_t subNodesResizeStartY_ = 0;
-    StoreRef subNodesResizeRegion_;
+    // The focus frame's corner drag: its region, first cell and the cell reached (RamoraCornerDrag.cpp).
+    struct CornerDragState {
+        bool Active = false;
+        StoreRef Region;
+        int32_t NodeIndex = 0;
+        int32_t ColIndex = 0;
+        int32_t ToNodeIndex = 0;
+        int32_t ToColIndex = 0;
+    };
+    CornerDragState cornerDrag_;
+    // A nested region's thumb dragged: pointer and thumb at the press (RamoraThumbDrag.cpp).
+    struct ThumbDragState {
+        // 1 the vertical bar, 2 the horizontal one, 0 none.
+        int16_t Bar = 0;
+        int32_t StartX = 0;
+        int32_t StartLeft = 0;
+        int32_t StartY = 0;
+        int32_t StartTop = 0;
+    };
+    ThumbDragState thumbDrag_;
+    // A nested region moved sideways or resized by its edges (RamoraRegionDrag.cpp).
+    struct RegionDragState {
+        bool Moving = false;
+        bool MoveCursor = false;
+        int32_t GrabOffset = 0;
+        int32_t MoveX = 0;
+        int32_t MoveStartX = 0;
+        StoreRef MoveRegion;
+        bool Resizing = false;
+        int32_t ResizeMode = 0;
+        int32_t ResizeX = 0;
+        int32_t ResizeStartX = 0;
+        int32_t ResizeY = 0;
+        int32_t ResizeStartY = 0;
+        StoreRef ResizeRegion;
+    };
+    RegionDragState regionDrag_;
     // === element presses, click and double click ===========================================    // (RamoraElementPress.cpp, RamoraClicks.cpp.) The presses on bottom cells,
     // remark elements, links, the tree-title mark and the parts of a tree
     // cell; the click and double click that follow a press and release.
@@ -1159,10 +1307,16 @@ public:
     // Entry `element` (1-based) of a "|"-separated element list; no fields when it has none.
     static RemarkEntry ReadRemarkEntry(const Str& formatted, int32_t element);
     // The region and tab of the last right press on a bottom tab.
-    SuperNodes* RightPressedTabRegion() const { return rightPressedTabRegion_.Get(); }
-    int32_t RightPressedTabCellIndex() const { return rightPressedTabCellIndex_; }
+    SuperNodes* RightPressedTabRegion() const {
+        return press_.RightTabRegion.Get();
+    }
+    int32_t RightPressedTabCellIndex() const {
+        return press_.RightTabCellIndex;
+    }
     // The region whose tree-title mark was pressed, for the click that follows (-1 none).
-    int32_t TreeTitleArrowClickKeyIndex() const { return treeTitleClickKeyIndex_; }
+    int32_t TreeTitleArrowClickKeyIndex() const {
+        return treeTitle_.ClickKeyIndex;
+    }
     // Fills the focus cell (node f, column k of `region`) into the rows after
     // it, as the double click on the focus frame's corner handle does.
     void FocusCellAutoComplete(SuperNodes& region, int32_t f, int32_t k, int16_t button);
@@ -1193,8 +1347,13 @@ private:
     // A key typed while the pointer rests on a nested region's bottom cell; False when none is hovered.
     bool TypedKeyOnBottomCell(const Str& typed, bool dontSelectAll, bool forceEmpty);
 
-    StoreRef rightPressedTabRegion_;
-    int32_t rightPressedTabCellIndex_ = 0;
+    // The tree-title marks hovered, pressed, awaiting their click (RamoraElementPress.cpp, RamoraHover.cpp).
+    struct TreeTitleMarkState {
+        int32_t PressedKeyIndex = RamoraNoHover;
+        int32_t HotKeyIndex = RamoraNoHover;
+        int32_t ClickKeyIndex = RamoraNoHover;
+    };
+    TreeTitleMarkState treeTitle_;
 
     // === element releases =========================================================================
     // (RamoraElementRelease.cpp.) The release that completes a pressed element
@@ -1215,7 +1374,9 @@ private:
     // (RamoraHandPan.cpp.) Points are twips of the client area.
 public:
     // The region a left press may pan (null when none).
-    SuperNodes* PanRegion() const { return panRegion_.Get(); }
+    SuperNodes* PanRegion() const {
+        return pan_.Region.Get();
+    }
 
 private:
     // Whether a left press (not on a header) may pan, and which region; the press goes on.
@@ -1224,12 +1385,6 @@ private:
     bool HandPanMove(int16_t Button, float X, float Y);
     // The plain release: default pointer, no panning.
     void EndHandPan();
-
-    StoreRef panRegion_;
-    int32_t panStartScrollX_ = 0;
-    int32_t panStartScrollY_ = 0;
-    int32_t panStartX_ = 0;
-    int32_t panStartY_ = 0;
 };
 
 } // namespace tavorin

@@ -39,48 +39,48 @@ int32_t Ramora::AutoRepeatLimitAt(SuperNodes& region, int32_t code, int32_t px, 
 void Ramora::StartAutoRepeat(SuperNodes& region, bool vertical, int32_t part, float X, float Y) {
     if (part < 2 || part > 5)
         return;
-    autoRepeatStepped_ = false;
+    autoRepeat_.Stepped = false;
     if (vertical)
         region.SetVertScrollBarHitPart(part);
     else
         region.SetHorzScrollBarHitPart(part);
     const int16_t code = static_cast<int16_t>(part - 1 + (vertical ? 0 : 4));
     const bool arrow = part <= 3;
-    autoRepeatInterval_ = arrow ? ArrowInterval : TrackInterval;
-    autoRepeatCode_ = code;
+    autoRepeat_.Interval = arrow ? ArrowInterval : TrackInterval;
+    autoRepeat_.Code = code;
     if (code == 1 || code == 5)
-        autoRepeatLimit_ = 0;
+        autoRepeat_.Limit = 0;
     else if (code == 2)
-        autoRepeatLimit_ = region.ScrollMaxY();
+        autoRepeat_.Limit = region.ScrollMaxY();
     else if (code == 6)
-        autoRepeatLimit_ = region.ScrollMaxX();
+        autoRepeat_.Limit = region.ScrollMaxX();
     else
-        autoRepeatLimit_ = AutoRepeatLimitAt(region, code, base::CLng(static_cast<double>(X) * factorX_),
-                                             base::CLng(static_cast<double>(Y) * factorY_));
-    scrollBarRegion_ = region.Ref();
+        autoRepeat_.Limit = AutoRepeatLimitAt(region, code, base::CLng(static_cast<double>(X) * factorX_),
+                                              base::CLng(static_cast<double>(Y) * factorY_));
+    autoRepeat_.Region = region.Ref();
     if (arrow)
         AutoScrollStep();
     StartAutoScrollTimer();
 }
 
 void Ramora::UpdateAutoRepeatLimit(float X, float Y) {
-    SuperNodes* region = scrollBarRegion_.Get();
-    if (!region || !IsTrackCode(autoRepeatCode_))
+    SuperNodes* region = autoRepeat_.Region.Get();
+    if (!region || !IsTrackCode(autoRepeat_.Code))
         return;
-    autoRepeatLimit_ = AutoRepeatLimitAt(*region, autoRepeatCode_,
-                                         base::CLng(static_cast<double>(X) * factorX_),
-                                         base::CLng(static_cast<double>(Y) * factorY_));
+    autoRepeat_.Limit =
+        AutoRepeatLimitAt(*region, autoRepeat_.Code, base::CLng(static_cast<double>(X) * factorX_),
+                          base::CLng(static_cast<double>(Y) * factorY_));
 }
 
 void Ramora::FinalAutoScrollStep() {
-    SuperNodes* region = scrollBarRegion_.Get();
-    if (!region || autoRepeatCode_ < 1 || autoRepeatCode_ > 8)
+    SuperNodes* region = autoRepeat_.Region.Get();
+    if (!region || autoRepeat_.Code < 1 || autoRepeat_.Code > 8)
         return;
     static constexpr int32_t steps[] = {0, -1, 1, -3, 3, -10, 10, -30, 30};
-    const bool vertical = autoRepeatCode_ <= 4;
+    const bool vertical = autoRepeat_.Code <= 4;
     const int32_t max = vertical ? region->ScrollMaxY() : region->ScrollMaxX();
-    const int32_t value =
-        std::clamp((vertical ? region->ScrollY() : region->ScrollX()) + steps[autoRepeatCode_], 0, std::max(max, 0));
+    const int32_t value = std::clamp(
+        (vertical ? region->ScrollY() : region->ScrollX()) + steps[autoRepeat_.Code], 0, std::max(max, 0));
     if (vertical) {
         region->SetVertScrollBarHitPart(1);
         region->SetScrollY(value);
@@ -89,35 +89,35 @@ void Ramora::FinalAutoScrollStep() {
         region->SetHorzScrollBarHitPart(1);
         region->SetScrollX(value);
         if (props_.SimplifiedSubNodesMode != 0)
-            simplifiedSubNodesScrollX_ = value;
+            simplified_.ScrollX = value;
         ScrollHorz(region, value);
     }
     Refresh();
 }
 
 bool Ramora::EndAutoRepeat() {
-    if (autoRepeatCode_ == 0)
+    if (autoRepeat_.Code == 0)
         return false;
-    if (!autoRepeatStepped_)
+    if (!autoRepeat_.Stepped)
         FinalAutoScrollStep();
     StopAutoScrollTimer();
-    autoRepeatCode_ = 0;
+    autoRepeat_.Code = 0;
     return true;
 }
 
 void Ramora::StartAutoScrollTimer() {
-    if (autoRepeatTimerId_ != 0)
-        mdlTimer::StopTimer(hWnd(), autoRepeatTimerId_);
-    autoRepeatTimerId_ = mdlTimer::StartRamoraTimer(hWnd(), 1, static_cast<UINT>(autoRepeatInterval_));
+    if (autoRepeat_.TimerId != 0)
+        mdlTimer::StopTimer(hWnd(), autoRepeat_.TimerId);
+    autoRepeat_.TimerId = mdlTimer::StartRamoraTimer(hWnd(), 1, static_cast<UINT>(autoRepeat_.Interval));
 }
 
 void Ramora::StopAutoScrollTimer() {
-    if (autoRepeatTimerId_ != 0)
-        mdlTimer::StopTimer(hWnd(), autoRepeatTimerId_);
-    autoRepeatTimerId_ = 0;
-    autoRepeatStepped_ = true;
-    if (scrollBarRegion_.Get()) {
-        scrollBarRegion_ = StoreRef();
+    if (autoRepeat_.TimerId != 0)
+        mdlTimer::StopTimer(hWnd(), autoRepeat_.TimerId);
+    autoRepeat_.TimerId = 0;
+    autoRepeat_.Stepped = true;
+    if (autoRepeat_.Region.Get()) {
+        autoRepeat_.Region = StoreRef();
         Refresh();
     }
 }

@@ -84,9 +84,9 @@ void Ramora::ClickDispatch() {
         return;
     }
     if (node == -1 && col == 0) {
-        if (treeTitleClickKeyIndex_ == key) {
+        if (treeTitle_.ClickKeyIndex == key) {
             StartEditTreeTitle(region);
-            treeTitleClickKeyIndex_ = RamoraNoHover;
+            treeTitle_.ClickKeyIndex = RamoraNoHover;
         }
         return;
     }

@@ -47,22 +47,22 @@ bool Ramora::FocusCornerPress(SuperNodes* region, int16_t Button) {
             Events().BeforeFocusRectCornerDragging(region, Button, node, col, cancel);
         if (!refused && !cancel) {
             SetResourceCursor(CornerCursor);
-            focusCornerDragging_ = true;
-            focusCornerRegion_ = region->Ref();
-            focusCornerNodeIndex_ = node;
-            focusCornerColIndex_ = col;
-            focusCornerToNodeIndex_ = node;
-            focusCornerToColIndex_ = col;
+            cornerDrag_.Active = true;
+            cornerDrag_.Region = region->Ref();
+            cornerDrag_.NodeIndex = node;
+            cornerDrag_.ColIndex = col;
+            cornerDrag_.ToNodeIndex = node;
+            cornerDrag_.ToColIndex = col;
             XorDragDC();
             DrawFocusRectCornerDraggingFrame(region, node, col, node, col);
         }
     }
-    handPanning_ = false;
+    pan_.Active = false;
     return true;
 }
 
 void Ramora::FocusCornerMove(float X, float Y) {
-    SuperNodes* region = focusCornerRegion_.Get();
+    SuperNodes* region = cornerDrag_.Region.Get();
     if (!region)
         return;
     int32_t key = RamoraNoIndex, node = RamoraNoIndex, col = RamoraNoIndex, standing = RamoraNoIndex,
@@ -71,23 +71,25 @@ void Ramora::FocusCornerMove(float X, float Y) {
     GetNodesPara(base::CLng(X), base::CLng(Y), key, node, col, standing, inBottomArea, headerRow);
     if (node < 1 || key != region->KeyIndex())
         return;
-    if (node == focusCornerToNodeIndex_ && col == focusCornerToColIndex_)
+    if (node == cornerDrag_.ToNodeIndex && col == cornerDrag_.ToColIndex)
         return;
     // The frame spans the focus column only, whatever column the pointer is in.
     XorDragDC();
-    DrawFocusRectCornerDraggingFrame(region, focusCornerNodeIndex_, focusCornerColIndex_, focusCornerToNodeIndex_,
-                                     focusCornerColIndex_);
-    focusCornerToNodeIndex_ = node;
-    focusCornerToColIndex_ = col;
-    DrawFocusRectCornerDraggingFrame(region, focusCornerNodeIndex_, focusCornerColIndex_, node, focusCornerColIndex_);
+    DrawFocusRectCornerDraggingFrame(region, cornerDrag_.NodeIndex, cornerDrag_.ColIndex,
+                                     cornerDrag_.ToNodeIndex, cornerDrag_.ColIndex);
+    cornerDrag_.ToNodeIndex = node;
+    cornerDrag_.ToColIndex = col;
+    DrawFocusRectCornerDraggingFrame(region, cornerDrag_.NodeIndex, cornerDrag_.ColIndex, node,
+                                     cornerDrag_.ColIndex);
 }
 
 void Ramora::FocusCornerRelease(int16_t Button) {
-    SuperNodes* region = focusCornerRegion_.Get();
-    const int32_t focus = focusCornerNodeIndex_, col = focusCornerColIndex_, reached = focusCornerToNodeIndex_;
+    SuperNodes* region = cornerDrag_.Region.Get();
+    const int32_t focus = cornerDrag_.NodeIndex, col = cornerDrag_.ColIndex,
+                  reached = cornerDrag_.ToNodeIndex;
     auto finish = [&] {
-        focusCornerDragging_ = false;
-        focusCornerRegion_ = StoreRef();
+        cornerDrag_.Active = false;
+        cornerDrag_.Region = StoreRef();
         SetMousePointer(container::vbDefault);
         EndXorDrag();
     };
@@ -137,7 +139,8 @@ void Ramora::FocusCornerRelease(int16_t Button) {
                                                                list, cancel);
             if (!cancel) {
                 container::Screen.SetMousePointer(container::vbHourglass);
-                FillFromFocusCell(*region, focusCornerNodeIndex_, focusCornerColIndex_, vars_.MouseButton, targets, false);
+                FillFromFocusCell(*region, cornerDrag_.NodeIndex, cornerDrag_.ColIndex, vars_.MouseButton,
+                                  targets, false);
                 Events().AfterFocusRectCornerDraggingAutoComplete(region, Button, focus, col, focus, col, reached,
                                                                   col, list);
                 InputRedraw(false, true);

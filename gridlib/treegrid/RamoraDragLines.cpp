@@ -39,18 +39,18 @@ bool Ramora::StartColResize(float& x, int32_t borderX, SuperNodes& nodes, int32_
     }
     x = static_cast<float>(borderX / static_cast<double>(factorX_));
     SetMousePointer(container::vbSizeWE);
-    colResizeLineX_ = colResizeStartX_ = base::CLng(x);
+    colResize_.LineX = colResize_.StartX = base::CLng(x);
     if (hWnd())
         SetROP2(hDC(), R2_XORPEN);
     const int32_t h = nodes.KeyIndex() > 0 && props_.SimplifiedSubNodesMode != 0
                           ? GetSimplifiedSubNodesAreaHeight() - rowHeight_
                           : nodes.Height();
     if (hWnd())
-        DrawColResizeLine(hDC(), base::CLng(static_cast<double>(factorX_) * colResizeLineX_),
+        DrawColResizeLine(hDC(), base::CLng(static_cast<double>(factorX_) * colResize_.LineX),
                           base::CLng(static_cast<double>(factorY_) * nodes.Top()),
                           base::CLng(static_cast<double>(factorY_) * (nodes.Top() + h)));
-    colResizing_ = true;
-    colResizeColIndex_ = colIndex;
+    colResize_.Active = true;
+    colResize_.ColIndex = colIndex;
     started = true;
     return true;
 }

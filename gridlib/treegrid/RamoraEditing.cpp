@@ -64,32 +64,34 @@ void Ramora::MakeEditors() {
     // The date editor is placed with a (blank) property bag, so that it reads
     // its settings and fills its year and month lists.
     const container::PropertyBag blank;
-    xDate_ = &static_cast<tavorin::xDate&>(AddControl(controls, u"RamoraLib.xDate", u"xDate", {}, &blank));
-    cList_ = &static_cast<XPCombox&>(AddControl(controls, u"RamoraLib.XPCombox", u"cList"));
-    cList_->SetStyle(1);
-    cTxt_ = &static_cast<cText&>(AddControl(controls, u"RamoraLib.cText", u"cTxt"));
-    cCbo_ = &static_cast<XPCombox&>(AddControl(controls, u"RamoraLib.XPCombox", u"cCbo"));
+    edit_.Date =
+        &static_cast<tavorin::xDate&>(AddControl(controls, u"RamoraLib.xDate", u"xDate", {}, &blank));
+    edit_.List = &static_cast<XPCombox&>(AddControl(controls, u"RamoraLib.XPCombox", u"cList"));
+    edit_.List->SetStyle(1);
+    edit_.Text = &static_cast<cText&>(AddControl(controls, u"RamoraLib.cText", u"cTxt"));
+    edit_.Combo = &static_cast<XPCombox&>(AddControl(controls, u"RamoraLib.XPCombox", u"cCbo"));
     auto font = std::make_shared<container::StdFont>();
     font->SetName(u"宋体");
     font->SetSize(9);
     font->SetCharset(134);
     container::PropertyBag buttonBag;
     buttonBag.WriteProperty(u"Font", font);
-    btn_ = &static_cast<xASpeButton&>(
+    edit_.CloseButton = &static_cast<xASpeButton&>(
         AddControl(controls, u"RamoraLib.xASpeButton", u"btn", {0, 0, 270, 270}, &buttonBag));
-    for (container::Control* c : std::initializer_list<container::Control*>{xDate_, cList_, cTxt_, cCbo_, btn_})
+    for (container::Control* c : std::initializer_list<container::Control*>{
+             edit_.Date, edit_.List, edit_.Text, edit_.Combo, edit_.CloseButton})
         c->SetVisible(false);
     ConnectEditorEvents();
 }
 
 void Ramora::PlaceCloseButton() {
-    if (!btn_)
+    if (!edit_.CloseButton)
         return;
     const double right = InnerWidth() - props_.RightMargin - GetRightNodesAreaWidth();
     if (props_.MaximizedToParent)
-        btn_->Move(right - 285, props_.TopMargin - 15);
+        edit_.CloseButton->Move(right - 285, props_.TopMargin - 15);
     else
-        btn_->Move(right - 300, props_.TopMargin);
+        edit_.CloseButton->Move(right - 300, props_.TopMargin);
 }
 
 void Ramora::CloseToolTip() {
@@ -98,10 +100,10 @@ void Ramora::CloseToolTip() {
 }
 
 void Ramora::HideEditor(container::Control& editor) {
-    if (&editor == cTxt_) {
-        cTxt_->SetVisible(false);
-        cTxt_->SetWidth(30);
-    } else if (&editor == cCbo_ || &editor == cList_) {
+    if (&editor == edit_.Text) {
+        edit_.Text->SetVisible(false);
+        edit_.Text->SetWidth(30);
+    } else if (&editor == edit_.Combo || &editor == edit_.List) {
         static_cast<XPCombox&>(editor).HideDropDownBox();
         editor.SetVisible(false);
     } else {
@@ -141,8 +143,8 @@ void Ramora::OnGridMouseHookClick(UINT message, HWND, int32_t x, int32_t y, int3
     GetClientRect(hWnd(), &rect);
     const HWND under = WindowFromPoint(screen);
     if (PtInRect(&rect, client)) {
-        if (mainScrollBars_ && under &&
-            (under == mainScrollBars_->hWnd(efsHorizontal) || under == mainScrollBars_->hWnd(efsVertical)))
+        if (mainBars_.Pair && under &&
+            (under == mainBars_.Pair->hWnd(efsHorizontal) || under == mainBars_.Pair->hWnd(efsVertical)))
             NotifyEdittingDone(true, false);
         return;
     }
@@ -155,7 +157,7 @@ void Ramora::OnGridMouseHookClick(UINT message, HWND, int32_t x, int32_t y, int3
 // --- placement ------------------------------------------------------------------------------------------------
 
 void Ramora::SaveEditorPlacement(SuperNodes& sNodes, int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
-    EditorPlacementRecord& p = editorPlacement_;
+    EditorPlacementRecord& p = edit_.Placement;
     p.EditorLeft = Left;
     p.EditorTop = Top;
     p.EditorMainScrollX = mainNodes_->ScrollX();
@@ -172,7 +174,7 @@ void Ramora::SaveEditorPlacement(SuperNodes& sNodes, int32_t Left, int32_t Top, 
 }
 
 void Ramora::MoveEditorWithScroll(SuperNodes& sNodes, container::Control& editor) {
-    const EditorPlacementRecord& p = editorPlacement_;
+    const EditorPlacementRecord& p = edit_.Placement;
     double left = (p.EditorMainScrollX - mainNodes_->ScrollX()) / factorX_ + p.EditorLeft;
     double top = p.EditorTop;
     if (sNodes.KeyIndex() != 0) {
@@ -187,17 +189,17 @@ void Ramora::MoveEditorWithScroll(SuperNodes& sNodes, container::Control& editor
 }
 
 void Ramora::MoveVisibleEditorWithScroll() {
-    SuperNodes* nodes = edittingNodes_.Get();
-    if (!nodes || !cTxt_)
+    SuperNodes* nodes = edit_.Nodes.Get();
+    if (!nodes || !edit_.Text)
         return;
-    if (cTxt_->Visible())
-        MoveEditorWithScroll(*nodes, *cTxt_);
-    else if (cCbo_->Visible())
-        MoveEditorWithScroll(*nodes, *cCbo_);
-    else if (edittingKind_ == 6 || cList_->DropDowned || cList_->Visible())
-        MoveEditorWithScroll(*nodes, *cList_);
-    else if (xDate_->Visible())
-        MoveEditorWithScroll(*nodes, *xDate_);
+    if (edit_.Text->Visible())
+        MoveEditorWithScroll(*nodes, *edit_.Text);
+    else if (edit_.Combo->Visible())
+        MoveEditorWithScroll(*nodes, *edit_.Combo);
+    else if (edit_.Kind == 6 || edit_.List->DropDowned || edit_.List->Visible())
+        MoveEditorWithScroll(*nodes, *edit_.List);
+    else if (edit_.Date->Visible())
+        MoveEditorWithScroll(*nodes, *edit_.Date);
 }
 
 // --- measuring ------------------------------------------------------------------------------------------------
@@ -211,7 +213,7 @@ int32_t Ramora::MeasureEditTextHeight(SuperNodes& sNodes, int32_t lNodeIndex, in
         return 0;
     int32_t width = 0;
     if (useEditorBox) {
-        width = base::CLng(factorX_ * editorPlacement_.EditorWidth);
+        width = base::CLng(factorX_ * edit_.Placement.EditorWidth);
     } else {
         int32_t left = 0, right = 0;
         const TreeGridGeometry geometry = Geometry();
@@ -233,7 +235,7 @@ int32_t Ramora::MeasureEditTextHeight(SuperNodes& sNodes, int32_t lNodeIndex, in
 
 void Ramora::ReplayImeStartKey() {
     if (ImeStartKey >= 97 && ImeStartKey <= 122 && mdlDeclare::IsNewerWindows()) {
-        replayedImeKey_ = ImeStartKey;
+        edit_.ReplayedImeKey = ImeStartKey;
         const SHORT scan = VkKeyScanW(static_cast<WCHAR>(ImeStartKey));
         const auto vk = static_cast<BYTE>(scan & 0xFF);
         const auto code = static_cast<BYTE>(MapVirtualKeyW(vk, 0) & 0xFF);
@@ -283,7 +285,7 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
                        const Str& DesignedText, bool DontSelectAllText, bool ForceToSetAsEmptyString,
                        int16_t RaiseByMouseEvent) {
     // A missing region or node (an index that names no node) is refused like the other checks.
-    if (!sNodes || !sNode || !cTxt_)
+    if (!sNodes || !sNode || !edit_.Text)
         return false;
     if (destColIndex < 0 || destColIndex > sNodes->Cols())
         return false;
@@ -430,16 +432,16 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
         base::IgnoreFailure([&] { list.SetComboHeight(std::min(list.ListCount(), kMaxListRows)); });
     };
     auto takeTarget = [&] {
-        edittingNodes_ = nodes.Ref();
-        edittingNode_ = sNode;
-        edittingColIndex_ = c;
+        edit_.Nodes = nodes.Ref();
+        edit_.Node = sNode;
+        edit_.ColIndex = c;
         StartGridMouseHook();
     };
 
     switch (editType) {
     case xEditText:
     case xEditTextLocked: {
-        cText& box = *cTxt_;
+        cText& box = *edit_.Text;
         box.SetAlignment(static_cast<int16_t>(alignment));
         box.SetMultiLine(multiLine);
         box.SetLocked(editType == xEditTextLocked);
@@ -459,11 +461,11 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
         showAndFocus(box);
         base::IgnoreFailure([&] { ReplayImeStartKey(); });
         takeTarget();
-        edittingKind_ = 1;
+        edit_.Kind = 1;
         return true;
     }
     case xEditCombo: {
-        XPCombox& combo = *cCbo_;
+        XPCombox& combo = *edit_.Combo;
         combo.Clear();
         for (const Str& item : items)
             combo.AddItem(item);
@@ -484,15 +486,15 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
         takeTarget();
         if (autoPopup)
             combo.ShowDropDownBox();
-        edittingKind_ = 2;
+        edit_.Kind = 2;
         return true;
     }
     case xEditList:
     case xEditListIndex: {
-        XPCombox& list = *cList_;
-        fillingEditorList_ = true;
+        XPCombox& list = *edit_.List;
+        edit_.FillingList = true;
         if (!tree)
-            edittingListIndexMode_ = editType == xEditListIndex;
+            edit_.ListIndexMode = editType == xEditListIndex;
         bool failed = false;
         auto step = [&](auto f) {
             try {
@@ -522,14 +524,14 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
         takeTarget();
         if (autoPopup)
             list.ShowDropDownBox();
-        edittingKind_ = 3;
+        edit_.Kind = 3;
         if (tree)
-            edittingListIndexMode_ = false;
-        fillingEditorList_ = false;
+            edit_.ListIndexMode = false;
+        edit_.FillingList = false;
         return true;
     }
     case xEditDate: {
-        tavorin::xDate& date = *xDate_;
+        tavorin::xDate& date = *edit_.Date;
         date.SetAlignment(static_cast<int16_t>(tree ? 0 : alignment));
         date.Move(left, rowTop, width, height);
         SaveEditorPlacement(nodes, left, rowTop, base::CLng(date.Width()), base::CLng(date.Height()));
@@ -537,10 +539,10 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
         showAndFocus(date);
         StartGridMouseHook();
         date.BeginEdit();
-        edittingNodes_ = nodes.Ref();
-        edittingNode_ = sNode;
-        edittingColIndex_ = c;
-        edittingKind_ = 4;
+        edit_.Nodes = nodes.Ref();
+        edit_.Node = sNode;
+        edit_.ColIndex = c;
+        edit_.Kind = 4;
         return true;
     }
     default:
@@ -552,7 +554,7 @@ bool Ramora::StartEdit(SuperNodes* sNodes, std::shared_ptr<SuperNode> sNode, int
 
 bool Ramora::StartEditTreeTitle(SuperNodes* sNodes) {
     CloseToolTip();
-    if (!sNodes || !cList_ || !props_.Editable || sNodes->TreeTitleAlign() != 0 ||
+    if (!sNodes || !edit_.List || !props_.Editable || sNodes->TreeTitleAlign() != 0 ||
         sNodes->TreeTitleEditType() != xEditList || sNodes->TreeTitleSubTexts().empty())
         return false;
     bool cancel = false;
@@ -564,8 +566,8 @@ bool Ramora::StartEditTreeTitle(SuperNodes* sNodes) {
     Geometry().GetTreeTitleTextRect(*sNodes, l, r, t, b);
     const int32_t left = base::CLng(l / factorX_ + 3), right = base::CLng(r / factorX_ + 3);
     const int32_t top = base::CLng(t / factorY_), bottom = base::CLng(b / factorY_);
-    XPCombox& list = *cList_;
-    fillingEditorList_ = true;
+    XPCombox& list = *edit_.List;
+    edit_.FillingList = true;
     list.Clear();
     list.SetBackColor(0xFFFFFF);
     list.SetForeColor(0);
@@ -575,17 +577,17 @@ bool Ramora::StartEditTreeTitle(SuperNodes* sNodes) {
     base::IgnoreFailure([&] { list.SetFocus(); });
     base::IgnoreFailure([&] { list.SetComboFitWidth(); });
     base::IgnoreFailure([&] { list.SetComboHeight(std::min(list.ListCount(), kMaxListRows)); });
-    edittingNodes_ = sNodes->Ref();
+    edit_.Nodes = sNodes->Ref();
     StartGridMouseHook();
-    edittingKind_ = 6;
+    edit_.Kind = 6;
     list.ShowDropDownBox();
-    fillingEditorList_ = false;
+    edit_.FillingList = false;
     return true;
 }
 
 bool Ramora::StartEditBottomCell(SuperNodes* sNodes, int32_t lCellIndex, const Str& DesignedText,
                                  bool DontSelectAllText, bool ForceToSetAsEmptyString) {
-    if (!sNodes || !cTxt_)
+    if (!sNodes || !edit_.Text)
         return false;
     // Only the bottom cells of nested regions are ever committed; those of the
     // other regions would lose what the user typed.
@@ -612,17 +614,17 @@ bool Ramora::StartEditBottomCell(SuperNodes* sNodes, int32_t lCellIndex, const S
     const int32_t top = sNodes->Top() + h - sNodes->BottomRowsCount() * rowHeight_ + sNodes->BottomCell_Top(lCellIndex);
     const int32_t bottom = top + sNodes->BottomCell_Height(lCellIndex);
 
-    edittingKind_ = 5;
-    edittingBottomNodesKeyIndex_ = sNodes->KeyIndex();
-    edittingBottomCellIndex_ = lCellIndex;
-    edittingBottomCellParameter_ = sNodes->BottomCell_Parameter(lCellIndex);
-    edittingBottomCellAuditNo_ = static_cast<int16_t>(sNodes->BottomCell_AuditNo(lCellIndex));
-    edittingBottomCellText_ = sNodes->BottomCell_Text(lCellIndex);
+    edit_.Kind = 5;
+    edit_.BottomNodesKeyIndex = sNodes->KeyIndex();
+    edit_.BottomCellIndex = lCellIndex;
+    edit_.BottomCellParameter = sNodes->BottomCell_Parameter(lCellIndex);
+    edit_.BottomCellAuditNo = static_cast<int16_t>(sNodes->BottomCell_AuditNo(lCellIndex));
+    edit_.BottomCellText = sNodes->BottomCell_Text(lCellIndex);
     bool cancel = false;
-    BeforeBottomCellTextEditted(sNodes, lCellIndex, edittingBottomCellParameter_, edittingBottomCellAuditNo_,
+    BeforeBottomCellTextEditted(sNodes, lCellIndex, edit_.BottomCellParameter, edit_.BottomCellAuditNo,
                                 cancel);
     if (cancel || !sNodes) {
-        edittingKind_ = 0;
+        edit_.Kind = 0;
         return true;
     }
     StopGridMouseHook();
@@ -651,8 +653,8 @@ bool Ramora::StartEditBottomCell(SuperNodes* sNodes, int32_t lCellIndex, const S
     };
     switch (editType) {
     case xEditText: {
-        bottomCellEditorKind_ = 1;
-        cText& box = *cTxt_;
+        edit_.BottomCellEditorKind = 1;
+        cText& box = *edit_.Text;
         box.SetAlignment(static_cast<int16_t>(sNodes->BottomCell_HorzAlignment(lCellIndex)));
         box.SetForeColor(0);
         box.SetBackColor(0xFFFFFF);
@@ -681,8 +683,8 @@ bool Ramora::StartEditBottomCell(SuperNodes* sNodes, int32_t lCellIndex, const S
         return true;
     }
     case xEditCombo: {
-        bottomCellEditorKind_ = 2;
-        XPCombox& combo = *cCbo_;
+        edit_.BottomCellEditorKind = 2;
+        XPCombox& combo = *edit_.Combo;
         items(combo);
         combo.Move(x, edTop, edWidth, edHeight);
         SaveEditorPlacement(*sNodes, x, top, base::CLng(combo.Width()), base::CLng(combo.Height()));
@@ -705,9 +707,9 @@ bool Ramora::StartEditBottomCell(SuperNodes* sNodes, int32_t lCellIndex, const S
     }
     case xEditList:
     case xEditListIndex: {
-        bottomCellEditorKind_ = 3;
-        XPCombox& list = *cList_;
-        fillingEditorList_ = true;
+        edit_.BottomCellEditorKind = 3;
+        XPCombox& list = *edit_.List;
+        edit_.FillingList = true;
         items(list);
         list.SetTip(u"");
         list.SetmaxLength(255);
@@ -717,12 +719,12 @@ bool Ramora::StartEditBottomCell(SuperNodes* sNodes, int32_t lCellIndex, const S
         showCombo(list);
         StartGridMouseHook();
         list.ShowDropDownBox();
-        fillingEditorList_ = false;
+        edit_.FillingList = false;
         return true;
     }
     default:
         // No editor opens: the control does not stay in an editing state.
-        edittingKind_ = 0;
+        edit_.Kind = 0;
         return true;
     }
 }
@@ -730,9 +732,9 @@ bool Ramora::StartEditBottomCell(SuperNodes* sNodes, int32_t lCellIndex, const S
 // --- editor support -------------------------------------------------------------------------------------------------
 
 void Ramora::ShowEdittingTextBoxDropDownBox(const Str& DropDownTexts, const Str& DividerChar) {
-    if (DropDownTexts.empty() || !cTxt_)
+    if (DropDownTexts.empty() || !edit_.Text)
         return;
-    cText& box = *cTxt_;
+    cText& box = *edit_.Text;
     box.Clear();
     const std::vector<Str> parts = SplitAt(DropDownTexts, DividerChar);
     for (const Str& part : parts)
@@ -762,114 +764,111 @@ std::vector<SuperNodes*> Ramora::GetSubNodeses(int32_t lParentNodeIndex, bool On
 bool Ramora::CommitEdittingText(Str Text) {
     Text = NormalizeLineBreaks(Text);
     bool cancel = false;
-    if (edittingKind_ == 6) {
-        treeTitleDropDownHotKeyIndex_ = RamoraNoHover;
-        treeTitleDropDownDownKeyIndex_ = RamoraNoHover;
-    } else if (edittingKind_ == 5) {
-        if (edittingBottomCellIndex_ > 0 && edittingBottomNodesKeyIndex_ > 0 && Text != edittingBottomCellText_) {
-            SuperNodes* region = subNodesRegions_ ? subNodesRegions_->Item(edittingBottomNodesKeyIndex_).get() : nullptr;
+    if (edit_.Kind == 6) {
+        treeTitle_.HotKeyIndex = RamoraNoHover;
+        treeTitle_.PressedKeyIndex = RamoraNoHover;
+    } else if (edit_.Kind == 5) {
+        if (edit_.BottomCellIndex > 0 && edit_.BottomNodesKeyIndex > 0 && Text != edit_.BottomCellText) {
+            SuperNodes* region =
+                subNodesRegions_ ? subNodesRegions_->Item(edit_.BottomNodesKeyIndex).get() : nullptr;
             if (region) {
-                const int32_t cell = edittingBottomCellIndex_;
-                BottomCellTextChange(region, cell, edittingBottomCellParameter_, edittingBottomCellAuditNo_, Text,
+                const int32_t cell = edit_.BottomCellIndex;
+                BottomCellTextChange(region, cell, edit_.BottomCellParameter, edit_.BottomCellAuditNo, Text,
                                      cancel);
                 if (!cancel && region)
                     region->SetBottomCell_Text(cell, Text);
             }
         }
-    } else if (SuperNodes* nodes = edittingNodes_.Get(); nodes && edittingNode_) {
-        auto keepRegion = [&] { edittingNodes_ = nodes ? nodes->Ref() : StoreRef(); };
-        if (edittingColIndex_ == 0) {
-            if (nodes->Node_Text(edittingNode_->Index()) != Text) {
-                NodeTextChange(nodes, edittingNode_, Text, cancel);
+    } else if (SuperNodes* nodes = edit_.Nodes.Get(); nodes && edit_.Node) {
+        auto keepRegion = [&] { edit_.Nodes = nodes ? nodes->Ref() : StoreRef(); };
+        if (edit_.ColIndex == 0) {
+            if (nodes->Node_Text(edit_.Node->Index()) != Text) {
+                NodeTextChange(nodes, edit_.Node, Text, cancel);
                 keepRegion();
-                if (edittingNode_ && nodes) {
+                if (edit_.Node && nodes) {
                     if (!cancel) {
-                        nodes->SetNode_Text(edittingNode_->Index(), Text);
-                        AfterNodeTextChange(nodes, edittingNode_, Text);
+                        nodes->SetNode_Text(edit_.Node->Index(), Text);
+                        AfterNodeTextChange(nodes, edit_.Node, Text);
                         keepRegion();
                     } else {
-                        NodeTextChangeCancel(nodes, edittingNode_, Text);
+                        NodeTextChangeCancel(nodes, edit_.Node, Text);
                         keepRegion();
                     }
                 }
             }
-        } else if (edittingColIndex_ >= 1 && edittingColIndex_ <= nodes->Cols()) {
-            const int32_t col = edittingColIndex_;
-            const int32_t row = edittingNode_->Index();
+        } else if (edit_.ColIndex >= 1 && edit_.ColIndex <= nodes->Cols()) {
+            const int32_t col = edit_.ColIndex;
+            const int32_t row = edit_.Node->Index();
             const Str formula = nodes->SubItem_Formula(row, col);
             if (!formula.empty()) {
                 if (formula != Text) {
-                    SubItemFormulaChange(nodes, edittingNode_, nodes->HeaderCol_Key(col), col, Text, cancel);
+                    SubItemFormulaChange(nodes, edit_.Node, nodes->HeaderCol_Key(col), col, Text, cancel);
                     keepRegion();
-                    if (edittingNode_ && nodes && !cancel) {
-                        AfterSubItemFormulaChange(nodes, edittingNode_, nodes->HeaderCol_Key(col), col, Text);
+                    if (edit_.Node && nodes && !cancel) {
+                        AfterSubItemFormulaChange(nodes, edit_.Node, nodes->HeaderCol_Key(col), col, Text);
                         keepRegion();
-                        if (nodes && edittingNode_)
-                            nodes->SetSubItem_Formula(edittingNode_->Index(), col, Text);
+                        if (nodes && edit_.Node)
+                            nodes->SetSubItem_Formula(edit_.Node->Index(), col, Text);
                     }
                 }
             } else if (nodes->SubItem_Text(row, col) != Text) {
-                SubItemTextChange(nodes, edittingNode_, nodes->HeaderCol_Key(col), col, Text, cancel);
+                SubItemTextChange(nodes, edit_.Node, nodes->HeaderCol_Key(col), col, Text, cancel);
                 keepRegion();
-                if (edittingNode_ && nodes) {
+                if (edit_.Node && nodes) {
                     if (!cancel) {
-                        AfterSubItemTextChange(nodes, edittingNode_, nodes->HeaderCol_Key(col), col, Text);
+                        AfterSubItemTextChange(nodes, edit_.Node, nodes->HeaderCol_Key(col), col, Text);
                         keepRegion();
-                        if (nodes && edittingNode_)
-                            nodes->SetSubItem_Text(edittingNode_->Index(), col, Text);
+                        if (nodes && edit_.Node)
+                            nodes->SetSubItem_Text(edit_.Node->Index(), col, Text);
                     } else {
-                        SubItemTextChangeCancel(nodes, edittingNode_, nodes->HeaderCol_Key(col), col, Text);
+                        SubItemTextChangeCancel(nodes, edit_.Node, nodes->HeaderCol_Key(col), col, Text);
                         keepRegion();
                     }
                 }
             }
         }
         if (!cancel) {
-            edittingNodes_ = StoreRef();
-            edittingNode_.reset();
-            edittingColIndex_ = RamoraNoIndex;
+            edit_.ClearTarget();
         }
     }
-    edittingKind_ = 0;
-    edittingBottomCellIndex_ = 0;
-    edittingBottomNodesKeyIndex_ = 0;
+    edit_.Kind = 0;
+    edit_.BottomCellIndex = 0;
+    edit_.BottomNodesKeyIndex = 0;
     ReleaseCapture();
     return cancel;
 }
 
 void Ramora::CommitEdittingListIndex(const Str& Text, int16_t ListIndex) {
-    edittingKind_ = 0;
-    SuperNodes* nodes = edittingNodes_.Get();
-    if (!nodes || !edittingNode_)
+    edit_.Kind = 0;
+    SuperNodes* nodes = edit_.Nodes.Get();
+    if (!nodes || !edit_.Node)
         return;
     bool cancel = false;
-    const int32_t col = edittingColIndex_;
+    const int32_t col = edit_.ColIndex;
     if (col >= 1 && col <= nodes->Cols()) {
-        const int32_t row = edittingNode_->Index();
+        const int32_t row = edit_.Node->Index();
         const Str formula = nodes->SubItem_Formula(row, col);
         if (!formula.empty()) {
             if (base::UCase(formula) != base::UCase(Text)) {
                 Str f = Text;
-                SubItemFormulaChange(nodes, edittingNode_, nodes->HeaderCol_Key(col), col, f, cancel);
-                if (!cancel && nodes && edittingNode_) {
-                    AfterSubItemFormulaChange(nodes, edittingNode_, nodes->HeaderCol_Key(col), col, f);
-                    if (nodes && edittingNode_)
-                        nodes->SetSubItem_Formula(edittingNode_->Index(), col, f);
+                SubItemFormulaChange(nodes, edit_.Node, nodes->HeaderCol_Key(col), col, f, cancel);
+                if (!cancel && nodes && edit_.Node) {
+                    AfterSubItemFormulaChange(nodes, edit_.Node, nodes->HeaderCol_Key(col), col, f);
+                    if (nodes && edit_.Node)
+                        nodes->SetSubItem_Formula(edit_.Node->Index(), col, f);
                 }
             }
         } else if (base::UCase(nodes->SubItem_Text(row, col)) != base::UCase(Text)) {
             int16_t index = ListIndex;
-            SubItemListIndexChange(nodes, edittingNode_, nodes->HeaderCol_Key(col), col, index, cancel);
-            if (!cancel && nodes && edittingNode_) {
-                nodes->SetSubItem_Text(edittingNode_->Index(), col, Text);
-                nodes->SetSubItem_ListIndexBase0(edittingNode_->Index(), col, index);
+            SubItemListIndexChange(nodes, edit_.Node, nodes->HeaderCol_Key(col), col, index, cancel);
+            if (!cancel && nodes && edit_.Node) {
+                nodes->SetSubItem_Text(edit_.Node->Index(), col, Text);
+                nodes->SetSubItem_ListIndexBase0(edit_.Node->Index(), col, index);
             }
         }
     }
     if (!cancel) {
-        edittingNodes_ = StoreRef();
-        edittingNode_.reset();
-        edittingColIndex_ = RamoraNoIndex;
+        edit_.ClearTarget();
     }
 }
 
@@ -878,40 +877,40 @@ void Ramora::CommitEdittingListIndex(const Str& Text, int16_t ListIndex) {
 bool Ramora::NotifyEdittingDone(bool DontDrawAllNodesObjects, bool DontCallTextEdittingDoneProc) {
     (void)DontDrawAllNodesObjects; // the end never repaints; callers that get False repaint themselves
     StopGridMouseHook();
-    if (!cTxt_)
+    if (!edit_.Text)
         return false;
     container::Control* shown = nullptr;
-    if (cTxt_->Visible())
-        shown = cTxt_;
-    else if (cCbo_->Visible())
-        shown = cCbo_;
-    else if (edittingKind_ == 6 || cList_->DropDowned || cList_->Visible())
-        shown = cList_;
-    else if (xDate_->Visible())
-        shown = xDate_;
+    if (edit_.Text->Visible())
+        shown = edit_.Text;
+    else if (edit_.Combo->Visible())
+        shown = edit_.Combo;
+    else if (edit_.Kind == 6 || edit_.List->DropDowned || edit_.List->Visible())
+        shown = edit_.List;
+    else if (edit_.Date->Visible())
+        shown = edit_.Date;
     if (!shown)
         return false;
     HideEditor(*shown);
     if (DontCallTextEdittingDoneProc) {
-        edittingKind_ = 0;
-        edittingNode_.reset();
+        edit_.Kind = 0;
+        edit_.Node.reset();
         return true;
     }
-    if (shown == cList_ && edittingListIndexMode_)
-        CommitEdittingListIndex(cList_->Text(), cList_->ListIndex());
+    if (shown == edit_.List && edit_.ListIndexMode)
+        CommitEdittingListIndex(edit_.List->Text(), edit_.List->ListIndex());
     else
         CommitTextOf(*shown);
     return true;
 }
 
 bool Ramora::CommitTextOf(container::Control& editor) {
-    if (&editor == cTxt_)
-        return CommitEdittingText(cTxt_->Text());
-    if (&editor == cCbo_)
-        return CommitEdittingText(cCbo_->Text());
-    if (&editor == cList_)
-        return CommitEdittingText(cList_->Text());
-    return CommitEdittingText(xDate_->CurrentDate());
+    if (&editor == edit_.Text)
+        return CommitEdittingText(edit_.Text->Text());
+    if (&editor == edit_.Combo)
+        return CommitEdittingText(edit_.Combo->Text());
+    if (&editor == edit_.List)
+        return CommitEdittingText(edit_.List->Text());
+    return CommitEdittingText(edit_.Date->CurrentDate());
 }
 
 } // namespace tavorin

@@ -13,12 +13,13 @@
 namespace tavorin {
 
 void Ramora::ConnectEditorEvents() {
-    cTxt_->KeyPress = [this](int16_t& k) { EditorKeyPress(*cTxt_, k); };
-    cTxt_->KeyDown = [this](int16_t& k, int16_t&) { EditorKeyDown(*cTxt_, k); };
-    cTxt_->MouseUp = [this](int16_t& button, int16_t& shift) {
-        EdittingTextBoxMouseUp(button, shift, cTxt_->SelStart(), cTxt_->SelText(), cTxt_->Text());
+    edit_.Text->KeyPress = [this](int16_t& k) { EditorKeyPress(*edit_.Text, k); };
+    edit_.Text->KeyDown = [this](int16_t& k, int16_t&) { EditorKeyDown(*edit_.Text, k); };
+    edit_.Text->MouseUp = [this](int16_t& button, int16_t& shift) {
+        EdittingTextBoxMouseUp(button, shift, edit_.Text->SelStart(), edit_.Text->SelText(),
+                               edit_.Text->Text());
     };
-    cTxt_->DblClick = [this](int16_t& button) {
+    edit_.Text->DblClick = [this](int16_t& button) {
         SuperNodes* region = GetNodesByKeyIndex(vars_.ActiveNodesKeyIndex);
         const int32_t col = vars_.ActiveColIndex;
         if (region && vars_.ActiveNodeIndex >= 1 && col >= 0)
@@ -27,37 +28,37 @@ void Ramora::ConnectEditorEvents() {
     };
     // A multi-line editor keeps the wheel from the grid; it scrolls the grid
     // as the wheel over the grid itself does.
-    cTxt_->MouseWheel = [this](int32_t WheelLines) { HookMouseWheel(WheelLines); };
+    edit_.Text->MouseWheel = [this](int32_t WheelLines) { HookMouseWheel(WheelLines); };
     // Change arrives once from the text box and once from its edit window for
     // one write of Text: the growth depends only on the text, so twice gives
     // what once gives.
-    cTxt_->Change = [this] {
-        SuperNodes* nodes = edittingNodes_.Get();
-        if (!cTxt_->MultiLine() || !cTxt_->Visible() || !nodes || !edittingNode_)
+    edit_.Text->Change = [this] {
+        SuperNodes* nodes = edit_.Nodes.Get();
+        if (!edit_.Text->MultiLine() || !edit_.Text->Visible() || !nodes || !edit_.Node)
             return;
-        const Str text = cTxt_->Text();
+        const Str text = edit_.Text->Text();
         if (text.empty())
             return;
-        const int32_t height = MeasureEditTextHeight(*nodes, edittingNode_->Index(), edittingColIndex_, text, true);
-        if (height > editorPlacement_.EditorHeight) {
-            editorPlacement_.EditorHeight = height;
-            cTxt_->SetHeight(height);
+        const int32_t height = MeasureEditTextHeight(*nodes, edit_.Node->Index(), edit_.ColIndex, text, true);
+        if (height > edit_.Placement.EditorHeight) {
+            edit_.Placement.EditorHeight = height;
+            edit_.Text->SetHeight(height);
         }
     };
-    cCbo_->KeyPress = [this](int16_t& k) { EditorKeyPress(*cCbo_, k); };
-    cCbo_->KeyDown = [this](int16_t& k, int16_t&) { EditorKeyDown(*cCbo_, k); };
-    cCbo_->Click = [this] { EditorListClick(*cCbo_); };
-    cList_->KeyPress = [this](int16_t& k) { EditorKeyPress(*cList_, k); };
-    cList_->Click = [this] { EditorListClick(*cList_); };
-    xDate_->KeyPress = [this](int16_t& k) { EditorKeyPress(*xDate_, k); };
-    btn_->Click = [this] { CloseButtonClick(); };
+    edit_.Combo->KeyPress = [this](int16_t& k) { EditorKeyPress(*edit_.Combo, k); };
+    edit_.Combo->KeyDown = [this](int16_t& k, int16_t&) { EditorKeyDown(*edit_.Combo, k); };
+    edit_.Combo->Click = [this] { EditorListClick(*edit_.Combo); };
+    edit_.List->KeyPress = [this](int16_t& k) { EditorKeyPress(*edit_.List, k); };
+    edit_.List->Click = [this] { EditorListClick(*edit_.List); };
+    edit_.Date->KeyPress = [this](int16_t& k) { EditorKeyPress(*edit_.Date, k); };
+    edit_.CloseButton->Click = [this] { CloseButtonClick(); };
 }
 
 void Ramora::EditorEscape(container::Control& editor) {
     StopGridMouseHook();
     HideEditor(editor);
     ::SetFocus(hWnd());
-    edittingKind_ = 0;
+    edit_.Kind = 0;
 }
 
 SuperNodes* Ramora::ActiveEditableRow(std::shared_ptr<SuperNode>& node) {
@@ -84,10 +85,10 @@ void Ramora::AdvanceEditor(bool next) {
 }
 
 void Ramora::EditorKeyPress(container::Control& editor, int16_t& KeyAscii) {
-    const bool textual = &editor == cTxt_ || &editor == cCbo_;
-    if (textual && replayedImeKey_ != 0) {
+    const bool textual = &editor == edit_.Text || &editor == edit_.Combo;
+    if (textual && edit_.ReplayedImeKey != 0) {
         if (KeyAscii != 229)
-            replayedImeKey_ = 0;
+            edit_.ReplayedImeKey = 0;
         KeyAscii = 0;
         return;
     }
@@ -97,16 +98,16 @@ void Ramora::EditorKeyPress(container::Control& editor, int16_t& KeyAscii) {
     }
     if (KeyAscii != 13)
         return;
-    if (&editor == cTxt_ && cTxt_->MultiLine())
+    if (&editor == edit_.Text && edit_.Text->MultiLine())
         return;
     StopGridMouseHook();
     HideEditor(editor);
-    if (&editor == xDate_) {
-        CommitEdittingText(xDate_->CurrentDate());
+    if (&editor == edit_.Date) {
+        CommitEdittingText(edit_.Date->CurrentDate());
         return;
     }
     const bool failed = CommitTextOf(editor);
-    if (&editor == cList_ || (&editor == cCbo_ && cCbo_->Style() != 0)) {
+    if (&editor == edit_.List || (&editor == edit_.Combo && edit_.Combo->Style() != 0)) {
         AdvanceEditor(true);
         return;
     }
@@ -125,53 +126,53 @@ void Ramora::EditorKeyPress(container::Control& editor, int16_t& KeyAscii) {
 void Ramora::EditorKeyDown(container::Control& editor, int16_t& KeyCode) {
     if (KeyCode != VK_DOWN && KeyCode != VK_UP)
         return;
-    if (&editor == cTxt_ && cTxt_->MultiLine())
+    if (&editor == edit_.Text && edit_.Text->MultiLine())
         return;
-    if (!edittingNodes_.Get() || !edittingNode_)
+    if (!edit_.Nodes.Get() || !edit_.Node)
         return;
     StopGridMouseHook();
     HideEditor(editor);
     CommitTextOf(editor);
-    const bool before = edittingKind_ != 0;
+    const bool before = edit_.Kind != 0;
     AdvanceEditor(KeyCode == VK_DOWN);
-    if (!before && edittingKind_ != 0)
+    if (!before && edit_.Kind != 0)
         KeyCode = 0;
 }
 
 void Ramora::EditorListClick(XPCombox& list) {
-    if (&list == cList_ && fillingEditorList_)
+    if (&list == edit_.List && edit_.FillingList)
         return;
     Str text = list.Text();
     int32_t index = list.ListIndex();
     bool cancel = false;
-    if (&list == cList_ && edittingKind_ == 6) {
-        treeTitleDropDownHotKeyIndex_ = RamoraNoHover;
-        treeTitleDropDownDownKeyIndex_ = RamoraNoHover;
-        edittingKind_ = 0;
-        SuperNodes* nodes = edittingNodes_.Get();
+    if (&list == edit_.List && edit_.Kind == 6) {
+        treeTitle_.HotKeyIndex = RamoraNoHover;
+        treeTitle_.PressedKeyIndex = RamoraNoHover;
+        edit_.Kind = 0;
+        SuperNodes* nodes = edit_.Nodes.Get();
         TreeTitleChange(nodes, text, cancel);
         return;
     }
     bool redraw = false;
-    if (edittingKind_ == 5) {
-        if (edittingBottomCellIndex_ <= 0 || edittingBottomNodesKeyIndex_ <= 0 || !subNodesRegions_)
+    if (edit_.Kind == 5) {
+        if (edit_.BottomCellIndex <= 0 || edit_.BottomNodesKeyIndex <= 0 || !subNodesRegions_)
             return;
-        SuperNodes* region = subNodesRegions_->Item(edittingBottomNodesKeyIndex_).get();
-        BottomCellListClick(region, edittingBottomCellIndex_, edittingBottomCellParameter_, edittingBottomCellAuditNo_,
+        SuperNodes* region = subNodesRegions_->Item(edit_.BottomNodesKeyIndex).get();
+        BottomCellListClick(region, edit_.BottomCellIndex, edit_.BottomCellParameter, edit_.BottomCellAuditNo,
                             text, static_cast<int16_t>(index), cancel);
         redraw = !cancel;
     } else {
-        SuperNodes* nodes = edittingNodes_.Get();
-        if (!nodes || !edittingNode_)
+        SuperNodes* nodes = edit_.Nodes.Get();
+        if (!nodes || !edit_.Node)
             return;
-        if (edittingColIndex_ == 0) {
-            NodeListClick(nodes, edittingNode_, text, index, cancel);
+        if (edit_.ColIndex == 0) {
+            NodeListClick(nodes, edit_.Node, text, index, cancel);
             redraw = !cancel;
-        } else if (edittingColIndex_ >= 1) {
-            SubItemListClick(nodes, edittingNode_, nodes->HeaderCol_Key(edittingColIndex_), edittingColIndex_, text,
+        } else if (edit_.ColIndex >= 1) {
+            SubItemListClick(nodes, edit_.Node, nodes->HeaderCol_Key(edit_.ColIndex), edit_.ColIndex, text,
                              index, cancel);
         }
-        edittingNodes_ = nodes ? nodes->Ref() : StoreRef();
+        edit_.Nodes = nodes ? nodes->Ref() : StoreRef();
     }
     if (redraw)
         DrawAllNodesObjects(false, true);

@@ -90,8 +90,8 @@ bool Ramora::BottomCellPress(SuperNodes& region, int32_t node, int32_t col, int1
             return false;
         if (selectTab())
             InputRedraw(false, false);
-        rightPressedTabRegion_ = region.Ref();
-        rightPressedTabCellIndex_ = c;
+        press_.RightTabRegion = region.Ref();
+        press_.RightTabCellIndex = c;
         Events().AfterMouseDown(&region, Button, Shift, X, Y, node, col);
         return true;
     }
@@ -123,7 +123,7 @@ bool Ramora::RowElementPress(SuperNodes& region, int32_t node, int32_t col, int1
             paint_.NodeRemark = NodeRemarkHover{key, node, e, 2};
             paint_.BottomLink = BottomLinkHover{key, node, true, flag};
             SetResourceCursor(HandCursor);
-            handPanning_ = false;
+            pan_.Active = false;
             return true;
         }
     }
@@ -166,7 +166,7 @@ bool Ramora::RowElementPress(SuperNodes& region, int32_t node, int32_t col, int1
         } else {
             SetMousePointer(container::vbDefault);
         }
-        handPanning_ = false;
+        pan_.Active = false;
         return true;
     }
 
@@ -178,10 +178,10 @@ bool Ramora::RowElementPress(SuperNodes& region, int32_t node, int32_t col, int1
         if (e >= 1) {
             paint_.NodeRemark = NodeRemarkHover{key, node, e, 2};
             paint_.BottomLink = BottomLinkHover{};
-            if (!toolTipShowing_)
+            if (!hover_.TipShowing)
                 InputRedraw(false, false);
             Events().AfterMouseDown(&region, Button, Shift, X, Y, node, col);
-            handPanning_ = false;
+            pan_.Active = false;
             return true;
         }
     }
@@ -207,15 +207,15 @@ bool Ramora::HeaderElementPress(SuperNodes& region, int32_t col, int16_t& Button
         } else {
             SetMousePointer(container::vbDefault);
         }
-        handPanning_ = false;
+        pan_.Active = false;
         return true;
     }
     if (col == 0 && geo.IsOnTreeTitleDropDownArrow(region, x, y)) {
-        treeTitleDropDownHotKeyIndex_ = RamoraNoHover;
-        treeTitleDropDownDownKeyIndex_ = region.KeyIndex();
+        treeTitle_.HotKeyIndex = RamoraNoHover;
+        treeTitle_.PressedKeyIndex = region.KeyIndex();
         InputRedraw(false, false);
-        treeTitleClickKeyIndex_ = region.KeyIndex();
-        handPanning_ = false;
+        treeTitle_.ClickKeyIndex = region.KeyIndex();
+        pan_.Active = false;
         return true;
     }
     return false;

@@ -7,12 +7,12 @@
 namespace tavorin {
 
 bool Ramora::TabRightRelease() {
-    SuperNodes* region = rightPressedTabRegion_.Get();
-    const int32_t cell = rightPressedTabCellIndex_;
+    SuperNodes* region = press_.RightTabRegion.Get();
+    const int32_t cell = press_.RightTabCellIndex;
     if (!region || cell < 1)
         return false;
-    rightPressedTabRegion_ = StoreRef();
-    rightPressedTabCellIndex_ = 0;
+    press_.RightTabRegion = StoreRef();
+    press_.RightTabCellIndex = 0;
     Events().BottomCellTabRMouseUp(region, cell);
     return true;
 }
@@ -33,7 +33,7 @@ bool Ramora::NodeRemarkRelease(SuperNodes* region, int32_t key, int32_t node, in
     hover.State = 0;
     paint_.BottomLink = BottomLinkHover{};
     const std::shared_ptr<SuperNode> object = region->Nodes(node);
-    if (pressed && !toolTipShowing_)
+    if (pressed && !hover_.TipShowing)
         InputRedraw(false, true);
     if (!object || element < 1)
         return true;
@@ -69,7 +69,7 @@ void Ramora::ClearPressedRemarkMarks() {
         paint_.CellRemark = CellRemarkHover{};
         changed = true;
     }
-    if (changed && !toolTipShowing_)
+    if (changed && !hover_.TipShowing)
         InputRedraw(false, true);
 }
 

@@ -15,19 +15,19 @@ void Ramora::HandPanPress(SuperNodes& region, int32_t key, int32_t node, int32_t
     if (col == -1) {
         // The fixed column pans the whole grid from a nested region, never in the main region.
         if (key > 0 && !(region.MultiSelected() && region.MultiSelectedOnlyColumns()) && mainNodes_) {
-            panRegion_ = mainNodes_->Ref();
+            pan_.Region = mainNodes_->Ref();
             allowed = true;
         }
     } else if (col < -1 || node < -1) {
         if (mainNodes_) {
-            panRegion_ = mainNodes_->Ref();
+            pan_.Region = mainNodes_->Ref();
             allowed = true;
         }
     } else {
-        panRegion_ = region.Ref();
+        pan_.Region = region.Ref();
         allowed = !region.MultiSelected();
     }
-    SuperNodes* target = panRegion_.Get();
+    SuperNodes* target = pan_.Region.Get();
     if (!allowed || !target || !(target->ScrollVisibleX() || target->ScrollVisibleY()))
         return;
     bool cancel = false;
@@ -35,38 +35,38 @@ void Ramora::HandPanPress(SuperNodes& region, int32_t key, int32_t node, int32_t
     if (cancel)
         return;
     // The host's handler may have dropped the region.
-    target = panRegion_.Get();
+    target = pan_.Region.Get();
     if (!target)
         return;
-    handPanning_ = true;
-    panStartScrollX_ = target->ScrollX();
-    panStartScrollY_ = target->ScrollY();
-    panStartX_ = base::CLng(X);
-    panStartY_ = base::CLng(Y);
+    pan_.Active = true;
+    pan_.StartScrollX = target->ScrollX();
+    pan_.StartScrollY = target->ScrollY();
+    pan_.StartX = base::CLng(X);
+    pan_.StartY = base::CLng(Y);
 }
 
 bool Ramora::HandPanMove(int16_t Button, float X, float Y) {
-    SuperNodes* region = panRegion_.Get();
-    if (!handPanning_ || (Button & 1) == 0 || !region)
+    SuperNodes* region = pan_.Region.Get();
+    if (!pan_.Active || (Button & 1) == 0 || !region)
         return false;
     SetMousePointer(container::vbDefault);
     const bool main = region == mainNodes_.get();
     const bool horizontal = region->ScrollVisibleX(), vertical = region->ScrollVisibleY();
     if (horizontal) {
-        const double moved = (static_cast<double>(X) - panStartX_) * factorX_;
+        const double moved = (static_cast<double>(X) - pan_.StartX) * factorX_;
         const int32_t value =
-            std::clamp(base::CLng(panStartScrollX_ - moved), 0, std::max(0, region->ScrollMaxX()));
+            std::clamp(base::CLng(pan_.StartScrollX - moved), 0, std::max(0, region->ScrollMaxX()));
         region->SetScrollX(value);
-        if (main && mainScrollBars_)
-            mainScrollBars_->Value_NoRaiseScrollEvent(efsHorizontal, static_cast<float>(value));
+        if (main && mainBars_.Pair)
+            mainBars_.Pair->Value_NoRaiseScrollEvent(efsHorizontal, static_cast<float>(value));
     }
     if (vertical && rowHeight_ > 0) {
-        const double moved = (static_cast<double>(Y) - panStartY_) / rowHeight_;
+        const double moved = (static_cast<double>(Y) - pan_.StartY) / rowHeight_;
         const int32_t value =
-            std::clamp(base::CLng(panStartScrollY_ - moved), 0, std::max(0, region->ScrollMaxY()));
+            std::clamp(base::CLng(pan_.StartScrollY - moved), 0, std::max(0, region->ScrollMaxY()));
         region->SetScrollY(value);
-        if (main && mainScrollBars_)
-            mainScrollBars_->Value_NoRaiseScrollEvent(efsVertical, static_cast<float>(value));
+        if (main && mainBars_.Pair)
+            mainBars_.Pair->Value_NoRaiseScrollEvent(efsVertical, static_cast<float>(value));
     }
     if (horizontal || vertical)
         UserControl_Paint();
@@ -75,8 +75,8 @@ bool Ramora::HandPanMove(int16_t Button, float X, float Y) {
 
 void Ramora::EndHandPan() {
     SetMousePointer(container::vbDefault);
-    handPanning_ = false;
-    panRegion_ = StoreRef();
+    pan_.Active = false;
+    pan_.Region = StoreRef();
 }
 
 } // namespace tavorin

@@ -48,7 +48,7 @@ int32_t OwnColour(int32_t colour) {
 } // namespace
 
 void Ramora::InputRedraw(bool recalcScrollLayout, bool keepScrollBarLayout) {
-    ++inputRedraws_;
+    ++hover_.InputRedraws;
     DrawAllNodesObjects(recalcScrollLayout, keepScrollBarLayout);
 }
 
@@ -62,7 +62,7 @@ void Ramora::ClearNodeRemarkHover(bool redraw) {
     paint_.BottomLink = BottomLinkHover{};
     if (hover.State > 0) {
         hover.State = 0;
-        if (redraw && !toolTipShowing_)
+        if (redraw && !hover_.TipShowing)
             InputRedraw(false, true);
     }
 }
@@ -75,7 +75,7 @@ void Ramora::ClearSubItemRemarkHover(bool redraw) {
     hover.Col = 0;
     if (hover.State > 0) {
         hover.State = 0;
-        if (redraw && !toolTipShowing_)
+        if (redraw && !hover_.TipShowing)
             InputRedraw(false, true);
     }
 }
@@ -87,8 +87,8 @@ bool Ramora::HoverScrollBar(SuperNodes* region, int32_t key, bool vertical, int1
     const int32_t part =
         vertical ? region->HitTestVertScrollBar(Button, px, py) : region->HitTestHorzScrollBar(Button, px, py);
     const int32_t shown = vertical ? region->VertScrollBarHitPart() : region->HorzScrollBarHitPart();
-    const int32_t lit = vertical ? hotScrollBarPart_ : hotHorzBarPart_;
-    if (part == shown && part == lit && key == hotScrollBarNodesKeyIndex_)
+    const int32_t lit = vertical ? hover_.ScrollBarPart : hover_.HorzBarPart;
+    if (part == shown && part == lit && key == hover_.ScrollBarKeyIndex)
         return true;
     if (vertical) {
         region->SetHorzScrollBarHitPart(0);
@@ -98,13 +98,13 @@ bool Ramora::HoverScrollBar(SuperNodes* region, int32_t key, bool vertical, int1
         region->SetHorzScrollBarHitPart(part);
     }
     InputRedraw(false, false);
-    hotScrollBarNodesKeyIndex_ = key;
-    hotVertBarColCode_ = vertical ? -3 : RamoraNoIndex;
-    hotHorzBarRowCode_ = vertical ? RamoraNoIndex : -6;
+    hover_.ScrollBarKeyIndex = key;
+    hover_.VertBarColCode = vertical ? -3 : RamoraNoIndex;
+    hover_.HorzBarRowCode = vertical ? RamoraNoIndex : -6;
     if (vertical)
-        hotScrollBarPart_ = part;
+        hover_.ScrollBarPart = part;
     else
-        hotHorzBarPart_ = part;
+        hover_.HorzBarPart = part;
     paint_.EdittingBottomNodesKeyIndex = 0;
     paint_.EdittingBottomCellIndex = 0;
     return true;
@@ -242,7 +242,7 @@ bool Ramora::HoverNodeRow(SuperNodes& region, int32_t key, int32_t node, int32_t
                                      hover.NodeIndex != node;
                 hover = NodeRemarkHover{key, node, index, state};
                 paint_.BottomLink = BottomLinkHover{};
-                if (changed && !toolTipShowing_)
+                if (changed && !hover_.TipShowing)
                     InputRedraw(false, true);
                 return true;
             }
@@ -265,17 +265,17 @@ bool Ramora::HoverHeader(SuperNodes& region, int32_t key, int32_t node, int32_t 
             SetMousePointer(container::vbDefault);
         return true;
     }
-    if (col == 0 && treeTitleDropDownDownKeyIndex_ != key) {
+    if (col == 0 && treeTitle_.PressedKeyIndex != key) {
         if (geo.IsOnTreeTitleDropDownArrow(region, x, y)) {
-            const bool changed = treeTitleDropDownHotKeyIndex_ != key || treeTitleDropDownDownKeyIndex_ != RamoraNoHover;
-            treeTitleDropDownHotKeyIndex_ = key;
-            treeTitleDropDownDownKeyIndex_ = RamoraNoHover;
+            const bool changed = treeTitle_.HotKeyIndex != key || treeTitle_.PressedKeyIndex != RamoraNoHover;
+            treeTitle_.HotKeyIndex = key;
+            treeTitle_.PressedKeyIndex = RamoraNoHover;
             if (changed)
                 InputRedraw(false, true);
             return true;
         }
-        if (treeTitleDropDownHotKeyIndex_ >= 0 || treeTitleDropDownDownKeyIndex_ >= 0) {
-            treeTitleDropDownHotKeyIndex_ = treeTitleDropDownDownKeyIndex_ = RamoraNoHover;
+        if (treeTitle_.HotKeyIndex >= 0 || treeTitle_.PressedKeyIndex >= 0) {
+            treeTitle_.HotKeyIndex = treeTitle_.PressedKeyIndex = RamoraNoHover;
             InputRedraw(false, true);
         }
     }
@@ -337,14 +337,14 @@ void Ramora::HoverPass(int16_t Button, int16_t Shift, float X, float Y) {
     }
 
     // A nested region's lit bar part the pointer has left.
-    if (hotScrollBarNodesKeyIndex_ > 0) {
-        bool left = key != hotScrollBarNodesKeyIndex_;
-        if (!left && hotVertBarColCode_ == -3)
+    if (hover_.ScrollBarKeyIndex > 0) {
+        bool left = key != hover_.ScrollBarKeyIndex;
+        if (!left && hover_.VertBarColCode == -3)
             left = col != -3 || !(node >= 1 || node == -2);
-        else if (!left && hotHorzBarRowCode_ == -6)
+        else if (!left && hover_.HorzBarRowCode == -6)
             left = node != -6 || !(col >= 0 || col == -2);
         if (left) {
-            SuperNodes* hot = GetNodesByKeyIndex(hotScrollBarNodesKeyIndex_);
+            SuperNodes* hot = GetNodesByKeyIndex(hover_.ScrollBarKeyIndex);
             if (hot && (hot->VertScrollBarHitPart() != 0 || hot->HorzScrollBarHitPart() != 0)) {
                 hot->SetVertScrollBarHitPart(0);
                 hot->SetHorzScrollBarHitPart(0);
@@ -437,16 +437,16 @@ void Ramora::HookMouseLeave() {
     paint_.MouseOutside = true;
     if (mdlThemeColor::GlobalHighLightMode || props_.DrawHighlightOnMouseMove)
         InputRedraw(false, true);
-    if (toolTipShowing_ && toolTipsWindow_ && !PointerOnTip(toolTipsWindow_))
+    if (hover_.TipShowing && hover_.TipWindow && !PointerOnTip(hover_.TipWindow))
         DestroyToolTipsWindow();
 }
 
 void Ramora::HookMouseMove(float X, float Y) {
-    if (!toolTipShowing_ || !toolTipsWindow_)
+    if (!hover_.TipShowing || !hover_.TipWindow)
         return;
-    if (PointIn(toolTipBorderRect_, static_cast<int32_t>(X), static_cast<int32_t>(Y)))
+    if (PointIn(hover_.TipBorderRect, static_cast<int32_t>(X), static_cast<int32_t>(Y)))
         return;
-    if (!PointerOnTip(toolTipsWindow_))
+    if (!PointerOnTip(hover_.TipWindow))
         DestroyToolTipsWindow();
 }
 
@@ -458,7 +458,7 @@ void Ramora::ClipToRegion(const SuperNodes& nodes, int32_t& left, int32_t& right
 
 void Ramora::HookMouseHover(int16_t Button, int16_t Shift, float X, float Y) {
     try {
-        if (toolTipShowing_ || Button != 0)
+        if (hover_.TipShowing || Button != 0)
             return;
         const int16_t m = Shift & 7;
         if (m != 0 && m != container::vbAltMask)
@@ -476,7 +476,7 @@ void Ramora::HoverTips(int16_t Shift, float X, float Y) {
     const float tx = static_cast<float>(X / static_cast<double>(factorX_));
     const float ty = static_cast<float>(Y / static_cast<double>(factorY_));
     Events().MouseHover(tx, ty);
-    if (toolTipShowing_)
+    if (hover_.TipShowing)
         return;
     int32_t key = RamoraNoIndex, node = RamoraNoIndex, col = RamoraNoIndex, standing = RamoraNoIndex,
             headerRow = 0;
@@ -635,7 +635,7 @@ void Ramora::HookMouseWheel(int32_t WheelLines) {
         SuperScrollBars& bars = Bars();
         if (bars.Visible(efsVertical))
             bars.SetValue(efsVertical, bars.Value(efsVertical) + static_cast<float>(WheelLines * bars.SmallChange(efsVertical)));
-        else if (bars.Visible(efsHorizontal) && !(mainHorzScrollBar_ && mainHorzScrollBar_->ScrollIsNotNeeded()))
+        else if (bars.Visible(efsHorizontal) && !(mainBars_.Horz && mainBars_.Horz->ScrollIsNotNeeded()))
             bars.SetValue(efsHorizontal,
                           bars.Value(efsHorizontal) + static_cast<float>(WheelLines * bars.SmallChange(efsHorizontal)));
     } catch (...) {
@@ -645,7 +645,7 @@ void Ramora::HookMouseWheel(int32_t WheelLines) {
 }
 
 void Ramora::HookDeactivate() {
-    if (toolTipShowing_)
+    if (hover_.TipShowing)
         DestroyToolTipsWindow();
     if (!NotifyEdittingDone(false, false))
         InputRedraw(false, true);

@@ -87,23 +87,23 @@ void Ramora::GetVisibleColsRange(HDC dc, SuperNodes& nodes, bool frozenPart, int
 // --- the main scroll bars' place ----------------------------------------------------------------------
 
 void Ramora::RecalcMainScrollBarLayout() {
-    if (!mainScrollBars_)
+    if (!mainBars_.Pair)
         return;
     if (const std::optional<MainBarPlace> place = MainScrollBarPlace())
         PlaceMainScrollBars(*place);
 }
 
 void Ramora::FollowMainScrollBarLayout() {
-    if (!mainScrollBars_)
+    if (!mainBars_.Pair)
         return;
     const std::optional<MainBarPlace> place = MainScrollBarPlace();
-    if (place && place != mainBarPlace_)
+    if (place && place != mainBars_.Place)
         PlaceMainScrollBars(*place);
 }
 
 void Ramora::PlaceMainScrollBars(const MainBarPlace& place) {
-    mainScrollBars_->AttachToParent(place.Left, place.Top, place.Right, place.Bottom);
-    mainBarPlace_ = place;
+    mainBars_.Pair->AttachToParent(place.Left, place.Top, place.Right, place.Bottom);
+    mainBars_.Place = place;
 }
 
 std::optional<Ramora::MainBarPlace> Ramora::MainScrollBarPlace() {
@@ -171,13 +171,13 @@ void Ramora::RecalcMainNodesScrollRange(SuperNodes& nodes, int32_t availableWidt
     nodes.SetScrollVisibleX(d.NeedH);
     nodes.SetScrollVisibleY(d.NeedV);
     if (d.NeedH) {
-        mainHorzScrollBar_->SetScrollIsNotNeeded(false);
+        mainBars_.Horz->SetScrollIsNotNeeded(false);
         nodes.SetScrollMaxX(d.ScrollMaxX);
         bars.SetMax(efsHorizontal, d.ScrollMaxX);
     } else {
         // The sheet-tab bar stays and learns that it has nothing to scroll.
         if (props_.TabStyle)
-            mainHorzScrollBar_->SetScrollIsNotNeeded(true);
+            mainBars_.Horz->SetScrollIsNotNeeded(true);
         bars.Value_NoRaiseScrollEvent(efsHorizontal, 0);
     }
     nodes.SetScrollX(d.ScrollX);
@@ -301,15 +301,15 @@ bool Ramora::EnsureColVisible(SuperNodes& sNodes, int32_t lColIndex, bool bLeftB
                 client.left);
     }
     int32_t rl = base::CLng(client.right - fx * props_.RightMargin);
-    if (mainScrollBars_ && mainScrollBars_->Visible(efsVertical))
+    if (mainBars_.Pair && mainBars_.Pair->Visible(efsVertical))
         rl -= scrollSize_ + 1;
 
     bool scrolled = false;
     if (const int32_t by = ScrollIntoLimits(l, r, ll, rl, bLeftBorderMustBeVisible); by != 0) {
         mainNodes_->SetScrollX(mainNodes_->ScrollX() + by);
-        if (mainScrollBars_)
-            mainScrollBars_->Value_NoRaiseScrollEvent(efsHorizontal,
-                                                      static_cast<float>(mainNodes_->ScrollX()));
+        if (mainBars_.Pair)
+            mainBars_.Pair->Value_NoRaiseScrollEvent(efsHorizontal,
+                                                     static_cast<float>(mainNodes_->ScrollX()));
         scrolled = true;
     }
     if (nested) {

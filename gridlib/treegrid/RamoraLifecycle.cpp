@@ -82,8 +82,8 @@ void Ramora::StartRunTime(const container::PropertyBag& bag) {
     hook_->StartHook();
     ConnectHookEvents();
 
-    mainScrollBars_ = std::make_unique<SuperScrollBars>();
-    SuperScrollBars& bars = *mainScrollBars_;
+    mainBars_.Pair = std::make_unique<SuperScrollBars>();
+    SuperScrollBars& bars = *mainBars_.Pair;
     bars.Create(hWnd());
     bars.SetRefuseMouseWheelMsg(false);
 
@@ -100,20 +100,20 @@ void Ramora::StartRunTime(const container::PropertyBag& bag) {
     ApplyScrollBarMinMaxButtonStyle();
     // The control's own ScrollSize stays as it is.
     bars.SetScrollSize(props_.TabStyle ? TabStyleScrollSize : DefaultScrollSize);
-    mainHorzScrollBar_ = bars.HorzScrollBar();
-    mainHorzScrollBar_->SetSeletedBackColor(static_cast<COLORREF>(BackColor()));
+    mainBars_.Horz = bars.HorzScrollBar();
+    mainBars_.Horz->SetSeletedBackColor(static_cast<COLORREF>(BackColor()));
     ConnectScrollBarRelays();
 
     LinkTimerProperty();
 
-    hotScrollBarPart_ = RamoraNoHover;
-    hotScrollBarNodesKeyIndex_ = RamoraNoHover;
+    hover_.ScrollBarPart = RamoraNoHover;
+    hover_.ScrollBarKeyIndex = RamoraNoHover;
     vars_.ActiveNodeIndex = RamoraNoIndex;
     vars_.ActiveColIndex = RamoraNoIndex;
     vars_.ActiveColKey.clear();
-    treeTitleDropDownDownKeyIndex_ = RamoraNoHover;
-    treeTitleDropDownHotKeyIndex_ = RamoraNoHover;
-    treeTitleClickKeyIndex_ = RamoraNoHover;
+    treeTitle_.PressedKeyIndex = RamoraNoHover;
+    treeTitle_.HotKeyIndex = RamoraNoHover;
+    treeTitle_.ClickKeyIndex = RamoraNoHover;
     RecalcMainScrollBarLayout();
 }
 
@@ -145,9 +145,9 @@ void Ramora::UserControl_Resize() {
         Size(InnerWidth(), MinimumControlSize);
     SetMaximizedToParent(props_.MaximizedToParent);
     PlaceCloseButton();
-    if (Ambient().UserMode() && mainScrollBars_) {
+    if (Ambient().UserMode() && mainBars_.Pair) {
         const int32_t w = base::CLng(InnerWidth()), h = base::CLng(InnerHeight());
-        if (mainScrollBars_->CanBeUsed() && shown_ && (w != lastWidth_ || h != lastHeight_)) {
+        if (mainBars_.Pair->CanBeUsed() && shown_ && (w != lastWidth_ || h != lastHeight_)) {
             lastWidth_ = w;
             lastHeight_ = h;
             NotifyEdittingDone(false, false);
@@ -175,7 +175,7 @@ void Ramora::UnlinkStores() {
                 nested->SetParentTreePtr(none);
         subNodesRegions_->SetParentTreePtr(none);
     }
-    if (SuperNodes* simplified = simplifiedSubNodes_.Get())
+    if (SuperNodes* simplified = simplified_.Nodes.Get())
         simplified->SetParentTreePtr(none);
 }
 
@@ -188,22 +188,22 @@ void Ramora::UserControl_Terminate() {
     bottomNodes_.reset();
     rightNodes_.reset();
     UnlinkTimerProperty();
-    barRelays_.clear();
-    if (mainScrollBars_)
-        mainScrollBars_->Delete();
-    mainHorzScrollBar_.reset();
-    mainScrollBars_.reset();
+    mainBars_.Relays.clear();
+    if (mainBars_.Pair)
+        mainBars_.Pair->Delete();
+    mainBars_.Horz.reset();
+    mainBars_.Pair.reset();
     if (hook_) {
         hook_->EndHook();
         hook_.reset();
     }
-    if (autoRepeatTimerId_ != 0) {
-        mdlTimer::StopTimer(hWnd(), autoRepeatTimerId_);
-        autoRepeatTimerId_ = 0;
+    if (autoRepeat_.TimerId != 0) {
+        mdlTimer::StopTimer(hWnd(), autoRepeat_.TimerId);
+        autoRepeat_.TimerId = 0;
     }
-    if (toolTipsWindow_) {
-        toolTipsWindow_->Delete();
-        toolTipsWindow_.reset();
+    if (hover_.TipWindow) {
+        hover_.TipWindow->Delete();
+        hover_.TipWindow.reset();
     }
     listimages_.reset();
 }
@@ -259,8 +259,8 @@ void Ramora::ApplyClippedCorner() {
 
 void Ramora::SetBackColor(OLE_COLOR value) {
     container::UserControl::SetBackColor(value);
-    if (mainHorzScrollBar_)
-        mainHorzScrollBar_->SetSeletedBackColor(static_cast<COLORREF>(value));
+    if (mainBars_.Horz)
+        mainBars_.Horz->SetSeletedBackColor(static_cast<COLORREF>(value));
     PropertyChanged(u"BackColor");
 }
 
@@ -281,20 +281,20 @@ void Ramora::SetTagLong(int32_t value) {
 
 void Ramora::SetCloseButton(bool value) {
     props_.CloseButton = value;
-    if (btn_)
-        btn_->SetVisible(value);
+    if (edit_.CloseButton)
+        edit_.CloseButton->SetVisible(value);
     PropertyChanged(u"CloseButton");
 }
 
 bool Ramora::BarsUsable() const {
-    return mainScrollBars_ && mainScrollBars_->CanBeUsed();
+    return mainBars_.Pair && mainBars_.Pair->CanBeUsed();
 }
 
 void Ramora::SetTabStyle(bool value) {
     props_.TabStyle = value;
-    if (Ambient().UserMode() && BarsUsable() && mainScrollBars_->WithTabStyle() != value) {
-        mainScrollBars_->SetWithTabStyle(value);
-        mainScrollBars_->SetScrollSize(value ? TabStyleScrollSize : DefaultScrollSize);
+    if (Ambient().UserMode() && BarsUsable() && mainBars_.Pair->WithTabStyle() != value) {
+        mainBars_.Pair->SetWithTabStyle(value);
+        mainBars_.Pair->SetScrollSize(value ? TabStyleScrollSize : DefaultScrollSize);
         RecalcMainScrollBarLayout();
         RefreshMainScrollBarStatus();
     }
@@ -305,7 +305,7 @@ template <class T>
 void Ramora::SetTabStripValue(T& field, T value, void (SuperScrollBars::*pass)(T), const char16_t* name) {
     field = value;
     if (Ambient().UserMode() && BarsUsable())
-        (mainScrollBars_.get()->*pass)(value);
+        (mainBars_.Pair.get()->*pass)(value);
     PropertyChanged(name);
 }
 
@@ -339,8 +339,8 @@ void Ramora::ApplyScrollBarMinMaxButtonStyle() {
     const int32_t style = props_.ScrollBarMinMaxButtonStyle;
     if (style < xScrollBarMinMaxButtonNone || style > xScrollBarMinMaxButtonBoth)
         return;
-    mainScrollBars_->SetShowMinMaxArrow(efsHorizontal, (style & xScrollBarMinMaxButtonHorz) != 0);
-    mainScrollBars_->SetShowMinMaxArrow(efsVertical, (style & xScrollBarMinMaxButtonVert) != 0);
+    mainBars_.Pair->SetShowMinMaxArrow(efsHorizontal, (style & xScrollBarMinMaxButtonHorz) != 0);
+    mainBars_.Pair->SetShowMinMaxArrow(efsVertical, (style & xScrollBarMinMaxButtonVert) != 0);
 }
 
 // --- the flexible column and the vertical centring

@@ -80,9 +80,9 @@ bool Ramora::HitColumnBorder(SuperNodes& region, float X, int32_t& col, int32_t&
 
 void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float& Y) {
     NotifyEdittingDone(false, false);
-    if (toolTipShowing_)
+    if (hover_.TipShowing)
         DestroyToolTipsWindow();
-    redrawnSincePress_ = false;
+    press_.Redrawn = false;
     vars_.MouseDownX = base::CLng(X);
     vars_.MouseDownY = base::CLng(Y);
     vars_.MouseButton = Button;
@@ -114,7 +114,7 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
     auto afterMouseDown = [&] { Events().AfterMouseDown(region, Button, Shift, X, Y, node, eventCol); };
     auto epilogue = [&] {
         afterMouseDown();
-        if (!redrawnSincePress_)
+        if (!press_.Redrawn)
             InputRedraw(false, false);
     };
 
@@ -156,7 +156,7 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
             vars_.ActiveColIndex = col;
             SetMultiSelectedArea(*region, 1, region->Count());
             InputRedraw(false, false);
-            handPanning_ = false;
+            pan_.Active = false;
             return;
         }
         if (!onBorder && !region->MultiSelected() && props_.HeaderMouseMultiSelectedSupported) {
@@ -170,7 +170,7 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
                 vars_.HeaderMouseMoveUpColIndex = region->HeaderRange_EndCol(range);
             }
             InputRedraw(false, false);
-            handPanning_ = false;
+            pan_.Active = false;
             return;
         }
     }
@@ -256,8 +256,8 @@ void Ramora::MouseDownDispatch(int16_t& Button, int16_t& Shift, float& X, float&
                 afterMouseDown();
                 bool started = false;
                 StartColResize(X, right, *region, key, borderCol, started);
-                colResizeRegion_ = region->Ref();
-                handPanning_ = false;
+                colResize_.Region = region->Ref();
+                pan_.Active = false;
                 return;
             }
         }
@@ -313,7 +313,7 @@ void Ramora::NodeSelectionPress(SuperNodes& region, int32_t key, int32_t node, i
             eventCol = RamoraStopPress;
             return;
         }
-        cellAreaSelecting_ = false;
+        press_.CellAreaSelecting = false;
         multiSelectedFromStandingIndex_ = multiSelectedToStandingIndex_ = RamoraNoIndex;
     }
     if (Button == 1)
@@ -331,19 +331,19 @@ void Ramora::NodeSelectionPress(SuperNodes& region, int32_t key, int32_t node, i
     if (key == MainNodesKeyIndex && props_.SimplifiedSubNodesMode != 0) {
         if (SuperNodes* nested = region.Node_SubNodes(node)) {
             if (SimplifiedSubNodes() != nested)
-                simplifiedSubNodes_ = nested->Ref();
-            simplifiedSubNodesParentIndex_ = node;
+                simplified_.Nodes = nested->Ref();
+            simplified_.ParentIndex = node;
             simplifiedChanged = true;
         } else {
             simplifiedChanged = SimplifiedSubNodes() != nullptr;
-            simplifiedSubNodes_ = StoreRef();
-            simplifiedSubNodesParentIndex_ = 0;
+            simplified_.Nodes = StoreRef();
+            simplified_.ParentIndex = 0;
         }
     }
     SetActiveNode(key, node, col, colKey);
     if (region.MultiSelected()) {
         if (Button == 1) {
-            cellAreaSelecting_ = true;
+            press_.CellAreaSelecting = true;
             multiSelectedNodes_ = region.Ref();
             multiSelectedNodesKeyIndex_ = key;
             multiSelectedToStandingIndex_ = multiSelectedFromStandingIndex_;
@@ -357,9 +357,9 @@ void Ramora::NodeSelectionPress(SuperNodes& region, int32_t key, int32_t node, i
     Events().NodeSelected(&region, nodeObject, col, colKey, true);
     if (simplifiedChanged) {
         RecalcMainScrollBarLayout();
-        if (simplifiedSubNodesParentIndex_ > 0) {
-            mainNodes_->EnsureNodeVisible(simplifiedSubNodesParentIndex_, false);
-            handPanning_ = false;
+        if (simplified_.ParentIndex > 0) {
+            mainNodes_->EnsureNodeVisible(simplified_.ParentIndex, false);
+            pan_.Active = false;
         }
     }
     InputRedraw(simplifiedChanged, true);

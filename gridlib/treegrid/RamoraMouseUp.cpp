@@ -52,15 +52,15 @@ Str Ramora::IncrementTrailingNumber(const Str& Text, int32_t Increment) {
 
 void Ramora::UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
     try {
-        if (focusCornerDragging_) {
+        if (cornerDrag_.Active) {
             FocusCornerMove(X, Y);
             return;
         }
-        if (autoRepeatCode_ != 0) {
+        if (autoRepeat_.Code != 0) {
             UpdateAutoRepeatLimit(X, Y);
             return;
         }
-        if (thumbDragging_ == 1 || thumbDragging_ == 2) {
+        if (thumbDrag_.Bar == 1 || thumbDrag_.Bar == 2) {
             ThumbMove(X, Y);
             return;
         }
@@ -68,25 +68,25 @@ void Ramora::UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float
             HeaderSelectionMove(X);
             return;
         }
-        if (cellAreaSelecting_) {
+        if (press_.CellAreaSelecting) {
             if (Button == 1)
                 CellAreaMove(X, Y);
             return;
         }
-        if (colResizing_) {
+        if (colResize_.Active) {
             if (Button == 1)
                 ColResizeMove(X);
             return;
         }
-        if (subNodesResizing_ || subNodesDragging_) {
+        if (regionDrag_.Resizing || regionDrag_.Moving) {
             SetMousePointer(container::vbDefault);
-            if (Button == 1 && subNodesResizing_)
+            if (Button == 1 && regionDrag_.Resizing)
                 SubNodesResizeMove(X, Y);
             else if (Button == 1)
                 SubNodesDragMove(X);
             return;
         }
-        if (edittingKind_ > 0)
+        if (edit_.Kind > 0)
             return;
         if (HandPanMove(Button, X, Y))
             return;
@@ -148,32 +148,32 @@ void Ramora::CellAreaMove(float X, float Y) {
     if (scroll && region->KeyIndex() != MainNodesKeyIndex) {
         if (region->ScrollVisibleY())
             region->SetScrollY(std::clamp(scrollY, 0, std::max(0, region->ScrollMaxY())));
-    } else if (scroll && mainScrollBars_ && mainScrollBars_->Visible(efsVertical)) {
-        const int32_t value = std::clamp(scrollY, 0, std::max(0, mainScrollBars_->Max(efsVertical)));
+    } else if (scroll && mainBars_.Pair && mainBars_.Pair->Visible(efsVertical)) {
+        const int32_t value = std::clamp(scrollY, 0, std::max(0, mainBars_.Pair->Max(efsVertical)));
         region->SetScrollY(value);
-        mainScrollBars_->Value_NoRaiseScrollEvent(efsVertical, value);
+        mainBars_.Pair->Value_NoRaiseScrollEvent(efsVertical, value);
     }
     multiSelectedToColIndex_ = GetColIndexByX(*region, x);
     InputRedraw(false, true);
 }
 
 void Ramora::ColResizeMove(float X) {
-    SuperNodes* region = colResizeRegion_.Get();
+    SuperNodes* region = colResize_.Region.Get();
     if (!region)
         return;
     SetMousePointer(container::vbSizeWE);
     const int32_t top = base::CLng(static_cast<double>(factorY_) * region->Top());
     const int32_t bottom = base::CLng(static_cast<double>(factorY_) * (region->Top() + DragAreaHeight(*region)));
     if (!hWnd()) {
-        colResizeLineX_ = base::CLng(X);
+        colResize_.LineX = base::CLng(X);
         return;
     }
     // A paint in between leaves the copy mode on the window's DC: the line is drawn in XOR again.
     SetROP2(hDC(), R2_XORPEN);
-    DrawColResizeLine(hDC(), base::CLng(static_cast<double>(factorX_) * colResizeLineX_), top, bottom);
-    colResizeLineX_ = base::CLng(X);
+    DrawColResizeLine(hDC(), base::CLng(static_cast<double>(factorX_) * colResize_.LineX), top, bottom);
+    colResize_.LineX = base::CLng(X);
     if (hWnd())
-        DrawColResizeLine(hDC(), base::CLng(static_cast<double>(factorX_) * colResizeLineX_), top, bottom);
+        DrawColResizeLine(hDC(), base::CLng(static_cast<double>(factorX_) * colResize_.LineX), top, bottom);
 }
 
 // --- the release ----------------------------------------------------------------------------------------------
@@ -201,12 +201,12 @@ void Ramora::MouseUpDispatch(int16_t& Button, int16_t& Shift, float& X, float& Y
     const bool inCorner = px >= corner.left && px < corner.right && py >= corner.top && py < corner.bottom;
     if (TabRightRelease())
         return;
-    if (focusCornerDragging_) {
+    if (cornerDrag_.Active) {
         FocusCornerRelease(Button);
         return;
     }
-    if (cellAreaSelecting_) {
-        cellAreaSelecting_ = false;
+    if (press_.CellAreaSelecting) {
+        press_.CellAreaSelecting = false;
         SuperNodes* region = multiSelectedNodes_.Get();
         if (multiSelectedToStandingIndex_ < 1 || inCorner || !region)
             return;
@@ -214,21 +214,21 @@ void Ramora::MouseUpDispatch(int16_t& Button, int16_t& Shift, float& X, float& Y
                          region->NodeIndexFromStandingIndex(multiSelectedToStandingIndex_), multiSelectedToColIndex_);
         return;
     }
-    if (thumbDragging_ == 1 || thumbDragging_ == 2) {
+    if (thumbDrag_.Bar == 1 || thumbDrag_.Bar == 2) {
         ThumbRelease(X, Y);
         return;
     }
     if (EndAutoRepeat())
         return;
-    if (colResizing_) {
+    if (colResize_.Active) {
         ColResizeRelease(X);
         return;
     }
-    if (subNodesResizing_) {
+    if (regionDrag_.Resizing) {
         SubNodesResizeRelease();
         return;
     }
-    if (subNodesDragging_) {
+    if (regionDrag_.Moving) {
         SubNodesDragRelease();
         return;
     }
@@ -263,8 +263,8 @@ void Ramora::MouseUpDispatch(int16_t& Button, int16_t& Shift, float& X, float& Y
 }
 
 void Ramora::ColResizeRelease(float X) {
-    colResizing_ = false;
-    SuperNodes* region = colResizeRegion_.Get();
+    colResize_.Active = false;
+    SuperNodes* region = colResize_.Region.Get();
     if (!region)
         return;
     if (hWnd()) {
@@ -272,14 +272,14 @@ void Ramora::ColResizeRelease(float X) {
         const int32_t top = base::CLng(static_cast<double>(factorY_) * region->Top());
         const int32_t bottom =
             base::CLng(static_cast<double>(factorY_) * (region->Top() + DragAreaHeight(*region)));
-        DrawColResizeLine(hDC(), base::CLng(static_cast<double>(factorX_) * colResizeLineX_), top, bottom);
+        DrawColResizeLine(hDC(), base::CLng(static_cast<double>(factorX_) * colResize_.LineX), top, bottom);
     }
     SetMousePointer(container::vbDefault);
     if (hWnd())
         SetROP2(hDC(), R2_COPYPEN);
-    const int32_t delta = base::CLng(X) - colResizeStartX_;
-    const int32_t col = colResizeColIndex_;
-    colResizeRegion_ = StoreRef();
+    const int32_t delta = base::CLng(X) - colResize_.StartX;
+    const int32_t col = colResize_.ColIndex;
+    colResize_.Region = StoreRef();
     const bool topLevel = region->KeyIndex() < 1;
     auto shiftNested = [&] {
         if (!topLevel || !subNodesRegions_)

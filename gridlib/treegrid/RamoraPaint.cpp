@@ -176,7 +176,7 @@ void Ramora::DrawAllNodesObjects(bool RecalcScrollLayout, bool KeepScrollBarLayo
         if (HWND wnd = hWnd(); wnd && GetUpdateRect(wnd, nullptr, FALSE))
             RecalcScrollLayout = true;
     ++s.RedrawDepth;
-    redrawnSincePress_ = true;
+    press_.Redrawn = true;
     struct Depth {
         RamoraPaintState& s;
         ~Depth() {
@@ -247,7 +247,7 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
 
     // 5: the nested areas of this redraw.
     paint_.RelativeNodesAbouts.Clear();
-    simplifiedAreaDrawn_ = false;
+    simplified_.Drawn = false;
 
     // 6: the main region's rectangle.
     const std::shared_ptr<SuperNodes> mainHold = mainNodes_;
@@ -278,7 +278,7 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
             main.SetVisible(false);
             simplified->SetTop(0);
         }
-        simplifiedAreaDrawn_ = true;
+        simplified_.Drawn = true;
     }
 
     // 8-9: the scroll layout and the NodeUpdateBatch passes.
@@ -288,12 +288,12 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
             RecalcMainNodesScrollRange(main,
                                        base::CLng(ScaleWidth() - props_.LeftMargin - props_.RightMargin),
                                        base::CLng(ScaleHeight() - props_.TopMargin - props_.BottomMargin -
-                                                  (simplifiedAreaDrawn_ ? simplifiedSize : 0)),
+                                                  (simplified_.Drawn ? simplifiedSize : 0)),
                                        std::max(maxRight - columnsWidth, 0));
         }
         RaiseNodeUpdateBatch(main);
     }
-    if (simplifiedAreaDrawn_) {
+    if (simplified_.Drawn) {
         if (SuperNodes* now = SimplifiedSubNodes())
             RaiseNodeUpdateBatch(*now);
     }
@@ -317,12 +317,12 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
             painter.DrawNodes(main, true);
         }
     } else if (BarsUsable()) {
-        mainScrollBars_->SetVisible(efsHorizontal, false);
-        mainScrollBars_->SetVisible(efsVertical, false);
+        mainBars_.Pair->SetVisible(efsHorizontal, false);
+        mainBars_.Pair->SetVisible(efsVertical, false);
     }
 
     // 13: the simplified region's rows and its own bars.
-    simplified = simplifiedAreaDrawn_ ? SimplifiedSubNodes() : nullptr;
+    simplified = simplified_.Drawn ? SimplifiedSubNodes() : nullptr;
     if (simplified) {
         SuperNodes* given = simplified;
         BeforePaintSimplifiedSubNodes(given);
@@ -334,7 +334,7 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
         SuperNodes& sub = *simplified;
         RecalcSimplifiedSubNodesScrollRange(sub);
         if (sub.ScrollVisibleX())
-            sub.SetScrollX(std::min(simplifiedSubNodesScrollX_, sub.ScrollMaxX()));
+            sub.SetScrollX(std::min(simplified_.ScrollX, sub.ScrollMaxX()));
         painter.DrawNodes(sub, false);
         if (FrozenLayout(sub) && SimplifiedSubNodes() == &sub) {
             ClearFrozenPart(sub, dc, back);
@@ -505,7 +505,7 @@ void Ramora::Compose(bool recalcScrollLayout, bool keepScrollBarLayout, const RE
     }
 
     // 18: the simplified area's fixed column, header, bottom area, border and caption bar.
-    if (simplifiedAreaDrawn_) {
+    if (simplified_.Drawn) {
         if (SuperNodes* sub = SimplifiedSubNodes()) {
             painter.DrawFixedCol(*sub, clip);
             painter.DrawNodesHeader(*sub, false);

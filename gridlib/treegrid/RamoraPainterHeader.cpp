@@ -240,10 +240,9 @@ void RamoraPainter::DrawNodesHeader(SuperNodes& nodes, bool drawFixedPart) {
             if (g_.Editable() && nodes.TreeTitleAlign() == 0 && nodes.TreeTitleEditType() == xEditList) {
                 int32_t tl = 0, tr = 0, tt = 0, tb = 0;
                 geo_.GetTreeTitleTextRect(nodes, tl, tr, tt, tb);
-                const GridPicture mark =
-                    g_.treeTitleDropDownHotKeyIndex_ == key    ? GridPicture::ListDnMouseOver
-                    : g_.treeTitleDropDownDownKeyIndex_ == key ? GridPicture::ListDnMouseDown
-                                                               : GridPicture::ListDnNormal;
+                const GridPicture mark = g_.treeTitle_.HotKeyIndex == key       ? GridPicture::ListDnMouseOver
+                                         : g_.treeTitle_.PressedKeyIndex == key ? GridPicture::ListDnMouseDown
+                                                                                : GridPicture::ListDnNormal;
                 DrawPicture(mark, tr + 6, base::CLng((block.top + block.bottom) / 2.0 - 2), 7, 4);
             }
         }

@@ -256,7 +256,7 @@ void RamoraPainter::DrawRowBackground(SuperNodes& nodes, int32_t node, int32_t k
     const bool hoverNode = pass.RegionHasHover && g_.paint_.HoverNodeIndex == node;
     const bool inArea = pass.AreaHere && pass.AreaFrom <= k && k <= pass.AreaTo;
     const bool simplifiedOwner =
-        main && g_.SimplifiedSubNodesMode() != 0 && node == g_.simplifiedSubNodesOwnerIndex_;
+        main && g_.SimplifiedSubNodesMode() != 0 && node == g_.simplified_.OwnerIndex;
     const int32_t fixedRight = pass.FixedRight;
     if (nodes.Node_SepStyle(node)) {
         highlighted = selected || inArea || hoverNode || simplifiedOwner;
@@ -288,8 +288,8 @@ void RamoraPainter::DrawRowBackground(SuperNodes& nodes, int32_t node, int32_t k
                 if (!selected && nodes.ScrollX() > 0)
                     B.left -= 1;
                 B.right = clientRight - 1;
-                const bool vertBar = g_.mainScrollBars_ && g_.mainScrollBars_->CanBeUsed() &&
-                                     g_.mainScrollBars_->Visible(efsVertical);
+                const bool vertBar = g_.mainBars_.Pair && g_.mainBars_.Pair->CanBeUsed() &&
+                                     g_.mainBars_.Pair->Visible(efsVertical);
                 if (vertBar)
                     B.right -= g_.GetScrollSizeByPixels() + 1;
                 else if (g_.DrawBorder())

@@ -28,16 +28,16 @@ int16_t ResizePointer(int32_t mode) {
 } // namespace
 
 void Ramora::StartSubNodesDrag(SuperNodes& region, float X, bool withCursor) {
-    subNodesDragCursor_ = withCursor;
+    regionDrag_.MoveCursor = withCursor;
     if (withCursor)
         SetResourceCursor(MoveHandleCursor);
-    subNodesDragging_ = true;
-    subNodesDragGrabOffset_ = base::CLng(X) - region.Left();
-    subNodesDragX_ = subNodesDragStartX_ = base::CLng(X);
-    subNodesDragRegion_ = region.Ref();
+    regionDrag_.Moving = true;
+    regionDrag_.GrabOffset = base::CLng(X) - region.Left();
+    regionDrag_.MoveX = regionDrag_.MoveStartX = base::CLng(X);
+    regionDrag_.MoveRegion = region.Ref();
     int32_t unused = 0;
-    DrawSubNodesDragFrame(region, XorDragDC(), subNodesDragStartX_, subNodesDragGrabOffset_, unused);
-    handPanning_ = false;
+    DrawSubNodesDragFrame(region, XorDragDC(), regionDrag_.MoveStartX, regionDrag_.GrabOffset, unused);
+    pan_.Active = false;
 }
 
 bool Ramora::NestedRegionAbovePress(SuperNodes& region, int32_t node, int32_t col, int16_t& Button, int16_t& Shift,
@@ -99,15 +99,15 @@ bool Ramora::NestedRegionEdgePress(SuperNodes& region, int32_t node, int32_t col
         return false;
     }
     SetMousePointer(ResizePointer(mode));
-    subNodesResizing_ = true;
-    subNodesResizeMode_ = mode;
-    subNodesResizeX_ = subNodesResizeStartX_ = base::CLng(X);
-    subNodesResizeY_ = subNodesResizeStartY_ = base::CLng(Y);
-    subNodesResizeRegion_ = region.Ref();
+    regionDrag_.Resizing = true;
+    regionDrag_.ResizeMode = mode;
+    regionDrag_.ResizeX = regionDrag_.ResizeStartX = base::CLng(X);
+    regionDrag_.ResizeY = regionDrag_.ResizeStartY = base::CLng(Y);
+    regionDrag_.ResizeRegion = region.Ref();
     int32_t width = 0, rows = 0;
-    DrawSubNodesResizeFrame(region, XorDragDC(), mode, subNodesResizeStartX_, subNodesResizeX_,
-                            subNodesResizeStartY_, subNodesResizeY_, width, rows);
-    handPanning_ = false;
+    DrawSubNodesResizeFrame(region, XorDragDC(), mode, regionDrag_.ResizeStartX, regionDrag_.ResizeX,
+                            regionDrag_.ResizeStartY, regionDrag_.ResizeY, width, rows);
+    pan_.Active = false;
     return true;
 }
 
@@ -123,42 +123,42 @@ bool Ramora::NestedRegionHeaderPress(SuperNodes& region, int32_t key, int32_t no
 }
 
 void Ramora::SubNodesResizeMove(float X, float Y) {
-    SuperNodes* region = subNodesResizeRegion_.Get();
+    SuperNodes* region = regionDrag_.ResizeRegion.Get();
     if (!region)
         return;
-    SetMousePointer(ResizePointer(subNodesResizeMode_));
+    SetMousePointer(ResizePointer(regionDrag_.ResizeMode));
     HDC dc = XorDragDC();
     int32_t width = 0, rows = 0;
-    DrawSubNodesResizeFrame(*region, dc, subNodesResizeMode_, subNodesResizeStartX_, subNodesResizeX_,
-                            subNodesResizeStartY_, subNodesResizeY_, width, rows);
-    subNodesResizeX_ = base::CLng(X);
-    subNodesResizeY_ = base::CLng(Y);
-    DrawSubNodesResizeFrame(*region, dc, subNodesResizeMode_, subNodesResizeStartX_, subNodesResizeX_,
-                            subNodesResizeStartY_, subNodesResizeY_, width, rows);
+    DrawSubNodesResizeFrame(*region, dc, regionDrag_.ResizeMode, regionDrag_.ResizeStartX,
+                            regionDrag_.ResizeX, regionDrag_.ResizeStartY, regionDrag_.ResizeY, width, rows);
+    regionDrag_.ResizeX = base::CLng(X);
+    regionDrag_.ResizeY = base::CLng(Y);
+    DrawSubNodesResizeFrame(*region, dc, regionDrag_.ResizeMode, regionDrag_.ResizeStartX,
+                            regionDrag_.ResizeX, regionDrag_.ResizeStartY, regionDrag_.ResizeY, width, rows);
 }
 
 void Ramora::SubNodesDragMove(float X) {
-    SuperNodes* region = subNodesDragRegion_.Get();
+    SuperNodes* region = regionDrag_.MoveRegion.Get();
     if (!region)
         return;
-    if (subNodesDragCursor_)
+    if (regionDrag_.MoveCursor)
         SetResourceCursor(MoveHandleCursor);
     HDC dc = XorDragDC();
     int32_t unused = 0;
-    DrawSubNodesDragFrame(*region, dc, subNodesDragX_, subNodesDragGrabOffset_, unused);
-    subNodesDragX_ = base::CLng(X);
-    DrawSubNodesDragFrame(*region, dc, subNodesDragX_, subNodesDragGrabOffset_, unused);
+    DrawSubNodesDragFrame(*region, dc, regionDrag_.MoveX, regionDrag_.GrabOffset, unused);
+    regionDrag_.MoveX = base::CLng(X);
+    DrawSubNodesDragFrame(*region, dc, regionDrag_.MoveX, regionDrag_.GrabOffset, unused);
 }
 
 void Ramora::SubNodesResizeRelease() {
-    subNodesResizing_ = false;
-    SuperNodes* region = subNodesResizeRegion_.Get();
+    regionDrag_.Resizing = false;
+    SuperNodes* region = regionDrag_.ResizeRegion.Get();
     if (!region)
         return;
-    const int32_t mode = subNodesResizeMode_;
+    const int32_t mode = regionDrag_.ResizeMode;
     int32_t width = 0, rows = 0;
-    DrawSubNodesResizeFrame(*region, XorDragDC(), mode, subNodesResizeStartX_, subNodesResizeX_,
-                            subNodesResizeStartY_, subNodesResizeY_, width, rows);
+    DrawSubNodesResizeFrame(*region, XorDragDC(), mode, regionDrag_.ResizeStartX, regionDrag_.ResizeX,
+                            regionDrag_.ResizeStartY, regionDrag_.ResizeY, width, rows);
     EndXorDrag();
     width = std::max(width, region->FixedColWidth() + region->AllColsWidthBeforeSplit() + region->TreeWidth());
     rows = std::max(rows, 2);
@@ -179,17 +179,17 @@ void Ramora::SubNodesResizeRelease() {
         Events().AfterResizeSubNodes(region, static_cast<SubNodesResizingModeConstants>(mode));
         InputRedraw(true, false);
     }
-    subNodesResizeRegion_ = StoreRef();
+    regionDrag_.ResizeRegion = StoreRef();
 }
 
 void Ramora::SubNodesDragRelease() {
-    subNodesDragging_ = false;
-    subNodesDragCursor_ = false;
-    SuperNodes* region = subNodesDragRegion_.Get();
+    regionDrag_.Moving = false;
+    regionDrag_.MoveCursor = false;
+    SuperNodes* region = regionDrag_.MoveRegion.Get();
     if (!region)
         return;
     int32_t offset = 0;
-    DrawSubNodesDragFrame(*region, XorDragDC(), subNodesDragX_, subNodesDragGrabOffset_, offset);
+    DrawSubNodesDragFrame(*region, XorDragDC(), regionDrag_.MoveX, regionDrag_.GrabOffset, offset);
     EndXorDrag();
     offset = std::min(offset, mainNodes_->TreeWidth());
     if (std::abs(offset) <= AnchorSnap)
@@ -197,7 +197,7 @@ void Ramora::SubNodesDragRelease() {
     mainNodes_->SetNode_SubNodesCoordinateX(region->ParentNodeIndex(), offset);
     Events().AfterDragSubNodes(region, offset);
     InputRedraw(true, false);
-    subNodesDragRegion_ = StoreRef();
+    regionDrag_.MoveRegion = StoreRef();
 }
 
 } // namespace tavorin

@@ -139,7 +139,7 @@ void Ramora::RemoveSubNodesRegion(int32_t keyIndex) {
     if (!nested)
         return;
     if (SimplifiedSubNodes() == nested.get())
-        simplifiedSubNodes_ = StoreRef();
+        simplified_.Nodes = StoreRef();
     // A host may still hold the store: it becomes a free store.
     nested->SetParentTreePtr(std::weak_ptr<GridControlLink>());
     subNodesRegions_->Remove(keyIndex);
@@ -155,9 +155,9 @@ void Ramora::ClearSubNodesRegions() {
     subNodesKeyIndexCounter_ = 0;
     if (props_.SimplifiedSubNodesMode != 0) {
         const bool hadStore = SimplifiedSubNodes() != nullptr;
-        simplifiedSubNodes_ = StoreRef();
-        simplifiedSubNodesOwnerIndex_ = 0;
-        simplifiedAreaDrawn_ = false;
+        simplified_.Nodes = StoreRef();
+        simplified_.OwnerIndex = 0;
+        simplified_.Drawn = false;
         if (hadStore)
             RecalcMainScrollBarLayout();
     }
@@ -250,7 +250,7 @@ void Ramora::SetSimplifiedSubNodesMode(uint8_t value) {
                 SetSimplifiedSubNodes(main.Node_SubNodes(selectedNode_->Index()));
             } else if (SuperNodes* nested = SubNodesRegion(key)) {
                 main.SetNode_Selected(nested->ParentNodeIndex(), true);
-                simplifiedSubNodesScrollX_ = nested->ScrollX();
+                simplified_.ScrollX = nested->ScrollX();
             }
         }
     }
@@ -263,15 +263,15 @@ void Ramora::SetSimplifiedSubNodes(SuperNodes* subNodes) {
         return;
     SuperNodes* current = SimplifiedSubNodes();
     if (!subNodes) {
-        simplifiedSubNodes_ = StoreRef();
-        simplifiedSubNodesOwnerIndex_ = 0;
+        simplified_.Nodes = StoreRef();
+        simplified_.OwnerIndex = 0;
         if (current)
             RecalcMainScrollBarLayout();
         return;
     }
     if (!current || current->KeyIndex() != subNodes->KeyIndex()) {
-        simplifiedSubNodes_ = subNodes->Ref();
-        simplifiedSubNodesOwnerIndex_ = subNodes->ParentNodeIndex();
+        simplified_.Nodes = subNodes->Ref();
+        simplified_.OwnerIndex = subNodes->ParentNodeIndex();
     }
     RecalcMainScrollBarLayout();
 }
@@ -281,23 +281,23 @@ void Ramora::SetSimplifiedSubNodes(SuperNodes* subNodes) {
 bool Ramora::FindText(std::u16string_view srchStr, bool& ExtractMatch) {
     const Str find = base::Trim(srchStr);
     if (find.empty()) {
-        findTextCalls_ = 0;
-        findTextNextCol_ = -1;
+        find_.Calls = 0;
+        find_.NextCol = -1;
         return false;
     }
-    ++findTextCalls_;
+    ++find_.Calls;
     int32_t startRow = 1;
-    if (selectedNode_ && findTextCalls_ != 1) {
+    if (selectedNode_ && find_.Calls != 1) {
         startRow = selectedNode_->Index();
-        if (findTextNextCol_ > mainNodes_->Cols()) {
-            findTextNextCol_ = 0;
+        if (find_.NextCol > mainNodes_->Cols()) {
+            find_.NextCol = 0;
             ++startRow;
         }
     }
-    if (findTextNextCol_ < 0)
-        findTextNextCol_ = vars_.ActiveColIndex;
-    if (findTextNextCol_ < 0)
-        findTextNextCol_ = 0;
+    if (find_.NextCol < 0)
+        find_.NextCol = vars_.ActiveColIndex;
+    if (find_.NextCol < 0)
+        find_.NextCol = 0;
     return FindFrom(find, ExtractMatch, startRow);
 }
 
@@ -305,7 +305,7 @@ bool Ramora::FindFrom(const Str& find, bool extractMatch, int32_t startRow) {
     SuperNodes& main = *mainNodes_;
     const Str pattern = SearchPattern(find);
     for (int32_t r = startRow; r <= main.Count(); ++r) {
-        for (int32_t j = findTextNextCol_; j <= main.Cols(); ++j) {
+        for (int32_t j = find_.NextCol; j <= main.Cols(); ++j) {
             bool hit = false;
             if (j == 0) {
                 const Str text = main.Node_Text(r);
@@ -318,7 +318,7 @@ bool Ramora::FindFrom(const Str& find, bool extractMatch, int32_t startRow) {
             }
             if (!hit)
                 continue;
-            findTextNextCol_ = j + 1;
+            find_.NextCol = j + 1;
             main.SetNode_Selected(r, true);
             main.EnsureNodeVisible(r, false);
             int32_t rightBorder = 0;
@@ -329,7 +329,7 @@ bool Ramora::FindFrom(const Str& find, bool extractMatch, int32_t startRow) {
             Refresh();
             return true;
         }
-        findTextNextCol_ = 0;
+        find_.NextCol = 0;
     }
     return false;
 }

@@ -21,12 +21,12 @@ bool GoesToKeyDown(int16_t KeyCode) {
 } // namespace
 
 void Ramora::ConnectScrollBarRelays() {
-    barRelays_.clear();
-    if (!mainScrollBars_ || !mainHorzScrollBar_)
+    mainBars_.Relays.clear();
+    if (!mainBars_.Pair || !mainBars_.Horz)
         return;
-    SuperScrollBars& bars = *mainScrollBars_;
-    SuperScrollBar& horz = *mainHorzScrollBar_;
-    auto add = [this](container::Connection c) { barRelays_.push_back(std::move(c)); };
+    SuperScrollBars& bars = *mainBars_.Pair;
+    SuperScrollBar& horz = *mainBars_.Horz;
+    auto add = [this](container::Connection c) { mainBars_.Relays.push_back(std::move(c)); };
 
     add(bars.Scroll.Connect([this](EFSScrollBarConstants& eBar, float& lValue) { OnMainBarScroll(eBar, lValue); }));
     add(bars.ThumbMove.Connect(
@@ -57,8 +57,8 @@ void Ramora::ConnectScrollBarRelays() {
         [this](EFSScrollBarConstants&, int16_t& KeyCode, int16_t& Shift) { UserControl_KeyUp(KeyCode, Shift); }));
     add(bars.MouseEnter.Connect([this](EFSScrollBarConstants&) {
         // A nested-region resize cannot go on over a bar; the bar shows its own pointer.
-        subNodesResizing_ = false;
-        subNodesResizeRegion_ = StoreRef();
+        regionDrag_.Resizing = false;
+        regionDrag_.ResizeRegion = StoreRef();
         SetMousePointer(container::vbDefault);
     }));
     add(bars.ImeStartCompositionEx.Connect([this](int16_t& KeyCode) { HookImeStartComposition(KeyCode); }));
@@ -67,7 +67,7 @@ void Ramora::ConnectScrollBarRelays() {
     add(horz.MouseOnSplitter.Connect(
         [this](bool IsOnSplitter, int16_t& Button, float& X) { OnTabSplitter(IsOnSplitter, Button, X); }));
     auto dropTip = [this](int16_t&, int16_t&, float&, float&) {
-        if (props_.TabStyle && toolTipsWindow_)
+        if (props_.TabStyle && hover_.TipWindow)
             CloseToolTip();
     };
     add(horz.MouseDown.Connect(dropTip));
@@ -75,7 +75,7 @@ void Ramora::ConnectScrollBarRelays() {
     add(horz.MouseHoverOnTab.Connect(
         [this](int32_t lTabIndex, int32_t X, int32_t) { OnMouseHoverOnTab(lTabIndex, X); }));
     add(horz.RightMouseUpOnTabRegion.Connect([this](int32_t lSelectedTabIndex) {
-        if (props_.TabStyle && toolTipsWindow_)
+        if (props_.TabStyle && hover_.TipWindow)
             CloseToolTip();
         RightMouseUpOnTabRegion(lSelectedTabIndex);
     }));
@@ -107,11 +107,11 @@ void Ramora::OnMainBarMinArrow(EFSScrollBarConstants& eBar) {
     container::Screen.SetMousePointer(container::vbHourglass);
     BeforeScrollMinArrowClick(eBar);
     if (eBar != efsHorizontal) {
-        mainScrollBars_->Value_NoRaiseScrollEvent(efsVertical, 0);
+        mainBars_.Pair->Value_NoRaiseScrollEvent(efsVertical, 0);
         mainNodes_->SetScrollY(0);
         ScrollVert(mainNodes_.get(), 0);
     } else {
-        mainScrollBars_->Value_NoRaiseScrollEvent(efsHorizontal, 0);
+        mainBars_.Pair->Value_NoRaiseScrollEvent(efsHorizontal, 0);
         mainNodes_->SetScrollX(0);
         ScrollHorz(mainNodes_.get(), 0);
     }
@@ -124,16 +124,16 @@ void Ramora::OnMainBarMaxArrow(EFSScrollBarConstants& eBar) {
     BeforeScrollMaxArrowClick(eBar);
     if (eBar != efsHorizontal) {
         const int32_t m = mainNodes_->ScrollMaxY();
-        mainScrollBars_->Value_NoRaiseScrollEvent(efsVertical, static_cast<float>(m));
+        mainBars_.Pair->Value_NoRaiseScrollEvent(efsVertical, static_cast<float>(m));
         mainNodes_->SetScrollY(m);
         ScrollVert(mainNodes_.get(), m);
-        mainScrollBars_->Value_NoEventsRaised(efsVertical, static_cast<float>(m));
+        mainBars_.Pair->Value_NoEventsRaised(efsVertical, static_cast<float>(m));
     } else {
         const int32_t m = mainNodes_->ScrollMaxX();
-        mainScrollBars_->Value_NoRaiseScrollEvent(efsHorizontal, static_cast<float>(m));
+        mainBars_.Pair->Value_NoRaiseScrollEvent(efsHorizontal, static_cast<float>(m));
         mainNodes_->SetScrollX(m);
         ScrollHorz(mainNodes_.get(), m);
-        mainScrollBars_->Value_NoEventsRaised(efsHorizontal, static_cast<float>(m));
+        mainBars_.Pair->Value_NoEventsRaised(efsHorizontal, static_cast<float>(m));
     }
     DrawAllNodesObjects(false, false);
     container::Screen.SetMousePointer(container::vbDefault);
@@ -141,17 +141,17 @@ void Ramora::OnMainBarMaxArrow(EFSScrollBarConstants& eBar) {
 
 void Ramora::OnTabSplitter(bool IsOnSplitter, int16_t Button, float X) {
     container::Screen.SetMousePointer(IsOnSplitter ? PointerSizeWE : container::vbDefault);
-    if (!IsOnSplitter || Button != 1 || !mainHorzScrollBar_)
+    if (!IsOnSplitter || Button != 1 || !mainBars_.Horz)
         return;
-    mainHorzScrollBar_->SetTabsAreaLength(base::CLng(X));
-    mainHorzScrollBar_->Refresh();
-    TabsAreaLengthChange(mainHorzScrollBar_->TabsAreaLength());
+    mainBars_.Horz->SetTabsAreaLength(base::CLng(X));
+    mainBars_.Horz->Refresh();
+    TabsAreaLengthChange(mainBars_.Horz->TabsAreaLength());
 }
 
 void Ramora::OnMouseHoverOnTab(int32_t lTabIndex, int32_t X) {
-    if (!props_.TabStyle || toolTipShowing_ || !mainHorzScrollBar_)
+    if (!props_.TabStyle || hover_.TipShowing || !mainBars_.Horz)
         return;
-    SuperScrollBar& bar = *mainHorzScrollBar_;
+    SuperScrollBar& bar = *mainBars_.Horz;
     // The tip's lower right corner goes above the bar, over the hovered tab.
     const int32_t x = base::CLng(static_cast<double>(GetSizeXByPixels(vars_.HorzScrollLeftMargin)) + X + 1);
     double y = InnerHeight() * factorY_ - bar.Height() -

@@ -13,17 +13,17 @@ void Ramora::DrawScrollBar(uint64_t hDC, ScrollBarState& bar, int32_t flag, bool
 }
 
 void Ramora::AutoScrollStep() {
-    SuperNodes* region = scrollBarRegion_.Get();
-    if (!region || autoRepeatCode_ < 1 || autoRepeatCode_ > 8) {
-        autoRepeatStepped_ = true;
+    SuperNodes* region = autoRepeat_.Region.Get();
+    if (!region || autoRepeat_.Code < 1 || autoRepeat_.Code > 8) {
+        autoRepeat_.Stepped = true;
         return;
     }
     // The step of each direction code: rows for 1 to 4, pixels for 5 to 8.
     static constexpr int32_t steps[] = {0, -1, 1, -3, 3, -10, 10, -30, 30};
-    const bool vertical = autoRepeatCode_ <= 4;
-    const bool backwards = autoRepeatCode_ % 2 == 1;
-    int32_t value = (vertical ? region->ScrollY() : region->ScrollX()) + steps[autoRepeatCode_];
-    value = backwards ? std::max(value, autoRepeatLimit_) : std::min(value, autoRepeatLimit_);
+    const bool vertical = autoRepeat_.Code <= 4;
+    const bool backwards = autoRepeat_.Code % 2 == 1;
+    int32_t value = (vertical ? region->ScrollY() : region->ScrollX()) + steps[autoRepeat_.Code];
+    value = backwards ? std::max(value, autoRepeat_.Limit) : std::min(value, autoRepeat_.Limit);
     const int32_t max = vertical ? region->ScrollMaxY() : region->ScrollMaxX();
     if (value > max)
         value = max;
@@ -35,11 +35,11 @@ void Ramora::AutoScrollStep() {
     } else {
         region->SetScrollX(value);
         if (props_.SimplifiedSubNodesMode != 0)
-            simplifiedSubNodesScrollX_ = value;
+            simplified_.ScrollX = value;
         ScrollHorz(region, value);
     }
     Refresh();
-    autoRepeatStepped_ = true;
+    autoRepeat_.Stepped = true;
 }
 
 } // namespace tavorin

@@ -161,12 +161,12 @@ int32_t Ramora::GetSizeYByPixels(int32_t TwipSizeY) const {
 void Ramora::SetScrollSize(int32_t thisSizeByPixels) {
     scrollSize_ = thisSizeByPixels;
     if (Ambient().UserMode() && BarsUsable())
-        mainScrollBars_->SetScrollSize(thisSizeByPixels);
+        mainBars_.Pair->SetScrollSize(thisSizeByPixels);
 }
 
 void Ramora::SetTabMaxWidth(int32_t thisWidthByPixels) {
     if (Ambient().UserMode() && BarsUsable())
-        mainScrollBars_->SetTabMaxWidth(thisWidthByPixels);
+        mainBars_.Pair->SetTabMaxWidth(thisWidthByPixels);
 }
 
 int32_t Ramora::GetRightNodesAreaWidth() const {
@@ -203,9 +203,9 @@ int32_t Ramora::GetMainNodesClientHeight() {
 // --- main scroll bars --------------------------------------------------------------------------------
 
 SuperScrollBars& Ramora::Bars() const {
-    if (!mainScrollBars_)
+    if (!mainBars_.Pair)
         throw base::ErrorInfo(91, u"Object variable or With block variable not set", u"Ramora");
-    return *mainScrollBars_;
+    return *mainBars_.Pair;
 }
 
 bool Ramora::MainHorzScrollBarVisible() {

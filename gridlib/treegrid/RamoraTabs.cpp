@@ -23,86 +23,86 @@ bool InRange(const SuperScrollBar* bar, int32_t lTabIndex) {
 // --- sheet tabs ---------------------------------------------------------------------------------------------
 
 int32_t Ramora::TabsCount() const {
-    return mainHorzScrollBar_ ? mainHorzScrollBar_->TabsCount() : 0;
+    return mainBars_.Horz ? mainBars_.Horz->TabsCount() : 0;
 }
 
 int32_t Ramora::AddTab(const Str& Key, const Str& Title) {
-    if (!mainHorzScrollBar_)
+    if (!mainBars_.Horz)
         NoBar();
-    return mainHorzScrollBar_->AddTab(Key, Title);
+    return mainBars_.Horz->AddTab(Key, Title);
 }
 
 int32_t Ramora::InsertTab(const Str& Key, const Str& Title, int32_t lIndexBefore) {
-    if (!mainHorzScrollBar_)
+    if (!mainBars_.Horz)
         NoBar();
-    if (lIndexBefore < 1 || lIndexBefore > mainHorzScrollBar_->TabsCount() + 1)
+    if (lIndexBefore < 1 || lIndexBefore > mainBars_.Horz->TabsCount() + 1)
         throw base::ErrorInfo(9, u"Subscript out of range", u"Ramora");
-    return mainHorzScrollBar_->InsertTab(Key, Title, lIndexBefore);
+    return mainBars_.Horz->InsertTab(Key, Title, lIndexBefore);
 }
 
 void Ramora::DeleteTab(int32_t lTabIndex) {
-    if (!mainHorzScrollBar_)
+    if (!mainBars_.Horz)
         NoBar();
-    if (InRange(mainHorzScrollBar_.get(), lTabIndex))
-        mainHorzScrollBar_->DeleteTab(lTabIndex);
+    if (InRange(mainBars_.Horz.get(), lTabIndex))
+        mainBars_.Horz->DeleteTab(lTabIndex);
 }
 
 void Ramora::DeleteAllTabs() {
-    if (!mainHorzScrollBar_)
+    if (!mainBars_.Horz)
         NoBar();
-    mainHorzScrollBar_->DeleteAllTabs();
+    mainBars_.Horz->DeleteAllTabs();
 }
 
 void Ramora::DeleteSeletedTab() {
-    if (!mainHorzScrollBar_)
+    if (!mainBars_.Horz)
         NoBar();
-    mainHorzScrollBar_->DeleteSeletedTab();
+    mainBars_.Horz->DeleteSeletedTab();
 }
 
 int32_t Ramora::GetTabIndexByTabKey(const Str& TabKey) const {
-    if (!mainHorzScrollBar_)
+    if (!mainBars_.Horz)
         NoBar();
-    return mainHorzScrollBar_->GetTabIndexByTabKey(TabKey);
+    return mainBars_.Horz->GetTabIndexByTabKey(TabKey);
 }
 
 void Ramora::DeleteTabByTabKey(const Str& TabKey) {
-    if (!mainHorzScrollBar_)
+    if (!mainBars_.Horz)
         NoBar();
-    mainHorzScrollBar_->DeleteTabByTabKey(TabKey);
+    mainBars_.Horz->DeleteTabByTabKey(TabKey);
 }
 
 void Ramora::EnsureTabVisible(int32_t lTabIndex) {
-    if (!mainHorzScrollBar_)
+    if (!mainBars_.Horz)
         NoBar();
-    if (InRange(mainHorzScrollBar_.get(), lTabIndex))
-        mainHorzScrollBar_->EnsureTabVisible(lTabIndex);
+    if (InRange(mainBars_.Horz.get(), lTabIndex))
+        mainBars_.Horz->EnsureTabVisible(lTabIndex);
 }
 
 bool Ramora::TabBold() const {
-    return mainHorzScrollBar_ && mainHorzScrollBar_->TabBold();
+    return mainBars_.Horz && mainBars_.Horz->TabBold();
 }
 
 void Ramora::SetTabBold(bool value) {
-    if (mainHorzScrollBar_)
-        mainHorzScrollBar_->SetTabBold(value);
+    if (mainBars_.Horz)
+        mainBars_.Horz->SetTabBold(value);
 }
 
 bool Ramora::DrawScrollBarTabBottomLine() const {
-    return mainHorzScrollBar_ && mainHorzScrollBar_->DrawScrollBarTabBottomLine();
+    return mainBars_.Horz && mainBars_.Horz->DrawScrollBarTabBottomLine();
 }
 
 void Ramora::SetDrawScrollBarTabBottomLine(bool value) {
-    if (mainHorzScrollBar_)
-        mainHorzScrollBar_->SetDrawScrollBarTabBottomLine(value);
+    if (mainBars_.Horz)
+        mainBars_.Horz->SetDrawScrollBarTabBottomLine(value);
 }
 
 #define RAMORA_TAB_TEXT(name)                                                                                \
     Str Ramora::name(int32_t lTabIndex) const {                                                              \
-        return InRange(mainHorzScrollBar_.get(), lTabIndex) ? mainHorzScrollBar_->name(lTabIndex) : Str();   \
+        return InRange(mainBars_.Horz.get(), lTabIndex) ? mainBars_.Horz->name(lTabIndex) : Str();           \
     }                                                                                                        \
     void Ramora::Set##name(int32_t lTabIndex, const Str& value) {                                            \
-        if (InRange(mainHorzScrollBar_.get(), lTabIndex))                                                    \
-            mainHorzScrollBar_->Set##name(lTabIndex, value);                                                 \
+        if (InRange(mainBars_.Horz.get(), lTabIndex))                                                        \
+            mainBars_.Horz->Set##name(lTabIndex, value);                                                     \
     }
 RAMORA_TAB_TEXT(TabKey)
 RAMORA_TAB_TEXT(TabTitle)
@@ -113,36 +113,36 @@ RAMORA_TAB_TEXT(TabTagString)
 #undef RAMORA_TAB_TEXT
 
 int32_t Ramora::TabTagLong(int32_t lTabIndex) const {
-    if (!InRange(mainHorzScrollBar_.get(), lTabIndex))
+    if (!InRange(mainBars_.Horz.get(), lTabIndex))
         return 0;
     try {
-        return mainHorzScrollBar_->TabTagLong(lTabIndex);
+        return mainBars_.Horz->TabTagLong(lTabIndex);
     } catch (const base::ErrorInfo&) {
         return 0; // a number never set
     }
 }
 
 void Ramora::SetTabTagLong(int32_t lTabIndex, int32_t value) {
-    if (InRange(mainHorzScrollBar_.get(), lTabIndex))
-        mainHorzScrollBar_->SetTabTagLong(lTabIndex, value);
+    if (InRange(mainBars_.Horz.get(), lTabIndex))
+        mainBars_.Horz->SetTabTagLong(lTabIndex, value);
 }
 
 int32_t Ramora::SelectedTabIndex() const {
-    return mainHorzScrollBar_ ? mainHorzScrollBar_->SelectedTabIndex() : 0;
+    return mainBars_.Horz ? mainBars_.Horz->SelectedTabIndex() : 0;
 }
 
 void Ramora::SetSelectedTabIndex(int32_t value) {
-    if (mainHorzScrollBar_)
-        mainHorzScrollBar_->SetSelectedTabIndex(value);
+    if (mainBars_.Horz)
+        mainBars_.Horz->SetSelectedTabIndex(value);
 }
 
 Str Ramora::SelectedTabKey() const {
-    return mainHorzScrollBar_ ? mainHorzScrollBar_->SelectedTabKey() : Str();
+    return mainBars_.Horz ? mainBars_.Horz->SelectedTabKey() : Str();
 }
 
 void Ramora::SetSelectedTabKey(const Str& value) {
-    if (mainHorzScrollBar_)
-        mainHorzScrollBar_->SetSelectedTabKey(value);
+    if (mainBars_.Horz)
+        mainBars_.Horz->SetSelectedTabKey(value);
 }
 
 Str Ramora::SelectedTabTitle() const {
@@ -150,28 +150,28 @@ Str Ramora::SelectedTabTitle() const {
 }
 
 void Ramora::SetSelectedTabKeyAndNotify(const Str& sKey) {
-    if (!mainHorzScrollBar_)
+    if (!mainBars_.Horz)
         return;
-    mainHorzScrollBar_->SetSelectedTabKey(sKey);
-    TabSelect(mainHorzScrollBar_->SelectedTabIndex());
+    mainBars_.Horz->SetSelectedTabKey(sKey);
+    TabSelect(mainBars_.Horz->SelectedTabIndex());
 }
 
 int32_t Ramora::StartTabIndex() const {
-    return mainHorzScrollBar_ ? mainHorzScrollBar_->StartTabIndex() : 0;
+    return mainBars_.Horz ? mainBars_.Horz->StartTabIndex() : 0;
 }
 
 void Ramora::SetStartTabIndex(int32_t value) {
-    if (mainHorzScrollBar_)
-        mainHorzScrollBar_->SetStartTabIndex(value);
+    if (mainBars_.Horz)
+        mainBars_.Horz->SetStartTabIndex(value);
 }
 
 int32_t Ramora::TabsAreaLength() const {
-    return mainHorzScrollBar_ ? mainHorzScrollBar_->TabsAreaLength() : 0;
+    return mainBars_.Horz ? mainBars_.Horz->TabsAreaLength() : 0;
 }
 
 void Ramora::SetTabsAreaLength(int32_t value) {
-    if (mainHorzScrollBar_)
-        mainHorzScrollBar_->SetTabsAreaLength(value);
+    if (mainBars_.Horz)
+        mainBars_.Horz->SetTabsAreaLength(value);
 }
 
 // --- sizes and margins --------------------------------------------------------------------------------------

@@ -20,25 +20,26 @@ constexpr int32_t ArrowSpan = 18; // pixels
 
 void Ramora::ThumbPress(SuperNodes& region, bool vertical, float X, float Y) {
     if (vertical) {
-        thumbDragStartY_ = base::CLng(Y);
-        thumbDragStartTop_ = region.VertScrollThumbTop();
+        thumbDrag_.StartY = base::CLng(Y);
+        thumbDrag_.StartTop = region.VertScrollThumbTop();
         region.SetVertScrollBarHitPart(ScrollHitThumbPressed);
-        thumbDragging_ = 1;
+        thumbDrag_.Bar = 1;
     } else {
-        thumbDragStartX_ = base::CLng(X);
-        thumbDragStartLeft_ = region.HorzScrollThumbLeft();
+        thumbDrag_.StartX = base::CLng(X);
+        thumbDrag_.StartLeft = region.HorzScrollThumbLeft();
         region.SetHorzScrollBarHitPart(ScrollHitThumbPressed);
-        thumbDragging_ = 2;
+        thumbDrag_.Bar = 2;
     }
-    scrollBarRegion_ = region.Ref();
+    autoRepeat_.Region = region.Ref();
     // The bar is laid out again and drawn with its thumb pressed.
     InputRedraw(false, false);
 }
 
 int32_t Ramora::PlaceDraggedThumb(SuperNodes& region, float X, float Y) {
-    if (thumbDragging_ == 1) {
+    if (thumbDrag_.Bar == 1) {
         const int32_t length = region.VertScrollThumbLength();
-        int32_t top = base::CLng((static_cast<double>(Y) - thumbDragStartY_) * factorY_ + thumbDragStartTop_);
+        int32_t top =
+            base::CLng((static_cast<double>(Y) - thumbDrag_.StartY) * factorY_ + thumbDrag_.StartTop);
         if (top < region.VertScrollBarTop() + ArrowSpan)
             top = region.VertScrollBarTop() + ArrowSpan;
         else if (top > region.VertScrollTrackBottom() - length)
@@ -50,7 +51,7 @@ int32_t Ramora::PlaceDraggedThumb(SuperNodes& region, float X, float Y) {
         return value;
     }
     const int32_t length = region.HorzScrollThumbLength();
-    int32_t left = base::CLng((static_cast<double>(X) - thumbDragStartX_) * factorX_ + thumbDragStartLeft_);
+    int32_t left = base::CLng((static_cast<double>(X) - thumbDrag_.StartX) * factorX_ + thumbDrag_.StartLeft);
     if (left < region.HorzScrollBarLeft() + ArrowSpan)
         left = region.HorzScrollBarLeft() + ArrowSpan;
     else if (left > region.HorzScrollTrackRight() - length)
@@ -60,15 +61,15 @@ int32_t Ramora::PlaceDraggedThumb(SuperNodes& region, float X, float Y) {
     const int32_t value = std::clamp(region.GetHorzScrollValueByThumb(), 0, std::max(0, region.ScrollMaxX()));
     region.SetScrollX(value);
     if (props_.SimplifiedSubNodesMode != 0)
-        simplifiedSubNodesScrollX_ = value;
+        simplified_.ScrollX = value;
     return value;
 }
 
 void Ramora::ThumbMove(float X, float Y) {
-    SuperNodes* region = scrollBarRegion_.Get();
+    SuperNodes* region = autoRepeat_.Region.Get();
     if (!region)
         return;
-    const bool vertical = thumbDragging_ == 1;
+    const bool vertical = thumbDrag_.Bar == 1;
     const int32_t value = PlaceDraggedThumb(*region, X, Y);
     if (vertical)
         ScrollVert(region, value);
@@ -79,14 +80,14 @@ void Ramora::ThumbMove(float X, float Y) {
 }
 
 void Ramora::ThumbRelease(float X, float Y) {
-    SuperNodes* region = scrollBarRegion_.Get();
-    const bool vertical = thumbDragging_ == 1;
+    SuperNodes* region = autoRepeat_.Region.Get();
+    const bool vertical = thumbDrag_.Bar == 1;
     if (!region) {
-        thumbDragging_ = 0;
+        thumbDrag_.Bar = 0;
         return;
     }
     const int32_t value = PlaceDraggedThumb(*region, X, Y);
-    thumbDragging_ = 0;
+    thumbDrag_.Bar = 0;
     if (vertical) {
         region->SetVertScrollBarHitPart(ScrollHitThumb);
         ScrollVert(region, value);
@@ -95,7 +96,7 @@ void Ramora::ThumbRelease(float X, float Y) {
         ScrollHorz(region, value);
     }
     InputRedraw(false, false);
-    scrollBarRegion_ = StoreRef();
+    autoRepeat_.Region = StoreRef();
 }
 
 } // namespace tavorin

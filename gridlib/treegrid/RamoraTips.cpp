@@ -49,30 +49,30 @@ void Ramora::ShowToolTips(int32_t BorderLeftByPixels, int32_t BorderTopByPixels,
                           const Str& ToolTipResult, container::Variant vToolTipFlag, int32_t lToolTipsMaxWidth,
                           bool BigFontMode, int32_t TipGeneralTextColor, bool ShowXYCoordinateAsRightDownCorner,
                           bool AlwaysUseOldCreatedWindow, bool ResultTextBold) {
-    if (edittingKind_ > 0 || ToolTipText.empty()) {
+    if (edit_.Kind > 0 || ToolTipText.empty()) {
         DestroyToolTipsWindow();
         return;
     }
-    toolTipShowing_ = true;
+    hover_.TipShowing = true;
     try {
         const POINT at = AnchorOnScreen(hWnd(), XByPixels, YByPixels);
         bool made = false;
-        if (!AlwaysUseOldCreatedWindow && toolTipsWindow_) {
-            toolTipsWindow_->Delete();
+        if (!AlwaysUseOldCreatedWindow && hover_.TipWindow) {
+            hover_.TipWindow->Delete();
             container::DoEvents();
-            toolTipsWindow_.reset();
+            hover_.TipWindow.reset();
         }
-        if (!toolTipsWindow_) {
-            toolTipsWindow_ = std::make_shared<SuperToolTips>();
+        if (!hover_.TipWindow) {
+            hover_.TipWindow = std::make_shared<SuperToolTips>();
             made = true;
-            Events().CreateToolTipsWindow(toolTipsWindow_);
+            Events().CreateToolTipsWindow(hover_.TipWindow);
         }
-        std::shared_ptr<SuperToolTips> tip = toolTipsWindow_;
+        std::shared_ptr<SuperToolTips> tip = hover_.TipWindow;
         if (made) {
             if (auto* form = dynamic_cast<container::Form*>(Parent()))
                 SetForegroundWindow(form->hWnd());
         }
-        toolTipBorderRect_ =
+        hover_.TipBorderRect =
             RECT{BorderLeftByPixels, BorderTopByPixels, BorderRightByPixels, BorderBottomByPixels};
         if (made)
             tip->Create(hWnd());
@@ -104,8 +104,8 @@ void Ramora::ShowToolTips(int32_t BorderLeftByPixels, int32_t BorderTopByPixels,
         tip->Move(x, y);
     } catch (...) {
         // The tip is given up; the showing flag stays until the next removal.
-        if (toolTipsWindow_)
-            toolTipsWindow_->Delete();
+        if (hover_.TipWindow)
+            hover_.TipWindow->Delete();
         container::DoEvents();
     }
 }
@@ -144,12 +144,12 @@ void Ramora::ShowSuperCellsToolTips(int32_t BorderLeftByPixels, int32_t BorderTo
 }
 
 void Ramora::DestroyToolTipsWindow() {
-    if (toolTipsWindow_) {
-        toolTipsWindow_->Delete();
-        toolTipsWindow_.reset();
+    if (hover_.TipWindow) {
+        hover_.TipWindow->Delete();
+        hover_.TipWindow.reset();
     }
-    toolTipShowing_ = false;
-    toolTipBorderRect_ = RECT{};
+    hover_.TipShowing = false;
+    hover_.TipBorderRect = RECT{};
 }
 
 void Ramora::ShowTableToolTipsFromText(int32_t BorderLeftByPixels, int32_t BorderTopByPixels,
@@ -158,24 +158,25 @@ void Ramora::ShowTableToolTipsFromText(int32_t BorderLeftByPixels, int32_t Borde
                                        const Str& TableText, const Str& ToolTipResult, int32_t lToolTipsMaxWidth,
                                        bool BigFontMode, int32_t TipGeneralTextColor) {
     (void)lToolTipsMaxWidth;
-    if (edittingKind_ > 0 || TableText.empty()) {
+    if (edit_.Kind > 0 || TableText.empty()) {
         DestroyToolTipsWindow();
         return;
     }
-    toolTipShowing_ = true;
+    hover_.TipShowing = true;
     const POINT at = AnchorOnScreen(hWnd(), XByPixels, YByPixels);
-    if (toolTipsWindow_) {
-        toolTipsWindow_->Delete();
+    if (hover_.TipWindow) {
+        hover_.TipWindow->Delete();
         container::DoEvents();
-        toolTipsWindow_.reset();
+        hover_.TipWindow.reset();
     }
     const std::vector<Str> lines = base::Split(TableText, u"\r\n");
     const std::size_t h = base::Split(lines.front(), u"\t").size();
     if (auto* form = dynamic_cast<container::Form*>(Parent()))
         SetForegroundWindow(form->hWnd());
-    toolTipBorderRect_ = RECT{BorderLeftByPixels, BorderTopByPixels, BorderRightByPixels, BorderBottomByPixels};
+    hover_.TipBorderRect =
+        RECT{BorderLeftByPixels, BorderTopByPixels, BorderRightByPixels, BorderBottomByPixels};
     auto tip = std::make_shared<SuperToolTips>();
-    toolTipsWindow_ = tip;
+    hover_.TipWindow = tip;
     tip->Create(hWnd());
     tip->SetTitle(ToolTipTitle);
     tip->SetResult(ToolTipResult);
