@@ -1,6 +1,7 @@
 #include "unictls/UniLabel.h"
 
 #include "platform/container/Dispatch.h"
+#include "platform/gdi/SystemColours.h"
 #include "unictls/BagText.h"
 #include "unictls/mdlThemeColor.h"
 
@@ -9,7 +10,7 @@ namespace lintavo {
 namespace {
 
 constexpr int32_t kWhite = 0xFFFFFF;
-constexpr int32_t kGrayText = static_cast<int32_t>(0x80000011u);
+constexpr int32_t kGrayText = static_cast<int32_t>(gdi::kGrayTextColour);
 
 } // namespace
 

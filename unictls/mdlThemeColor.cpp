@@ -6,6 +6,7 @@
 #include "platform/base/Text.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace lintavo::mdlThemeColor {
 
@@ -64,8 +65,8 @@ int32_t TranslateColor(int32_t colour) {
 }
 
 bool IsDarkTheme() {
-    const std::u16string name = base::UCase(UniThemeName);
-    return name == u"LEAD" || name == u"BLACK";
+    const gdi::ThemeTraits& theme = gdi::ThemeOf(UniThemeName);
+    return theme.Is(gdi::ThemeId::Lead) || theme.Is(gdi::ThemeId::Black);
 }
 
 } // namespace lintavo::mdlThemeColor

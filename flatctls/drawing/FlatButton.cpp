@@ -4,8 +4,11 @@
 #include "flatctls/drawing/mdlDeclare.h"
 #include "flatctls/drawing/mdlThemeColor.h"
 #include "platform/base/Numbers.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace quensel {
+
+using gdi::ThemeId;
 
 namespace {
 
@@ -50,7 +53,7 @@ void FlatButton::SetStyle(xFlatButtonStyleContants value) {
         fontSize_ = size;
         navigated_ = navigated;
     };
-    const bool golden = mdlThemeColor::ThemeIs(u"GOLDEN");
+    const bool golden = mdlThemeColor::SuiteTheme().Is(ThemeId::Golden);
     const OLE_COLOR blue = golden ? RGB(238, 136, 16) : RGB(40, 113, 213);
     const OLE_COLOR blueOver = golden ? RGB(218, 108, 18) : RGB(71, 156, 235);
     switch (value) {
@@ -81,10 +84,10 @@ void FlatButton::SetStyle(xFlatButtonStyleContants value) {
     case FS::xLeadButton: {
         const int32_t back = mdlThemeColor::SuiteBackColor;
         const OLE_COLOR fore = Shade(mdlThemeColor::SuiteForeColor);
-        if (mdlThemeColor::ThemeIs(u"LEAD")) {
+        if (mdlThemeColor::SuiteTheme().Is(ThemeId::Lead)) {
             set(Shade(mdlThemeColor::SuiteLightColor), Shade(mdlThemeColor::SuiteBorderColor), fore,
                 Shade(LightenColor(mdlThemeColor::SuiteForeColor, 30)), 10, false);
-        } else if (mdlThemeColor::ThemeIs(u"SKY")) {
+        } else if (mdlThemeColor::SuiteTheme().Is(ThemeId::Sky)) {
             set(Shade(LightenColor(back, 18)), Shade(LightenColor(back, 68)), fore, fore, 10, false);
         } else {
             set(Shade(back), Shade(ScaleColor(back, 228)), fore, fore, 10, false);
@@ -94,7 +97,7 @@ void FlatButton::SetStyle(xFlatButtonStyleContants value) {
     default:
         break; // outside the table: the colours stay
     }
-    if (mdlThemeColor::ThemeIs(u"BLACK")) {
+    if (mdlThemeColor::SuiteTheme().Is(ThemeId::Black)) {
         if (value == FS::xOffice2010Blue) {
             backColor_ = RGB(98, 98, 98);
             mouseOverBackColor_ = RGB(68, 68, 68);
@@ -263,8 +266,9 @@ void FlatButton::DrawButton() {
         text = SysColorToRgb(mouseOverForeColor_);
     }
     if (pressed_ && !blueCheck) {
-        face =
-            ScaleColor(SysColorToRgb(mdlThemeColor::ThemeIs(u"SKY") ? mouseOverBackColor_ : backColor_), 218);
+        face = ScaleColor(
+            SysColorToRgb(mdlThemeColor::SuiteTheme().Is(ThemeId::Sky) ? mouseOverBackColor_ : backColor_),
+            218);
     }
     if (!Enabled()) {
         text = RGB(168, 168, 168);
@@ -279,7 +283,7 @@ void FlatButton::DrawButton() {
 
     RECT faceRect = client;
     if (style_ == FS::xWhiteButton || style_ == FS::xOffice2010Blue || style_ == FS::xLeadButton) {
-        FillSolid(dc, client, ScaleColor(face, mdlThemeColor::ThemeIs(u"BLUE") ? 188 : 206));
+        FillSolid(dc, client, ScaleColor(face, mdlThemeColor::SuiteTheme().Is(ThemeId::Blue) ? 188 : 206));
         const int inset = Ambient().DisplayAsDefault() ? 2 : 1;
         InflateRect(&faceRect, -inset, -inset);
     }

@@ -14,8 +14,8 @@ using tavorin::mdlSuitePalette::SuiteBorderColor;
 using tavorin::mdlSuitePalette::SuiteFontStyle;
 using tavorin::mdlSuitePalette::SuiteForeColor;
 using tavorin::mdlSuitePalette::SuiteLightColor;
+using tavorin::mdlSuitePalette::SuiteTheme;
 using tavorin::mdlSuitePalette::SuiteThemeName;
 using tavorin::mdlSuitePalette::SuiteTipColor;
-using tavorin::mdlSuitePalette::ThemeIs;
 
 } // namespace quensel::mdlThemeColor

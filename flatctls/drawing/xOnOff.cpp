@@ -9,8 +9,11 @@
 #include "flatctls/drawing/pcMemDC.h"
 #include "platform/base/Text.h"
 #include "platform/container/StdFont.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace quensel {
+
+using gdi::ThemeId;
 
 namespace {
 
@@ -123,8 +126,8 @@ void xOnOff::DrawSwitch(HDC target) {
 
     const int32_t m = ButtonStyle ? 8 : 2;
     if (ButtonStyle) {
-        const int32_t face =
-            mdlThemeColor::ThemeIs(u"LEAD") ? mdlThemeColor::SuiteLightColor : mdlThemeColor::SuiteBackColor;
+        const int32_t face = mdlThemeColor::SuiteTheme().Is(ThemeId::Lead) ? mdlThemeColor::SuiteLightColor
+                                                                           : mdlThemeColor::SuiteBackColor;
         FillRegion(dc, CreateRoundRectRgn(0, 0, W + 1, H + 1, 2, 2), mdlDeclare::ScaleColor(face, 206));
         FillRegion(dc, CreateRectRgn(1, 1, W, H), face);
     }

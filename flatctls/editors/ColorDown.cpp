@@ -7,6 +7,7 @@
 #include "flatctls/drawing/mdlThemeColor.h"
 #include "flatctls/editors/EditorLooks.h"
 #include "platform/base/Numbers.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace quensel {
 
@@ -23,7 +24,7 @@ Shades ShadesFor(int16_t state, bool plainLook) {
     const int32_t back = mdlThemeColor::SuiteBackColor;
     const int32_t light = mdlThemeColor::SuiteLightColor;
     const int32_t border = mdlThemeColor::SuiteBorderColor;
-    const bool soft = mdlThemeColor::ThemeIs(u"GLOSSGREEN") || mdlThemeColor::ThemeIs(u"LUXURY");
+    const bool soft = mdlThemeColor::SuiteTheme().glossy;
     const int32_t hotEdge = LightenColor(border, soft ? 88 : 158);
     if (state == -1) {
         return {back, light, ScaleColor(light, 208), border, hotEdge};

@@ -20,6 +20,7 @@
 #include "platform/container/StdFont.h"
 #include "platform/container/TextBox.h"
 #include "platform/controls/Controls.h"
+#include "platform/gdi/ThemeTraits.h"
 #include "unictls/UniLabel.h"
 #include "unictls/UniTextBox.h"
 
@@ -29,10 +30,6 @@ namespace {
 
 constexpr OLE_COLOR kWhite = 0xFFFFFF;
 constexpr int32_t kListRows = 20;
-
-double Round(double value) {
-    return base::RoundHalfEven(value);
-}
 
 // The unit superscripts of a chosen row: m2 becomes m², m3 becomes m³.
 std::u16string WithUnitSuperscripts(std::u16string s) {
@@ -185,12 +182,12 @@ void ComboCore<Edit, Caption>::EditDblClick() {
 
 template <class Edit, class Caption>
 int32_t ComboCore<Edit, Caption>::ComboLeft() const {
-    return static_cast<int32_t>(Round(combo1_->Left()));
+    return static_cast<int32_t>(base::RoundHalfEven(combo1_->Left()));
 }
 
 template <class Edit, class Caption>
 int32_t ComboCore<Edit, Caption>::ComboWidth() const {
-    return static_cast<int32_t>(Round(combo1_->Width()));
+    return static_cast<int32_t>(base::RoundHalfEven(combo1_->Width()));
 }
 
 template <class Edit, class Caption>
@@ -827,8 +824,8 @@ void ComboCore<Edit, Caption>::PassLookToButtons() {
 template <class Edit, class Caption>
 void ComboCore<Edit, Caption>::ShowFrame() {
     ApplyBackColour();
-    using mdlThemeColor::ThemeIs;
-    if (foreColor_ == 0 && (ThemeIs(u"BLACK") || ThemeIs(u"LEAD") || ThemeIs(u"ZARAR") || ThemeIs(u"SKY"))) {
+    using mdlThemeColor::SuiteTheme;
+    if (foreColor_ == 0 && SuiteTheme().themedText) {
         SetForeColor(static_cast<OLE_COLOR>(mdlThemeColor::SuiteForeColor));
     }
     PassLookToButtons();
@@ -840,7 +837,7 @@ void ComboCore<Edit, Caption>::LayoutContent(double hText) {
     using container::vbContainerSize;
     using container::vbTwips;
     const double p = PixelX(), q = PixelY();
-    const double h = Round(hText);
+    const double h = base::RoundHalfEven(hText);
     const double u = showUpDownButton_ ? 225 : 0;
     const double d = hideDropDownButton_ ? 0 : 210;
     const double e = showSuspensionPointsButton_ ? 210 : 0;
@@ -856,8 +853,8 @@ void ComboCore<Edit, Caption>::LayoutContent(double hText) {
             SetHeight(ScaleY(h, vbTwips, vbContainerSize));
         }
     });
-    const double t = Tip().empty() ? 0 : Round(lblTip().Width() + 4 * p);
-    const double W = Round(ScaleWidth()), H = Round(ScaleHeight());
+    const double t = Tip().empty() ? 0 : base::RoundHalfEven(lblTip().Width() + 4 * p);
+    const double W = base::RoundHalfEven(ScaleWidth()), H = base::RoundHalfEven(ScaleHeight());
     base::IgnoreFailure([&] { combo1_->Move(p + t, H - combo1_->Height(), W - 2 * p - t); });
     const double y = (H - h) / 2;
     const double left = tipAlignment_ == 0 ? 4 * p + u + t : 4 * p + u;

@@ -12,13 +12,13 @@
 #include "platform/container/Label.h"
 #include "platform/container/StdFont.h"
 #include "platform/container/TextBox.h"
+#include "platform/gdi/SystemColours.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace quensel {
 
 namespace {
 
-constexpr OLE_COLOR kGrayText = 0x80000011;
-constexpr OLE_COLOR kWindowColour = 0x80000005;
 constexpr OLE_COLOR kDesignTipColour = RGB(192, 192, 192);
 
 container::Label& AddLabel(container::ControlCollection& controls, std::u16string_view name) {
@@ -40,8 +40,8 @@ EditorFrame::EditorFrame(EditorDifferences differences) : differences_(differenc
 EditorFrame::~EditorFrame() = default;
 
 void EditorFrame::UserControl_Initialize() {
-    tipColor_ = mdlDeclare::TranslateColor(static_cast<int32_t>(kGrayText));
-    SuiteControl::SetBackColor(kWindowColour);
+    tipColor_ = mdlDeclare::TranslateColor(static_cast<int32_t>(gdi::kGrayTextColour));
+    SuiteControl::SetBackColor(gdi::kWindowColour);
     container::ControlCollection& controls = Controls();
     text1_ = &controls.Add<container::TextBox>(u"Text1");
     text1_->SetBorderStyle(0);
@@ -74,7 +74,7 @@ void EditorFrame::UserControl_InitProperties() {
     mdlThemeColor::RecalcThemeColors();
     SuiteControl::SetBackColor(static_cast<OLE_COLOR>(mdlThemeColor::SuiteBackColor));
     displayLockedColor_ = true;
-    tipColor_ = mdlDeclare::TranslateColor(static_cast<int32_t>(kGrayText));
+    tipColor_ = mdlDeclare::TranslateColor(static_cast<int32_t>(gdi::kGrayTextColour));
     // A "..." button shown later answers its clicks as it does on a loaded editor.
     down1_->SetEnabled(Enabled());
     PutText(Ambient().DisplayName());
@@ -353,8 +353,8 @@ void EditorFrame::ApplyBackColour() {
 }
 
 OLE_COLOR EditorFrame::ThemedForeColour(OLE_COLOR colour) {
-    using mdlThemeColor::ThemeIs;
-    if (colour == 0 && (ThemeIs(u"BLACK") || ThemeIs(u"LEAD") || ThemeIs(u"ZARAR") || ThemeIs(u"SKY"))) {
+    using mdlThemeColor::SuiteTheme;
+    if (colour == 0 && SuiteTheme().themedText) {
         return static_cast<OLE_COLOR>(mdlThemeColor::SuiteForeColor);
     }
     return colour;

@@ -4,15 +4,18 @@
 #include <algorithm>
 
 #include "platform/base/Numbers.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace quensel::editors {
+
+using gdi::ThemeId;
 
 int32_t Round(double value) {
     return static_cast<int32_t>(base::RoundHalfEven(value));
 }
 
 bool DarkTheme() {
-    return mdlThemeColor::ThemeIs(u"BLACK") || mdlThemeColor::ThemeIs(u"LEAD") || mdlThemeColor::ThemeIs(u"SKY");
+    return mdlThemeColor::SuiteTheme().dark;
 }
 
 int32_t GlyphColour(int16_t state) {
@@ -27,13 +30,13 @@ FrameColours ButtonFrameColours(bool darkBorder) {
     using mdlDeclare::LightenColor;
     using mdlDeclare::ScaleColor;
     const int32_t border = mdlThemeColor::SuiteBorderColor;
-    if (mdlThemeColor::ThemeIs(u"GLOSSGREEN") || mdlThemeColor::ThemeIs(u"LUXURY")) {
-        const int32_t outer =
-            mdlThemeColor::ThemeIs(u"GLOSSGREEN") ? ScaleColor(border, 236) : LightenColor(border, 58);
+    if (mdlThemeColor::SuiteTheme().glossy) {
+        const int32_t outer = mdlThemeColor::SuiteTheme().Is(ThemeId::GlossGreen) ? ScaleColor(border, 236)
+                                                                                  : LightenColor(border, 58);
         return {outer, LightenColor(outer, 78)};
     }
     // Unlike the editors' own border, BLUE darkens only the inner line's base.
-    const int32_t base = mdlThemeColor::ThemeIs(u"BLUE") ? ScaleColor(border, 118) : border;
+    const int32_t base = mdlThemeColor::SuiteTheme().Is(ThemeId::Blue) ? ScaleColor(border, 118) : border;
     return {LightenColor(border, 98), darkBorder ? base : LightenColor(base, 168)};
 }
 

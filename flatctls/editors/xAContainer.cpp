@@ -9,12 +9,12 @@
 #include "platform/container/Dispatch.h"
 #include "platform/container/Label.h"
 #include "platform/container/StdFont.h"
+#include "platform/gdi/SystemColours.h"
 
 namespace quensel {
 
 namespace {
 
-constexpr OLE_COLOR kWindowColour = 0x80000005;
 constexpr OLE_COLOR kDesignTipColour = RGB(192, 192, 192);
 
 } // namespace
@@ -27,7 +27,7 @@ xAContainer::xAContainer() {
 xAContainer::~xAContainer() = default;
 
 void xAContainer::UserControl_Initialize() {
-    SuiteControl::SetBackColor(kWindowColour);
+    SuiteControl::SetBackColor(gdi::kWindowColour);
     lblTip_ = &Controls().Add<container::Label>(u"lblTip");
     lblTip_->SetAutoSize(true);
     lblTip_->SetBackStyle(container::vbTransparent);

@@ -6,13 +6,11 @@
 #include "platform/base/IgnoredFailure.h"
 #include "platform/container/Label.h"
 #include "platform/container/TextBox.h"
+#include "platform/gdi/SystemColours.h"
 
 namespace quensel {
 
 namespace {
-
-constexpr OLE_COLOR kGrayText = 0x80000011;
-constexpr OLE_COLOR kWindowText = 0x80000008;
 
 // Events re-raised with their arguments by reference.
 template <class E>
@@ -97,7 +95,7 @@ void xAMultiTextBox::LayoutContent(double) {
 void xAMultiTextBox::UserControl_ReadProperties(container::PropertyBag& PropBag) {
     BeginReading();
     mdlThemeColor::RecalcThemeColors();
-    SetForeColor(PropBag.ReadProperty(u"ForeColor", kWindowText));
+    SetForeColor(PropBag.ReadProperty(u"ForeColor", gdi::kWindowTextColour));
     SetEnabled(PropBag.ReadProperty(u"Enabled", true));
     EditorFrame::SetFont(PropBag.ReadProperty(u"Font", Ambient().Font()));
     ReadEditKeys(PropBag);
@@ -107,14 +105,15 @@ void xAMultiTextBox::UserControl_ReadProperties(container::PropertyBag& PropBag)
     OmitMouseEnter = PropBag.ReadProperty(u"OmitMouseEnter", false);
     SetTipTextBG(std::u16string_view(PropBag.ReadProperty(u"TipTextBG", u"")));
     SetTip(std::u16string_view(PropBag.ReadProperty(u"Tip", u"")));
-    SetTipColor(PropBag.ReadProperty(u"TipColor", mdlDeclare::TranslateColor(static_cast<int32_t>(kGrayText))));
+    SetTipColor(PropBag.ReadProperty(u"TipColor",
+                                     mdlDeclare::TranslateColor(static_cast<int32_t>(gdi::kGrayTextColour))));
     DrawDarkBorder = PropBag.ReadProperty(u"DrawDarkBorder", false);
     FinishReading();
 }
 
 void xAMultiTextBox::UserControl_WriteProperties(container::PropertyBag& PropBag) {
     const container::TextBox& edit = Text1();
-    PropBag.WriteProperty(u"ForeColor", edit.ForeColor(), kWindowText);
+    PropBag.WriteProperty(u"ForeColor", edit.ForeColor(), gdi::kWindowTextColour);
     PropBag.WriteProperty(u"Enabled", Enabled(), true);
     PropBag.WriteProperty(u"Font", edit.Font(), Ambient().Font());
     WriteEditKeys(PropBag);
@@ -124,7 +123,8 @@ void xAMultiTextBox::UserControl_WriteProperties(container::PropertyBag& PropBag
     PropBag.WriteProperty(u"OmitMouseEnter", OmitMouseEnter, false);
     PropBag.WriteProperty(u"TipTextBG", TipTextBG(), u"");
     PropBag.WriteProperty(u"Tip", Tip(), u"");
-    PropBag.WriteProperty(u"TipColor", TipColor(), mdlDeclare::TranslateColor(static_cast<int32_t>(kGrayText)));
+    PropBag.WriteProperty(u"TipColor", TipColor(),
+                          mdlDeclare::TranslateColor(static_cast<int32_t>(gdi::kGrayTextColour)));
     PropBag.WriteProperty(u"DrawDarkBorder", DrawDarkBorder, false);
 }
 

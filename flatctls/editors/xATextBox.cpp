@@ -10,17 +10,13 @@
 #include "platform/container/Label.h"
 #include "platform/container/StdFont.h"
 #include "platform/container/TextBox.h"
+#include "platform/gdi/SystemColours.h"
 #include "unictls/UniLabel.h"
 #include "unictls/UniTextBox.h"
 
 namespace quensel {
 
-namespace {
-
-constexpr OLE_COLOR kGrayText = 0x80000011;
-constexpr OLE_COLOR kWindowText = 0x80000008;
-
-} // namespace
+namespace {} // namespace
 
 // The frame's hint rule works on its own edit: this box keeps the rule itself.
 xATextBox::xATextBox() : EditorFrame(EditorDifferences{.HasHint = false}) {}
@@ -313,7 +309,7 @@ void xATextBox::UserControl_ReadProperties(container::PropertyBag& PropBag) {
     BeginReading();
     mdlThemeColor::RecalcThemeColors();
     displayLockedColor_ = PropBag.ReadProperty(u"DisplayLockedColor", true);
-    SetForeColor(PropBag.ReadProperty(u"ForeColor", kWindowText));
+    SetForeColor(PropBag.ReadProperty(u"ForeColor", gdi::kWindowTextColour));
     SetEnabled(PropBag.ReadProperty(u"Enabled", true));
     SetFont(PropBag.ReadProperty(u"Font", Ambient().Font()));
     SetAlignment(PropBag.ReadProperty(u"Alignment", int16_t{0}));
@@ -333,8 +329,8 @@ void xATextBox::UserControl_ReadProperties(container::PropertyBag& PropBag) {
     Heightened = PropBag.ReadProperty(u"Heightened", false);
     OmitMouseEnter = PropBag.ReadProperty(u"OmitMouseEnter", false);
     DrawDarkBorder = PropBag.ReadProperty(u"DrawDarkBorder", false);
-    SetTipColor(
-        PropBag.ReadProperty(u"TipColor", mdlDeclare::TranslateColor(static_cast<int32_t>(kGrayText))));
+    SetTipColor(PropBag.ReadProperty(u"TipColor",
+                                     mdlDeclare::TranslateColor(static_cast<int32_t>(gdi::kGrayTextColour))));
     SetTipRightAlign(PropBag.ReadProperty(u"TipRightAlign", false));
     FlexControlHeight = PropBag.ReadProperty(u"FlexControlHeight", false);
     tip_->SetForeColor(static_cast<OLE_COLOR>(mdlThemeColor::SuiteTipColor));
@@ -343,7 +339,7 @@ void xATextBox::UserControl_ReadProperties(container::PropertyBag& PropBag) {
 
 void xATextBox::UserControl_WriteProperties(container::PropertyBag& PropBag) {
     PropBag.WriteProperty(u"DisplayLockedColor", displayLockedColor_, true);
-    PropBag.WriteProperty(u"ForeColor", edit_->ForeColor(), kWindowText);
+    PropBag.WriteProperty(u"ForeColor", edit_->ForeColor(), gdi::kWindowTextColour);
     PropBag.WriteProperty(u"Enabled", Enabled(), true);
     PropBag.WriteProperty(u"Font", edit_->Font(), Ambient().Font());
     PropBag.WriteProperty(u"Alignment", alignment_, int16_t{0});
@@ -364,7 +360,7 @@ void xATextBox::UserControl_WriteProperties(container::PropertyBag& PropBag) {
     PropBag.WriteProperty(u"OmitMouseEnter", OmitMouseEnter, false);
     PropBag.WriteProperty(u"DrawDarkBorder", DrawDarkBorder, false);
     PropBag.WriteProperty(u"TipColor", TipColor(),
-                          mdlDeclare::TranslateColor(static_cast<int32_t>(kGrayText)));
+                          mdlDeclare::TranslateColor(static_cast<int32_t>(gdi::kGrayTextColour)));
     PropBag.WriteProperty(u"TipRightAlign", TipRightAlign(), false);
     PropBag.WriteProperty(u"FlexControlHeight", FlexControlHeight, false);
 }

@@ -7,12 +7,11 @@
 #include "platform/container/Label.h"
 #include "platform/container/StdFont.h"
 #include "platform/container/TextBox.h"
+#include "platform/gdi/SystemColours.h"
 
 namespace quensel {
 
 namespace {
-
-constexpr OLE_COLOR kGrayText = 0x80000011;
 
 int16_t EditAlignment(int16_t value) {
     return value == 0 ? container::vbLeftJustify : value == 1 ? container::vbCenter : container::vbRightJustify;
@@ -139,7 +138,8 @@ void xATextBoxA::UserControl_ReadProperties(container::PropertyBag& PropBag) {
     Heightened = PropBag.ReadProperty(u"Heightened", false);
     OmitMouseEnter = PropBag.ReadProperty(u"OmitMouseEnter", false);
     DrawDarkBorder = PropBag.ReadProperty(u"DrawDarkBorder", false);
-    SetTipColor(PropBag.ReadProperty(u"TipColor", mdlDeclare::TranslateColor(static_cast<int32_t>(kGrayText))));
+    SetTipColor(PropBag.ReadProperty(u"TipColor",
+                                     mdlDeclare::TranslateColor(static_cast<int32_t>(gdi::kGrayTextColour))));
     SetTipRightAlign(PropBag.ReadProperty(u"TipRightAlign", false));
     FlexControlHeight = PropBag.ReadProperty(u"FlexControlHeight", false);
     FinishReading();
@@ -164,7 +164,8 @@ void xATextBoxA::UserControl_WriteProperties(container::PropertyBag& PropBag) {
     PropBag.WriteProperty(u"Heightened", Heightened, false);
     PropBag.WriteProperty(u"OmitMouseEnter", OmitMouseEnter, false);
     PropBag.WriteProperty(u"DrawDarkBorder", DrawDarkBorder, false);
-    PropBag.WriteProperty(u"TipColor", TipColor(), mdlDeclare::TranslateColor(static_cast<int32_t>(kGrayText)));
+    PropBag.WriteProperty(u"TipColor", TipColor(),
+                          mdlDeclare::TranslateColor(static_cast<int32_t>(gdi::kGrayTextColour)));
     PropBag.WriteProperty(u"TipRightAlign", TipRightAlign(), false);
     PropBag.WriteProperty(u"FlexControlHeight", FlexControlHeight, false);
 }

@@ -12,12 +12,11 @@
 #include "platform/base/Text.h"
 #include "platform/container/Label.h"
 #include "platform/container/TextBox.h"
+#include "platform/gdi/SystemColours.h"
 
 namespace quensel {
 
 namespace {
-
-constexpr OLE_COLOR kWindowText = 0x80000008;
 
 EditorDifferences SpinBoxDifferences() {
     EditorDifferences d;
@@ -187,7 +186,7 @@ void xAUDTextBox::UserControl_InitProperties() {
 void xAUDTextBox::UserControl_ReadProperties(container::PropertyBag& PropBag) {
     BeginReading();
     mdlThemeColor::RecalcThemeColors();
-    SetForeColor(PropBag.ReadProperty(u"ForeColor", kWindowText));
+    SetForeColor(PropBag.ReadProperty(u"ForeColor", gdi::kWindowTextColour));
     SetEnabled(PropBag.ReadProperty(u"Enabled", true));
     EditorFrame::SetFont(PropBag.ReadProperty(u"Font", Ambient().Font()));
     SetAlignment(PropBag.ReadProperty(u"Alignment", int16_t{0}));
@@ -210,7 +209,7 @@ void xAUDTextBox::UserControl_ReadProperties(container::PropertyBag& PropBag) {
 
 void xAUDTextBox::UserControl_WriteProperties(container::PropertyBag& PropBag) {
     const container::TextBox& edit = Text1();
-    PropBag.WriteProperty(u"ForeColor", edit.ForeColor(), kWindowText);
+    PropBag.WriteProperty(u"ForeColor", edit.ForeColor(), gdi::kWindowTextColour);
     PropBag.WriteProperty(u"Enabled", Enabled(), true);
     PropBag.WriteProperty(u"Font", edit.Font(), Ambient().Font());
     PropBag.WriteProperty(u"Alignment", alignment_, int16_t{0});

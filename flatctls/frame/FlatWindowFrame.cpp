@@ -12,18 +12,17 @@
 #include "platform/container/Form.h"
 #include "platform/container/ScaleUnits.h"
 #include "platform/controls/UiService.h"
+#include "platform/gdi/ThemeTraits.h"
 #include "unictls/cHookClass.h"
 
 namespace quensel {
+
+using gdi::ThemeId;
 
 namespace {
 
 constexpr double kBarTwips = 465;
 constexpr double kButtonTwips = 360;
-
-int32_t Round(double v) {
-    return base::CLng(v);
-}
 
 // Runs one step of a sequence whose failing steps are skipped.
 template <class F>
@@ -38,7 +37,7 @@ void Step(F&& f) {
 
 POINT CentredInWorkArea(int32_t left, int32_t top, int32_t width, int32_t height, double parentWidth,
                         double parentHeight) {
-    return POINT{Round(left + (width - parentWidth) / 2), Round(top + (height - parentHeight) / 2)};
+    return POINT{base::CLng(left + (width - parentWidth) / 2), base::CLng(top + (height - parentHeight) / 2)};
 }
 
 FlatWindowFrame::FlatWindowFrame() {
@@ -166,8 +165,8 @@ void FlatWindowFrame::UserControl_ReadProperties(container::PropertyBag& PropBag
             POINT at = CentredInWorkArea(left, top, width, height, form->Width(), form->Height());
             ParentNormalLeft = at.x;
             ParentNormalTop = at.y;
-            ParentNormalWidth = Round(form->Width());
-            ParentNormalHeight = Round(form->Height());
+            ParentNormalWidth = base::CLng(form->Width());
+            ParentNormalHeight = base::CLng(form->Height());
         });
     }
     Step([&] { DontSetParentIcon = PropBag.ReadProperty(u"DontSetParentIcon", false); });
@@ -248,14 +247,14 @@ void FlatWindowFrame::UserControl_WriteProperties(container::PropertyBag& PropBa
 }
 
 void FlatWindowFrame::ApplyTheme() {
-    std::u16string theme = base::UCase(mdlThemeColor::SuiteThemeName);
-    if (theme == u"BLACK") {
+    const gdi::ThemeTraits& theme = gdi::ThemeOf(mdlThemeColor::SuiteThemeName);
+    if (theme.Is(ThemeId::Black)) {
         SetBackColor(RGB(68, 68, 68));
         borderColor_ = RGB(38, 38, 38);
-    } else if (theme == u"GOLDEN") {
+    } else if (theme.Is(ThemeId::Golden)) {
         SetBackColor(RGB(238, 136, 16));
         borderColor_ = RGB(168, 58, 51);
-    } else if (theme == u"DARKBLUE") {
+    } else if (theme.Is(ThemeId::DarkBlue)) {
         SetBackColor(RGB(48, 89, 196));
         borderColor_ = RGB(126, 130, 176);
     } else {
@@ -428,7 +427,7 @@ void FlatWindowFrame::UserControl_Resize() {
         const double width = Extender().Width();
         const double top = maximized_ ? 0 : 15;
         const double closeLeft = maximized_ ? width - kButtonTwips : width - kButtonTwips - 15;
-        double x = Round(closeLeft);
+        double x = base::CLng(closeLeft);
         btnMax_->SetVisible(maxButton_ && !maximized_);
         btnRestore_->SetVisible(maxButton_ && maximized_);
         btnClose_->Move(closeLeft, top);
@@ -470,15 +469,15 @@ void FlatWindowFrame::LayoutCaption() {
         return;
     }
     if (iconShown) {
-        img_->Move(120, (Round(435 - img_->Height())) / 2 + 30);
+        img_->Move(120, (base::CLng(435 - img_->Height())) / 2 + 30);
     }
     double left = 120;
     if (CaptionCenterAlign) {
-        left = Round(ScaleWidth() - lblCaption_->Width() - 600) / 2;
+        left = base::CLng(ScaleWidth() - lblCaption_->Width() - 600) / 2;
     } else if (iconShown) {
         left = img_->Left() + img_->Width() + 60;
     }
-    lblCaption_->Move(left, Round(435 - lblCaption_->Height()) / 2);
+    lblCaption_->Move(left, base::CLng(435 - lblCaption_->Height()) / 2);
 }
 
 void FlatWindowFrame::MaximizeToWorkArea() {
@@ -506,8 +505,8 @@ void FlatWindowFrame::DragBy(int16_t Button) {
     const DWORD at = GetMessagePos();
     SendMessageW(form->hWnd(), WM_NCLBUTTONDOWN, HTCAPTION,
                  MAKELPARAM(static_cast<int16_t>(LOWORD(at)), static_cast<int16_t>(HIWORD(at))));
-    ParentNormalLeft = Round(form->Left());
-    ParentNormalTop = Round(form->Top());
+    ParentNormalLeft = base::CLng(form->Left());
+    ParentNormalTop = base::CLng(form->Top());
 }
 
 void FlatWindowFrame::UserControl_MouseDown(int16_t Button, int16_t, float, float) {

@@ -7,19 +7,15 @@
 #include "flatctls/drawing/mdlDeclare.h"
 #include "flatctls/drawing/mdlThemeColor.h"
 #include "flatctls/frame/FlatWindowFrame.h"
-#include "platform/gdi/SelectedObject.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Numbers.h"
 #include "platform/container/Form.h"
 #include "platform/container/ScaleUnits.h"
+#include "platform/gdi/SelectedObject.h"
 
 namespace quensel {
 
 namespace {
-
-int32_t Round(double v) {
-    return base::CLng(v);
-}
 
 // HIMETRIC to twips, as MulDiv rounds.
 int32_t HimetricToTwips(int32_t h) {
@@ -110,8 +106,8 @@ void FlatWindowFrame::PaintBackPicture(HDC dc) {
         if (tw <= 0 || th <= 0) {
             return;
         }
-        const int32_t nx = Round(ScaleWidth()) / tw + 1;
-        const int32_t ny = Round(ScaleHeight()) / th + 1;
+        const int32_t nx = base::CLng(ScaleWidth()) / tw + 1;
+        const int32_t ny = base::CLng(ScaleHeight()) / th + 1;
         for (int32_t i = 0; i <= ny; ++i) {
             for (int32_t j = 0; j <= nx; ++j) {
                 DrawPicture(dc, picture, px(double(j) * tw, container::Axis::X), px(double(i) * th, container::Axis::Y),
@@ -132,7 +128,7 @@ void FlatWindowFrame::PaintBackPicture(HDC dc) {
             srcH = tw * ratio;
         }
         DrawPicture(dc, picture, 0, 0, px(sw, container::Axis::X), px(sh, container::Axis::Y),
-                    Round(srcW * 2540 / 1440), Round(srcH * 2540 / 1440));
+                    base::CLng(srcW * 2540 / 1440), base::CLng(srcH * 2540 / 1440));
     } else {
         DrawPicture(dc, picture, 0, 0, own.cx, own.cy, picture.Width(), picture.Height());
     }
@@ -145,16 +141,15 @@ void FlatWindowFrame::PaintParent(container::Form& form) {
             form.SetBackColor(static_cast<OLE_COLOR>(back));
         }
         const double tppY = container::TwipsPerPixel(container::Axis::Y);
-        const int32_t a = Round(360 / tppY), s = Round(900 / tppY);
+        const int32_t a = base::CLng(360 / tppY), s = base::CLng(900 / tppY);
         HWND window = form.hWnd();
         if (!window) {
             return;
         }
         RECT W{};
         GetClientRect(window, &W);
-        const double frameTwips =
-            Extender().Height() * form.ContainerTwipsPerUnit(container::Axis::Y);
-        const int32_t T = Round(W.top + frameTwips / tppY - 1);
+        const double frameTwips = Extender().Height() * form.ContainerTwipsPerUnit(container::Axis::Y);
+        const int32_t T = base::CLng(W.top + frameTwips / tppY - 1);
 
         PAINTSTRUCT ps{};
         BeginPaint(window, &ps);

@@ -7,12 +7,15 @@
 #include "flatctls/drawing/mdlDeclare.h"
 #include "flatctls/drawing/mdlThemeColor.h"
 #include "platform/base/Numbers.h"
-#include "platform/gdi/SelectedObject.h"
 #include "platform/base/Text.h"
 #include "platform/container/Screen.h"
 #include "platform/container/TimerControl.h"
+#include "platform/gdi/SelectedObject.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace quensel {
+
+using gdi::ThemeId;
 
 namespace {
 
@@ -108,14 +111,14 @@ void TransparentButton::UserControl_WriteProperties(container::PropertyBag& Prop
 
 void TransparentButton::SetStyle(int16_t value) {
     style_ = value;
-    std::u16string theme = base::UCase(mdlThemeColor::SuiteThemeName);
+    const gdi::ThemeTraits& theme = gdi::ThemeOf(mdlThemeColor::SuiteThemeName);
     if (style_ == xClose) {
         HoverBackColor = RGB(212, 64, 39);
         PressedBackColor = RGB(178, 28, 16);
-    } else if (theme == u"BLACK") {
+    } else if (theme.Is(ThemeId::Black)) {
         HoverBackColor = RGB(118, 118, 118);
         PressedBackColor = RGB(88, 88, 88);
-    } else if (theme == u"GOLDEN") {
+    } else if (theme.Is(ThemeId::Golden)) {
         HoverBackColor = RGB(218, 108, 18);
         PressedBackColor = mdlDeclare::ScaleColor(RGB(218, 108, 18), 218);
     } else {

@@ -1,6 +1,7 @@
 #include "flatctls/frame/acPopupClient.h"
 
 #include "flatctls/frame/mdlSubclass.h"
+#include "platform/gdi/SystemColours.h"
 
 namespace quensel {
 
@@ -72,7 +73,7 @@ void acPopupClient::AttachToParent() {
     DetachFromParent();
     parent_ = container::HwndOf(Parent());
     if (!Ambient().UserMode()) {
-        SetBackColor(static_cast<OLE_COLOR>(0x80000000u | COLOR_ACTIVECAPTION));
+        SetBackColor(gdi::kActiveCaptionColour);
         return;
     }
     // A failure part of the way leaves nothing attached.

@@ -9,6 +9,7 @@
 #include "platform/base/ScreenUnits.h"
 #include "platform/base/Text.h"
 #include "platform/container/StdFont.h"
+#include "platform/gdi/SystemColours.h"
 
 namespace quensel {
 
@@ -366,13 +367,13 @@ void xATab::DrawTabs(HDC dc, int32_t th) {
             DeleteObject(pen);
             SolidLine(dc, p[0].x, p[0].y, p[5].x + 1, p[5].y, light);
             caption.top += 3;
-            colour = tab.Enabled ? activeForeColor_ : static_cast<OLE_COLOR>(0x80000000u | COLOR_GRAYTEXT);
+            colour = tab.Enabled ? activeForeColor_ : gdi::kGrayTextColour;
         } else {
             if (i > 1 && i != selected_ + 1) {
                 SolidLine(dc, left, 5, left, th - 2, RGB(118, 128, 138));
                 SolidLine(dc, left + 1, 5, left + 1, th - 2, RGB(255, 255, 255));
             }
-            colour = tab.Enabled ? ForeColor() : static_cast<OLE_COLOR>(0x80000000u | COLOR_GRAYTEXT);
+            colour = tab.Enabled ? ForeColor() : gdi::kGrayTextColour;
         }
         SetTextColor(dc, static_cast<COLORREF>(mdlDeclare::TranslateColor(static_cast<int32_t>(colour))));
         DrawTextW(dc, tab.TabCaption.c_str(), static_cast<int>(tab.TabCaption.size()), &caption,

@@ -10,6 +10,7 @@
 #include "platform/base/Text.h"
 #include "platform/container/Label.h"
 #include "platform/container/TextBox.h"
+#include "platform/gdi/SystemColours.h"
 
 namespace quensel {
 
@@ -92,7 +93,7 @@ void Tabs::UserControl_Initialize() {
     label(3, u"索引：", {255, 270, 975, 255});
     txtIndex_ = &controls.Add<container::TextBox>(u"txtIndex", {1470, 240, 735, 285});
     txtIndex_->SetLocked(true);
-    txtIndex_->SetBackColor(0x80000000u | COLOR_SCROLLBAR);
+    txtIndex_->SetBackColor(gdi::kScrollBarColour);
     hsb_ = &controls.Add<tabpage::StepBar>(u"hsb", {2220, 240, 435, 285});
     hsb_->Change = [this] { ShowTab(hsb_->Value()); };
     cmdAddTab_ = &controls.Add<FlatButton>(u"cmdAddTab", {2700, 240, 1035, 285});

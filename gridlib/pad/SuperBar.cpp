@@ -24,8 +24,11 @@
 #include "platform/container/Resources.h"
 #include "platform/container/Screen.h"
 #include "platform/controls/UiService.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace tavorin {
+
+using gdi::ThemeId;
 
 namespace {
 
@@ -254,13 +257,13 @@ void SuperBar::DrawBar() {
     HDC mem = buffer.dc();
     const RECT client = buffer.client();
 
-    const std::u16string theme = base::UCase(mdlThemeColor::ThemeName);
+    const gdi::ThemeTraits& theme = gdi::ThemeOf(mdlThemeColor::ThemeName);
     int32_t back = mdlThemeColor::GlobalLightColor;
     if (backColor_ >= 0)
         back = backColor_;
     else if (mdlThemeColor::Office2016Style)
         back = mdlThemeColor::Office2016GrayColor;
-    else if (theme == u"BLACK")
+    else if (theme.Is(ThemeId::Black))
         back = LightenColor(mdlThemeColor::GlobalLightColor, 68);
     SetBkMode(mem, TRANSPARENT);
     SetBkColor(mem, static_cast<COLORREF>(back));
@@ -279,14 +282,13 @@ void SuperBar::DrawBar() {
     Events().AfterPaintBackGroundBK(dc, L, T, Rt, B);
     if (drawBorder_) {
         int32_t top, edge;
-        if (theme == u"BLACK") {
+        if (theme.Is(ThemeId::Black)) {
             top = RGB(52, 52, 52), edge = RGB(145, 145, 145);
-        } else if (theme == u"SILVER") {
+        } else if (theme.Is(ThemeId::Silver)) {
             top = RGB(166, 172, 179), edge = RGB(245, 246, 247);
-        } else if (theme == u"LEAD" || theme == u"SKY") {
+        } else if (theme.deepBlue) {
             top = mdlThemeColor::GlobalBorderColor, edge = LightenColor(mdlThemeColor::GlobalLightColor, 38);
-        } else if (theme == u"ZARAR" || theme == u"OLIVE" || theme == u"GLOSSGREEN" || theme == u"LUXURY" ||
-                   theme == u"DARK" || theme == u"GOLDEN") {
+        } else if (theme.usesPalette) { // LEAD and SKY are taken above
             top = mdlThemeColor::GlobalDarkColor, edge = mdlThemeColor::GlobalBackColor;
         } else {
             top = RGB(114, 142, 173), edge = RGB(239, 243, 255);

@@ -14,8 +14,11 @@
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/Resources.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace tavorin {
+
+using gdi::ThemeId;
 
 // --- the rectangle and the hit test ------------------------------------------------------------------
 
@@ -114,13 +117,12 @@ std::u16string UltoPad::SystemButtonIconName(std::u16string_view key) {
             plain = k.plain;
     if (plain.empty())
         return {};
-    const std::u16string theme = base::UCase(mdlThemeColor::ThemeName);
-    if (theme == u"BLUE" || theme == u"OLIVE" || theme == u"GLOSSGREEN" || theme == u"LUXURY" ||
-        theme == u"GOLDEN")
+    const gdi::ThemeTraits& theme = gdi::ThemeOf(mdlThemeColor::ThemeName);
+    if (theme.green || theme.Is(ThemeId::Blue) || theme.Is(ThemeId::Golden))
         return u"BLUE_" + std::u16string(plain);
-    if (theme == u"LEAD" || theme == u"SKY")
+    if (theme.deepBlue)
         return u"LEAD_" + std::u16string(plain);
-    if (theme == u"ZARAR")
+    if (theme.Is(ThemeId::Zarar))
         return plain == u"PAD_SYSTEM" ? std::u16string(u"RIRED_ADI_ZOVUDU")
                                       : u"GRACE_" + std::u16string(plain);
     return std::u16string(plain);

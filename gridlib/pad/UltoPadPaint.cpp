@@ -14,6 +14,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/container/Screen.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace tavorin {
 
@@ -190,7 +191,7 @@ void UltoPad::PaintAll(bool bRecalc) {
     int32_t back = mdlThemeColor::GlobalLightColor;
     if (mdlThemeColor::Office2016Style)
         back = mdlThemeColor::Office2016GrayColor;
-    else if (base::UCase(mdlThemeColor::ThemeName) == u"BLACK")
+    else if (gdi::ThemeOf(mdlThemeColor::ThemeName).Is(gdi::ThemeId::Black))
         back = LightenColor(mdlThemeColor::GlobalLightColor, 68);
     SetBkColor(mem, static_cast<COLORREF>(back));
     ValidateRect(wnd, nullptr);

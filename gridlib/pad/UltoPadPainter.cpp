@@ -18,6 +18,7 @@
 #include "platform/base/Text.h"
 #include "platform/container/StdFont.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace tavorin {
 
@@ -84,7 +85,7 @@ void UltoPad::PaintPad(HDC dc, int32_t i) {
     bool success = false;
     Events().CustomPaintPadBackGround(cdc, i, active, L, T, Rt, B, success);
     if (!success) {
-        const bool black = base::UCase(mdlThemeColor::ThemeName) == u"BLACK";
+        const bool black = gdi::ThemeOf(mdlThemeColor::ThemeName).Is(gdi::ThemeId::Black);
         const int32_t amount = active ? (black ? 168 : 68) : (black ? 218 : 168);
         const gdi::SelectedObject brush(dc, CreateSolidBrush(static_cast<COLORREF>(
                                                 LightenColor(mdlThemeColor::GlobalLightColor, amount))));

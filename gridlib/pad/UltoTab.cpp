@@ -22,8 +22,11 @@
 #include "platform/container/Form.h"
 #include "platform/container/Screen.h"
 #include "platform/container/StdFont.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace tavorin {
+
+using gdi::ThemeId;
 
 namespace {
 
@@ -37,10 +40,10 @@ struct Palette {
 };
 
 Palette ThemePalette() {
-    const std::u16string theme = base::UCase(mdlThemeColor::ThemeName);
-    if (theme == u"BLACK")
+    const gdi::ThemeTraits& theme = gdi::ThemeOf(mdlThemeColor::ThemeName);
+    if (theme.Is(ThemeId::Black))
         return {RGB(106, 106, 106), RGB(52, 52, 52), RGB(145, 145, 145), RGB(185, 185, 185)};
-    if (theme == u"BLUE")
+    if (theme.Is(ThemeId::Blue))
         return {RGB(199, 217, 237), RGB(114, 142, 173), RGB(239, 243, 255), RGB(87, 107, 130)};
     return {RGB(220, 226, 232), RGB(166, 172, 179), RGB(245, 246, 247), RGB(76, 83, 92)};
 }

@@ -17,17 +17,8 @@ COLORREF Ref(int32_t colour) {
 
 } // namespace
 
-std::u16string ThemeUpper() {
-    return base::UCase(mdlThemeColor::ThemeName);
-}
-
-bool IsOneOf(const std::u16string& upperTheme, std::initializer_list<std::u16string_view> names) {
-    for (std::u16string_view n : names) {
-        if (upperTheme == n) {
-            return true;
-        }
-    }
-    return false;
+const gdi::ThemeTraits& Theme() {
+    return gdi::ThemeOf(mdlThemeColor::ThemeName);
 }
 
 int32_t ToPixel(double value) {

@@ -2,7 +2,7 @@
 // the tree-grid's): lines, pixels, outlines and fills in one colour, each
 // with a pen or brush made for the call and deleted after it (through gdi's
 // SelectedObject, which the painters use for their own selections too); the
-// case-blind theme-name test.
+// library theme and its traits.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +12,12 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/SelectedObject.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace tavorin::scrollpaint {
 
-// The library theme name, upper-cased.
-std::u16string ThemeUpper();
-bool IsOneOf(const std::u16string& upperTheme, std::initializer_list<std::u16string_view> names);
+// The traits of the library theme.
+const gdi::ThemeTraits& Theme();
 
 // A value to the nearest whole pixel, halves to the even neighbour, kept
 // inside the 32-bit range.

@@ -7,8 +7,11 @@
 #include "platform/base/Text.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/SelectedObject.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace tavorin::mdlSuitePalette {
+
+using gdi::ThemeId;
 
 thread_local std::u16string SuiteThemeName;
 thread_local int32_t SuiteLightColor = 0;
@@ -82,8 +85,8 @@ void RecalcThemeColors() {
     SuiteTipColor = row->tip;
 }
 
-bool ThemeIs(std::u16string_view upperName) {
-    return base::UCase(SuiteThemeName) == upperName;
+const gdi::ThemeTraits& SuiteTheme() {
+    return gdi::ThemeOf(SuiteThemeName);
 }
 
 // --- borders ------------------------------------------------------------------------
@@ -94,13 +97,13 @@ BorderColours ThemeBorderColours(int32_t borderColour, BorderOptions options) {
     int32_t base = borderColour;
     if (borderColour < 0) {
         const int32_t theme = SuiteBorderColor;
-        if (ThemeIs(u"BLUE")) {
+        if (SuiteTheme().Is(ThemeId::Blue)) {
             base = ScaleColor(theme, 118);
-        } else if (ThemeIs(u"GLOSSGREEN")) {
+        } else if (SuiteTheme().Is(ThemeId::GlossGreen)) {
             base = ScaleColor(theme, 236);
             explicitColour = true;
             plainInner = false;
-        } else if (ThemeIs(u"LUXURY")) {
+        } else if (SuiteTheme().Is(ThemeId::Luxury)) {
             base = LightenColor(theme, 58);
             explicitColour = true;
             plainInner = false;

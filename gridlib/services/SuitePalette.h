@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace tavorin::mdlSuitePalette {
 
@@ -37,8 +38,8 @@ extern thread_local int16_t SuiteFontStyle;
 // OLIVE, GLOSSGREEN, LUXURY), the default row when none does.
 void RecalcThemeColors();
 
-// True when SuiteThemeName equals `upperName` without regard to case.
-bool ThemeIs(std::u16string_view upperName);
+// The traits of SuiteThemeName.
+const gdi::ThemeTraits& SuiteTheme();
 
 // --- themed borders ---------------------------------------------------------------------
 enum class BorderOptions : uint32_t {

@@ -24,6 +24,7 @@ namespace tavorin {
 
 namespace {
 
+using gdi::ThemeId;
 using scrollpaint::Line;
 using scrollpaint::Pixel;
 using scrollpaint::ToPixel;
@@ -83,23 +84,23 @@ struct TabColours {
     int32_t D, Lt, F, G, Gh;
 };
 
-TabColours TabColoursOf(const std::u16string& t) {
+TabColours TabColoursOf(const gdi::ThemeTraits& t) {
     using namespace mdlThemeColor;
     TabColours c{static_cast<int32_t>(RGB(114, 142, 173)), static_cast<int32_t>(RGB(239, 243, 255)),
                  static_cast<int32_t>(RGB(216, 229, 243)), static_cast<int32_t>(RGB(87, 107, 130)),
                  static_cast<int32_t>(RGB(87, 107, 130))};
-    if (t == u"BLACK") {
+    if (t.Is(ThemeId::Black)) {
         c = {static_cast<int32_t>(RGB(52, 52, 52)), static_cast<int32_t>(RGB(145, 145, 145)),
              static_cast<int32_t>(RGB(106, 106, 106)), static_cast<int32_t>(RGB(185, 185, 185)),
              static_cast<int32_t>(RGB(185, 185, 185))};
-    } else if (t == u"SILVER") {
+    } else if (t.Is(ThemeId::Silver)) {
         c = {static_cast<int32_t>(RGB(166, 172, 179)), static_cast<int32_t>(RGB(245, 246, 247)),
              static_cast<int32_t>(RGB(220, 226, 232)), static_cast<int32_t>(RGB(76, 83, 92)),
              static_cast<int32_t>(RGB(76, 83, 92))};
-    } else if (scrollpaint::IsOneOf(t, {u"LEAD", u"SKY"})) {
+    } else if (t.deepBlue) {
         c = {GlobalBorderColor, LightenColor(GlobalLightColor, 38), GlobalDarkColor, GlobalForeColor,
              GlobalBorderColor};
-    } else if (scrollpaint::IsOneOf(t, {u"ZARAR", u"OLIVE", u"GLOSSGREEN", u"LUXURY", u"DARK", u"GOLDEN"})) {
+    } else if (t.usesPalette) { // LEAD and SKY are taken above
         c = {GlobalDarkColor, GlobalBackColor, GlobalLightColor, GlobalBorderColor, GlobalBorderColor};
     }
     if (Office2016Style) {
@@ -468,7 +469,7 @@ void SuperScrollBar::EnsureTabVisible(int32_t n) {
 void SuperScrollBar::DrawTabs(HDC dc) {
     const int32_t S = scrollSize_;
     const int32_t W = scrollIsNotNeeded_ ? width_ + 1 : TabsAreaLength();
-    const TabColours c = TabColoursOf(scrollpaint::ThemeUpper());
+    const TabColours c = TabColoursOf(scrollpaint::Theme());
 
     scrollpaint::Fill(dc, {0, 0, W, S}, c.F);
     Line(dc, 0, 1, W - 1, 1, c.Lt);

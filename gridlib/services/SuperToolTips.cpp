@@ -14,10 +14,13 @@
 #include "platform/base/Text.h"
 #include "platform/controls/Controls.h"
 #include "platform/gdi/Fonts.h"
-#include "platform/user/Tips.h"
 #include "platform/gdi/SelectedObject.h"
+#include "platform/gdi/ThemeTraits.h"
+#include "platform/user/Tips.h"
 
 namespace tavorin {
+
+using gdi::ThemeId;
 
 namespace {
 
@@ -63,15 +66,14 @@ struct TipPalette {
     int32_t border, top, bottom, corner, line;
 };
 
-TipPalette PaletteOf(const std::u16string& theme) {
+TipPalette PaletteOf(const gdi::ThemeTraits& theme) {
     using namespace mdlThemeColor;
     TipPalette p{};
     p.border = ScaleColor(GlobalDarkColor, 198);
-    if (theme == u"BLACK") {
+    if (theme.Is(ThemeId::Black)) {
         p.top = LightenColor(GlobalLightColor, 238);
         p.bottom = LightenColor(GlobalLightColor, 200);
-    } else if (theme == u"LEAD" || theme == u"SKY" || theme == u"ZARAR" || theme == u"OLIVE" ||
-               theme == u"GLOSSGREEN" || theme == u"LUXURY" || theme == u"DARK" || theme == u"GOLDEN") {
+    } else if (theme.usesPalette) {
         p.top = p.bottom = LightenColor(GlobalBackColor, 18);
     } else {
         p.top = LightenColor(GlobalLightColor, 200);
@@ -693,9 +695,9 @@ void SuperToolTips::DrawMe() {
         return;
     }
     HDC dc = dc_;
-    std::u16string theme = base::UCase(mdlThemeColor::ThemeName);
+    const gdi::ThemeTraits& theme = gdi::ThemeOf(mdlThemeColor::ThemeName);
     TipPalette p = PaletteOf(theme);
-    if (theme == u"BLACK" && generalTextColor_ == mdlThemeColor::GlobalForeColor) {
+    if (theme.Is(ThemeId::Black) && generalTextColor_ == mdlThemeColor::GlobalForeColor) {
         generalTextColor_ = 0;
     }
 
@@ -709,7 +711,7 @@ void SuperToolTips::DrawMe() {
         SelectObject(dc, brush);
     }
     mdlFunction::GradientFillRect(dc, L + 1, T + 1, R - 1, B - 1, p.top, p.bottom, GRADIENT_FILL_RECT_V);
-    if (theme != u"LEAD" && theme != u"SKY") {
+    if (!theme.deepBlue) {
         for (POINT q : {POINT{L, T + 1}, POINT{L, B - 2}, POINT{R - 1, T + 1}, POINT{R - 1, B - 2},
                         POINT{L + 1, T}, POINT{L + 1, B - 1}, POINT{R - 2, T}, POINT{R - 2, B - 1}}) {
             SetPixel(dc, q.x, q.y, static_cast<COLORREF>(p.corner));

@@ -9,6 +9,7 @@
 #include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
 #include "platform/controls/Controls.h"
+#include "platform/gdi/SystemColours.h"
 #include "unictls/UniLabel.h"
 #include "unictls/UniTextBox.h"
 
@@ -20,12 +21,7 @@ using container::Axis;
 using mdlCellEditors::ChangedFont;
 
 constexpr OLE_COLOR White = 0xFFFFFF;
-constexpr OLE_COLOR GrayText = 0x80000011;
 constexpr int32_t MinimumWidth = 480;
-
-double Round(double value) {
-    return base::RoundHalfEven(value);
-}
 
 } // namespace
 
@@ -362,7 +358,7 @@ void XPCombox::UserControl_ReadProperties(container::PropertyBag& PropBag) {
     SetFontName(PropBag.ReadProperty(u"FontName", mdlDeclare::GetUIFontName()));
     SetFontSize(PropBag.ReadProperty(u"FontSize", 9.0f));
     SetTip(PropBag.ReadProperty(u"Tip", u""));
-    lblTip_->SetForeColor(GrayText);
+    lblTip_->SetForeColor(gdi::kGrayTextColour);
 }
 
 void XPCombox::UserControl_WriteProperties(container::PropertyBag& PropBag) {
@@ -393,7 +389,7 @@ void XPCombox::Layout() {
         }));
     });
     double H = 0;
-    base::IgnoreFailure([&] { H = Round(mdlCellEditors::TextHeightTwips(*this, u"J")); });
+    base::IgnoreFailure([&] { H = base::RoundHalfEven(mdlCellEditors::TextHeightTwips(*this, u"J")); });
     base::IgnoreFailure([&] {
         if (ScaleWidth() < MinimumWidth || ScaleHeight() < H) {
             Size(std::max<double>(ScaleWidth(), MinimumWidth), std::max(ScaleHeight(), H));
@@ -401,14 +397,14 @@ void XPCombox::Layout() {
     });
     const double px = mdlCellEditors::PixelTwips(Axis::X);
     const double py = mdlCellEditors::PixelTwips(Axis::Y);
-    const double W = Round(ScaleWidth());
-    const double Hc = Round(ScaleHeight());
+    const double W = base::RoundHalfEven(ScaleWidth());
+    const double Hc = base::RoundHalfEven(ScaleHeight());
     const double B = 11 * px;
     double T = 0;
     base::IgnoreFailure([&] {
         if (!tip_.empty()) {
             lblTip_->SetWidth(mdlCellEditors::TextWidthTwips(*this, tip_));
-            T = Round(lblTip_->Width() + 2 * px);
+            T = base::RoundHalfEven(lblTip_->Width() + 2 * px);
         }
     });
     const double top = (Hc - H) / 2;

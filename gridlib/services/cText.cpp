@@ -5,6 +5,7 @@
 #include "gridlib/services/mdlFunction.h"
 #include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
+#include "platform/gdi/SystemColours.h"
 #include "unictls/UniLabel.h"
 #include "unictls/UniTextBox.h"
 
@@ -15,12 +16,6 @@ namespace {
 using container::Axis;
 
 constexpr OLE_COLOR White = 0xFFFFFF;
-constexpr OLE_COLOR WindowColour = 0x80000005;
-constexpr OLE_COLOR GrayText = 0x80000011;
-
-double Round(double value) {
-    return base::RoundHalfEven(value);
-}
 
 } // namespace
 
@@ -29,7 +24,7 @@ cText::~cText() = default;
 
 void cText::UserControl_Initialize() {
     SetMousePointer(container::vbIbeam);
-    container::UserControl::SetBackColor(WindowColour);
+    container::UserControl::SetBackColor(gdi::kWindowColour);
     container::ControlCollection& controls = Controls();
     text1_ = &mdlCellEditors::AddTextBox(controls, u"Text1");
     lblTip_ = &mdlCellEditors::AddLabel(controls, u"lblTip");
@@ -193,7 +188,7 @@ void cText::UserControl_ReadProperties(container::PropertyBag& PropBag) {
     SetTip(PropBag.ReadProperty(u"Tip", u""));
     SetmaxLength(PropBag.ReadProperty(u"MaxLength", int32_t{0}));
     SetFontName(PropBag.ReadProperty(u"FontName", mdlDeclare::GetUIFontName()));
-    lblTip_->SetForeColor(GrayText);
+    lblTip_->SetForeColor(gdi::kGrayTextColour);
 }
 
 void cText::UserControl_WriteProperties(container::PropertyBag& PropBag) {
@@ -222,12 +217,13 @@ void cText::Layout() {
     base::IgnoreFailure([&] {
         if (!tip_.empty()) {
             lblTip_->SetWidth(mdlCellEditors::TextWidthTwips(*this, tip_));
-            t = Round(lblTip_->Width() + 2 * px);
+            t = base::RoundHalfEven(lblTip_->Width() + 2 * px);
         }
     });
     double h = 0;
-    base::IgnoreFailure(
-        [&] { h = multiLine_ ? H - 2 * py : Round(mdlCellEditors::TextHeightTwips(*this, u"J")); });
+    base::IgnoreFailure([&] {
+        h = multiLine_ ? H - 2 * py : base::RoundHalfEven(mdlCellEditors::TextHeightTwips(*this, u"J"));
+    });
     base::IgnoreFailure([&] { text1_->Move(px, (H - h) / 2, W - 2 * px - t, h); });
     base::IgnoreFailure([&] { lblTip_->Move(W + px - t, (H - h) / 2); });
     base::IgnoreFailure(

@@ -37,6 +37,7 @@
 
 #include "gridlib/services/CellEditorList.h"
 #include "platform/container/UserControl.h"
+#include "platform/gdi/SystemColours.h"
 
 namespace lintavo {
 class UniLabel;
@@ -130,7 +131,7 @@ private:
     bool multiLine_ = false;
     std::u16string tip_;
     OLE_COLOR foreColor_ = 0;
-    OLE_COLOR backColor_ = 0x80000005;
+    OLE_COLOR backColor_ = gdi::kWindowColour;
     std::u16string fontName_;
     bool fontBold_ = false;
     bool fontItalic_ = false;

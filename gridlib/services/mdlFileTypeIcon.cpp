@@ -7,8 +7,11 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Text.h"
 #include "platform/container/Resources.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace tavorin::mdlFileTypeIcon {
+
+using gdi::ThemeId;
 
 namespace {
 
@@ -317,14 +320,14 @@ Image ButtonSwitchOffRound10Image() { return ImageSlot(sButtonSwitchOffRound10, 
 // clang-format on
 
 StdPicture ArrowDnPictureForTheme(std::u16string_view themeName) {
-    std::u16string theme = base::UCase(themeName);
-    if (theme == u"BLACK") {
+    const gdi::ThemeTraits& theme = gdi::ThemeOf(themeName);
+    if (theme.Is(ThemeId::Black)) {
         return ArrowDnBlackPicture();
     }
-    if (theme == u"BLUE") {
+    if (theme.Is(ThemeId::Blue)) {
         return ArrowDnBluePicture();
     }
-    if (theme == u"LEAD" || theme == u"SKY") {
+    if (theme.deepBlue) {
         return ArrowDnLeadPicture();
     }
     return ArrowDnSilverPicture();

@@ -11,7 +11,7 @@ namespace tavorin::mdlScroll {
 
 namespace {
 
-using scrollpaint::IsOneOf;
+using gdi::ThemeId;
 using scrollpaint::ToPixel;
 
 constexpr int32_t kButtonLength = 18;
@@ -20,11 +20,6 @@ constexpr int32_t kMinThumb = 12;
 constexpr double kPixelsPerSmallChange = 6;
 
 constexpr RECT kEmpty{};
-
-// The themes that take their looks from the palette.
-bool PaletteTheme(const std::u16string& t) {
-    return IsOneOf(t, {u"LEAD", u"SKY", u"ZARAR", u"OLIVE", u"GLOSSGREEN", u"LUXURY", u"DARK", u"GOLDEN"});
-}
 
 // A button or thumb face: the outline colour and three gradients (the fill,
 // then the two halves), each from its first colour to its second.
@@ -45,10 +40,10 @@ Face Fixed(std::array<int, 3> pen, std::array<std::array<int, 3>, 6> fills) {
     return f;
 }
 
-Face ButtonFace(const std::u16string& t, bool pressed) {
+Face ButtonFace(const gdi::ThemeTraits& t, bool pressed) {
     using mdlThemeColor::GlobalBorderColor;
     using mdlThemeColor::GlobalLightColor;
-    if (IsOneOf(t, {u"BLUE", u"WIN7"})) {
+    if (t.Is(ThemeId::Blue) || t.Is(ThemeId::Win7)) {
         return pressed ? Fixed({120, 131, 145}, {{{245, 247, 248},
                                                   {242, 244, 245},
                                                   {230, 233, 236},
@@ -62,11 +57,11 @@ Face ButtonFace(const std::u16string& t, bool pressed) {
                                                   {207, 225, 248},
                                                   {223, 236, 252}}});
     }
-    if (PaletteTheme(t)) {
+    if (t.usesPalette) {
         return pressed ? Uniform(ScaleColor(GlobalBorderColor, 188), LightenColor(GlobalLightColor, 48))
                        : Uniform(GlobalBorderColor, LightenColor(GlobalLightColor, 68));
     }
-    if (t == u"BLACK") {
+    if (t.Is(ThemeId::Black)) {
         return pressed ? Fixed({38, 38, 38}, {{{185, 185, 185},
                                                {178, 178, 178},
                                                {109, 109, 109},
@@ -96,10 +91,10 @@ Face ButtonFace(const std::u16string& t, bool pressed) {
 
 enum class ThumbLook { Normal, Hot, Pressed };
 
-Face ThumbFace(const std::u16string& t, ThumbLook look) {
+Face ThumbFace(const gdi::ThemeTraits& t, ThumbLook look) {
     using mdlThemeColor::GlobalBorderColor;
     using mdlThemeColor::GlobalLightColor;
-    if (IsOneOf(t, {u"BLUE", u"WIN7"})) {
+    if (t.Is(ThemeId::Blue) || t.Is(ThemeId::Win7)) {
         switch (look) {
         case ThumbLook::Normal:
             return Fixed({117, 131, 169}, {{{233, 234, 234},
@@ -124,7 +119,7 @@ Face ThumbFace(const std::u16string& t, ThumbLook look) {
                                           {181, 209, 247}}});
         }
     }
-    if (PaletteTheme(t)) {
+    if (t.usesPalette) {
         switch (look) {
         case ThumbLook::Normal:
             return Uniform(LightenColor(GlobalBorderColor, 30), GlobalLightColor);
@@ -134,7 +129,7 @@ Face ThumbFace(const std::u16string& t, ThumbLook look) {
             return Uniform(ScaleColor(GlobalBorderColor, 238), ScaleColor(GlobalLightColor, 238));
         }
     }
-    if (t == u"BLACK") {
+    if (t.Is(ThemeId::Black)) {
         switch (look) {
         case ThumbLook::Normal:
             return Fixed({38, 38, 38}, {{{120, 120, 120},
@@ -229,8 +224,8 @@ enum class Arrow { Up, Down, Left, Right };
 
 using GlyphColours = std::array<int32_t, 5>; // C1 (tip) .. C5 (base)
 
-GlyphColours GlyphColoursOf(const std::u16string& t) {
-    if (IsOneOf(t, {u"LEAD", u"SKY"})) {
+GlyphColours GlyphColoursOf(const gdi::ThemeTraits& t) {
+    if (t.deepBlue) {
         const int32_t b = mdlThemeColor::GlobalBorderColor;
         return {b, b, b, b, b};
     }
@@ -428,27 +423,27 @@ void DrawScrollBar(HDC dc, ScrollBarState& s, bool idleLook, bool hideThumb) {
 
 void DrawTrack(HDC dc, const ScrollBarState& s, bool idleLook) {
     using mdlThemeColor::GlobalBackColor;
-    const std::u16string t = scrollpaint::ThemeUpper();
+    const gdi::ThemeTraits& t = scrollpaint::Theme();
     int32_t pen = RGB(235, 237, 239);
-    if (IsOneOf(t, {u"LEAD", u"SKY"})) {
+    if (t.deepBlue) {
         pen = mdlThemeColor::GlobalBorderColor;
-    } else if (t == u"BLACK") {
+    } else if (t.Is(ThemeId::Black)) {
         pen = RGB(60, 60, 60);
-    } else if (t == u"GLOSSGREEN") {
+    } else if (t.Is(ThemeId::GlossGreen)) {
         pen = LightenColor(GlobalBackColor, 68);
-    } else if (t == u"LUXURY") {
+    } else if (t.Is(ThemeId::Luxury)) {
         pen = LightenColor(GlobalBackColor, 118);
     }
 
     std::array<int32_t, 3> f{RGB(252, 252, 252), RGB(238, 238, 238), RGB(240, 240, 240)};
     if (mdlThemeColor::Office2016Style) {
         const int32_t grey = mdlThemeColor::Office2016GrayColor;
-        f.fill(t == u"BLACK" ? LightenColor(grey, 68) : grey);
-    } else if (IsOneOf(t, {u"LEAD", u"SKY"})) {
+        f.fill(t.Is(ThemeId::Black) ? LightenColor(grey, 68) : grey);
+    } else if (t.deepBlue) {
         f.fill(LightenColor(GlobalBackColor, 68));
-    } else if (IsOneOf(t, {u"ZARAR", u"OLIVE", u"GLOSSGREEN", u"LUXURY", u"DARK", u"GOLDEN"})) {
+    } else if (t.usesPalette) { // LEAD and SKY are taken above
         f.fill(LightenColor(GlobalBackColor, 18));
-    } else if (t == u"BLACK") {
+    } else if (t.Is(ThemeId::Black)) {
         f.fill(RGB(118, 118, 118));
     }
 
@@ -486,14 +481,13 @@ void DrawTrack(HDC dc, const ScrollBarState& s, bool idleLook) {
     }
 
     if (s.HaveSpouse) {
-        const bool paletteCorner =
-            IsOneOf(t, {u"DARK", u"LEAD", u"SKY", u"OLIVE", u"GLOSSGREEN", u"LUXURY", u"GOLDEN"});
+        const bool paletteCorner = (t.usesPalette && !t.Is(ThemeId::Zarar));
         scrollpaint::Box(dc, s.CornerRect, pen, paletteCorner ? f[0] : LightenColor(pen, 168));
     }
 }
 
 void DrawArrowButtons(HDC dc, const ScrollBarState& s, bool minMaxPair, bool idleLook) {
-    const std::u16string t = scrollpaint::ThemeUpper();
+    const gdi::ThemeTraits& t = scrollpaint::Theme();
     const GlyphColours glyph = GlyphColoursOf(t);
     struct Button {
         const RECT& rect;
@@ -530,7 +524,7 @@ void DrawThumb(HDC dc, const ScrollBarState& s, bool idleLook) {
     } else if (!idleLook && s.HitPart == ScrollHitThumbPressed) {
         look = ThumbLook::Pressed;
     }
-    const Face face = Office2016(ThumbFace(scrollpaint::ThemeUpper(), look));
+    const Face face = Office2016(ThumbFace(scrollpaint::Theme(), look));
     DrawFace(dc, s.ThumbRect, face, s.Vertical, Outline::Rounded, -1);
 }
 

@@ -7,6 +7,7 @@
 #include "gridlib/services/mdlThemeColor.h"
 #include "platform/base/Numbers.h"
 #include "platform/container/StdFont.h"
+#include "platform/gdi/SystemColours.h"
 
 namespace tavorin {
 
@@ -295,7 +296,7 @@ void SpeButtonBase::DrawContent(HDC dc, const RECT& face) {
             drawIcon(2, Rounded(top), 18, Rounded(top + kIconSize));
             text.left += 20;
         }
-        const int32_t colour = Enabled() ? Translated(foreColor_) : Translated(0x80000000u | COLOR_GRAYTEXT);
+        const int32_t colour = Enabled() ? Translated(foreColor_) : Translated(gdi::kGrayTextColour);
         SetTextColor(dc, static_cast<COLORREF>(colour));
         DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text,
                   DT_SINGLELINE | DT_CENTER | DT_VCENTER);

@@ -23,10 +23,6 @@ constexpr OLE_COLOR White = 0xFFFFFF;
 // The years offered around the current one.
 constexpr int32_t YearSpan = 30;
 
-double Round(double value) {
-    return base::RoundHalfEven(value);
-}
-
 std::u16string TwoDigits(int32_t value) {
     return base::Format(value, u"00");
 }
@@ -276,9 +272,10 @@ void xDate::UserControl_Resize() {
 void xDate::Layout() {
     double c = 0, h = 0;
     base::IgnoreFailure([&] {
-        c = Round(lblY_->Width() + lblM_->Width() + lblD_->Width() + lbls1_->Width() + lbls2_->Width());
+        c = base::RoundHalfEven(lblY_->Width() + lblM_->Width() + lblD_->Width() + lbls1_->Width() +
+                                lbls2_->Width());
     });
-    base::IgnoreFailure([&] { h = Round(mdlCellEditors::TextHeightTwips(*this, u"J")); });
+    base::IgnoreFailure([&] { h = base::RoundHalfEven(mdlCellEditors::TextHeightTwips(*this, u"J")); });
     const double W = ScaleWidth();
     if (W < c + 30) {
         // The new width lays the editor out again.
@@ -291,8 +288,10 @@ void xDate::Layout() {
             return;
         }
     }
-    const double x0 = alignment_ == 1 ? Round((W - c) / 2) : alignment_ == 2 ? Round(W - c) : 0;
-    const double H = Round(ScaleHeight());
+    const double x0 = alignment_ == 1   ? base::RoundHalfEven((W - c) / 2)
+                      : alignment_ == 2 ? base::RoundHalfEven(W - c)
+                                        : 0;
+    const double H = base::RoundHalfEven(ScaleHeight());
     base::IgnoreFailure([&] { lblY_->Move(x0 + 15, (H - h) / 2); });
     // Each part's combo lies on its label, so that its list opens under it.
     auto after = [&](container::Label& label, const container::Label& left) {

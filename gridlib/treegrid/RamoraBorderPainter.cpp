@@ -62,8 +62,8 @@ void RamoraPainter::PaintBorder(SuperNodes& nodes) {
     const int16_t clipped = g_.ClippedCorner();
     const int32_t corner = 2 * clipped;
     const bool definedInUse = g_.UseDefinedBorderColor() && g_.DefinedBorderColor() >= 0;
-    const bool glossy = ThemeIn({u"GLOSSGREEN", u"LUXURY"});
-    const bool darkThemes = ThemeIn({u"BLACK", u"LEAD", u"SKY"});
+    const bool glossy = Theme().glossy;
+    const bool darkThemes = Theme().dark;
     // The sides of the outlines include both their ends, so that only the
     // corner pixels stay open and no piece of a row shows through beside them.
     auto hline = [&](int32_t colour, int32_t y, int32_t from, int32_t to) {
@@ -87,9 +87,9 @@ void RamoraPainter::PaintBorder(SuperNodes& nodes) {
         if (nodes.BottomRowsCount() > 0)
             y2 += 1;
         int32_t outline;
-        if (Theme() == u"BLACK")
+        if (Theme().Is(ThemeId::Black))
             outline = GlobalBorderColor;
-        else if (ThemeIn({u"LEAD", u"SKY", u"GLOSSGREEN", u"LUXURY"}))
+        else if (Theme().deepBlue || Theme().glossy)
             outline = GlobalBorderColor;
         else
             outline = Flat(g_) ? RGB(195, 202, 211) : GlobalDarkColor;
@@ -139,7 +139,7 @@ void RamoraPainter::PaintBorder(SuperNodes& nodes) {
     if (g_.TwinklingBorder()) {
         if (clipped > 0)
             DrawRoundCorner(x1, y1, x2, y2,
-                            ShiftColorXP(GlobalBorderColor, Theme() == u"BLACK" ? 108 : 168), corner);
+                            ShiftColorXP(GlobalBorderColor, Theme().Is(ThemeId::Black) ? 108 : 168), corner);
         DrawThemedRoundFrame(frame);
         return;
     }
@@ -169,8 +169,9 @@ void RamoraPainter::DrawSubNodesRegionPointer(SuperNodes& nodes) {
     const int32_t a = base::CLng(fx * nodes.Left() + 1), b = base::CLng(fy * nodes.Top() - 1);
     const int32_t m = nodes.RegionAnchorX();
     const int32_t dark = GlobalDarkColor;
-    const int32_t fill = Theme() == u"BLACK" ? ShiftColorXP(GlobalLightColor2, 200) : GlobalLightColor2;
-    auto mark = [&](const POINT (&points)[5], int32_t brushColour) {
+    const int32_t fill =
+        Theme().Is(ThemeId::Black) ? ShiftColorXP(GlobalLightColor2, 200) : GlobalLightColor2;
+    auto mark = [&](const POINT(&points)[5], int32_t brushColour) {
         ScopedObject pen(dc_, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(dark)));
         ScopedObject brush(dc_, CreateSolidBrush(static_cast<COLORREF>(brushColour)));
         Polygon(dc_, points, 5);

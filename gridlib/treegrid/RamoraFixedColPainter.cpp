@@ -69,7 +69,7 @@ void RamoraPainter::DrawFixedCol(SuperNodes& nodes, const RECT& clip) {
                 bottom -= rowPixels;
     }
 
-    const int32_t gridColour = Theme() == u"BLACK" ? ScaleColor(g_.GridColor(), 168) : g_.GridColor();
+    const int32_t gridColour = Theme().Is(ThemeId::Black) ? ScaleColor(g_.GridColor(), 168) : g_.GridColor();
     if (Visible(xLeft, headerBottom, std::max(xRight, xLeft + 1), std::max(bottom, headerBottom + 1))) {
         // Background.
         int32_t back = static_cast<int32_t>(g_.BackColor());

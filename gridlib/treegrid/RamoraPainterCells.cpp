@@ -55,8 +55,7 @@ void RamoraPainter::DrawCell(const RowPaintContext& row, int32_t j) {
         return row.Highlighted ? row.HighlightForeColor : GlobalForeColor;
     };
     auto sepAware = [&](int32_t colour) {
-        if (colour < 0 && nodes.Node_SepStyle(node) && nodes.Node_SepBackColor(node) == 0 &&
-            ThemeIn({u"BLACK", u"LEAD", u"SKY"}))
+        if (colour < 0 && nodes.Node_SepStyle(node) && nodes.Node_SepBackColor(node) == 0 && Theme().dark)
             return 0;
         return foreRule(colour);
     };
@@ -105,7 +104,7 @@ void RamoraPainter::DrawCell(const RowPaintContext& row, int32_t j) {
         int32_t x = T.right;
         const int32_t colour =
             nodes.Node_SepStyle(node) && nodes.Node_SepBackColor(node) == 0 ? 0 : GlobalForeColor;
-        const int32_t dim = Theme() == u"BLACK" ? Grey168 : RGB(118, 118, 118);
+        const int32_t dim = Theme().Is(ThemeId::Black) ? Grey168 : RGB(118, 118, 118);
         LOGFONTA lf = Styled(g_.paint_.LogFont, false, false, false);
         lf.lfStrikeOut = 0;
         ScopedFont font(dc_, lf);

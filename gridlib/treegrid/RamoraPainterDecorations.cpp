@@ -77,8 +77,7 @@ void RamoraPainter::DrawSplitterVertLine(int32_t colour, int32_t x, int32_t y1, 
 
 void RamoraPainter::DrawThemedRoundFrame(const RECT& rect) {
     using namespace mdlThemeColor;
-    const int32_t colour =
-        ThemeIn({u"GLOSSGREEN", u"LUXURY"}) ? GlobalBorderColor : ShiftColorXP(GlobalBorderColor, 168);
+    const int32_t colour = Theme().glossy ? GlobalBorderColor : ShiftColorXP(GlobalBorderColor, 168);
     scrollpaint::OutlineRound(dc_, rect, 2, 2, colour);
 }
 

@@ -1,5 +1,5 @@
 // Small helpers shared by the files of the tree-grid's painters: rounding,
-// colours, the theme-name test, vertical gradients and the font, pen and
+// colours, the library theme, vertical gradients and the font, pen and
 // brush made for one drawing step.
 #pragma once
 
@@ -14,19 +14,18 @@
 #include "platform/base/Numbers.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace tavorin::paintdetail {
 
 inline constexpr int32_t Grey168 = RGB(168, 168, 168);
 inline constexpr int32_t Red = RGB(255, 0, 0);
 
-// The library theme name upper-cased, and whether it is one of `names`.
-inline std::u16string Theme() {
-    return scrollpaint::ThemeUpper();
+// The traits of the library theme.
+inline const gdi::ThemeTraits& Theme() {
+    return scrollpaint::Theme();
 }
-inline bool ThemeIn(std::initializer_list<std::u16string_view> names) {
-    return scrollpaint::IsOneOf(Theme(), names);
-}
+using gdi::ThemeId;
 
 // A vertical gradient from `top` at the upper edge to `bottom` at the lower one.
 inline void VGradient(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t top, int32_t bottom) {

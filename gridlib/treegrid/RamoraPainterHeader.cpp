@@ -314,7 +314,7 @@ void RamoraPainter::DrawNodesHeader(SuperNodes& nodes, bool drawFixedPart) {
     if (!remarks.empty() && remarkRight > 0 && top >= 0) {
         FillSolid(RECT{remarkLeft, top + 1, remarkRight, bottom - 1}, headerFill);
         std::u16string rects;
-        const int32_t dim = Theme() == u"BLACK" ? RGB(118, 118, 118) : Grey168;
+        const int32_t dim = Theme().Is(ThemeId::Black) ? RGB(118, 118, 118) : Grey168;
         DrawRemarkElements(RamoraNoHover, 0, 0, remarks, 1, GlobalForeColor, dim, remarkRight - 1, top + 1,
                            remarkLeft + 1, bottom - 1, rects, false, false);
         nodes.SetFormattedRemarksRects(rects);

@@ -130,7 +130,7 @@ void RamoraPainter::DrawNodes(SuperNodes& region, bool drawFixedPart) {
             FillSolid(strip, c == -1 ? GlobalLightColor : c);
     }
 
-    const int32_t gridColour = Theme() == u"BLACK" ? ScaleColor(g_.GridColor(), 168) : g_.GridColor();
+    const int32_t gridColour = Theme().Is(ThemeId::Black) ? ScaleColor(g_.GridColor(), 168) : g_.GridColor();
     std::vector<std::pair<int32_t, int32_t>> separators;
     {
         ScopedObject gridPen(dc_, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(gridColour)));
@@ -216,13 +216,11 @@ void RamoraPainter::DrawNodes(SuperNodes& region, bool drawFixedPart) {
     if (drawFixedPart && frozen && nodes.DrawFixedColsBorderLine() && nodes.ScrollVisibleX()) {
         int32_t colour;
         if (Flat(g_))
-            colour =
-                ThemeIn({u"BLUE", u"DARKBLUE"}) ? RGB(205, 212, 221)
-                : ThemeIn({u"LEAD", u"SKY", u"ZARAR", u"OLIVE", u"GLOSSGREEN", u"LUXURY", u"DARK", u"GOLDEN"})
-                    ? g_.GridColor()
-                    : ScaleColor(GlobalLightColor2, 168);
+            colour = Theme().blue          ? RGB(205, 212, 221)
+                     : Theme().usesPalette ? g_.GridColor()
+                                           : ScaleColor(GlobalLightColor2, 168);
         else
-            colour = ThemeIn({u"LEAD", u"SKY", u"ZARAR", u"OLIVE", u"GLOSSGREEN", u"LUXURY", u"DARK"})
+            colour = (Theme().usesPalette && !Theme().Is(ThemeId::Golden))
                          ? g_.GridColor()
                          : ScaleColor(GlobalLightColor2, 218);
         if (Office2016Style)
@@ -308,7 +306,7 @@ void RamoraPainter::DrawRowBackground(SuperNodes& nodes, int32_t node, int32_t k
         if (flat) {
             B.top += 1;
             B.bottom -= 1;
-            if (Theme() != u"BLACK") {
+            if (!Theme().Is(ThemeId::Black)) {
                 DrawHighlightBox(B, 0, M);
             } else {
                 const int32_t t = ShiftColorXP(c1, 18), u = ShiftColorXP(c2, 38);
@@ -345,8 +343,7 @@ void RamoraPainter::DrawRowBackground(SuperNodes& nodes, int32_t node, int32_t k
     } else if (nodes.DrawNodesBackColorRibbon() && nodes.Node_DrawRibbon(node)) {
         int32_t ribbon = nodes.Node_RibbonBackColor(node);
         if (ribbon == -1)
-            ribbon =
-                flat && !ThemeIn({u"LEAD", u"SKY"}) ? ShiftColorXP(GlobalLightColor, 68) : GlobalLightColor;
+            ribbon = flat && !Theme().deepBlue ? ShiftColorXP(GlobalLightColor, 68) : GlobalLightColor;
         FillSolid(RECT{fixedRight, R0.top, R0.right, R0.bottom}, ribbon);
     }
     bool hoverBox = false;
@@ -429,9 +426,7 @@ void RamoraPainter::DrawSeparatorNode(SuperNodes& nodes, int32_t node, int32_t k
     }
     int32_t colour = nodes.Node_ForeColor(node);
     if (colour < 0)
-        colour = nodes.Node_SepBackColor(node) != 0 || !ThemeIn({u"LEAD", u"BLACK", u"SKY"})
-                     ? GlobalForeColor
-                     : RGB(46, 56, 66);
+        colour = nodes.Node_SepBackColor(node) != 0 || !Theme().dark ? GlobalForeColor : RGB(46, 56, 66);
     SetTextColor(dc_, static_cast<COLORREF>(colour));
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_PATH_ELLIPSIS;
     {

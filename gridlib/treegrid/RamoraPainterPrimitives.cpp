@@ -65,7 +65,7 @@ void RamoraPainter::DrawEllipsisButton(int32_t left, int32_t top, int32_t right,
     int32_t upperTop = RGB(248, 248, 248), upperBottom = upperTop, lowerTop = upperTop,
             lowerBottom = upperTop;
     int32_t corner = upperTop;
-    if (highlighted && ThemeIn({u"LEAD", u"SKY"})) {
+    if (highlighted && Theme().deepBlue) {
         outline = GlobalBorderColor;
         upperTop = upperBottom = lowerTop = lowerBottom = corner = ShiftColorXP(GlobalLightColor, 168);
     } else if (highlighted) {
@@ -121,20 +121,17 @@ void RamoraPainter::DrawAlertMarkTopRight(int32_t colour, int32_t x, int32_t y) 
 
 void RamoraPainter::DrawHighlightBox(RECT rect, int16_t mode, int32_t colour) {
     using namespace mdlThemeColor;
-    const std::u16string theme = Theme();
-    auto in = [&](std::initializer_list<std::u16string_view> names) {
-        return scrollpaint::IsOneOf(theme, names);
-    };
+    const gdi::ThemeTraits& theme = Theme();
     int32_t P, Q, T, B;
     if (g_.UseDefinedHighLightColor()) {
         P = Q = T = B = g_.DefinedHighLightBackColor();
     } else {
         const int32_t K = colour < 0 ? GlobalLightColor : colour;
         const int32_t P0 = colour < 0 ? GlobalDarkColor : ScaleColor(colour, 168);
-        if (in({u"ZARAR"})) {
+        if (theme.Is(ThemeId::Zarar)) {
             P = ScaleColor(P0, 218);
             Q = T = B = RGB(211, 232, 255);
-        } else if (in({u"OLIVE", u"GLOSSGREEN", u"LUXURY"})) {
+        } else if (theme.green) {
             P = ScaleColor(P0, 218);
             Q = T = B = ShiftColorXP(K, 18);
         } else {
@@ -155,25 +152,25 @@ void RamoraPainter::DrawHighlightBox(RECT rect, int16_t mode, int32_t colour) {
             else if (mode == 2)
                 shiftAll(mode2);
         };
-        if (in({u"BLACK"})) {
+        if (theme.Is(ThemeId::Black)) {
             byMode(18, 38);
             T = B;
-        } else if (in({u"LEAD", u"SKY", u"DARK"})) {
+        } else if (theme.deepBlue || theme.Is(ThemeId::Dark)) {
             if (mode == 1)
                 P = ShiftColorXP(P, 18);
             Q = P;
             T = ShiftColorXP(P, 18);
             B = P;
-        } else if (in({u"ZARAR"})) {
+        } else if (theme.Is(ThemeId::Zarar)) {
             byMode(118, 168);
-        } else if (in({u"OLIVE", u"GLOSSGREEN", u"LUXURY"})) {
+        } else if (theme.green) {
             byMode(68, 118);
         } else {
             byMode(148, 198);
         }
     }
     const RECT r{rect.left == 0 ? 2 : rect.left + 1, rect.top, rect.right + 1, rect.bottom};
-    if (in({u"BLACK", u"LEAD", u"SKY"})) {
+    if (theme.dark) {
         VGradient(dc_, r.left, r.top, r.right, r.bottom, T, B);
         return;
     }

@@ -114,12 +114,12 @@ SIZE ElementSize(HDC dc, bool more, bool edit, bool popdn, std::u16string_view r
 }
 
 GridPicture ThemeArrow() {
-    const std::u16string theme = Theme();
-    if (theme == u"BLACK")
+    const gdi::ThemeTraits& theme = Theme();
+    if (theme.Is(ThemeId::Black))
         return GridPicture::ArrowDnBlack;
-    if (theme == u"BLUE")
+    if (theme.Is(ThemeId::Blue))
         return GridPicture::ArrowDnBlue;
-    if (theme == u"LEAD" || theme == u"SKY")
+    if (theme.deepBlue)
         return GridPicture::ArrowDnLead;
     return GridPicture::ArrowDnSilver;
 }
@@ -212,11 +212,11 @@ int32_t RamoraPainter::DrawNodeRemarks(SuperNodes& nodes, int32_t node, int16_t 
     LOGFONTA lf = Styled(g_.paint_.LogFont, false, false, nodes.Node_FormattedRemarksTextUnderline(node));
     lf.lfStrikeOut = 0;
     ScopedFont font(dc_, lf);
-    const int32_t back = ThemeIn({u"LEAD", u"SKY"}) ? ShiftColorXP(GlobalLightColor, 48)
-                         : nodeSelected             ? ScaleColor(GlobalLightColor, 218)
-                                                    : GlobalLightColor;
+    const int32_t back = Theme().deepBlue ? ShiftColorXP(GlobalLightColor, 48)
+                         : nodeSelected   ? ScaleColor(GlobalLightColor, 218)
+                                          : GlobalLightColor;
     const int32_t splitter = ScaleColor(GlobalBorderColor, 198);
-    const int32_t grey = Theme() == u"BLACK" ? RGB(118, 118, 118) : Grey168;
+    const int32_t grey = Theme().Is(ThemeId::Black) ? RGB(118, 118, 118) : Grey168;
     const bool disabled = nodes.Node_Disabled(node);
     const bool lines = nodes.GridLines() && splitterLine;
     const NodeRemarkHover& hover = g_.paint_.NodeRemark;

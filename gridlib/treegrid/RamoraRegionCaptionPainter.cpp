@@ -146,9 +146,9 @@ void RamoraPainter::DrawBottomArea(SuperNodes& nodes) {
     FillSolid(A, g_.HeaderColor());
     if (nodes.GridLines()) {
         int32_t colour;
-        if (ThemeIn({u"SKY", u"LEAD", u"ZARAR", u"OLIVE", u"GLOSSGREEN", u"LUXURY", u"GOLDEN", u"DARK"}))
+        if (Theme().usesPalette)
             colour = g_.GridColor();
-        else if (Theme() == u"BLACK")
+        else if (Theme().Is(ThemeId::Black))
             colour = ScaleColor(g_.GridColor(), 168);
         else
             colour = GlobalFlatMode || g_.FlatMode() ? RGB(205, 212, 221) : GlobalDarkColor;

@@ -14,20 +14,13 @@
 #include "platform/container/Screen.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/SelectedObject.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace tavorin {
 
+using gdi::ThemeId;
+
 namespace {
-
-bool ThemeIs(const std::u16string& upper, std::initializer_list<std::u16string_view> names) {
-    return std::find(names.begin(), names.end(), std::u16string_view(upper)) != names.end();
-}
-
-// The dark-or-special group of themes.
-bool InDarkGroup(const std::u16string& upper) {
-    return ThemeIs(upper,
-                   {u"LEAD", u"SKY", u"ZARAR", u"OLIVE", u"GLOSSGREEN", u"LUXURY", u"DARK", u"GOLDEN"});
-}
 
 // A screen-compatible context with a font selected, released when it ends.
 class TextContext {
@@ -67,26 +60,26 @@ int32_t Ramora::HeaderColor() const {
     using namespace mdlThemeColor;
     if (Office2016Style)
         return Office2016GrayColor;
-    const std::u16string theme = base::UCase(ThemeName);
+    const gdi::ThemeTraits& theme = gdi::ThemeOf(ThemeName);
     const bool flat = GlobalFlatMode || props_.FlatMode;
-    if (theme != u"BLACK" && flat && theme != u"BLUE" && !InDarkGroup(theme))
+    if (!theme.Is(ThemeId::Black) && flat && !theme.Is(ThemeId::Blue) && !theme.usesPalette)
         return ShiftColorXP(GlobalLightColor, 68);
     return GlobalLightColor2;
 }
 
 int32_t Ramora::HeaderSepColor() const {
     using namespace mdlThemeColor;
-    const std::u16string theme = base::UCase(ThemeName);
+    const gdi::ThemeTraits& theme = gdi::ThemeOf(ThemeName);
     int32_t colour;
     if (GlobalFlatMode || props_.FlatMode) {
-        if (ThemeIs(theme, {u"BLUE", u"DARKBLUE"}))
+        if (theme.blue)
             colour = RGB(205, 212, 221);
-        else if (InDarkGroup(theme))
+        else if (theme.usesPalette)
             colour = props_.GridColor;
         else
             colour = ScaleColor(GlobalLightColor2, 168);
     } else {
-        colour = InDarkGroup(theme) ? props_.GridColor : ScaleColor(GlobalLightColor2, 218);
+        colour = theme.usesPalette ? props_.GridColor : ScaleColor(GlobalLightColor2, 218);
     }
     return Office2016Style ? ShiftColorXP(colour, 118) : colour;
 }

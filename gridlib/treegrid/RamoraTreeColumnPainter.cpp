@@ -160,7 +160,7 @@ void RamoraPainter::DrawTreeColumn(const RowPaintContext& row, int32_t treeRight
                     colour = Grey168;
                 else if (colour < 0) {
                     const bool plainBack = nodes.Node_SepBackColor(node) != 0 || !nodes.Node_SepStyle(node);
-                    if (!plainBack && ThemeIn({u"BLACK", u"LEAD", u"SKY"}))
+                    if (!plainBack && Theme().dark)
                         colour = 0;
                     else
                         colour = row.Highlighted ? row.HighlightForeColor : GlobalForeColor;

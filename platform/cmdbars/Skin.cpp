@@ -4,6 +4,7 @@
 
 #include "platform/base/Text.h"
 #include "platform/gdi/Color.h"
+#include "platform/gdi/ThemeTraits.h"
 
 namespace cmdbars {
 
@@ -69,7 +70,7 @@ SkinState& Current() {
 } // namespace
 
 Palette PaletteOf(std::u16string_view themeName) {
-    return Make(base::EqualsNoCase(themeName, u"LEAD"));
+    return Make(gdi::ThemeOf(themeName).Is(gdi::ThemeId::Lead));
 }
 
 void SetSkinTheme(std::u16string_view themeName) {

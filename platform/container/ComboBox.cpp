@@ -6,6 +6,7 @@
 #include "platform/base/ErrorInfo.h"
 #include "platform/container/ContainerRuntime.h"
 #include "platform/controls/Controls.h"
+#include "platform/gdi/SystemColours.h"
 
 namespace container {
 
@@ -16,8 +17,8 @@ constexpr UINT_PTR kComboId = 1;
 } // namespace
 
 ComboBox::ComboBox() {
-    SetBackColor(0x80000005);
-    SetForeColor(0x80000008);
+    SetBackColor(gdi::kWindowColour);
+    SetForeColor(gdi::kWindowTextColour);
 }
 
 bool ComboBox::PassesOn(UINT m) const {
@@ -201,8 +202,8 @@ void ComboBox::UserControl_ReadProperties(PropertyBag& bag) {
         }
     }
     started_ = true;
-    SetBackColor(bag.ReadProperty(u"BackColor", uint32_t{0x80000005}));
-    SetForeColor(bag.ReadProperty(u"ForeColor", uint32_t{0x80000008}));
+    SetBackColor(bag.ReadProperty(u"BackColor", uint32_t{gdi::kWindowColour}));
+    SetForeColor(bag.ReadProperty(u"ForeColor", uint32_t{gdi::kWindowTextColour}));
     SetFont(bag.ReadProperty(u"Font", Ambient().Font()));
     if (style_ == vbComboDropdown) {
         SetText(bag.ReadProperty(u"Text", Ambient().DisplayName()));
@@ -214,8 +215,8 @@ void ComboBox::UserControl_WriteProperties(PropertyBag& bag) {
     if (style_ == vbComboDropdown) {
         bag.WriteProperty(u"Text", Text(), Ambient().DisplayName());
     }
-    bag.WriteProperty(u"BackColor", BackColor(), uint32_t{0x80000005});
-    bag.WriteProperty(u"ForeColor", ForeColor(), uint32_t{0x80000008});
+    bag.WriteProperty(u"BackColor", BackColor(), uint32_t{gdi::kWindowColour});
+    bag.WriteProperty(u"ForeColor", ForeColor(), uint32_t{gdi::kWindowTextColour});
     bag.WriteProperty(u"Font", Font(), Ambient().Font());
 }
 

@@ -53,6 +53,7 @@
 #include "platform/container/PropertyBag.h"
 #include "platform/container/ScaleUnits.h"
 #include "platform/container/Variant.h"
+#include "platform/gdi/SystemColours.h"
 #include "platform/user/User.h"
 
 namespace container {
@@ -69,8 +70,8 @@ public:
         bool userMode = true;
         bool uiDead = false;
         StdFontPtr font;
-        OLE_COLOR backColor = 0x8000000F; // button face
-        OLE_COLOR foreColor = 0x80000012; // button text
+        OLE_COLOR backColor = gdi::kButtonFaceColour; // button face
+        OLE_COLOR foreColor = gdi::kButtonTextColour; // button text
         bool displayAsDefault = false;
         std::u16string displayName;
     };

@@ -2,13 +2,14 @@
 
 #include "platform/base/ErrorInfo.h"
 #include "platform/controls/AccessKey.h"
+#include "platform/gdi/SystemColours.h"
 
 namespace container {
 
 Label::Label() {
     SetTraits(ControlTraits::Windowless | ControlTraits::CannotGetFocus);
-    SetBackColor(0x8000000F);
-    SetForeColor(0x80000012);
+    SetBackColor(gdi::kButtonFaceColour);
+    SetForeColor(gdi::kButtonTextColour);
 }
 
 void Label::SetCaption(std::u16string_view value) {
@@ -133,8 +134,8 @@ void Label::UserControl_ReadProperties(PropertyBag& bag) {
     wordWrap_ = bag.ReadProperty(u"WordWrap", false);
     useMnemonic_ = bag.ReadProperty(u"UseMnemonic", true);
     SetBackStyle(bag.ReadProperty(u"BackStyle", int16_t{vbOpaque}));
-    IntrinsicControl::SetBackColor(bag.ReadProperty(u"BackColor", uint32_t{0x8000000F}));
-    IntrinsicControl::SetForeColor(bag.ReadProperty(u"ForeColor", uint32_t{0x80000012}));
+    IntrinsicControl::SetBackColor(bag.ReadProperty(u"BackColor", uint32_t{gdi::kButtonFaceColour}));
+    IntrinsicControl::SetForeColor(bag.ReadProperty(u"ForeColor", uint32_t{gdi::kButtonTextColour}));
     IntrinsicControl::SetFont(bag.ReadProperty(u"Font", Ambient().Font()));
     SetMousePointer(bag.ReadProperty(u"MousePointer", int16_t{vbDefault}));
     autoSize_ = bag.ReadProperty(u"AutoSize", false);
@@ -148,8 +149,8 @@ void Label::UserControl_WriteProperties(PropertyBag& bag) {
     bag.WriteProperty(u"WordWrap", wordWrap_, false);
     bag.WriteProperty(u"UseMnemonic", useMnemonic_, true);
     bag.WriteProperty(u"BackStyle", BackStyle(), int16_t{vbOpaque});
-    bag.WriteProperty(u"BackColor", BackColor(), uint32_t{0x8000000F});
-    bag.WriteProperty(u"ForeColor", ForeColor(), uint32_t{0x80000012});
+    bag.WriteProperty(u"BackColor", BackColor(), uint32_t{gdi::kButtonFaceColour});
+    bag.WriteProperty(u"ForeColor", ForeColor(), uint32_t{gdi::kButtonTextColour});
     bag.WriteProperty(u"Font", Font(), Ambient().Font());
     bag.WriteProperty(u"MousePointer", MousePointer(), int16_t{vbDefault});
 }

@@ -1,11 +1,12 @@
 #include "platform/container/PictureBox.h"
 
 #include "platform/base/ErrorInfo.h"
+#include "platform/gdi/SystemColours.h"
 
 namespace container {
 
 PictureBox::PictureBox() {
-    SetBackColor(0x8000000F);
+    SetBackColor(gdi::kButtonFaceColour);
 }
 
 void PictureBox::SetPicture(StdPicture value) {
@@ -46,7 +47,7 @@ void PictureBox::FitToPicture() {
 
 void PictureBox::UserControl_ReadProperties(PropertyBag& bag) {
     SetBorderStyle(bag.ReadProperty(u"BorderStyle", int16_t{1}));
-    SetBackColor(bag.ReadProperty(u"BackColor", uint32_t{0x8000000F}));
+    SetBackColor(bag.ReadProperty(u"BackColor", uint32_t{gdi::kButtonFaceColour}));
     SetAutoRedraw(bag.ReadProperty(u"AutoRedraw", false));
     SetScaleMode(bag.ReadProperty(u"ScaleMode", vbTwips));
     autoSize_ = bag.ReadProperty(u"AutoSize", false);
@@ -57,7 +58,7 @@ void PictureBox::UserControl_WriteProperties(PropertyBag& bag) {
     bag.WriteProperty(u"Picture", Picture(), StdPicture{});
     bag.WriteProperty(u"AutoSize", autoSize_, false);
     bag.WriteProperty(u"BorderStyle", borderStyle_, int16_t{1});
-    bag.WriteProperty(u"BackColor", BackColor(), uint32_t{0x8000000F});
+    bag.WriteProperty(u"BackColor", BackColor(), uint32_t{gdi::kButtonFaceColour});
     bag.WriteProperty(u"AutoRedraw", AutoRedraw(), false);
     bag.WriteProperty(u"ScaleMode", ScaleMode(), vbTwips);
 }

@@ -41,6 +41,7 @@
 #include "platform/container/InputState.h"
 #include "platform/container/ScaleUnits.h"
 #include "platform/container/Variant.h"
+#include "platform/gdi/SystemColours.h"
 #include "platform/user/User.h"
 
 namespace container {
@@ -198,8 +199,8 @@ private:
     void Invalidate();
 
     HWND hwnd_;
-    OLE_COLOR backColor_ = 0x8000000F;
-    OLE_COLOR foreColor_ = 0x80000012;
+    OLE_COLOR backColor_ = gdi::kButtonFaceColour;
+    OLE_COLOR foreColor_ = gdi::kButtonTextColour;
     OLE_COLOR fillColor_ = 0;
     StdFontPtr font_;
     bool enabled_ = true;

@@ -9,6 +9,7 @@
 #include "platform/container/InputState.h"
 #include "platform/controls/Controls.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/gdi/SystemColours.h"
 
 namespace container {
 
@@ -24,8 +25,8 @@ void Refuse() {
 } // namespace
 
 TextBox::TextBox() {
-    SetBackColor(0x80000005); // window
-    SetForeColor(0x80000008); // window text
+    SetBackColor(gdi::kWindowColour);     // window
+    SetForeColor(gdi::kWindowTextColour); // window text
 }
 
 TextBox::~TextBox() {
@@ -352,8 +353,8 @@ void TextBox::UserControl_ReadProperties(PropertyBag& bag) {
     maxLength_ = std::max(0, bag.ReadProperty(u"MaxLength", int32_t{0}));
     locked_ = bag.ReadProperty(u"Locked", false);
     borderStyle_ = bag.ReadProperty(u"BorderStyle", int16_t{1});
-    SetBackColor(bag.ReadProperty(u"BackColor", uint32_t{0x80000005}));
-    SetForeColor(bag.ReadProperty(u"ForeColor", uint32_t{0x80000008}));
+    SetBackColor(bag.ReadProperty(u"BackColor", uint32_t{gdi::kWindowColour}));
+    SetForeColor(bag.ReadProperty(u"ForeColor", uint32_t{gdi::kWindowTextColour}));
     IntrinsicControl::SetFont(bag.ReadProperty(u"Font", Ambient().Font()));
     MakeEdit();
     SetText(bag.ReadProperty(u"Text", Ambient().DisplayName()));
@@ -368,8 +369,8 @@ void TextBox::UserControl_WriteProperties(PropertyBag& bag) {
     bag.WriteProperty(u"MaxLength", maxLength_, int32_t{0});
     bag.WriteProperty(u"Locked", locked_, false);
     bag.WriteProperty(u"BorderStyle", borderStyle_, int16_t{1});
-    bag.WriteProperty(u"BackColor", BackColor(), uint32_t{0x80000005});
-    bag.WriteProperty(u"ForeColor", ForeColor(), uint32_t{0x80000008});
+    bag.WriteProperty(u"BackColor", BackColor(), uint32_t{gdi::kWindowColour});
+    bag.WriteProperty(u"ForeColor", ForeColor(), uint32_t{gdi::kWindowTextColour});
     bag.WriteProperty(u"Font", Font(), Ambient().Font());
 }
 

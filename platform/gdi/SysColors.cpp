@@ -1,5 +1,6 @@
 // The system colour table, the same in every backend, and OLE colour translation.
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/SystemColours.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ DWORD GetSysColor(int index) {
 }
 
 HRESULT OleTranslateColor(OLE_COLOR color, HPALETTE, COLORREF* out) {
-    if (color & 0x80000000u) {
+    if (color & gdi::kSystemColourFlag) {
         uint32_t index = color & 0x7FFFFFFFu;
         if (index >= 31)
             return E_INVALIDARG;

@@ -11,6 +11,7 @@
 #include "platform/base/Text.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/Painter.h"
+#include "platform/gdi/SystemColours.h"
 #include "platform/print/Printer.h"
 
 #include <cairo-ft.h>
@@ -30,7 +31,7 @@ struct Rgb {
 };
 
 Rgb ToRgb(COLORREF c) {
-    if (c & 0x80000000u) {
+    if (c & gdi::kSystemColourFlag) {
         c = GetSysColor(static_cast<int>(c & 0xFF));
     }
     return {(c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0};
