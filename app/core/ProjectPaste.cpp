@@ -481,26 +481,31 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
         }
     } refilling;
     const double rowBand = band;
-    refilling.worker = std::thread([&refills, &fillValues, &slotOf, &refilling, &fillFields, rowBand] {
-        try {
-            const std::size_t width = fillFields.size();
-            for (std::size_t r = 0; r < refills.size(); ++r) {
-                const Refill& refill = refills[r];
-                const db::Value* row = fillValues.data() + r * width;
-                refill.region->filler.FillDependents(
-                    [&](int field) -> const db::Value& {
-                        const int slot = slotOf[static_cast<std::size_t>(field)];
-                        if (slot < 0)
-                            throw base::ErrorInfo(base::Err::InvalidProcedureCall,
-                                                  u"A field of the row was not read", Source);
-                        return row[slot];
-                    },
-                    *refill.nodes, refill.node, rowBand, refill.region->parts);
+    refilling.worker =
+        std::thread([this, &refills, &fillValues, &slotOf, &refilling, &fillFields, &mainNodes, rowBand] {
+            try {
+                const std::size_t width = fillFields.size();
+                for (std::size_t r = 0; r < refills.size(); ++r) {
+                    const Refill& refill = refills[r];
+                    const db::Value* row = fillValues.data() + r * width;
+                    refill.region->filler.FillDependents(
+                        [&](int field) -> const db::Value& {
+                            const int slot = slotOf[static_cast<std::size_t>(field)];
+                            if (slot < 0)
+                                throw base::ErrorInfo(base::Err::InvalidProcedureCall,
+                                                      u"A field of the row was not read", Source);
+                            return row[slot];
+                        },
+                        *refill.nodes, refill.node, rowBand, refill.region->parts);
+                }
+                // The sums of the main region, read only here until the refill is done.
+                sums = SumCCTotals(mainNodes, [this](int32_t node, double(&results)[3]) {
+                    return KnownDifferences(node, results);
+                });
+            } catch (...) {
+                refilling.failure = std::current_exception();
             }
-        } catch (...) {
-            refilling.failure = std::current_exception();
-        }
-    });
+        });
 
     // Each price row is written in table order with the stored forms of its
     // texts and its results, by one statement prepared once; a row that takes
@@ -619,8 +624,7 @@ void ProjectSession::PasteProc() {
             base::TraceIgnoredFailure();
         }
         if (written)
-            CalcCCTotals(
-                [&](int32_t node, double(&results)[3]) { return block->KnownDifferences(node, results); });
+            StoreCCTotals(block->sums.value());
         else {
             block->WriteOneByOne(*this);
             CalcCCTotals();
