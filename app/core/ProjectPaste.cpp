@@ -10,8 +10,10 @@
 // would find it) and the parts of its grid row worked out from the pasted
 // columns and the results refilled from those values, and one UPDATE stores
 // the forms and the results of every price row, taking each row's values by
-// its row id (a statement per row where the rows lie far apart). The unit's
-// totals then take the stored differences of the rows written.
+// its row id (a statement per row where the rows lie far apart). The grid
+// rows are refilled, and the unit's totals summed from them (taking the
+// stored differences of the rows written), on a second thread while that
+// UPDATE runs; only the totals' storing is left for after it.
 //
 // When anything of that fails, the block's writes are undone and the cells are
 // written again one by one, as a typed cell is, until one fails: that cell is
