@@ -10,8 +10,10 @@
 // would find it) and the parts of its grid row worked out from the pasted
 // columns and the results refilled from those values, and one UPDATE stores
 // the forms and the results of every price row, taking each row's values by
-// its row id (a statement per row where the rows lie far apart). The unit's
-// totals then take the stored differences of the rows written.
+// its row id (a statement per row where the rows lie far apart). The grid
+// rows are refilled, and the unit's totals summed from them (taking the
+// stored differences of the rows written), on a second thread while that
+// UPDATE runs; only the totals' storing is left for after it.
 //
 // When anything of that fails, the block's writes are undone and the cells are
 // written again one by one, as a typed cell is, until one fails: that cell is
@@ -26,6 +28,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -121,9 +124,9 @@ void InsertRows(db::Connection& conn, const std::u16string& table, std::size_t w
     for (std::size_t at = 0; at < count; at += perStatement) {
         const std::size_t rows = std::min(perStatement, count - at);
         std::optional<db::PreparedStatement> part;
-        db::PreparedStatement& insert = rows == perStatement
-                                            ? (full ? *full : full.emplace(RowsInsert(conn, table, width, rows)))
-                                            : part.emplace(RowsInsert(conn, table, width, rows));
+        db::PreparedStatement& insert =
+            rows == perStatement ? (full ? *full : full.emplace(RowsInsert(conn, table, width, rows)))
+                                 : part.emplace(RowsInsert(conn, table, width, rows));
         int p = 1;
         for (std::size_t r = 0; r < rows; ++r)
             for (std::size_t c = 0; c < width; ++c)
@@ -205,7 +208,8 @@ bool WriteInOneStatement(db::Connection& conn, const std::vector<std::u16string>
     std::u16string set;
     std::size_t k = 0;
     const auto assign = [&](const std::u16string& column) {
-        const std::u16string value = u"FerlanPastedValue(rowid, " + base::CStr(static_cast<int64_t>(k++)) + u")";
+        const std::u16string value =
+            u"FerlanPastedValue(rowid, " + base::CStr(static_cast<int64_t>(k++)) + u")";
         set += (set.empty() ? u"" : u", ") + column + u"=COALESCE(" + value +
                u", CASE WHEN FerlanPastedValue(rowid, -1) THEN NULL ELSE " + column + u" END)";
     };
@@ -218,7 +222,8 @@ bool WriteInOneStatement(db::Connection& conn, const std::vector<std::u16string>
                               u" WHERE rowid BETWEEN ? AND ? AND FerlanPastedValue(rowid, -2)")
             .Execute({db::Value(static_cast<long long>(first)), db::Value(static_cast<long long>(last))});
     if (changed != static_cast<int64_t>(written.size()))
-        throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"The block's rows were not all written", Source);
+        throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"The block's rows were not all written",
+                              Source);
     return true;
 }
 
@@ -267,7 +272,8 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
             if (cells[k].field >= 0) {
                 const Cell*& taken = takenBy[base + static_cast<std::size_t>(cells[k].field)];
                 if (taken)
-                    throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"A row takes a column twice", Source);
+                    throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"A row takes a column twice",
+                                          Source);
                 taken = &cells[k];
             }
         rows.push_back(row);
@@ -316,15 +322,19 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
     // The fields read from the price rows: those the computation and the
     // refilled parts use (the results are computed, never read).
     std::vector<int> readFields = {f.Quantities, f.BudgetPrice, f.CurrentPrice};
+    std::vector<int> fillFields; // those the refilled parts are worked out from
     for (const Row& row : rows) {
         const SuperNodes* nodes = cells[row.first].region;
-        if (std::any_of(regions.begin(), regions.end(), [&](const RegionFill& r) { return r.nodes == nodes; }))
+        if (std::any_of(regions.begin(), regions.end(),
+                        [&](const RegionFill& r) { return r.nodes == nodes; }))
             continue;
         PriceRowFiller filler(*nodes, names);
         PriceRowFiller::Dependents parts =
             filler.DependentsOf([&](int field) { return changed[static_cast<std::size_t>(field)]; });
-        for (const int field : filler.FieldsOf(parts))
+        for (const int field : filler.FieldsOf(parts)) {
             readFields.push_back(field);
+            fillFields.push_back(field);
+        }
         // The grid columns the filler sets, listed in its query as quoted names.
         const std::vector<std::u16string> list = base::Split(PriceRowFiller::SelectList(*nodes), u", ");
         std::vector<bool> filled;
@@ -332,10 +342,16 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
             filled.push_back(std::find(list.begin(), list.end(), db::QuoteIdentifier(key)) != list.end());
         regions.push_back({nodes, std::move(filler), std::move(parts), std::move(filled)});
     }
-    std::erase_if(readFields,
-                  [&](int field) { return std::find(std::begin(computed), std::end(computed), field) != std::end(computed); });
+    std::erase_if(readFields, [&](int field) {
+        return std::find(std::begin(computed), std::end(computed), field) != std::end(computed);
+    });
     std::sort(readFields.begin(), readFields.end());
     readFields.erase(std::unique(readFields.begin(), readFields.end()), readFields.end());
+    std::sort(fillFields.begin(), fillFields.end());
+    fillFields.erase(std::unique(fillFields.begin(), fillFields.end()), fillFields.end());
+    std::vector<int> slotOf(count, -1); // by field: its place among a row's fill values
+    for (std::size_t k = 0; k < fillFields.size(); ++k)
+        slotOf[static_cast<std::size_t>(fillFields[k])] = static_cast<int>(k);
 
     // Every row of the block with its stored forms and the fields read, in
     // the block's order and, for a key that several rows have, in table order.
@@ -347,11 +363,12 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
     for (std::size_t k = 0; k < readFields.size(); ++k) {
         const int field = readFields[k];
         columnOf[static_cast<std::size_t>(field)] = offset + static_cast<int>(k);
-        select += field == 0 ? std::u16string(u", c.rowid") : u", c." + db::QuoteIdentifier(names.Item(field).Name());
+        select += field == 0 ? std::u16string(u", c.rowid")
+                             : u", c." + db::QuoteIdentifier(names.Item(field).Name());
     }
-    db::PreparedStatement read =
-        conn.PrepareStatement(u"SELECT p.rowid, c.rowid" + select + u" FROM " + pasted +
-                              u" AS p CROSS JOIN CCPrices AS c ON c.RecordKey = p.FerlanKey ORDER BY p.rowid, c.rowid");
+    db::PreparedStatement read = conn.PrepareStatement(
+        u"SELECT p.rowid, c.rowid" + select + u" FROM " + pasted +
+        u" AS p CROSS JOIN CCPrices AS c ON c.RecordKey = p.FerlanKey ORDER BY p.rowid, c.rowid");
 
     // What is written: per price row, the texts its block row takes and, for
     // the first row of a key, the results.
@@ -364,6 +381,17 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
     // Row by row, the stored form of the text of each column it takes.
     std::vector<db::Value> forms(rows.size() * width);
     std::vector<db::Value> values(count);
+    // The grid rows refilled once every row is computed, from the values
+    // their parts are worked out from (fillFields, row by row).
+    struct Refill {
+        const RegionFill* region;
+        SuperNodes* nodes;
+        int32_t node;
+    };
+    std::vector<Refill> refills;
+    refills.reserve(rows.size());
+    std::vector<db::Value> fillValues;
+    fillValues.reserve(rows.size() * fillFields.size());
     std::vector<std::size_t> taken(count, 0);
     const SuperNodes& mainNodes = session.grid_.MainNodes();
     bool current = read.Step();
@@ -383,7 +411,8 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
             const std::size_t i = static_cast<std::size_t>(field);
             if (taken[i] != stamp) {
                 if (columnOf[i] < 0)
-                    throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"A field of the row was not read", Source);
+                    throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"A field of the row was not read",
+                                          Source);
                 values[i] = read.Column(columnOf[i]);
                 taken[i] = stamp;
             }
@@ -395,28 +424,32 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
             const Cell& cell = cells[k];
             if (cell.field >= 0) {
                 const std::size_t i = static_cast<std::size_t>(stored[static_cast<std::size_t>(cell.field)]);
-                values[i] = forms[r * width + static_cast<std::size_t>(cell.field)] = read.Column(cell.field + 2);
+                values[i] = forms[r * width + static_cast<std::size_t>(cell.field)] =
+                    read.Column(cell.field + 2);
                 taken[i] = stamp;
                 // A cell the filler does not set keeps the taken text, as a typed one does.
                 if (!region->filled[static_cast<std::size_t>(cell.field)])
-                    nodes.SetSubItem_Text(
-                        node, cell.colIndex,
-                        cell.edit.Numeric ? mdlFunction::FormatFixedOrEmpty(mdlFunction::ToDouble(cell.edit.Text), -1)
-                                          : cell.edit.Text);
+                    nodes.SetSubItem_Text(node, cell.colIndex,
+                                          cell.edit.Numeric ? mdlFunction::FormatFixedOrEmpty(
+                                                                  mdlFunction::ToDouble(cell.edit.Text), -1)
+                                                            : cell.edit.Text);
             }
-            results = ComputePriceRow({at(f.Quantities).AsDouble(), at(f.BudgetPrice).AsDouble(),
-                                       at(f.CurrentPrice).AsDouble()},
-                                      band);
+            results = ComputePriceRow(
+                {at(f.Quantities).AsDouble(), at(f.BudgetPrice).AsDouble(), at(f.CurrentPrice).AsDouble()},
+                band);
         }
-        const std::array<double, 4> stores = {AsStoredNumber(results.Percent), AsStoredNumber(results.CalcDelta),
-                                              AsStoredNumber(results.CtrlDelta), AsStoredNumber(results.BillDelta)};
+        const std::array<double, 4> stores = {
+            AsStoredNumber(results.Percent), AsStoredNumber(results.CalcDelta),
+            AsStoredNumber(results.CtrlDelta), AsStoredNumber(results.BillDelta)};
         for (int k = 0; k < 4; ++k) {
             values[static_cast<std::size_t>(computed[k])] = stores[static_cast<std::size_t>(k)];
             taken[static_cast<std::size_t>(computed[k])] = stamp;
         }
-        region->filler.FillDependents(at, nodes, node, band, region->parts);
-        if (&nodes == &mainNodes && node > 0 && GridTextReadsBack(stores[1]) && GridTextReadsBack(stores[2]) &&
-            GridTextReadsBack(stores[3])) {
+        for (const int field : fillFields)
+            fillValues.push_back(at(field));
+        refills.push_back({region, &nodes, node});
+        if (&nodes == &mainNodes && node > 0 && GridTextReadsBack(stores[1]) &&
+            GridTextReadsBack(stores[2]) && GridTextReadsBack(stores[3])) {
             if (differenceOf_.size() <= static_cast<std::size_t>(node))
                 differenceOf_.resize(static_cast<std::size_t>(mainNodes.Count()) + 1, -1);
             differenceOf_[static_cast<std::size_t>(node)] = static_cast<int32_t>(differences_.size());
@@ -430,14 +463,62 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
     }
     read.Reset();
 
+    // The grid rows are refilled on a second thread while the engine stores
+    // the rows: the refill touches only the grid and these values, the
+    // writing only the engine and the forms, and nothing else runs on the
+    // grid until the refill is done (the destructor waits for it on every
+    // way out).
+    struct Refilling {
+        std::exception_ptr failure;
+        std::thread worker;
+        ~Refilling() {
+            if (worker.joinable())
+                worker.join();
+        }
+        void Wait() {
+            if (worker.joinable())
+                worker.join();
+            if (failure)
+                std::rethrow_exception(failure);
+        }
+    } refilling;
+    const double rowBand = band;
+    refilling.worker =
+        std::thread([this, &refills, &fillValues, &slotOf, &refilling, &fillFields, &mainNodes, rowBand] {
+            try {
+                const std::size_t width = fillFields.size();
+                for (std::size_t r = 0; r < refills.size(); ++r) {
+                    const Refill& refill = refills[r];
+                    const db::Value* row = fillValues.data() + r * width;
+                    refill.region->filler.FillDependents(
+                        [&](int field) -> const db::Value& {
+                            const int slot = slotOf[static_cast<std::size_t>(field)];
+                            if (slot < 0)
+                                throw base::ErrorInfo(base::Err::InvalidProcedureCall,
+                                                      u"A field of the row was not read", Source);
+                            return row[slot];
+                        },
+                        *refill.nodes, refill.node, rowBand, refill.region->parts);
+                }
+                // The sums of the main region, read only here until the refill is done.
+                sums = SumCCTotals(mainNodes, [this](int32_t node, double(&results)[3]) {
+                    return KnownDifferences(node, results);
+                });
+            } catch (...) {
+                refilling.failure = std::current_exception();
+            }
+        });
+
     // Each price row is written in table order with the stored forms of its
     // texts and its results, by one statement prepared once; a row that takes
     // no text for a column, or no results, keeps their values.
-    std::sort(written.begin(), written.end(), [](const Written& a, const Written& b) { return a.rowid < b.rowid; });
+    std::sort(written.begin(), written.end(),
+              [](const Written& a, const Written& b) { return a.rowid < b.rowid; });
     // Rows are read before any is written, so no two rows of the block may
     // share a key (and with it the price rows they write).
-    if (std::adjacent_find(written.begin(), written.end(),
-                           [](const Written& a, const Written& b) { return a.rowid == b.rowid; }) != written.end())
+    if (std::adjacent_find(written.begin(), written.end(), [](const Written& a, const Written& b) {
+            return a.rowid == b.rowid;
+        }) != written.end())
         throw base::ErrorInfo(base::Err::InvalidProcedureCall, u"Two rows of the block have one key", Source);
     std::u16string whole, keeping;
     for (std::size_t c = 0; c < width; ++c) {
@@ -461,6 +542,7 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
     };
     if (!written.empty() && WriteInOneStatement(conn, columns, written, bound, takesAll)) {
         conn.Execute(u"DROP TABLE " + pasted);
+        refilling.Wait();
         return;
     }
     std::optional<db::PreparedStatement> writeWhole, writeKeeping;
@@ -479,13 +561,15 @@ void ProjectSession::Pasting::Write(ProjectSession& session) {
         update->Execute();
     }
     conn.Execute(u"DROP TABLE " + pasted);
+    refilling.Wait();
 }
 
 bool ProjectSession::Pasting::KnownDifferences(int32_t node, double (&results)[3]) const {
     if (node < 0 || static_cast<std::size_t>(node) >= differenceOf_.size() ||
         differenceOf_[static_cast<std::size_t>(node)] < 0)
         return false;
-    const std::array<double, 3>& known = differences_[static_cast<std::size_t>(differenceOf_[static_cast<std::size_t>(node)])];
+    const std::array<double, 3>& known =
+        differences_[static_cast<std::size_t>(differenceOf_[static_cast<std::size_t>(node)])];
     std::copy(known.begin(), known.end(), results);
     return true;
 }
@@ -498,10 +582,11 @@ void ProjectSession::Pasting::WriteOneByOne(ProjectSession& session) {
         } catch (const base::ErrorInfo& e) {
             throw CellFailure(cell.node, cellColumns[cell.column], e.Number(), e.Description(), e.Source());
         } catch (const std::bad_alloc&) {
-            throw CellFailure(cell.node, cellColumns[cell.column], base::Err::OutOfMemory, u"Out of memory", Source);
-        } catch (const std::exception& e) {
-            throw CellFailure(cell.node, cellColumns[cell.column], base::Err::InvalidProcedureCall, base::Utf8ToUtf16(e.what()),
+            throw CellFailure(cell.node, cellColumns[cell.column], base::Err::OutOfMemory, u"Out of memory",
                               Source);
+        } catch (const std::exception& e) {
+            throw CellFailure(cell.node, cellColumns[cell.column], base::Err::InvalidProcedureCall,
+                              base::Utf8ToUtf16(e.what()), Source);
         }
     }
 }
@@ -541,7 +626,7 @@ void ProjectSession::PasteProc() {
             base::TraceIgnoredFailure();
         }
         if (written)
-            CalcCCTotals([&](int32_t node, double (&results)[3]) { return block->KnownDifferences(node, results); });
+            StoreCCTotals(block->sums.value());
         else {
             block->WriteOneByOne(*this);
             CalcCCTotals();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct ProjectSession::Pasting {
     struct Cell {
         tavorin::SuperNodes* region;
         int32_t node;
-        std::size_t column;    // its grid column's key: the index in `cellColumns`
+        std::size_t column; // its grid column's key: the index in `cellColumns`
         int32_t colIndex;
         std::u16string text; // as the grid handed it over
         CellEdit edit;       // its cleaned text, mapped
@@ -42,6 +43,8 @@ struct ProjectSession::Pasting {
     // block stored for `node` of the main grid region, where the texts its
     // cells show read back as them; false for a node it did not write.
     bool KnownDifferences(int32_t node, double (&results)[3]) const;
+    // After Write: the unit's sums over the main region as the block left it.
+    std::optional<ProjectSession::CCSums> sums;
 
 private:
     // The checked names of the columns that take texts, each once, and the

@@ -30,13 +30,13 @@ namespace {
 
 using tavorin::SuperNodes;
 
+using session::FilledPriceRow;
 using session::NoticeTitle;
 using session::NumberOf;
-using session::Source;
-using session::ToLongOrZero;
-using session::FilledPriceRow;
 using session::PriceRowFiller;
 using session::PriceRowReader;
+using session::Source;
+using session::ToLongOrZero;
 using session::Trapped;
 
 bool IsComputedColumn(std::u16string_view key) {
@@ -89,8 +89,9 @@ bool IsExactCode(std::u16string_view text) {
 // reads (PriceRowFiller::SelectedColumns), read row by row through one
 // statement rather than held whole.
 db::PreparedStatement UnitRows(db::Connection& conn, const SuperNodes& nodes, std::u16string_view CCKey) {
-    db::PreparedStatement rows = conn.PrepareStatement(u"SELECT " + PriceRowFiller::SelectList(nodes) +
-                                                       u" FROM CCPrices WHERE CCKey=? ORDER BY SortedNo, OrderNo");
+    db::PreparedStatement rows =
+        conn.PrepareStatement(u"SELECT " + PriceRowFiller::SelectList(nodes) +
+                              u" FROM CCPrices WHERE CCKey=? ORDER BY SortedNo, OrderNo");
     rows.Bind(1, db::Value(CCKey));
     return rows;
 }
@@ -267,8 +268,8 @@ void ProjectSession::BuildMainGridColumns(std::u16string_view CCKey) {
         const int32_t editType = ToLongOrZero(value(u"EditType"));
         nodes.SetCol(i, key, value(u"Text").AsText(), LayoutWidth(CCKey, key),
                      ToLongOrZero(value(u"MinWidth")), ToLongOrZero(value(u"ColType")),
-                     ToLongOrZero(value(u"Alignment")), editType,
-                     ToLongOrZero(value(u"ShowButton")) != 0, ToLongOrZero(value(u"Visible")) != 0, 0, -1,
+                     ToLongOrZero(value(u"Alignment")), editType, ToLongOrZero(value(u"ShowButton")) != 0,
+                     ToLongOrZero(value(u"Visible")) != 0, 0, -1,
                      ToLongOrZero(value(u"FocusRectCornerDraggingRefused")) != 0, false, -1);
         if (editType == tavorin::xEditCombo)
             nodes.SetHeaderCol_SubTexts(i, std::u16string(ColumnValues(key)));
@@ -332,7 +333,8 @@ void ProjectSession::LoadPriceRows() {
             return false;
         for (const db::RowBuffer& buffer : fields)
             for (int r = 0; r < buffer.Rows(); ++r)
-                batch.push_back(filler.Texts([&buffer, r](int field) { return buffer.Field(r, field); }, band, alert));
+                batch.push_back(
+                    filler.Texts([&buffer, r](int field) { return buffer.Field(r, field); }, band, alert));
         return true;
     });
     std::vector<FilledPriceRow> batch;
@@ -420,7 +422,12 @@ void ProjectSession::CalcPriceRow(std::u16string_view RecordKey, double band) {
 }
 
 void ProjectSession::CalcCCTotals(const std::function<bool(int32_t node, double (&results)[3])>& known) {
-    const SuperNodes& nodes = grid_.MainNodes();
+    StoreCCTotals(SumCCTotals(grid_.MainNodes(), known));
+}
+
+ProjectSession::CCSums
+ProjectSession::SumCCTotals(const SuperNodes& nodes,
+                            const std::function<bool(int32_t node, double (&results)[3])>& known) {
     const int32_t p = nodes.GetColIndexByColKey(u"ProvideMethod", 1);
     const int32_t c = nodes.Cols();
     const int32_t n = nodes.Count();
@@ -428,7 +435,10 @@ void ProjectSession::CalcCCTotals(const std::function<bool(int32_t node, double 
     const bool useKnown = known && c >= 3 && base::EqualsNoCase(nodes.HeaderCol_Key(c - 2), u"CalcDelta") &&
                           base::EqualsNoCase(nodes.HeaderCol_Key(c - 1), u"CtrlDelta") &&
                           base::EqualsNoCase(nodes.HeaderCol_Key(c), u"BillDelta");
-    double calc[2] = {0, 0}, lump[2] = {0, 0}, bill[2] = {0, 0};
+    CCSums sums;
+    double(&calc)[2] = sums.calc;
+    double(&lump)[2] = sums.lump;
+    double(&bill)[2] = sums.bill;
     for (int32_t r = 1; r <= n; ++r) {
         const std::u16string method = nodes.SubItem_Text(r, p);
         const int g = !method.empty() && !base::EqualsNoCase(method, u"自购") ? 1 : 0;
@@ -440,6 +450,13 @@ void ProjectSession::CalcCCTotals(const std::function<bool(int32_t node, double 
         lump[g] = RoundMoney(lump[g] + v[1]);
         bill[g] = RoundMoney(bill[g] + v[2]);
     }
+    return sums;
+}
+
+void ProjectSession::StoreCCTotals(const CCSums& sums) {
+    const double(&calc)[2] = sums.calc;
+    const double(&lump)[2] = sums.lump;
+    const double(&bill)[2] = sums.bill;
     const std::u16string key = GetCurrentCCKey();
     SetCCValue(key, u"CalcTotal0", calc[0]);
     SetCCValue(key, u"LumpTotal0", lump[0]);

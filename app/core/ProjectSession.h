@@ -146,6 +146,15 @@ public:
     // gives a row's three differences (the values its last three cells show,
     // which their texts read back as), they are summed in place of the texts.
     void CalcCCTotals(const std::function<bool(int32_t node, double (&results)[3])>& known = {});
+    // The unit's sums CalcCCTotals stores, by group (0: bought by the
+    // contractor, 1: provided), worked out from the grid's rows alone.
+    struct CCSums {
+        double calc[2] = {0, 0}, lump[2] = {0, 0}, bill[2] = {0, 0};
+    };
+    static CCSums SumCCTotals(const tavorin::SuperNodes& nodes,
+                              const std::function<bool(int32_t node, double (&results)[3])>& known);
+    // Stores the sums, the taxes taken from them, and shows the status values.
+    void StoreCCTotals(const CCSums& sums);
     // Recomputes every row of the current unit (unless DontCalcCC) and
     // refills the grid rows from the stored rows. Totals and IsDirty are the
     // caller's.
@@ -298,8 +307,8 @@ private:
     std::unique_ptr<Pasting> pasting_;
     // A cell of the paste in progress: its text cleaned and handed back, the
     // cell kept for the block.
-    void PastedCell(tavorin::SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey, int32_t ColIndex,
-                    std::u16string& sText);
+    void PastedCell(tavorin::SuperNodes& NodesRegion, int32_t Node, std::u16string_view ColKey,
+                    int32_t ColIndex, std::u16string& sText);
     // The price commands' database and dialogs.
     db::Connection infoPrices_;
     PriceDialogs* priceDialogs_ = nullptr;
