@@ -65,14 +65,14 @@ bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDis
         extraStandingChunks_ = 0;
         cols_ = lCols;
         rows_ = 0;
-        selectedNodeIndex_ = 0;
+        selection_.NodeIndex = 0;
         standingRows_ = 0;
         KeysRewritten();
 
         nodes_.Reset(chunk + 1, lCols + 1);
         standing_.Reset(chunk + 1);
 
-        if (selectedNode_) {
+        if (selection_.Node) {
             if (auto control = Control()) {
                 if (KeyIndex() >= 0) {
                     if (KeyIndex() == 0)
@@ -83,7 +83,7 @@ bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDis
                 }
             }
         }
-        selectedNode_.reset();
+        selection_.Node.reset();
 
         headerCells_.Reset(2, lCols + 1);
         columns_.assign(static_cast<std::size_t>(lCols) + 1, ColumnRecord{});
@@ -121,7 +121,7 @@ bool SuperNodes::EnlargePredefinedRows(int32_t n) {
 
 void SuperNodes::Clear() {
     rows_ = 0;
-    selectedNodeIndex_ = 0;
+    selection_.NodeIndex = 0;
     standingRows_ = 0;
     extraNodeChunks_ = 0;
     extraStandingChunks_ = 0;
@@ -149,7 +149,7 @@ void SuperNodes::Clear() {
                 blocks->Clear();
         }
     }
-    selectedNode_.reset();
+    selection_.Node.reset();
 }
 
 void SuperNodes::GrowNodes(int32_t r) {
@@ -192,20 +192,20 @@ std::shared_ptr<SuperNode> SuperNodes::MakeNodeObject(int32_t n) const {
 }
 
 void SuperNodes::SetSelectedNodeIndex(int32_t n) {
-    selectedNode_.reset();
-    if (selectedNodeIndex_ >= 1 && selectedNodeIndex_ <= rows_)
-        nodes_[selectedNodeIndex_].Selected = false;
-    selectedNodeIndex_ = n;
+    selection_.Node.reset();
+    if (selection_.NodeIndex >= 1 && selection_.NodeIndex <= rows_)
+        nodes_[selection_.NodeIndex].Selected = false;
+    selection_.NodeIndex = n;
     if (n >= 1 && n <= rows_) {
         nodes_[n].Selected = true;
-        selectedNode_ = MakeNodeObject(n);
+        selection_.Node = MakeNodeObject(n);
     }
 }
 
 void SuperNodes::ClearSelectedNode() {
-    selectedNode_.reset();
-    if (selectedNodeIndex_ >= 1 && selectedNodeIndex_ <= rows_)
-        nodes_[selectedNodeIndex_].Selected = false;
+    selection_.Node.reset();
+    if (selection_.NodeIndex >= 1 && selection_.NodeIndex <= rows_)
+        nodes_[selection_.NodeIndex].Selected = false;
     SetSelectedNodeIndex(0);
 }
 

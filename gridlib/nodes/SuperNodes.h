@@ -66,7 +66,7 @@ public:
     bool EnlargePredefinedRows(int32_t lNewPredefinedRows);
     void Clear();
 
-    std::shared_ptr<SuperNode> SelectedNode() const { return selectedNode_; }
+    std::shared_ptr<SuperNode> SelectedNode() const { return selection_.Node; }
     std::shared_ptr<SuperNode> Nodes(int32_t lIndex) const;
     std::shared_ptr<SubItem> SubItems(int32_t lRow, int32_t lCol) const;
     std::shared_ptr<HeaderRow> HeaderRows(int32_t lRow) const;
@@ -89,7 +89,7 @@ public:
 
     // Library-internal.
     void SetRowHeight(int32_t twips) { rowHeight_ = twips; }
-    int32_t GetSelectedNodeIndex() const { return selectedNodeIndex_; }
+    int32_t GetSelectedNodeIndex() const { return selection_.NodeIndex; }
     void SetSelectedNodeIndex(int32_t n);
     void ClearSelectedNode();
     int32_t GetPreDefinedRowsCount() const { return preDefinedRowsCount_; }
@@ -917,8 +917,13 @@ private:
     int16_t extraNodeChunks_ = 0;
     int32_t standingChunkSize_ = 0;
     int16_t extraStandingChunks_ = 0;
-    int32_t selectedNodeIndex_ = 0;
-    std::shared_ptr<SuperNode> selectedNode_;
+    // The selected node: its number (0: none) and the object handed out for it (SuperNodes.cpp,
+    // SuperNodesMove.cpp, SuperNodesTree.cpp).
+    struct SelectionState {
+        int32_t NodeIndex = 0;
+        std::shared_ptr<SuperNode> Node;
+    };
+    SelectionState selection_;
     std::weak_ptr<GridControlLink> control_;
     int32_t rowHeight_ = 0;
     int32_t splittedCols_ = 0;

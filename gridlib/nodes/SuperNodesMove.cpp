@@ -77,10 +77,10 @@ SuperNodes::ReorderedNodes SuperNodes::ApplyNodeOrder(const std::vector<int32_t>
     });
     std::sort(seen.nested.begin(), seen.nested.end());
 
-    if (IsNode(selectedNodeIndex_)) {
-        selectedNodeIndex_ = newOf[selectedNodeIndex_];
-        if (selectedNode_)
-            selectedNode_->SetIndex(selectedNodeIndex_);
+    if (IsNode(selection_.NodeIndex)) {
+        selection_.NodeIndex = newOf[selection_.NodeIndex];
+        if (selection_.Node)
+            selection_.Node->SetIndex(selection_.NodeIndex);
     }
     if (auto control = Control()) {
         for (const int32_t k : seen.nested)
@@ -257,13 +257,13 @@ int32_t SuperNodes::MoveNodeDown(int32_t n) {
         return 0;
     int32_t yn = GetYoungestDescendantIndex(n), ym = GetYoungestDescendantIndex(m);
     int32_t B = ym - m + 1;
-    int32_t selected = selectedNodeIndex_;
+    int32_t selected = selection_.NodeIndex;
     std::vector<int32_t> order, parentOf;
     PresentOrder(*this, order, parentOf);
     SwapBlocks(order, n, yn, ym);
     ApplyNodeOrder(order, parentOf);
     if (selected >= n && selected <= ym)
-        SetNode_Selected(selectedNodeIndex_, true);
+        SetNode_Selected(selection_.NodeIndex, true);
     int32_t zero = 0;
     control->ClearMultiSelectedArea(zero);
     return n + B;
@@ -288,7 +288,7 @@ int32_t SuperNodes::MoveNodeLeft(int32_t n) {
     int32_t g = nodes_[q].ParentIndex;
     int32_t yn = GetYoungestDescendantIndex(n), yq = GetYoungestDescendantIndex(q);
     int32_t d = n + (yq - yn);
-    int32_t selected = selectedNodeIndex_;
+    int32_t selected = selection_.NodeIndex;
     std::vector<int32_t> order, parentOf;
     PresentOrder(*this, order, parentOf);
     parentOf[n] = g;
@@ -298,7 +298,7 @@ int32_t SuperNodes::MoveNodeLeft(int32_t n) {
     TakeVisibilityFromPlace(d, d + (yn - n));
     ShiftNestedRegions(*control, d, d + (yn - n), -IndentTwips(*control));
     if (selected >= n && selected <= yq)
-        SetNode_Selected(selectedNodeIndex_, true);
+        SetNode_Selected(selection_.NodeIndex, true);
     if (CheckBoxStyle() > 0) {
         int32_t first = GetFirstChildIndex(q);
         if (first > 0)
@@ -325,8 +325,8 @@ int32_t SuperNodes::MoveNodeRight(int32_t n) {
     ApplyNodeOrder(order, parentOf);
     TakeVisibilityFromPlace(n, yn);
     ShiftNestedRegions(*control, n, yn, IndentTwips(*control));
-    if (selectedNodeIndex_ >= n && selectedNodeIndex_ <= yn)
-        SetNode_Selected(selectedNodeIndex_, true);
+    if (selection_.NodeIndex >= n && selection_.NodeIndex <= yn)
+        SetNode_Selected(selection_.NodeIndex, true);
     if (CheckBoxStyle() > 0)
         PropagateCheckStatus(n, nodes_[n].CheckStatus, true);
     int32_t zero = 0;
@@ -349,11 +349,11 @@ void SuperNodes::MoveToLastRow() {
 void SuperNodes::ReselectAfterRunMove(int32_t oldSelected, int32_t from, int32_t to) {
     if (oldSelected < from || oldSelected > to)
         return;
-    int32_t now = selectedNodeIndex_;
+    int32_t now = selection_.NodeIndex;
     for (int32_t i = from; i <= to; ++i)
         if (i != now)
             nodes_[i].Selected = false;
-    selectedNodeIndex_ = 0;
+    selection_.NodeIndex = 0;
     LetNodeSelected_DontRaiseSelectedEvent(now, true, true);
 }
 
@@ -366,7 +366,7 @@ void SuperNodes::MoveNodesUp(int32_t a, int32_t e) {
     if (!IsNode(p))
         return;
     int32_t ye = GetYoungestDescendantIndex(e);
-    int32_t selected = selectedNodeIndex_;
+    int32_t selected = selection_.NodeIndex;
     std::vector<int32_t> order, parentOf;
     PresentOrder(*this, order, parentOf);
     SwapBlocks(order, p, a - 1, ye);
@@ -381,7 +381,7 @@ void SuperNodes::MoveNodesDown(int32_t a, int32_t e) {
     if (!IsNode(x))
         return;
     int32_t yx = GetYoungestDescendantIndex(x);
-    int32_t selected = selectedNodeIndex_;
+    int32_t selected = selection_.NodeIndex;
     std::vector<int32_t> order, parentOf;
     PresentOrder(*this, order, parentOf);
     SwapBlocks(order, a, x - 1, yx);
@@ -425,7 +425,7 @@ int32_t SuperNodes::MoveNodesLeft(int32_t a, int32_t e) {
     int32_t g = nodes_[q].ParentIndex;
     int32_t ye = GetYoungestDescendantIndex(e), yq = GetYoungestDescendantIndex(q);
     int32_t diff = yq - ye;
-    int32_t selected = selectedNodeIndex_;
+    int32_t selected = selection_.NodeIndex;
     std::vector<int32_t> order, parentOf;
     PresentOrder(*this, order, parentOf);
     for (int32_t i = a; i <= e; ++i)
@@ -437,7 +437,7 @@ int32_t SuperNodes::MoveNodesLeft(int32_t a, int32_t e) {
     TakeVisibilityFromPlace(a + diff, ye + diff);
     ShiftNestedRegions(*control, a + diff, ye + diff, -IndentTwips(*control));
     if (selected >= a && selected <= yq)
-        SetSelectedNodeIndex(selectedNodeIndex_);
+        SetSelectedNodeIndex(selection_.NodeIndex);
     if (CheckBoxStyle() > 0) {
         int32_t first = GetFirstChildIndex(q);
         if (first > 0)

@@ -252,8 +252,8 @@ bool SuperNodes::Sort(int32_t ColIndex, bool IncludingNotes, int32_t xSortStyle,
     // Without a control nothing reads the visible rows before they are made anew below.
     const ReorderedNodes seen = ApplyNodeOrder(order, parentOf, Control() != nullptr);
 
-    const int32_t selected = IsNode(selectedNodeIndex_) && nodes_[selectedNodeIndex_].Selected
-                                 ? selectedNodeIndex_
+    const int32_t selected = IsNode(selection_.NodeIndex) && nodes_[selection_.NodeIndex].Selected
+                                 ? selection_.NodeIndex
                                  : seen.firstSelected;
     // Selecting raises the control's events, whose handlers may change what
     // shows: the rows are then read again.

@@ -37,10 +37,10 @@ void SuperNodes::ShiftNodeLinks(int32_t P, int32_t d) {
 void SuperNodes::NodesMovedBy(int32_t P, int32_t d) {
     if (P < 1)
         return;
-    if (selectedNodeIndex_ >= P) {
-        selectedNodeIndex_ += d;
-        if (selectedNode_)
-            selectedNode_->SetIndex(selectedNode_->Index() + d);
+    if (selection_.NodeIndex >= P) {
+        selection_.NodeIndex += d;
+        if (selection_.Node)
+            selection_.Node->SetIndex(selection_.Node->Index() + d);
     }
     auto control = Control();
     if (!MayHaveNestedStores(control.get()))
@@ -275,7 +275,7 @@ int32_t SuperNodes::Remove(int32_t n) {
     int32_t parent = nodes_[n].ParentIndex;
     int32_t last = GetYoungestDescendantIndex(n);
     int32_t count = last - n + 1;
-    int32_t selected = selectedNodeIndex_;
+    int32_t selected = selection_.NodeIndex;
 
     int32_t first = 0, lastRow = 0;
     GetSubtreeStandingRange(n, first, lastRow);
@@ -309,18 +309,18 @@ int32_t SuperNodes::Remove(int32_t n) {
         if (newSelected > 0) {
             SetNode_Selected(newSelected, true);
         } else {
-            selectedNodeIndex_ = 0;
-            selectedNode_.reset();
+            selection_.NodeIndex = 0;
+            selection_.Node.reset();
             if (control && KeyIndex() >= 0) {
                 int32_t zero = 0;
                 control->ClearMultiSelectedArea(zero);
                 control->SetSelectedNode(nullptr);
             }
         }
-    } else if (selectedNodeIndex_ > n) {
-        selectedNodeIndex_ -= count;
-        if (selectedNode_)
-            selectedNode_->SetIndex(selectedNodeIndex_);
+    } else if (selection_.NodeIndex > n) {
+        selection_.NodeIndex -= count;
+        if (selection_.Node)
+            selection_.Node->SetIndex(selection_.NodeIndex);
     }
 
     if (parent > 0 && parent <= rows_)
@@ -342,7 +342,7 @@ int32_t SuperNodes::RemoveChildren(int32_t n) {
     nodes_[n].Children = 0;
     int32_t last = GetYoungestDescendantIndex(n);
     int32_t count = last - c + 1;
-    bool lost = selectedNodeIndex_ >= c && selectedNodeIndex_ <= last;
+    bool lost = selection_.NodeIndex >= c && selection_.NodeIndex <= last;
 
     int32_t first = 0, lastRow = 0;
     GetSubtreeStandingRange(n, first, lastRow);
@@ -368,10 +368,10 @@ int32_t SuperNodes::RemoveChildren(int32_t n) {
 
     if (lost) {
         SetNode_Selected(n, true);
-    } else if (selectedNodeIndex_ > c) {
-        selectedNodeIndex_ -= count;
-        if (selectedNode_)
-            selectedNode_->SetIndex(selectedNodeIndex_);
+    } else if (selection_.NodeIndex > c) {
+        selection_.NodeIndex -= count;
+        if (selection_.Node)
+            selection_.Node->SetIndex(selection_.NodeIndex);
     }
     return count;
 }
