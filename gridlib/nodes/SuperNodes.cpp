@@ -19,7 +19,7 @@ SuperNodes::SuperNodes() : anchor_(std::make_shared<SuperNodes* const>(this)) {
     fixedColRanges_.resize(1);
     bottomCells_.resize(1);
     nodes_.Reset(1, 0);
-    standing_.Reset(1);
+    visible_.List.Reset(1);
 }
 
 SuperNodes::~SuperNodes() = default;
@@ -61,16 +61,16 @@ bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDis
 
         preDefinedRowsCount_ = lPreDefinedRows;
         extraNodeChunks_ = 0;
-        standingChunkSize_ = lPreDefinedRows;
-        extraStandingChunks_ = 0;
+        visible_.ChunkSize = lPreDefinedRows;
+        visible_.ExtraChunks = 0;
         cols_ = lCols;
         rows_ = 0;
         selection_.NodeIndex = 0;
-        standingRows_ = 0;
+        visible_.Count = 0;
         KeysRewritten();
 
         nodes_.Reset(chunk + 1, lCols + 1);
-        standing_.Reset(chunk + 1);
+        visible_.List.Reset(chunk + 1);
 
         if (selection_.Node) {
             if (auto control = Control()) {
@@ -102,11 +102,11 @@ bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDis
 }
 
 bool SuperNodes::EnlargePredefinedRows(int32_t n) {
-    if (n <= preDefinedRowsCount_ || n <= rows_ || n <= standingRows_)
+    if (n <= preDefinedRowsCount_ || n <= rows_ || n <= visible_.Count)
         return false;
     try {
         nodes_.Resize(n + 1);
-        standing_.Resize(n + 1);
+        visible_.List.Resize(n + 1);
     } catch (const std::bad_alloc&) {
         return false;
     } catch (const std::length_error&) {
@@ -114,22 +114,22 @@ bool SuperNodes::EnlargePredefinedRows(int32_t n) {
     }
     extraNodeChunks_ = 0;
     preDefinedRowsCount_ = n;
-    standingChunkSize_ = n;
-    extraStandingChunks_ = 0;
+    visible_.ChunkSize = n;
+    visible_.ExtraChunks = 0;
     return true;
 }
 
 void SuperNodes::Clear() {
     rows_ = 0;
     selection_.NodeIndex = 0;
-    standingRows_ = 0;
+    visible_.Count = 0;
     extraNodeChunks_ = 0;
-    extraStandingChunks_ = 0;
+    visible_.ExtraChunks = 0;
     KeysRewritten();
     int32_t chunk = preDefinedRowsCount_ < 0 ? 0 : preDefinedRowsCount_;
-    int32_t schunk = standingChunkSize_ < 0 ? 0 : standingChunkSize_;
+    int32_t schunk = visible_.ChunkSize < 0 ? 0 : visible_.ChunkSize;
     nodes_.Reset(chunk + 1, cols_ + 1);
-    standing_.Reset(schunk + 1);
+    visible_.List.Reset(schunk + 1);
     for (auto& c : columns_)
         c.Sorted = 0;
 
@@ -167,24 +167,24 @@ void SuperNodes::GrowNodes(int32_t r) {
     if (capacity > NodeCapacity()) {
         nodes_.Resize(capacity + 1);
         // Room in the visible-row list for every node to be shown.
-        standing_.Reserve(capacity + 1);
+        visible_.List.Reserve(capacity + 1);
     }
 }
 
 void SuperNodes::GrowStanding(int32_t s) {
     const int32_t capacity = StandingCapacityFor(s);
     if (capacity > StandingCapacity())
-        standing_.Resize(capacity + 1);
+        visible_.List.Resize(capacity + 1);
 }
 
 int32_t SuperNodes::StandingCapacityFor(int32_t s) {
-    if (standingChunkSize_ < 1)
+    if (visible_.ChunkSize < 1)
         return s;
     if (s <= StandingCapacity())
         return StandingCapacity();
-    while (static_cast<int64_t>(extraStandingChunks_ + 1) * standingChunkSize_ < s)
-        ++extraStandingChunks_;
-    return (extraStandingChunks_ + 1) * standingChunkSize_;
+    while (static_cast<int64_t>(visible_.ExtraChunks + 1) * visible_.ChunkSize < s)
+        ++visible_.ExtraChunks;
+    return (visible_.ExtraChunks + 1) * visible_.ChunkSize;
 }
 
 std::shared_ptr<SuperNode> SuperNodes::MakeNodeObject(int32_t n) const {

@@ -79,7 +79,7 @@ public:
     int32_t Count() const { return rows_; }
     int32_t Cols() const { return cols_; }
     int32_t HeaderColsCount() const { return cols_; }
-    int32_t StandingRows() const { return standingRows_; }
+    int32_t StandingRows() const { return visible_.Count; }
     int32_t HeaderRowsCount() const { return headerRowsCount_; }
     int32_t HeaderRangesCount() const { return headerRangesCount_; }
     int32_t FixedColRangesCount() const { return fixedColRangesCount_; }
@@ -94,13 +94,13 @@ public:
     void ClearSelectedNode();
     int32_t GetPreDefinedRowsCount() const { return preDefinedRowsCount_; }
     int16_t GetExtraNodeChunks() const { return extraNodeChunks_; }
-    int32_t GetStandingChunkSize() const { return standingChunkSize_; }
-    int16_t GetExtraStandingChunks() const { return extraStandingChunks_; }
+    int32_t GetStandingChunkSize() const { return visible_.ChunkSize; }
+    int16_t GetExtraStandingChunks() const { return visible_.ExtraChunks; }
     std::weak_ptr<GridControlLink> ParentTreePtr() const { return control_; }
     void SetParentTreePtr(std::weak_ptr<GridControlLink> control) { control_ = std::move(control); }
     // Node capacity: records 0 .. NodeCapacity() exist.
     int32_t NodeCapacity() const { return nodes_.Size() - 1; }
-    int32_t StandingCapacity() const { return standing_.Size() - 1; }
+    int32_t StandingCapacity() const { return visible_.List.Size() - 1; }
     // The link that wrapper objects keep to this store.
     StoreRef Ref() const { return StoreRef(anchor_); }
     // Nested-region geometry (twips).
@@ -238,7 +238,7 @@ public:
                                     bool bIncreasingDirection = true) const;
     // Library-internal.
     int32_t GetStandingRowsCount() const {
-        return standingRows_;
+        return visible_.Count;
     }
     int32_t GetStandingRowRegionKey(int32_t i) const;
     int32_t GetStandingRowOwnerIndex(int32_t i) const;
@@ -901,12 +901,20 @@ private:
     std::vector<HeaderRangeRecord> headerRanges_;
     std::vector<FixedColRangeRecord> fixedColRanges_;
     std::vector<BottomCellRecord> bottomCells_;
-    StandingList standing_;
+    // The visible-row list: what the region shows row by row, own rows and the rows of nested
+    // stores, in entries 1 .. Count; it grows by whole chunks (SuperNodesStanding.cpp,
+    // SuperNodesSelection.cpp).
+    struct VisibleRowsState {
+        StandingList List;
+        int32_t Count = 0;
+        int32_t ChunkSize = 0;
+        int16_t ExtraChunks = 0;
+    };
+    VisibleRowsState visible_;
 
     // counters and state
     int32_t rows_ = 0;
     int32_t cols_ = 0;
-    int32_t standingRows_ = 0;
     int32_t headerRowsCount_ = 1;
     int32_t headerRangesCount_ = 0;
     int32_t fixedColRangesCount_ = 0;
@@ -915,8 +923,6 @@ private:
     int32_t displayedRowsCount_ = 0;
     int32_t preDefinedRowsCount_ = 0;
     int16_t extraNodeChunks_ = 0;
-    int32_t standingChunkSize_ = 0;
-    int16_t extraStandingChunks_ = 0;
     // The selected node: its number (0: none) and the object handed out for it (SuperNodes.cpp,
     // SuperNodesMove.cpp, SuperNodesTree.cpp).
     struct SelectionState {
@@ -979,10 +985,10 @@ template <class F>
 void SuperNodes::ForEachStandingRef(int32_t from, int32_t to, F&& f) {
     if (from < 1)
         from = 1;
-    if (to > standingRows_)
-        to = standingRows_;
+    if (to > visible_.Count)
+        to = visible_.Count;
     for (int32_t e = from; e <= to; ++e) {
-        StandingRow& s = standing_[e];
+        StandingRow& s = visible_.List[e];
         f(s.RegionKey == 0 ? s.Row : s.OwnerNodeIndex);
     }
 }

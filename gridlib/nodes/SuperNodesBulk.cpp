@@ -94,7 +94,7 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
             return 0;
         };
         auto shiftAbove = [&](int32_t k) {
-            ForEachStandingRef(1, standingRows_, [k, n](int32_t& ref) {
+            ForEachStandingRef(1, visible_.Count, [k, n](int32_t& ref) {
                 if (ref > k)
                     ref += n;
             });
@@ -126,7 +126,7 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
                     break;
                 }
             }
-            InsertStandingRows(entries, standingRows_);
+            InsertStandingRows(entries, visible_.Count);
             break;
         }
         case xRelationFirst: {
@@ -167,7 +167,7 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
             if (!S.Visible) {
                 shiftAbove(P);
             } else if (P == oldRows) {
-                InsertStandingRows(entries, standingRows_);
+                InsertStandingRows(entries, visible_.Count);
             } else if (sAfter < 1) {
                 shiftAbove(P);
             } else {
@@ -182,7 +182,7 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
                 if (!siblingVisible) {
                     shiftAbove(P);
                 } else if (P == oldRows) {
-                    InsertStandingRows(entries, standingRows_);
+                    InsertStandingRows(entries, visible_.Count);
                 } else if (sAfter < 1) {
                     shiftAbove(P);
                 } else {
@@ -198,10 +198,10 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
                         // The rows of R's own nested region stay directly below R
                         // and keep R as their owner; the children follow them.
                         int32_t q = sR;
-                        while (q < standingRows_ && standing_[q + 1].RegionKey != 0 &&
-                               standing_[q + 1].OwnerNodeIndex == R)
+                        while (q < visible_.Count && visible_.List[q + 1].RegionKey != 0 &&
+                               visible_.List[q + 1].OwnerNodeIndex == R)
                             ++q;
-                        ForEachStandingRef(q + 1, standingRows_, [n](int32_t& ref) {
+                        ForEachStandingRef(q + 1, visible_.Count, [n](int32_t& ref) {
                             if (ref > 0)
                                 ref += n;
                         });
@@ -230,7 +230,7 @@ int32_t SuperNodes::AppendBlankNodes(int32_t count) {
     if (count < 1)
         return 0;
     const int32_t oldRows = rows_;
-    const int32_t oldStanding = standingRows_;
+    const int32_t oldStanding = visible_.Count;
     // The new nodes follow the root of the last node, as one Add after another would.
     const int32_t root = GetRootIndex(oldRows);
     const int32_t first = oldRows + 1, last = oldRows + count;
@@ -263,16 +263,16 @@ int32_t SuperNodes::AppendBlankNodes(int32_t count) {
         for (int32_t p = first; p < last; ++p)
             nodes_[p].NextIndex = p + 1;
         for (int32_t p = first; p <= last; ++p)
-            standing_[++standingRows_] = StandingRow{0, p, 0};
+            visible_.List[++visible_.Count] = StandingRow{0, p, 0};
         for (int32_t p = first; p <= last; ++p)
             KeyWritten(p);
     } catch (const std::bad_alloc&) {
         rows_ = oldRows;
-        standingRows_ = oldStanding;
+        visible_.Count = oldStanding;
         return -1;
     } catch (const std::length_error&) {
         rows_ = oldRows;
-        standingRows_ = oldStanding;
+        visible_.Count = oldStanding;
         return -1;
     }
     if (root > 0) {

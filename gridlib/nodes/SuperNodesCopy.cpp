@@ -111,16 +111,16 @@ void SuperNodes::PutFixedColRangeRecords(const std::vector<FixedColRangeRecord>&
     fixedColRanges_ = table.empty() ? std::vector<FixedColRangeRecord>(1) : table;
 }
 void SuperNodes::GetStandingRows(std::vector<StandingRow>& table, int32_t m) const {
-    table.assign(static_cast<std::size_t>(standing_.Size()), StandingRow{});
+    table.assign(static_cast<std::size_t>(visible_.List.Size()), StandingRow{});
     int32_t limit = std::min(StandingCapacity(), m);
     for (int32_t i = 1; i <= limit; ++i)
-        table[i] = standing_[i];
+        table[i] = visible_.List[i];
 }
 void SuperNodes::PutStandingRows(const std::vector<StandingRow>& table, int32_t m) {
-    standing_.Reset(std::max(static_cast<int32_t>(table.size()), 1));
+    visible_.List.Reset(std::max(static_cast<int32_t>(table.size()), 1));
     int32_t limit = std::min(static_cast<int32_t>(table.size()) - 1, m);
     for (int32_t i = 1; i <= limit; ++i)
-        standing_[i] = table[i];
+        visible_.List[i] = table[i];
 }
 
 void SuperNodes::PutCounters(int32_t rows, int32_t standingRows, int32_t preDefinedRows,
@@ -128,11 +128,11 @@ void SuperNodes::PutCounters(int32_t rows, int32_t standingRows, int32_t preDefi
                              int16_t extraStandingChunks) {
     KeysRewritten();
     rows_ = std::clamp(rows, 0, NodeCapacity());
-    standingRows_ = std::clamp(standingRows, 0, StandingCapacity());
+    visible_.Count = std::clamp(standingRows, 0, StandingCapacity());
     preDefinedRowsCount_ = preDefinedRows;
     extraNodeChunks_ = extraNodeChunks;
-    standingChunkSize_ = standingChunkSize;
-    extraStandingChunks_ = extraStandingChunks;
+    visible_.ChunkSize = standingChunkSize;
+    visible_.ExtraChunks = extraStandingChunks;
     cols_ = std::max(static_cast<int32_t>(columns_.size()) - 1, 0);
     // The cell and header-cell tables hold every column of the copied column table.
     if (nodes_.CellCols() != cols_ + 1) {

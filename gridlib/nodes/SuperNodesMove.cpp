@@ -98,8 +98,8 @@ SuperNodes::ReorderedNodes SuperNodes::ApplyNodeOrder(const std::vector<int32_t>
     };
     std::vector<Segment> segments;
     auto mapped = [&](int32_t i) { return i >= 1 && i <= n ? newOf[i] : i; };
-    for (int32_t e = 1; e <= standingRows_; ++e) {
-        StandingRow& s = standing_[e];
+    for (int32_t e = 1; e <= visible_.Count; ++e) {
+        StandingRow& s = visible_.List[e];
         if (s.RegionKey == 0) {
             s.Row = mapped(s.Row);
             segments.push_back({s.Row, e, e + 1});
@@ -122,20 +122,20 @@ SuperNodes::ReorderedNodes SuperNodes::ApplyNodeOrder(const std::vector<int32_t>
             at[static_cast<std::size_t>(seg.key) + 1] += seg.end - seg.begin;
         for (std::size_t k = 1; k < at.size(); ++k)
             at[k] += at[k - 1];
-        rows.resize(static_cast<std::size_t>(standingRows_));
+        rows.resize(static_cast<std::size_t>(visible_.Count));
         for (const Segment& seg : segments)
             for (int32_t e = seg.begin; e < seg.end; ++e)
-                rows[static_cast<std::size_t>(at[static_cast<std::size_t>(seg.key)]++)] = standing_[e];
+                rows[static_cast<std::size_t>(at[static_cast<std::size_t>(seg.key)]++)] = visible_.List[e];
     } else {
         std::stable_sort(segments.begin(), segments.end(),
                          [](const Segment& a, const Segment& b) { return a.key < b.key; });
-        rows.reserve(static_cast<std::size_t>(standingRows_));
+        rows.reserve(static_cast<std::size_t>(visible_.Count));
         for (const Segment& seg : segments)
             for (int32_t e = seg.begin; e < seg.end; ++e)
-                rows.push_back(standing_[e]);
+                rows.push_back(visible_.List[e]);
     }
-    for (int32_t e = 1; e <= standingRows_; ++e)
-        standing_[e] = rows[static_cast<std::size_t>(e - 1)];
+    for (int32_t e = 1; e <= visible_.Count; ++e)
+        visible_.List[e] = rows[static_cast<std::size_t>(e - 1)];
     return seen;
 }
 
@@ -168,10 +168,10 @@ void SwapBlocks(std::vector<int32_t>& order, int32_t first1, int32_t last1, int3
 
 // The first entry of the visible-row list that belongs to `node` or a later node.
 int32_t SuperNodes::FirstStandingAtOrAfter(int32_t node) const {
-    int32_t lo = 1, hi = standingRows_ + 1;
+    int32_t lo = 1, hi = visible_.Count + 1;
     while (lo < hi) {
         const int32_t mid = lo + (hi - lo) / 2;
-        const StandingRow& e = standing_[mid];
+        const StandingRow& e = visible_.List[mid];
         if ((e.RegionKey == 0 ? e.Row : e.OwnerNodeIndex) < node)
             lo = mid + 1;
         else
@@ -203,7 +203,7 @@ void SuperNodes::TakeVisibilityFromPlace(int32_t from, int32_t to) {
         // The entries the node has now: its own row and the run of its nested region.
         const int32_t begin = e;
         while (e < s2) {
-            const StandingRow& r = standing_[e];
+            const StandingRow& r = visible_.List[e];
             if ((r.RegionKey == 0 ? r.Row : r.OwnerNodeIndex) != d)
                 break;
             ++e;
@@ -218,8 +218,8 @@ void SuperNodes::TakeVisibilityFromPlace(int32_t from, int32_t to) {
         }
         rows.push_back(StandingRow{0, d, 0});
         for (int32_t k = begin; k < e; ++k)
-            if (standing_[k].RegionKey != 0)
-                rows.push_back(standing_[k]);
+            if (visible_.List[k].RegionKey != 0)
+                rows.push_back(visible_.List[k]);
     }
     RemoveStandingRows(s1, s2 - s1);
     InsertStandingRows(rows, s1 - 1);

@@ -24,8 +24,8 @@ void SuperNodes::SetNode_Expanded(int32_t n, bool value) {
 }
 
 int32_t SuperNodes::StandingIndexNear(int32_t n, int32_t near) const {
-    if (near >= 1 && near <= standingRows_) {
-        const StandingRow& r = standing_[near];
+    if (near >= 1 && near <= visible_.Count) {
+        const StandingRow& r = visible_.List[near];
         if (r.RegionKey == 0 && r.Row == n)
             return near;
     }
@@ -64,7 +64,7 @@ int32_t SuperNodes::SetExpanded(int32_t n, bool value, int32_t near) {
         }
         int32_t at = a;
         if (showsRegion)
-            while (at + 1 <= standingRows_ && standing_[at + 1].OwnerNodeIndex == n)
+            while (at + 1 <= visible_.Count && visible_.List[at + 1].OwnerNodeIndex == n)
                 ++at;
         InsertStandingRows(rows, at);
         return a;
@@ -90,17 +90,17 @@ int32_t SuperNodes::SetExpanded(int32_t n, bool value, int32_t near) {
     int32_t b = a + 1;
     bool nothing = false;
     if (showsRegion) {
-        while (b <= standingRows_ && standing_[b].RegionKey != 0)
+        while (b <= visible_.Count && visible_.List[b].RegionKey != 0)
             ++b;
-        if (b > standingRows_)
+        if (b > visible_.Count)
             nothing = true;
     }
     // The rows of the shown descendants follow, up to the last one's nested
     // rows: the entries whose node (an own row's, a nested row's owner) lies
     // in the subtree.
     int32_t e = b - 1;
-    while (!nothing && e + 1 <= standingRows_) {
-        const StandingRow& r = standing_[e + 1];
+    while (!nothing && e + 1 <= visible_.Count) {
+        const StandingRow& r = visible_.List[e + 1];
         const int32_t ref = r.RegionKey == 0 ? r.Row : r.OwnerNodeIndex;
         if (ref <= n || ref > last)
             break;
@@ -198,8 +198,8 @@ void SuperNodes::LetNodeSelected_DontRaiseSelectedEvent(int32_t n, bool lSelecte
 bool SuperNodes::StandingInNodeOrder(int32_t& ownRows) const {
     ownRows = 0;
     int32_t last = 0;
-    for (int32_t e = 1; e <= standingRows_; ++e) {
-        const StandingRow& r = standing_[e];
+    for (int32_t e = 1; e <= visible_.Count; ++e) {
+        const StandingRow& r = visible_.List[e];
         if (r.RegionKey == 0) {
             if (r.Row <= last || r.Row > rows_)
                 return false;
@@ -227,27 +227,27 @@ void SuperNodes::ShowAllExpanded() {
             SetNode_Expanded(i, true);
         return;
     }
-    const int32_t count = rows_ + (standingRows_ - ownRows);
+    const int32_t count = rows_ + (visible_.Count - ownRows);
     const int32_t capacity = std::max(StandingCapacityFor(count), StandingCapacity());
-    standing_.RefillFromBack(capacity + 1, count, [&](auto&& put) {
+    visible_.List.RefillFromBack(capacity + 1, count, [&](auto&& put) {
         // e: the last entry not yet put; own: the own row it follows (or is).
-        int32_t e = standingRows_;
+        int32_t e = visible_.Count;
         int32_t own = e;
-        while (own >= 1 && standing_[own].RegionKey != 0)
+        while (own >= 1 && visible_.List[own].RegionKey != 0)
             --own;
         for (int32_t i = rows_; i >= 1; --i) {
-            if (own >= 1 && standing_[own].Row == i) {
+            if (own >= 1 && visible_.List[own].Row == i) {
                 for (; e >= own; --e)
-                    put(standing_[e]);
+                    put(visible_.List[e]);
                 own = e;
-                while (own >= 1 && standing_[own].RegionKey != 0)
+                while (own >= 1 && visible_.List[own].RegionKey != 0)
                     --own;
             } else {
                 put(StandingRow{0, i, 0});
             }
         }
     });
-    standingRows_ = count;
+    visible_.Count = count;
     nodes_.ShowAll(rows_);
 }
 
@@ -381,8 +381,8 @@ void SuperNodes::GetSubtreeStandingRange(int32_t n, int32_t& first, int32_t& las
             break;
         }
     }
-    while (last + 1 <= standingRows_ && standing_[last + 1].RegionKey > 0 &&
-           standing_[last + 1].OwnerNodeIndex == node)
+    while (last + 1 <= visible_.Count && visible_.List[last + 1].RegionKey > 0 &&
+           visible_.List[last + 1].OwnerNodeIndex == node)
         ++last;
 }
 

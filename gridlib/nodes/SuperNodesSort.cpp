@@ -269,16 +269,16 @@ void SuperNodes::RebuildStandingRows() {
 }
 
 void SuperNodes::RebuildStandingRows(const ReorderedNodes* seen) {
-    standingRows_ = 0;
-    extraStandingChunks_ = 0;
-    standing_.Reset(std::max(standingChunkSize_, 0) + 1);
+    visible_.Count = 0;
+    visible_.ExtraChunks = 0;
+    visible_.List.Reset(std::max(visible_.ChunkSize, 0) + 1);
     // Room for every node to show, written once rather than grown step by step.
-    standing_.Reserve(rows_ + 1);
+    visible_.List.Reserve(rows_ + 1);
     for (int32_t i = 1; i <= rows_; ++i) {
         if (!(seen ? seen->visible[static_cast<std::size_t>(i)] : nodes_[i].Visible))
             continue;
-        GrowStanding(standingRows_ + 1);
-        standing_[++standingRows_] = StandingRow{0, i, 0};
+        GrowStanding(visible_.Count + 1);
+        visible_.List[++visible_.Count] = StandingRow{0, i, 0};
     }
     auto control = Control();
     if (!control || KeyIndex() != 0)

@@ -10,20 +10,20 @@
 namespace tavorin {
 
 int32_t SuperNodes::GetStandingIndexByNodeIndex(int32_t n) const {
-    if (standingRows_ < 1)
+    if (visible_.Count < 1)
         return 0;
-    int32_t lo = 1, hi = standingRows_;
+    int32_t lo = 1, hi = visible_.Count;
     for (;;) {
-        const StandingRow& a = standing_[lo];
+        const StandingRow& a = visible_.List[lo];
         if (a.RegionKey == 0 && a.Row == n)
             return lo;
-        const StandingRow& b = standing_[hi];
+        const StandingRow& b = visible_.List[hi];
         if (b.RegionKey == 0 && b.Row == n)
             return hi;
         if (hi - lo < 2)
             return 0;
         int32_t mid = lo + (hi - lo) / 2;
-        const StandingRow& m = standing_[mid];
+        const StandingRow& m = visible_.List[mid];
         if (m.RegionKey == 0) {
             if (m.Row <= n)
                 lo = mid;
@@ -39,33 +39,33 @@ int32_t SuperNodes::GetStandingIndexByNodeIndex(int32_t n) const {
 }
 
 int32_t SuperNodes::NodeIndexFromStandingIndex(int32_t i) const {
-    return i >= 1 && i <= standingRows_ ? standing_[i].Row : 0;
+    return i >= 1 && i <= visible_.Count ? visible_.List[i].Row : 0;
 }
 int32_t SuperNodes::GetStandingRowRegionKey(int32_t i) const {
-    return i >= 1 && i <= standingRows_ ? standing_[i].RegionKey : 0;
+    return i >= 1 && i <= visible_.Count ? visible_.List[i].RegionKey : 0;
 }
 int32_t SuperNodes::GetStandingRowOwnerIndex(int32_t i) const {
-    return i >= 1 && i <= standingRows_ ? standing_[i].OwnerNodeIndex : 0;
+    return i >= 1 && i <= visible_.Count ? visible_.List[i].OwnerNodeIndex : 0;
 }
 StandingRow SuperNodes::GetStandingRow(int32_t i) const {
-    return i >= 1 && i <= standingRows_ ? standing_[i] : StandingRow{};
+    return i >= 1 && i <= visible_.Count ? visible_.List[i] : StandingRow{};
 }
 
 void SuperNodes::InsertStandingRows(const std::vector<StandingRow>& rows, int32_t a) {
     int32_t c = static_cast<int32_t>(rows.size());
-    if (c == 0 || a < 0 || a > standingRows_)
+    if (c == 0 || a < 0 || a > visible_.Count)
         return;
-    GrowStanding(standingRows_ + c);
+    GrowStanding(visible_.Count + c);
     // Entries a+1 .. StandingRows move c places down.
-    standing_.Insert(a, rows, standingRows_);
-    standingRows_ += c;
+    visible_.List.Insert(a, rows, visible_.Count);
+    visible_.Count += c;
 }
 
 void SuperNodes::ShiftStandingRefsFrom(int32_t from, int32_t d) {
     if (from <= 1)
-        standing_.ShiftAllRefs(d); // every entry: each takes it over when next reached
-    else if (from <= standingRows_)
-        standing_.ShiftRefsFrom(from, d); // the rest of the entries (those after the last are blank)
+        visible_.List.ShiftAllRefs(d); // every entry: each takes it over when next reached
+    else if (from <= visible_.Count)
+        visible_.List.ShiftRefsFrom(from, d); // the rest of the entries (those after the last are blank)
 }
 
 void SuperNodes::InsertStandingRow(const StandingRow& row, int32_t a) {
@@ -73,12 +73,12 @@ void SuperNodes::InsertStandingRow(const StandingRow& row, int32_t a) {
 }
 
 void SuperNodes::RemoveStandingRows(int32_t a, int32_t b) {
-    if (a < 1 || b < 1 || a > standingRows_)
+    if (a < 1 || b < 1 || a > visible_.Count)
         return;
-    if (a + b - 1 > standingRows_)
-        b = standingRows_ - a + 1;
-    standing_.Erase(a, b, standingRows_);
-    standingRows_ -= b;
+    if (a + b - 1 > visible_.Count)
+        b = visible_.Count - a + 1;
+    visible_.List.Erase(a, b, visible_.Count);
+    visible_.Count -= b;
 }
 
 void SuperNodes::RemoveNodeStandingRows(int32_t n) {
@@ -88,7 +88,7 @@ void SuperNodes::RemoveNodeStandingRows(int32_t n) {
     int32_t count = 1;
     int32_t k = Node_SubNodesKeyIndex(n);
     if (k > 0)
-        while (s + count <= standingRows_ && standing_[s + count].RegionKey == k)
+        while (s + count <= visible_.Count && visible_.List[s + count].RegionKey == k)
             ++count;
     RemoveStandingRows(s, count);
 }
@@ -102,10 +102,10 @@ void SuperNodes::GetRegionStandingRange(int32_t n, int32_t& first, int32_t& last
     int32_t s = GetStandingIndexByNodeIndex(n);
     if (s < 1)
         return;
-    if (s + 1 <= standingRows_ && standing_[s + 1].RegionKey == k) {
+    if (s + 1 <= visible_.Count && visible_.List[s + 1].RegionKey == k) {
         first = s + 1;
         last = first;
-        while (last + 1 <= standingRows_ && standing_[last + 1].RegionKey == k)
+        while (last + 1 <= visible_.Count && visible_.List[last + 1].RegionKey == k)
             ++last;
     }
 }
@@ -113,9 +113,9 @@ void SuperNodes::GetRegionStandingRange(int32_t n, int32_t& first, int32_t& last
 int32_t SuperNodes::GetStandingIndexAboveRegion(int32_t i, int32_t o) const {
     if (i < 1)
         return i;
-    if (i > standingRows_)
+    if (i > visible_.Count)
         return 0;
-    while (i >= 1 && standing_[i].OwnerNodeIndex == o)
+    while (i >= 1 && visible_.List[i].OwnerNodeIndex == o)
         --i;
     return i;
 }

@@ -72,8 +72,8 @@ void SuperNodes::VisibleRowsAfterNextOrChild(int32_t P, int32_t sBefore) {
         // The rows of the nodes that moved up (P on, numbered before the move) follow.
         ShiftStandingRefsFrom(FirstStandingAtOrAfter(P), 1);
     } else if (P == rows_) {
-        GrowStanding(standingRows_ + 1);
-        standing_[++standingRows_] = StandingRow{0, P, 0};
+        GrowStanding(visible_.Count + 1);
+        visible_.List[++visible_.Count] = StandingRow{0, P, 0};
     } else {
         ShiftStandingRefsFrom(sBefore, 1);
         InsertStandingRow(StandingRow{0, P, 0}, sBefore - 1);
@@ -109,8 +109,8 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
                     node.PreviousIndex = prev;
                 }
             }
-            GrowStanding(standingRows_ + 1);
-            standing_[++standingRows_] = StandingRow{0, P, 0};
+            GrowStanding(visible_.Count + 1);
+            visible_.List[++visible_.Count] = StandingRow{0, P, 0};
             break;
         }
         case xRelationFirst: {
@@ -349,7 +349,8 @@ int32_t SuperNodes::RemoveChildren(int32_t n) {
     if (first > 0 && lastRow > 0) {
         int32_t b = first + 1;
         if (nodes_[n].SubNodesKeyIndex > 0 && nodes_[n].SubNodesVisible)
-            while (b <= standingRows_ && standing_[b].RegionKey != 0 && standing_[b].OwnerNodeIndex == n)
+            while (b <= visible_.Count && visible_.List[b].RegionKey != 0 &&
+                   visible_.List[b].OwnerNodeIndex == n)
                 ++b;
         if (lastRow >= b)
             RemoveStandingRows(b, lastRow - b + 1);

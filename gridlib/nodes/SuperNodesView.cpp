@@ -40,7 +40,7 @@ bool SuperNodes::ScrollNodeIntoView(GridControlLink& control, int32_t n, bool re
                        static_cast<double>(bottomRowsCount_ + 1) * rowHeight_ - AllHeaderRowsHeight() - bar;
         last = FloorDiv(avail, rowHeight_) + first;
     }
-    last = std::min(last, standingRows_);
+    last = std::min(last, visible_.Count);
     int32_t s = GetStandingIndexByNodeIndex(n);
     if (s < first) {
         SetScrollY(std::max(0, s - 1));
@@ -51,7 +51,7 @@ bool SuperNodes::ScrollNodeIntoView(GridControlLink& control, int32_t n, bool re
     if (KeyIndex() <= 0 && placeTop) {
         SetScrollY(std::max(0, s - 1));
     } else {
-        SetScrollY(std::min(s - last + first, standingRows_));
+        SetScrollY(std::min(s - last + first, visible_.Count));
     }
     return true;
 }
