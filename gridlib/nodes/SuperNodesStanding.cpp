@@ -172,12 +172,12 @@ void SuperNodes::SetBottomRowsCount(int32_t value) {
 int32_t SuperNodes::FindNodeLinear(int32_t lBeginIndex, bool up,
                                    const std::function<bool(const NodeCore&)>& match) const {
     if (up) {
-        for (int32_t i = std::max(lBeginIndex, 1); i <= rows_; ++i)
-            if (match(nodes_[i]))
+        for (int32_t i = std::max(lBeginIndex, 1); i <= records_.Count; ++i)
+            if (match(records_.Table[i]))
                 return i;
     } else {
-        for (int32_t i = std::min(lBeginIndex, rows_); i >= 1; --i)
-            if (match(nodes_[i]))
+        for (int32_t i = std::min(lBeginIndex, records_.Count); i >= 1; --i)
+            if (match(records_.Table[i]))
                 return i;
     }
     return 0;
@@ -186,7 +186,7 @@ int32_t SuperNodes::FindNodeLinear(int32_t lBeginIndex, bool up,
 // --- the key lookup -------------------------------------------------------------------
 
 bool SuperNodes::KeyListsUsable() const {
-    if (keys_.Built && keys_.Generation != nodes_.Generation()) {
+    if (keys_.Built && keys_.Generation != records_.Table.Generation()) {
         // Blocks were freed: the lists must not be read any more.
         keys_.Lists.Clear();
         keys_.Built = false;
@@ -201,7 +201,7 @@ void SuperNodes::KeysRewritten() {
 
 // Lists node n's block under its present key (once per key).
 void SuperNodes::ListKey(int32_t n) const {
-    NodeRow& row = const_cast<NodeTable&>(nodes_).Row(n);
+    NodeRow& row = const_cast<NodeTable&>(records_.Table).Row(n);
     if (row.ListedRound == keys_.Round) {
         if (row.ListedFrom == row.Node.Key)
             return;
@@ -220,10 +220,11 @@ void SuperNodes::BuildKeyLists() const {
     keys_.Lists.Clear();
     keys_.Stale = 0;
     ++keys_.Round;
-    keys_.Generation = nodes_.Generation();
+    keys_.Generation = records_.Table.Generation();
     keys_.Built = true;
-    keys_.Lists.Reserve(static_cast<std::size_t>(std::max(rows_, std::min(NodeCapacity(), 1 << 20))));
-    for (int32_t i = 1; i <= rows_; ++i)
+    keys_.Lists.Reserve(
+        static_cast<std::size_t>(std::max(records_.Count, std::min(NodeCapacity(), 1 << 20))));
+    for (int32_t i = 1; i <= records_.Count; ++i)
         ListKey(i);
 }
 
@@ -231,7 +232,7 @@ void SuperNodes::KeyWritten(int32_t n) {
     if (!KeyListsUsable() || !IsNode(n))
         return;
     ListKey(n);
-    if (keys_.Stale > 2 * static_cast<int64_t>(rows_) + 64)
+    if (keys_.Stale > 2 * static_cast<int64_t>(records_.Count) + 64)
         KeysRewritten();
 }
 
@@ -241,13 +242,14 @@ int32_t SuperNodes::GetNodeIndexByNodeKey(const Str& sNodeKey, int32_t lBeginInd
     const tavorin::KeyIndex::Entry* list = keys_.Lists.Find(sNodeKey);
     if (!list)
         return 0;
-    const int32_t from = up ? std::max(lBeginIndex, 1) : std::min(lBeginIndex, rows_);
+    const int32_t from = up ? std::max(lBeginIndex, 1) : std::min(lBeginIndex, records_.Count);
     int32_t best = 0;
     auto consider = [&](const NodeRow* row) {
-        const int32_t i = nodes_.PositionOf(*row);
+        const int32_t i = records_.Table.PositionOf(*row);
         // Entries of blocks that left the nodes, moved to another key or were
         // listed twice are passed over.
-        if (i < 1 || i > rows_ || nodes_.Block(i) != row || !tavorin::KeyIndex::FoldedEqual(row->ListedFrom, sNodeKey))
+        if (i < 1 || i > records_.Count || records_.Table.Block(i) != row ||
+            !tavorin::KeyIndex::FoldedEqual(row->ListedFrom, sNodeKey))
             return;
         // A key written without the lists hearing of it is not taken for the one listed.
         if (row->Node.Key != row->ListedFrom)

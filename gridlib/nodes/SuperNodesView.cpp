@@ -129,9 +129,9 @@ bool SuperNodes::EnsureNodeVisible(int32_t n, bool placeTop) {
 void SuperNodes::GetRelativeNodeIndexsWhenEnsureVisible(int32_t n, int32_t& retStartIndex,
                                                         int32_t& retEndIndex) const {
     int32_t hidden = 0;
-    for (int32_t i = n; i >= 1 && i <= rows_ && !nodes_[i].Visible;) {
+    for (int32_t i = n; i >= 1 && i <= records_.Count && !records_.Table[i].Visible;) {
         hidden = i;
-        int32_t p = nodes_[i].ParentIndex;
+        int32_t p = records_.Table[i].ParentIndex;
         if (p >= i)
             break;
         i = p;
