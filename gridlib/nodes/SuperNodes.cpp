@@ -18,17 +18,17 @@ SuperNodes::SuperNodes() : anchor_(std::make_shared<SuperNodes* const>(this)) {
     columns_.resize(1);
     fixedColRanges_.resize(1);
     bottomCells_.resize(1);
-    nodes_.Reset(1, 0);
-    standing_.Reset(1);
+    records_.Table.Reset(1, 0);
+    visible_.List.Reset(1);
 }
 
 SuperNodes::~SuperNodes() = default;
 
 const NodeCore* SuperNodes::NodeAt(int32_t i) const {
-    return i >= 0 && i < nodes_.Size() ? &nodes_[i] : nullptr;
+    return i >= 0 && i < records_.Table.Size() ? &records_.Table[i] : nullptr;
 }
 NodeCore* SuperNodes::NodeAt(int32_t i) {
-    return i >= 0 && i < nodes_.Size() ? &nodes_[i] : nullptr;
+    return i >= 0 && i < records_.Table.Size() ? &records_.Table[i] : nullptr;
 }
 const ColumnRecord* SuperNodes::ColumnAt(int32_t c) const {
     return c >= 0 && c < static_cast<int32_t>(columns_.size()) ? &columns_[c] : nullptr;
@@ -59,20 +59,20 @@ bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDis
         headerRanges_.assign(1, HeaderRangeRecord{});
         fixedColRanges_.assign(1, FixedColRangeRecord{});
 
-        preDefinedRowsCount_ = lPreDefinedRows;
-        extraNodeChunks_ = 0;
-        standingChunkSize_ = lPreDefinedRows;
-        extraStandingChunks_ = 0;
+        records_.PreDefinedRows = lPreDefinedRows;
+        records_.ExtraChunks = 0;
+        visible_.ChunkSize = lPreDefinedRows;
+        visible_.ExtraChunks = 0;
         cols_ = lCols;
-        rows_ = 0;
-        selectedNodeIndex_ = 0;
-        standingRows_ = 0;
+        records_.Count = 0;
+        selection_.NodeIndex = 0;
+        visible_.Count = 0;
         KeysRewritten();
 
-        nodes_.Reset(chunk + 1, lCols + 1);
-        standing_.Reset(chunk + 1);
+        records_.Table.Reset(chunk + 1, lCols + 1);
+        visible_.List.Reset(chunk + 1);
 
-        if (selectedNode_) {
+        if (selection_.Node) {
             if (auto control = Control()) {
                 if (KeyIndex() >= 0) {
                     if (KeyIndex() == 0)
@@ -83,7 +83,7 @@ bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDis
                 }
             }
         }
-        selectedNode_.reset();
+        selection_.Node.reset();
 
         headerCells_.Reset(2, lCols + 1);
         columns_.assign(static_cast<std::size_t>(lCols) + 1, ColumnRecord{});
@@ -102,34 +102,34 @@ bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDis
 }
 
 bool SuperNodes::EnlargePredefinedRows(int32_t n) {
-    if (n <= preDefinedRowsCount_ || n <= rows_ || n <= standingRows_)
+    if (n <= records_.PreDefinedRows || n <= records_.Count || n <= visible_.Count)
         return false;
     try {
-        nodes_.Resize(n + 1);
-        standing_.Resize(n + 1);
+        records_.Table.Resize(n + 1);
+        visible_.List.Resize(n + 1);
     } catch (const std::bad_alloc&) {
         return false;
     } catch (const std::length_error&) {
         return false;
     }
-    extraNodeChunks_ = 0;
-    preDefinedRowsCount_ = n;
-    standingChunkSize_ = n;
-    extraStandingChunks_ = 0;
+    records_.ExtraChunks = 0;
+    records_.PreDefinedRows = n;
+    visible_.ChunkSize = n;
+    visible_.ExtraChunks = 0;
     return true;
 }
 
 void SuperNodes::Clear() {
-    rows_ = 0;
-    selectedNodeIndex_ = 0;
-    standingRows_ = 0;
-    extraNodeChunks_ = 0;
-    extraStandingChunks_ = 0;
+    records_.Count = 0;
+    selection_.NodeIndex = 0;
+    visible_.Count = 0;
+    records_.ExtraChunks = 0;
+    visible_.ExtraChunks = 0;
     KeysRewritten();
-    int32_t chunk = preDefinedRowsCount_ < 0 ? 0 : preDefinedRowsCount_;
-    int32_t schunk = standingChunkSize_ < 0 ? 0 : standingChunkSize_;
-    nodes_.Reset(chunk + 1, cols_ + 1);
-    standing_.Reset(schunk + 1);
+    int32_t chunk = records_.PreDefinedRows < 0 ? 0 : records_.PreDefinedRows;
+    int32_t schunk = visible_.ChunkSize < 0 ? 0 : visible_.ChunkSize;
+    records_.Table.Reset(chunk + 1, cols_ + 1);
+    visible_.List.Reset(schunk + 1);
     for (auto& c : columns_)
         c.Sorted = 0;
 
@@ -149,78 +149,78 @@ void SuperNodes::Clear() {
                 blocks->Clear();
         }
     }
-    selectedNode_.reset();
+    selection_.Node.reset();
 }
 
 void SuperNodes::GrowNodes(int32_t r) {
     int32_t capacity;
-    if (preDefinedRowsCount_ < 1) {
+    if (records_.PreDefinedRows < 1) {
         capacity = r;
     } else {
-        int64_t product = static_cast<int64_t>(extraNodeChunks_ + 1) * preDefinedRowsCount_;
+        int64_t product = static_cast<int64_t>(records_.ExtraChunks + 1) * records_.PreDefinedRows;
         if (r <= product && r <= NodeCapacity())
             return;
-        while (static_cast<int64_t>(extraNodeChunks_ + 1) * preDefinedRowsCount_ < r)
-            ++extraNodeChunks_;
-        capacity = (extraNodeChunks_ + 1) * preDefinedRowsCount_;
+        while (static_cast<int64_t>(records_.ExtraChunks + 1) * records_.PreDefinedRows < r)
+            ++records_.ExtraChunks;
+        capacity = (records_.ExtraChunks + 1) * records_.PreDefinedRows;
     }
     if (capacity > NodeCapacity()) {
-        nodes_.Resize(capacity + 1);
+        records_.Table.Resize(capacity + 1);
         // Room in the visible-row list for every node to be shown.
-        standing_.Reserve(capacity + 1);
+        visible_.List.Reserve(capacity + 1);
     }
 }
 
 void SuperNodes::GrowStanding(int32_t s) {
     const int32_t capacity = StandingCapacityFor(s);
     if (capacity > StandingCapacity())
-        standing_.Resize(capacity + 1);
+        visible_.List.Resize(capacity + 1);
 }
 
 int32_t SuperNodes::StandingCapacityFor(int32_t s) {
-    if (standingChunkSize_ < 1)
+    if (visible_.ChunkSize < 1)
         return s;
     if (s <= StandingCapacity())
         return StandingCapacity();
-    while (static_cast<int64_t>(extraStandingChunks_ + 1) * standingChunkSize_ < s)
-        ++extraStandingChunks_;
-    return (extraStandingChunks_ + 1) * standingChunkSize_;
+    while (static_cast<int64_t>(visible_.ExtraChunks + 1) * visible_.ChunkSize < s)
+        ++visible_.ExtraChunks;
+    return (visible_.ExtraChunks + 1) * visible_.ChunkSize;
 }
 
 std::shared_ptr<SuperNode> SuperNodes::MakeNodeObject(int32_t n) const {
-    return std::make_shared<SuperNode>(nodes_.Copy(n), Ref(), KeyIndex(), n, control_);
+    return std::make_shared<SuperNode>(records_.Table.Copy(n), Ref(), KeyIndex(), n, control_);
 }
 
 void SuperNodes::SetSelectedNodeIndex(int32_t n) {
-    selectedNode_.reset();
-    if (selectedNodeIndex_ >= 1 && selectedNodeIndex_ <= rows_)
-        nodes_[selectedNodeIndex_].Selected = false;
-    selectedNodeIndex_ = n;
-    if (n >= 1 && n <= rows_) {
-        nodes_[n].Selected = true;
-        selectedNode_ = MakeNodeObject(n);
+    selection_.Node.reset();
+    if (selection_.NodeIndex >= 1 && selection_.NodeIndex <= records_.Count)
+        records_.Table[selection_.NodeIndex].Selected = false;
+    selection_.NodeIndex = n;
+    if (n >= 1 && n <= records_.Count) {
+        records_.Table[n].Selected = true;
+        selection_.Node = MakeNodeObject(n);
     }
 }
 
 void SuperNodes::ClearSelectedNode() {
-    selectedNode_.reset();
-    if (selectedNodeIndex_ >= 1 && selectedNodeIndex_ <= rows_)
-        nodes_[selectedNodeIndex_].Selected = false;
+    selection_.Node.reset();
+    if (selection_.NodeIndex >= 1 && selection_.NodeIndex <= records_.Count)
+        records_.Table[selection_.NodeIndex].Selected = false;
     SetSelectedNodeIndex(0);
 }
 
 std::shared_ptr<SuperNode> SuperNodes::Nodes(int32_t lIndex) const {
-    if (lIndex < 1 || lIndex > rows_)
+    if (lIndex < 1 || lIndex > records_.Count)
         return nullptr;
     return MakeNodeObject(lIndex);
 }
 
 std::shared_ptr<SubItem> SuperNodes::SubItems(int32_t lRow, int32_t lCol) const {
-    if (lRow < 1 || lRow > rows_ || lCol < 1 || lCol > cols_)
+    if (lRow < 1 || lRow > records_.Count || lCol < 1 || lCol > cols_)
         return nullptr;
-    if (!nodes_.HasCell(lRow, lCol))
+    if (!records_.Table.HasCell(lRow, lCol))
         return nullptr;
-    return std::make_shared<SubItem>(nodes_.CellCopy(lRow, lCol), Ref(), lRow, lCol);
+    return std::make_shared<SubItem>(records_.Table.CellCopy(lRow, lCol), Ref(), lRow, lCol);
 }
 
 // --- node properties that convert -----------------------------------------------------
@@ -252,7 +252,7 @@ int32_t SuperNodes::Node_SepFontSize(int32_t lIndex) const {
 }
 void SuperNodes::SetNode_SepFontSize(int32_t lIndex, int32_t value) {
     if (NodeAt(lIndex))
-        nodes_.SetNodeField<&NodeRecord::SepFontSize>(lIndex, static_cast<float>(value));
+        records_.Table.SetNodeField<&NodeRecord::SepFontSize>(lIndex, static_cast<float>(value));
 }
 float SuperNodes::GetNodeSepFontSizeExact(int32_t lIndex) const {
     const NodeCore* r = NodeAt(lIndex);
@@ -260,7 +260,7 @@ float SuperNodes::GetNodeSepFontSizeExact(int32_t lIndex) const {
 }
 void SuperNodes::SetNodeSepFontSizeExact(int32_t lIndex, float value) {
     if (NodeAt(lIndex))
-        nodes_.SetNodeField<&NodeRecord::SepFontSize>(lIndex, value);
+        records_.Table.SetNodeField<&NodeRecord::SepFontSize>(lIndex, value);
 }
 
 bool SuperNodes::Node_Expanded(int32_t lIndex) const {

@@ -66,7 +66,7 @@ public:
     bool EnlargePredefinedRows(int32_t lNewPredefinedRows);
     void Clear();
 
-    std::shared_ptr<SuperNode> SelectedNode() const { return selectedNode_; }
+    std::shared_ptr<SuperNode> SelectedNode() const { return selection_.Node; }
     std::shared_ptr<SuperNode> Nodes(int32_t lIndex) const;
     std::shared_ptr<SubItem> SubItems(int32_t lRow, int32_t lCol) const;
     std::shared_ptr<HeaderRow> HeaderRows(int32_t lRow) const;
@@ -75,32 +75,32 @@ public:
     std::shared_ptr<HeaderCol> HeaderCols(int32_t lCol) const;
     std::shared_ptr<GridControlLink> ParentRamora() const { return control_.lock(); }
 
-    int32_t Rows() const { return rows_; }
-    int32_t Count() const { return rows_; }
+    int32_t Rows() const { return records_.Count; }
+    int32_t Count() const { return records_.Count; }
     int32_t Cols() const { return cols_; }
     int32_t HeaderColsCount() const { return cols_; }
-    int32_t StandingRows() const { return standingRows_; }
+    int32_t StandingRows() const { return visible_.Count; }
     int32_t HeaderRowsCount() const { return headerRowsCount_; }
     int32_t HeaderRangesCount() const { return headerRangesCount_; }
     int32_t FixedColRangesCount() const { return fixedColRangesCount_; }
     int32_t BottomCellsCount() const { return bottomCellsCount_; }
-    int32_t PreDefinedRowsCount() const { return preDefinedRowsCount_; }
+    int32_t PreDefinedRowsCount() const { return records_.PreDefinedRows; }
     int32_t RowHeight() const { return rowHeight_; }
 
     // Library-internal.
     void SetRowHeight(int32_t twips) { rowHeight_ = twips; }
-    int32_t GetSelectedNodeIndex() const { return selectedNodeIndex_; }
+    int32_t GetSelectedNodeIndex() const { return selection_.NodeIndex; }
     void SetSelectedNodeIndex(int32_t n);
     void ClearSelectedNode();
-    int32_t GetPreDefinedRowsCount() const { return preDefinedRowsCount_; }
-    int16_t GetExtraNodeChunks() const { return extraNodeChunks_; }
-    int32_t GetStandingChunkSize() const { return standingChunkSize_; }
-    int16_t GetExtraStandingChunks() const { return extraStandingChunks_; }
+    int32_t GetPreDefinedRowsCount() const { return records_.PreDefinedRows; }
+    int16_t GetExtraNodeChunks() const { return records_.ExtraChunks; }
+    int32_t GetStandingChunkSize() const { return visible_.ChunkSize; }
+    int16_t GetExtraStandingChunks() const { return visible_.ExtraChunks; }
     std::weak_ptr<GridControlLink> ParentTreePtr() const { return control_; }
     void SetParentTreePtr(std::weak_ptr<GridControlLink> control) { control_ = std::move(control); }
     // Node capacity: records 0 .. NodeCapacity() exist.
-    int32_t NodeCapacity() const { return nodes_.Size() - 1; }
-    int32_t StandingCapacity() const { return standing_.Size() - 1; }
+    int32_t NodeCapacity() const { return records_.Table.Size() - 1; }
+    int32_t StandingCapacity() const { return visible_.List.Size() - 1; }
     // The link that wrapper objects keep to this store.
     StoreRef Ref() const { return StoreRef(anchor_); }
     // Nested-region geometry (twips).
@@ -127,9 +127,9 @@ public:
     // --- node properties -------------------------------------------------------------
 #define NODE_ACCESSORS(name)                                                                                 \
     decltype(NodeRecord::name) Node_##name(int32_t lIndex) const {                                           \
-        if (lIndex < 0 || lIndex >= nodes_.Size())                                                           \
+        if (lIndex < 0 || lIndex >= records_.Table.Size())                                                   \
             return {};                                                                                       \
-        return nodes_.NodeField<&NodeRecord::name>(lIndex);                                                  \
+        return records_.Table.NodeField<&NodeRecord::name>(lIndex);                                          \
     }                                                                                                        \
     void SetNode_##name(int32_t lIndex, decltype(NodeRecord::name) value) {                                  \
         WriteNodeField<&NodeRecord::name>(lIndex, std::move(value));                                         \
@@ -182,12 +182,12 @@ public:
     // --- cell properties ---------------------------------------------------------------
 #define CELL_ACCESSORS(name)                                                                                 \
     decltype(CellRecord::name) SubItem_##name(int32_t lRow, int32_t lCol) const {                            \
-        return nodes_.HasCell(lRow, lCol) ? nodes_.CellField<&CellRecord::name>(lRow, lCol)                  \
-                                          : decltype(CellRecord::name){};                                    \
+        return records_.Table.HasCell(lRow, lCol) ? records_.Table.CellField<&CellRecord::name>(lRow, lCol)  \
+                                                  : decltype(CellRecord::name){};                            \
     }                                                                                                        \
     void SetSubItem_##name(int32_t lRow, int32_t lCol, decltype(CellRecord::name) value) {                   \
-        if (nodes_.HasCell(lRow, lCol))                                                                      \
-            nodes_.SetCellField<&CellRecord::name>(lRow, lCol, std::move(value));                            \
+        if (records_.Table.HasCell(lRow, lCol))                                                              \
+            records_.Table.SetCellField<&CellRecord::name>(lRow, lCol, std::move(value));                    \
     }
 #define CELL_RW(name) CELL_ACCESSORS(name)
 #define CELL_INTERNAL(name) CELL_ACCESSORS(name)
@@ -238,7 +238,7 @@ public:
                                     bool bIncreasingDirection = true) const;
     // Library-internal.
     int32_t GetStandingRowsCount() const {
-        return standingRows_;
+        return visible_.Count;
     }
     int32_t GetStandingRowRegionKey(int32_t i) const;
     int32_t GetStandingRowOwnerIndex(int32_t i) const;
@@ -761,7 +761,7 @@ public:
     // The cells of row i in place, for a reader of many cells: Get<&CellRecord::F>(c)
     // reads what SubItem_F(i, c) gives, without a copy.
     RowCellsRef CellsAt(int32_t i) const {
-        return RowCellsRef(nodes_.Block(i), nodes_.CellCols());
+        return RowCellsRef(records_.Table.Block(i), records_.Table.CellCols());
     }
 
 private:
@@ -810,8 +810,8 @@ private:
     void WriteNodeField(int32_t lIndex, T value) {
         if constexpr (IsSubNodesVisibleField<Field>()) {
             LetSubNodesVisible(lIndex, value);
-        } else if (lIndex >= 0 && lIndex < nodes_.Size()) {
-            nodes_.SetNodeField<Field>(lIndex, std::move(value));
+        } else if (lIndex >= 0 && lIndex < records_.Table.Size()) {
+            records_.Table.SetNodeField<Field>(lIndex, std::move(value));
             NodeFieldWritten(Field, lIndex);
         }
     }
@@ -827,7 +827,7 @@ private:
         return control_.lock();
     }
     bool IsNode(int32_t i) const {
-        return i >= 1 && i <= rows_;
+        return i >= 1 && i <= records_.Count;
     }
     std::shared_ptr<SuperNode> MakeNodeObject(int32_t n) const;
     void GrowNodes(int32_t r);
@@ -890,35 +890,50 @@ private:
                                    bool onlyVisible, bool onlyBottom);
 
     // tables
-    // The node records with the cells of their rows. Reach a record through
-    // nodes_[i] after an insertion, removal or move, not through a reference
-    // taken before it: the record's links follow the nodes they name when it
-    // is next reached.
-    NodeTable nodes_;
+    // The node records with the cells of their rows, nodes 1 .. Count; the table grows by
+    // whole chunks of PreDefinedRows (SuperNodes.cpp, SuperNodesTree.cpp, SuperNodesBulk.cpp).
+    struct RecordsState {
+        // Reach a record through Table[i] after an insertion, removal or move, not through a
+        // reference taken before it: the record's links follow the nodes they name when it is
+        // next reached.
+        NodeTable Table;
+        int32_t Count = 0;
+        int32_t PreDefinedRows = 0;
+        int16_t ExtraChunks = 0;
+    };
+    RecordsState records_;
     std::vector<ColumnRecord> columns_;
     std::vector<HeaderRowRecord> headerRows_;
     Table2D<HeaderCellRecord> headerCells_;
     std::vector<HeaderRangeRecord> headerRanges_;
     std::vector<FixedColRangeRecord> fixedColRanges_;
     std::vector<BottomCellRecord> bottomCells_;
-    StandingList standing_;
+    // The visible-row list: what the region shows row by row, own rows and the rows of nested
+    // stores, in entries 1 .. Count; it grows by whole chunks (SuperNodesStanding.cpp,
+    // SuperNodesSelection.cpp).
+    struct VisibleRowsState {
+        StandingList List;
+        int32_t Count = 0;
+        int32_t ChunkSize = 0;
+        int16_t ExtraChunks = 0;
+    };
+    VisibleRowsState visible_;
 
     // counters and state
-    int32_t rows_ = 0;
     int32_t cols_ = 0;
-    int32_t standingRows_ = 0;
     int32_t headerRowsCount_ = 1;
     int32_t headerRangesCount_ = 0;
     int32_t fixedColRangesCount_ = 0;
     int32_t bottomCellsCount_ = 0;
     int32_t bottomRowsCount_ = 1;
     int32_t displayedRowsCount_ = 0;
-    int32_t preDefinedRowsCount_ = 0;
-    int16_t extraNodeChunks_ = 0;
-    int32_t standingChunkSize_ = 0;
-    int16_t extraStandingChunks_ = 0;
-    int32_t selectedNodeIndex_ = 0;
-    std::shared_ptr<SuperNode> selectedNode_;
+    // The selected node: its number (0: none) and the object handed out for it (SuperNodes.cpp,
+    // SuperNodesMove.cpp, SuperNodesTree.cpp).
+    struct SelectionState {
+        int32_t NodeIndex = 0;
+        std::shared_ptr<SuperNode> Node;
+    };
+    SelectionState selection_;
     std::weak_ptr<GridControlLink> control_;
     int32_t rowHeight_ = 0;
     int32_t splittedCols_ = 0;
@@ -974,10 +989,10 @@ template <class F>
 void SuperNodes::ForEachStandingRef(int32_t from, int32_t to, F&& f) {
     if (from < 1)
         from = 1;
-    if (to > standingRows_)
-        to = standingRows_;
+    if (to > visible_.Count)
+        to = visible_.Count;
     for (int32_t e = from; e <= to; ++e) {
-        StandingRow& s = standing_[e];
+        StandingRow& s = visible_.List[e];
         f(s.RegionKey == 0 ? s.Row : s.OwnerNodeIndex);
     }
 }

@@ -23,8 +23,8 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
     if (Relationship >= xRelationPrevious && !IsNode(R))
         return -1;
     try {
-        const int32_t oldRows = rows_;
-        const NodeCore S = Relationship >= xRelationPrevious ? nodes_[R] : NodeCore{};
+        const int32_t oldRows = records_.Count;
+        const NodeCore S = Relationship >= xRelationPrevious ? records_.Table[R] : NodeCore{};
         int32_t P = 0;
         int32_t lastChild = 0; // R's last child for xRelationChild
         switch (Relationship) {
@@ -42,7 +42,7 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
             if (Relationship == xRelationChild) {
                 for (int32_t c = GetFirstChildIndex(R); IsNode(c);) {
                     lastChild = c;
-                    int32_t next = nodes_[c].NextIndex;
+                    int32_t next = records_.Table[c].NextIndex;
                     if (next <= c)
                         break;
                     c = next;
@@ -62,16 +62,16 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
                         blocks->UpdateByAddOperation(P, n);
             NodesMovedBy(P + 1, n);
         }
-        rows_ += n;
-        GrowNodes(rows_);
+        records_.Count += n;
+        GrowNodes(records_.Count);
         // Nodes P + 1 .. oldRows move n indexes up; unused blocks come to P + 1 .. P + n.
-        nodes_.Rotate(P + 1, oldRows + 1, rows_ + 1);
+        records_.Table.Rotate(P + 1, oldRows + 1, records_.Count + 1);
         for (int32_t i = 1; i <= n; ++i) {
-            nodes_.Put(P + i, NodeRecord{});
-            nodes_.SetNodeField<&NodeRecord::MaxLength>(P + i, At(a.maxLength, i));
-            NodeCore& node = nodes_[P + i];
+            records_.Table.Put(P + i, NodeRecord{});
+            records_.Table.SetNodeField<&NodeRecord::MaxLength>(P + i, At(a.maxLength, i));
+            NodeCore& node = records_.Table[P + i];
             for (int32_t c = 1; c <= cols_; ++c)
-                nodes_.PutCell(P + i, c, CellRecord{});
+                records_.Table.PutCell(P + i, c, CellRecord{});
             node.LevelBase1 = At(a.LevelBase1, i);
             node.ParentIndex = At(a.ParentIndex, i);
             node.PreviousIndex = At(a.PreviousIndex, i);
@@ -89,12 +89,12 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
         // The last node above `from` (searched upward) at that level.
         auto lastAtLevelAbove = [&](int32_t from, int32_t lvl) {
             for (int32_t i = from; i >= 1; --i)
-                if (nodes_[i].LevelBase1 == lvl)
+                if (records_.Table[i].LevelBase1 == lvl)
                     return i;
             return 0;
         };
         auto shiftAbove = [&](int32_t k) {
-            ForEachStandingRef(1, standingRows_, [k, n](int32_t& ref) {
+            ForEachStandingRef(1, visible_.Count, [k, n](int32_t& ref) {
                 if (ref > k)
                     ref += n;
             });
@@ -104,15 +104,15 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
             InsertStandingRows(entries, s - 1);
         };
         auto linkAsNext = [&](int32_t rel, int32_t Y) {
-            int32_t N = nodes_[rel].NextIndex; // already shifted when it lay after P
-            nodes_[Y + 1].PreviousIndex = rel;
-            nodes_[rel].NextIndex = Y + 1;
+            int32_t N = records_.Table[rel].NextIndex; // already shifted when it lay after P
+            records_.Table[Y + 1].PreviousIndex = rel;
+            records_.Table[rel].NextIndex = Y + 1;
             if (N > 0) {
-                int32_t lvl = nodes_[rel].LevelBase1;
+                int32_t lvl = records_.Table[rel].LevelBase1;
                 int32_t m = lastAtLevelAbove(N - 1, lvl);
                 if (m > 0)
-                    nodes_[m].NextIndex = N;
-                nodes_[N].PreviousIndex = m;
+                    records_.Table[m].NextIndex = N;
+                records_.Table[N].PreviousIndex = m;
             }
         };
 
@@ -120,23 +120,23 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
         switch (Relationship) {
         case xRelationLast: {
             for (int32_t i = oldRows; i >= 1; --i) {
-                if (nodes_[i].LevelBase1 == 1) {
-                    nodes_[i].NextIndex = P + 1;
-                    nodes_[P + 1].PreviousIndex = i;
+                if (records_.Table[i].LevelBase1 == 1) {
+                    records_.Table[i].NextIndex = P + 1;
+                    records_.Table[P + 1].PreviousIndex = i;
                     break;
                 }
             }
-            InsertStandingRows(entries, standingRows_);
+            InsertStandingRows(entries, visible_.Count);
             break;
         }
         case xRelationFirst: {
             for (int32_t i = n; i >= 1; --i) {
-                if (nodes_[i].LevelBase1 == 1) {
+                if (records_.Table[i].LevelBase1 == 1) {
                     if (oldRows > 0) {
-                        nodes_[i].NextIndex = n + 1;
-                        nodes_[n + 1].PreviousIndex = i;
+                        records_.Table[i].NextIndex = n + 1;
+                        records_.Table[n + 1].PreviousIndex = i;
                     } else {
-                        nodes_[i].NextIndex = 0;
+                        records_.Table[i].NextIndex = 0;
                     }
                     break;
                 }
@@ -148,13 +148,13 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
         }
         case xRelationPrevious: {
             int32_t h = S.PreviousIndex;
-            nodes_[R].PreviousIndex = h;
+            records_.Table[R].PreviousIndex = h;
             if (IsNode(h))
-                nodes_[h].NextIndex = R;
+                records_.Table[h].NextIndex = R;
             int32_t m = lastAtLevelAbove(R + n - 1, level);
             if (m > 0)
-                nodes_[m].NextIndex = R + n;
-            nodes_[R + n].PreviousIndex = m;
+                records_.Table[m].NextIndex = R + n;
+            records_.Table[R + n].PreviousIndex = m;
             if (!S.Visible || sR < 1)
                 shiftAbove(R - 1);
             else
@@ -167,7 +167,7 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
             if (!S.Visible) {
                 shiftAbove(P);
             } else if (P == oldRows) {
-                InsertStandingRows(entries, standingRows_);
+                InsertStandingRows(entries, visible_.Count);
             } else if (sAfter < 1) {
                 shiftAbove(P);
             } else {
@@ -177,12 +177,12 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
         }
         case xRelationChild: {
             if (lastChild > 0) {
-                const bool siblingVisible = nodes_[lastChild].Visible;
+                const bool siblingVisible = records_.Table[lastChild].Visible;
                 linkAsNext(lastChild, P);
                 if (!siblingVisible) {
                     shiftAbove(P);
                 } else if (P == oldRows) {
-                    InsertStandingRows(entries, standingRows_);
+                    InsertStandingRows(entries, visible_.Count);
                 } else if (sAfter < 1) {
                     shiftAbove(P);
                 } else {
@@ -190,18 +190,18 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
                 }
             } else {
                 result = R + 1;
-                if (nodes_[R + 1].Visible && S.Visible) {
-                    nodes_[R].Expanded = true;
+                if (records_.Table[R + 1].Visible && S.Visible) {
+                    records_.Table[R].Expanded = true;
                     if (sAfter > 0) {
                         insertBefore(sAfter);
                     } else if (sR > 0) {
                         // The rows of R's own nested region stay directly below R
                         // and keep R as their owner; the children follow them.
                         int32_t q = sR;
-                        while (q < standingRows_ && standing_[q + 1].RegionKey != 0 &&
-                               standing_[q + 1].OwnerNodeIndex == R)
+                        while (q < visible_.Count && visible_.List[q + 1].RegionKey != 0 &&
+                               visible_.List[q + 1].OwnerNodeIndex == R)
                             ++q;
-                        ForEachStandingRef(q + 1, standingRows_, [n](int32_t& ref) {
+                        ForEachStandingRef(q + 1, visible_.Count, [n](int32_t& ref) {
                             if (ref > 0)
                                 ref += n;
                         });
@@ -229,55 +229,55 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
 int32_t SuperNodes::AppendBlankNodes(int32_t count) {
     if (count < 1)
         return 0;
-    const int32_t oldRows = rows_;
-    const int32_t oldStanding = standingRows_;
+    const int32_t oldRows = records_.Count;
+    const int32_t oldStanding = visible_.Count;
     // The new nodes follow the root of the last node, as one Add after another would.
     const int32_t root = GetRootIndex(oldRows);
     const int32_t first = oldRows + 1, last = oldRows + count;
     try {
         GrowNodes(last);
         GrowStanding(oldStanding + count);
-        rows_ = last;
+        records_.Count = last;
         // The first node is written as Add writes a new last node; the others
         // take its fields (their shared record with them) and their own links.
         SetNodeBlank(first);
         {
-            NodeCore& node = nodes_[first];
+            NodeCore& node = records_.Table[first];
             node.Key = Str();
             node.Text = Str();
         }
-        nodes_.SetNodeField<&NodeRecord::ImageIndex>(first, Variant(int16_t{0}));
+        records_.Table.SetNodeField<&NodeRecord::ImageIndex>(first, Variant(int16_t{0}));
         {
-            NodeCore& node = nodes_[first];
+            NodeCore& node = records_.Table[first];
             node.MaxLength = 255;
             node.Visible = true;
             node.LevelBase1 = 1;
         }
-        const NodeCore written = nodes_[first];
+        const NodeCore written = records_.Table[first];
         for (int32_t p = first + 1; p <= last; ++p) {
-            nodes_.FillCells(p, 1, cols_, BlankCellRecord());
-            NodeCore& node = nodes_[p];
+            records_.Table.FillCells(p, 1, cols_, BlankCellRecord());
+            NodeCore& node = records_.Table[p];
             node = written;
             node.PreviousIndex = p - 1;
         }
         for (int32_t p = first; p < last; ++p)
-            nodes_[p].NextIndex = p + 1;
+            records_.Table[p].NextIndex = p + 1;
         for (int32_t p = first; p <= last; ++p)
-            standing_[++standingRows_] = StandingRow{0, p, 0};
+            visible_.List[++visible_.Count] = StandingRow{0, p, 0};
         for (int32_t p = first; p <= last; ++p)
             KeyWritten(p);
     } catch (const std::bad_alloc&) {
-        rows_ = oldRows;
-        standingRows_ = oldStanding;
+        records_.Count = oldRows;
+        visible_.Count = oldStanding;
         return -1;
     } catch (const std::length_error&) {
-        rows_ = oldRows;
-        standingRows_ = oldStanding;
+        records_.Count = oldRows;
+        visible_.Count = oldStanding;
         return -1;
     }
     if (root > 0) {
-        nodes_[root].NextIndex = first;
-        nodes_[first].PreviousIndex = root;
+        records_.Table[root].NextIndex = first;
+        records_.Table[first].PreviousIndex = root;
     }
     return first;
 }
@@ -293,25 +293,26 @@ void SuperNodes::AddNodes(int32_t r, int32_t R, const SuperNodes& T) {
     int32_t b = 1, o = 0;
     switch (r) {
     case xRelationLast:
-        o = rows_;
+        o = records_.Count;
         break;
     case xRelationFirst:
         o = 0;
         break;
     case xRelationPrevious:
-        b = nodes_[R].LevelBase1;
+        b = records_.Table[R].LevelBase1;
         o = R - 1;
         break;
     case xRelationNext:
-        b = nodes_[R].LevelBase1;
+        b = records_.Table[R].LevelBase1;
         o = GetYoungestDescendantIndex(R);
         break;
     default:
-        b = nodes_[R].LevelBase1 + 1;
+        b = records_.Table[R].LevelBase1 + 1;
         o = GetYoungestDescendantIndex(R);
         break;
     }
-    int32_t outerParent = r == xRelationChild ? R : (r >= xRelationPrevious ? nodes_[R].ParentIndex : 0);
+    int32_t outerParent =
+        r == xRelationChild ? R : (r >= xRelationPrevious ? records_.Table[R].ParentIndex : 0);
     QuickAddNodesArrays a;
     a.LevelBase1.assign(static_cast<std::size_t>(m) + 1, 0);
     a.ParentIndex.assign(static_cast<std::size_t>(m) + 1, 0);
@@ -327,12 +328,12 @@ void SuperNodes::AddNodes(int32_t r, int32_t R, const SuperNodes& T) {
     // as their new siblings (or parent) do, the others below shown, expanded parents.
     bool placeShown = true;
     if (r == xRelationPrevious || r == xRelationNext) {
-        placeShown = nodes_[R].Visible;
+        placeShown = records_.Table[R].Visible;
     } else if (r == xRelationChild) {
         int32_t last = 0;
-        for (int32_t c = GetFirstChildIndex(R); IsNode(c) && c > last; c = nodes_[c].NextIndex)
+        for (int32_t c = GetFirstChildIndex(R); IsNode(c) && c > last; c = records_.Table[c].NextIndex)
             last = c;
-        placeShown = last > 0 ? nodes_[last].Visible : nodes_[R].Visible;
+        placeShown = last > 0 ? records_.Table[last].Visible : records_.Table[R].Visible;
     }
     for (int32_t j = 1; j <= m; ++j) {
         const NodeCore& t = T.NodeRecordAt(j).Core();
@@ -355,15 +356,16 @@ void SuperNodes::AddNodes(int32_t r, int32_t R, const SuperNodes& T) {
         return;
     const int32_t cols = std::min(T.Cols(), cols_);
     for (int32_t j = 1; j <= m; ++j) {
-        NodeRecord record = nodes_.Copy(o + j);
+        NodeRecord record = records_.Table.Copy(o + j);
         mdlGrid::ReadNodeRecord(T, j, record);
         // The copy names none of the source's nested regions.
         record.SubNodesKeyIndex = 0;
         record.SubNodesVisible = false;
-        nodes_.Put(o + j, std::move(record));
+        records_.Table.Put(o + j, std::move(record));
         KeyWritten(o + j);
         for (int32_t k = 1; k <= cols; ++k)
-            nodes_.ChangeCell(o + j, k, [&](CellRecord& cell) { mdlGrid::ReadCellRecord(T, j, k, cell); });
+            records_.Table.ChangeCell(o + j, k,
+                                      [&](CellRecord& cell) { mdlGrid::ReadCellRecord(T, j, k, cell); });
     }
     // The new top-level nodes of a child block count as R's children.
     if (r == xRelationChild || ((r == xRelationPrevious || r == xRelationNext) && outerParent > 0)) {
@@ -373,7 +375,7 @@ void SuperNodes::AddNodes(int32_t r, int32_t R, const SuperNodes& T) {
             if (T.NodeRecordAt(j)->ParentIndex == 0)
                 ++added;
         if (IsNode(parent))
-            nodes_[parent].Children += added;
+            records_.Table[parent].Children += added;
     }
 }
 

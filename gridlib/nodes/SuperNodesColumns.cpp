@@ -189,7 +189,7 @@ bool HasIcon(const Variant& image) {
 
 int32_t SuperNodes::SetTreeFitableWidth(bool IncludingBottomDescription, bool bFontBold) {
     auto control = Control();
-    if (!control || rows_ == 0)
+    if (!control || records_.Count == 0)
         return 0;
     ControlFont font = control->GetLogFont();
     float fx = control->GetFactorX();
@@ -198,8 +198,8 @@ int32_t SuperNodes::SetTreeFitableWidth(bool IncludingBottomDescription, bool bF
     std::vector<Str> texts;
     std::vector<Str> descriptions;
     std::vector<int32_t> offsets;
-    for (int32_t i = 1; i <= rows_; ++i) {
-        const NodeCore& n = nodes_[i];
+    for (int32_t i = 1; i <= records_.Count; ++i) {
+        const NodeCore& n = records_.Table[i];
         texts.push_back(n.Get<&NodeRecord::Note>() + n.Text + n.Get<&NodeRecord::PostNote>());
         int32_t icon = HasIcon(n.Get<&NodeRecord::ImageIndex>()) ? 18 : 0;
         int32_t level = OmitAnyTreeIndent() ? 1 : n.LevelBase1;
@@ -220,17 +220,17 @@ int32_t SuperNodes::SetTreeFitableWidth(bool IncludingBottomDescription, bool bF
 
 int32_t SuperNodes::SetColFitableWidth(SuperNodes* /*sNodes*/, int32_t ColIndex, bool bFontBold) {
     auto control = Control();
-    if (!control || rows_ == 0 || ColIndex < 1 || ColIndex > cols_)
+    if (!control || records_.Count == 0 || ColIndex < 1 || ColIndex > cols_)
         return 0;
     float fx = control->GetFactorX();
     if (fx == 0)
         return 0;
     std::vector<Str> texts;
     std::vector<int32_t> offsets;
-    for (int32_t i = 1; i <= rows_; ++i) {
-        texts.push_back(nodes_.CellField<&CellRecord::Note>(i, ColIndex) +
-                        nodes_.CellField<&CellRecord::Text>(i, ColIndex) +
-                        nodes_.CellField<&CellRecord::PostNote>(i, ColIndex));
+    for (int32_t i = 1; i <= records_.Count; ++i) {
+        texts.push_back(records_.Table.CellField<&CellRecord::Note>(i, ColIndex) +
+                        records_.Table.CellField<&CellRecord::Text>(i, ColIndex) +
+                        records_.Table.CellField<&CellRecord::PostNote>(i, ColIndex));
         offsets.push_back(0);
     }
     int32_t width = MeasureMaxTextWidth(*control, control->GetLogFont(), texts, offsets, bFontBold);
@@ -287,58 +287,65 @@ auto FieldOr(const NodeTable& t, int32_t r, int32_t c) {
 } // namespace
 
 Str SuperNodes::SubItemTextEx(int32_t r, const Str& k) const {
-    return r >= 1 && r <= rows_ ? FieldOr<&CellRecord::Text>(nodes_, r, GetColIndexByColKey(k))
-                                : Str{};
+    return r >= 1 && r <= records_.Count
+               ? FieldOr<&CellRecord::Text>(records_.Table, r, GetColIndexByColKey(k))
+               : Str{};
 }
 void SuperNodes::SetSubItemTextEx(int32_t r, const Str& k, const Str& v) {
-    if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_)
-        nodes_.SetCellField<&CellRecord::Text>(r, c, v);
+    if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= records_.Count)
+        records_.Table.SetCellField<&CellRecord::Text>(r, c, v);
 }
 Str SuperNodes::SubItemTagString(int32_t r, const Str& k) const {
-    return r >= 1 && r <= rows_ ? FieldOr<&CellRecord::TagString>(nodes_, r, GetColIndexByColKey(k))
-                                : Str{};
+    return r >= 1 && r <= records_.Count
+               ? FieldOr<&CellRecord::TagString>(records_.Table, r, GetColIndexByColKey(k))
+               : Str{};
 }
 void SuperNodes::SetSubItemTagString(int32_t r, const Str& k, const Str& v) {
-    if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_)
-        nodes_.SetCellField<&CellRecord::TagString>(r, c, v);
+    if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= records_.Count)
+        records_.Table.SetCellField<&CellRecord::TagString>(r, c, v);
 }
 Str SuperNodes::SubItemFormula(int32_t r, const Str& k) const {
-    return r >= 1 && r <= rows_ ? FieldOr<&CellRecord::Formula>(nodes_, r, GetColIndexByColKey(k))
-                                : Str{};
+    return r >= 1 && r <= records_.Count
+               ? FieldOr<&CellRecord::Formula>(records_.Table, r, GetColIndexByColKey(k))
+               : Str{};
 }
 void SuperNodes::SetSubItemFormula(int32_t r, const Str& k, const Str& v) {
-    if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_)
-        nodes_.SetCellField<&CellRecord::Formula>(r, c, v);
+    if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= records_.Count)
+        records_.Table.SetCellField<&CellRecord::Formula>(r, c, v);
 }
 bool SuperNodes::SubItemChecked(int32_t r, const Str& k) const {
-    return r >= 1 && r <= rows_ && FieldOr<&CellRecord::Checked>(nodes_, r, GetColIndexByColKey(k));
+    return r >= 1 && r <= records_.Count &&
+           FieldOr<&CellRecord::Checked>(records_.Table, r, GetColIndexByColKey(k));
 }
 void SuperNodes::SetSubItemChecked(int32_t r, const Str& k, bool v) {
-    if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= rows_)
-        nodes_.SetCellField<&CellRecord::Checked>(r, c, v);
+    if (int32_t c = GetColIndexByColKey(k); c && r >= 1 && r <= records_.Count)
+        records_.Table.SetCellField<&CellRecord::Checked>(r, c, v);
 }
 Str SuperNodes::SubItemText2(int32_t r, const Str& k, const Str& t) const {
-    return r >= 1 && r <= rows_ ? FieldOr<&CellRecord::Text>(nodes_, r, GetColIndex2(k, t)) : Str{};
+    return r >= 1 && r <= records_.Count ? FieldOr<&CellRecord::Text>(records_.Table, r, GetColIndex2(k, t))
+                                         : Str{};
 }
 void SuperNodes::SetSubItemText2(int32_t r, const Str& k, const Str& t, const Str& v) {
-    if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= rows_)
-        nodes_.SetCellField<&CellRecord::Text>(r, c, v);
+    if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= records_.Count)
+        records_.Table.SetCellField<&CellRecord::Text>(r, c, v);
 }
 Str SuperNodes::SubItemTagString2(int32_t r, const Str& k, const Str& t) const {
-    return r >= 1 && r <= rows_ ? FieldOr<&CellRecord::TagString>(nodes_, r, GetColIndex2(k, t))
-                                : Str{};
+    return r >= 1 && r <= records_.Count
+               ? FieldOr<&CellRecord::TagString>(records_.Table, r, GetColIndex2(k, t))
+               : Str{};
 }
 void SuperNodes::SetSubItemTagString2(int32_t r, const Str& k, const Str& t, const Str& v) {
-    if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= rows_)
-        nodes_.SetCellField<&CellRecord::TagString>(r, c, v);
+    if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= records_.Count)
+        records_.Table.SetCellField<&CellRecord::TagString>(r, c, v);
 }
 Str SuperNodes::SubItemParameter2(int32_t r, const Str& k, const Str& t) const {
-    return r >= 1 && r <= rows_ ? FieldOr<&CellRecord::Parameter>(nodes_, r, GetColIndex2(k, t))
-                                : Str{};
+    return r >= 1 && r <= records_.Count
+               ? FieldOr<&CellRecord::Parameter>(records_.Table, r, GetColIndex2(k, t))
+               : Str{};
 }
 void SuperNodes::SetSubItemParameter2(int32_t r, const Str& k, const Str& t, const Str& v) {
-    if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= rows_)
-        nodes_.SetCellField<&CellRecord::Parameter>(r, c, v);
+    if (int32_t c = GetColIndex2(k, t); c && r >= 1 && r <= records_.Count)
+        records_.Table.SetCellField<&CellRecord::Parameter>(r, c, v);
 }
 
 // --- display-order helpers -------------------------------------------------------------
@@ -431,7 +438,7 @@ void SuperNodes::RebuildColumns(int32_t newCols, const std::function<int32_t(int
     }
     // Column 0 of the cells (the tree column) stays in its place.
     const int32_t oldCols = cols_;
-    nodes_.RebuildCells(
+    records_.Table.RebuildCells(
         newCols + 1,
         [&](int32_t c) {
             if (c == 0)
@@ -439,7 +446,7 @@ void SuperNodes::RebuildColumns(int32_t newCols, const std::function<int32_t(int
             int32_t old = oldColOf(c);
             return old >= 1 && old <= oldCols ? old : -1;
         },
-        rows_, BlankCellRecord());
+        records_.Count, BlankCellRecord());
     columns_ = std::move(columns);
     headerCells_ = std::move(header);
     cols_ = newCols;

@@ -7,13 +7,13 @@ namespace tavorin {
 
 void SuperNodes::GetNodeRecord(int32_t n, NodeRecord& record) const {
     if (NodeAt(n))
-        record = nodes_.Copy(n);
+        record = records_.Table.Copy(n);
 }
 
 void SuperNodes::PutNodeRecord(const NodeRecord& record, int32_t n) {
     if (!NodeAt(n))
         return;
-    const NodeRecord saved = nodes_.Copy(n);
+    const NodeRecord saved = records_.Table.Copy(n);
     NodeRecord r = record;
     r.LevelBase1 = saved.LevelBase1;
     r.Visible = saved.Visible;
@@ -28,53 +28,53 @@ void SuperNodes::PutNodeRecord(const NodeRecord& record, int32_t n) {
     r.SubNodesCoordinateX = saved.SubNodesCoordinateX;
     r.FormattedRemarksText = saved.FormattedRemarksText;
     r.FormattedRemarksRects = saved.FormattedRemarksRects;
-    nodes_.Put(n, std::move(r));
+    records_.Table.Put(n, std::move(r));
     KeyWritten(n);
 }
 
 void SuperNodes::GetCellRecord(int32_t row, int32_t col, CellRecord& record) const {
-    if (nodes_.HasCell(row, col))
-        record = nodes_.CellCopy(row, col);
+    if (records_.Table.HasCell(row, col))
+        record = records_.Table.CellCopy(row, col);
 }
 
 void SuperNodes::PutCellRecord(const CellRecord& record, int32_t row, int32_t col) {
-    if (nodes_.HasCell(row, col))
-        nodes_.PutCell(row, col, record);
+    if (records_.Table.HasCell(row, col))
+        records_.Table.PutCell(row, col, record);
 }
 
 void SuperNodes::GetNodeRecords(std::vector<NodeRecord>& table, int32_t m) const {
-    table.assign(static_cast<std::size_t>(nodes_.Size()), NodeRecord{});
+    table.assign(static_cast<std::size_t>(records_.Table.Size()), NodeRecord{});
     int32_t limit = std::min(NodeCapacity(), m);
     for (int32_t i = 1; i <= limit; ++i) {
-        table[i] = nodes_.Copy(i);
+        table[i] = records_.Table.Copy(i);
         table[i].Bookmark.clear();
     }
 }
 
 void SuperNodes::PutNodeRecords(const std::vector<NodeRecord>& table, int32_t m) {
     KeysRewritten();
-    nodes_.Reset(std::max(static_cast<int32_t>(table.size()), 1), nodes_.CellCols());
+    records_.Table.Reset(std::max(static_cast<int32_t>(table.size()), 1), records_.Table.CellCols());
     int32_t limit = std::min(static_cast<int32_t>(table.size()) - 1, m);
     for (int32_t i = 1; i <= limit; ++i)
-        nodes_.Put(i, table[i]);
+        records_.Table.Put(i, table[i]);
 }
 
 void SuperNodes::GetCellRecords(Table2D<CellRecord>& table, int32_t m) const {
-    table.Reset(nodes_.Size(), nodes_.CellCols());
-    int32_t limit = std::min(nodes_.Size() - 1, m);
+    table.Reset(records_.Table.Size(), records_.Table.CellCols());
+    int32_t limit = std::min(records_.Table.Size() - 1, m);
     for (int32_t r = 1; r <= limit; ++r)
-        for (int32_t c = 1; c < nodes_.CellCols(); ++c)
-            table(r, c) = nodes_.CellCopy(r, c);
+        for (int32_t c = 1; c < records_.Table.CellCols(); ++c)
+            table(r, c) = records_.Table.CellCopy(r, c);
 }
 
 void SuperNodes::PutCellRecords(const Table2D<CellRecord>& table, int32_t m) {
     // The cells of every row are made anew with the table's columns.
-    nodes_.RebuildCells(
+    records_.Table.RebuildCells(
         table.ColCount(), [](int32_t) { return -1; }, 0, CellRecord{});
-    int32_t limit = std::min({table.RowCount() - 1, nodes_.Size() - 1, m});
+    int32_t limit = std::min({table.RowCount() - 1, records_.Table.Size() - 1, m});
     for (int32_t r = 1; r <= limit; ++r)
         for (int32_t c = 1; c < table.ColCount(); ++c)
-            nodes_.PutCell(r, c, table(r, c));
+            records_.Table.PutCell(r, c, table(r, c));
 }
 
 void SuperNodes::GetHeaderCellRecords(Table2D<HeaderCellRecord>& table) const {
@@ -111,33 +111,33 @@ void SuperNodes::PutFixedColRangeRecords(const std::vector<FixedColRangeRecord>&
     fixedColRanges_ = table.empty() ? std::vector<FixedColRangeRecord>(1) : table;
 }
 void SuperNodes::GetStandingRows(std::vector<StandingRow>& table, int32_t m) const {
-    table.assign(static_cast<std::size_t>(standing_.Size()), StandingRow{});
+    table.assign(static_cast<std::size_t>(visible_.List.Size()), StandingRow{});
     int32_t limit = std::min(StandingCapacity(), m);
     for (int32_t i = 1; i <= limit; ++i)
-        table[i] = standing_[i];
+        table[i] = visible_.List[i];
 }
 void SuperNodes::PutStandingRows(const std::vector<StandingRow>& table, int32_t m) {
-    standing_.Reset(std::max(static_cast<int32_t>(table.size()), 1));
+    visible_.List.Reset(std::max(static_cast<int32_t>(table.size()), 1));
     int32_t limit = std::min(static_cast<int32_t>(table.size()) - 1, m);
     for (int32_t i = 1; i <= limit; ++i)
-        standing_[i] = table[i];
+        visible_.List[i] = table[i];
 }
 
 void SuperNodes::PutCounters(int32_t rows, int32_t standingRows, int32_t preDefinedRows,
                              int16_t extraNodeChunks, int32_t standingChunkSize,
                              int16_t extraStandingChunks) {
     KeysRewritten();
-    rows_ = std::clamp(rows, 0, NodeCapacity());
-    standingRows_ = std::clamp(standingRows, 0, StandingCapacity());
-    preDefinedRowsCount_ = preDefinedRows;
-    extraNodeChunks_ = extraNodeChunks;
-    standingChunkSize_ = standingChunkSize;
-    extraStandingChunks_ = extraStandingChunks;
+    records_.Count = std::clamp(rows, 0, NodeCapacity());
+    visible_.Count = std::clamp(standingRows, 0, StandingCapacity());
+    records_.PreDefinedRows = preDefinedRows;
+    records_.ExtraChunks = extraNodeChunks;
+    visible_.ChunkSize = standingChunkSize;
+    visible_.ExtraChunks = extraStandingChunks;
     cols_ = std::max(static_cast<int32_t>(columns_.size()) - 1, 0);
     // The cell and header-cell tables hold every column of the copied column table.
-    if (nodes_.CellCols() != cols_ + 1) {
-        const int32_t had = nodes_.CellCols();
-        nodes_.RebuildCells(
+    if (records_.Table.CellCols() != cols_ + 1) {
+        const int32_t had = records_.Table.CellCols();
+        records_.Table.RebuildCells(
             cols_ + 1, [had](int32_t c) { return c >= 1 && c < had ? c : -1; }, 0, CellRecord{});
     }
     headerRowsCount_ = std::max(static_cast<int32_t>(headerRows_.size()) - 1, 0);

@@ -205,15 +205,15 @@ SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, boo
 
     if (tree && (indent || group)) {
         int32_t n = 0;
-        for (int32_t i = 1; i <= rows_; ++i) {
-            if (onlyVisible && !nodes_[i].Visible)
+        for (int32_t i = 1; i <= records_.Count; ++i) {
+            if (onlyVisible && !records_.Table[i].Visible)
                 continue;
             if (!IsRowExported(i, onlyVisible, onlyBottom))
                 continue;
             ++n;
             if (onlyBottom)
                 continue;
-            int32_t level = nodes_[i].LevelBase1 - 1;
+            int32_t level = records_.Table[i].LevelBase1 - 1;
             if (level <= 0)
                 continue;
             const int32_t row = offsetRow + headerRows + n;

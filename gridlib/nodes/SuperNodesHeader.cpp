@@ -221,15 +221,15 @@ int32_t SuperNodes::MergeFixedCol(int32_t BeginRow, int32_t EndRow, const Str& T
     fixedColRanges_.resize(static_cast<std::size_t>(fixedColRangesCount_) + 1);
     int32_t i = fixedColRangesCount_;
     fixedColRanges_[i] = FixedColRangeRecord{i, BeginRow, EndRow, Text};
-    for (int32_t n = std::max(BeginRow, 1); n <= EndRow && n <= rows_; ++n)
-        nodes_.SetNodeField<&NodeRecord::FixedColRangeID>(n, i);
+    for (int32_t n = std::max(BeginRow, 1); n <= EndRow && n <= records_.Count; ++n)
+        records_.Table.SetNodeField<&NodeRecord::FixedColRangeID>(n, i);
     return i;
 }
 
 void SuperNodes::ClearMergedFixedCol() {
     if (fixedColRangesCount_ > 0)
-        for (int32_t n = 1; n <= rows_; ++n)
-            nodes_.SetNodeField<&NodeRecord::FixedColRangeID>(n, 0);
+        for (int32_t n = 1; n <= records_.Count; ++n)
+            records_.Table.SetNodeField<&NodeRecord::FixedColRangeID>(n, 0);
     fixedColRangesCount_ = 0;
     fixedColRanges_.assign(1, FixedColRangeRecord{});
 }

@@ -19,9 +19,9 @@ namespace tavorin {
 SuperNodes::ReorderedNodes SuperNodes::ApplyNodeOrder(const std::vector<int32_t>& order,
                                                       const std::vector<int32_t>& parentOf,
                                                       bool keepStanding) {
-    // order[k] is the old index of the record that goes to k (k = 1 .. rows_);
+    // order[k] is the old index of the record that goes to k (k = 1 .. records_.Count);
     // parentOf[old] the old index of that record's parent (0 for the top level).
-    const int32_t n = rows_;
+    const int32_t n = records_.Count;
     std::vector<int32_t> newOf(static_cast<std::size_t>(n) + 1, 0);
     for (int32_t k = 1; k <= n; ++k)
         newOf[order[k]] = k;
@@ -37,7 +37,7 @@ SuperNodes::ReorderedNodes SuperNodes::ApplyNodeOrder(const std::vector<int32_t>
     std::vector<Links> links(static_cast<std::size_t>(n) + 1);
     std::vector<int32_t> lastChild(static_cast<std::size_t>(n) + 1, 0);
     int32_t lastTop = 0;
-    const NodeTable& nodes = nodes_;
+    const NodeTable& nodes = records_.Table;
     for (int32_t k = 1; k <= n; ++k) {
         Links& l = links[static_cast<std::size_t>(k)];
         const int32_t parent = parentOf[order[k]] > 0 ? newOf[parentOf[order[k]]] : 0;
@@ -62,7 +62,7 @@ SuperNodes::ReorderedNodes SuperNodes::ApplyNodeOrder(const std::vector<int32_t>
     // The records travel with their cells as whole blocks.
     ReorderedNodes seen;
     seen.visible.assign(static_cast<std::size_t>(n) + 1, false);
-    nodes_.PermuteRelinking(order, newOf, [&](int32_t k, NodeCore& node) {
+    records_.Table.PermuteRelinking(order, newOf, [&](int32_t k, NodeCore& node) {
         const Links& l = links[static_cast<std::size_t>(k)];
         node.ParentIndex = l.parent;
         node.LevelBase1 = l.level;
@@ -77,14 +77,14 @@ SuperNodes::ReorderedNodes SuperNodes::ApplyNodeOrder(const std::vector<int32_t>
     });
     std::sort(seen.nested.begin(), seen.nested.end());
 
-    if (IsNode(selectedNodeIndex_)) {
-        selectedNodeIndex_ = newOf[selectedNodeIndex_];
-        if (selectedNode_)
-            selectedNode_->SetIndex(selectedNodeIndex_);
+    if (IsNode(selection_.NodeIndex)) {
+        selection_.NodeIndex = newOf[selection_.NodeIndex];
+        if (selection_.Node)
+            selection_.Node->SetIndex(selection_.NodeIndex);
     }
     if (auto control = Control()) {
         for (const int32_t k : seen.nested)
-            if (SuperNodes* nested = control->SubNodesRegion(nodes_[k].SubNodesKeyIndex))
+            if (SuperNodes* nested = control->SubNodesRegion(records_.Table[k].SubNodesKeyIndex))
                 nested->SetParentNodeIndex(k);
     }
 
@@ -98,8 +98,8 @@ SuperNodes::ReorderedNodes SuperNodes::ApplyNodeOrder(const std::vector<int32_t>
     };
     std::vector<Segment> segments;
     auto mapped = [&](int32_t i) { return i >= 1 && i <= n ? newOf[i] : i; };
-    for (int32_t e = 1; e <= standingRows_; ++e) {
-        StandingRow& s = standing_[e];
+    for (int32_t e = 1; e <= visible_.Count; ++e) {
+        StandingRow& s = visible_.List[e];
         if (s.RegionKey == 0) {
             s.Row = mapped(s.Row);
             segments.push_back({s.Row, e, e + 1});
@@ -122,20 +122,20 @@ SuperNodes::ReorderedNodes SuperNodes::ApplyNodeOrder(const std::vector<int32_t>
             at[static_cast<std::size_t>(seg.key) + 1] += seg.end - seg.begin;
         for (std::size_t k = 1; k < at.size(); ++k)
             at[k] += at[k - 1];
-        rows.resize(static_cast<std::size_t>(standingRows_));
+        rows.resize(static_cast<std::size_t>(visible_.Count));
         for (const Segment& seg : segments)
             for (int32_t e = seg.begin; e < seg.end; ++e)
-                rows[static_cast<std::size_t>(at[static_cast<std::size_t>(seg.key)]++)] = standing_[e];
+                rows[static_cast<std::size_t>(at[static_cast<std::size_t>(seg.key)]++)] = visible_.List[e];
     } else {
         std::stable_sort(segments.begin(), segments.end(),
                          [](const Segment& a, const Segment& b) { return a.key < b.key; });
-        rows.reserve(static_cast<std::size_t>(standingRows_));
+        rows.reserve(static_cast<std::size_t>(visible_.Count));
         for (const Segment& seg : segments)
             for (int32_t e = seg.begin; e < seg.end; ++e)
-                rows.push_back(standing_[e]);
+                rows.push_back(visible_.List[e]);
     }
-    for (int32_t e = 1; e <= standingRows_; ++e)
-        standing_[e] = rows[static_cast<std::size_t>(e - 1)];
+    for (int32_t e = 1; e <= visible_.Count; ++e)
+        visible_.List[e] = rows[static_cast<std::size_t>(e - 1)];
     return seen;
 }
 
@@ -168,10 +168,10 @@ void SwapBlocks(std::vector<int32_t>& order, int32_t first1, int32_t last1, int3
 
 // The first entry of the visible-row list that belongs to `node` or a later node.
 int32_t SuperNodes::FirstStandingAtOrAfter(int32_t node) const {
-    int32_t lo = 1, hi = standingRows_ + 1;
+    int32_t lo = 1, hi = visible_.Count + 1;
     while (lo < hi) {
         const int32_t mid = lo + (hi - lo) / 2;
-        const StandingRow& e = standing_[mid];
+        const StandingRow& e = visible_.List[mid];
         if ((e.RegionKey == 0 ? e.Row : e.OwnerNodeIndex) < node)
             lo = mid + 1;
         else
@@ -186,12 +186,12 @@ int32_t SuperNodes::FirstStandingAtOrAfter(int32_t node) const {
 // the rows of its nested region with it.
 void SuperNodes::TakeVisibilityFromPlace(int32_t from, int32_t to) {
     from = std::max(from, 1);
-    to = std::min(to, rows_);
+    to = std::min(to, records_.Count);
     bool changed = false;
     for (int32_t d = from; d <= to && !changed; ++d) {
-        const int32_t p = nodes_[d].ParentIndex;
-        const bool want = p <= 0 || (nodes_[p].Visible && nodes_[p].Expanded);
-        changed = want != nodes_[d].Visible;
+        const int32_t p = records_.Table[d].ParentIndex;
+        const bool want = p <= 0 || (records_.Table[p].Visible && records_.Table[p].Expanded);
+        changed = want != records_.Table[d].Visible;
     }
     if (!changed)
         return;
@@ -203,14 +203,14 @@ void SuperNodes::TakeVisibilityFromPlace(int32_t from, int32_t to) {
         // The entries the node has now: its own row and the run of its nested region.
         const int32_t begin = e;
         while (e < s2) {
-            const StandingRow& r = standing_[e];
+            const StandingRow& r = visible_.List[e];
             if ((r.RegionKey == 0 ? r.Row : r.OwnerNodeIndex) != d)
                 break;
             ++e;
         }
-        NodeCore& node = nodes_[d];
+        NodeCore& node = records_.Table[d];
         const int32_t p = node.ParentIndex;
-        node.Visible = p <= 0 || (nodes_[p].Visible && nodes_[p].Expanded);
+        node.Visible = p <= 0 || (records_.Table[p].Visible && records_.Table[p].Expanded);
         if (!node.Visible) {
             if (node.SubNodesKeyIndex > 0)
                 node.SubNodesVisible = false;
@@ -218,8 +218,8 @@ void SuperNodes::TakeVisibilityFromPlace(int32_t from, int32_t to) {
         }
         rows.push_back(StandingRow{0, d, 0});
         for (int32_t k = begin; k < e; ++k)
-            if (standing_[k].RegionKey != 0)
-                rows.push_back(standing_[k]);
+            if (visible_.List[k].RegionKey != 0)
+                rows.push_back(visible_.List[k]);
     }
     RemoveStandingRows(s1, s2 - s1);
     InsertStandingRows(rows, s1 - 1);
@@ -231,10 +231,10 @@ int32_t SuperNodes::IndentTwips(GridControlLink& control) const {
 }
 
 void SuperNodes::ShiftNestedRegions(GridControlLink& control, int32_t from, int32_t to, int32_t dx) {
-    for (int32_t i = std::max(from, 1); i <= to && i <= rows_; ++i) {
-        if (nodes_[i].SubNodesKeyIndex <= 0)
+    for (int32_t i = std::max(from, 1); i <= to && i <= records_.Count; ++i) {
+        if (records_.Table[i].SubNodesKeyIndex <= 0)
             continue;
-        SuperNodes* nested = control.SubNodesRegion(nodes_[i].SubNodesKeyIndex);
+        SuperNodes* nested = control.SubNodesRegion(records_.Table[i].SubNodesKeyIndex);
         if (!nested)
             continue;
         nested->SetRegionOriginX(nested->RegionOriginX() + dx);
@@ -252,18 +252,18 @@ int32_t SuperNodes::MoveNodeDown(int32_t n) {
     auto control = Control();
     if (!control || !IsNode(n))
         return 0;
-    int32_t m = nodes_[n].NextIndex;
+    int32_t m = records_.Table[n].NextIndex;
     if (!IsNode(m))
         return 0;
     int32_t yn = GetYoungestDescendantIndex(n), ym = GetYoungestDescendantIndex(m);
     int32_t B = ym - m + 1;
-    int32_t selected = selectedNodeIndex_;
+    int32_t selected = selection_.NodeIndex;
     std::vector<int32_t> order, parentOf;
     PresentOrder(*this, order, parentOf);
     SwapBlocks(order, n, yn, ym);
     ApplyNodeOrder(order, parentOf);
     if (selected >= n && selected <= ym)
-        SetNode_Selected(selectedNodeIndex_, true);
+        SetNode_Selected(selection_.NodeIndex, true);
     int32_t zero = 0;
     control->ClearMultiSelectedArea(zero);
     return n + B;
@@ -272,7 +272,7 @@ int32_t SuperNodes::MoveNodeDown(int32_t n) {
 int32_t SuperNodes::MoveNodeUp(int32_t n) {
     if (!Control() || !IsNode(n))
         return 0;
-    int32_t p = nodes_[n].PreviousIndex;
+    int32_t p = records_.Table[n].PreviousIndex;
     if (!IsNode(p))
         return 0;
     return MoveNodeDown(p) != 0 ? p : 0;
@@ -282,13 +282,13 @@ int32_t SuperNodes::MoveNodeLeft(int32_t n) {
     auto control = Control();
     if (!control || !IsNode(n))
         return 0;
-    int32_t q = nodes_[n].ParentIndex;
+    int32_t q = records_.Table[n].ParentIndex;
     if (!IsNode(q))
         return 0;
-    int32_t g = nodes_[q].ParentIndex;
+    int32_t g = records_.Table[q].ParentIndex;
     int32_t yn = GetYoungestDescendantIndex(n), yq = GetYoungestDescendantIndex(q);
     int32_t d = n + (yq - yn);
-    int32_t selected = selectedNodeIndex_;
+    int32_t selected = selection_.NodeIndex;
     std::vector<int32_t> order, parentOf;
     PresentOrder(*this, order, parentOf);
     parentOf[n] = g;
@@ -298,12 +298,12 @@ int32_t SuperNodes::MoveNodeLeft(int32_t n) {
     TakeVisibilityFromPlace(d, d + (yn - n));
     ShiftNestedRegions(*control, d, d + (yn - n), -IndentTwips(*control));
     if (selected >= n && selected <= yq)
-        SetNode_Selected(selectedNodeIndex_, true);
+        SetNode_Selected(selection_.NodeIndex, true);
     if (CheckBoxStyle() > 0) {
         int32_t first = GetFirstChildIndex(q);
         if (first > 0)
-            PropagateCheckStatus(first, nodes_[first].CheckStatus, true);
-        PropagateCheckStatus(d, nodes_[d].CheckStatus, true);
+            PropagateCheckStatus(first, records_.Table[first].CheckStatus, true);
+        PropagateCheckStatus(d, records_.Table[d].CheckStatus, true);
     }
     int32_t zero = 0;
     control->ClearMultiSelectedArea(zero);
@@ -314,7 +314,7 @@ int32_t SuperNodes::MoveNodeRight(int32_t n) {
     auto control = Control();
     if (!control || !IsNode(n))
         return 0;
-    int32_t p = nodes_[n].PreviousIndex;
+    int32_t p = records_.Table[n].PreviousIndex;
     if (!IsNode(p))
         return 0;
     SetNode_Expanded(p, true);
@@ -325,23 +325,23 @@ int32_t SuperNodes::MoveNodeRight(int32_t n) {
     ApplyNodeOrder(order, parentOf);
     TakeVisibilityFromPlace(n, yn);
     ShiftNestedRegions(*control, n, yn, IndentTwips(*control));
-    if (selectedNodeIndex_ >= n && selectedNodeIndex_ <= yn)
-        SetNode_Selected(selectedNodeIndex_, true);
+    if (selection_.NodeIndex >= n && selection_.NodeIndex <= yn)
+        SetNode_Selected(selection_.NodeIndex, true);
     if (CheckBoxStyle() > 0)
-        PropagateCheckStatus(n, nodes_[n].CheckStatus, true);
+        PropagateCheckStatus(n, records_.Table[n].CheckStatus, true);
     int32_t zero = 0;
     control->ClearMultiSelectedArea(zero);
     return n;
 }
 
 void SuperNodes::MoveToFirstRow() {
-    if (rows_ > 0)
+    if (records_.Count > 0)
         EnsureNodeVisible(1, false);
 }
 
 void SuperNodes::MoveToLastRow() {
-    if (rows_ > 0)
-        EnsureNodeVisible(rows_, false);
+    if (records_.Count > 0)
+        EnsureNodeVisible(records_.Count, false);
 }
 
 // The run's selected node is selected again at its new place without events;
@@ -349,11 +349,11 @@ void SuperNodes::MoveToLastRow() {
 void SuperNodes::ReselectAfterRunMove(int32_t oldSelected, int32_t from, int32_t to) {
     if (oldSelected < from || oldSelected > to)
         return;
-    int32_t now = selectedNodeIndex_;
+    int32_t now = selection_.NodeIndex;
     for (int32_t i = from; i <= to; ++i)
         if (i != now)
-            nodes_[i].Selected = false;
-    selectedNodeIndex_ = 0;
+            records_.Table[i].Selected = false;
+    selection_.NodeIndex = 0;
     LetNodeSelected_DontRaiseSelectedEvent(now, true, true);
 }
 
@@ -362,11 +362,11 @@ void SuperNodes::ReselectAfterRunMove(int32_t oldSelected, int32_t from, int32_t
 void SuperNodes::MoveNodesUp(int32_t a, int32_t e) {
     if (!IsNode(a) || !IsNode(e) || !IsSiblingRun(*this, a, e))
         return;
-    int32_t p = nodes_[a].PreviousIndex;
+    int32_t p = records_.Table[a].PreviousIndex;
     if (!IsNode(p))
         return;
     int32_t ye = GetYoungestDescendantIndex(e);
-    int32_t selected = selectedNodeIndex_;
+    int32_t selected = selection_.NodeIndex;
     std::vector<int32_t> order, parentOf;
     PresentOrder(*this, order, parentOf);
     SwapBlocks(order, p, a - 1, ye);
@@ -377,11 +377,11 @@ void SuperNodes::MoveNodesUp(int32_t a, int32_t e) {
 void SuperNodes::MoveNodesDown(int32_t a, int32_t e) {
     if (!IsNode(a) || !IsNode(e) || !IsSiblingRun(*this, a, e))
         return;
-    int32_t x = nodes_[e].NextIndex;
+    int32_t x = records_.Table[e].NextIndex;
     if (!IsNode(x))
         return;
     int32_t yx = GetYoungestDescendantIndex(x);
-    int32_t selected = selectedNodeIndex_;
+    int32_t selected = selection_.NodeIndex;
     std::vector<int32_t> order, parentOf;
     PresentOrder(*this, order, parentOf);
     SwapBlocks(order, a, x - 1, yx);
@@ -392,16 +392,16 @@ void SuperNodes::MoveNodesDown(int32_t a, int32_t e) {
 void SuperNodes::MoveNodesRight(int32_t a, int32_t e) {
     if (!IsNode(a) || !IsNode(e) || !IsSiblingRun(*this, a, e))
         return;
-    int32_t p = nodes_[a].PreviousIndex;
+    int32_t p = records_.Table[a].PreviousIndex;
     if (!IsNode(p))
         return;
     auto control = Control();
-    if (nodes_[p].Children > 0 && !nodes_[p].Expanded) {
+    if (records_.Table[p].Children > 0 && !records_.Table[p].Expanded) {
         SetNode_Expanded(p, true);
         if (control)
             control->RaiseExpand(*this, p);
     }
-    nodes_[p].Expanded = true;
+    records_.Table[p].Expanded = true;
     int32_t ye = GetYoungestDescendantIndex(e);
     std::vector<int32_t> order, parentOf;
     PresentOrder(*this, order, parentOf);
@@ -419,13 +419,13 @@ int32_t SuperNodes::MoveNodesLeft(int32_t a, int32_t e) {
     auto control = Control();
     if (!control || !IsNode(a) || !IsNode(e) || !IsSiblingRun(*this, a, e))
         return 0;
-    int32_t q = nodes_[a].ParentIndex;
+    int32_t q = records_.Table[a].ParentIndex;
     if (!IsNode(q))
         return 0;
-    int32_t g = nodes_[q].ParentIndex;
+    int32_t g = records_.Table[q].ParentIndex;
     int32_t ye = GetYoungestDescendantIndex(e), yq = GetYoungestDescendantIndex(q);
     int32_t diff = yq - ye;
-    int32_t selected = selectedNodeIndex_;
+    int32_t selected = selection_.NodeIndex;
     std::vector<int32_t> order, parentOf;
     PresentOrder(*this, order, parentOf);
     for (int32_t i = a; i <= e; ++i)
@@ -437,14 +437,14 @@ int32_t SuperNodes::MoveNodesLeft(int32_t a, int32_t e) {
     TakeVisibilityFromPlace(a + diff, ye + diff);
     ShiftNestedRegions(*control, a + diff, ye + diff, -IndentTwips(*control));
     if (selected >= a && selected <= yq)
-        SetSelectedNodeIndex(selectedNodeIndex_);
+        SetSelectedNodeIndex(selection_.NodeIndex);
     if (CheckBoxStyle() > 0) {
         int32_t first = GetFirstChildIndex(q);
         if (first > 0)
-            PropagateCheckStatus(first, nodes_[first].CheckStatus, true);
+            PropagateCheckStatus(first, records_.Table[first].CheckStatus, true);
         for (int32_t i = a + diff; i <= ye + diff; ++i)
-            if (nodes_[i].ParentIndex == g)
-                PropagateCheckStatus(i, nodes_[i].CheckStatus, true);
+            if (records_.Table[i].ParentIndex == g)
+                PropagateCheckStatus(i, records_.Table[i].CheckStatus, true);
     }
     return diff;
 }

@@ -10,8 +10,8 @@ bool SuperNodes::ShowSubNodesRegion(int32_t n) {
     auto control = Control();
     if (!control || !IsNode(n))
         return false;
-    const int32_t k = nodes_[n].SubNodesKeyIndex;
-    if (k <= 0 || nodes_[n].SubNodesVisible)
+    const int32_t k = records_.Table[n].SubNodesKeyIndex;
+    if (k <= 0 || records_.Table[n].SubNodesVisible)
         return false;
     SuperNodes* region = control->SubNodesRegion(k);
     if (!region)
@@ -23,7 +23,7 @@ bool SuperNodes::ShowSubNodesRegion(int32_t n) {
     const int32_t s = GetStandingIndexByNodeIndex(n);
     if (s < 1)
         return false;
-    nodes_[n].SubNodesVisible = true;
+    records_.Table[n].SubNodesVisible = true;
     const int32_t rows = region->HeaderRowsCount() + region->DisplayedRowsCount() + region->BottomRowsCount();
     std::vector<StandingRow> entries;
     entries.reserve(static_cast<std::size_t>(rows) + 2);
@@ -36,13 +36,13 @@ bool SuperNodes::ShowSubNodesRegion(int32_t n) {
 }
 
 bool SuperNodes::HideSubNodesRegion(int32_t n) {
-    if (!IsNode(n) || nodes_[n].SubNodesKeyIndex <= 0 || !nodes_[n].SubNodesVisible)
+    if (!IsNode(n) || records_.Table[n].SubNodesKeyIndex <= 0 || !records_.Table[n].SubNodesVisible)
         return false;
     int32_t first = 0, last = 0;
     GetRegionStandingRange(n, first, last);
     if (first > 0 && last >= first)
         RemoveStandingRows(first, last - first + 1);
-    nodes_[n].SubNodesVisible = false;
+    records_.Table[n].SubNodesVisible = false;
     return true;
 }
 
@@ -54,10 +54,10 @@ void SuperNodes::LetSubNodesVisible(int32_t n, bool value) {
     auto control = Control();
     if (!control || KeyIndex() != 0)
         return;
-    if (nodes_[n].SubNodesKeyIndex <= 0 || nodes_[n].SubNodesVisible == value)
+    if (records_.Table[n].SubNodesKeyIndex <= 0 || records_.Table[n].SubNodesVisible == value)
         return;
     if (control->SimplifiedSubNodesMode() != 0) {
-        nodes_[n].SubNodesVisible = value;
+        records_.Table[n].SubNodesVisible = value;
         return;
     }
     if (value) {
@@ -65,7 +65,7 @@ void SuperNodes::LetSubNodesVisible(int32_t n, bool value) {
         return;
     }
     HideSubNodesRegion(n);
-    if (SuperNodes* region = control->SubNodesRegion(nodes_[n].SubNodesKeyIndex)) {
+    if (SuperNodes* region = control->SubNodesRegion(records_.Table[n].SubNodesKeyIndex)) {
         if (region->GetSelectedNodeIndex() > 0) {
             region->SetSelectedNodeIndex(0);
             SetNode_Selected(n, true);
@@ -76,11 +76,11 @@ void SuperNodes::LetSubNodesVisible(int32_t n, bool value) {
 SuperNodes* SuperNodes::Node_AddSubNodes(int32_t lIndex, int32_t lPreDefinedRows, int32_t lCols,
                                          int32_t lDisplayedRowsCount) {
     auto control = Control();
-    if (!control || KeyIndex() != 0 || !IsNode(lIndex) || nodes_[lIndex].SubNodesKeyIndex != 0)
+    if (!control || KeyIndex() != 0 || !IsNode(lIndex) || records_.Table[lIndex].SubNodesKeyIndex != 0)
         return nullptr;
     SuperNodes* store = control->AddSubNodes(lIndex, lPreDefinedRows, lCols, lDisplayedRowsCount);
     if (store)
-        nodes_[lIndex].SubNodesKeyIndex = store->KeyIndex();
+        records_.Table[lIndex].SubNodesKeyIndex = store->KeyIndex();
     return store;
 }
 
@@ -90,13 +90,13 @@ SuperNodes* SuperNodes::Node_SubNodes(int32_t lIndex) const {
 
 void SuperNodes::Node_DeleteSubNodes(int32_t lIndex) {
     auto control = Control();
-    if (!control || !IsNode(lIndex) || nodes_[lIndex].SubNodesKeyIndex < 1)
+    if (!control || !IsNode(lIndex) || records_.Table[lIndex].SubNodesKeyIndex < 1)
         return;
     control->DeleteSubNodes(lIndex);
     if (!IsNode(lIndex))
         return;
     SetNode_SubNodesVisible(lIndex, false);
-    nodes_[lIndex].SubNodesKeyIndex = 0;
+    records_.Table[lIndex].SubNodesKeyIndex = 0;
 }
 
 } // namespace tavorin

@@ -14,9 +14,9 @@ constexpr int32_t kWalkAhead = 16;
 
 SuperNodes* SuperNodes::SubNodesStore(int32_t n) const {
     auto control = Control();
-    if (!control || n < 1 || n > rows_ || nodes_[n].SubNodesKeyIndex <= 0)
+    if (!control || n < 1 || n > records_.Count || records_.Table[n].SubNodesKeyIndex <= 0)
         return nullptr;
-    return control->SubNodesRegion(nodes_[n].SubNodesKeyIndex);
+    return control->SubNodesRegion(records_.Table[n].SubNodesKeyIndex);
 }
 
 void SuperNodes::SetNode_Expanded(int32_t n, bool value) {
@@ -24,8 +24,8 @@ void SuperNodes::SetNode_Expanded(int32_t n, bool value) {
 }
 
 int32_t SuperNodes::StandingIndexNear(int32_t n, int32_t near) const {
-    if (near >= 1 && near <= standingRows_) {
-        const StandingRow& r = standing_[near];
+    if (near >= 1 && near <= visible_.Count) {
+        const StandingRow& r = visible_.List[near];
         if (r.RegionKey == 0 && r.Row == n)
             return near;
     }
@@ -33,15 +33,15 @@ int32_t SuperNodes::StandingIndexNear(int32_t n, int32_t near) const {
 }
 
 int32_t SuperNodes::SetExpanded(int32_t n, bool value, int32_t near) {
-    if (n < 1 || n > rows_)
+    if (n < 1 || n > records_.Count)
         return 0;
-    if (nodes_[n].Expanded == value)
+    if (records_.Table[n].Expanded == value)
         return 0;
-    nodes_[n].Expanded = value;
+    records_.Table[n].Expanded = value;
     int32_t a = StandingIndexNear(n, near);
     if (a < 1)
         return 0;
-    bool showsRegion = nodes_[n].SubNodesKeyIndex > 0 && nodes_[n].SubNodesVisible;
+    bool showsRegion = records_.Table[n].SubNodesKeyIndex > 0 && records_.Table[n].SubNodesVisible;
 
     if (value) {
         int32_t c = GetFirstChildIndex(n);
@@ -53,9 +53,9 @@ int32_t SuperNodes::SetExpanded(int32_t n, bool value, int32_t near) {
         std::vector<StandingRow> rows;
         const int32_t last = GetYoungestDescendantIndex(n);
         for (int32_t d = c; d > n && d <= last;) {
-            const int32_t p = nodes_[d].ParentIndex;
-            if (p >= n && p < d && nodes_[p].Visible && nodes_[p].Expanded) {
-                nodes_[d].Visible = true;
+            const int32_t p = records_.Table[d].ParentIndex;
+            if (p >= n && p < d && records_.Table[p].Visible && records_.Table[p].Expanded) {
+                records_.Table[d].Visible = true;
                 rows.push_back(StandingRow{0, d, 0});
                 ++d;
             } else {
@@ -64,7 +64,7 @@ int32_t SuperNodes::SetExpanded(int32_t n, bool value, int32_t near) {
         }
         int32_t at = a;
         if (showsRegion)
-            while (at + 1 <= standingRows_ && standing_[at + 1].OwnerNodeIndex == n)
+            while (at + 1 <= visible_.Count && visible_.List[at + 1].OwnerNodeIndex == n)
                 ++at;
         InsertStandingRows(rows, at);
         return a;
@@ -74,8 +74,8 @@ int32_t SuperNodes::SetExpanded(int32_t n, bool value, int32_t near) {
     bool lost = false;
     std::vector<int32_t> nestedKeys;
     for (int32_t d = n + 1; d <= last; ++d) {
-        nodes_.PrefetchState(d + kWalkAhead);
-        NodeCore& node = nodes_.ForHiding(d);
+        records_.Table.PrefetchState(d + kWalkAhead);
+        NodeCore& node = records_.Table.ForHiding(d);
         node.Visible = false;
         node.Expanded = false;
         if (node.Selected) {
@@ -90,17 +90,17 @@ int32_t SuperNodes::SetExpanded(int32_t n, bool value, int32_t near) {
     int32_t b = a + 1;
     bool nothing = false;
     if (showsRegion) {
-        while (b <= standingRows_ && standing_[b].RegionKey != 0)
+        while (b <= visible_.Count && visible_.List[b].RegionKey != 0)
             ++b;
-        if (b > standingRows_)
+        if (b > visible_.Count)
             nothing = true;
     }
     // The rows of the shown descendants follow, up to the last one's nested
     // rows: the entries whose node (an own row's, a nested row's owner) lies
     // in the subtree.
     int32_t e = b - 1;
-    while (!nothing && e + 1 <= standingRows_) {
-        const StandingRow& r = standing_[e + 1];
+    while (!nothing && e + 1 <= visible_.Count) {
+        const StandingRow& r = visible_.List[e + 1];
         const int32_t ref = r.RegionKey == 0 ? r.Row : r.OwnerNodeIndex;
         if (ref <= n || ref > last)
             break;
@@ -139,9 +139,9 @@ void SuperNodes::ApplyActiveCell(GridControlLink& control, int32_t n) {
 }
 
 void SuperNodes::SetNode_Selected(int32_t n, bool value) {
-    if (n < 1 || n > rows_)
+    if (n < 1 || n > records_.Count)
         return;
-    nodes_[n].Selected = value;
+    records_.Table[n].Selected = value;
     auto control = Control();
     int32_t zero = 0;
     if (!value) {
@@ -173,9 +173,9 @@ void SuperNodes::SetNode_Selected(int32_t n, bool value) {
 
 void SuperNodes::LetNodeSelected_DontRaiseSelectedEvent(int32_t n, bool lSelected,
                                                         bool bDontClearMultiSelectedArea) {
-    if (n < 1 || n > rows_)
+    if (n < 1 || n > records_.Count)
         return;
-    nodes_[n].Selected = lSelected;
+    records_.Table[n].Selected = lSelected;
     auto control = Control();
     int32_t zero = 0;
     if (!lSelected) {
@@ -198,10 +198,10 @@ void SuperNodes::LetNodeSelected_DontRaiseSelectedEvent(int32_t n, bool lSelecte
 bool SuperNodes::StandingInNodeOrder(int32_t& ownRows) const {
     ownRows = 0;
     int32_t last = 0;
-    for (int32_t e = 1; e <= standingRows_; ++e) {
-        const StandingRow& r = standing_[e];
+    for (int32_t e = 1; e <= visible_.Count; ++e) {
+        const StandingRow& r = visible_.List[e];
         if (r.RegionKey == 0) {
-            if (r.Row <= last || r.Row > rows_)
+            if (r.Row <= last || r.Row > records_.Count)
                 return false;
             last = r.Row;
             ++ownRows;
@@ -223,55 +223,55 @@ bool SuperNodes::StandingInNodeOrder(int32_t& ownRows) const {
 void SuperNodes::ShowAllExpanded() {
     int32_t ownRows = 0;
     if (!StandingInNodeOrder(ownRows)) {
-        for (int32_t i = 1; i <= rows_; ++i)
+        for (int32_t i = 1; i <= records_.Count; ++i)
             SetNode_Expanded(i, true);
         return;
     }
-    const int32_t count = rows_ + (standingRows_ - ownRows);
+    const int32_t count = records_.Count + (visible_.Count - ownRows);
     const int32_t capacity = std::max(StandingCapacityFor(count), StandingCapacity());
-    standing_.RefillFromBack(capacity + 1, count, [&](auto&& put) {
+    visible_.List.RefillFromBack(capacity + 1, count, [&](auto&& put) {
         // e: the last entry not yet put; own: the own row it follows (or is).
-        int32_t e = standingRows_;
+        int32_t e = visible_.Count;
         int32_t own = e;
-        while (own >= 1 && standing_[own].RegionKey != 0)
+        while (own >= 1 && visible_.List[own].RegionKey != 0)
             --own;
-        for (int32_t i = rows_; i >= 1; --i) {
-            if (own >= 1 && standing_[own].Row == i) {
+        for (int32_t i = records_.Count; i >= 1; --i) {
+            if (own >= 1 && visible_.List[own].Row == i) {
                 for (; e >= own; --e)
-                    put(standing_[e]);
+                    put(visible_.List[e]);
                 own = e;
-                while (own >= 1 && standing_[own].RegionKey != 0)
+                while (own >= 1 && visible_.List[own].RegionKey != 0)
                     --own;
             } else {
                 put(StandingRow{0, i, 0});
             }
         }
     });
-    standingRows_ = count;
-    nodes_.ShowAll(rows_);
+    visible_.Count = count;
+    records_.Table.ShowAll(records_.Count);
 }
 
 void SuperNodes::ExpandAll() {
-    if (rows_ > 0)
+    if (records_.Count > 0)
         ShowAllExpanded();
     if (auto control = Control())
         control->RaiseExpandAll(*this);
 }
 
 void SuperNodes::CollapseAll() {
-    if (rows_ == 0)
+    if (records_.Count == 0)
         return;
     if (auto control = Control())
         control->RaiseCollapseAll(*this);
     // Once the top-level nodes before it are collapsed, each one's row follows theirs.
     int32_t near = 1;
-    for (int32_t i = 1; i >= 1 && i <= rows_;) {
-        nodes_.PrefetchLinks(i + kWalkAhead);
+    for (int32_t i = 1; i >= 1 && i <= records_.Count;) {
+        records_.Table.PrefetchLinks(i + kWalkAhead);
         const int32_t a = SetExpanded(i, false, near);
         near = (a > 0 ? a : near) + 1;
         // Through the property: a selection inside the region goes to node i.
         SetNode_SubNodesVisible(i, false);
-        int32_t next = nodes_[i].NextIndex;
+        int32_t next = records_.Table[i].NextIndex;
         if (next <= i)
             break;
         i = next;
@@ -281,9 +281,9 @@ void SuperNodes::CollapseAll() {
 void SuperNodes::ExpandAllFirstLevelNodes() {
     if (auto control = Control())
         control->RaiseExpandAllFirstLevelNodes(*this);
-    for (int32_t i = 1; i >= 1 && i <= rows_;) {
+    for (int32_t i = 1; i >= 1 && i <= records_.Count;) {
         SetNode_Expanded(i, true);
-        int32_t next = nodes_[i].NextIndex;
+        int32_t next = records_.Table[i].NextIndex;
         if (next <= i)
             break;
         i = next;
@@ -291,12 +291,13 @@ void SuperNodes::ExpandAllFirstLevelNodes() {
 }
 
 void SuperNodes::Display(int32_t n) {
-    if (n < 1 || n > rows_ || nodes_[n].Visible)
+    if (n < 1 || n > records_.Count || records_.Table[n].Visible)
         return;
     std::vector<int32_t> ancestors;
-    for (int32_t c = n, p = nodes_[n].ParentIndex; p > 0 && p < c; c = p, p = nodes_[p].ParentIndex) {
+    for (int32_t c = n, p = records_.Table[n].ParentIndex; p > 0 && p < c;
+         c = p, p = records_.Table[p].ParentIndex) {
         ancestors.push_back(p);
-        if (nodes_[p].Visible)
+        if (records_.Table[p].Visible)
             break;
     }
     for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
@@ -314,14 +315,14 @@ bool SuperNodes::Locked() const {
 }
 
 void SuperNodes::SelectAll() {
-    if (!MultiSelected() || MultiSelectedOnlyColumns() || rows_ == 0)
+    if (!MultiSelected() || MultiSelectedOnlyColumns() || records_.Count == 0)
         return;
     if (auto control = Control())
-        control->SetMultiSelectedArea(*this, 1, rows_);
+        control->SetMultiSelectedArea(*this, 1, records_.Count);
 }
 
 void SuperNodes::SetMultiSelectedArea(int32_t FromNodeIndex, int32_t ToNodeIndex) {
-    if (!MultiSelected() || rows_ == 0)
+    if (!MultiSelected() || records_.Count == 0)
         return;
     if (auto control = Control())
         control->SetMultiSelectedArea(*this, FromNodeIndex,
@@ -331,11 +332,12 @@ void SuperNodes::SetMultiSelectedArea(int32_t FromNodeIndex, int32_t ToNodeIndex
 void SuperNodes::PropagateCheckStatus(int32_t n, int32_t s, bool onlyRelatives) {
     if (OmitNodesRelativeCheckStatusVerifying())
         return;
-    if (n < 1 || n > rows_)
+    if (n < 1 || n > records_.Count)
         return;
     if (s == xMixed) {
-        for (int32_t c = n, p = nodes_[n].ParentIndex; p > 0 && p < c; c = p, p = nodes_[p].ParentIndex)
-            nodes_[p].CheckStatus = xMixed;
+        for (int32_t c = n, p = records_.Table[n].ParentIndex; p > 0 && p < c;
+             c = p, p = records_.Table[p].ParentIndex)
+            records_.Table[p].CheckStatus = xMixed;
         return;
     }
     if (s != xChecked && s != xUnchecked)
@@ -343,29 +345,29 @@ void SuperNodes::PropagateCheckStatus(int32_t n, int32_t s, bool onlyRelatives) 
     if (!onlyRelatives) {
         int32_t last = GetYoungestDescendantIndex(n);
         for (int32_t i = n; i <= last; ++i)
-            nodes_[i].CheckStatus = s;
+            records_.Table[i].CheckStatus = s;
     }
     bool differs = false;
-    for (int32_t child = n, p = nodes_[n].ParentIndex; p > 0 && p < child;
-         child = p, p = nodes_[p].ParentIndex) {
+    for (int32_t child = n, p = records_.Table[n].ParentIndex; p > 0 && p < child;
+         child = p, p = records_.Table[p].ParentIndex) {
         if (!differs) {
-            for (int32_t at = child, sib = nodes_[child].NextIndex; sib > at && sib <= rows_ && !differs;
-                 at = sib, sib = nodes_[sib].NextIndex)
-                if (nodes_[sib].CheckStatus != s)
+            for (int32_t at = child, sib = records_.Table[child].NextIndex;
+                 sib > at && sib <= records_.Count && !differs; at = sib, sib = records_.Table[sib].NextIndex)
+                if (records_.Table[sib].CheckStatus != s)
                     differs = true;
-            for (int32_t at = child, sib = nodes_[child].PreviousIndex; sib > 0 && sib < at && !differs;
-                 at = sib, sib = nodes_[sib].PreviousIndex)
-                if (nodes_[sib].CheckStatus != s)
+            for (int32_t at = child, sib = records_.Table[child].PreviousIndex;
+                 sib > 0 && sib < at && !differs; at = sib, sib = records_.Table[sib].PreviousIndex)
+                if (records_.Table[sib].CheckStatus != s)
                     differs = true;
         }
-        nodes_[p].CheckStatus = differs ? xMixed : s;
+        records_.Table[p].CheckStatus = differs ? xMixed : s;
     }
 }
 
 void SuperNodes::GetSubtreeStandingRange(int32_t n, int32_t& first, int32_t& last) const {
     first = 0;
     last = 0;
-    if (n < 1 || n > rows_)
+    if (n < 1 || n > records_.Count)
         return;
     first = GetStandingIndexByNodeIndex(n);
     if (first == 0)
@@ -381,8 +383,8 @@ void SuperNodes::GetSubtreeStandingRange(int32_t n, int32_t& first, int32_t& las
             break;
         }
     }
-    while (last + 1 <= standingRows_ && standing_[last + 1].RegionKey > 0 &&
-           standing_[last + 1].OwnerNodeIndex == node)
+    while (last + 1 <= visible_.Count && visible_.List[last + 1].RegionKey > 0 &&
+           visible_.List[last + 1].OwnerNodeIndex == node)
         ++last;
 }
 

@@ -142,7 +142,7 @@ bool SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
     // The level is read once, in its order, with what the steps after the
     // sort need of each node (its level and first child), so that nothing is
     // reached again in the sorted order.
-    const NodeTable& nodes = nodes_;
+    const NodeTable& nodes = records_.Table;
     struct Member {
         int32_t node, firstChild;
         int16_t level;
@@ -153,7 +153,7 @@ bool SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
     std::vector<std::pair<std::size_t, int32_t>> fixed; // (position from 0, place in the level)
     const bool inColumn = col > 0 && col <= cols_;
     const int32_t type = inColumn ? columns_[col].ColType : xColTextStreamString;
-    for (int32_t i = parent > 0 ? GetFirstChildIndex(parent) : (rows_ > 0 ? 1 : 0); IsNode(i);) {
+    for (int32_t i = parent > 0 ? GetFirstChildIndex(parent) : (records_.Count > 0 ? 1 : 0); IsNode(i);) {
         const NodeCore& node = nodes[i];
         const std::size_t k = level.size();
         level.push_back({i, GetFirstChildIndex(i), node.LevelBase1});
@@ -232,28 +232,28 @@ bool SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
 }
 
 bool SuperNodes::Sort(int32_t ColIndex, bool IncludingNotes, int32_t xSortStyle, bool DownSorted) {
-    if (rows_ == 0 || ColIndex < 0 || ColIndex > cols_)
+    if (records_.Count == 0 || ColIndex < 0 || ColIndex > cols_)
         return false;
     // The tree is read once, by the sort of its levels, which changes nothing:
     // the order and each node's parent (-1 for a node no level reached).
     std::vector<int32_t> order{0};
-    order.reserve(static_cast<std::size_t>(rows_) + 1);
-    std::vector<int32_t> parentOf(static_cast<std::size_t>(rows_) + 1, -1);
+    order.reserve(static_cast<std::size_t>(records_.Count) + 1);
+    std::vector<int32_t> parentOf(static_cast<std::size_t>(records_.Count) + 1, -1);
     parentOf[0] = 0;
     const bool anySortable = SortLevel(0, ColIndex, IncludingNotes, xSortStyle, DownSorted, order, parentOf);
     if (!anySortable)
         return false; // every top-level node is fixed
-    if (static_cast<int32_t>(order.size()) != rows_ + 1)
+    if (static_cast<int32_t>(order.size()) != records_.Count + 1)
         return false; // a broken tree is left alone
-    const NodeTable& nodes = nodes_;
-    for (int32_t i = 1; i <= rows_; ++i)
+    const NodeTable& nodes = records_.Table;
+    for (int32_t i = 1; i <= records_.Count; ++i)
         if (parentOf[static_cast<std::size_t>(i)] < 0)
             parentOf[static_cast<std::size_t>(i)] = nodes[i].ParentIndex;
     // Without a control nothing reads the visible rows before they are made anew below.
     const ReorderedNodes seen = ApplyNodeOrder(order, parentOf, Control() != nullptr);
 
-    const int32_t selected = IsNode(selectedNodeIndex_) && nodes_[selectedNodeIndex_].Selected
-                                 ? selectedNodeIndex_
+    const int32_t selected = IsNode(selection_.NodeIndex) && records_.Table[selection_.NodeIndex].Selected
+                                 ? selection_.NodeIndex
                                  : seen.firstSelected;
     // Selecting raises the control's events, whose handlers may change what
     // shows: the rows are then read again.
@@ -269,22 +269,22 @@ void SuperNodes::RebuildStandingRows() {
 }
 
 void SuperNodes::RebuildStandingRows(const ReorderedNodes* seen) {
-    standingRows_ = 0;
-    extraStandingChunks_ = 0;
-    standing_.Reset(std::max(standingChunkSize_, 0) + 1);
+    visible_.Count = 0;
+    visible_.ExtraChunks = 0;
+    visible_.List.Reset(std::max(visible_.ChunkSize, 0) + 1);
     // Room for every node to show, written once rather than grown step by step.
-    standing_.Reserve(rows_ + 1);
-    for (int32_t i = 1; i <= rows_; ++i) {
-        if (!(seen ? seen->visible[static_cast<std::size_t>(i)] : nodes_[i].Visible))
+    visible_.List.Reserve(records_.Count + 1);
+    for (int32_t i = 1; i <= records_.Count; ++i) {
+        if (!(seen ? seen->visible[static_cast<std::size_t>(i)] : records_.Table[i].Visible))
             continue;
-        GrowStanding(standingRows_ + 1);
-        standing_[++standingRows_] = StandingRow{0, i, 0};
+        GrowStanding(visible_.Count + 1);
+        visible_.List[++visible_.Count] = StandingRow{0, i, 0};
     }
     auto control = Control();
     if (!control || KeyIndex() != 0)
         return;
     auto fit = [&](int32_t i) {
-        const NodeCore& node = nodes_[i];
+        const NodeCore& node = records_.Table[i];
         if (!node.Visible || node.SubNodesKeyIndex <= 0 || !node.SubNodesVisible)
             return;
         if (SuperNodes* nested = control->SubNodesRegion(node.SubNodesKeyIndex))
@@ -293,7 +293,7 @@ void SuperNodes::RebuildStandingRows(const ReorderedNodes* seen) {
     if (seen)
         std::for_each(seen->nested.begin(), seen->nested.end(), fit);
     else
-        for (int32_t i = 1; i <= rows_; ++i)
+        for (int32_t i = 1; i <= records_.Count; ++i)
             fit(i);
 }
 

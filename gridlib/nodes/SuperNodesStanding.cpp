@@ -10,20 +10,20 @@
 namespace tavorin {
 
 int32_t SuperNodes::GetStandingIndexByNodeIndex(int32_t n) const {
-    if (standingRows_ < 1)
+    if (visible_.Count < 1)
         return 0;
-    int32_t lo = 1, hi = standingRows_;
+    int32_t lo = 1, hi = visible_.Count;
     for (;;) {
-        const StandingRow& a = standing_[lo];
+        const StandingRow& a = visible_.List[lo];
         if (a.RegionKey == 0 && a.Row == n)
             return lo;
-        const StandingRow& b = standing_[hi];
+        const StandingRow& b = visible_.List[hi];
         if (b.RegionKey == 0 && b.Row == n)
             return hi;
         if (hi - lo < 2)
             return 0;
         int32_t mid = lo + (hi - lo) / 2;
-        const StandingRow& m = standing_[mid];
+        const StandingRow& m = visible_.List[mid];
         if (m.RegionKey == 0) {
             if (m.Row <= n)
                 lo = mid;
@@ -39,33 +39,33 @@ int32_t SuperNodes::GetStandingIndexByNodeIndex(int32_t n) const {
 }
 
 int32_t SuperNodes::NodeIndexFromStandingIndex(int32_t i) const {
-    return i >= 1 && i <= standingRows_ ? standing_[i].Row : 0;
+    return i >= 1 && i <= visible_.Count ? visible_.List[i].Row : 0;
 }
 int32_t SuperNodes::GetStandingRowRegionKey(int32_t i) const {
-    return i >= 1 && i <= standingRows_ ? standing_[i].RegionKey : 0;
+    return i >= 1 && i <= visible_.Count ? visible_.List[i].RegionKey : 0;
 }
 int32_t SuperNodes::GetStandingRowOwnerIndex(int32_t i) const {
-    return i >= 1 && i <= standingRows_ ? standing_[i].OwnerNodeIndex : 0;
+    return i >= 1 && i <= visible_.Count ? visible_.List[i].OwnerNodeIndex : 0;
 }
 StandingRow SuperNodes::GetStandingRow(int32_t i) const {
-    return i >= 1 && i <= standingRows_ ? standing_[i] : StandingRow{};
+    return i >= 1 && i <= visible_.Count ? visible_.List[i] : StandingRow{};
 }
 
 void SuperNodes::InsertStandingRows(const std::vector<StandingRow>& rows, int32_t a) {
     int32_t c = static_cast<int32_t>(rows.size());
-    if (c == 0 || a < 0 || a > standingRows_)
+    if (c == 0 || a < 0 || a > visible_.Count)
         return;
-    GrowStanding(standingRows_ + c);
+    GrowStanding(visible_.Count + c);
     // Entries a+1 .. StandingRows move c places down.
-    standing_.Insert(a, rows, standingRows_);
-    standingRows_ += c;
+    visible_.List.Insert(a, rows, visible_.Count);
+    visible_.Count += c;
 }
 
 void SuperNodes::ShiftStandingRefsFrom(int32_t from, int32_t d) {
     if (from <= 1)
-        standing_.ShiftAllRefs(d); // every entry: each takes it over when next reached
-    else if (from <= standingRows_)
-        standing_.ShiftRefsFrom(from, d); // the rest of the entries (those after the last are blank)
+        visible_.List.ShiftAllRefs(d); // every entry: each takes it over when next reached
+    else if (from <= visible_.Count)
+        visible_.List.ShiftRefsFrom(from, d); // the rest of the entries (those after the last are blank)
 }
 
 void SuperNodes::InsertStandingRow(const StandingRow& row, int32_t a) {
@@ -73,12 +73,12 @@ void SuperNodes::InsertStandingRow(const StandingRow& row, int32_t a) {
 }
 
 void SuperNodes::RemoveStandingRows(int32_t a, int32_t b) {
-    if (a < 1 || b < 1 || a > standingRows_)
+    if (a < 1 || b < 1 || a > visible_.Count)
         return;
-    if (a + b - 1 > standingRows_)
-        b = standingRows_ - a + 1;
-    standing_.Erase(a, b, standingRows_);
-    standingRows_ -= b;
+    if (a + b - 1 > visible_.Count)
+        b = visible_.Count - a + 1;
+    visible_.List.Erase(a, b, visible_.Count);
+    visible_.Count -= b;
 }
 
 void SuperNodes::RemoveNodeStandingRows(int32_t n) {
@@ -88,7 +88,7 @@ void SuperNodes::RemoveNodeStandingRows(int32_t n) {
     int32_t count = 1;
     int32_t k = Node_SubNodesKeyIndex(n);
     if (k > 0)
-        while (s + count <= standingRows_ && standing_[s + count].RegionKey == k)
+        while (s + count <= visible_.Count && visible_.List[s + count].RegionKey == k)
             ++count;
     RemoveStandingRows(s, count);
 }
@@ -102,10 +102,10 @@ void SuperNodes::GetRegionStandingRange(int32_t n, int32_t& first, int32_t& last
     int32_t s = GetStandingIndexByNodeIndex(n);
     if (s < 1)
         return;
-    if (s + 1 <= standingRows_ && standing_[s + 1].RegionKey == k) {
+    if (s + 1 <= visible_.Count && visible_.List[s + 1].RegionKey == k) {
         first = s + 1;
         last = first;
-        while (last + 1 <= standingRows_ && standing_[last + 1].RegionKey == k)
+        while (last + 1 <= visible_.Count && visible_.List[last + 1].RegionKey == k)
             ++last;
     }
 }
@@ -113,9 +113,9 @@ void SuperNodes::GetRegionStandingRange(int32_t n, int32_t& first, int32_t& last
 int32_t SuperNodes::GetStandingIndexAboveRegion(int32_t i, int32_t o) const {
     if (i < 1)
         return i;
-    if (i > standingRows_)
+    if (i > visible_.Count)
         return 0;
-    while (i >= 1 && standing_[i].OwnerNodeIndex == o)
+    while (i >= 1 && visible_.List[i].OwnerNodeIndex == o)
         --i;
     return i;
 }
@@ -172,12 +172,12 @@ void SuperNodes::SetBottomRowsCount(int32_t value) {
 int32_t SuperNodes::FindNodeLinear(int32_t lBeginIndex, bool up,
                                    const std::function<bool(const NodeCore&)>& match) const {
     if (up) {
-        for (int32_t i = std::max(lBeginIndex, 1); i <= rows_; ++i)
-            if (match(nodes_[i]))
+        for (int32_t i = std::max(lBeginIndex, 1); i <= records_.Count; ++i)
+            if (match(records_.Table[i]))
                 return i;
     } else {
-        for (int32_t i = std::min(lBeginIndex, rows_); i >= 1; --i)
-            if (match(nodes_[i]))
+        for (int32_t i = std::min(lBeginIndex, records_.Count); i >= 1; --i)
+            if (match(records_.Table[i]))
                 return i;
     }
     return 0;
@@ -186,7 +186,7 @@ int32_t SuperNodes::FindNodeLinear(int32_t lBeginIndex, bool up,
 // --- the key lookup -------------------------------------------------------------------
 
 bool SuperNodes::KeyListsUsable() const {
-    if (keys_.Built && keys_.Generation != nodes_.Generation()) {
+    if (keys_.Built && keys_.Generation != records_.Table.Generation()) {
         // Blocks were freed: the lists must not be read any more.
         keys_.Lists.Clear();
         keys_.Built = false;
@@ -201,7 +201,7 @@ void SuperNodes::KeysRewritten() {
 
 // Lists node n's block under its present key (once per key).
 void SuperNodes::ListKey(int32_t n) const {
-    NodeRow& row = const_cast<NodeTable&>(nodes_).Row(n);
+    NodeRow& row = const_cast<NodeTable&>(records_.Table).Row(n);
     if (row.ListedRound == keys_.Round) {
         if (row.ListedFrom == row.Node.Key)
             return;
@@ -220,10 +220,11 @@ void SuperNodes::BuildKeyLists() const {
     keys_.Lists.Clear();
     keys_.Stale = 0;
     ++keys_.Round;
-    keys_.Generation = nodes_.Generation();
+    keys_.Generation = records_.Table.Generation();
     keys_.Built = true;
-    keys_.Lists.Reserve(static_cast<std::size_t>(std::max(rows_, std::min(NodeCapacity(), 1 << 20))));
-    for (int32_t i = 1; i <= rows_; ++i)
+    keys_.Lists.Reserve(
+        static_cast<std::size_t>(std::max(records_.Count, std::min(NodeCapacity(), 1 << 20))));
+    for (int32_t i = 1; i <= records_.Count; ++i)
         ListKey(i);
 }
 
@@ -231,7 +232,7 @@ void SuperNodes::KeyWritten(int32_t n) {
     if (!KeyListsUsable() || !IsNode(n))
         return;
     ListKey(n);
-    if (keys_.Stale > 2 * static_cast<int64_t>(rows_) + 64)
+    if (keys_.Stale > 2 * static_cast<int64_t>(records_.Count) + 64)
         KeysRewritten();
 }
 
@@ -241,13 +242,14 @@ int32_t SuperNodes::GetNodeIndexByNodeKey(const Str& sNodeKey, int32_t lBeginInd
     const tavorin::KeyIndex::Entry* list = keys_.Lists.Find(sNodeKey);
     if (!list)
         return 0;
-    const int32_t from = up ? std::max(lBeginIndex, 1) : std::min(lBeginIndex, rows_);
+    const int32_t from = up ? std::max(lBeginIndex, 1) : std::min(lBeginIndex, records_.Count);
     int32_t best = 0;
     auto consider = [&](const NodeRow* row) {
-        const int32_t i = nodes_.PositionOf(*row);
+        const int32_t i = records_.Table.PositionOf(*row);
         // Entries of blocks that left the nodes, moved to another key or were
         // listed twice are passed over.
-        if (i < 1 || i > rows_ || nodes_.Block(i) != row || !tavorin::KeyIndex::FoldedEqual(row->ListedFrom, sNodeKey))
+        if (i < 1 || i > records_.Count || records_.Table.Block(i) != row ||
+            !tavorin::KeyIndex::FoldedEqual(row->ListedFrom, sNodeKey))
             return;
         // A key written without the lists hearing of it is not taken for the one listed.
         if (row->Node.Key != row->ListedFrom)

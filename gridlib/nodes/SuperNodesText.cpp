@@ -47,25 +47,25 @@ void SuperNodes::SetTextArray(int32_t n, const Str& value) {
     if (!IsNode(n))
         return;
     if (value.empty()) {
-        nodes_[n].Text.clear();
+        records_.Table[n].Text.clear();
         for (int32_t c = 1; c <= cols_; ++c) {
             int32_t type = columns_[c].ColType;
             if (type == xColTextStreamString || type == xColTextStreamNumeric)
-                nodes_.SetCellField<&CellRecord::Text>(n, c, Str{});
+                records_.Table.SetCellField<&CellRecord::Text>(n, c, Str{});
             else
-                nodes_.SetCellField<&CellRecord::Checked>(n, c, false);
+                records_.Table.SetCellField<&CellRecord::Checked>(n, c, false);
         }
         return;
     }
     std::vector<Str> fields = base::Split(value, kTab);
-    nodes_[n].Text = fields[0];
+    records_.Table[n].Text = fields[0];
     int32_t last = std::min(static_cast<int32_t>(fields.size()) - 1, cols_);
     for (int32_t k = 1; k <= last; ++k) {
         int32_t type = columns_[k].ColType;
         if (type == xColTextStreamString || type == xColTextStreamNumeric)
-            nodes_.SetCellField<&CellRecord::Text>(n, k, std::move(fields[k]));
+            records_.Table.SetCellField<&CellRecord::Text>(n, k, std::move(fields[k]));
         else
-            nodes_.SetCellField<&CellRecord::Checked>(n, k, BooleanTextRule(fields[k]));
+            records_.Table.SetCellField<&CellRecord::Checked>(n, k, BooleanTextRule(fields[k]));
     }
 }
 
@@ -77,19 +77,20 @@ void SuperNodes::SetTextArrayEx(int32_t n, int32_t begin, const Str& value) {
         if (col == NoColumn)
             return;
         if (col == -1) {
-            nodes_.SetNodeField<&NodeRecord::FixedColText>(n, field ? *field : Str{});
+            records_.Table.SetNodeField<&NodeRecord::FixedColText>(n, field ? *field : Str{});
         } else if (col == 0) {
-            nodes_[n].Text = field ? *field : Str{};
+            records_.Table[n].Text = field ? *field : Str{};
         } else {
             switch (columns_[col].ColType) {
             case xColTextStreamString:
             case xColTextStreamNumeric:
             case xColSuperLink:
-                nodes_.SetCellField<&CellRecord::Text>(n, col, field ? *field : Str{});
+                records_.Table.SetCellField<&CellRecord::Text>(n, col, field ? *field : Str{});
                 break;
             case xColCheckBox:
             case xColOption:
-                nodes_.SetCellField<&CellRecord::Checked>(n, col, field ? TextToBoolean(*field) : false);
+                records_.Table.SetCellField<&CellRecord::Checked>(n, col,
+                                                                  field ? TextToBoolean(*field) : false);
                 break;
             default:
                 break;
@@ -177,20 +178,20 @@ Str SuperNodes::GetHeaderColsTextArray(bool IncludingFixedCol) const {
 bool SuperNodes::IsRowExported(int32_t n, bool onlyVisible, bool onlyBottom) const {
     if (!IsNode(n))
         return false;
-    if (onlyVisible && !nodes_[n].Visible)
+    if (onlyVisible && !records_.Table[n].Visible)
         return false;
     if (onlyBottom) {
         int32_t child = GetFirstChildIndex(n);
-        if (child != 0 && !(onlyVisible && !nodes_[child].Visible))
+        if (child != 0 && !(onlyVisible && !records_.Table[child].Visible))
             return false;
     }
     return true;
 }
 
 Str SuperNodes::CellValueText(GridControlLink& control, int32_t n, int32_t j, bool formulaFirst) {
-    if (!IsNode(n) || !nodes_.HasCell(n, j) || static_cast<std::size_t>(j) >= columns_.size())
+    if (!IsNode(n) || !records_.Table.HasCell(n, j) || static_cast<std::size_t>(j) >= columns_.size())
         return {};
-    const CellRecord cell = nodes_.CellCopy(n, j);
+    const CellRecord cell = records_.Table.CellCopy(n, j);
     switch (columns_[j].ColType) {
     case xColTextStreamString:
     case xColTextStreamNumeric: {
@@ -232,9 +233,9 @@ Str SuperNodes::GetNodesRowsTextArray(int32_t from, int32_t to, bool indent, boo
     if (from == 0)
         from = 1;
     if (to == 0)
-        to = rows_;
+        to = records_.Count;
     from = std::max(from, 1);
-    to = std::min(to, rows_);
+    to = std::min(to, records_.Count);
     bool dropCr = (static_cast<int64_t>(to) - from + 1 > 1) || cols_ > 0;
     std::vector<Str> lines;
     for (int32_t i = from; i <= to; ++i) {
@@ -242,7 +243,7 @@ Str SuperNodes::GetNodesRowsTextArray(int32_t from, int32_t to, bool indent, boo
         // record is read once the first column value has been asked for.
         if (!IsNode(i))
             break;
-        const NodeCore& node = nodes_[i];
+        const NodeCore& node = records_.Table[i];
         if (onlyVisible && !node.Visible)
             continue;
         if (!sepNodes && node.IsSep)
@@ -314,11 +315,11 @@ void SuperNodes::AddNodeFormattedRemark(int32_t n, const Str& Remark, int16_t Sh
         return;
     Str entry = Remark + u"^" + base::CStr(static_cast<int64_t>(ShowDnArrow)) + u"^" + RemarkFlag + u"^" +
                 base::CStr(static_cast<int64_t>(Enabled));
-    Str text = nodes_.NodeField<&NodeRecord::FormattedRemarksText>(n);
+    Str text = records_.Table.NodeField<&NodeRecord::FormattedRemarksText>(n);
     if (!text.empty())
         text += u"|";
     text += entry;
-    nodes_.SetNodeField<&NodeRecord::FormattedRemarksText>(n, std::move(text));
+    records_.Table.SetNodeField<&NodeRecord::FormattedRemarksText>(n, std::move(text));
 }
 
 void SuperNodes::AddSubitemFormattedRemark(int32_t lRow, int32_t lCol, const Str& Remark,
@@ -326,17 +327,18 @@ void SuperNodes::AddSubitemFormattedRemark(int32_t lRow, int32_t lCol, const Str
     if (!IsNode(lRow) || lCol < 1 || lCol > cols_)
         return;
     Str entry = Remark + u"^" + RemarkFlag + u"^" + base::CStr(static_cast<int64_t>(Enabled));
-    Str text = nodes_.CellField<&CellRecord::FormattedRemarksText>(lRow, lCol);
+    Str text = records_.Table.CellField<&CellRecord::FormattedRemarksText>(lRow, lCol);
     if (!text.empty())
         text += u"|";
     text += entry;
-    nodes_.SetCellField<&CellRecord::FormattedRemarksText>(lRow, lCol, std::move(text));
+    records_.Table.SetCellField<&CellRecord::FormattedRemarksText>(lRow, lCol, std::move(text));
 }
 
 Str SuperNodes::GetRemarkString(int32_t n, const Str& RemarkFlag) const {
-    if (!IsNode(n) || nodes_.NodeField<&NodeRecord::FormattedRemarksText>(n).empty())
+    if (!IsNode(n) || records_.Table.NodeField<&NodeRecord::FormattedRemarksText>(n).empty())
         return {};
-    for (const Str& entry : base::Split(nodes_.NodeField<&NodeRecord::FormattedRemarksText>(n), u"|")) {
+    for (const Str& entry :
+         base::Split(records_.Table.NodeField<&NodeRecord::FormattedRemarksText>(n), u"|")) {
         if (entry.empty())
             continue;
         std::vector<Str> fields = base::Split(entry, u"^");
@@ -349,7 +351,7 @@ Str SuperNodes::GetRemarkString(int32_t n, const Str& RemarkFlag) const {
 
 void SuperNodes::ClearNodeBottomElements(int32_t n) {
     if (IsNode(n))
-        nodes_.SetNodeField<&NodeRecord::BottomElements>(n, Str{});
+        records_.Table.SetNodeField<&NodeRecord::BottomElements>(n, Str{});
 }
 
 void SuperNodes::AddNodeBottomElement(int32_t n, int32_t lLeft, int32_t lWidth, const Str& sDescription,
@@ -359,49 +361,49 @@ void SuperNodes::AddNodeBottomElement(int32_t n, int32_t lLeft, int32_t lWidth, 
     Str element = base::CStr(static_cast<int64_t>(lLeft)) + u"!" + base::CStr(static_cast<int64_t>(lWidth)) +
                   u"!" + sDescription + u"!" + sFormattedRemarksText + u"!" +
                   base::CStr(static_cast<int64_t>(iRemarkTextsAlignment));
-    Str list = nodes_.NodeField<&NodeRecord::BottomElements>(n);
+    Str list = records_.Table.NodeField<&NodeRecord::BottomElements>(n);
     if (!list.empty())
         list += u"||";
     list += element;
-    nodes_.SetNodeField<&NodeRecord::BottomElements>(n, std::move(list));
+    records_.Table.SetNodeField<&NodeRecord::BottomElements>(n, std::move(list));
 }
 
 void SuperNodes::SetNodeBottomComment(int32_t n, const Str& sComment, int32_t TopMargin) {
     if (!IsNode(n))
         return;
-    nodes_.SetNodeField<&NodeRecord::VertAlignment>(n, int16_t{0});
-    nodes_.SetNodeField<&NodeRecord::Comment>(n, sComment);
-    nodes_.SetNodeField<&NodeRecord::CommentUnderNodeText>(n, true);
-    nodes_.SetNodeField<&NodeRecord::TopMargin>(n, TopMargin);
+    records_.Table.SetNodeField<&NodeRecord::VertAlignment>(n, int16_t{0});
+    records_.Table.SetNodeField<&NodeRecord::Comment>(n, sComment);
+    records_.Table.SetNodeField<&NodeRecord::CommentUnderNodeText>(n, true);
+    records_.Table.SetNodeField<&NodeRecord::TopMargin>(n, TopMargin);
 }
 
 void SuperNodes::SetNodeForeColor(int32_t n, int32_t crColor) {
     if (!IsNode(n))
         return;
-    nodes_.SetNodeField<&NodeRecord::ForeColor>(n, crColor);
+    records_.Table.SetNodeField<&NodeRecord::ForeColor>(n, crColor);
     for (int32_t c = 1; c <= cols_; ++c)
-        nodes_.SetCellField<&CellRecord::ForeColor>(n, c, crColor);
+        records_.Table.SetCellField<&CellRecord::ForeColor>(n, c, crColor);
 }
 void SuperNodes::SetNodeBold(int32_t n, bool bBold) {
     if (!IsNode(n))
         return;
-    nodes_.SetNodeField<&NodeRecord::Bold>(n, bBold);
+    records_.Table.SetNodeField<&NodeRecord::Bold>(n, bBold);
     for (int32_t c = 1; c <= cols_; ++c)
-        nodes_.SetCellField<&CellRecord::Bold>(n, c, bBold);
+        records_.Table.SetCellField<&CellRecord::Bold>(n, c, bBold);
 }
 void SuperNodes::SetNodeItalic(int32_t n, bool bItalic) {
     if (!IsNode(n))
         return;
-    nodes_.SetNodeField<&NodeRecord::Italic>(n, bItalic);
+    records_.Table.SetNodeField<&NodeRecord::Italic>(n, bItalic);
     for (int32_t c = 1; c <= cols_; ++c)
-        nodes_.SetCellField<&CellRecord::Italic>(n, c, bItalic);
+        records_.Table.SetCellField<&CellRecord::Italic>(n, c, bItalic);
 }
 void SuperNodes::SetNodeUnderline(int32_t n, bool bUnderline) {
     if (!IsNode(n))
         return;
-    nodes_.SetNodeField<&NodeRecord::Underline>(n, bUnderline);
+    records_.Table.SetNodeField<&NodeRecord::Underline>(n, bUnderline);
     for (int32_t c = 1; c <= cols_; ++c)
-        nodes_.SetCellField<&CellRecord::Underline>(n, c, bUnderline);
+        records_.Table.SetCellField<&CellRecord::Underline>(n, c, bUnderline);
 }
 
 } // namespace tavorin

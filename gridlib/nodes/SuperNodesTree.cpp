@@ -11,16 +11,16 @@
 namespace tavorin {
 
 void SuperNodes::SetNodeBlank(int32_t p) {
-    nodes_.Put(p, BlankNodeRecord());
-    nodes_.FillCells(p, 1, cols_, BlankCellRecord());
+    records_.Table.Put(p, BlankNodeRecord());
+    records_.Table.FillCells(p, 1, cols_, BlankCellRecord());
 }
 
 void SuperNodes::ShiftNodeLinks(int32_t P, int32_t d) {
     if (P < 1)
         return; // element 0 stays blank
     // The records stay where they are; their links from P on are renumbered.
-    for (int32_t r = P; r <= rows_; ++r) {
-        NodeCore& node = nodes_[r];
+    for (int32_t r = P; r <= records_.Count; ++r) {
+        NodeCore& node = records_.Table[r];
         if (node.ParentIndex >= P)
             node.ParentIndex += d;
         if (node.NextIndex > P)
@@ -28,7 +28,7 @@ void SuperNodes::ShiftNodeLinks(int32_t P, int32_t d) {
         if (node.PreviousIndex >= P) {
             node.PreviousIndex += d;
         } else if (IsNode(node.PreviousIndex)) {
-            nodes_[node.PreviousIndex].NextIndex += d;
+            records_.Table[node.PreviousIndex].NextIndex += d;
         }
     }
     NodesMovedBy(P, d);
@@ -37,16 +37,16 @@ void SuperNodes::ShiftNodeLinks(int32_t P, int32_t d) {
 void SuperNodes::NodesMovedBy(int32_t P, int32_t d) {
     if (P < 1)
         return;
-    if (selectedNodeIndex_ >= P) {
-        selectedNodeIndex_ += d;
-        if (selectedNode_)
-            selectedNode_->SetIndex(selectedNode_->Index() + d);
+    if (selection_.NodeIndex >= P) {
+        selection_.NodeIndex += d;
+        if (selection_.Node)
+            selection_.Node->SetIndex(selection_.Node->Index() + d);
     }
     auto control = Control();
     if (!MayHaveNestedStores(control.get()))
         return;
-    const NodeTable& nodes = nodes_;
-    for (int32_t r = P; r <= rows_; ++r)
+    const NodeTable& nodes = records_.Table;
+    for (int32_t r = P; r <= records_.Count; ++r)
         if (nodes[r].SubNodesKeyIndex > 0)
             if (SuperNodes* nested = control->SubNodesRegion(nodes[r].SubNodesKeyIndex))
                 nested->SetParentNodeIndex(nested->ParentNodeIndex() + d);
@@ -54,26 +54,26 @@ void SuperNodes::NodesMovedBy(int32_t P, int32_t d) {
 
 void SuperNodes::MakeRoom(int32_t P, const Str& key, const Str& text, const Variant& image) {
     NodesMovedBy(P, 1);
-    ++rows_;
-    GrowNodes(rows_);
+    ++records_.Count;
+    GrowNodes(records_.Count);
     // Nodes P .. Rows - 1 move one index up; an unused block comes to P.
-    nodes_.Rotate(P, rows_, rows_ + 1);
+    records_.Table.Rotate(P, records_.Count, records_.Count + 1);
     SetNodeBlank(P);
-    nodes_[P].Key = key;
-    nodes_[P].Text = text;
-    nodes_.SetNodeField<&NodeRecord::ImageIndex>(P, image);
-    nodes_[P].MaxLength = 255;
+    records_.Table[P].Key = key;
+    records_.Table[P].Text = text;
+    records_.Table.SetNodeField<&NodeRecord::ImageIndex>(P, image);
+    records_.Table[P].MaxLength = 255;
 }
 
 // The visible-row list after a node was placed at P behind P - 1 (xRelationNext
 // and xRelationChild); sBefore is the row of the node that stood at P before.
 void SuperNodes::VisibleRowsAfterNextOrChild(int32_t P, int32_t sBefore) {
-    if (!nodes_[P].Visible || (P != rows_ && sBefore < 1)) {
+    if (!records_.Table[P].Visible || (P != records_.Count && sBefore < 1)) {
         // The rows of the nodes that moved up (P on, numbered before the move) follow.
         ShiftStandingRefsFrom(FirstStandingAtOrAfter(P), 1);
-    } else if (P == rows_) {
-        GrowStanding(standingRows_ + 1);
-        standing_[++standingRows_] = StandingRow{0, P, 0};
+    } else if (P == records_.Count) {
+        GrowStanding(visible_.Count + 1);
+        visible_.List[++visible_.Count] = StandingRow{0, P, 0};
     } else {
         ShiftStandingRefsFrom(sBefore, 1);
         InsertStandingRow(StandingRow{0, P, 0}, sBefore - 1);
@@ -84,20 +84,20 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
                         const Variant& ImageIndex) {
     if (Relationship < xRelationLast || Relationship > xRelationChild)
         return 0;
-    if (Relationship >= xRelationPrevious && (R < 1 || R > rows_))
+    if (Relationship >= xRelationPrevious && (R < 1 || R > records_.Count))
         return 0;
     try {
         int32_t P = 0;
         switch (Relationship) {
         case xRelationLast: {
-            ++rows_;
-            GrowNodes(rows_);
-            P = rows_;
+            ++records_.Count;
+            GrowNodes(records_.Count);
+            P = records_.Count;
             SetNodeBlank(P);
-            NodeCore& node = nodes_[P];
+            NodeCore& node = records_.Table[P];
             node.Key = Key;
             node.Text = Text;
-            nodes_.SetNodeField<&NodeRecord::ImageIndex>(P, ImageIndex);
+            records_.Table.SetNodeField<&NodeRecord::ImageIndex>(P, ImageIndex);
             node.MaxLength = 255;
             node.Visible = true;
             node.LevelBase1 = 1;
@@ -105,23 +105,23 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
             if (P > 1) {
                 int32_t prev = GetRootIndex(P - 1);
                 if (prev > 0) {
-                    nodes_[prev].NextIndex = P;
+                    records_.Table[prev].NextIndex = P;
                     node.PreviousIndex = prev;
                 }
             }
-            GrowStanding(standingRows_ + 1);
-            standing_[++standingRows_] = StandingRow{0, P, 0};
+            GrowStanding(visible_.Count + 1);
+            visible_.List[++visible_.Count] = StandingRow{0, P, 0};
             break;
         }
         case xRelationFirst: {
             P = 1;
             MakeRoom(P, Key, Text, ImageIndex);
-            nodes_[1].Visible = true;
-            nodes_[1].LevelBase1 = 1;
-            for (int32_t i = 2; i <= rows_; ++i) {
-                if (nodes_[i].LevelBase1 == 1) {
-                    nodes_[1].NextIndex = i;
-                    nodes_[i].PreviousIndex = 1;
+            records_.Table[1].Visible = true;
+            records_.Table[1].LevelBase1 = 1;
+            for (int32_t i = 2; i <= records_.Count; ++i) {
+                if (records_.Table[i].LevelBase1 == 1) {
+                    records_.Table[1].NextIndex = i;
+                    records_.Table[i].PreviousIndex = 1;
                     break;
                 }
             }
@@ -130,23 +130,23 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
             break;
         }
         case xRelationPrevious: {
-            int32_t parent = nodes_[R].ParentIndex;
+            int32_t parent = records_.Table[R].ParentIndex;
             if (IsNode(parent))
-                ++nodes_[parent].Children;
-            int32_t s = nodes_[R].Visible ? GetStandingIndexByNodeIndex(R) : 0;
+                ++records_.Table[parent].Children;
+            int32_t s = records_.Table[R].Visible ? GetStandingIndexByNodeIndex(R) : 0;
             P = R;
             MakeRoom(P, Key, Text, ImageIndex);
-            const NodeCore& old = nodes_[R + 1];
-            NodeCore& node = nodes_[R];
+            const NodeCore& old = records_.Table[R + 1];
+            NodeCore& node = records_.Table[R];
             node.Visible = old.Visible;
             node.LevelBase1 = old.LevelBase1;
             node.ParentIndex = old.ParentIndex;
             node.NextIndex = R + 1;
             int32_t h = old.PreviousIndex;
-            nodes_[R + 1].PreviousIndex = R;
+            records_.Table[R + 1].PreviousIndex = R;
             if (IsNode(h)) {
                 node.PreviousIndex = h;
-                nodes_[h].NextIndex = R;
+                records_.Table[h].NextIndex = R;
             }
             if (node.Visible) {
                 if (s > 0) {
@@ -159,16 +159,16 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
             break;
         }
         case xRelationNext: {
-            int32_t parent = nodes_[R].ParentIndex;
+            int32_t parent = records_.Table[R].ParentIndex;
             if (IsNode(parent))
-                ++nodes_[parent].Children;
+                ++records_.Table[parent].Children;
             int32_t last = GetYoungestDescendantIndex(R);
             P = last + 1;
             // The row of the node at P matters only when the new node is shown.
-            int32_t s = P <= rows_ && nodes_[R].Visible ? GetStandingIndexByNodeIndex(P) : 0;
+            int32_t s = P <= records_.Count && records_.Table[R].Visible ? GetStandingIndexByNodeIndex(P) : 0;
             MakeRoom(P, Key, Text, ImageIndex);
-            NodeCore& node = nodes_[P];
-            NodeCore& rel = nodes_[R];
+            NodeCore& node = records_.Table[P];
+            NodeCore& rel = records_.Table[R];
             node.Visible = rel.Visible;
             node.LevelBase1 = rel.LevelBase1;
             node.ParentIndex = rel.ParentIndex;
@@ -177,42 +177,45 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
             rel.NextIndex = P;
             if (IsNode(m)) {
                 node.NextIndex = m;
-                nodes_[m].PreviousIndex = P;
+                records_.Table[m].PreviousIndex = P;
             }
             VisibleRowsAfterNextOrChild(P, s);
             break;
         }
         case xRelationChild: {
-            ++nodes_[R].Children;
+            ++records_.Table[R].Children;
             int32_t first = GetFirstChildIndex(R);
             if (first > 0) {
                 // The last child is the child of R whose subtree ends R's subtree.
                 int32_t c = GetYoungestDescendantIndex(R);
-                while (c > R && nodes_[c].ParentIndex != R) {
-                    int32_t up = nodes_[c].ParentIndex;
+                while (c > R && records_.Table[c].ParentIndex != R) {
+                    int32_t up = records_.Table[c].ParentIndex;
                     c = up < c ? up : 0; // a broken link never loops
                 }
                 if (c <= R)
                     c = first;
                 int32_t last = GetYoungestDescendantIndex(c);
                 P = last + 1;
-                int32_t s = P <= rows_ && nodes_[c].Visible ? GetStandingIndexByNodeIndex(P) : 0;
+                int32_t s =
+                    P <= records_.Count && records_.Table[c].Visible ? GetStandingIndexByNodeIndex(P) : 0;
                 MakeRoom(P, Key, Text, ImageIndex);
-                NodeCore& node = nodes_[P];
-                node.Visible = nodes_[c].Visible;
-                node.LevelBase1 = nodes_[c].LevelBase1;
-                node.ParentIndex = nodes_[c].ParentIndex;
-                if (nodes_[R].CheckStatus == xChecked)
+                NodeCore& node = records_.Table[P];
+                node.Visible = records_.Table[c].Visible;
+                node.LevelBase1 = records_.Table[c].LevelBase1;
+                node.ParentIndex = records_.Table[c].ParentIndex;
+                if (records_.Table[R].CheckStatus == xChecked)
                     node.CheckStatus = xChecked;
                 node.PreviousIndex = c;
-                nodes_[c].NextIndex = P;
+                records_.Table[c].NextIndex = P;
                 VisibleRowsAfterNextOrChild(P, s);
             } else {
                 P = R + 1;
-                int32_t s = P <= rows_ && nodes_[R].Visible && nodes_[R].Expanded ? GetStandingIndexByNodeIndex(P) : 0;
+                int32_t s = P <= records_.Count && records_.Table[R].Visible && records_.Table[R].Expanded
+                                ? GetStandingIndexByNodeIndex(P)
+                                : 0;
                 MakeRoom(P, Key, Text, ImageIndex);
-                NodeCore& node = nodes_[P];
-                const NodeCore& parent = nodes_[R];
+                NodeCore& node = records_.Table[P];
+                const NodeCore& parent = records_.Table[R];
                 node.Visible = parent.Visible && parent.Expanded;
                 if (parent.CheckStatus == xChecked)
                     node.CheckStatus = xChecked;
@@ -226,7 +229,7 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
             return 0;
         }
         if (CheckBoxStyle() > 0 && (Relationship == xRelationPrevious || Relationship == xRelationNext))
-            PropagateCheckStatus(P, nodes_[P].CheckStatus, true);
+            PropagateCheckStatus(P, records_.Table[P].CheckStatus, true);
         KeyWritten(P);
         return P;
     } catch (const std::bad_alloc&) {
@@ -239,7 +242,7 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
 void SuperNodes::RemoveNestedRegions(GridControlLink& control, int32_t from, int32_t to,
                                      bool& selectionLost) {
     for (int32_t j = from; j <= to; ++j) {
-        int32_t key = nodes_[j].SubNodesKeyIndex;
+        int32_t key = records_.Table[j].SubNodesKeyIndex;
         if (key < 1)
             continue;
         if (SuperNodes* nested = control.SubNodesRegion(key)) {
@@ -257,25 +260,25 @@ void SuperNodes::CompactAfter(int32_t /*n*/, int32_t last, int32_t count, GridCo
     // The records' links follow the blocks they name; the nested stores'
     // owners move here.
     if (MayHaveNestedStores(control)) {
-        const NodeTable& nodes = nodes_;
-        for (int32_t i = last + 1; i <= rows_; ++i)
+        const NodeTable& nodes = records_.Table;
+        for (int32_t i = last + 1; i <= records_.Count; ++i)
             if (nodes[i].SubNodesKeyIndex > 0)
                 if (SuperNodes* nested = control->SubNodesRegion(nodes[i].SubNodesKeyIndex))
                     nested->SetParentNodeIndex(nested->ParentNodeIndex() - count);
     }
-    nodes_.Rotate(last - count + 1, last + 1, rows_ + 1);
-    rows_ -= count;
+    records_.Table.Rotate(last - count + 1, last + 1, records_.Count + 1);
+    records_.Count -= count;
 }
 
 int32_t SuperNodes::Remove(int32_t n) {
-    if (n < 1 || n > rows_)
+    if (n < 1 || n > records_.Count)
         return 0;
-    int32_t next = nodes_[n].NextIndex;
-    int32_t prev = nodes_[n].PreviousIndex;
-    int32_t parent = nodes_[n].ParentIndex;
+    int32_t next = records_.Table[n].NextIndex;
+    int32_t prev = records_.Table[n].PreviousIndex;
+    int32_t parent = records_.Table[n].ParentIndex;
     int32_t last = GetYoungestDescendantIndex(n);
     int32_t count = last - n + 1;
-    int32_t selected = selectedNodeIndex_;
+    int32_t selected = selection_.NodeIndex;
 
     int32_t first = 0, lastRow = 0;
     GetSubtreeStandingRange(n, first, lastRow);
@@ -299,9 +302,9 @@ int32_t SuperNodes::Remove(int32_t n) {
     }
 
     if (IsNode(prev))
-        nodes_[prev].NextIndex = next;
+        records_.Table[prev].NextIndex = next;
     if (IsNode(next))
-        nodes_[next].PreviousIndex = prev;
+        records_.Table[next].PreviousIndex = prev;
     CompactAfter(n, last, count, control.get());
 
     if (lost) {
@@ -309,47 +312,48 @@ int32_t SuperNodes::Remove(int32_t n) {
         if (newSelected > 0) {
             SetNode_Selected(newSelected, true);
         } else {
-            selectedNodeIndex_ = 0;
-            selectedNode_.reset();
+            selection_.NodeIndex = 0;
+            selection_.Node.reset();
             if (control && KeyIndex() >= 0) {
                 int32_t zero = 0;
                 control->ClearMultiSelectedArea(zero);
                 control->SetSelectedNode(nullptr);
             }
         }
-    } else if (selectedNodeIndex_ > n) {
-        selectedNodeIndex_ -= count;
-        if (selectedNode_)
-            selectedNode_->SetIndex(selectedNodeIndex_);
+    } else if (selection_.NodeIndex > n) {
+        selection_.NodeIndex -= count;
+        if (selection_.Node)
+            selection_.Node->SetIndex(selection_.NodeIndex);
     }
 
-    if (parent > 0 && parent <= rows_)
-        --nodes_[parent].Children;
+    if (parent > 0 && parent <= records_.Count)
+        --records_.Table[parent].Children;
     if (CheckBoxStyle() > 0 && (prev > 0 || next > 0)) {
         int32_t sibling = prev > 0 ? prev : next - count;
-        if (sibling >= 1 && sibling <= rows_)
-            PropagateCheckStatus(sibling, nodes_[sibling].CheckStatus, true);
+        if (sibling >= 1 && sibling <= records_.Count)
+            PropagateCheckStatus(sibling, records_.Table[sibling].CheckStatus, true);
     }
     return count;
 }
 
 int32_t SuperNodes::RemoveChildren(int32_t n) {
-    if (n < 1 || n > rows_)
+    if (n < 1 || n > records_.Count)
         return 0;
     int32_t c = GetFirstChildIndex(n);
     if (c == 0)
         return 0;
-    nodes_[n].Children = 0;
+    records_.Table[n].Children = 0;
     int32_t last = GetYoungestDescendantIndex(n);
     int32_t count = last - c + 1;
-    bool lost = selectedNodeIndex_ >= c && selectedNodeIndex_ <= last;
+    bool lost = selection_.NodeIndex >= c && selection_.NodeIndex <= last;
 
     int32_t first = 0, lastRow = 0;
     GetSubtreeStandingRange(n, first, lastRow);
     if (first > 0 && lastRow > 0) {
         int32_t b = first + 1;
-        if (nodes_[n].SubNodesKeyIndex > 0 && nodes_[n].SubNodesVisible)
-            while (b <= standingRows_ && standing_[b].RegionKey != 0 && standing_[b].OwnerNodeIndex == n)
+        if (records_.Table[n].SubNodesKeyIndex > 0 && records_.Table[n].SubNodesVisible)
+            while (b <= visible_.Count && visible_.List[b].RegionKey != 0 &&
+                   visible_.List[b].OwnerNodeIndex == n)
                 ++b;
         if (lastRow >= b)
             RemoveStandingRows(b, lastRow - b + 1);
@@ -368,10 +372,10 @@ int32_t SuperNodes::RemoveChildren(int32_t n) {
 
     if (lost) {
         SetNode_Selected(n, true);
-    } else if (selectedNodeIndex_ > c) {
-        selectedNodeIndex_ -= count;
-        if (selectedNode_)
-            selectedNode_->SetIndex(selectedNodeIndex_);
+    } else if (selection_.NodeIndex > c) {
+        selection_.NodeIndex -= count;
+        if (selection_.Node)
+            selection_.Node->SetIndex(selection_.NodeIndex);
     }
     return count;
 }
@@ -379,64 +383,64 @@ int32_t SuperNodes::RemoveChildren(int32_t n) {
 // --- navigation -------------------------------------------------------------------------
 
 int32_t SuperNodes::GetYoungestDescendantIndex(int32_t n) const {
-    if (n < 1 || n > rows_)
+    if (n < 1 || n > records_.Count)
         return 0;
-    for (int32_t i = n; i > 0; i = nodes_[i].ParentIndex) {
-        if (nodes_[i].NextIndex > 0)
-            return std::clamp(nodes_[i].NextIndex - 1, n, rows_);
-        if (nodes_[i].ParentIndex >= i)
+    for (int32_t i = n; i > 0; i = records_.Table[i].ParentIndex) {
+        if (records_.Table[i].NextIndex > 0)
+            return std::clamp(records_.Table[i].NextIndex - 1, n, records_.Count);
+        if (records_.Table[i].ParentIndex >= i)
             break; // a broken link never loops
     }
-    return rows_;
+    return records_.Count;
 }
 
 int32_t SuperNodes::GetFirstChildIndex(int32_t n) const {
-    if (n < 0 || n >= rows_)
+    if (n < 0 || n >= records_.Count)
         return 0;
-    return nodes_[n + 1].ParentIndex == n ? n + 1 : 0;
+    return records_.Table[n + 1].ParentIndex == n ? n + 1 : 0;
 }
 
 int32_t SuperNodes::GetRootIndex(int32_t n) const {
-    if (n < 1 || n > rows_)
+    if (n < 1 || n > records_.Count)
         return 0;
-    while (nodes_[n].ParentIndex > 0 && nodes_[n].ParentIndex < n)
-        n = nodes_[n].ParentIndex;
+    while (records_.Table[n].ParentIndex > 0 && records_.Table[n].ParentIndex < n)
+        n = records_.Table[n].ParentIndex;
     return n;
 }
 
 int32_t SuperNodes::GetFirstSiblingIndex(int32_t n) const {
-    if (n < 1 || n > rows_)
+    if (n < 1 || n > records_.Count)
         return 0;
-    while (nodes_[n].PreviousIndex > 0 && nodes_[n].PreviousIndex < n)
-        n = nodes_[n].PreviousIndex;
+    while (records_.Table[n].PreviousIndex > 0 && records_.Table[n].PreviousIndex < n)
+        n = records_.Table[n].PreviousIndex;
     return n;
 }
 
 int32_t SuperNodes::GetLastSiblingIndex(int32_t n) const {
-    if (n < 1 || n > rows_)
+    if (n < 1 || n > records_.Count)
         return 0;
-    while (nodes_[n].NextIndex > n && nodes_[n].NextIndex <= rows_)
-        n = nodes_[n].NextIndex;
+    while (records_.Table[n].NextIndex > n && records_.Table[n].NextIndex <= records_.Count)
+        n = records_.Table[n].NextIndex;
     return n;
 }
 
 int32_t SuperNodes::GetSiblingPosition(int32_t n, int32_t TillRootIndex) const {
-    if (n < 1 || n > rows_)
+    if (n < 1 || n > records_.Count)
         return 0;
     int32_t count = 1;
-    while (nodes_[n].PreviousIndex > 0 && nodes_[n].PreviousIndex < n && n > TillRootIndex) {
-        n = nodes_[n].PreviousIndex;
+    while (records_.Table[n].PreviousIndex > 0 && records_.Table[n].PreviousIndex < n && n > TillRootIndex) {
+        n = records_.Table[n].PreviousIndex;
         ++count;
     }
     return count;
 }
 
 Str SuperNodes::GetSiblingPath(int32_t n, const Str& divider, int32_t TillRootIndex) const {
-    if (n < 1 || n > rows_)
+    if (n < 1 || n > records_.Count)
         return {};
     Str path = base::CStr(static_cast<int64_t>(GetSiblingPosition(n, TillRootIndex)));
-    while (nodes_[n].ParentIndex > 0 && nodes_[n].ParentIndex < n && n > TillRootIndex) {
-        int32_t p = nodes_[n].ParentIndex;
+    while (records_.Table[n].ParentIndex > 0 && records_.Table[n].ParentIndex < n && n > TillRootIndex) {
+        int32_t p = records_.Table[n].ParentIndex;
         path = base::CStr(static_cast<int64_t>(GetSiblingPosition(p, TillRootIndex))) + divider + path;
         n = p;
     }
@@ -444,12 +448,12 @@ Str SuperNodes::GetSiblingPath(int32_t n, const Str& divider, int32_t TillRootIn
 }
 
 Str SuperNodes::GetTextPath(int32_t n, const Str& divider) const {
-    if (n < 1 || n > rows_)
+    if (n < 1 || n > records_.Count)
         return {};
-    Str path = nodes_[n].Text;
-    while (nodes_[n].ParentIndex > 0 && nodes_[n].ParentIndex < n) {
-        n = nodes_[n].ParentIndex;
-        path = nodes_[n].Text + divider + path;
+    Str path = records_.Table[n].Text;
+    while (records_.Table[n].ParentIndex > 0 && records_.Table[n].ParentIndex < n) {
+        n = records_.Table[n].ParentIndex;
+        path = records_.Table[n].Text + divider + path;
     }
     return path;
 }

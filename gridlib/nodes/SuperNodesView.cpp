@@ -40,7 +40,7 @@ bool SuperNodes::ScrollNodeIntoView(GridControlLink& control, int32_t n, bool re
                        static_cast<double>(bottomRowsCount_ + 1) * rowHeight_ - AllHeaderRowsHeight() - bar;
         last = FloorDiv(avail, rowHeight_) + first;
     }
-    last = std::min(last, standingRows_);
+    last = std::min(last, visible_.Count);
     int32_t s = GetStandingIndexByNodeIndex(n);
     if (s < first) {
         SetScrollY(std::max(0, s - 1));
@@ -51,7 +51,7 @@ bool SuperNodes::ScrollNodeIntoView(GridControlLink& control, int32_t n, bool re
     if (KeyIndex() <= 0 && placeTop) {
         SetScrollY(std::max(0, s - 1));
     } else {
-        SetScrollY(std::min(s - last + first, standingRows_));
+        SetScrollY(std::min(s - last + first, visible_.Count));
     }
     return true;
 }
@@ -129,9 +129,9 @@ bool SuperNodes::EnsureNodeVisible(int32_t n, bool placeTop) {
 void SuperNodes::GetRelativeNodeIndexsWhenEnsureVisible(int32_t n, int32_t& retStartIndex,
                                                         int32_t& retEndIndex) const {
     int32_t hidden = 0;
-    for (int32_t i = n; i >= 1 && i <= rows_ && !nodes_[i].Visible;) {
+    for (int32_t i = n; i >= 1 && i <= records_.Count && !records_.Table[i].Visible;) {
         hidden = i;
-        int32_t p = nodes_[i].ParentIndex;
+        int32_t p = records_.Table[i].ParentIndex;
         if (p >= i)
             break;
         i = p;
