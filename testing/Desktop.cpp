@@ -112,6 +112,53 @@ bool WindowManagerRuns(::Display* x) {
     return found;
 }
 
+// True once the window manager has taken `w` into its list of clients.
+bool Managed(::Display* x, Window w) {
+    Atom list = XInternAtom(x, "_NET_CLIENT_LIST", True);
+    if (list == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(x, DefaultRootWindow(x), list, 0, 4096, False, XA_WINDOW, &type, &format, &count,
+                           &after, &data) == Success &&
+        type == XA_WINDOW && data) {
+        const Window* windows = reinterpret_cast<const Window*>(data);
+        found = std::find(windows, windows + count, w) != windows + count;
+    }
+    if (data) {
+        XFree(data);
+    }
+    return found;
+}
+
+// The manager names its check window before it has finished starting, and a
+// window mapped in between can stay unmanaged and unmapped (SDL then waits
+// for its map for ever). A probe window that the manager takes in shows it
+// manages new windows; a probe it passed over is mapped again.
+bool WindowManagerManages(::Display* x, Clock::time_point end) {
+    Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    bool managed = false;
+    while (!managed && Clock::now() < end) {
+        XMapWindow(x, probe);
+        XSync(x, False);
+        const auto again = std::min(end, Clock::now() + std::chrono::seconds(1));
+        while (!(managed = Managed(x, probe)) && Clock::now() < again) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!managed) {
+            XUnmapWindow(x, probe);
+            XSync(x, False);
+        }
+    }
+    XDestroyWindow(x, probe);
+    XSync(x, False);
+    return managed;
+}
+
 } // namespace
 
 std::string FindProgram(const std::string& name) {
@@ -261,6 +308,7 @@ bool DesktopSession::StartWindowManager() {
     while (!(ready = WindowManagerRuns(x)) && windowManager_.Running() && Clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    ready = ready && WindowManagerManages(x, end);
     XCloseDisplay(x);
     if (!ready) {
         why_ = "openbox did not take the screen";
