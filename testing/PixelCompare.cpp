@@ -1,6 +1,7 @@
 #include "testing/PixelCompare.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -104,6 +105,30 @@ gdi::Rect InkBounds(const gdi::Bitmap& bitmap, gdi::Rect area, COLORREF backgrou
             if (Probe(bitmap, x, y) != background)
                 box = box.Union(gdi::Rect::FromSize(x, y, 1, 1));
     return box;
+}
+
+namespace {
+double Luminance(COLORREF c) {
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+}
+} // namespace
+
+double Contrast(COLORREF a, COLORREF b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+double InkContrast(const gdi::Bitmap& bitmap, gdi::Rect area, COLORREF background) {
+    gdi::Rect r = area.Intersect(bitmap.Bounds());
+    double best = 1;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x)
+            best = std::max(best, Contrast(Probe(bitmap, x, y), background));
+    return best;
 }
 
 } // namespace testsupport

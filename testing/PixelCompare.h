@@ -42,4 +42,11 @@ int CountInk(const gdi::Bitmap& bitmap, gdi::Rect area, COLORREF background);
 // Bounding box of the pixels that differ from `background` (empty when none).
 gdi::Rect InkBounds(const gdi::Bitmap& bitmap, gdi::Rect area, COLORREF background);
 
+// The contrast ratio of two colours by their relative luminance (1 to 21);
+// text under 3 is hard to read, 4.5 and more reads well.
+double Contrast(COLORREF a, COLORREF b);
+// The highest contrast of any pixel in a rectangle against `background`: how
+// well the ink drawn there stands out (1 when there is none).
+double InkContrast(const gdi::Bitmap& bitmap, gdi::Rect area, COLORREF background);
+
 } // namespace testsupport

@@ -13,22 +13,12 @@
 #include "app/ui/tests/MainWindowFixture.h"
 #include "imaging/cPixImageEx.h"
 #include "platform/container/Label.h"
+#include "testing/PixelCompare.h"
 
 namespace ferlan::test {
 namespace {
 
-// The contrast ratio of two colours by their relative luminance (1 to 21).
-double Luminance(COLORREF c) {
-    const auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
-}
-double Contrast(COLORREF a, COLORREF b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using testsupport::Contrast;
 
 class ThemePicturesTest : public MainWindowTest, public ::testing::WithParamInterface<int32_t> {
 protected:
