@@ -65,8 +65,7 @@ int32_t TranslateColor(int32_t colour) {
 }
 
 bool IsDarkTheme() {
-    const gdi::ThemeTraits& theme = gdi::ThemeOf(UniThemeName);
-    return theme.Is(gdi::ThemeId::Lead) || theme.Is(gdi::ThemeId::Black);
+    return gdi::ThemeOf(UniThemeName).dark;
 }
 
 } // namespace lintavo::mdlThemeColor

@@ -30,8 +30,9 @@ void RecalcThemeColors();
 // not translate.
 int32_t TranslateColor(int32_t colour);
 
-// The dark themes, on which black text and white backs are replaced: the
-// upper-cased name is "LEAD" or "BLACK" (the name decides, not the palette).
+// The dark themes, on which black text and white backs are replaced: "LEAD",
+// "BLACK" and "SKY" (the name decides, not the palette). SKY is one of them
+// because its field is deep blue: black text on it could not be read.
 bool IsDarkTheme();
 
 } // namespace lintavo::mdlThemeColor

@@ -32,6 +32,17 @@ void Hosted::Show() {
     headless.Pump();
 }
 
+const std::vector<std::u16string>& ThemeNames() {
+    static const std::vector<std::u16string> names{u"BLUE",  u"DARKBLUE",   u"WIN7",   u"BLACK",
+                                                   u"LEAD",  u"GOLDEN",     u"SKY",    u"ZARAR",
+                                                   u"OLIVE", u"GLOSSGREEN", u"LUXURY", u""};
+    return names;
+}
+
+std::string ThemeLabel(const ::testing::TestParamInfo<std::u16string>& info) {
+    return info.param.empty() ? std::string("Default") : std::string(info.param.begin(), info.param.end());
+}
+
 void Hosted::FocusEdit(lintavo::UniTextBox& box) {
     SetFocus(box.hEditWnd());
     headless.Pump();

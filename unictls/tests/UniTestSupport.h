@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,11 @@ protected:
     display::Headless headless;
     std::shared_ptr<testsupport::FakeContainer> host;
 };
+
+// Every theme name of the palette as hosts hand it over, the default (empty)
+// name last; ThemeLabel names a test case by it.
+const std::vector<std::u16string>& ThemeNames();
+std::string ThemeLabel(const ::testing::TestParamInfo<std::u16string>& info);
 
 // (start, end) of an edit's selection.
 std::pair<int, int> Sel(HWND edit);

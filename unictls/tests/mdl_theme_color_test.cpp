@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   RGB(38, 42, 69), RGB(158, 168, 228), true},
                       PaletteCase{"Golden", u"GOLDEN", RGB(238, 198, 38), RGB(228, 118, 23), W, 0, false},
                       PaletteCase{"Sky", u"SKY", RGB(32, 37, 132), RGB(30, 34, 123), RGB(37, 44, 154),
-                                  RGB(138, 168, 225), false},
+                                  RGB(138, 168, 225), true},
                       PaletteCase{"Zarar", u"ZARAR", RGB(237, 244, 250), RGB(126, 130, 176),
                                   RGB(247, 251, 255), RGB(46, 66, 76), false},
                       PaletteCase{"Olive", u"OLIVE", RGB(196, 208, 168), RGB(66, 86, 18), RGB(214, 226, 196),

@@ -99,6 +99,27 @@ TEST_F(Label, TheBackColourIsTheThemesWhileNegativeAndShowsAtTheNextPainting) {
     EXPECT_EQ(At(label, 190, 2), RGB(10, 200, 30));
 }
 
+class LabelFields : public Label, public ::testing::WithParamInterface<std::u16string> {};
+
+// A label left at its default colours fills with the theme's back colour; its
+// caption has to read there (3:1 at least), the deep blue SKY field included.
+TEST_P(LabelFields, TheDefaultCaptionReadsOnTheLabelsField) {
+    lintavo::clsThemeColor::SetLintavoThemeColor(GetParam());
+    UniLabel& label = AddLabel();
+    Show();
+    label.SetCaption(u"中中中中");
+    const gdi::Bitmap* pixels = headless.Pixels(host->hWnd());
+    ASSERT_NE(pixels, nullptr);
+    const COLORREF field = static_cast<COLORREF>(theme::UniBackColor);
+    ASSERT_EQ(At(label, 190, 2), field);
+    EXPECT_GE(testsupport::InkContrast(*pixels, Area(label), field), 3.0)
+        << "caption " << testsupport::ColorText(static_cast<COLORREF>(label.ForeColor())) << " on "
+        << testsupport::ColorText(field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, LabelFields, ::testing::ValuesIn(unitest::ThemeNames()),
+                         unitest::ThemeLabel);
+
 TEST_F(Label, ADisabledLabelDrawsItsCaptionInTheGreyTextColour) {
     UniLabel& label = AddLabel();
     Show();

@@ -341,6 +341,34 @@ TEST_F(Hosted, TheTextIsDrawnInTheEffectiveColour) {
     EXPECT_LE(best, 30) << "the nearest pixel to the text colour";
 }
 
+class ThemeFields : public Hosted, public ::testing::WithParamInterface<std::u16string> {};
+
+// A box left at its default colours paints its field in the theme's back
+// colour; the text on it has to read there (3:1 at least), the deep blue SKY
+// field included.
+TEST_P(ThemeFields, TheDefaultTextReadsOnTheBoxsField) {
+    lintavo::clsThemeColor::SetLintavoThemeColor(GetParam());
+    UniTextBox& box = AddBox();
+    Show();
+    box.SetText(u"中中中");
+    SetFocus(host->hWnd()); // no caret over the field
+    headless.Pump();
+    const gdi::Bitmap* pixels = headless.Pixels(host->hWnd());
+    ASSERT_NE(pixels, nullptr);
+    POINT at{0, 0}, origin{0, 0};
+    ClientToScreen(box.hEditWnd(), &at);
+    ClientToScreen(host->hWnd(), &origin);
+    const gdi::Rect area{at.x - origin.x, at.y - origin.y, at.x - origin.x + 60, at.y - origin.y + 25};
+    const COLORREF field = static_cast<COLORREF>(theme::UniBackColor);
+    ASSERT_EQ(testsupport::Probe(*pixels, area.left + 100, area.top + 3), field);
+    EXPECT_GE(testsupport::InkContrast(*pixels, area, field), 3.0)
+        << "text " << testsupport::ColorText(box.EffectiveForeColor()) << " on "
+        << testsupport::ColorText(field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ThemeFields, ::testing::ValuesIn(unitest::ThemeNames()),
+                         unitest::ThemeLabel);
+
 // --- the property bag ---------------------------------------------------------------------------------
 
 TEST(BagText, IsTheUtf8BytesOneUnitAByteAndComesBackWhole) {
