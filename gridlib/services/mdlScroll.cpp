@@ -481,6 +481,8 @@ void DrawTrack(HDC dc, const ScrollBarState& s, bool idleLook) {
     }
 
     if (s.HaveSpouse) {
+        // ZARAR's corner is the light themes' lightened pen colour, next to its
+        // tracks' colour all but the same.
         const bool paletteCorner = (t.usesPalette && !t.Is(ThemeId::Zarar));
         scrollpaint::Box(dc, s.CornerRect, pen, paletteCorner ? f[0] : LightenColor(pen, 168));
     }

@@ -219,7 +219,7 @@ void RamoraPainter::DrawNodes(SuperNodes& region, bool drawFixedPart) {
             colour = Theme().blue          ? RGB(205, 212, 221)
                      : Theme().usesPalette ? g_.GridColor()
                                            : ScaleColor(GlobalLightColor2, 168);
-        else
+        else // GOLDEN: its scaled light line shows better on the orange field than the grey grid line
             colour = (Theme().usesPalette && !Theme().Is(ThemeId::Golden))
                          ? g_.GridColor()
                          : ScaleColor(GlobalLightColor2, 218);

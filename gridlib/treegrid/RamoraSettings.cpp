@@ -62,6 +62,8 @@ int32_t Ramora::HeaderColor() const {
         return Office2016GrayColor;
     const gdi::ThemeTraits& theme = gdi::ThemeOf(ThemeName);
     const bool flat = GlobalFlatMode || props_.FlatMode;
+    // Only BLUE keeps the plain light colour when flat; DARKBLUE, which shares
+    // BLUE's separators, takes the lightened header of the other light themes.
     if (!theme.Is(ThemeId::Black) && flat && !theme.Is(ThemeId::Blue) && !theme.usesPalette)
         return ShiftColorXP(GlobalLightColor, 68);
     return GlobalLightColor2;
