@@ -140,5 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     conn.RollbackTrans();
     grid.DeleteAllSubNodes();
     s.project->Session().LoadPriceRows();
+    // The stand-in window's logs would grow with every input, and a heap that
+    // grows makes the fuzzer run its whole leak check after each one.
+    s.project->messages.shown.clear();
+    s.project->messages.statusTexts.clear();
+    s.project->messages.menus.clear();
     return 0;
 }

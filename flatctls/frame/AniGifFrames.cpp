@@ -7,6 +7,7 @@
 #include "imaging/formats/cGIFparser.h"
 #include "platform/base/ByteReader.h"
 #include "platform/base/IgnoredFailure.h"
+#include "platform/base/Untraced.h"
 #include "platform/container/PictureDecoders.h"
 
 namespace quensel::anigif {
@@ -275,6 +276,62 @@ Clip ClipTo(const GifFrame& f, int32_t width, int32_t height) {
             std::min(f.Top + f.Height, height)};
 }
 
+// The row loops of a frame: a frame may cover millions of pixels, and every
+// tick draws one.
+FERLAN_UNTRACED void MapRow(uint32_t* out, const uint8_t* src, int32_t n, const int32_t* table) {
+    // Eight at a time, so that the loop's own work is small beside the copies.
+    for (const uint8_t* end = src + (n & ~7); src != end; src += 8, out += 8) {
+        out[0] = static_cast<uint32_t>(table[src[0]]);
+        out[1] = static_cast<uint32_t>(table[src[1]]);
+        out[2] = static_cast<uint32_t>(table[src[2]]);
+        out[3] = static_cast<uint32_t>(table[src[3]]);
+        out[4] = static_cast<uint32_t>(table[src[4]]);
+        out[5] = static_cast<uint32_t>(table[src[5]]);
+        out[6] = static_cast<uint32_t>(table[src[6]]);
+        out[7] = static_cast<uint32_t>(table[src[7]]);
+    }
+    for (const uint8_t* end = src + (n & 7); src != end; ++src, ++out)
+        *out = static_cast<uint32_t>(table[*src]);
+}
+
+// The pixels other than the transparent index; they turn the mask, where there
+// is one, opaque. Eight at a time where none of the eight is transparent or all
+// are, as in most rows of a real frame.
+FERLAN_UNTRACED void MapRowOver(uint32_t* out, uint8_t* mask, const uint8_t* src, int32_t n,
+                                const int32_t* table, uint8_t transparent) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    const uint64_t spread = ones * transparent;
+    int32_t i = 0;
+    const auto one = [&](int32_t k) {
+        if (src[k] != transparent) {
+            out[k] = static_cast<uint32_t>(table[src[k]]);
+            if (mask)
+                mask[k] = 0;
+        }
+    };
+    int32_t run = 0; // where the blocks without a transparent pixel before i start
+    const auto flush = [&] {
+        MapRow(out + run, src + run, i - run, table);
+        if (mask)
+            std::memset(mask + run, 0, static_cast<std::size_t>(i - run));
+    };
+    for (; i + 8 <= n; i += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, src + i, sizeof eight);
+        const uint64_t x = eight ^ spread; // a zero byte where a pixel is transparent
+        if (((x - ones) & ~x & (ones << 7)) == 0)
+            continue;
+        flush();
+        run = i + 8;
+        if (x != 0)
+            for (int32_t k = i; k < i + 8; ++k)
+                one(k);
+    }
+    flush();
+    for (; i < n; ++i)
+        one(i);
+}
+
 } // namespace
 
 void Canvas::DrawFrame(const ParsedGif& gif, const IndexStrip& strip, int32_t index) {
@@ -287,17 +344,19 @@ void Canvas::DrawFrame(const ParsedGif& gif, const IndexStrip& strip, int32_t in
     }
     const Clip c = ClipTo(f, Width, Height);
     if (f.Disposal == 3) {
-        SavedPixels.clear();
-        SavedMask.clear();
-        for (int32_t y = c.y0; y < c.y1; ++y) {
-            const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(Width);
-            SavedPixels.insert(SavedPixels.end(), Pixels.begin() + at + c.x0, Pixels.begin() + at + c.x1);
+        // The area under the frame, row after row, sized once.
+        const auto w = static_cast<std::size_t>(std::max(c.x1 - c.x0, 0));
+        const auto rows = static_cast<std::size_t>(std::max(c.y1 - c.y0, 0));
+        SavedPixels.resize(w * rows);
+        SavedMask.resize(WithMask ? w * rows : 0);
+        for (std::size_t r = 0; r < rows && w > 0; ++r) {
+            const std::size_t at = (static_cast<std::size_t>(c.y0) + r) * static_cast<std::size_t>(Width) +
+                                   static_cast<std::size_t>(c.x0);
+            std::memcpy(SavedPixels.data() + r * w, Pixels.data() + at, w * sizeof(uint32_t));
             if (WithMask)
-                SavedMask.insert(SavedMask.end(), Mask.begin() + at + c.x0, Mask.begin() + at + c.x1);
+                std::memcpy(SavedMask.data() + r * w, Mask.data() + at, w);
         }
     }
-    // Plain pointer loops, one for each kind of frame: a frame may cover
-    // millions of pixels, and every tick draws one.
     const int32_t* table = gif.Tables[static_cast<std::size_t>(f.TableIndex)].data();
     const uint8_t transparent = f.TransparentIndex;
     const int32_t n = c.x1 - c.x0;
@@ -308,32 +367,13 @@ void Canvas::DrawFrame(const ParsedGif& gif, const IndexStrip& strip, int32_t in
         const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + c.x0;
         uint32_t* out = Pixels.data() + at;
         if (!f.HasTransparency) {
-            // Eight at a time, so that the loop's own work is small beside the copies.
-            for (const uint8_t* end = src + (n & ~7); src != end; src += 8, out += 8) {
-                out[0] = static_cast<uint32_t>(table[src[0]]);
-                out[1] = static_cast<uint32_t>(table[src[1]]);
-                out[2] = static_cast<uint32_t>(table[src[2]]);
-                out[3] = static_cast<uint32_t>(table[src[3]]);
-                out[4] = static_cast<uint32_t>(table[src[4]]);
-                out[5] = static_cast<uint32_t>(table[src[5]]);
-                out[6] = static_cast<uint32_t>(table[src[6]]);
-                out[7] = static_cast<uint32_t>(table[src[7]]);
-            }
-            for (const uint8_t* end = src + (n & 7); src != end; ++src, ++out)
-                *out = static_cast<uint32_t>(table[*src]);
+            MapRow(out, src, n, table);
             if (WithMask)
                 std::memset(Mask.data() + at, 0, static_cast<std::size_t>(n));
         } else if (WithMask) {
-            uint8_t* mask = Mask.data() + at;
-            for (const uint8_t* end = src + n; src != end; ++src, ++out, ++mask)
-                if (*src != transparent) {
-                    *out = static_cast<uint32_t>(table[*src]);
-                    *mask = 0;
-                }
+            MapRowOver(out, Mask.data() + at, src, n, table, transparent);
         } else {
-            for (const uint8_t* end = src + n; src != end; ++src, ++out)
-                if (*src != transparent)
-                    *out = static_cast<uint32_t>(table[*src]);
+            MapRowOver(out, nullptr, src, n, table, transparent);
         }
     }
 }

@@ -1,8 +1,10 @@
 #include "flatctls/frame/ucAniGIF.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -10,6 +12,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/IgnoredFailure.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/Untraced.h"
 #include "platform/container/ScaleUnits.h"
 #include "platform/container/TimerControl.h"
 #include "platform/gdi/Bitmap.h"
@@ -42,6 +45,33 @@ RGBQUAD Quad(int32_t rgb) {
     q.rgbGreen = static_cast<BYTE>((rgb >> 8) & 0xFF);
     q.rgbBlue = static_cast<BYTE>(rgb & 0xFF);
     return q;
+}
+
+// Mask bytes c0 .. c1 (0 and 1 only) as the bits of a 1-bit row, whole bytes
+// at once: a large canvas shown small reads all of its mask every tick.
+FERLAN_UNTRACED void PackMaskBits(uint8_t* row, const uint8_t* m, int32_t c0, int32_t c1) {
+    int32_t c = c0;
+    const auto one = [&] {
+        if (m[c])
+            row[c >> 3] = static_cast<uint8_t>(row[c >> 3] | (0x80u >> (c & 7)));
+    };
+    for (; c < c1 && (c & 7) != 0; ++c)
+        one();
+    for (; c + 8 <= c1; c += 8) {
+        const uint8_t* q = m + c;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Bytes of 0 and 1, the first the lowest: the product gathers them,
+            // the first as the top bit, in its top byte.
+            uint64_t eight = 0;
+            std::memcpy(&eight, q, sizeof eight);
+            row[c >> 3] = static_cast<uint8_t>((eight * 0x8040201008040201u) >> 56);
+        } else {
+            row[c >> 3] = static_cast<uint8_t>(q[0] << 7 | q[1] << 6 | q[2] << 5 | q[3] << 4 | q[4] << 3 |
+                                               q[5] << 2 | q[6] << 1 | q[7]);
+        }
+    }
+    for (; c < c1; ++c)
+        one();
 }
 
 } // namespace
@@ -871,24 +901,7 @@ void ucAniGIF::BlitCanvas(HDC dc, bool stretch, int32_t x, int32_t y, int32_t w,
             const int32_t r0 = std::max(0, from(clip.top, y, ch, sh, sh) - 1);
             const int32_t r1 = std::min(sh, from(clip.bottom, y, ch, sh, sh) + 2);
             for (int32_t r = r0; r < r1; ++r) {
-                const uint8_t* m = canvas_.Mask.data() + static_cast<std::ptrdiff_t>(r) * W;
-                uint8_t* row = bits->Row(r);
-                int32_t c = c0;
-                const auto one = [&] {
-                    if (m[c])
-                        row[c >> 3] = static_cast<uint8_t>(row[c >> 3] | (0x80u >> (c & 7)));
-                };
-                for (; c < c1 && (c & 7) != 0; ++c)
-                    one();
-                // Whole bytes at once (the mask holds 0 and 1 only): a large
-                // canvas shown small reads all of its mask every tick.
-                for (; c + 8 <= c1; c += 8) {
-                    const uint8_t* q = m + c;
-                    row[c >> 3] = static_cast<uint8_t>(q[0] << 7 | q[1] << 6 | q[2] << 5 | q[3] << 4 |
-                                                       q[4] << 3 | q[5] << 2 | q[6] << 1 | q[7]);
-                }
-                for (; c < c1; ++c)
-                    one();
+                PackMaskBits(bits->Row(r), canvas_.Mask.data() + static_cast<std::ptrdiff_t>(r) * W, c0, c1);
             }
             HBITMAP mask = gdi::CreateBitmapHandle(std::move(bits));
             HGDIOBJ old = SelectObject(source, mask);

@@ -6,6 +6,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "platform/base/Untraced.h"
 #include "platform/gdi/Color.h"
 
 namespace pixmora::formats {
@@ -405,7 +406,8 @@ void cGIFparser::EncodeLzwData(std::span<const uint8_t> indices, int bits, std::
     out = std::move(coder.WorkBytes);
 }
 
-void cGIFparser::EncodeLZW(std::span<const uint8_t> indices, int bits) {
+// Untraced: one hash probe a pixel of our own picture.
+FERLAN_UNTRACED void cGIFparser::EncodeLZW(std::span<const uint8_t> indices, int bits) {
     const int32_t clearCode = 1 << bits;
     const int32_t endCode = clearCode + 1;
     int32_t freeCode = clearCode + 2;

@@ -32,7 +32,8 @@ TEST(AniGifReader, SignaturesInAnyCaseOnly) {
 
 TEST(AniGifReader, FrameTableRules) {
     // Bounding box of (10,10) 20 × 20 and (0,0) 5 × 5, whatever the screen says.
-    const ParsedGif box = ParseAniGif(GifFile("GIF89a", 3, 3).Image(10, 10, 20, 20, {1}).Image(0, 0, 5, 5, {2}).End());
+    const ParsedGif box =
+        ParseAniGif(GifFile("GIF89a", 3, 3).Image(10, 10, 20, 20, {1}).Image(0, 0, 5, 5, {2}).End());
     EXPECT_EQ(box.Width, 30);
     EXPECT_EQ(box.Height, 30);
     // Disposals 4..7 become 0; 3 on the first frame becomes 0; delays in 1/100 s.
@@ -40,8 +41,8 @@ TEST(AniGifReader, FrameTableRules) {
         int first, second, expectFirst, expectSecond;
     };
     for (const Case c : {Case{3, 3, 0, 3}, Case{1, 2, 1, 2}, Case{4, 5, 0, 0}, Case{7, 6, 0, 0}}) {
-        const ParsedGif g =
-            ParseAniGif(GifFile().Gce(c.first, 7).Image(0, 0, 1, 1, {1}).Gce(c.second, 0).Image(0, 0, 1, 1, {1}).End());
+        const ParsedGif g = ParseAniGif(
+            GifFile().Gce(c.first, 7).Image(0, 0, 1, 1, {1}).Gce(c.second, 0).Image(0, 0, 1, 1, {1}).End());
         ASSERT_EQ(g.Frames.size(), 2u);
         EXPECT_EQ(g.Frames[0].Disposal, c.expectFirst) << c.first;
         EXPECT_EQ(g.Frames[1].Disposal, c.expectSecond) << c.second;
@@ -69,9 +70,13 @@ TEST(AniGifReader, TruncatedFilesKeepTheWholeFrames) {
     const std::size_t third = f.b.size();
     f.Image(0, 0, 40, 40, {3});
     const Bytes all = f.End();
-    EXPECT_EQ(ParseAniGif(Bytes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(third) + 15)).Frames.size(), 3u)
+    EXPECT_EQ(
+        ParseAniGif(Bytes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(third) + 15)).Frames.size(),
+        3u)
         << "cut inside the third frame's data";
-    EXPECT_EQ(ParseAniGif(Bytes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(third) + 5)).Frames.size(), 2u)
+    EXPECT_EQ(
+        ParseAniGif(Bytes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(third) + 5)).Frames.size(),
+        2u)
         << "cut inside its descriptor";
 }
 
@@ -184,7 +189,12 @@ TEST(AniGifComposition, DisposalsOnTheCanvas) {
 }
 
 TEST(AniGifComposition, TransparentPixelsKeepWhatIsBelow) {
-    Composed k(GifFile("GIF89a", 3, 1).Gce(1, 0, 0).Image(0, 0, 3, 1, {1, 0, 1}).Gce(1, 0, 1).Image(0, 0, 3, 1, {1, 2, 2}).End());
+    Composed k(GifFile("GIF89a", 3, 1)
+                   .Gce(1, 0, 0)
+                   .Image(0, 0, 3, 1, {1, 0, 1})
+                   .Gce(1, 0, 1)
+                   .Image(0, 0, 3, 1, {1, 2, 2})
+                   .End());
     k.Show(1);
     EXPECT_EQ(k.Row(0), "R-R");
     k.Show(2);
@@ -194,8 +204,45 @@ TEST(AniGifComposition, TransparentPixelsKeepWhatIsBelow) {
     EXPECT_EQ(opaque.Row(0), "RkR") << "without a mask transparent pixels are black";
 }
 
+TEST(AniGifComposition, TransparentRunsOfEveryKindAtEveryOffset) {
+    // Frame 2 (index 2 transparent) over frame 1 (index 0 transparent), rows
+    // long enough for whole blocks of opaque, transparent and mixed pixels, at
+    // several offsets; each pixel against the rule: frame 2 where it is
+    // opaque, else what frame 1 left.
+    const char names[] = "kRGB";
+    Bytes under, over;
+    for (int i = 0; i < 40; ++i)
+        under.push_back(static_cast<uint8_t>(i % 3 == 0 ? 0 : 1));
+    for (int i = 0; i < 40; ++i) {
+        const int block = i / 8, k = i % 8;
+        const bool see = block == 0 || block == 3 || (block == 2 && (k == 0 || k == 4 || k == 5));
+        over.push_back(static_cast<uint8_t>(see ? 2 : (block == 4 ? 1 : 3)));
+    }
+    for (bool mask : {true, false})
+        for (int left : {0, 1, 3, 7}) {
+            const int width = 40 - left;
+            Bytes top(over.begin() + left, over.end()); // blocks met at every phase
+            Composed k(GifFile("GIF89a", 40, 1)
+                           .Gce(1, 0, 0)
+                           .Image(0, 0, 40, 1, under)
+                           .Gce(1, 0, 2)
+                           .Image(left, 0, width, 1, top)
+                           .End(),
+                       mask);
+            k.Show(1);
+            const std::string first = k.Row(0);
+            k.Show(2);
+            std::string want = first;
+            for (int x = left; x < 40; ++x)
+                if (top[static_cast<std::size_t>(x - left)] != 2)
+                    want[static_cast<std::size_t>(x)] = names[top[static_cast<std::size_t>(x - left)]];
+            EXPECT_EQ(k.Row(0), want) << "mask " << mask << ", frame 2 at " << left;
+        }
+}
+
 TEST(AniGifComposition, MirroringMovesFramesAndFlipsPixels) {
-    Composed k(GifFile("GIF89a", 4, 2).Image(0, 0, 4, 2, {1, 1, 1, 1, 2, 2, 2, 2}).Image(0, 0, 2, 1, {3, 2}).End());
+    Composed k(
+        GifFile("GIF89a", 4, 2).Image(0, 0, 4, 2, {1, 1, 1, 1, 2, 2, 2, 2}).Image(0, 0, 2, 1, {3, 2}).End());
     MirrorFrames(k.gif, k.strip, 1, 2, gfmHorizontal, &k.canvas);
     EXPECT_EQ(k.gif.Frames[1].Left, 2);
     EXPECT_EQ(k.gif.Frames[1].Top, 0);
@@ -299,7 +346,8 @@ TEST(AniGifExport, ClearCodeAfterAFullTableAndTheStripComesBack) {
     const container::DecodedGif back = container::DecodeGif(out);
     ASSERT_TRUE(back.bitmap);
     for (int y = 0; y < h; ++y)
-        ASSERT_EQ(Bytes(back.bitmap->Row(y), back.bitmap->Row(y) + w), Bytes(strip.Row(y), strip.Row(y) + w)) << y;
+        ASSERT_EQ(Bytes(back.bitmap->Row(y), back.bitmap->Row(y) + w), Bytes(strip.Row(y), strip.Row(y) + w))
+            << y;
 }
 
 // ------------------------------------------------------------------ the control
@@ -335,7 +383,8 @@ TEST_F(AniGif, TwoLoopsOfThreeFramesOnTheClock) {
         headless.Advance(50);
     }
     EXPECT_EQ(remaining, (std::vector<int32_t>{2, 2, 2, 1, 1, 1}));
-    EXPECT_EQ(changes, (std::vector<std::pair<int32_t, bool>>{{1, true}, {2, true}, {3, true}, {1, true}, {2, true}, {3, true}}));
+    EXPECT_EQ(changes, (std::vector<std::pair<int32_t, bool>>{
+                           {1, true}, {2, true}, {3, true}, {1, true}, {2, true}, {3, true}}));
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(a.Action(), gfaStop);
     EXPECT_EQ(a.CurrentFrame(), 1);
@@ -382,7 +431,8 @@ TEST_F(AniGif, CalcScaleTable) {
         int32_t w, h;
     };
     for (const Case& c : {Case{gfsScaleAlways, 3, 3, 300, 150}, Case{gfsShrinkScaleToFit, 1, 1, 100, 50},
-                          Case{gfsStretch, 3, 6, 300, 300}, Case{gfsClip, 1, 1, 100, 50}, Case{gfsActualSize, 1, 1, 100, 50}}) {
+                          Case{gfsStretch, 3, 6, 300, 300}, Case{gfsClip, 1, 1, 100, 50},
+                          Case{gfsActualSize, 1, 1, 100, 50}}) {
         ucAniGIF& a = Add();
         a.SetStretch(c.stretch == gfsScaleAlways ? gfsClip : gfsScaleAlways);
         a.SetStretch(c.stretch);
@@ -428,8 +478,12 @@ TEST_F(AniGif, DrawsWithOffsetsAndScaleAndExportsTheCurrentFrame) {
     a.SetStretch(gfsStretch);
     a.SetDelayAnimation(gfdNone);
     // All frames restore to the background: drawn without a canvas.
-    ASSERT_TRUE(a.LoadAnimatedGIF_Array(
-        GifFile("GIF89a", 200, 200).Gce(2, 0).Image(0, 0, 200, 200, {1}).Gce(2, 0).Image(0, 0, 200, 200, {2}).End()));
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(GifFile("GIF89a", 200, 200)
+                                            .Gce(2, 0)
+                                            .Image(0, 0, 200, 200, {1})
+                                            .Gce(2, 0)
+                                            .Image(0, 0, 200, 200, {2})
+                                            .End()));
     EXPECT_EQ(a.PictureScaleX(), 0.5f);
     a.SetAction(gfaStop);
     a.SetOffsetX(10);
@@ -562,8 +616,8 @@ TEST_F(AniGif, TicksShowWhatAWholeRedrawShows) {
         int32_t stretch, size;
         bool canvas;
     };
-    for (const Case c : {Case{gfsActualSize, 20, true}, Case{gfsStretch, 40, true}, Case{gfsActualSize, 20, false},
-                         Case{gfsStretch, 30, false}}) {
+    for (const Case c : {Case{gfsActualSize, 20, true}, Case{gfsStretch, 40, true},
+                         Case{gfsActualSize, 20, false}, Case{gfsStretch, 30, false}}) {
         ucAniGIF& a = Add(c.size, c.size);
         a.SetStretch(c.stretch);
         a.SetDelayAnimation(gfdNone);
@@ -622,8 +676,9 @@ TEST_F(AniGif, MouseEventsGiveThePointInTheContainersUnits) {
     std::vector<std::string> log;
     auto record = [&log](const char* name) {
         return [&log, name](int16_t& Button, int16_t& Shift, float& X, float& Y) {
-            log.push_back(std::string(name) + " " + std::to_string(Button) + " " + std::to_string(Shift) + " " +
-                          std::to_string(static_cast<int>(X)) + " " + std::to_string(static_cast<int>(Y)) +
+            log.push_back(std::string(name) + " " + std::to_string(Button) + " " + std::to_string(Shift) +
+                          " " + std::to_string(static_cast<int>(X)) + " " +
+                          std::to_string(static_cast<int>(Y)) +
                           (X == std::trunc(X) && Y == std::trunc(Y) ? "" : " fraction"));
         };
     };
@@ -664,8 +719,12 @@ TEST_F(AniGif, CanvasDrawnAtTheOffsetUnscaled) {
     ucAniGIF& a = Add(100, 100);
     a.SetStretch(gfsStretch);
     a.SetDelayAnimation(gfdNone);
-    ASSERT_TRUE(a.LoadAnimatedGIF_Array(
-        GifFile("GIF89a", 200, 200).Gce(1, 0).Image(0, 0, 200, 200, {1}).Gce(1, 0).Image(0, 0, 10, 10, {2}).End()));
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(GifFile("GIF89a", 200, 200)
+                                            .Gce(1, 0)
+                                            .Image(0, 0, 200, 200, {1})
+                                            .Gce(1, 0)
+                                            .Image(0, 0, 10, 10, {2})
+                                            .End()));
     a.SetAction(gfaStop);
     a.SetOffsetX(10);
     ShowHost();
@@ -693,8 +752,12 @@ TEST_F(AniGif, MirroredBeforeTheDelayedDecodingAndPausedDuringIt) {
     a.SetStretch(gfsActualSize);
     a.SetMirrored(gfmHorizontal);
     // Frame 1 red, green, blue, blue; frame 2 a green pixel at the left.
-    ASSERT_TRUE(a.LoadAnimatedGIF_Array(
-        GifFile("GIF89a", 4, 1).Gce(1, 0).Image(0, 0, 4, 1, {1, 2, 3, 3}).Gce(1, 0).Image(0, 0, 1, 1, {2}).End()));
+    ASSERT_TRUE(a.LoadAnimatedGIF_Array(GifFile("GIF89a", 4, 1)
+                                            .Gce(1, 0)
+                                            .Image(0, 0, 4, 1, {1, 2, 3, 3})
+                                            .Gce(1, 0)
+                                            .Image(0, 0, 1, 1, {2})
+                                            .End()));
     EXPECT_EQ(a.Action(), gfaPlay) << "the delayed decoding reads as playing";
     ShowHost();
     EXPECT_EQ(At(a.hWnd(), 0, 0), Rgb(0, 0, 255)) << "frame 1 mirrored at once";

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/Untraced.h"
 #include "platform/gdi/raster/Raster.h"
 #include "platform/gdi/raster/RowKernels.h"
 
@@ -352,6 +353,17 @@ void Resample(Bitmap& out, const AxisMap& xs, const AxisMap& ys, Reduce reduce, 
     }
 }
 
+// The mean pixel of channel sums (blue, green, red, alpha) over [q, end), n
+// source pixels in all, rounded half up.
+template <class Sum>
+FERLAN_UNTRACED Pixel MeanOfSums(const Sum* q, const Sum* end, uint64_t n) {
+    uint64_t c[4] = {0, 0, 0, 0};
+    for (; q != end; q += 4)
+        c[0] += q[0], c[1] += q[1], c[2] += q[2], c[3] += q[3];
+    return MakePixel(static_cast<uint8_t>((c[3] + n / 2) / n), static_cast<uint8_t>((c[2] + n / 2) / n),
+                     static_cast<uint8_t>((c[1] + n / 2) / n), static_cast<uint8_t>((c[0] + n / 2) / n));
+}
+
 // HALFTONE's mean, as Resample gives it, from a 32-bit or 8-bit source with
 // every source pixel read once for each target row: the rows under a target
 // row are summed column by column through the vector loops (8-bit rows
@@ -418,20 +430,11 @@ void AverageRuns(Bitmap& out, const AxisMap& xs, const AxisMap& ys, const Bitmap
                           x1 = xs.last[static_cast<std::size_t>(tx)];
             if (x0 == x1)
                 continue;
-            uint64_t c[4] = {0, 0, 0, 0}; // blue, green, red, alpha
             const std::size_t from = 4 * static_cast<std::size_t>(x0 - c0),
                               to = 4 * static_cast<std::size_t>(x1 - c0);
-            if (wide) {
-                for (const uint64_t *q = total.data() + from, *end = total.data() + to; q != end; q += 4)
-                    c[0] += q[0], c[1] += q[1], c[2] += q[2], c[3] += q[3];
-            } else {
-                for (const uint32_t *q = part.data() + from, *end = part.data() + to; q != end; q += 4)
-                    c[0] += q[0], c[1] += q[1], c[2] += q[2], c[3] += q[3];
-            }
             const uint64_t n = static_cast<uint64_t>(x1 - x0) * rows;
-            row[tx] =
-                MakePixel(static_cast<uint8_t>((c[3] + n / 2) / n), static_cast<uint8_t>((c[2] + n / 2) / n),
-                          static_cast<uint8_t>((c[1] + n / 2) / n), static_cast<uint8_t>((c[0] + n / 2) / n));
+            row[tx] = wide ? MeanOfSums(total.data() + from, total.data() + to, n)
+                           : MeanOfSums(part.data() + from, part.data() + to, n);
         }
     }
 }

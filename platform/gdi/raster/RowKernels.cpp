@@ -1,5 +1,7 @@
 #include "platform/gdi/raster/RowKernels.h"
 
+#include "platform/base/Untraced.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -24,17 +26,18 @@ inline Pixel MulPixelTrunc(Pixel p, uint32_t a) {
     return MulPairTrunc(p & 0x00FF00FFu, a) | (MulPairTrunc((p >> 8) & 0x00FF00FFu, a) << 8);
 }
 
-void GatherScalar(Pixel* dst, const Pixel* row, std::size_t, const int32_t* column, std::size_t n) {
+FERLAN_UNTRACED void GatherScalar(Pixel* dst, const Pixel* row, std::size_t, const int32_t* column,
+                                  std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = row[column[i]];
 }
 
-void MapScalar(Pixel* dst, const uint8_t* index, const Pixel* table, std::size_t n) {
+FERLAN_UNTRACED void MapScalar(Pixel* dst, const uint8_t* index, const Pixel* table, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = table[index[i]];
 }
 
-void SumScalar(uint32_t* sums, const Pixel* row, std::size_t n) {
+FERLAN_UNTRACED void SumScalar(uint32_t* sums, const Pixel* row, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         const Pixel p = row[i];
         sums[4 * i] += p & 0xFF;
@@ -44,7 +47,7 @@ void SumScalar(uint32_t* sums, const Pixel* row, std::size_t n) {
     }
 }
 
-void BlendScalar(Pixel* dst, const Pixel* src, std::size_t n) {
+FERLAN_UNTRACED void BlendScalar(Pixel* dst, const Pixel* src, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = Over(src[i], dst[i]);
 }
@@ -56,7 +59,7 @@ void BlendScalar(Pixel* dst, const Pixel* src, std::size_t n) {
 
 // One vector at a time, from the far end where the destination lies above
 // an overlapping source.
-void CopySse2(Pixel* dst, const Pixel* src, std::size_t n) {
+FERLAN_UNTRACED void CopySse2(Pixel* dst, const Pixel* src, std::size_t n) {
     const bool backward = dst > src && dst < src + n;
     const std::size_t vectors = n / 4, rest = n % 4;
     for (std::size_t k = 0; k < vectors; ++k) {
@@ -101,7 +104,7 @@ bool StringCopyFast(const Pixel* dst, const Pixel* src) {
 // loaded first and stored last by two vectors, so that the string copy starts
 // on a cache line of the destination (of the source, where the two lie less
 // than 512 bytes apart within a page, as the C library does).
-__attribute__((target("avx2"))) void StringCopy(Pixel* dst, const Pixel* src, std::size_t n) {
+FERLAN_UNTRACED __attribute__((target("avx2"))) void StringCopy(Pixel* dst, const Pixel* src, std::size_t n) {
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
     const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 8));
     const std::uintptr_t d = reinterpret_cast<std::uintptr_t>(dst), s = reinterpret_cast<std::uintptr_t>(src);
@@ -119,7 +122,7 @@ __attribute__((target("avx2"))) void StringCopy(Pixel* dst, const Pixel* src, st
 // and last vectors are loaded before anything is stored and written unaligned,
 // overlapping the aligned ones, so that no pixel is copied one at a time.
 // Long runs apart go to the string copy where it keeps its speed.
-__attribute__((target("avx2"))) void CopyAvx2(Pixel* dst, const Pixel* src, std::size_t n) {
+FERLAN_UNTRACED __attribute__((target("avx2"))) void CopyAvx2(Pixel* dst, const Pixel* src, std::size_t n) {
     if (dst > src && dst < src + n) {
         std::size_t i = n;
         for (; i >= 32; i -= 32) {
@@ -180,8 +183,8 @@ __attribute__((target("avx2"))) void CopyAvx2(Pixel* dst, const Pixel* src, std:
 
 // Eight columns within eight pixels from the lower of their two ends (the map
 // runs one way) are one load of the source and one permute.
-__attribute__((target("avx2"))) void GatherAvx2(Pixel* dst, const Pixel* row, std::size_t rowLength,
-                                                const int32_t* column, std::size_t n) {
+FERLAN_UNTRACED __attribute__((target("avx2"))) void
+GatherAvx2(Pixel* dst, const Pixel* row, std::size_t rowLength, const int32_t* column, std::size_t n) {
     const __m256i seven = _mm256_set1_epi32(7);
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -219,8 +222,8 @@ inline __m128i Blend4(__m128i s, __m128i d) {
 }
 
 // Eight indices a step through the processor's gather.
-__attribute__((target("avx2"))) void MapAvx2(Pixel* dst, const uint8_t* index, const Pixel* table,
-                                             std::size_t n) {
+FERLAN_UNTRACED __attribute__((target("avx2"))) void MapAvx2(Pixel* dst, const uint8_t* index,
+                                                             const Pixel* table, std::size_t n) {
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i at = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(index + i)));
@@ -232,7 +235,8 @@ __attribute__((target("avx2"))) void MapAvx2(Pixel* dst, const uint8_t* index, c
 
 // Eight pixels a step: each pair of pixels widens to eight 32-bit channels,
 // which lie in the order of the sums.
-__attribute__((target("avx2"))) void SumAvx2(uint32_t* sums, const Pixel* row, std::size_t n) {
+FERLAN_UNTRACED __attribute__((target("avx2"))) void SumAvx2(uint32_t* sums, const Pixel* row,
+                                                             std::size_t n) {
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
@@ -248,7 +252,7 @@ __attribute__((target("avx2"))) void SumAvx2(uint32_t* sums, const Pixel* row, s
     SumScalar(sums + 4 * i, row + i, n - i);
 }
 
-void BlendSse2(Pixel* dst, const Pixel* src, std::size_t n) {
+FERLAN_UNTRACED void BlendSse2(Pixel* dst, const Pixel* src, std::size_t n) {
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -258,7 +262,7 @@ void BlendSse2(Pixel* dst, const Pixel* src, std::size_t n) {
     BlendScalar(dst + i, src + i, n - i);
 }
 
-__attribute__((target("avx2"))) void BlendAvx2(Pixel* dst, const Pixel* src, std::size_t n) {
+FERLAN_UNTRACED __attribute__((target("avx2"))) void BlendAvx2(Pixel* dst, const Pixel* src, std::size_t n) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i c255 = _mm256_set1_epi16(255);
     const __m256i div = _mm256_set1_epi16(static_cast<short>(0x8081));
@@ -330,7 +334,7 @@ bool Runs(VectorUnit unit) {
 
 namespace {
 
-void CopyScalar(Pixel* dst, const Pixel* src, std::size_t n) {
+FERLAN_UNTRACED void CopyScalar(Pixel* dst, const Pixel* src, std::size_t n) {
     std::memmove(dst, src, n * sizeof(Pixel));
 }
 
