@@ -8,6 +8,7 @@
 // pixels, as the other picture targets keep to; the export itself runs for
 // every frame). A few seconds of the
 // virtual clock are enough to draw every frame of a small file.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,7 @@ using fuzzsupport::Require;
 
 namespace {
 constexpr int64_t kMostPixelsReadBack = int64_t{1} << 18;
+constexpr int64_t kLargePicture = int64_t{1} << 20;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -39,7 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                     f.Top + f.Height <= a.PictureHeight(),
                 "every frame lies on the picture");
     headless.Pump();
-    for (int tick = 0; tick < 8 && a.Action() == quensel::gfaPlay; ++tick)
+    // Every loop after the first repeats it exactly (frame 1 starts the canvas
+    // afresh), so a large picture plays one loop and its wrap only; small ones
+    // play on to their loop counts.
+    const bool large = int64_t{a.PictureWidth()} * a.PictureHeight() > kLargePicture;
+    const int32_t ticks = large ? std::min<int32_t>(8, a.FrameCount() + 1) : 8;
+    for (int32_t tick = 0; tick < ticks && a.Action() == quensel::gfaPlay; ++tick)
         headless.Advance(10);
     for (int32_t k = 1; k <= a.FrameCount() && k <= 8; ++k) {
         const std::vector<uint8_t> gif = a.ExportFrame(k);
