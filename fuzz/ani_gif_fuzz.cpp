@@ -24,7 +24,7 @@ using fuzzsupport::Require;
 namespace {
 constexpr int64_t kMostPixelsReadBack = int64_t{1} << 18;
 constexpr int64_t kLargePicture = int64_t{1} << 20;
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     display::Headless headless(gdi::Size{320, 240});
