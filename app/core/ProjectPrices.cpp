@@ -22,6 +22,7 @@ namespace ferlan {
 
 namespace {
 
+using session::AppendNodes;
 using session::NoticeTitle;
 using session::NumberOf;
 using session::PriceRowFiller;
@@ -173,14 +174,6 @@ struct ImportedRow {
 // statements of RowInserts, so that a batch is stored once it is written.
 constexpr std::size_t RowsPerBatch = 400;
 static_assert(RowsPerBatch % RowInserts::RowsPerInsert == 0);
-
-// Appends `count` blank nodes at the end of the store; the index of the first.
-int32_t AppendNodes(tavorin::SuperNodes& nodes, int32_t count) {
-    const int32_t first = nodes.AppendBlankNodes(count);
-    if (first < 1)
-        throw base::ErrorInfo(base::Err::OutOfMemory, u"No more rows can be added to the grid", Source);
-    return first;
-}
 
 db::Connection& Opened(db::Connection& conn) {
     if (!conn.IsOpen())

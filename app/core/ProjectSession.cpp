@@ -30,6 +30,7 @@ namespace {
 
 using tavorin::SuperNodes;
 
+using session::AppendNodes;
 using session::FilledPriceRow;
 using session::NoticeTitle;
 using session::NumberOf;
@@ -338,9 +339,14 @@ void ProjectSession::LoadPriceRows() {
         return true;
     });
     std::vector<FilledPriceRow> batch;
-    while (texts.Next(batch))
+    while (texts.Next(batch)) {
+        if (batch.empty())
+            continue;
+        // The batch's nodes made in one step, each as one Add at the end makes it.
+        int32_t index = AppendNodes(nodes, static_cast<int32_t>(batch.size()));
         for (FilledPriceRow& row : batch)
-            filler.Write(std::move(row), nodes, nodes.Add(tavorin::xRelationLast, 0, u"", u""));
+            filler.Write(std::move(row), nodes, index++);
+    }
     grid_.Refresh();
 }
 

@@ -1,5 +1,6 @@
 // Helpers shared by the files of ProjectSession: the failure trap of the
-// command procedures and the reading of stored numbers.
+// command procedures, the reading of stored numbers and the grid's bulk
+// append.
 #pragma once
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "app/core/MessageService.h"
+#include "gridlib/nodes/SuperNodes.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
@@ -54,6 +56,14 @@ inline std::optional<double> NumberOf(const db::Value& v) {
 inline int32_t ToLongOrZero(const db::Value& v) {
     const double d = NumberOf(v).value_or(0);
     return std::isfinite(d) && std::fabs(d) < 2147483647.0 ? base::CLng(d) : 0;
+}
+
+// Appends `count` blank nodes at the end of the store; the index of the first.
+inline int32_t AppendNodes(tavorin::SuperNodes& nodes, int32_t count) {
+    const int32_t first = nodes.AppendBlankNodes(count);
+    if (first < 1)
+        throw base::ErrorInfo(base::Err::OutOfMemory, u"No more rows can be added to the grid", Source);
+    return first;
 }
 
 } // namespace ferlan::session

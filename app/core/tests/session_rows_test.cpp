@@ -4,6 +4,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/core/PriceCalc.h"
 #include "app/core/PriceRowFiller.h"
@@ -184,6 +188,49 @@ TEST(BatchReaderTest, GivesTheRowsInOrderThenTheFailure) {
         ASSERT_TRUE(endless.Next(batch));
     }
     EXPECT_GE(batches, 1); // and the reader's end came back
+}
+
+// The rows of the batches the taker took are freed on the worker, not on the
+// taker's thread, the last batch's too.
+TEST(BatchReaderTest, FreesTheTakenRowsOnItsWorker) {
+    struct Freed {
+        std::mutex lock;
+        std::vector<std::thread::id> on;
+    } freed;
+    // A row that notes the thread it is freed on (a moved-from row notes nothing).
+    struct Row {
+        Freed* freed = nullptr;
+        explicit Row(Freed* f) : freed(f) {}
+        Row(Row&& o) noexcept : freed(std::exchange(o.freed, nullptr)) {}
+        Row& operator=(Row&& o) noexcept {
+            std::swap(freed, o.freed);
+            return *this;
+        }
+        ~Row() {
+            if (freed) {
+                std::lock_guard lock(freed->lock);
+                freed->on.push_back(std::this_thread::get_id());
+            }
+        }
+    };
+    int taken = 0;
+    {
+        int made = 0;
+        session::BatchReader<Row> reader([&](std::vector<Row>& batch) {
+            while (batch.size() < 100 && made < 1000) {
+                batch.emplace_back(&freed);
+                ++made;
+            }
+            return made < 1000;
+        });
+        std::vector<Row> batch;
+        while (reader.Next(batch))
+            taken += static_cast<int>(batch.size());
+    }
+    EXPECT_EQ(taken, 1000);
+    ASSERT_EQ(freed.on.size(), 1000u);
+    for (const std::thread::id& id : freed.on)
+        ASSERT_NE(id, std::this_thread::get_id());
 }
 
 // The grid's number texts written straight from the scaled value are those of
