@@ -127,9 +127,12 @@ bool FastBlit(const BlitJob& j, const PainterState& state) {
                          rowBytes * static_cast<std::size_t>(box.Height()));
             return true;
         }
+        const raster::CopyLoop copy = raster::CopyLoopOf();
         ForEachSpan(j.clip, order, [&](int32_t y, int32_t a, int32_t b) {
-            raster::CopyPixels(t.Row32(y) + a, s->Row32(y + j.offY) + a + j.offX,
-                               static_cast<std::size_t>(b - a));
+            Pixel* to = t.Row32(y) + a;
+            const Pixel* from = s->Row32(y + j.offY) + a + j.offX;
+            if (to != from)
+                copy(to, from, static_cast<std::size_t>(b - a));
         });
         return true;
     }

@@ -373,6 +373,10 @@ void CopyPixels(Pixel* dst, const Pixel* src, std::size_t n, VectorUnit unit) {
         KernelsOf(unit).copy(dst, src, n);
 }
 
+CopyLoop CopyLoopOf(VectorUnit unit) {
+    return KernelsOf(unit).copy;
+}
+
 void BlendPixels(Pixel* dst, const Pixel* src, std::size_t n, VectorUnit unit) {
     KernelsOf(unit).blend(dst, src, n);
 }

@@ -27,6 +27,10 @@ bool Runs(VectorUnit unit);
 
 // Copies n pixels with memmove's meaning: the runs may overlap.
 void CopyPixels(Pixel* dst, const Pixel* src, std::size_t n, VectorUnit unit = BestVectorUnit());
+// CopyPixels' loop for a unit (n above 0, dst other than src), for a blit
+// that copies row after row without choosing the loop for each.
+using CopyLoop = void (*)(Pixel* dst, const Pixel* src, std::size_t n);
+CopyLoop CopyLoopOf(VectorUnit unit = BestVectorUnit());
 
 // dst[i] = row[column[i]] for n pixels, every column below rowLength: the
 // nearest-pixel stretch of one row. A map that runs one way and grows (eight
