@@ -126,10 +126,10 @@ public:
     void AddUserCollations(std::shared_ptr<ICollation> collations);
 
 private:
-    // CopyDatabase; without `checkWhole` a file copied into memory is not
-    // checked whole.
+    // CopyDatabase; with `apart`, the whole check of a file copied into
+    // memory is left running in it.
     Connection CopyInto(const std::u16string& target, const std::u16string& key, const CopyCheck& check,
-                        bool checkWhole);
+                        PendingCheck* apart);
     std::shared_ptr<ConnectionData> data_;
 };
 
