@@ -165,8 +165,19 @@ int ImageSectorSize(sqlite3_file*) {
 int ImageDeviceCharacteristics(sqlite3_file*) {
     return SQLITE_IOCAP_IMMUTABLE;
 }
+// The engine reads the pages in place, as from a file mapped into memory.
+int ImageFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+    const std::vector<unsigned char>& bytes = Bytes(f);
+    const bool inside =
+        offset >= 0 && amount >= 0 && offset + amount <= static_cast<sqlite3_int64>(bytes.size());
+    *out = inside ? const_cast<unsigned char*>(bytes.data() + offset) : nullptr;
+    return SQLITE_OK;
+}
+int ImageUnfetch(sqlite3_file*, sqlite3_int64, void*) {
+    return SQLITE_OK;
+}
 
-const sqlite3_io_methods ImageMethods = {1,
+const sqlite3_io_methods ImageMethods = {3,
                                          ImageClose,
                                          ImageRead,
                                          ImageWrite,
@@ -183,8 +194,8 @@ const sqlite3_io_methods ImageMethods = {1,
                                          nullptr,
                                          nullptr,
                                          nullptr,
-                                         nullptr,
-                                         nullptr};
+                                         ImageFetch,
+                                         ImageUnfetch};
 
 sqlite3_vfs* g_base = nullptr;
 sqlite3_vfs g_imageVfs;
@@ -390,6 +401,7 @@ bool DecryptPages(std::vector<unsigned char>& bytes, int64_t pageSize, int64_t p
 PlainImage::PlainImage(std::vector<unsigned char> bytes) {
     static std::atomic<uint64_t> next{0};
     name_ = "ferlan-image-" + std::to_string(++next);
+    size_ = bytes.size();
     std::lock_guard<std::mutex> lock(g_imagesMutex);
     Images()[name_] = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
 }
@@ -409,6 +421,10 @@ sqlite3* PlainImage::Open() const {
         return nullptr;
     }
     sqlite3_extended_result_codes(db, 0);
+    // Every page read in place, none copied into a page cache (where a cache
+    // smaller than the image would read pages again and again).
+    const std::string mapAll = "PRAGMA mmap_size = " + std::to_string(size_);
+    sqlite3_exec(db, mapAll.c_str(), nullptr, nullptr, nullptr);
     return db;
 }
 

@@ -67,6 +67,7 @@ public:
 
 private:
     std::string name_;
+    std::size_t size_ = 0;
 };
 
 } // namespace db
