@@ -3,7 +3,7 @@
 //
 // The engine decrypts a file page by page, setting up its cipher and its
 // check of the page anew for every page, which costs several times the
-// decryption itself and does not run on two threads at once. Files of this
+// decryption itself, and two threads doing so slow each other down. Files of this
 // program are made by the engine with its default cipher settings (AES-256 in
 // CBC mode, a random vector and an HMAC-SHA1 at the end of each page, the key
 // derived with PBKDF2), which is all the image reads: a page that fails its
