@@ -243,17 +243,34 @@ bool IsMachineResult(int rc) {
         u"db.Connection");
 }
 
-// The salt at the start of an encrypted file, which its keys are derived
-// with, read through the engine's handle as the engine reads it; nothing
-// when the file is too short to hold one (the engine then makes up a salt).
-std::optional<std::array<unsigned char, CipherSaltSize>> FileSalt(sqlite3* db) {
+// The first page of an encrypted file as the engine encrypts it by default
+// (its salt first, which the keys are derived with), read through the
+// engine's handle as the engine reads it; nothing when the file is shorter.
+constexpr int64_t DefaultCipherPageSize = 1024;
+
+std::optional<std::vector<unsigned char>> FirstCipherPage(sqlite3* db) {
     sqlite3_file* file = nullptr;
-    std::array<unsigned char, CipherSaltSize> salt{};
+    std::vector<unsigned char> page(static_cast<std::size_t>(DefaultCipherPageSize));
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
         !file->pMethods ||
-        file->pMethods->xRead(file, salt.data(), static_cast<int>(salt.size()), 0) != SQLITE_OK)
+        file->pMethods->xRead(file, page.data(), static_cast<int>(page.size()), 0) != SQLITE_OK)
         return std::nullopt;
-    return salt;
+    return page;
+}
+
+// The keys of `password` for the file, derived here only where they open its
+// first page: with cipher settings other than the engine's defaults, or a
+// wrong password, the engine derives and judges the password itself.
+std::optional<CipherKeys> KeysOpeningFile(sqlite3* db, const std::string& password) {
+    std::optional<std::vector<unsigned char>> page = FirstCipherPage(db);
+    if (!page)
+        return std::nullopt;
+    std::array<unsigned char, CipherSaltSize> salt{};
+    std::copy_n(page->begin(), salt.size(), salt.begin());
+    std::optional<CipherKeys> keys = DeriveCipherKeys(password, salt);
+    if (!keys || !DecryptPages(*page, DefaultCipherPageSize, 1, *keys))
+        return std::nullopt;
+    return keys;
 }
 
 // Opens a database handle and, unless told to skip it, checks it can be read
@@ -284,11 +301,9 @@ std::shared_ptr<ConnectionData> OpenHandle(const std::u16string& name, const std
         // decrypt the file without deriving them again.
         std::string keyText;
         if (!create && check == Check::Read) {
-            if (const std::optional<std::array<unsigned char, CipherSaltSize>> salt = FileSalt(data->db)) {
-                if (std::optional<CipherKeys> keys = DeriveCipherKeys(keyUtf8, *salt)) {
-                    keyText = RawKeyText(*keys);
-                    data->keys = std::make_shared<const CipherKeys>(*keys);
-                }
+            if (std::optional<CipherKeys> keys = KeysOpeningFile(data->db, keyUtf8)) {
+                keyText = RawKeyText(*keys);
+                data->keys = std::make_shared<const CipherKeys>(*keys);
             }
         }
         const std::string& given = keyText.empty() ? keyUtf8 : keyText;
