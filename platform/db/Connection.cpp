@@ -1,7 +1,10 @@
 #include "platform/db/Connection.h"
 #include "platform/base/IgnoredFailure.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +21,7 @@
 #include "platform/base/Text.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/EngineInternal.h"
+#include "platform/db/PlainImage.h"
 #include "platform/db/RecordsetData.h"
 #include "platform/db/SqlDialect.h"
 
@@ -239,6 +243,36 @@ bool IsMachineResult(int rc) {
         u"db.Connection");
 }
 
+// The first page of an encrypted file as the engine encrypts it by default
+// (its salt first, which the keys are derived with), read through the
+// engine's handle as the engine reads it; nothing when the file is shorter.
+constexpr int64_t DefaultCipherPageSize = 1024;
+
+std::optional<std::vector<unsigned char>> FirstCipherPage(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    std::vector<unsigned char> page(static_cast<std::size_t>(DefaultCipherPageSize));
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods ||
+        file->pMethods->xRead(file, page.data(), static_cast<int>(page.size()), 0) != SQLITE_OK)
+        return std::nullopt;
+    return page;
+}
+
+// The keys of `password` for the file, derived here only where they open its
+// first page: with cipher settings other than the engine's defaults, or a
+// wrong password, the engine derives and judges the password itself.
+std::optional<CipherKeys> KeysOpeningFile(sqlite3* db, const std::string& password) {
+    std::optional<std::vector<unsigned char>> page = FirstCipherPage(db);
+    if (!page)
+        return std::nullopt;
+    std::array<unsigned char, CipherSaltSize> salt{};
+    std::copy_n(page->begin(), salt.size(), salt.begin());
+    std::optional<CipherKeys> keys = DeriveCipherKeys(password, salt);
+    if (!keys || !DecryptPages(*page, DefaultCipherPageSize, 1, *keys))
+        return std::nullopt;
+    return keys;
+}
+
 // Opens a database handle and, unless told to skip it, checks it can be read
 // with the key. The handle is closed again on failure.
 std::shared_ptr<ConnectionData> OpenHandle(const std::u16string& name, const std::u16string& key, bool create,
@@ -262,8 +296,20 @@ std::shared_ptr<ConnectionData> OpenHandle(const std::u16string& name, const std
     sqlite3_extended_result_codes(data->db, 0);
     sqlite3_busy_timeout(data->db, data->busyTimeout);
     if (!data->memory && !keyUtf8.empty()) {
-        rc = sqlite3_key(data->db, keyUtf8.data(), static_cast<int>(keyUtf8.size()));
-        std::fill(keyUtf8.begin(), keyUtf8.end(), '\0');
+        // An existing file about to be read: its keys are derived here, as the
+        // engine would, and handed to it raw, so that a copy into memory can
+        // decrypt the file without deriving them again.
+        std::string keyText;
+        if (!create && check == Check::Read) {
+            if (std::optional<CipherKeys> keys = KeysOpeningFile(data->db, keyUtf8)) {
+                keyText = RawKeyText(*keys);
+                data->keys = std::make_shared<const CipherKeys>(*keys);
+            }
+        }
+        const std::string& given = keyText.empty() ? keyUtf8 : keyText;
+        rc = sqlite3_key(data->db, given.data(), static_cast<int>(given.size()));
+        OPENSSL_cleanse(keyUtf8.data(), keyUtf8.size());
+        OPENSSL_cleanse(keyText.data(), keyText.size());
         if (rc != SQLITE_OK)
             ThrowEngine(data->db, rc);
     }
@@ -376,6 +422,18 @@ bool HoldsDeclaredPages(sqlite3* db) {
     return f && f->pages <= f->size / f->pageSize;
 }
 
+// True when a stored page is nothing but zeros: the first byte is, and
+// every byte equals the one before it.
+bool IsZeroedPage(const unsigned char* page, int64_t pageSize) {
+    return page[0] == 0 && std::memcmp(page, page + 1, static_cast<std::size_t>(pageSize - 1)) == 0;
+}
+
+constexpr char PlainFileHeader[] = "SQLite format 3";
+
+bool IsPlainFile(const unsigned char* firstPage) {
+    return std::equal(std::begin(PlainFileHeader), std::end(PlainFileHeader), firstPage);
+}
+
 // True when a page of the main database's file, as stored, is nothing but
 // zeros. An encrypted page never is (each carries its own random salt and
 // check), but the engine reads such a page as an empty one and passes it on
@@ -388,7 +446,6 @@ bool HoldsZeroedPage(sqlite3* db) {
         return false;
     sqlite3_file* file = stored->file;
     const int64_t pageSize = stored->pageSize;
-    static constexpr char kPlainHeader[] = "SQLite format 3";
     const int64_t count = std::min<int64_t>(stored->pages, stored->size / pageSize);
     // Read many pages at a time: one call per page costs more than looking at them.
     const int64_t perRead = std::max<int64_t>(1, (int64_t{1} << 18) / pageSize);
@@ -398,16 +455,63 @@ bool HoldsZeroedPage(sqlite3* db) {
         if (file->pMethods->xRead(file, pages.data(), static_cast<int>(n * pageSize), first * pageSize) !=
             SQLITE_OK)
             return false; // the copy itself reports the failure
-        if (first == 0 && std::equal(std::begin(kPlainHeader), std::end(kPlainHeader), pages.begin()))
+        if (first == 0 && IsPlainFile(pages.data()))
             return false; // not encrypted
         for (int64_t i = 0; i < n; ++i) {
-            const unsigned char* page = pages.data() + i * pageSize;
-            // All zeros: the first byte is, and every byte equals the one before it.
-            if (page[0] == 0 && std::memcmp(page, page + 1, static_cast<std::size_t>(pageSize - 1)) == 0)
+            if (IsZeroedPage(pages.data() + i * pageSize, pageSize))
                 return true;
         }
     }
     return false;
+}
+
+// An encrypted file read whole and decrypted in memory, for its copy.
+struct DecryptedFile {
+    std::unique_ptr<PlainImage> image; // null: the engine copies the file itself
+    bool zeroedPage = false;           // a stored page is nothing but zeros
+};
+
+// The main database's file read whole through its handle (so 256 KB at a
+// time), its pages looked at for zeroed ones and decrypted with the keys
+// its connection derived. Without keys, when the file does not fill whole
+// pages or holds more or fewer pages than its header declares, when it cannot
+// be read or a page fails its check, there is no image, and the engine's own
+// copy of the file reads it and reports what it finds.
+DecryptedFile DecryptFile(const ConnectionData& data) {
+    DecryptedFile result;
+    if (data.memory || !data.keys)
+        return result;
+    const std::optional<StoredFile> stored = MainStoredFile(data.db);
+    if (!stored || stored->pageSize > 65536 || stored->pages < 1 || stored->size % stored->pageSize != 0 ||
+        stored->pages != stored->size / stored->pageSize)
+        return result;
+    const int64_t pageSize = stored->pageSize;
+    const int64_t count = stored->pages;
+    std::vector<unsigned char> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(count * pageSize));
+    } catch (const std::bad_alloc&) {
+        return result;
+    }
+    const int64_t perRead = std::max<int64_t>(1, (int64_t{1} << 18) / pageSize);
+    for (int64_t first = 0; first < count; first += perRead) {
+        const int64_t n = std::min(perRead, count - first);
+        sqlite3_file* file = stored->file;
+        if (file->pMethods->xRead(file, bytes.data() + first * pageSize, static_cast<int>(n * pageSize),
+                                  first * pageSize) != SQLITE_OK)
+            return result;
+    }
+    if (IsPlainFile(bytes.data()))
+        return result;
+    for (int64_t i = 0; i < count; ++i) {
+        if (IsZeroedPage(bytes.data() + i * pageSize, pageSize)) {
+            result.zeroedPage = true;
+            return result;
+        }
+    }
+    if (DecryptPages(bytes, pageSize, count, *data.keys))
+        result.image = std::make_unique<PlainImage>(std::move(bytes));
+    return result;
 }
 
 // The export function reports every failure as a plain SQL error with the
@@ -599,24 +703,38 @@ struct Connection::PendingCheck::State {
     std::u16string name;
     std::thread worker;
     bool passed = false;
-    bool waited = false;
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {
+        if (worker.joinable())
+            worker.join();
+    }
+    // The engine's whole check of `handle`'s database, on a worker (here when
+    // no thread can be had).
+    void Start(const std::shared_ptr<ConnectionData>& handle) {
+        try {
+            worker = std::thread([this, copy = handle]() mutable {
+                passed = PassesCheck(copy->db, CheckDepth::Whole);
+                copy.reset();
+            });
+        } catch (const std::system_error&) {
+            passed = PassesCheck(handle->db, CheckDepth::Whole);
+        }
+    }
+    bool Passed() {
+        if (worker.joinable())
+            worker.join();
+        return passed;
+    }
 };
 
 Connection::PendingCheck::PendingCheck() = default;
 
-Connection::PendingCheck::~PendingCheck() {
-    if (state_ && state_->worker.joinable())
-        state_->worker.join();
-}
+Connection::PendingCheck::~PendingCheck() = default;
 
 void Connection::PendingCheck::Wait() {
-    if (!state_)
-        return;
-    if (!state_->waited) {
-        state_->worker.join();
-        state_->waited = true;
-    }
-    if (!state_->passed)
+    if (state_ && !state_->Passed())
         throw DamagedFile(state_->name);
 }
 
@@ -626,32 +744,16 @@ Connection Connection::CopyToMemoryCheckingApart(const std::u16string& key, Pend
         ThrowLayer(base::Err::InvalidProcedureCall, u"Only a file is copied with its check apart");
     if (check.state_)
         ThrowLayer(base::Err::InvalidProcedureCall, u"The check is taken");
-    Connection copy = CopyInto(u":memory:", key, {}, false);
-    // The image the worker checks: the copy's pages as they are now, so that
-    // the copy itself stays free for its reader.
-    auto image = OpenHandle(u":memory:", u"", true);
-    int rc = SQLITE_ERROR;
-    CopyPages(copy.data_->db, true, image->db, rc);
-    if (rc != SQLITE_DONE)
-        ThrowEngine(image->db, rc);
-    auto state = std::make_unique<PendingCheck::State>();
-    state->name = data_->name;
-    PendingCheck::State* s = state.get();
-    s->worker = std::thread([s, image = std::move(image)]() mutable {
-        s->passed = PassesCheck(image->db, CheckDepth::Whole);
-        image.reset();
-    });
-    check.state_ = std::move(state);
-    return copy;
+    return CopyInto(u":memory:", key, {}, &check);
 }
 
 Connection Connection::CopyDatabase(const std::u16string& target, const std::u16string& key,
                                     const CopyCheck& check) {
-    return CopyInto(target, key, check, true);
+    return CopyInto(target, key, check, nullptr);
 }
 
 Connection Connection::CopyInto(const std::u16string& target, const std::u16string& key,
-                                const CopyCheck& check, bool checkWhole) {
+                                const CopyCheck& check, PendingCheck* apart) {
     RequireOpen(data_);
     if (data_->transactionDepth > 0 || !sqlite3_get_autocommit(data_->db)) {
         ThrowLayer(base::Err::InvalidProcedureCall, u"A database cannot be copied inside a transaction");
@@ -663,14 +765,48 @@ Connection Connection::CopyInto(const std::u16string& target, const std::u16stri
         };
         if (!data_->memory && !HoldsDeclaredPages(data_->db))
             throw damaged(u": it is shorter than its header declares");
-        if (!data_->memory && HoldsZeroedPage(data_->db))
+        DecryptedFile plain = DecryptFile(*data_);
+        if (plain.zeroedPage || (!plain.image && !data_->memory && HoldsZeroedPage(data_->db)))
             throw damaged(u": a page of it is nothing but zeros");
+        // The copy reads the decrypted image when there is one, and a check
+        // left apart reads it beside the copy: the copy is the image page for
+        // page, so the check of the image is the check of the copy, and of
+        // what the file holds. A check waited for reads the copy itself: the
+        // engine checks a database in memory faster than one read as a file
+        // (about 180 against 230 ms for the pages of 100,000 rows), more than
+        // the copy takes meanwhile.
+        std::shared_ptr<ConnectionData> source, checked;
+        if (plain.image) {
+            source = std::make_shared<ConnectionData>();
+            source->db = plain.image->Open();
+            if (apart) {
+                checked = std::make_shared<ConnectionData>();
+                checked->db = plain.image->Open();
+            }
+            if (!source->db || (checked && !checked->db))
+                source.reset(), checked.reset();
+            plain.image.reset(); // the handles keep the bytes
+        }
+        // The engine reads a page that decrypts to nothing as a page of zeros,
+        // and copies it without complaint: the copy of a file is checked
+        // whole, indexes included, so that a damaged file never passes as
+        // read and then fails to save.
+        const bool checkWhole = !data_->memory;
+        auto state = std::make_unique<PendingCheck::State>();
+        state->name = data_->name;
+        bool checking = false;
+        if (checkWhole && checked) {
+            state->Start(checked);
+            checking = true;
+        }
+        checked.reset();
         auto copy = OpenHandle(target, key, true);
         // The engine's page copy; it reads an encrypted source through its
         // key and writes plain pages into the new in-memory database (an
         // in-memory target takes only pages of its own size).
         int rc = SQLITE_ERROR;
-        CopyPages(data_->db, data_->memory, copy->db, rc);
+        CopyPages(source ? source->db : data_->db, data_->memory, copy->db, rc);
+        source.reset();
         if (rc == SQLITE_ERROR && !data_->memory) {
             // The page copy reports a page that fails its check as a plain
             // error; the file opened with its key, so a page of it is damaged.
@@ -687,13 +823,24 @@ Connection Connection::CopyInto(const std::u16string& target, const std::u16stri
             if (sqlite3_db_readonly(copy->db, "main") == 1)
                 throw damaged(u": its header gives a format version that cannot be written");
         }
-        // The engine reads a page that decrypts to nothing as a page of zeros,
-        // and copies it without complaint: the copy of a file is checked
-        // whole, indexes included, so that a damaged file never passes as
-        // read and then fails to save.
-        if (checkWhole && !data_->memory && !PassesCheck(copy->db, CheckDepth::Whole))
+        if (checkWhole && !checking) {
+            if (apart) {
+                // The image the worker checks: the copy's pages as they are
+                // now, so that the copy itself stays free for its reader.
+                auto image = OpenHandle(u":memory:", u"", true);
+                CopyPages(copy->db, true, image->db, rc);
+                if (rc != SQLITE_DONE)
+                    ThrowEngine(image->db, rc);
+                state->Start(image);
+            } else {
+                state->passed = PassesCheck(copy->db, CheckDepth::Whole);
+            }
+        }
+        if (checkWhole && !apart && !state->Passed())
             throw damaged();
         result.data_ = std::move(copy);
+        if (apart && checkWhole)
+            apart->state_ = std::move(state);
         if (check)
             check(result);
         return result;

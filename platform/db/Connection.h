@@ -96,17 +96,19 @@ public:
     // and renamed over the target, so a failure leaves an existing target as it
     // was, and any failure names the target. A file copied into memory must
     // hold every page its header declares, which is checked before anything is
-    // copied, and the copy is checked whole afterwards; a damaged file fails
-    // with Err::Corrupt. `check`, when given, runs last. The source must not be
+    // copied, and the copy is checked whole (an encrypted file's decrypted
+    // pages, which the copy is made from page for page, beside the copy);
+    // a damaged file fails with Err::Corrupt. `check`, when given, runs last. The source must not be
     // inside a transaction.
     Connection CopyDatabase(const std::u16string& target, const std::u16string& key,
                             const CopyCheck& check = {});
 
     class PendingCheck;
     // CopyDatabase(":memory:", key) of a file, with the engine's check of the
-    // whole copy left to `check`: it runs on a worker thread against a second
-    // in-memory image of the copy taken before this returns, so the copy can
-    // be read and changed meanwhile. The caller must not rely on the copy
+    // whole copy left to `check`: it runs on a worker thread against an
+    // in-memory image that the copy is page for page (the file's decrypted
+    // pages, or a second image of the copy taken before this returns), so
+    // the copy can be read and changed meanwhile. The caller must not rely on the copy
     // before `check.Wait()` has returned.
     Connection CopyToMemoryCheckingApart(const std::u16string& key, PendingCheck& check);
 
@@ -126,10 +128,10 @@ public:
     void AddUserCollations(std::shared_ptr<ICollation> collations);
 
 private:
-    // CopyDatabase; without `checkWhole` a file copied into memory is not
-    // checked whole.
+    // CopyDatabase; with `apart`, the whole check of a file copied into
+    // memory is left running in it.
     Connection CopyInto(const std::u16string& target, const std::u16string& key, const CopyCheck& check,
-                        bool checkWhole);
+                        PendingCheck* apart);
     std::shared_ptr<ConnectionData> data_;
 };
 

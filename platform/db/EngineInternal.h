@@ -17,6 +17,8 @@
 
 namespace db {
 
+struct CipherKeys;
+
 // One open database. Destroying it closes the engine handle before the
 // registered objects are released.
 struct ConnectionData {
@@ -26,6 +28,9 @@ struct ConnectionData {
     int transactionDepth = 0;
     int busyTimeout = 2000;
     std::vector<std::shared_ptr<void>> registrations;
+    // The keys derived for an encrypted file opened to be read, which a copy
+    // into memory decrypts the file with (see PlainImage.h); null otherwise.
+    std::shared_ptr<const CipherKeys> keys;
 
     ConnectionData() = default;
     ConnectionData(const ConnectionData&) = delete;

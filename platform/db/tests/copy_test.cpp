@@ -127,6 +127,57 @@ TEST_F(CopyTest, OtherPageSizesCopyToMemory) {
     }
 }
 
+// A file of many pages is decrypted on several threads: it copies whole, and
+// a page damaged in any part of it (each part read by another thread) is
+// refused as a damaged file, by the copy and by the copy with its check apart.
+TEST_F(CopyTest, LargeEncryptedFileCopiesWholeAndADamagedPageAnywhereIsRefused) {
+    const std::u16string sound = Path("large.tc");
+    {
+        Connection c;
+        c.CreateDatabase(sound, kKey);
+        Fill(c);
+        c.Execute(u"CREATE TABLE big (i INTEGER, x TEXT)");
+        c.Execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                  u"INSERT INTO big SELECT i, printf('%0400d', i) FROM n");
+    }
+    const auto pages = static_cast<std::size_t>(std::filesystem::file_size(dir_ / "large.tc") / 1024);
+    ASSERT_GT(pages, 3u * 4096) << "enough pages for several threads";
+    const auto wholeRows = [](Connection& c) {
+        return c.ExecuteScalar(u"SELECT count(*) FROM big WHERE x = printf('%0400d', i)").AsLong();
+    };
+    {
+        Connection file;
+        file.OpenDatabase(sound, kKey);
+        const std::u16string expected = Dump(file);
+        Connection copy = file.CopyDatabase(u":memory:", kKey);
+        EXPECT_EQ(Dump(copy), expected);
+        EXPECT_EQ(wholeRows(copy), 30000);
+        Connection::PendingCheck check;
+        Connection apart = file.CopyToMemoryCheckingApart(kKey, check);
+        EXPECT_EQ(ErrorNumberOf([&] { check.Wait(); }), 0);
+        EXPECT_EQ(wholeRows(apart), 30000);
+    }
+    for (const std::size_t page : {std::size_t{3}, pages / 2, pages - 2}) {
+        SCOPED_TRACE(page);
+        const std::filesystem::path damaged = dir_ / "large-damaged.tc";
+        std::filesystem::copy_file(dir_ / "large.tc", damaged,
+                                   std::filesystem::copy_options::overwrite_existing);
+        {
+            std::fstream f(damaged, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(static_cast<std::streamoff>(page * 1024 + 300));
+            const std::string junk(40, '\x5a');
+            f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+        }
+        Connection file;
+        file.OpenDatabase(base::FromPath(damaged), kKey);
+        std::u16string text;
+        EXPECT_EQ(ErrorNumberOf([&] { file.CopyDatabase(u":memory:", kKey); }, &text), Err::Corrupt);
+        EXPECT_NE(text.find(u"large-damaged.tc is damaged"), std::u16string::npos) << base::Utf16ToUtf8(text);
+        Connection::PendingCheck check;
+        EXPECT_EQ(ErrorNumberOf([&] { file.CopyToMemoryCheckingApart(kKey, check); }), Err::Corrupt);
+    }
+}
+
 TEST_F(CopyTest, CopyReplacesAnExistingTargetAndReKeys) {
     const std::u16string file = Path("p.tc");
     {
