@@ -284,6 +284,9 @@ bool SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
     }
     const std::pmr::vector<int32_t>& placed = fixed.empty() ? inOrder : withFixed;
     for (std::size_t k = 0; k < placed.size(); ++k) {
+        // The level is reached in the sorted order, at random: asked for ahead.
+        if (k + 12 < placed.size())
+            __builtin_prefetch(&level[static_cast<std::size_t>(placed[k + 12])]);
         const Member& m = level[static_cast<std::size_t>(placed[k])];
         const int32_t n = m.node;
         order.push_back(n);
