@@ -54,7 +54,6 @@ void KeyIndex::Grow(std::size_t slots) {
 }
 
 void KeyIndex::Reserve(std::size_t count) {
-    entries_.reserve(count);
     Grow(count * 2);
 }
 

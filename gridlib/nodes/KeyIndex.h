@@ -3,11 +3,14 @@
 //
 // An open-addressed table of entry numbers over a dense list of entries, each
 // with its key as first listed, the key's folded hash, the first block listed
-// under it (held in place) and any further blocks. Keys are hashed and
+// under it (held in place) and any further blocks. The list grows a short
+// block at a time, never moved (a doubling array would take fresh memory
+// twice its size, and copy its entries, as a large store is keyed). Keys are hashed and
 // compared letter by letter through the upper-case fold, without folded copies.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +47,7 @@ private:
     std::size_t SlotOf(std::u16string_view key, uint64_t hash) const;
     void Grow(std::size_t slots);
 
-    std::vector<Entry> entries_;
+    std::deque<Entry> entries_;
     std::vector<uint32_t> slots_; // entry numbers, kFree where none; the size is a power of two
 };
 

@@ -115,10 +115,10 @@ void NodePositions::Set(int32_t i, NodeRow* row) {
     Note(row, id, off);
 }
 
-void NodePositions::Rearrange(const std::vector<int32_t>& order, const std::vector<NodeRow*>& rows,
-                              std::vector<NodePlace>& places) {
-    const std::size_t n = std::min(order.size(), rows.size());
-    places.assign(n, NodePlace{});
+void NodePositions::Rearrange(std::span<const int32_t> order, std::span<NodeRow* const> rows,
+                              std::span<NodePlace> places) {
+    const std::size_t n = std::min({order.size(), rows.size(), places.size()});
+    std::fill(places.begin(), places.end(), NodePlace{});
     if (n < 2 || static_cast<int32_t>(n) > size_)
         return;
     Forget();

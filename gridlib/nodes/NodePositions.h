@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace tavorin {
@@ -90,9 +91,10 @@ public:
     // rows[i] is the block that stood at i (order a permutation of those
     // indexes). The blocks keep their notes of their places: places[k] is
     // the place of entry k, for the caller to note in its block when it
-    // reaches it, in an order of its own. The version changes.
-    void Rearrange(const std::vector<int32_t>& order, const std::vector<NodeRow*>& rows,
-                   std::vector<NodePlace>& places);
+    // reaches it, in an order of its own (places as long as order and rows).
+    // The version changes.
+    void Rearrange(std::span<const int32_t> order, std::span<NodeRow* const> rows,
+                   std::span<NodePlace> places);
 
 private:
     struct Chunk {

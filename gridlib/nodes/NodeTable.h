@@ -41,11 +41,13 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
+#include <span>
 #include <type_traits>
 #include <vector>
 
-#include "gridlib/nodes/NodePositions.h"
 #include "gridlib/nodes/NodeCore.h"
+#include "gridlib/nodes/NodePositions.h"
 #include "gridlib/nodes/Records.h"
 #include "gridlib/nodes/SharedRecord.h"
 
@@ -71,7 +73,8 @@ constexpr bool IsCellText() {
 template <auto Skip>
 bool AlikeBut(const CellRecord& a, const CellRecord& b) {
 #define CELL_FIELD(type, name)                                                                               \
-    if constexpr (!SameField<&CellRecord::name, Skip>() && !SameField<&CellRecord::name, &CellRecord::Text>()) \
+    if constexpr (!SameField<&CellRecord::name, Skip>() &&                                                   \
+                  !SameField<&CellRecord::name, &CellRecord::Text>())                                        \
         if (!(a.name == b.name))                                                                             \
             return false;
 #include "gridlib/nodes/CellFields.inc"
@@ -214,7 +217,8 @@ public:
             if (now.*Field == value)
                 return;
             // The record last made is often the one wanted: taken without a copy.
-            if (nodeRestLast_ && (*nodeRestLast_).*Field == value && RestAlikeBut<Field>(*nodeRestLast_, now)) {
+            if (nodeRestLast_ && (*nodeRestLast_).*Field == value &&
+                RestAlikeBut<Field>(*nodeRestLast_, now)) {
                 node.Others = nodeRestLast_;
                 return;
             }
@@ -250,7 +254,6 @@ public:
         node.Others = nodeRestLast_;
     }
 
-
     // The block of row i, made when the row was never written.
     NodeRow& Row(int32_t i) {
         NodeRow* row = Slot(i);
@@ -261,10 +264,14 @@ public:
         return *row;
     }
     // The block of row i, or nullptr outside the table or while the row was never written.
-    const NodeRow* Block(int32_t i) const { return i >= 0 && i < size_ ? Slot(i) : nullptr; }
+    const NodeRow* Block(int32_t i) const {
+        return i >= 0 && i < size_ ? Slot(i) : nullptr;
+    }
 
     // Whether row r, column c lies inside the table.
-    bool HasCell(int32_t r, int32_t c) const { return r >= 0 && c >= 0 && r < size_ && c < cellCols_; }
+    bool HasCell(int32_t r, int32_t c) const {
+        return r >= 0 && c >= 0 && r < size_ && c < cellCols_;
+    }
 
     // One field of the cell of row r, column c (inside the table); rows
     // never written read as all zero.
@@ -331,7 +338,8 @@ public:
             return;
         // Usually the record the column's cells were last filled with: taken without a copy.
         SharedRecord<CellRecord> rest;
-        if (static_cast<std::size_t>(from) < restCache_.size() && restCache_[static_cast<std::size_t>(from)] &&
+        if (static_cast<std::size_t>(from) < restCache_.size() &&
+            restCache_[static_cast<std::size_t>(from)] &&
             AlikeBut<&CellRecord::Text>(*restCache_[static_cast<std::size_t>(from)], cell))
             rest = restCache_[static_cast<std::size_t>(from)];
         else if (!AlikeBut<&CellRecord::Text>(BlankCell(), cell))
@@ -388,21 +396,45 @@ public:
     // the walk follows the blocks as they lie, not the new order), the links
     // as they stood not brought up to date first. What it writes into them is
     // taken over as the blocks they name, as a write through operator[] is.
-    // newOf is the inverse of order (newOf[order[k]] == k).
-    template <class Write>
-    void PermuteRelinking(const std::vector<int32_t>& order, const std::vector<int32_t>& newOf, Write write) {
-        Flush();
+    // `ahead(k)` is called a few rows before write(k, ...), for the caller to
+    // ask for what it will read for row k. newOf is the inverse of order
+    // (newOf[order[k]] == k). Its working arrays are made in `scratch`.
+    template <class Ahead, class Write>
+    void PermuteRelinking(std::span<const int32_t> order, std::span<const int32_t> newOf,
+                          std::pmr::memory_resource* scratch, Ahead ahead, Write write) {
         const std::size_t n = std::min(order.size(), newOf.size());
-        std::vector<NodeRow*> old(n, nullptr);
+        // Only the rows outside 1 .. n - 1 keep the links written into them
+        // since the last change of order: the others get theirs anew below,
+        // so those are not worked out (that would reach every block twice).
+        auto flushOutside = [&](int32_t i) {
+            if (NodeRow* row = Slot(i); row && row->Links.Touched)
+                FlushRow(*row);
+        };
+        if (size_ > 0)
+            flushOutside(0);
+        for (int32_t i = std::max(static_cast<int32_t>(n), 1); i < size_; ++i)
+            flushOutside(i);
+        touched_.clear();
+        std::pmr::vector<NodeRow*> old(n, nullptr, scratch);
         bool changed = false;
         for (std::size_t k = 1; k < n; ++k) {
             old[k] = Slot(static_cast<int32_t>(k));
             changed = changed || order[k] != static_cast<int32_t>(k);
         }
-        std::vector<NodePlace> places;
-        if (changed)
+        std::pmr::vector<NodePlace> places(scratch);
+        if (changed) {
+            places.resize(n);
             positions_.Rearrange(order, old, places);
+        }
+        // Rows whose data lie at random (by new index) are asked for this many rows ahead.
+        constexpr std::size_t kAhead = 12;
         for (std::size_t o = 1; o < n; ++o) {
+            if (o + kAhead < n) {
+                const int32_t later = newOf[o + kAhead];
+                if (changed)
+                    __builtin_prefetch(&places[static_cast<std::size_t>(later)]);
+                ahead(later);
+            }
             const int32_t k = newOf[o];
             NodeRow* row = old[o];
             if (!row)
@@ -417,10 +449,8 @@ public:
                 t.Seen[l] = INT32_MIN;
             }
             t.Stamp = positions_.Version();
-            if (!t.Touched) {
-                t.Touched = true;
-                touched_.push_back(row);
-            }
+            t.Touched = true;
+            touched_.push_back(row);
             write(k, row->Node);
         }
     }
@@ -459,9 +489,13 @@ public:
     }
 
     // The index of a block, or -1 when it stands in no row.
-    int32_t PositionOf(const NodeRow& row) const { return positions_.PositionOf(row); }
+    int32_t PositionOf(const NodeRow& row) const {
+        return positions_.PositionOf(row);
+    }
     // Changes whenever blocks are freed: pointers to blocks taken before are void.
-    uint64_t Generation() const { return generation_; }
+    uint64_t Generation() const {
+        return generation_;
+    }
 
 private:
     static const NodeRow& BlankRow() {
@@ -472,7 +506,9 @@ private:
         static const CellRecord blank;
         return blank;
     }
-    NodeRow* Slot(int32_t i) const { return positions_.At(i); }
+    NodeRow* Slot(int32_t i) const {
+        return positions_.At(i);
+    }
 
     // The block with the last ShowAll taken over.
     void Shown(NodeRow& row) const {
@@ -510,18 +546,20 @@ private:
     // The links written since the last change of order are taken over as the
     // blocks they name now.
     void Flush() {
-        for (NodeRow* row : touched_) {
-            NodeLinkTargets& t = row->Links;
-            t.Touched = false;
-            for (int k = 0; k < 3; ++k) {
-                const int32_t v = Link(row->Node, k);
-                if (v == t.Seen[k])
-                    continue;
-                t.To[k] = v >= 1 && v < size_ ? &Row(v) : nullptr;
-                t.Seen[k] = v;
-            }
-        }
+        for (NodeRow* row : touched_)
+            FlushRow(*row);
         touched_.clear();
+    }
+    void FlushRow(NodeRow& row) {
+        NodeLinkTargets& t = row.Links;
+        t.Touched = false;
+        for (int k = 0; k < 3; ++k) {
+            const int32_t v = Link(row.Node, k);
+            if (v == t.Seen[k])
+                continue;
+            t.To[k] = v >= 1 && v < size_ ? &Row(v) : nullptr;
+            t.Seen[k] = v;
+        }
     }
 
     NodeRow* MakeBlock() {

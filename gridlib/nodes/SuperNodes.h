@@ -24,7 +24,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -441,14 +443,15 @@ public:
     // visible rows, the selection and nested owners follow. Gives what it saw
     // of the records as it wrote them, by new index. keepStanding false leaves
     // the visible rows as they stand, for a caller that makes them anew before
-    // anything reads them.
+    // anything reads them. Its working arrays and what it gives are made in
+    // `scratch` (nullptr: the heap).
     struct ReorderedNodes {
-        std::vector<bool> visible;   // visible[k]: node k shows
-        int32_t firstSelected = 0;   // the first node Selected, 0 for none
-        std::vector<int32_t> nested; // the nodes that own a nested store, ascending
+        std::pmr::vector<bool> visible;   // visible[k]: node k shows
+        int32_t firstSelected = 0;        // the first node Selected, 0 for none
+        std::pmr::vector<int32_t> nested; // the nodes that own a nested store, ascending
     };
-    ReorderedNodes ApplyNodeOrder(const std::vector<int32_t>& order, const std::vector<int32_t>& parentOf,
-                                  bool keepStanding = true);
+    ReorderedNodes ApplyNodeOrder(std::span<const int32_t> order, std::span<const int32_t> parentOf,
+                                  bool keepStanding = true, std::pmr::memory_resource* scratch = nullptr);
 
     // --- copying -------------------------------------------------------------------------------
     // Library-internal: whole records and tables (element 0 unused; m limits the rows copied).
@@ -873,9 +876,10 @@ private:
     int32_t FirstStandingAtOrAfter(int32_t node) const;
     // Appends the sorted order of the level below `parent` (with the levels
     // below it) to `order` and the parent of each node it reaches to
-    // parentOf; whether the level has a node that is not fixed.
-    bool SortLevel(int32_t parent, int32_t col, bool notes, int32_t style, bool down, std::vector<int32_t>& order,
-                   std::vector<int32_t>& parentOf);
+    // parentOf; whether the level has a node that is not fixed. Its working
+    // arrays are made where `order`'s are.
+    bool SortLevel(int32_t parent, int32_t col, bool notes, int32_t style, bool down,
+                   std::pmr::vector<int32_t>& order, std::pmr::vector<int32_t>& parentOf);
     // As RebuildStandingRows, from what a reordering saw of the nodes when
     // `seen` (the nodes unchanged since).
     void RebuildStandingRows(const ReorderedNodes* seen);

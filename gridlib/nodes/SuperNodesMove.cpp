@@ -16,13 +16,15 @@
 
 namespace tavorin {
 
-SuperNodes::ReorderedNodes SuperNodes::ApplyNodeOrder(const std::vector<int32_t>& order,
-                                                      const std::vector<int32_t>& parentOf,
-                                                      bool keepStanding) {
+SuperNodes::ReorderedNodes SuperNodes::ApplyNodeOrder(std::span<const int32_t> order,
+                                                      std::span<const int32_t> parentOf, bool keepStanding,
+                                                      std::pmr::memory_resource* scratch) {
+    if (!scratch)
+        scratch = std::pmr::get_default_resource();
     // order[k] is the old index of the record that goes to k (k = 1 .. records_.Count);
     // parentOf[old] the old index of that record's parent (0 for the top level).
     const int32_t n = records_.Count;
-    std::vector<int32_t> newOf(static_cast<std::size_t>(n) + 1, 0);
+    std::pmr::vector<int32_t> newOf(static_cast<std::size_t>(n) + 1, 0, scratch);
     for (int32_t k = 1; k <= n; ++k)
         newOf[order[k]] = k;
 
@@ -34,11 +36,13 @@ SuperNodes::ReorderedNodes SuperNodes::ApplyNodeOrder(const std::vector<int32_t>
         int32_t parent, previous, next, children;
         int16_t level;
     };
-    std::vector<Links> links(static_cast<std::size_t>(n) + 1);
-    std::vector<int32_t> lastChild(static_cast<std::size_t>(n) + 1, 0);
+    std::pmr::vector<Links> links(static_cast<std::size_t>(n) + 1, scratch);
+    std::pmr::vector<int32_t> lastChild(static_cast<std::size_t>(n) + 1, 0, scratch);
     int32_t lastTop = 0;
     const NodeTable& nodes = records_.Table;
     for (int32_t k = 1; k <= n; ++k) {
+        if (k + 12 <= n)
+            __builtin_prefetch(&parentOf[static_cast<std::size_t>(order[k + 12])]);
         Links& l = links[static_cast<std::size_t>(k)];
         const int32_t parent = parentOf[order[k]] > 0 ? newOf[parentOf[order[k]]] : 0;
         l.parent = parent;
@@ -60,21 +64,23 @@ SuperNodes::ReorderedNodes SuperNodes::ApplyNodeOrder(const std::vector<int32_t>
     }
 
     // The records travel with their cells as whole blocks.
-    ReorderedNodes seen;
-    seen.visible.assign(static_cast<std::size_t>(n) + 1, false);
-    records_.Table.PermuteRelinking(order, newOf, [&](int32_t k, NodeCore& node) {
-        const Links& l = links[static_cast<std::size_t>(k)];
-        node.ParentIndex = l.parent;
-        node.LevelBase1 = l.level;
-        node.Children = l.children;
-        node.NextIndex = l.next;
-        node.PreviousIndex = l.previous;
-        seen.visible[static_cast<std::size_t>(k)] = node.Visible;
-        if (node.Selected && (seen.firstSelected == 0 || k < seen.firstSelected))
-            seen.firstSelected = k;
-        if (node.SubNodesKeyIndex > 0)
-            seen.nested.push_back(k);
-    });
+    ReorderedNodes seen{std::pmr::vector<bool>(static_cast<std::size_t>(n) + 1, false, scratch), 0,
+                        std::pmr::vector<int32_t>(scratch)};
+    records_.Table.PermuteRelinking(
+        order, newOf, scratch, [&](int32_t k) { __builtin_prefetch(&links[static_cast<std::size_t>(k)]); },
+        [&](int32_t k, NodeCore& node) {
+            const Links& l = links[static_cast<std::size_t>(k)];
+            node.ParentIndex = l.parent;
+            node.LevelBase1 = l.level;
+            node.Children = l.children;
+            node.NextIndex = l.next;
+            node.PreviousIndex = l.previous;
+            seen.visible[static_cast<std::size_t>(k)] = node.Visible;
+            if (node.Selected && (seen.firstSelected == 0 || k < seen.firstSelected))
+                seen.firstSelected = k;
+            if (node.SubNodesKeyIndex > 0)
+                seen.nested.push_back(k);
+        });
     std::sort(seen.nested.begin(), seen.nested.end());
 
     if (IsNode(selection_.NodeIndex)) {

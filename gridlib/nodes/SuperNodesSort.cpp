@@ -4,12 +4,15 @@
 #include "gridlib/nodes/SuperNodes.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <deque>
 #include <numeric>
 
 #include "platform/base/Dates.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/ScratchArena.h"
 #include "platform/base/Text.h"
 
 namespace tavorin {
@@ -39,12 +42,65 @@ int CompareKeys(const SortRecord& a, const SortRecord& b, const std::vector<Str>
     return a.Value < b.Value ? -1 : (a.Value > b.Value ? 1 : 0);
 }
 
+// Levels from this many records on are sorted by SortByValue when every key
+// is a value.
+constexpr std::size_t kRadixFrom = 64;
+
+// A value's bits made to compare as unsigned integers as the value does
+// (values are not NaN; -0 and 0 are the same key).
+uint64_t OrderedBits(double v) {
+    if (v == 0)
+        v = 0;
+    const uint64_t b = std::bit_cast<uint64_t>(v);
+    return (b >> 63) != 0 ? ~b : b | (uint64_t{1} << 63);
+}
+
+// Records of values only, in their input order (From() rising), put in the
+// order the comparison sort gives (values rising, From() rising within a
+// value) in linear time: a radix sort of 11-bit digits from the lowest, each
+// pass keeping the order of equal digits; a digit alike in every record is
+// skipped.
+void SortByValue(std::pmr::vector<SortRecord>& list) {
+    constexpr int kBits = 11, kDigits = (64 + kBits - 1) / kBits;
+    constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
+    const std::size_t n = list.size();
+    std::pmr::vector<std::array<uint32_t, std::size_t{1} << kBits>> counts(kDigits, list.get_allocator());
+    for (const SortRecord& r : list) {
+        const uint64_t key = OrderedBits(r.Value);
+        for (int d = 0; d < kDigits; ++d)
+            ++counts[static_cast<std::size_t>(d)][(key >> (d * kBits)) & kMask];
+    }
+    std::pmr::vector<SortRecord> other(list.get_allocator());
+    other.resize(n);
+    SortRecord* from = list.data();
+    SortRecord* to = other.data();
+    for (int d = 0; d < kDigits; ++d) {
+        auto& count = counts[static_cast<std::size_t>(d)];
+        if (std::find(count.begin(), count.end(), static_cast<uint32_t>(n)) != count.end())
+            continue; // every record has this digit
+        uint32_t at = 0;
+        for (uint32_t& c : count) {
+            const uint32_t here = c;
+            c = at;
+            at += here;
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            const uint64_t digit = (OrderedBits(from[k].Value) >> (d * kBits)) & kMask;
+            to[count[digit]++] = from[k];
+        }
+        std::swap(from, to);
+    }
+    // Copied back rather than swapped, so that the buffer goes back as the last memory taken.
+    if (from != list.data())
+        std::copy(from, from + n, list.data());
+}
+
 // Binary insertion, then the exact reverse when descending. Equal keys do
 // not keep their input order (an equal key goes before the earlier ones it
 // meets in the search). Moves records n^2 / 4 times: only for keys that have
 // no order among themselves (a progress value that is not a number).
-std::vector<int32_t> InsertionSortedNodes(const std::vector<SortRecord>& list, const std::vector<Str>& texts,
-                                          bool descending) {
+std::pmr::vector<int32_t> InsertionSortedNodes(const std::pmr::vector<SortRecord>& list,
+                                               const std::vector<Str>& texts, bool descending) {
     std::vector<SortRecord> out;
     out.reserve(list.size());
     out.push_back(list[0]);
@@ -68,7 +124,7 @@ std::vector<int32_t> InsertionSortedNodes(const std::vector<SortRecord>& list, c
         }
         out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), list[j]);
     }
-    std::vector<int32_t> nodes;
+    std::pmr::vector<int32_t> nodes(list.get_allocator());
     nodes.reserve(out.size());
     for (const SortRecord& r : out)
         nodes.push_back(r.Node);
@@ -87,22 +143,28 @@ std::vector<int32_t> InsertionSortedNodes(const std::vector<SortRecord>& list, c
 // - stands at the very front: the search ends right after the output's first
 //   record, so j goes second in the group, except that the second record of
 //   all (j = 1) goes in front of the first.
-std::vector<int32_t> SortedNodes(std::vector<SortRecord>& list, const std::vector<Str>& texts,
-                                 bool descending) {
+std::pmr::vector<int32_t> SortedNodes(std::pmr::vector<SortRecord>& list, const std::vector<Str>& texts,
+                                      bool descending) {
     const std::size_t n = list.size();
-    if (n < 2)
-        return n == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{list[0].Node};
+    std::pmr::vector<int32_t> out(list.get_allocator());
+    if (n < 2) {
+        if (n == 1)
+            out.push_back(list[0].Node);
+        return out;
+    }
     for (const SortRecord& r : list)
         if (!r.IsText() && std::isnan(r.Value))
             return InsertionSortedNodes(list, texts, descending);
     // In key order, input places rising within a key (the places tell every
     // two records apart, so the sort needs no stability of its own, nor the
     // buffer a stable sort takes).
-    std::sort(list.begin(), list.end(), [&texts](const SortRecord& a, const SortRecord& b) {
-        const int c = CompareKeys(a, b, texts);
-        return c != 0 ? c < 0 : a.From() < b.From();
-    });
-    std::vector<int32_t> out;
+    if (texts.empty() && n >= kRadixFrom)
+        SortByValue(list);
+    else
+        std::sort(list.begin(), list.end(), [&texts](const SortRecord& a, const SortRecord& b) {
+            const int c = CompareKeys(a, b, texts);
+            return c != 0 ? c < 0 : a.From() < b.From();
+        });
     out.reserve(n);
     std::size_t firstSmaller = n; // the earliest input place of any smaller key so far
     std::deque<int32_t> group;
@@ -138,7 +200,7 @@ int32_t SuperNodes::GetDescentants(int32_t n) const {
 }
 
 bool SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t style, bool down,
-                           std::vector<int32_t>& order, std::vector<int32_t>& parentOf) {
+                           std::pmr::vector<int32_t>& order, std::pmr::vector<int32_t>& parentOf) {
     // The level is read once, in its order, with what the steps after the
     // sort need of each node (its level and first child), so that nothing is
     // reached again in the sorted order.
@@ -147,13 +209,21 @@ bool SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
         int32_t node, firstChild;
         int16_t level;
     };
-    std::vector<Member> level;
-    std::vector<SortRecord> sorted;
+    std::pmr::memory_resource* scratch = order.get_allocator().resource();
+    std::pmr::vector<Member> level(scratch);
+    std::pmr::vector<SortRecord> sorted(scratch);
+    // Room for the whole level at once (its parent's child count; every node for the top level).
+    const std::size_t room = static_cast<std::size_t>(
+        std::clamp(parent > 0 ? nodes[parent].Children : records_.Count, 0, records_.Count));
+    level.reserve(room);
+    sorted.reserve(room);
     std::vector<Str> texts;
-    std::vector<std::pair<std::size_t, int32_t>> fixed; // (position from 0, place in the level)
+    std::pmr::vector<std::pair<std::size_t, int32_t>> fixed(scratch); // (position from 0, place in the level)
     const bool inColumn = col > 0 && col <= cols_;
     const int32_t type = inColumn ? columns_[col].ColType : xColTextStreamString;
     for (int32_t i = parent > 0 ? GetFirstChildIndex(parent) : (records_.Count > 0 ? 1 : 0); IsNode(i);) {
+        // Siblings without children lie one after another: their blocks are asked for ahead.
+        nodes.PrefetchLinks(i + 8);
         const NodeCore& node = nodes[i];
         const std::size_t k = level.size();
         level.push_back({i, GetFirstChildIndex(i), node.LevelBase1});
@@ -197,10 +267,10 @@ bool SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
             break; // a broken link never loops
         i = next;
     }
-    const std::vector<int32_t> inOrder = SortedNodes(sorted, texts, down);
+    const std::pmr::vector<int32_t> inOrder = SortedNodes(sorted, texts, down);
     // The fixed nodes go back to their places, the sorted ones fill the rest in
     // order (as places in the level).
-    std::vector<int32_t> withFixed;
+    std::pmr::vector<int32_t> withFixed(scratch);
     if (!fixed.empty()) {
         withFixed.reserve(level.size());
         std::size_t nextSorted = 0, nextFixed = 0;
@@ -212,8 +282,11 @@ bool SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
                 withFixed.push_back(inOrder[nextSorted++]);
         }
     }
-    const std::vector<int32_t>& placed = fixed.empty() ? inOrder : withFixed;
+    const std::pmr::vector<int32_t>& placed = fixed.empty() ? inOrder : withFixed;
     for (std::size_t k = 0; k < placed.size(); ++k) {
+        // The level is reached in the sorted order, at random: asked for ahead.
+        if (k + 12 < placed.size())
+            __builtin_prefetch(&level[static_cast<std::size_t>(placed[k + 12])]);
         const Member& m = level[static_cast<std::size_t>(placed[k])];
         const int32_t n = m.node;
         order.push_back(n);
@@ -234,11 +307,17 @@ bool SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
 bool SuperNodes::Sort(int32_t ColIndex, bool IncludingNotes, int32_t xSortStyle, bool DownSorted) {
     if (records_.Count == 0 || ColIndex < 0 || ColIndex > cols_)
         return false;
+    // The working arrays live in one block: the order and the parents (8
+    // bytes a node) under those of the levels' sorts (about 48) and then, in
+    // the same memory, those of the reordering (about 44).
+    base::ScratchArena arena(static_cast<std::size_t>(records_.Count) * 64 + (std::size_t{128} << 10));
+    std::pmr::memory_resource* scratch = &arena;
     // The tree is read once, by the sort of its levels, which changes nothing:
     // the order and each node's parent (-1 for a node no level reached).
-    std::vector<int32_t> order{0};
+    std::pmr::vector<int32_t> order(scratch);
     order.reserve(static_cast<std::size_t>(records_.Count) + 1);
-    std::vector<int32_t> parentOf(static_cast<std::size_t>(records_.Count) + 1, -1);
+    order.push_back(0);
+    std::pmr::vector<int32_t> parentOf(static_cast<std::size_t>(records_.Count) + 1, -1, scratch);
     parentOf[0] = 0;
     const bool anySortable = SortLevel(0, ColIndex, IncludingNotes, xSortStyle, DownSorted, order, parentOf);
     if (!anySortable)
@@ -250,7 +329,7 @@ bool SuperNodes::Sort(int32_t ColIndex, bool IncludingNotes, int32_t xSortStyle,
         if (parentOf[static_cast<std::size_t>(i)] < 0)
             parentOf[static_cast<std::size_t>(i)] = nodes[i].ParentIndex;
     // Without a control nothing reads the visible rows before they are made anew below.
-    const ReorderedNodes seen = ApplyNodeOrder(order, parentOf, Control() != nullptr);
+    const ReorderedNodes seen = ApplyNodeOrder(order, parentOf, Control() != nullptr, scratch);
 
     const int32_t selected = IsNode(selection_.NodeIndex) && records_.Table[selection_.NodeIndex].Selected
                                  ? selection_.NodeIndex

@@ -11,6 +11,8 @@
 #include "gridlib/nodes/SuperNodes.h"
 #include "gridlib/nodes/tests/RecordingControl.h"
 #include "gridlib/nodes/tests/StoreInvariants.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Text.h"
 
 namespace tavorin::testing {
 namespace {
@@ -268,6 +270,59 @@ TEST(Sort, EqualKeysLandWhereTheBinaryInsertionPutsThem) {
         ASSERT_EQ(sorted, !movable.empty()) << "round " << round;
         for (int i = 0; i < n; ++i)
             ASSERT_EQ(s.Node_Key(i + 1), keysBefore[want[i]]) << "round " << round << " place " << i;
+        ASSERT_TRUE(CheckStore(s)) << "round " << round;
+    }
+}
+
+TEST(Sort, LongLevelsOfNumbersLandWhereTheBinaryInsertionPutsThem) {
+    // Levels long enough for the sort by value bits: negative and positive
+    // values, -0 beside 0 and the empty text, values alike in most of their
+    // bits, in long runs of equal keys and in both directions.
+    const char16_t* pool[] = {u"3",     u"-0",     u"0",          u"",         u"2.5",   u"-2.5",
+                              u"1e300", u"-1e300", u"1e-300",     u"-1e-300",  u"65536", u"65537",
+                              u"-7",    u"0.1",    u"4294967296", u"3.0000001"};
+    std::mt19937 rng(6174);
+    for (int round = 0; round < 24; ++round) {
+        const int n = 64 + static_cast<int>(rng() % 700);
+        const bool down = round % 2 == 1;
+        const std::size_t kinds = round < 8 ? 3 : std::size(pool);
+        std::vector<std::u16string> texts;
+        for (int i = 0; i < n; ++i)
+            texts.push_back(pool[rng() % kinds]);
+        SuperNodes s;
+        s.Initialize(8, 0);
+        for (int i = 0; i < n; ++i)
+            s.Add(xRelationLast, 0, u"k" + base::Utf8ToUtf16(std::to_string(i)), texts[i]);
+        std::vector<int> fixedAt;
+        if (round % 3 == 2)
+            for (int i = 0; i < n; i += 7)
+                fixedAt.push_back(i);
+        for (int i : fixedAt)
+            s.SetNode_SortFixed(i + 1, true);
+
+        std::vector<RefKey> keys;
+        std::vector<int> movable;
+        for (int i = 0; i < n; ++i) {
+            if (std::find(fixedAt.begin(), fixedAt.end(), i) != fixedAt.end())
+                continue;
+            movable.push_back(i);
+            const std::optional<double> v = texts[i].empty() ? 0.0 : base::ParseNumber(texts[i]);
+            ASSERT_TRUE(v.has_value());
+            keys.push_back({false, *v, {}});
+        }
+        std::vector<int> want(n, -1);
+        for (int i : fixedAt)
+            want[i] = i;
+        const std::vector<int> order = ReferenceOrder(keys, down);
+        std::size_t next = 0;
+        for (int i = 0; i < n; ++i)
+            if (want[i] < 0)
+                want[i] = movable[static_cast<std::size_t>(order[next++])];
+
+        ASSERT_TRUE(s.Sort(0, false, xSortByNumeric, down));
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(s.Node_Key(i + 1), u"k" + base::Utf8ToUtf16(std::to_string(want[i])))
+                << "round " << round << " place " << i;
         ASSERT_TRUE(CheckStore(s)) << "round " << round;
     }
 }
