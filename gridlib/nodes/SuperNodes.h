@@ -77,13 +77,13 @@ public:
 
     int32_t Rows() const { return records_.Count; }
     int32_t Count() const { return records_.Count; }
-    int32_t Cols() const { return cols_; }
-    int32_t HeaderColsCount() const { return cols_; }
+    int32_t Cols() const { return columns_.Count; }
+    int32_t HeaderColsCount() const { return columns_.Count; }
     int32_t StandingRows() const { return visible_.Count; }
-    int32_t HeaderRowsCount() const { return headerRowsCount_; }
-    int32_t HeaderRangesCount() const { return headerRangesCount_; }
-    int32_t FixedColRangesCount() const { return fixedColRangesCount_; }
-    int32_t BottomCellsCount() const { return bottomCellsCount_; }
+    int32_t HeaderRowsCount() const { return header_.RowsCount; }
+    int32_t HeaderRangesCount() const { return header_.RangesCount; }
+    int32_t FixedColRangesCount() const { return header_.FixedColRangesCount; }
+    int32_t BottomCellsCount() const { return bottom_.Count; }
     int32_t PreDefinedRowsCount() const { return records_.PreDefinedRows; }
     int32_t RowHeight() const { return rowHeight_; }
 
@@ -104,14 +104,14 @@ public:
     // The link that wrapper objects keep to this store.
     StoreRef Ref() const { return StoreRef(anchor_); }
     // Nested-region geometry (twips).
-    int32_t RegionOriginX() const { return regionOriginX_; }
-    void SetRegionOriginX(int32_t v) { regionOriginX_ = v; }
-    int32_t RegionAnchorX() const { return regionAnchorX_; }
-    void SetRegionAnchorX(int32_t v) { regionAnchorX_ = v; }
-    int32_t RegionGridLeftX() const { return regionGridLeftX_; }
-    void SetRegionGridLeftX(int32_t v) { regionGridLeftX_ = v; }
-    int32_t RegionColsLeftX() const { return regionColsLeftX_; }
-    void SetRegionColsLeftX(int32_t v) { regionColsLeftX_ = v; }
+    int32_t RegionOriginX() const { return regionPlace_.OriginX; }
+    void SetRegionOriginX(int32_t v) { regionPlace_.OriginX = v; }
+    int32_t RegionAnchorX() const { return regionPlace_.AnchorX; }
+    void SetRegionAnchorX(int32_t v) { regionPlace_.AnchorX = v; }
+    int32_t RegionGridLeftX() const { return regionPlace_.GridLeftX; }
+    void SetRegionGridLeftX(int32_t v) { regionPlace_.GridLeftX = v; }
+    int32_t RegionColsLeftX() const { return regionPlace_.ColsLeftX; }
+    void SetRegionColsLeftX(int32_t v) { regionPlace_.ColsLeftX = v; }
 
     // --- settings ------------------------------------------------------------------
 #define SETTING(type, name, def)                                                                             \
@@ -277,10 +277,10 @@ public:
 
     // --- columns and widths ----------------------------------------------------------------
     int32_t SplittedCols() const {
-        return splittedCols_;
+        return columns_.Splitted;
     }
     void SetSplittedCols(int32_t v) {
-        splittedCols_ = v;
+        columns_.Splitted = v;
     }
     int32_t SetCol(int32_t lCol, const Str& Key, const Str& Text, int32_t Width, int32_t MinWidth = 0,
                    int32_t ColType = xColTextStreamString, int32_t Alignment = xAlignLeft,
@@ -332,7 +332,7 @@ public:
         return TreeVisible() ? TreeWidth() : 0;
     }
     int32_t GetFrozenColsWidth() const {
-        return FixedColIndex() >= 0 ? frozenColsWidth_ : 0;
+        return FixedColIndex() >= 0 ? columns_.FrozenWidth : 0;
     }
     // Widest text in pixels: an empty text measures as its offset alone.
     int32_t MeasureMaxTextWidth(GridControlLink& control, ControlFont font, const std::vector<Str>& texts,
@@ -527,30 +527,30 @@ public:
     void Set##bar##ScrollBarRect##Side(int32_t v) {                                                          \
         rect.side = v;                                                                                       \
     }
-    SCROLL_RECT(Vert, vertRect_, Left, left)
-    SCROLL_RECT(Vert, vertRect_, Top, top)
-    SCROLL_RECT(Vert, vertRect_, Right, right)
-    SCROLL_RECT(Vert, vertRect_, Bottom, bottom)
-    SCROLL_RECT(Horz, horzRect_, Left, left)
-    SCROLL_RECT(Horz, horzRect_, Top, top)
-    SCROLL_RECT(Horz, horzRect_, Right, right)
-    SCROLL_RECT(Horz, horzRect_, Bottom, bottom)
+    SCROLL_RECT(Vert, bars_.VertRect, Left, left)
+    SCROLL_RECT(Vert, bars_.VertRect, Top, top)
+    SCROLL_RECT(Vert, bars_.VertRect, Right, right)
+    SCROLL_RECT(Vert, bars_.VertRect, Bottom, bottom)
+    SCROLL_RECT(Horz, bars_.HorzRect, Left, left)
+    SCROLL_RECT(Horz, bars_.HorzRect, Top, top)
+    SCROLL_RECT(Horz, bars_.HorzRect, Right, right)
+    SCROLL_RECT(Horz, bars_.HorzRect, Bottom, bottom)
 #undef SCROLL_RECT
     void DrawVertScrollBar(uint64_t hDC, bool bHideThumb, bool bKeepLayout);
     void DrawHorzScrollBar(uint64_t hDC, bool bHideThumb, bool bKeepLayout);
     int32_t HitTestVertScrollBar(int16_t Button, int32_t x, int32_t y) const;
     int32_t HitTestHorzScrollBar(int16_t Button, int32_t x, int32_t y) const;
     int32_t VertScrollBarHitPart() const {
-        return vertBar_.HitPart;
+        return bars_.Vert.HitPart;
     }
     void SetVertScrollBarHitPart(int32_t v) {
-        vertBar_.HitPart = v;
+        bars_.Vert.HitPart = v;
     }
     int32_t HorzScrollBarHitPart() const {
-        return horzBar_.HitPart;
+        return bars_.Horz.HitPart;
     }
     void SetHorzScrollBarHitPart(int32_t v) {
-        horzBar_.HitPart = v;
+        bars_.Horz.HitPart = v;
     }
     // Not clamped to 0 .. Max; a bar laid out without pixels per unit (a track
     // too short for its thumb) answers its present value.
@@ -559,70 +559,70 @@ public:
     int32_t GetVertScrollValueByPos(int32_t y) const;
     int32_t GetHorzScrollValueByPos(int32_t x) const;
     int32_t VertScrollThumbLength() const {
-        return vertBar_.ThumbLength;
+        return bars_.Vert.ThumbLength;
     }
     void SetVertScrollThumbLength(int32_t v) {
-        vertBar_.ThumbLength = v;
+        bars_.Vert.ThumbLength = v;
     }
     int32_t HorzScrollThumbLength() const {
-        return horzBar_.ThumbLength;
+        return bars_.Horz.ThumbLength;
     }
     void SetHorzScrollThumbLength(int32_t v) {
-        horzBar_.ThumbLength = v;
+        bars_.Horz.ThumbLength = v;
     }
     int32_t VertScrollThumbTop() const {
-        return vertBar_.ThumbRect.top;
+        return bars_.Vert.ThumbRect.top;
     }
     void SetVertScrollThumbTop(int32_t v) {
-        vertBar_.ThumbRect.top = v;
+        bars_.Vert.ThumbRect.top = v;
     }
     int32_t VertScrollThumbBottom() const {
-        return vertBar_.ThumbRect.bottom;
+        return bars_.Vert.ThumbRect.bottom;
     }
     void SetVertScrollThumbBottom(int32_t v) {
-        vertBar_.ThumbRect.bottom = v;
+        bars_.Vert.ThumbRect.bottom = v;
     }
     int32_t HorzScrollThumbLeft() const {
-        return horzBar_.ThumbRect.left;
+        return bars_.Horz.ThumbRect.left;
     }
     void SetHorzScrollThumbLeft(int32_t v) {
-        horzBar_.ThumbRect.left = v;
+        bars_.Horz.ThumbRect.left = v;
     }
     int32_t HorzScrollThumbRight() const {
-        return horzBar_.ThumbRect.right;
+        return bars_.Horz.ThumbRect.right;
     }
     void SetHorzScrollThumbRight(int32_t v) {
-        horzBar_.ThumbRect.right = v;
+        bars_.Horz.ThumbRect.right = v;
     }
     int32_t VertScrollBarTop() const {
-        return vertBar_.Bounds.top;
+        return bars_.Vert.Bounds.top;
     }
     void SetVertScrollBarTop(int32_t v) {
-        vertBar_.Bounds.top = v;
+        bars_.Vert.Bounds.top = v;
     }
     int32_t VertScrollTrackBottom() const {
-        return vertBar_.SecondArrowRect.top;
+        return bars_.Vert.SecondArrowRect.top;
     }
     void SetVertScrollTrackBottom(int32_t v) {
-        vertBar_.SecondArrowRect.top = v;
+        bars_.Vert.SecondArrowRect.top = v;
     }
     int32_t HorzScrollBarLeft() const {
-        return horzBar_.Bounds.left;
+        return bars_.Horz.Bounds.left;
     }
     void SetHorzScrollBarLeft(int32_t v) {
-        horzBar_.Bounds.left = v;
+        bars_.Horz.Bounds.left = v;
     }
     int32_t HorzScrollTrackRight() const {
-        return horzBar_.SecondArrowRect.left;
+        return bars_.Horz.SecondArrowRect.left;
     }
     void SetHorzScrollTrackRight(int32_t v) {
-        horzBar_.SecondArrowRect.left = v;
+        bars_.Horz.SecondArrowRect.left = v;
     }
     bool ScrollBarsHaveSpouse() const {
-        return vertBar_.HaveSpouse || horzBar_.HaveSpouse;
+        return bars_.Vert.HaveSpouse || bars_.Horz.HaveSpouse;
     }
     void SetScrollBarsHaveSpouse(bool v) {
-        vertBar_.HaveSpouse = horzBar_.HaveSpouse = v;
+        bars_.Vert.HaveSpouse = bars_.Horz.HaveSpouse = v;
     }
     // The rectangles of the store's own header remarks, as last drawn.
     Str FormattedRemarksRects() const {
@@ -632,10 +632,10 @@ public:
         formattedRemarksRects_ = std::move(v);
     }
     ScrollBarState& VertScrollBar() {
-        return vertBar_;
+        return bars_.Vert;
     }
     ScrollBarState& HorzScrollBar() {
-        return horzBar_;
+        return bars_.Horz;
     }
 
     // --- bottom-area cells ---------------------------------------------------------------------
@@ -847,10 +847,10 @@ private:
     int32_t FindNodeLinear(int32_t lBeginIndex, bool up,
                            const std::function<bool(const NodeCore&)>& match) const;
     HeaderCellRecord* HeaderCellAt(int32_t r, int32_t c) {
-        return headerCells_.At(r, c);
+        return header_.Cells.At(r, c);
     }
     const HeaderCellRecord* HeaderCellAt(int32_t r, int32_t c) const {
-        return headerCells_.At(r, c);
+        return header_.Cells.At(r, c);
     }
     HeaderRangeRecord* RangeAt(int32_t i);
     const HeaderRangeRecord* RangeAt(int32_t i) const;
@@ -902,12 +902,37 @@ private:
         int16_t ExtraChunks = 0;
     };
     RecordsState records_;
-    std::vector<ColumnRecord> columns_;
-    std::vector<HeaderRowRecord> headerRows_;
-    Table2D<HeaderCellRecord> headerCells_;
-    std::vector<HeaderRangeRecord> headerRanges_;
-    std::vector<FixedColRangeRecord> fixedColRanges_;
-    std::vector<BottomCellRecord> bottomCells_;
+    // The columns: their records 0 .. Count (0 the tree column's), how many stand left of
+    // the split and the frozen columns' width as the layout last found it
+    // (SuperNodesColumns.cpp; made and emptied in SuperNodes.cpp, put whole by SuperNodesCopy.cpp).
+    struct ColumnsState {
+        std::vector<ColumnRecord> Records;
+        int32_t Count = 0;
+        int32_t Splitted = 0;
+        int32_t FrozenWidth = 0;
+    };
+    ColumnsState columns_;
+    // The header: its rows 1 .. RowsCount, their cells by row and column, the merged
+    // header ranges and the merged ranges of the fixed column, each list from element 1
+    // (SuperNodesHeader.cpp; made in SuperNodes.cpp, put whole by SuperNodesCopy.cpp,
+    // the cells and ranges follow inserted and deleted columns in SuperNodesColumns.cpp).
+    struct HeaderState {
+        std::vector<HeaderRowRecord> Rows;
+        Table2D<HeaderCellRecord> Cells;
+        std::vector<HeaderRangeRecord> Ranges;
+        std::vector<FixedColRangeRecord> FixedColRanges;
+        int32_t RowsCount = 1;
+        int32_t RangesCount = 0;
+        int32_t FixedColRangesCount = 0;
+    };
+    HeaderState header_;
+    // The bottom-area cells 1 .. Count in the order they were added (SuperNodesBottom.cpp;
+    // made in SuperNodes.cpp, put whole by SuperNodesCopy.cpp).
+    struct BottomCellsState {
+        std::vector<BottomCellRecord> Cells;
+        int32_t Count = 0;
+    };
+    BottomCellsState bottom_;
     // The visible-row list: what the region shows row by row, own rows and the rows of nested
     // stores, in entries 1 .. Count; it grows by whole chunks (SuperNodesStanding.cpp,
     // SuperNodesSelection.cpp).
@@ -919,12 +944,8 @@ private:
     };
     VisibleRowsState visible_;
 
-    // counters and state
-    int32_t cols_ = 0;
-    int32_t headerRowsCount_ = 1;
-    int32_t headerRangesCount_ = 0;
-    int32_t fixedColRangesCount_ = 0;
-    int32_t bottomCellsCount_ = 0;
+    // The region's row budget, apart from the list it sizes: the rows it shows and its
+    // bottom rows (SuperNodesStanding.cpp).
     int32_t bottomRowsCount_ = 1;
     int32_t displayedRowsCount_ = 0;
     // The selected node: its number (0: none) and the object handed out for it (SuperNodes.cpp,
@@ -936,25 +957,35 @@ private:
     SelectionState selection_;
     std::weak_ptr<GridControlLink> control_;
     int32_t rowHeight_ = 0;
-    int32_t splittedCols_ = 0;
-    int32_t frozenColsWidth_ = 0;
-    int32_t regionOriginX_ = 0;
-    int32_t regionAnchorX_ = 0;
-    int32_t regionGridLeftX_ = 0;
-    int32_t regionColsLeftX_ = 0;
-    ScrollBarState vertBar_ = [] {
-        ScrollBarState b;
-        b.Vertical = true;
-        b.SmallChange = 1;
-        return b;
-    }();
-    ScrollBarState horzBar_ = [] {
-        ScrollBarState b;
-        b.SmallChange = 10;
-        return b;
-    }();
-    RECT vertRect_{};
-    RECT horzRect_{};
+    // Where a nested store's region stands inside the main region (twips): its origin,
+    // moved with its owner row and by a sideways drag, and the anchor, grid and column
+    // lefts the control last placed it at (SubNodesRegions.cpp, SuperNodesMove.cpp and
+    // the control, through the accessors).
+    struct RegionPlaceState {
+        int32_t OriginX = 0;
+        int32_t AnchorX = 0;
+        int32_t GridLeftX = 0;
+        int32_t ColsLeftX = 0;
+    };
+    RegionPlaceState regionPlace_;
+    // The region's own scroll bars and the rectangles the control assigns them (client
+    // pixels) (SuperNodesScroll.cpp and the control, through the accessors).
+    struct RegionBarsState {
+        ScrollBarState Vert = [] {
+            ScrollBarState b;
+            b.Vertical = true;
+            b.SmallChange = 1;
+            return b;
+        }();
+        ScrollBarState Horz = [] {
+            ScrollBarState b;
+            b.SmallChange = 10;
+            return b;
+        }();
+        RECT VertRect{};
+        RECT HorzRect{};
+    };
+    RegionBarsState bars_;
     Str formattedRemarksRects_;
 
     // The key lookup: the node blocks listed under each key, matched without

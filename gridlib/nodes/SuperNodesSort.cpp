@@ -151,8 +151,8 @@ bool SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
     std::vector<SortRecord> sorted;
     std::vector<Str> texts;
     std::vector<std::pair<std::size_t, int32_t>> fixed; // (position from 0, place in the level)
-    const bool inColumn = col > 0 && col <= cols_;
-    const int32_t type = inColumn ? columns_[col].ColType : xColTextStreamString;
+    const bool inColumn = col > 0 && col <= columns_.Count;
+    const int32_t type = inColumn ? columns_.Records[col].ColType : xColTextStreamString;
     for (int32_t i = parent > 0 ? GetFirstChildIndex(parent) : (records_.Count > 0 ? 1 : 0); IsNode(i);) {
         const NodeCore& node = nodes[i];
         const std::size_t k = level.size();
@@ -232,7 +232,7 @@ bool SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
 }
 
 bool SuperNodes::Sort(int32_t ColIndex, bool IncludingNotes, int32_t xSortStyle, bool DownSorted) {
-    if (records_.Count == 0 || ColIndex < 0 || ColIndex > cols_)
+    if (records_.Count == 0 || ColIndex < 0 || ColIndex > columns_.Count)
         return false;
     // The tree is read once, by the sort of its levels, which changes nothing:
     // the order and each node's parent (-1 for a node no level reached).
