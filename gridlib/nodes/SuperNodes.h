@@ -14,7 +14,8 @@
 // and merged ranges; column properties and objects; column insertion; moving
 // and sorting; copying; bulk insertion; nested sub-node regions; bottom-area
 // cells; region scroll bars; grid text; spreadsheet export; remarks and
-// bottom elements.
+// bottom elements. The store's private state, one struct per concern, is
+// declared in SuperNodesState.h.
 //
 // Element numbers are checked everywhere: an out-of-range read gives the empty
 // answer (0, empty text, False or no object) and an out-of-range write or
@@ -39,6 +40,7 @@
 #include "gridlib/nodes/ScrollBarState.h"
 #include "gridlib/nodes/StandingList.h"
 #include "gridlib/nodes/StoreRef.h"
+#include "gridlib/nodes/SuperNodesState.h"
 #include "gridlib/nodes/Table2D.h"
 #include "gridlib/nodes/Variant.h"
 #include "platform/base/ErrorInfo.h"
@@ -889,123 +891,26 @@ private:
                                    int32_t offsetRow, bool includingFixed, int32_t offsetColumn,
                                    bool onlyVisible, bool onlyBottom);
 
-    // tables
-    // The node records with the cells of their rows, nodes 1 .. Count; the table grows by
-    // whole chunks of PreDefinedRows (SuperNodes.cpp, SuperNodesTree.cpp, SuperNodesBulk.cpp).
-    struct RecordsState {
-        // Reach a record through Table[i] after an insertion, removal or move, not through a
-        // reference taken before it: the record's links follow the nodes they name when it is
-        // next reached.
-        NodeTable Table;
-        int32_t Count = 0;
-        int32_t PreDefinedRows = 0;
-        int16_t ExtraChunks = 0;
-    };
-    RecordsState records_;
-    // The columns: their records 0 .. Count (0 the tree column's), how many stand left of
-    // the split and the frozen columns' width as the layout last found it
-    // (SuperNodesColumns.cpp; made and emptied in SuperNodes.cpp, put whole by SuperNodesCopy.cpp).
-    struct ColumnsState {
-        std::vector<ColumnRecord> Records;
-        int32_t Count = 0;
-        int32_t Splitted = 0;
-        int32_t FrozenWidth = 0;
-    };
-    ColumnsState columns_;
-    // The header: its rows 1 .. RowsCount, their cells by row and column, the merged
-    // header ranges and the merged ranges of the fixed column, each list from element 1
-    // (SuperNodesHeader.cpp; made in SuperNodes.cpp, put whole by SuperNodesCopy.cpp,
-    // the cells and ranges follow inserted and deleted columns in SuperNodesColumns.cpp).
-    struct HeaderState {
-        std::vector<HeaderRowRecord> Rows;
-        Table2D<HeaderCellRecord> Cells;
-        std::vector<HeaderRangeRecord> Ranges;
-        std::vector<FixedColRangeRecord> FixedColRanges;
-        int32_t RowsCount = 1;
-        int32_t RangesCount = 0;
-        int32_t FixedColRangesCount = 0;
-    };
-    HeaderState header_;
-    // The bottom-area cells 1 .. Count in the order they were added (SuperNodesBottom.cpp;
-    // made in SuperNodes.cpp, put whole by SuperNodesCopy.cpp).
-    struct BottomCellsState {
-        std::vector<BottomCellRecord> Cells;
-        int32_t Count = 0;
-    };
-    BottomCellsState bottom_;
-    // The visible-row list: what the region shows row by row, own rows and the rows of nested
-    // stores, in entries 1 .. Count; it grows by whole chunks (SuperNodesStanding.cpp,
-    // SuperNodesSelection.cpp).
-    struct VisibleRowsState {
-        StandingList List;
-        int32_t Count = 0;
-        int32_t ChunkSize = 0;
-        int16_t ExtraChunks = 0;
-    };
-    VisibleRowsState visible_;
+    // The store's state, one struct per concern (SuperNodesState.h).
+    StoreRecordsState records_;
+    StoreColumnsState columns_;
+    StoreHeaderState header_;
+    StoreBottomCellsState bottom_;
+    StoreVisibleRowsState visible_;
 
     // The region's row budget, apart from the list it sizes: the rows it shows and its
     // bottom rows (SuperNodesStanding.cpp).
     int32_t bottomRowsCount_ = 1;
     int32_t displayedRowsCount_ = 0;
-    // The selected node: its number (0: none) and the object handed out for it (SuperNodes.cpp,
-    // SuperNodesMove.cpp, SuperNodesTree.cpp).
-    struct SelectionState {
-        int32_t NodeIndex = 0;
-        std::shared_ptr<SuperNode> Node;
-    };
-    SelectionState selection_;
+
+    StoreSelectionState selection_;
     std::weak_ptr<GridControlLink> control_;
     int32_t rowHeight_ = 0;
-    // Where a nested store's region stands inside the main region (twips): its origin,
-    // moved with its owner row and by a sideways drag, and the anchor, grid and column
-    // lefts the control last placed it at (SubNodesRegions.cpp, SuperNodesMove.cpp and
-    // the control, through the accessors).
-    struct RegionPlaceState {
-        int32_t OriginX = 0;
-        int32_t AnchorX = 0;
-        int32_t GridLeftX = 0;
-        int32_t ColsLeftX = 0;
-    };
-    RegionPlaceState regionPlace_;
-    // The region's own scroll bars and the rectangles the control assigns them (client
-    // pixels) (SuperNodesScroll.cpp and the control, through the accessors).
-    struct RegionBarsState {
-        ScrollBarState Vert = [] {
-            ScrollBarState b;
-            b.Vertical = true;
-            b.SmallChange = 1;
-            return b;
-        }();
-        ScrollBarState Horz = [] {
-            ScrollBarState b;
-            b.SmallChange = 10;
-            return b;
-        }();
-        RECT VertRect{};
-        RECT HorzRect{};
-    };
-    RegionBarsState bars_;
+    StoreRegionPlaceState regionPlace_;
+    StoreRegionBarsState bars_;
     Str formattedRemarksRects_;
-
-    // The key lookup: the node blocks listed under each key, matched without
-    // regard to letter case, made at the first lookup and kept up to date
-    // from then on. Keys are hashed and compared folded letter by letter,
-    // without upper-cased copies; a key's first block is held in place, only
-    // further blocks under the same key take a vector. Blocks keep their
-    // address when nodes move, so only key writes change the lists; the table
-    // gives a block's index. A list may still name blocks
-    // that no longer stand among the nodes or no longer carry its key (stale
-    // entries); a lookup passes over them, and the lists are made anew once
-    // the stale entries outnumber the nodes.
-    struct KeyLists {
-        bool Built = false;
-        uint64_t Generation = 0; // of the node table when built
-        uint64_t Round = 0;      // counts the builds
-        int64_t Stale = 0;
-        tavorin::KeyIndex Lists;
-    };
-    mutable KeyLists keys_;
+    // Made at the first lookup, kept up to date by the key writes (SuperNodesStanding.cpp).
+    mutable StoreKeyLists keys_;
 
 #define SETTING(type, name, def) type setting_##name##_ = def;
 #include "gridlib/nodes/StoreSettings.inc"
