@@ -899,7 +899,7 @@ private:
     StoreVisibleRowsState visible_;
 
     // The region's row budget, apart from the list it sizes: the rows it shows and its
-    // bottom rows (SuperNodesStanding.cpp).
+    // bottom rows (SuperNodesStanding.cpp; reset in SuperNodes.cpp).
     int32_t bottomRowsCount_ = 1;
     int32_t displayedRowsCount_ = 0;
 

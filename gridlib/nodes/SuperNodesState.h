@@ -40,7 +40,8 @@ struct StoreRecordsState {
 
 // The columns: their records 0 .. Count (0 the tree column's), how many stand left of
 // the split and the frozen columns' width as the layout last found it
-// (SuperNodesColumns.cpp; made and emptied in SuperNodes.cpp, put whole by SuperNodesCopy.cpp).
+// (SuperNodesColumns.cpp and the column setters of SuperNodes.h; made and emptied in
+// SuperNodes.cpp, put whole by SuperNodesCopy.cpp).
 struct StoreColumnsState {
     std::vector<ColumnRecord> Records;
     int32_t Count = 0;
@@ -50,8 +51,9 @@ struct StoreColumnsState {
 
 // The header: its rows 1 .. RowsCount, their cells by row and column, the merged
 // header ranges and the merged ranges of the fixed column, each list from element 1
-// (SuperNodesHeader.cpp; made in SuperNodes.cpp, put whole by SuperNodesCopy.cpp,
-// the cells and ranges follow inserted and deleted columns in SuperNodesColumns.cpp).
+// (SuperNodesHeader.cpp; made in SuperNodes.cpp, put whole by SuperNodesCopy.cpp;
+// SuperNodesColumns.cpp writes a column's header cells and moves the cells and
+// ranges with inserted and deleted columns).
 struct StoreHeaderState {
     std::vector<HeaderRowRecord> Rows;
     Table2D<HeaderCellRecord> Cells;
@@ -88,8 +90,9 @@ struct StoreSelectionState {
 
 // Where a nested store's region stands inside the main region (twips): its origin,
 // moved with its owner row and by a sideways drag, and the anchor, grid and column
-// lefts the control last placed it at (SubNodesRegions.cpp, SuperNodesMove.cpp and
-// the control, through the accessors).
+// lefts the control last placed it at (through the accessors: SubNodesRegions.cpp,
+// SuperNodesMove.cpp, and in the control RamoraRegionMethods.cpp, RamoraMouseUp.cpp,
+// RamoraPainterNodes.cpp).
 struct StoreRegionPlaceState {
     int32_t OriginX = 0;
     int32_t AnchorX = 0;

@@ -1,9 +1,9 @@
 // RamoraState: the private state of the tree-grid control Ramora, one struct
 // per concern.
 //
-// Ramora holds one member of each, in place; each struct's comment names the
-// files that write it, and no other file does. What the painting keeps
-// between redraws is apart, in RamoraPaintState.h.
+// Ramora holds one member of each, laid out in place; each struct's comment
+// names the files that write it. What the painting keeps between redraws is
+// apart, in RamoraPaintState.h.
 //
 // Sections: persisted properties and public state values; the simplified
 // sub-nodes area and the main scroll bars; the in-place edit and the text
@@ -34,8 +34,12 @@ class XPCombox;
 class xASpeButton;
 class xDate;
 
-// The persisted properties (RamoraProperties.inc) with the image count, read and
-// written by the property bag (RamoraPropertyBag.cpp) and the properties' setters.
+// The persisted properties (RamoraProperties.inc) and the image count: the
+// property bag reads and writes them whole (RamoraPropertyBag.cpp); otherwise
+// each is written by its setter (made in Ramora.h, or written by hand in
+// RamoraLifecycle.cpp, RamoraSettings.cpp, RamoraRegions.cpp, RamoraTabs.cpp),
+// and a redraw's theme step resets the grid colours and the watermark zoom
+// (RamoraPaint.cpp).
 struct RamoraPropertyValues {
     int32_t ListimagesCount = 0;
 #define RAMORA_FIELD_PLAIN(type, name, def) type name = def;
@@ -51,8 +55,10 @@ struct RamoraPropertyValues {
 #undef RAMORA_FIELD_PLAIN
 };
 
-// The public state values that are not persisted (RamoraVariables.inc), written by
-// the host and the input handling through their setters.
+// The public state values that are not persisted (RamoraVariables.inc): the
+// host writes them through their setters (Ramora.h), the control as it goes
+// (RamoraMouseDown.cpp, RamoraMouseUp.cpp, RamoraKeys.cpp, RamoraEditing.cpp,
+// RamoraClipboard.cpp, RamoraRegions.cpp, RamoraSettings.cpp, RamoraLifecycle.cpp).
 struct RamoraVariableValues {
 #define VAR(type, name, initial) type name = initial;
 #define VAR_LINK(type, name, initial) type name = initial;
