@@ -11,13 +11,13 @@
 namespace tavorin {
 
 SuperNodes::SuperNodes() : anchor_(std::make_shared<SuperNodes* const>(this)) {
-    headerRows_.resize(2);
-    headerRows_[1].Top = 0;
-    headerRows_[1].Height = 270;
-    headerRanges_.resize(1);
-    columns_.resize(1);
-    fixedColRanges_.resize(1);
-    bottomCells_.resize(1);
+    header_.Rows.resize(2);
+    header_.Rows[1].Top = 0;
+    header_.Rows[1].Height = 270;
+    header_.Ranges.resize(1);
+    columns_.Records.resize(1);
+    header_.FixedColRanges.resize(1);
+    bottom_.Cells.resize(1);
     records_.Table.Reset(1, 0);
     visible_.List.Reset(1);
 }
@@ -31,10 +31,10 @@ NodeCore* SuperNodes::NodeAt(int32_t i) {
     return i >= 0 && i < records_.Table.Size() ? &records_.Table[i] : nullptr;
 }
 const ColumnRecord* SuperNodes::ColumnAt(int32_t c) const {
-    return c >= 0 && c < static_cast<int32_t>(columns_.size()) ? &columns_[c] : nullptr;
+    return c >= 0 && c < static_cast<int32_t>(columns_.Records.size()) ? &columns_.Records[c] : nullptr;
 }
 ColumnRecord* SuperNodes::ColumnAt(int32_t c) {
-    return c >= 0 && c < static_cast<int32_t>(columns_.size()) ? &columns_[c] : nullptr;
+    return c >= 0 && c < static_cast<int32_t>(columns_.Records.size()) ? &columns_.Records[c] : nullptr;
 }
 
 bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDisplayedRowsCount) {
@@ -42,28 +42,28 @@ bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDis
         lCols = 0;
     int32_t chunk = lPreDefinedRows < 0 ? 0 : lPreDefinedRows;
     try {
-        headerRowsCount_ = 1;
+        header_.RowsCount = 1;
         bottomRowsCount_ = 1;
-        headerRows_.assign(2, HeaderRowRecord{});
+        header_.Rows.assign(2, HeaderRowRecord{});
         if (rowHeight_ == 0)
             rowHeight_ = 270;
-        headerRows_[1].Top = 0;
+        header_.Rows[1].Top = 0;
         if (KeyIndex() != 0) {
-            headerRows_[1].Height = rowHeight_;
+            header_.Rows[1].Height = rowHeight_;
             SetAllHeaderRowsHeight(rowHeight_);
         } else {
             RecalcHeaderRowsLayout();
         }
-        headerRangesCount_ = 0;
-        fixedColRangesCount_ = 0;
-        headerRanges_.assign(1, HeaderRangeRecord{});
-        fixedColRanges_.assign(1, FixedColRangeRecord{});
+        header_.RangesCount = 0;
+        header_.FixedColRangesCount = 0;
+        header_.Ranges.assign(1, HeaderRangeRecord{});
+        header_.FixedColRanges.assign(1, FixedColRangeRecord{});
 
         records_.PreDefinedRows = lPreDefinedRows;
         records_.ExtraChunks = 0;
         visible_.ChunkSize = lPreDefinedRows;
         visible_.ExtraChunks = 0;
-        cols_ = lCols;
+        columns_.Count = lCols;
         records_.Count = 0;
         selection_.NodeIndex = 0;
         visible_.Count = 0;
@@ -85,14 +85,14 @@ bool SuperNodes::Initialize(int32_t lPreDefinedRows, int32_t lCols, int32_t lDis
         }
         selection_.Node.reset();
 
-        headerCells_.Reset(2, lCols + 1);
-        columns_.assign(static_cast<std::size_t>(lCols) + 1, ColumnRecord{});
+        header_.Cells.Reset(2, lCols + 1);
+        columns_.Records.assign(static_cast<std::size_t>(lCols) + 1, ColumnRecord{});
 
         SetDisplayedRowsCount(lDisplayedRowsCount);
 
         SetBottomAreaCellsRowsCount(1);
-        bottomCellsCount_ = 0;
-        bottomCells_.assign(1, BottomCellRecord{});
+        bottom_.Count = 0;
+        bottom_.Cells.assign(1, BottomCellRecord{});
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -128,9 +128,9 @@ void SuperNodes::Clear() {
     KeysRewritten();
     int32_t chunk = records_.PreDefinedRows < 0 ? 0 : records_.PreDefinedRows;
     int32_t schunk = visible_.ChunkSize < 0 ? 0 : visible_.ChunkSize;
-    records_.Table.Reset(chunk + 1, cols_ + 1);
+    records_.Table.Reset(chunk + 1, columns_.Count + 1);
     visible_.List.Reset(schunk + 1);
-    for (auto& c : columns_)
+    for (auto& c : columns_.Records)
         c.Sorted = 0;
 
     if (auto control = Control()) {
@@ -216,7 +216,7 @@ std::shared_ptr<SuperNode> SuperNodes::Nodes(int32_t lIndex) const {
 }
 
 std::shared_ptr<SubItem> SuperNodes::SubItems(int32_t lRow, int32_t lCol) const {
-    if (lRow < 1 || lRow > records_.Count || lCol < 1 || lCol > cols_)
+    if (lRow < 1 || lRow > records_.Count || lCol < 1 || lCol > columns_.Count)
         return nullptr;
     if (!records_.Table.HasCell(lRow, lCol))
         return nullptr;

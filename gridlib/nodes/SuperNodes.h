@@ -14,7 +14,8 @@
 // and merged ranges; column properties and objects; column insertion; moving
 // and sorting; copying; bulk insertion; nested sub-node regions; bottom-area
 // cells; region scroll bars; grid text; spreadsheet export; remarks and
-// bottom elements.
+// bottom elements. The store's private state, one struct per concern, is
+// declared in SuperNodesState.h.
 //
 // Element numbers are checked everywhere: an out-of-range read gives the empty
 // answer (0, empty text, False or no object) and an out-of-range write or
@@ -41,6 +42,7 @@
 #include "gridlib/nodes/ScrollBarState.h"
 #include "gridlib/nodes/StandingList.h"
 #include "gridlib/nodes/StoreRef.h"
+#include "gridlib/nodes/SuperNodesState.h"
 #include "gridlib/nodes/Table2D.h"
 #include "gridlib/nodes/Variant.h"
 #include "platform/base/ErrorInfo.h"
@@ -79,13 +81,13 @@ public:
 
     int32_t Rows() const { return records_.Count; }
     int32_t Count() const { return records_.Count; }
-    int32_t Cols() const { return cols_; }
-    int32_t HeaderColsCount() const { return cols_; }
+    int32_t Cols() const { return columns_.Count; }
+    int32_t HeaderColsCount() const { return columns_.Count; }
     int32_t StandingRows() const { return visible_.Count; }
-    int32_t HeaderRowsCount() const { return headerRowsCount_; }
-    int32_t HeaderRangesCount() const { return headerRangesCount_; }
-    int32_t FixedColRangesCount() const { return fixedColRangesCount_; }
-    int32_t BottomCellsCount() const { return bottomCellsCount_; }
+    int32_t HeaderRowsCount() const { return header_.RowsCount; }
+    int32_t HeaderRangesCount() const { return header_.RangesCount; }
+    int32_t FixedColRangesCount() const { return header_.FixedColRangesCount; }
+    int32_t BottomCellsCount() const { return bottom_.Count; }
     int32_t PreDefinedRowsCount() const { return records_.PreDefinedRows; }
     int32_t RowHeight() const { return rowHeight_; }
 
@@ -106,14 +108,14 @@ public:
     // The link that wrapper objects keep to this store.
     StoreRef Ref() const { return StoreRef(anchor_); }
     // Nested-region geometry (twips).
-    int32_t RegionOriginX() const { return regionOriginX_; }
-    void SetRegionOriginX(int32_t v) { regionOriginX_ = v; }
-    int32_t RegionAnchorX() const { return regionAnchorX_; }
-    void SetRegionAnchorX(int32_t v) { regionAnchorX_ = v; }
-    int32_t RegionGridLeftX() const { return regionGridLeftX_; }
-    void SetRegionGridLeftX(int32_t v) { regionGridLeftX_ = v; }
-    int32_t RegionColsLeftX() const { return regionColsLeftX_; }
-    void SetRegionColsLeftX(int32_t v) { regionColsLeftX_ = v; }
+    int32_t RegionOriginX() const { return regionPlace_.OriginX; }
+    void SetRegionOriginX(int32_t v) { regionPlace_.OriginX = v; }
+    int32_t RegionAnchorX() const { return regionPlace_.AnchorX; }
+    void SetRegionAnchorX(int32_t v) { regionPlace_.AnchorX = v; }
+    int32_t RegionGridLeftX() const { return regionPlace_.GridLeftX; }
+    void SetRegionGridLeftX(int32_t v) { regionPlace_.GridLeftX = v; }
+    int32_t RegionColsLeftX() const { return regionPlace_.ColsLeftX; }
+    void SetRegionColsLeftX(int32_t v) { regionPlace_.ColsLeftX = v; }
 
     // --- settings ------------------------------------------------------------------
 #define SETTING(type, name, def)                                                                             \
@@ -279,10 +281,10 @@ public:
 
     // --- columns and widths ----------------------------------------------------------------
     int32_t SplittedCols() const {
-        return splittedCols_;
+        return columns_.Splitted;
     }
     void SetSplittedCols(int32_t v) {
-        splittedCols_ = v;
+        columns_.Splitted = v;
     }
     int32_t SetCol(int32_t lCol, const Str& Key, const Str& Text, int32_t Width, int32_t MinWidth = 0,
                    int32_t ColType = xColTextStreamString, int32_t Alignment = xAlignLeft,
@@ -334,7 +336,7 @@ public:
         return TreeVisible() ? TreeWidth() : 0;
     }
     int32_t GetFrozenColsWidth() const {
-        return FixedColIndex() >= 0 ? frozenColsWidth_ : 0;
+        return FixedColIndex() >= 0 ? columns_.FrozenWidth : 0;
     }
     // Widest text in pixels: an empty text measures as its offset alone.
     int32_t MeasureMaxTextWidth(GridControlLink& control, ControlFont font, const std::vector<Str>& texts,
@@ -530,30 +532,30 @@ public:
     void Set##bar##ScrollBarRect##Side(int32_t v) {                                                          \
         rect.side = v;                                                                                       \
     }
-    SCROLL_RECT(Vert, vertRect_, Left, left)
-    SCROLL_RECT(Vert, vertRect_, Top, top)
-    SCROLL_RECT(Vert, vertRect_, Right, right)
-    SCROLL_RECT(Vert, vertRect_, Bottom, bottom)
-    SCROLL_RECT(Horz, horzRect_, Left, left)
-    SCROLL_RECT(Horz, horzRect_, Top, top)
-    SCROLL_RECT(Horz, horzRect_, Right, right)
-    SCROLL_RECT(Horz, horzRect_, Bottom, bottom)
+    SCROLL_RECT(Vert, bars_.VertRect, Left, left)
+    SCROLL_RECT(Vert, bars_.VertRect, Top, top)
+    SCROLL_RECT(Vert, bars_.VertRect, Right, right)
+    SCROLL_RECT(Vert, bars_.VertRect, Bottom, bottom)
+    SCROLL_RECT(Horz, bars_.HorzRect, Left, left)
+    SCROLL_RECT(Horz, bars_.HorzRect, Top, top)
+    SCROLL_RECT(Horz, bars_.HorzRect, Right, right)
+    SCROLL_RECT(Horz, bars_.HorzRect, Bottom, bottom)
 #undef SCROLL_RECT
     void DrawVertScrollBar(uint64_t hDC, bool bHideThumb, bool bKeepLayout);
     void DrawHorzScrollBar(uint64_t hDC, bool bHideThumb, bool bKeepLayout);
     int32_t HitTestVertScrollBar(int16_t Button, int32_t x, int32_t y) const;
     int32_t HitTestHorzScrollBar(int16_t Button, int32_t x, int32_t y) const;
     int32_t VertScrollBarHitPart() const {
-        return vertBar_.HitPart;
+        return bars_.Vert.HitPart;
     }
     void SetVertScrollBarHitPart(int32_t v) {
-        vertBar_.HitPart = v;
+        bars_.Vert.HitPart = v;
     }
     int32_t HorzScrollBarHitPart() const {
-        return horzBar_.HitPart;
+        return bars_.Horz.HitPart;
     }
     void SetHorzScrollBarHitPart(int32_t v) {
-        horzBar_.HitPart = v;
+        bars_.Horz.HitPart = v;
     }
     // Not clamped to 0 .. Max; a bar laid out without pixels per unit (a track
     // too short for its thumb) answers its present value.
@@ -562,70 +564,70 @@ public:
     int32_t GetVertScrollValueByPos(int32_t y) const;
     int32_t GetHorzScrollValueByPos(int32_t x) const;
     int32_t VertScrollThumbLength() const {
-        return vertBar_.ThumbLength;
+        return bars_.Vert.ThumbLength;
     }
     void SetVertScrollThumbLength(int32_t v) {
-        vertBar_.ThumbLength = v;
+        bars_.Vert.ThumbLength = v;
     }
     int32_t HorzScrollThumbLength() const {
-        return horzBar_.ThumbLength;
+        return bars_.Horz.ThumbLength;
     }
     void SetHorzScrollThumbLength(int32_t v) {
-        horzBar_.ThumbLength = v;
+        bars_.Horz.ThumbLength = v;
     }
     int32_t VertScrollThumbTop() const {
-        return vertBar_.ThumbRect.top;
+        return bars_.Vert.ThumbRect.top;
     }
     void SetVertScrollThumbTop(int32_t v) {
-        vertBar_.ThumbRect.top = v;
+        bars_.Vert.ThumbRect.top = v;
     }
     int32_t VertScrollThumbBottom() const {
-        return vertBar_.ThumbRect.bottom;
+        return bars_.Vert.ThumbRect.bottom;
     }
     void SetVertScrollThumbBottom(int32_t v) {
-        vertBar_.ThumbRect.bottom = v;
+        bars_.Vert.ThumbRect.bottom = v;
     }
     int32_t HorzScrollThumbLeft() const {
-        return horzBar_.ThumbRect.left;
+        return bars_.Horz.ThumbRect.left;
     }
     void SetHorzScrollThumbLeft(int32_t v) {
-        horzBar_.ThumbRect.left = v;
+        bars_.Horz.ThumbRect.left = v;
     }
     int32_t HorzScrollThumbRight() const {
-        return horzBar_.ThumbRect.right;
+        return bars_.Horz.ThumbRect.right;
     }
     void SetHorzScrollThumbRight(int32_t v) {
-        horzBar_.ThumbRect.right = v;
+        bars_.Horz.ThumbRect.right = v;
     }
     int32_t VertScrollBarTop() const {
-        return vertBar_.Bounds.top;
+        return bars_.Vert.Bounds.top;
     }
     void SetVertScrollBarTop(int32_t v) {
-        vertBar_.Bounds.top = v;
+        bars_.Vert.Bounds.top = v;
     }
     int32_t VertScrollTrackBottom() const {
-        return vertBar_.SecondArrowRect.top;
+        return bars_.Vert.SecondArrowRect.top;
     }
     void SetVertScrollTrackBottom(int32_t v) {
-        vertBar_.SecondArrowRect.top = v;
+        bars_.Vert.SecondArrowRect.top = v;
     }
     int32_t HorzScrollBarLeft() const {
-        return horzBar_.Bounds.left;
+        return bars_.Horz.Bounds.left;
     }
     void SetHorzScrollBarLeft(int32_t v) {
-        horzBar_.Bounds.left = v;
+        bars_.Horz.Bounds.left = v;
     }
     int32_t HorzScrollTrackRight() const {
-        return horzBar_.SecondArrowRect.left;
+        return bars_.Horz.SecondArrowRect.left;
     }
     void SetHorzScrollTrackRight(int32_t v) {
-        horzBar_.SecondArrowRect.left = v;
+        bars_.Horz.SecondArrowRect.left = v;
     }
     bool ScrollBarsHaveSpouse() const {
-        return vertBar_.HaveSpouse || horzBar_.HaveSpouse;
+        return bars_.Vert.HaveSpouse || bars_.Horz.HaveSpouse;
     }
     void SetScrollBarsHaveSpouse(bool v) {
-        vertBar_.HaveSpouse = horzBar_.HaveSpouse = v;
+        bars_.Vert.HaveSpouse = bars_.Horz.HaveSpouse = v;
     }
     // The rectangles of the store's own header remarks, as last drawn.
     Str FormattedRemarksRects() const {
@@ -635,10 +637,10 @@ public:
         formattedRemarksRects_ = std::move(v);
     }
     ScrollBarState& VertScrollBar() {
-        return vertBar_;
+        return bars_.Vert;
     }
     ScrollBarState& HorzScrollBar() {
-        return horzBar_;
+        return bars_.Horz;
     }
 
     // --- bottom-area cells ---------------------------------------------------------------------
@@ -850,10 +852,10 @@ private:
     int32_t FindNodeLinear(int32_t lBeginIndex, bool up,
                            const std::function<bool(const NodeCore&)>& match) const;
     HeaderCellRecord* HeaderCellAt(int32_t r, int32_t c) {
-        return headerCells_.At(r, c);
+        return header_.Cells.At(r, c);
     }
     const HeaderCellRecord* HeaderCellAt(int32_t r, int32_t c) const {
-        return headerCells_.At(r, c);
+        return header_.Cells.At(r, c);
     }
     HeaderRangeRecord* RangeAt(int32_t i);
     const HeaderRangeRecord* RangeAt(int32_t i) const;
@@ -893,92 +895,26 @@ private:
                                    int32_t offsetRow, bool includingFixed, int32_t offsetColumn,
                                    bool onlyVisible, bool onlyBottom);
 
-    // tables
-    // The node records with the cells of their rows, nodes 1 .. Count; the table grows by
-    // whole chunks of PreDefinedRows (SuperNodes.cpp, SuperNodesTree.cpp, SuperNodesBulk.cpp).
-    struct RecordsState {
-        // Reach a record through Table[i] after an insertion, removal or move, not through a
-        // reference taken before it: the record's links follow the nodes they name when it is
-        // next reached.
-        NodeTable Table;
-        int32_t Count = 0;
-        int32_t PreDefinedRows = 0;
-        int16_t ExtraChunks = 0;
-    };
-    RecordsState records_;
-    std::vector<ColumnRecord> columns_;
-    std::vector<HeaderRowRecord> headerRows_;
-    Table2D<HeaderCellRecord> headerCells_;
-    std::vector<HeaderRangeRecord> headerRanges_;
-    std::vector<FixedColRangeRecord> fixedColRanges_;
-    std::vector<BottomCellRecord> bottomCells_;
-    // The visible-row list: what the region shows row by row, own rows and the rows of nested
-    // stores, in entries 1 .. Count; it grows by whole chunks (SuperNodesStanding.cpp,
-    // SuperNodesSelection.cpp).
-    struct VisibleRowsState {
-        StandingList List;
-        int32_t Count = 0;
-        int32_t ChunkSize = 0;
-        int16_t ExtraChunks = 0;
-    };
-    VisibleRowsState visible_;
+    // The store's state, one struct per concern (SuperNodesState.h).
+    StoreRecordsState records_;
+    StoreColumnsState columns_;
+    StoreHeaderState header_;
+    StoreBottomCellsState bottom_;
+    StoreVisibleRowsState visible_;
 
-    // counters and state
-    int32_t cols_ = 0;
-    int32_t headerRowsCount_ = 1;
-    int32_t headerRangesCount_ = 0;
-    int32_t fixedColRangesCount_ = 0;
-    int32_t bottomCellsCount_ = 0;
+    // The region's row budget, apart from the list it sizes: the rows it shows and its
+    // bottom rows (SuperNodesStanding.cpp; reset in SuperNodes.cpp).
     int32_t bottomRowsCount_ = 1;
     int32_t displayedRowsCount_ = 0;
-    // The selected node: its number (0: none) and the object handed out for it (SuperNodes.cpp,
-    // SuperNodesMove.cpp, SuperNodesTree.cpp).
-    struct SelectionState {
-        int32_t NodeIndex = 0;
-        std::shared_ptr<SuperNode> Node;
-    };
-    SelectionState selection_;
+
+    StoreSelectionState selection_;
     std::weak_ptr<GridControlLink> control_;
     int32_t rowHeight_ = 0;
-    int32_t splittedCols_ = 0;
-    int32_t frozenColsWidth_ = 0;
-    int32_t regionOriginX_ = 0;
-    int32_t regionAnchorX_ = 0;
-    int32_t regionGridLeftX_ = 0;
-    int32_t regionColsLeftX_ = 0;
-    ScrollBarState vertBar_ = [] {
-        ScrollBarState b;
-        b.Vertical = true;
-        b.SmallChange = 1;
-        return b;
-    }();
-    ScrollBarState horzBar_ = [] {
-        ScrollBarState b;
-        b.SmallChange = 10;
-        return b;
-    }();
-    RECT vertRect_{};
-    RECT horzRect_{};
+    StoreRegionPlaceState regionPlace_;
+    StoreRegionBarsState bars_;
     Str formattedRemarksRects_;
-
-    // The key lookup: the node blocks listed under each key, matched without
-    // regard to letter case, made at the first lookup and kept up to date
-    // from then on. Keys are hashed and compared folded letter by letter,
-    // without upper-cased copies; a key's first block is held in place, only
-    // further blocks under the same key take a vector. Blocks keep their
-    // address when nodes move, so only key writes change the lists; the table
-    // gives a block's index. A list may still name blocks
-    // that no longer stand among the nodes or no longer carry its key (stale
-    // entries); a lookup passes over them, and the lists are made anew once
-    // the stale entries outnumber the nodes.
-    struct KeyLists {
-        bool Built = false;
-        uint64_t Generation = 0; // of the node table when built
-        uint64_t Round = 0;      // counts the builds
-        int64_t Stale = 0;
-        tavorin::KeyIndex Lists;
-    };
-    mutable KeyLists keys_;
+    // Made at the first lookup, kept up to date by the key writes (SuperNodesStanding.cpp).
+    mutable StoreKeyLists keys_;
 
 #define SETTING(type, name, def) type setting_##name##_ = def;
 #include "gridlib/nodes/StoreSettings.inc"

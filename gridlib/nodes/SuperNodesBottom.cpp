@@ -65,9 +65,8 @@ private:
 } // namespace
 
 BottomCellRecord* SuperNodes::BottomCellAt(int32_t i) {
-    return i >= 1 && i <= bottomCellsCount_ && i < static_cast<int32_t>(bottomCells_.size())
-               ? &bottomCells_[i]
-               : nullptr;
+    return i >= 1 && i <= bottom_.Count && i < static_cast<int32_t>(bottom_.Cells.size()) ? &bottom_.Cells[i]
+                                                                                          : nullptr;
 }
 const BottomCellRecord* SuperNodes::BottomCellAt(int32_t i) const {
     return const_cast<SuperNodes*>(this)->BottomCellAt(i);
@@ -94,9 +93,9 @@ int32_t SuperNodes::AddBottomCell(int32_t Left, int32_t Top, int32_t Width, int3
     c.SiblingCellIndex = SiblingCellIndex;
     c.Locked = Locked;
     c.FontUnderline = FontUnderline;
-    bottomCells_.resize(static_cast<std::size_t>(bottomCellsCount_) + 1);
-    bottomCells_.push_back(std::move(c));
-    return ++bottomCellsCount_;
+    bottom_.Cells.resize(static_cast<std::size_t>(bottom_.Count) + 1);
+    bottom_.Cells.push_back(std::move(c));
+    return ++bottom_.Count;
 }
 
 // Text width (widest line) plus the margin, in twips, halves to even.
@@ -118,7 +117,7 @@ int32_t SuperNodes::AddBottomCellEx(const Str& Text, int32_t Style, const Str& P
                                     int16_t PopdownHandle, const Str& TipText) {
     int32_t extra = (BeginGroup ? 14 : 11) + (PopdownHandle != 0 ? 11 : 0);
     int32_t left = kFirstTabLeft;
-    if (const BottomCellRecord* last = BottomCellAt(bottomCellsCount_))
+    if (const BottomCellRecord* last = BottomCellAt(bottom_.Count))
         left = last->Left + last->Width + kTabGap;
     BottomCellRecord c;
     c.Left = left;
@@ -133,35 +132,35 @@ int32_t SuperNodes::AddBottomCellEx(const Str& Text, int32_t Style, const Str& P
     c.TipText = TipText;
     c.PopdownHandle = PopdownHandle;
     c.BeginGroup = BeginGroup;
-    bottomCells_.resize(static_cast<std::size_t>(bottomCellsCount_) + 1);
-    bottomCells_.push_back(std::move(c));
-    return ++bottomCellsCount_;
+    bottom_.Cells.resize(static_cast<std::size_t>(bottom_.Count) + 1);
+    bottom_.Cells.push_back(std::move(c));
+    return ++bottom_.Count;
 }
 
 Variant SuperNodes::ClearBottomCells() {
-    bottomCells_.assign(1, BottomCellRecord{});
-    bottomCellsCount_ = 0;
+    bottom_.Cells.assign(1, BottomCellRecord{});
+    bottom_.Count = 0;
     SetBottomAreaCellsRowsCount(1);
     return Variant{};
 }
 
 int32_t SuperNodes::GetBottomCellIndexByParameter(const Str& sParameter) const {
-    for (int32_t i = 1; i <= bottomCellsCount_; ++i)
-        if (bottomCells_[i].Parameter == sParameter)
+    for (int32_t i = 1; i <= bottom_.Count; ++i)
+        if (bottom_.Cells[i].Parameter == sParameter)
             return i;
     return 0;
 }
 
 int32_t SuperNodes::SelectedBottomCellIndex() const {
-    for (int32_t i = 1; i <= bottomCellsCount_; ++i)
-        if (bottomCells_[i].Selected)
+    for (int32_t i = 1; i <= bottom_.Count; ++i)
+        if (bottom_.Cells[i].Selected)
             return i;
     return 0;
 }
 
 void SuperNodes::SetSelectedBottomCellIndex(int32_t value) {
-    for (int32_t i = 1; i <= bottomCellsCount_; ++i)
-        bottomCells_[i].Selected = i == value;
+    for (int32_t i = 1; i <= bottom_.Count; ++i)
+        bottom_.Cells[i].Selected = i == value;
 }
 
 void SuperNodes::SetSelectedBottomCell(int32_t n) {
@@ -189,32 +188,32 @@ void SuperNodes::SetSelectedBottomCellParameter(const Str& value) {
 
 void SuperNodes::DeleteAllBottomCellTabs() {
     std::vector<BottomCellRecord> kept(1);
-    for (int32_t i = 1; i <= bottomCellsCount_; ++i)
-        if (bottomCells_[i].Style != xBottomCellTab)
-            kept.push_back(std::move(bottomCells_[i]));
+    for (int32_t i = 1; i <= bottom_.Count; ++i)
+        if (bottom_.Cells[i].Style != xBottomCellTab)
+            kept.push_back(std::move(bottom_.Cells[i]));
     int32_t left = kFirstTabLeft;
     for (std::size_t i = 1; i < kept.size(); ++i) {
         kept[i].Left = left;
         left += kept[i].Width + kTabGap;
     }
-    bottomCells_ = std::move(kept);
-    bottomCellsCount_ = static_cast<int32_t>(bottomCells_.size()) - 1;
+    bottom_.Cells = std::move(kept);
+    bottom_.Count = static_cast<int32_t>(bottom_.Cells.size()) - 1;
 }
 
 void SuperNodes::DeleteSelectedBottomCell() {
     int32_t n = SelectedBottomCellIndex();
     if (n == 0)
         return;
-    bottomCells_.erase(bottomCells_.begin() + n);
-    --bottomCellsCount_;
-    SetSelectedBottomCellIndex(std::min(n, bottomCellsCount_));
+    bottom_.Cells.erase(bottom_.Cells.begin() + n);
+    --bottom_.Count;
+    SetSelectedBottomCellIndex(std::min(n, bottom_.Count));
     RecalcBottomCellsTabSize();
 }
 
 void SuperNodes::RecalcBottomCellsTabSize() {
     int32_t left = kFirstTabLeft;
-    for (int32_t i = 1; i <= bottomCellsCount_; ++i) {
-        BottomCellRecord& c = bottomCells_[i];
+    for (int32_t i = 1; i <= bottom_.Count; ++i) {
+        BottomCellRecord& c = bottom_.Cells[i];
         int32_t extra = (c.BeginGroup ? 10 : 7) + (c.PopdownHandle != 0 ? 11 : 0);
         c.Left = left;
         c.Width = TabWidthTwips(c.Text, extra);

@@ -70,7 +70,7 @@ int32_t SuperNodes::QuickAddNodes(int32_t Relationship, int32_t R, int32_t n, co
             records_.Table.Put(P + i, NodeRecord{});
             records_.Table.SetNodeField<&NodeRecord::MaxLength>(P + i, At(a.maxLength, i));
             NodeCore& node = records_.Table[P + i];
-            for (int32_t c = 1; c <= cols_; ++c)
+            for (int32_t c = 1; c <= columns_.Count; ++c)
                 records_.Table.PutCell(P + i, c, CellRecord{});
             node.LevelBase1 = At(a.LevelBase1, i);
             node.ParentIndex = At(a.ParentIndex, i);
@@ -255,7 +255,7 @@ int32_t SuperNodes::AppendBlankNodes(int32_t count) {
         }
         const NodeCore written = records_.Table[first];
         for (int32_t p = first + 1; p <= last; ++p) {
-            records_.Table.FillCells(p, 1, cols_, BlankCellRecord());
+            records_.Table.FillCells(p, 1, columns_.Count, BlankCellRecord());
             NodeCore& node = records_.Table[p];
             node = written;
             node.PreviousIndex = p - 1;
@@ -354,7 +354,7 @@ void SuperNodes::AddNodes(int32_t r, int32_t R, const SuperNodes& T) {
     }
     if (QuickAddNodes(r, R, m, a) <= 0)
         return;
-    const int32_t cols = std::min(T.Cols(), cols_);
+    const int32_t cols = std::min(T.Cols(), columns_.Count);
     for (int32_t j = 1; j <= m; ++j) {
         NodeRecord record = records_.Table.Copy(o + j);
         mdlGrid::ReadNodeRecord(T, j, record);

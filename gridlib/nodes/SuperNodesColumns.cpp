@@ -14,48 +14,48 @@ namespace tavorin {
 void SuperNodes::RecalcColsLayout() {
     // The frozen part, visible columns only, never beyond Cols.
     auto visibleWidth = [this](int32_t c) {
-        return c >= 1 && c <= cols_ && columns_[c].Visible ? columns_[c].Width : 0;
+        return c >= 1 && c <= columns_.Count && columns_.Records[c].Visible ? columns_.Records[c].Width : 0;
     };
     int32_t tree = GetVisibleTreeWidth();
     int32_t fixedIndex = FixedColIndex();
     int32_t frozen = 0;
     if (fixedIndex < 0) {
         frozen = 0;
-    } else if (splittedCols_ == 0) {
+    } else if (columns_.Splitted == 0) {
         frozen = tree;
-        for (int32_t c = 1; c <= std::min(fixedIndex, cols_); ++c)
+        for (int32_t c = 1; c <= std::min(fixedIndex, columns_.Count); ++c)
             frozen += visibleWidth(c);
     } else if (fixedIndex == 0) {
         frozen = tree;
-        for (int32_t c = 1; c <= std::min(splittedCols_, cols_); ++c)
+        for (int32_t c = 1; c <= std::min(columns_.Splitted, columns_.Count); ++c)
             frozen += visibleWidth(c);
     } else {
-        for (int32_t c = 1; c <= std::min({splittedCols_, fixedIndex, cols_}); ++c)
+        for (int32_t c = 1; c <= std::min({columns_.Splitted, fixedIndex, columns_.Count}); ++c)
             frozen += visibleWidth(c);
-        if (fixedIndex > splittedCols_) {
+        if (fixedIndex > columns_.Splitted) {
             frozen += tree;
-            for (int32_t c = splittedCols_ + 1; c <= std::min(fixedIndex, cols_); ++c)
+            for (int32_t c = columns_.Splitted + 1; c <= std::min(fixedIndex, columns_.Count); ++c)
                 frozen += visibleWidth(c);
         }
     }
-    frozenColsWidth_ = frozen;
+    columns_.FrozenWidth = frozen;
 
     int32_t sum = 0;
-    for (int32_t c = 1; c <= splittedCols_ && c <= cols_; ++c) {
-        if (columns_[c].Visible) {
-            columns_[c].Left = sum;
-            sum += columns_[c].Width;
+    for (int32_t c = 1; c <= columns_.Splitted && c <= columns_.Count; ++c) {
+        if (columns_.Records[c].Visible) {
+            columns_.Records[c].Left = sum;
+            sum += columns_.Records[c].Width;
         } else {
-            columns_[c].Left = HiddenColumnLeft;
+            columns_.Records[c].Left = HiddenColumnLeft;
         }
     }
     int32_t run = tree;
-    for (int32_t c = std::max(splittedCols_ + 1, 1); c <= cols_; ++c) {
-        if (columns_[c].Visible) {
-            columns_[c].Left = sum + run;
-            run += columns_[c].Width;
+    for (int32_t c = std::max(columns_.Splitted + 1, 1); c <= columns_.Count; ++c) {
+        if (columns_.Records[c].Visible) {
+            columns_.Records[c].Left = sum + run;
+            run += columns_.Records[c].Width;
         } else {
-            columns_[c].Left = HiddenColumnLeft;
+            columns_.Records[c].Left = HiddenColumnLeft;
         }
     }
     SetAllColsWidthBeforeSplit(sum);
@@ -71,9 +71,9 @@ int32_t SuperNodes::SetCol(int32_t lCol, const Str& Key, const Str& Text, int32_
                            int32_t ColType, int32_t Alignment, int32_t EditType, bool ShowButton,
                            bool Visible, int32_t maxLength, int32_t BackColorBK,
                            bool FocusRectCornerDraggingRefused, bool NoVertGridLine, int16_t WordBreak) {
-    if (lCol < 1 || lCol > cols_)
+    if (lCol < 1 || lCol > columns_.Count)
         return 0;
-    ColumnRecord& c = columns_[lCol];
+    ColumnRecord& c = columns_.Records[lCol];
     c.Key = Key;
     c.Text = Text;
     c.Width = Width;
@@ -90,16 +90,17 @@ int32_t SuperNodes::SetCol(int32_t lCol, const Str& Key, const Str& Text, int32_
     c.WordBreak = WordBreak;
     c.AutoPopupDropDownWindow = true;
     c.SubTextsDividerSymbol.assign(1, u'|');
-    for (int32_t r = 1; r <= headerRowsCount_; ++r)
-        if (HeaderCellRecord* h = headerCells_.At(r, lCol))
+    for (int32_t r = 1; r <= header_.RowsCount; ++r)
+        if (HeaderCellRecord* h = header_.Cells.At(r, lCol))
             h->Text = Text;
     RecalcColsLayout();
     if (KeyIndex() > 0) {
         if (auto control = Control()) {
             float fx = control->GetFactorX();
             int32_t px = fx != 0 ? base::CLng(20.0 / fx) : 0;
-            control->UpdateSubNodesRegionsMaxRight(regionOriginX_ + TreeWidth() + AllColsWidthAfterSplit() +
-                                                   AllColsWidthBeforeSplit() + FixedColWidth() + px);
+            control->UpdateSubNodesRegionsMaxRight(regionPlace_.OriginX + TreeWidth() +
+                                                   AllColsWidthAfterSplit() + AllColsWidthBeforeSplit() +
+                                                   FixedColWidth() + px);
         }
     }
     return 0;
@@ -220,7 +221,7 @@ int32_t SuperNodes::SetTreeFitableWidth(bool IncludingBottomDescription, bool bF
 
 int32_t SuperNodes::SetColFitableWidth(SuperNodes* /*sNodes*/, int32_t ColIndex, bool bFontBold) {
     auto control = Control();
-    if (!control || records_.Count == 0 || ColIndex < 1 || ColIndex > cols_)
+    if (!control || records_.Count == 0 || ColIndex < 1 || ColIndex > columns_.Count)
         return 0;
     float fx = control->GetFactorX();
     if (fx == 0)
@@ -234,14 +235,14 @@ int32_t SuperNodes::SetColFitableWidth(SuperNodes* /*sNodes*/, int32_t ColIndex,
         offsets.push_back(0);
     }
     int32_t width = MeasureMaxTextWidth(*control, control->GetLogFont(), texts, offsets, bFontBold);
-    columns_[ColIndex].Width = base::CLng(width / static_cast<double>(fx) + 60);
+    columns_.Records[ColIndex].Width = base::CLng(width / static_cast<double>(fx) + 60);
     RecalcLayout();
-    return columns_[ColIndex].Width;
+    return columns_.Records[ColIndex].Width;
 }
 
 int32_t SuperNodes::ConvertAsRealColIndex(int32_t p) const {
-    int32_t s = splittedCols_;
-    if (p < -1 || p > cols_ || s < 0 || s > cols_)
+    int32_t s = columns_.Splitted;
+    if (p < -1 || p > columns_.Count || s < 0 || s > columns_.Count)
         return NoColumn;
     if (p == -1)
         return -1;
@@ -255,22 +256,22 @@ int32_t SuperNodes::ConvertAsRealColIndex(int32_t p) const {
 }
 
 int32_t SuperNodes::GetColIndexByColKey(const Str& key, int32_t start) const {
-    for (int32_t c = std::max(start, 1); c <= cols_; ++c)
-        if (columns_[c].Key == key)
+    for (int32_t c = std::max(start, 1); c <= columns_.Count; ++c)
+        if (columns_.Records[c].Key == key)
             return c;
     return 0;
 }
 
 int32_t SuperNodes::GetColIndex2(const Str& key, const Str& tag, int32_t start) const {
-    for (int32_t c = std::max(start, 1); c <= cols_; ++c)
-        if (columns_[c].Key == key && columns_[c].TagString == tag)
+    for (int32_t c = std::max(start, 1); c <= columns_.Count; ++c)
+        if (columns_.Records[c].Key == key && columns_.Records[c].TagString == tag)
             return c;
     return 0;
 }
 
 int32_t SuperNodes::GetColIndexRev(const Str& key) const {
-    for (int32_t c = cols_; c >= 1; --c)
-        if (columns_[c].Key == key)
+    for (int32_t c = columns_.Count; c >= 1; --c)
+        if (columns_.Records[c].Key == key)
             return c;
     return 0;
 }
@@ -351,15 +352,15 @@ void SuperNodes::SetSubItemParameter2(int32_t r, const Str& k, const Str& t, con
 // --- display-order helpers -------------------------------------------------------------
 
 int32_t SuperNodes::GetLastVisibleColBeforeSplit() const {
-    for (int32_t c = std::min(splittedCols_, cols_); c >= 1; --c)
-        if (columns_[c].Visible)
+    for (int32_t c = std::min(columns_.Splitted, columns_.Count); c >= 1; --c)
+        if (columns_.Records[c].Visible)
             return c;
     return 0;
 }
 
 int32_t SuperNodes::GetFirstVisibleColAfterSplit() const {
-    for (int32_t c = std::max(splittedCols_ + 1, 1); c <= cols_; ++c)
-        if (columns_[c].Visible)
+    for (int32_t c = std::max(columns_.Splitted + 1, 1); c <= columns_.Count; ++c)
+        if (columns_.Records[c].Visible)
             return c;
     return 0;
 }
@@ -367,14 +368,14 @@ int32_t SuperNodes::GetFirstVisibleColAfterSplit() const {
 int32_t SuperNodes::GetPrevVisibleCol(int32_t n) const {
     if (n < 1)
         return NoColumn;
-    if (n > splittedCols_) {
-        for (int32_t c = std::min(n - 1, cols_); c >= splittedCols_ + 1; --c)
-            if (columns_[c].Visible)
+    if (n > columns_.Splitted) {
+        for (int32_t c = std::min(n - 1, columns_.Count); c >= columns_.Splitted + 1; --c)
+            if (columns_.Records[c].Visible)
                 return c;
         return 0;
     }
-    for (int32_t c = std::min(n - 1, cols_); c >= 1; --c)
-        if (columns_[c].Visible)
+    for (int32_t c = std::min(n - 1, columns_.Count); c >= 1; --c)
+        if (columns_.Records[c].Visible)
             return c;
     return NoColumn;
 }
@@ -382,25 +383,25 @@ int32_t SuperNodes::GetPrevVisibleCol(int32_t n) const {
 int32_t SuperNodes::GetNextVisibleCol(int32_t n) const {
     if (n < 1)
         return NoColumn;
-    if (n > splittedCols_) {
-        for (int32_t c = n + 1; c <= cols_; ++c)
-            if (columns_[c].Visible)
+    if (n > columns_.Splitted) {
+        for (int32_t c = n + 1; c <= columns_.Count; ++c)
+            if (columns_.Records[c].Visible)
                 return c;
         return NoColumn;
     }
-    for (int32_t c = n + 1; c <= std::min(splittedCols_, cols_); ++c)
-        if (columns_[c].Visible)
+    for (int32_t c = n + 1; c <= std::min(columns_.Splitted, columns_.Count); ++c)
+        if (columns_.Records[c].Visible)
             return c;
     return 0;
 }
 
 Str SuperNodes::GetColKey(int32_t n) const {
-    return n >= 1 && n <= cols_ ? columns_[n].Key : Str{};
+    return n >= 1 && n <= columns_.Count ? columns_.Records[n].Key : Str{};
 }
 
 bool SuperNodes::IsTreeColFrozen() const {
     return TreeVisible() && FixedColIndex() >= 0 &&
-           (splittedCols_ == 0 || FixedColIndex() == 0 || FixedColIndex() > splittedCols_);
+           (columns_.Splitted == 0 || FixedColIndex() == 0 || FixedColIndex() > columns_.Splitted);
 }
 
 bool SuperNodes::IsColFrozen(int32_t n) const {
@@ -408,8 +409,8 @@ bool SuperNodes::IsColFrozen(int32_t n) const {
         return false;
     if (n == 0)
         return IsTreeColFrozen();
-    if (splittedCols_ > 0 && FixedColIndex() == 0)
-        return n <= splittedCols_;
+    if (columns_.Splitted > 0 && FixedColIndex() == 0)
+        return n <= columns_.Splitted;
     return n <= FixedColIndex();
 }
 
@@ -424,20 +425,20 @@ void SuperNodes::SetColLeft(int32_t c, int32_t v) {
 // column c takes old column oldColOf(c), or a blank one for 0.
 void SuperNodes::RebuildColumns(int32_t newCols, const std::function<int32_t(int32_t)>& oldColOf) {
     std::vector<ColumnRecord> columns(static_cast<std::size_t>(newCols) + 1);
-    columns[0] = columns_[0];
+    columns[0] = columns_.Records[0];
     Table2D<HeaderCellRecord> header;
-    header.Reset(headerCells_.RowCount(), newCols + 1);
+    header.Reset(header_.Cells.RowCount(), newCols + 1);
     for (int32_t c = 1; c <= newCols; ++c) {
         int32_t old = oldColOf(c);
-        if (old >= 1 && old <= cols_) {
-            columns[c] = std::move(columns_[old]);
+        if (old >= 1 && old <= columns_.Count) {
+            columns[c] = std::move(columns_.Records[old]);
             for (int32_t r = 1; r < header.RowCount(); ++r)
-                if (HeaderCellRecord* src = headerCells_.At(r, old))
+                if (HeaderCellRecord* src = header_.Cells.At(r, old))
                     header(r, c) = std::move(*src);
         }
     }
     // Column 0 of the cells (the tree column) stays in its place.
-    const int32_t oldCols = cols_;
+    const int32_t oldCols = columns_.Count;
     records_.Table.RebuildCells(
         newCols + 1,
         [&](int32_t c) {
@@ -447,17 +448,17 @@ void SuperNodes::RebuildColumns(int32_t newCols, const std::function<int32_t(int
             return old >= 1 && old <= oldCols ? old : -1;
         },
         records_.Count, BlankCellRecord());
-    columns_ = std::move(columns);
-    headerCells_ = std::move(header);
-    cols_ = newCols;
+    columns_.Records = std::move(columns);
+    header_.Cells = std::move(header);
+    columns_.Count = newCols;
 }
 
 // Ranges that begin after L move by n, ranges that contain L grow by n; the
 // indexes of the ranges that changed.
 std::vector<int32_t> SuperNodes::ShiftRangesForInsert(int32_t L, int32_t n) {
     std::vector<int32_t> changed;
-    for (int32_t i = 1; i <= headerRangesCount_; ++i) {
-        HeaderRangeRecord& r = headerRanges_[i];
+    for (int32_t i = 1; i <= header_.RangesCount; ++i) {
+        HeaderRangeRecord& r = header_.Ranges[i];
         if (r.BeginCol > L) {
             r.BeginCol += n;
             r.EndCol += n;
@@ -473,19 +474,19 @@ std::vector<int32_t> SuperNodes::ShiftRangesForInsert(int32_t L, int32_t n) {
 void SuperNodes::AddCols(int32_t n) {
     if (n <= 0)
         return;
-    int32_t old = cols_;
-    RebuildColumns(cols_ + n, [old](int32_t c) { return c <= old ? c : 0; });
+    int32_t old = columns_.Count;
+    RebuildColumns(columns_.Count + n, [old](int32_t c) { return c <= old ? c : 0; });
 }
 
 void SuperNodes::InsertColsAfter(int32_t L, int32_t n) {
     if (n <= 0)
         return;
-    if (L > cols_)
+    if (L > columns_.Count)
         return AddCols(n);
     if (L < 0)
         L = 0;
     std::vector<int32_t> changed = ShiftRangesForInsert(L, n);
-    RebuildColumns(cols_ + n, [L, n](int32_t c) { return c <= L ? c : (c <= L + n ? 0 : c - n); });
+    RebuildColumns(columns_.Count + n, [L, n](int32_t c) { return c <= L ? c : (c <= L + n ? 0 : c - n); });
     for (int32_t i : changed)
         MarkRangeCells(i);
 }
@@ -493,43 +494,43 @@ void SuperNodes::InsertColsAfter(int32_t L, int32_t n) {
 void SuperNodes::InsertColsBefore(int32_t L, int32_t n) {
     if (n <= 0)
         return;
-    if (L > cols_)
+    if (L > columns_.Count)
         return AddCols(n);
     if (L < 1)
         L = 1;
     std::vector<int32_t> changed = ShiftRangesForInsert(L, n);
-    RebuildColumns(cols_ + n, [L, n](int32_t c) { return c < L ? c : (c < L + n ? 0 : c - n); });
+    RebuildColumns(columns_.Count + n, [L, n](int32_t c) { return c < L ? c : (c < L + n ? 0 : c - n); });
     for (int32_t i : changed)
         MarkRangeCells(i);
 }
 
 void SuperNodes::DeleteCols(int32_t B, int32_t n) {
-    if (B < 1 || B > cols_)
+    if (B < 1 || B > columns_.Count)
         return;
     if (n <= 0)
-        n = cols_ - B + 1;
-    n = std::min(n, cols_ - B + 1);
+        n = columns_.Count - B + 1;
+    n = std::min(n, columns_.Count - B + 1);
     if (n <= 0)
         return;
-    if (B == 1 && n == cols_) {
+    if (B == 1 && n == columns_.Count) {
         RebuildColumns(0, [](int32_t) { return 0; });
-        columns_.assign(1, ColumnRecord{});
-        headerRanges_.assign(1, HeaderRangeRecord{});
-        headerRangesCount_ = 0;
+        columns_.Records.assign(1, ColumnRecord{});
+        header_.Ranges.assign(1, HeaderRangeRecord{});
+        header_.RangesCount = 0;
         RecalcColsLayout();
         return;
     }
     int32_t E = B + n - 1;
     std::vector<int32_t> inside;
-    for (int32_t i = 1; i <= headerRangesCount_; ++i)
-        if (B <= headerRanges_[i].BeginCol && headerRanges_[i].EndCol <= E)
+    for (int32_t i = 1; i <= header_.RangesCount; ++i)
+        if (B <= header_.Ranges[i].BeginCol && header_.Ranges[i].EndCol <= E)
             inside.push_back(i);
     std::sort(inside.begin(), inside.end());
     for (auto it = inside.rbegin(); it != inside.rend(); ++it)
         RemoveHeaderRange(*it);
-    RebuildColumns(cols_ - n, [B, n](int32_t c) { return c < B ? c : c + n; });
-    for (int32_t i = 1; i <= headerRangesCount_; ++i) {
-        HeaderRangeRecord& r = headerRanges_[i];
+    RebuildColumns(columns_.Count - n, [B, n](int32_t c) { return c < B ? c : c + n; });
+    for (int32_t i = 1; i <= header_.RangesCount; ++i) {
+        HeaderRangeRecord& r = header_.Ranges[i];
         if (r.BeginCol > E)
             r.BeginCol -= n;
         else if (r.BeginCol >= B)

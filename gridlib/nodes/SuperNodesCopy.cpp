@@ -78,37 +78,37 @@ void SuperNodes::PutCellRecords(const Table2D<CellRecord>& table, int32_t m) {
 }
 
 void SuperNodes::GetHeaderCellRecords(Table2D<HeaderCellRecord>& table) const {
-    table = headerCells_;
+    table = header_.Cells;
 }
 void SuperNodes::PutHeaderCellRecords(const Table2D<HeaderCellRecord>& table) {
-    headerCells_ = table;
+    header_.Cells = table;
 }
 void SuperNodes::GetColumnRecords(std::vector<ColumnRecord>& table) const {
-    table = columns_;
+    table = columns_.Records;
 }
 void SuperNodes::PutColumnRecords(const std::vector<ColumnRecord>& table) {
-    columns_ = table.empty() ? std::vector<ColumnRecord>(1) : table;
+    columns_.Records = table.empty() ? std::vector<ColumnRecord>(1) : table;
 }
 void SuperNodes::GetHeaderRowRecords(std::vector<HeaderRowRecord>& table) const {
-    table = headerRows_;
+    table = header_.Rows;
 }
 void SuperNodes::PutHeaderRowRecords(const std::vector<HeaderRowRecord>& table) {
-    headerRows_ = table.empty() ? std::vector<HeaderRowRecord>(1) : table;
+    header_.Rows = table.empty() ? std::vector<HeaderRowRecord>(1) : table;
 }
 void SuperNodes::GetHeaderRangeRecords(std::vector<HeaderRangeRecord>& table) const {
-    table = headerRanges_;
+    table = header_.Ranges;
 }
 void SuperNodes::PutHeaderRangeRecords(const std::vector<HeaderRangeRecord>& table) {
-    headerRanges_ = table.empty() ? std::vector<HeaderRangeRecord>(1) : table;
+    header_.Ranges = table.empty() ? std::vector<HeaderRangeRecord>(1) : table;
 }
 void SuperNodes::GetBottomCellRecords(std::vector<BottomCellRecord>& table) const {
-    table = bottomCells_;
+    table = bottom_.Cells;
 }
 void SuperNodes::PutBottomCellRecords(const std::vector<BottomCellRecord>& table) {
-    bottomCells_ = table.empty() ? std::vector<BottomCellRecord>(1) : table;
+    bottom_.Cells = table.empty() ? std::vector<BottomCellRecord>(1) : table;
 }
 void SuperNodes::PutFixedColRangeRecords(const std::vector<FixedColRangeRecord>& table) {
-    fixedColRanges_ = table.empty() ? std::vector<FixedColRangeRecord>(1) : table;
+    header_.FixedColRanges = table.empty() ? std::vector<FixedColRangeRecord>(1) : table;
 }
 void SuperNodes::GetStandingRows(std::vector<StandingRow>& table, int32_t m) const {
     table.assign(static_cast<std::size_t>(visible_.List.Size()), StandingRow{});
@@ -133,25 +133,25 @@ void SuperNodes::PutCounters(int32_t rows, int32_t standingRows, int32_t preDefi
     records_.ExtraChunks = extraNodeChunks;
     visible_.ChunkSize = standingChunkSize;
     visible_.ExtraChunks = extraStandingChunks;
-    cols_ = std::max(static_cast<int32_t>(columns_.size()) - 1, 0);
+    columns_.Count = std::max(static_cast<int32_t>(columns_.Records.size()) - 1, 0);
     // The cell and header-cell tables hold every column of the copied column table.
-    if (records_.Table.CellCols() != cols_ + 1) {
+    if (records_.Table.CellCols() != columns_.Count + 1) {
         const int32_t had = records_.Table.CellCols();
         records_.Table.RebuildCells(
-            cols_ + 1, [had](int32_t c) { return c >= 1 && c < had ? c : -1; }, 0, CellRecord{});
+            columns_.Count + 1, [had](int32_t c) { return c >= 1 && c < had ? c : -1; }, 0, CellRecord{});
     }
-    headerRowsCount_ = std::max(static_cast<int32_t>(headerRows_.size()) - 1, 0);
-    if (headerCells_.RowCount() != headerRowsCount_ + 1 || headerCells_.ColCount() != cols_ + 1) {
+    header_.RowsCount = std::max(static_cast<int32_t>(header_.Rows.size()) - 1, 0);
+    if (header_.Cells.RowCount() != header_.RowsCount + 1 || header_.Cells.ColCount() != columns_.Count + 1) {
         Table2D<HeaderCellRecord> cells;
-        cells.Reset(headerRowsCount_ + 1, cols_ + 1);
-        for (int32_t r = 1; r < std::min(cells.RowCount(), headerCells_.RowCount()); ++r)
-            for (int32_t c = 0; c < std::min(cells.ColCount(), headerCells_.ColCount()); ++c)
-                cells(r, c) = headerCells_(r, c);
-        headerCells_ = std::move(cells);
+        cells.Reset(header_.RowsCount + 1, columns_.Count + 1);
+        for (int32_t r = 1; r < std::min(cells.RowCount(), header_.Cells.RowCount()); ++r)
+            for (int32_t c = 0; c < std::min(cells.ColCount(), header_.Cells.ColCount()); ++c)
+                cells(r, c) = header_.Cells(r, c);
+        header_.Cells = std::move(cells);
     }
-    headerRangesCount_ = std::max(static_cast<int32_t>(headerRanges_.size()) - 1, 0);
-    fixedColRangesCount_ = std::max(static_cast<int32_t>(fixedColRanges_.size()) - 1, 0);
-    bottomCellsCount_ = std::max(static_cast<int32_t>(bottomCells_.size()) - 1, 0);
+    header_.RangesCount = std::max(static_cast<int32_t>(header_.Ranges.size()) - 1, 0);
+    header_.FixedColRangesCount = std::max(static_cast<int32_t>(header_.FixedColRanges.size()) - 1, 0);
+    bottom_.Count = std::max(static_cast<int32_t>(bottom_.Cells.size()) - 1, 0);
 }
 
 // --- copies between stores --------------------------------------------------------------------

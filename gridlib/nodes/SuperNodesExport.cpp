@@ -73,23 +73,23 @@ SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, boo
     const bool fixed = includingFixed && FixedColVisible() && FixedColWidth() > 0;
     const int32_t colOffset = fixed ? offsetColumn + 1 : offsetColumn;
     const bool tree = TreeColumnShows();
-    const int32_t split = std::clamp(splittedCols_, 0, cols_);
+    const int32_t split = std::clamp(columns_.Splitted, 0, columns_.Count);
     int32_t vs = 0;
     for (int32_t j = 1; j <= split; ++j)
-        if (columns_[j].Visible)
+        if (columns_.Records[j].Visible)
             ++vs;
     const int32_t treeCol = colOffset + vs + 1;
-    const int32_t headerRows = header ? headerRowsCount_ : 0;
+    const int32_t headerRows = header ? header_.RowsCount : 0;
 
     // The sheet column of each visible column, in display order.
     std::vector<std::pair<int32_t, int32_t>> visibleCols; // (column, sheet column)
     {
         int32_t k = 0;
         for (int32_t j = 1; j <= split; ++j)
-            if (columns_[j].Visible)
+            if (columns_.Records[j].Visible)
                 visibleCols.emplace_back(j, ++k + colOffset);
-        for (int32_t j = split + 1; j <= cols_; ++j)
-            if (columns_[j].Visible)
+        for (int32_t j = split + 1; j <= columns_.Count; ++j)
+            if (columns_.Records[j].Visible)
                 visibleCols.emplace_back(j, ++k + colOffset + (tree ? 1 : 0));
     }
 
@@ -107,7 +107,7 @@ SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, boo
                 if (!TreeTitleIsNumeric())
                     attempt([&] { ws.Columns(treeCol).SetNumberFormatLocal(u"@"); });
             }
-            if (columns_[j].ColType == xColTextStreamString)
+            if (columns_.Records[j].ColType == xColTextStreamString)
                 attempt([&, c = c] { ws.Columns(c).SetNumberFormatLocal(u"@"); });
         }
         if (tree && !treeDone && !TreeTitleIsNumeric())
@@ -142,16 +142,17 @@ SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, boo
                 treeDone = true;
                 attempt([&] { ws.Columns(treeCol).SetColumnWidth(TreeWidth() * kTwipsToColumnWidth); });
             }
-            attempt(
-                [&, j = j, c = c] { ws.Columns(c).SetColumnWidth(columns_[j].Width * kTwipsToColumnWidth); });
+            attempt([&, j = j, c = c] {
+                ws.Columns(c).SetColumnWidth(columns_.Records[j].Width * kTwipsToColumnWidth);
+            });
         }
         if (tree && !treeDone)
             attempt([&] { ws.Columns(treeCol).SetColumnWidth(TreeWidth() * kTwipsToColumnWidth); });
     }
 
     if (fixed && !onlyVisible && !onlyBottom) {
-        for (int32_t i = 1; i <= fixedColRangesCount_; ++i) {
-            const FixedColRangeRecord& range = fixedColRanges_[i];
+        for (int32_t i = 1; i <= header_.FixedColRangesCount; ++i) {
+            const FixedColRangeRecord& range = header_.FixedColRanges[i];
             int32_t r1 = offsetRow + headerRows + range.BeginRow;
             int32_t r2 = offsetRow + headerRows + range.EndRow;
             if (r1 > 0 && r2 >= r1)
@@ -162,8 +163,8 @@ SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, boo
     }
 
     if (header) {
-        const int32_t r1 = offsetRow + 1, r2 = offsetRow + headerRowsCount_;
-        if (headerRowsCount_ > 1) {
+        const int32_t r1 = offsetRow + 1, r2 = offsetRow + header_.RowsCount;
+        if (header_.RowsCount > 1) {
             if (fixed)
                 attempt([&] {
                     ws.Range(ws.Cells(r1, offsetColumn + 1), ws.Cells(r2, offsetColumn + 1)).Merge();
@@ -174,15 +175,15 @@ SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, boo
         auto sheetColumn = [&](int32_t c, int32_t rangeCol) {
             int32_t hidden = 0;
             for (int32_t j = 1; j <= c; ++j)
-                if (!columns_[j].Visible)
+                if (!columns_.Records[j].Visible)
                     ++hidden;
-            return c - hidden + (tree && rangeCol > splittedCols_ ? 1 : 0) + colOffset;
+            return c - hidden + (tree && rangeCol > columns_.Splitted ? 1 : 0) + colOffset;
         };
-        for (int32_t i = 1; i <= headerRangesCount_; ++i) {
-            const HeaderRangeRecord& range = headerRanges_[i];
+        for (int32_t i = 1; i <= header_.RangesCount; ++i) {
+            const HeaderRangeRecord& range = header_.Ranges[i];
             int32_t c1 = 0, c2 = 0;
-            for (int32_t c = std::max(range.BeginCol, 1); c <= range.EndCol && c <= cols_; ++c) {
-                if (!columns_[c].Visible)
+            for (int32_t c = std::max(range.BeginCol, 1); c <= range.EndCol && c <= columns_.Count; ++c) {
+                if (!columns_.Records[c].Visible)
                     continue;
                 if (c1 == 0)
                     c1 = c;
@@ -196,7 +197,7 @@ SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, boo
                     .Merge();
             });
         }
-        const int32_t last = cols_ + colOffset + (tree ? 1 : 0);
+        const int32_t last = columns_.Count + colOffset + (tree ? 1 : 0);
         auto block = [&] { return ws.Range(ws.Cells(r1, offsetColumn + 1), ws.Cells(r2, last)); };
         attempt([&] { block().SetHorizontalAlignment(kCentred); });
         attempt([&] { block().SetVerticalAlignment(kCentred); });
@@ -225,8 +226,8 @@ SuperNodes::SheetExportResult SuperNodes::ExportWorker(sheet::Worksheet& ws, boo
         }
     }
 
-    if (header && offsetRow == 0 && headerRowsCount_ > 0) {
-        attempt([&] { ws.Cells(headerRowsCount_ + 1, 1).Select(); });
+    if (header && offsetRow == 0 && header_.RowsCount > 0) {
+        attempt([&] { ws.Cells(header_.RowsCount + 1, 1).Select(); });
         attempt([&] { ws.Application().ActiveWindow().SetFreezePanes(true); });
     }
     return result;

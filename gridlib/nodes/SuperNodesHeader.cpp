@@ -7,16 +7,17 @@
 namespace tavorin {
 
 HeaderRangeRecord* SuperNodes::RangeAt(int32_t i) {
-    return i >= 1 && i <= headerRangesCount_ && i < static_cast<int32_t>(headerRanges_.size())
-               ? &headerRanges_[i]
+    return i >= 1 && i <= header_.RangesCount && i < static_cast<int32_t>(header_.Ranges.size())
+               ? &header_.Ranges[i]
                : nullptr;
 }
 const HeaderRangeRecord* SuperNodes::RangeAt(int32_t i) const {
     return const_cast<SuperNodes*>(this)->RangeAt(i);
 }
 FixedColRangeRecord* SuperNodes::FixedRangeAt(int32_t i) {
-    return i >= 1 && i <= fixedColRangesCount_ && i < static_cast<int32_t>(fixedColRanges_.size())
-               ? &fixedColRanges_[i]
+    return i >= 1 && i <= header_.FixedColRangesCount &&
+                   i < static_cast<int32_t>(header_.FixedColRanges.size())
+               ? &header_.FixedColRanges[i]
                : nullptr;
 }
 const FixedColRangeRecord* SuperNodes::FixedRangeAt(int32_t i) const {
@@ -36,29 +37,29 @@ void SuperNodes::RecalcHeaderRowsLayout() {
         height = control->GetHeaderRowHeight();
     }
     int32_t top = 0;
-    for (int32_t r = 1; r <= headerRowsCount_ && r < static_cast<int32_t>(headerRows_.size()); ++r) {
-        headerRows_[r].Height = height;
-        headerRows_[r].Top = top;
+    for (int32_t r = 1; r <= header_.RowsCount && r < static_cast<int32_t>(header_.Rows.size()); ++r) {
+        header_.Rows[r].Height = height;
+        header_.Rows[r].Top = top;
         top += height;
     }
     SetAllHeaderRowsHeight(top);
 }
 
 int32_t SuperNodes::AddHeaderRow(bool bSetDisplayedRowsCountAbout) {
-    ++headerRowsCount_;
-    headerRows_.resize(static_cast<std::size_t>(headerRowsCount_) + 1);
-    if (headerCells_.ColCount() < cols_ + 1) {
+    ++header_.RowsCount;
+    header_.Rows.resize(static_cast<std::size_t>(header_.RowsCount) + 1);
+    if (header_.Cells.ColCount() < columns_.Count + 1) {
         // A store that was never initialised has no header-cell table yet.
-        headerCells_.Reset(headerRowsCount_ + 1, cols_ + 1);
+        header_.Cells.Reset(header_.RowsCount + 1, columns_.Count + 1);
     } else {
-        headerCells_.ResizeRows(headerRowsCount_ + 1);
+        header_.Cells.ResizeRows(header_.RowsCount + 1);
     }
-    int32_t r = headerRowsCount_;
-    for (int32_t c = 1; c <= cols_; ++c) {
-        HeaderCellRecord& cell = headerCells_(r, c);
+    int32_t r = header_.RowsCount;
+    for (int32_t c = 1; c <= columns_.Count; ++c) {
+        HeaderCellRecord& cell = header_.Cells(r, c);
         cell = HeaderCellRecord{};
         if (r > 1)
-            cell.Text = headerCells_(r - 1, c).Text;
+            cell.Text = header_.Cells(r - 1, c).Text;
     }
     RecalcHeaderRowsLayout();
     if (bSetDisplayedRowsCountAbout)
@@ -68,25 +69,25 @@ int32_t SuperNodes::AddHeaderRow(bool bSetDisplayedRowsCountAbout) {
 
 void SuperNodes::ClearAllHeader() {
     ClearMergedHeader();
-    headerRowsCount_ = 0;
-    headerRows_.assign(1, HeaderRowRecord{});
-    headerCells_.ResizeRows(1);
+    header_.RowsCount = 0;
+    header_.Rows.assign(1, HeaderRowRecord{});
+    header_.Cells.ResizeRows(1);
     SetAllHeaderRowsHeight(0);
 }
 
 int32_t SuperNodes::HeaderRow_Top(int32_t r) const {
-    return r >= 1 && r <= headerRowsCount_ && r < static_cast<int32_t>(headerRows_.size())
-               ? headerRows_[r].Top
+    return r >= 1 && r <= header_.RowsCount && r < static_cast<int32_t>(header_.Rows.size())
+               ? header_.Rows[r].Top
                : 0;
 }
 int32_t SuperNodes::HeaderRow_Height(int32_t r) const {
-    return r >= 1 && r <= headerRowsCount_ && r < static_cast<int32_t>(headerRows_.size())
-               ? headerRows_[r].Height
+    return r >= 1 && r <= header_.RowsCount && r < static_cast<int32_t>(header_.Rows.size())
+               ? header_.Rows[r].Height
                : 0;
 }
 
 Str SuperNodes::HeaderCell_Text(int32_t r, int32_t c) const {
-    if (r < 1 || c < 1 || r > headerRowsCount_ || c > cols_)
+    if (r < 1 || c < 1 || r > header_.RowsCount || c > columns_.Count)
         return {};
     const HeaderCellRecord* cell = HeaderCellAt(r, c);
     if (!cell)
@@ -99,7 +100,7 @@ Str SuperNodes::HeaderCell_Text(int32_t r, int32_t c) const {
 }
 
 void SuperNodes::SetHeaderCell_Text(int32_t r, int32_t c, const Str& value) {
-    if (r < 1 || c < 1 || r > headerRowsCount_ || c > cols_)
+    if (r < 1 || c < 1 || r > header_.RowsCount || c > columns_.Count)
         return;
     HeaderCellRecord* cell = HeaderCellAt(r, c);
     if (!cell)
@@ -113,7 +114,7 @@ void SuperNodes::SetHeaderCell_Text(int32_t r, int32_t c, const Str& value) {
 }
 
 int32_t SuperNodes::HeaderCell_RangeID(int32_t r, int32_t c) const {
-    if (r < 1 || c < 1 || r > headerRowsCount_ || c > cols_)
+    if (r < 1 || c < 1 || r > header_.RowsCount || c > columns_.Count)
         return 0;
     const HeaderCellRecord* cell = HeaderCellAt(r, c);
     return cell ? cell->RangeID : 0;
@@ -123,18 +124,18 @@ void SuperNodes::MarkRangeCells(int32_t i) {
     const HeaderRangeRecord* range = RangeAt(i);
     if (!range)
         return;
-    for (int32_t r = std::max(range->BeginRow, 1); r <= range->EndRow && r <= headerRowsCount_; ++r)
-        for (int32_t c = std::max(range->BeginCol, 1); c <= range->EndCol && c <= cols_; ++c)
+    for (int32_t r = std::max(range->BeginRow, 1); r <= range->EndRow && r <= header_.RowsCount; ++r)
+        for (int32_t c = std::max(range->BeginCol, 1); c <= range->EndCol && c <= columns_.Count; ++c)
             if (HeaderCellRecord* cell = HeaderCellAt(r, c))
                 cell->RangeID = i;
 }
 
 int32_t SuperNodes::MergeHeader(int32_t BeginRow, int32_t BeginCol, int32_t EndRow, int32_t EndCol,
                                 const Str& Text, bool bFontBold, float sFontSize) {
-    ++headerRangesCount_;
-    headerRanges_.resize(static_cast<std::size_t>(headerRangesCount_) + 1);
-    int32_t i = headerRangesCount_;
-    HeaderRangeRecord& range = headerRanges_[i];
+    ++header_.RangesCount;
+    header_.Ranges.resize(static_cast<std::size_t>(header_.RangesCount) + 1);
+    int32_t i = header_.RangesCount;
+    HeaderRangeRecord& range = header_.Ranges[i];
     range = HeaderRangeRecord{};
     range.BeginRow = BeginRow;
     range.BeginCol = BeginCol;
@@ -145,7 +146,8 @@ int32_t SuperNodes::MergeHeader(int32_t BeginRow, int32_t BeginCol, int32_t EndR
     range.FontSize = sFontSize;
     if (!Text.empty()) {
         range.Text = Text;
-    } else if (BeginRow >= 1 && BeginRow <= headerRowsCount_ && BeginCol >= 1 && BeginCol <= cols_) {
+    } else if (BeginRow >= 1 && BeginRow <= header_.RowsCount && BeginCol >= 1 &&
+               BeginCol <= columns_.Count) {
         if (const HeaderCellRecord* cell = HeaderCellAt(BeginRow, BeginCol))
             range.Text = cell->Text;
     }
@@ -154,28 +156,28 @@ int32_t SuperNodes::MergeHeader(int32_t BeginRow, int32_t BeginCol, int32_t EndR
 }
 
 void SuperNodes::ClearMergedHeader() {
-    if (headerRangesCount_ > 0) {
-        for (int32_t r = 0; r < headerCells_.RowCount(); ++r)
-            for (int32_t c = 0; c < headerCells_.ColCount(); ++c)
-                headerCells_(r, c).RangeID = 0;
+    if (header_.RangesCount > 0) {
+        for (int32_t r = 0; r < header_.Cells.RowCount(); ++r)
+            for (int32_t c = 0; c < header_.Cells.ColCount(); ++c)
+                header_.Cells(r, c).RangeID = 0;
     }
-    headerRangesCount_ = 0;
-    headerRanges_.assign(1, HeaderRangeRecord{});
+    header_.RangesCount = 0;
+    header_.Ranges.assign(1, HeaderRangeRecord{});
 }
 
 void SuperNodes::MergeThroughHeaderRow(int32_t c) {
-    if (headerRowsCount_ < 2 || c < 1 || c > cols_)
+    if (header_.RowsCount < 2 || c < 1 || c > columns_.Count)
         return;
     Str text;
-    if (const HeaderCellRecord* cell = HeaderCellAt(headerRowsCount_, c))
+    if (const HeaderCellRecord* cell = HeaderCellAt(header_.RowsCount, c))
         text = cell->Text;
-    MergeHeader(1, c, headerRowsCount_, c, text, false, -1);
+    MergeHeader(1, c, header_.RowsCount, c, text, false, -1);
 }
 
 void SuperNodes::MergeAllHeaderRowByCol() {
-    if (headerRowsCount_ < 2)
+    if (header_.RowsCount < 2)
         return;
-    for (int32_t c = 1; c <= cols_; ++c)
+    for (int32_t c = 1; c <= columns_.Count; ++c)
         MergeThroughHeaderRow(c);
 }
 
@@ -217,21 +219,21 @@ void SuperNodes::SetHeaderRange_FontSize(int32_t i, float v) {
 }
 
 int32_t SuperNodes::MergeFixedCol(int32_t BeginRow, int32_t EndRow, const Str& Text) {
-    ++fixedColRangesCount_;
-    fixedColRanges_.resize(static_cast<std::size_t>(fixedColRangesCount_) + 1);
-    int32_t i = fixedColRangesCount_;
-    fixedColRanges_[i] = FixedColRangeRecord{i, BeginRow, EndRow, Text};
+    ++header_.FixedColRangesCount;
+    header_.FixedColRanges.resize(static_cast<std::size_t>(header_.FixedColRangesCount) + 1);
+    int32_t i = header_.FixedColRangesCount;
+    header_.FixedColRanges[i] = FixedColRangeRecord{i, BeginRow, EndRow, Text};
     for (int32_t n = std::max(BeginRow, 1); n <= EndRow && n <= records_.Count; ++n)
         records_.Table.SetNodeField<&NodeRecord::FixedColRangeID>(n, i);
     return i;
 }
 
 void SuperNodes::ClearMergedFixedCol() {
-    if (fixedColRangesCount_ > 0)
+    if (header_.FixedColRangesCount > 0)
         for (int32_t n = 1; n <= records_.Count; ++n)
             records_.Table.SetNodeField<&NodeRecord::FixedColRangeID>(n, 0);
-    fixedColRangesCount_ = 0;
-    fixedColRanges_.assign(1, FixedColRangeRecord{});
+    header_.FixedColRangesCount = 0;
+    header_.FixedColRanges.assign(1, FixedColRangeRecord{});
 }
 
 int32_t SuperNodes::FixedColRange_BeginRow(int32_t i) const {
@@ -252,15 +254,15 @@ void SuperNodes::SetFixedColRange_Text(int32_t i, const Str& v) {
 }
 
 void SuperNodes::SetHeaderRowTop(int32_t r, int32_t v) {
-    if (r >= 1 && r <= headerRowsCount_ && r < static_cast<int32_t>(headerRows_.size()))
-        headerRows_[r].Top = v;
+    if (r >= 1 && r <= header_.RowsCount && r < static_cast<int32_t>(header_.Rows.size()))
+        header_.Rows[r].Top = v;
 }
 void SuperNodes::SetHeaderRowHeight(int32_t r, int32_t v) {
-    if (r >= 1 && r <= headerRowsCount_ && r < static_cast<int32_t>(headerRows_.size()))
-        headerRows_[r].Height = v;
+    if (r >= 1 && r <= header_.RowsCount && r < static_cast<int32_t>(header_.Rows.size()))
+        header_.Rows[r].Height = v;
 }
 void SuperNodes::SetHeaderCellRangeID(int32_t r, int32_t c, int32_t v) {
-    if (r < 1 || c < 1 || r > headerRowsCount_ || c > cols_)
+    if (r < 1 || c < 1 || r > header_.RowsCount || c > columns_.Count)
         return;
     if (HeaderCellRecord* cell = HeaderCellAt(r, c))
         cell->RangeID = v;
@@ -289,17 +291,17 @@ void SuperNodes::SetHeaderRangeRangeID(int32_t i, int32_t v) {
 void SuperNodes::RemoveHeaderRange(int32_t i) {
     if (!RangeAt(i))
         return;
-    for (int32_t r = 0; r < headerCells_.RowCount(); ++r) {
-        for (int32_t c = 0; c < headerCells_.ColCount(); ++c) {
-            int32_t& id = headerCells_(r, c).RangeID;
+    for (int32_t r = 0; r < header_.Cells.RowCount(); ++r) {
+        for (int32_t c = 0; c < header_.Cells.ColCount(); ++c) {
+            int32_t& id = header_.Cells(r, c).RangeID;
             if (id == i)
                 id = 0;
             else if (id > i)
                 --id;
         }
     }
-    headerRanges_.erase(headerRanges_.begin() + i);
-    --headerRangesCount_;
+    header_.Ranges.erase(header_.Ranges.begin() + i);
+    --header_.RangesCount;
 }
 
 void SuperNodes::SetFixedColRangeBeginRow(int32_t i, int32_t v) {
@@ -316,25 +318,25 @@ void SuperNodes::SetFixedColRangeRangeID(int32_t i, int32_t v) {
 }
 
 void SuperNodes::SetFixedColRanges(const std::vector<FixedColRangeRecord>& table) {
-    fixedColRanges_.assign(1, FixedColRangeRecord{});
+    header_.FixedColRanges.assign(1, FixedColRangeRecord{});
     for (std::size_t i = 1; i < table.size(); ++i)
-        fixedColRanges_.push_back(table[i]);
+        header_.FixedColRanges.push_back(table[i]);
     // The count stays; it never names a range beyond the table.
-    if (fixedColRangesCount_ > static_cast<int32_t>(fixedColRanges_.size()) - 1)
-        fixedColRanges_.resize(static_cast<std::size_t>(fixedColRangesCount_) + 1);
+    if (header_.FixedColRangesCount > static_cast<int32_t>(header_.FixedColRanges.size()) - 1)
+        header_.FixedColRanges.resize(static_cast<std::size_t>(header_.FixedColRangesCount) + 1);
 }
 
 void SuperNodes::GetFixedColRanges(std::vector<FixedColRangeRecord>& table) const {
-    table = fixedColRanges_;
+    table = header_.FixedColRanges;
 }
 
 // --- column and header objects --------------------------------------------------------------
 
 std::shared_ptr<HeaderRow> SuperNodes::HeaderRows(int32_t r) const {
-    if (r < 1 || r > headerRowsCount_ || r >= static_cast<int32_t>(headerRows_.size()))
+    if (r < 1 || r > header_.RowsCount || r >= static_cast<int32_t>(header_.Rows.size()))
         return nullptr;
     std::shared_ptr<HeaderRow> object;
-    FillHeaderRowObject(headerRows_[r], object);
+    FillHeaderRowObject(header_.Rows[r], object);
     object->Bind(*this, r);
     return object;
 }
@@ -350,7 +352,7 @@ std::shared_ptr<HeaderRange> SuperNodes::HeaderRanges(int32_t i) const {
 }
 
 std::shared_ptr<HeaderCell> SuperNodes::HeaderCells(int32_t r, int32_t c) const {
-    if (r < 1 || r > headerRowsCount_ || c < 1 || c > cols_)
+    if (r < 1 || r > header_.RowsCount || c < 1 || c > columns_.Count)
         return nullptr;
     const HeaderCellRecord* cell = HeaderCellAt(r, c);
     if (!cell)
@@ -362,10 +364,10 @@ std::shared_ptr<HeaderCell> SuperNodes::HeaderCells(int32_t r, int32_t c) const 
 }
 
 std::shared_ptr<HeaderCol> SuperNodes::HeaderCols(int32_t c) const {
-    if (c < 1 || c > cols_)
+    if (c < 1 || c > columns_.Count)
         return nullptr;
     std::shared_ptr<HeaderCol> object;
-    FillHeaderColObject(columns_[c], object);
+    FillHeaderColObject(columns_.Records[c], object);
     object->Bind(*this, c);
     return object;
 }

@@ -31,32 +31,34 @@ int32_t Units(float value) {
 
 void SuperNodes::DrawVertScrollBar(uint64_t hDC, bool bHideThumb, bool bKeepLayout) {
     auto control = Control();
-    DrawBar(control.get(), hDC, vertBar_, vertRect_, true, ScrollMaxY(), ScrollY(), bHideThumb, bKeepLayout);
+    DrawBar(control.get(), hDC, bars_.Vert, bars_.VertRect, true, ScrollMaxY(), ScrollY(), bHideThumb,
+            bKeepLayout);
 }
 
 void SuperNodes::DrawHorzScrollBar(uint64_t hDC, bool bHideThumb, bool bKeepLayout) {
     auto control = Control();
-    DrawBar(control.get(), hDC, horzBar_, horzRect_, false, ScrollMaxX(), ScrollX(), bHideThumb, bKeepLayout);
+    DrawBar(control.get(), hDC, bars_.Horz, bars_.HorzRect, false, ScrollMaxX(), ScrollX(), bHideThumb,
+            bKeepLayout);
 }
 
 int32_t SuperNodes::HitTestVertScrollBar(int16_t Button, int32_t x, int32_t y) const {
-    return HitTestScrollBar(vertBar_, Button, x, y);
+    return HitTestScrollBar(bars_.Vert, Button, x, y);
 }
 int32_t SuperNodes::HitTestHorzScrollBar(int16_t Button, int32_t x, int32_t y) const {
-    return HitTestScrollBar(horzBar_, Button, x, y);
+    return HitTestScrollBar(bars_.Horz, Button, x, y);
 }
 
 int32_t SuperNodes::GetVertScrollValueByThumb() const {
-    return Units(mdlScroll::GetValueByThumb(vertBar_));
+    return Units(mdlScroll::GetValueByThumb(bars_.Vert));
 }
 int32_t SuperNodes::GetVertScrollValueByPos(int32_t y) const {
-    return Units(mdlScroll::GetValueByPos(vertBar_, 0, y));
+    return Units(mdlScroll::GetValueByPos(bars_.Vert, 0, y));
 }
 int32_t SuperNodes::GetHorzScrollValueByThumb() const {
-    return Units(mdlScroll::GetValueByThumb(horzBar_));
+    return Units(mdlScroll::GetValueByThumb(bars_.Horz));
 }
 int32_t SuperNodes::GetHorzScrollValueByPos(int32_t x) const {
-    return Units(mdlScroll::GetValueByPos(horzBar_, x, 0));
+    return Units(mdlScroll::GetValueByPos(bars_.Horz, x, 0));
 }
 
 } // namespace tavorin

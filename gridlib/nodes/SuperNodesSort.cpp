@@ -219,8 +219,8 @@ bool SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
     sorted.reserve(room);
     std::vector<Str> texts;
     std::pmr::vector<std::pair<std::size_t, int32_t>> fixed(scratch); // (position from 0, place in the level)
-    const bool inColumn = col > 0 && col <= cols_;
-    const int32_t type = inColumn ? columns_[col].ColType : xColTextStreamString;
+    const bool inColumn = col > 0 && col <= columns_.Count;
+    const int32_t type = inColumn ? columns_.Records[col].ColType : xColTextStreamString;
     for (int32_t i = parent > 0 ? GetFirstChildIndex(parent) : (records_.Count > 0 ? 1 : 0); IsNode(i);) {
         // Siblings without children lie one after another: their blocks are asked for ahead.
         nodes.PrefetchLinks(i + 8);
@@ -305,7 +305,7 @@ bool SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
 }
 
 bool SuperNodes::Sort(int32_t ColIndex, bool IncludingNotes, int32_t xSortStyle, bool DownSorted) {
-    if (records_.Count == 0 || ColIndex < 0 || ColIndex > cols_)
+    if (records_.Count == 0 || ColIndex < 0 || ColIndex > columns_.Count)
         return false;
     // The working arrays live in one block: the order and the parents (8
     // bytes a node) under those of the levels' sorts (about 48) and then, in

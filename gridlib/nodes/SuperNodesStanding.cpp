@@ -130,7 +130,7 @@ void SuperNodes::FitRegionStandingRows() {
     SuperNodes* main = control->MainNodes();
     if (!main || main == this || !main->Node_SubNodesVisible(o))
         return;
-    int32_t want = displayedRowsCount_ + headerRowsCount_ + bottomRowsCount_;
+    int32_t want = displayedRowsCount_ + header_.RowsCount + bottomRowsCount_;
     int32_t first = 0, last = 0;
     main->GetRegionStandingRange(o, first, last);
     int32_t key = KeyIndex();

@@ -48,8 +48,8 @@ void SuperNodes::SetTextArray(int32_t n, const Str& value) {
         return;
     if (value.empty()) {
         records_.Table[n].Text.clear();
-        for (int32_t c = 1; c <= cols_; ++c) {
-            int32_t type = columns_[c].ColType;
+        for (int32_t c = 1; c <= columns_.Count; ++c) {
+            int32_t type = columns_.Records[c].ColType;
             if (type == xColTextStreamString || type == xColTextStreamNumeric)
                 records_.Table.SetCellField<&CellRecord::Text>(n, c, Str{});
             else
@@ -59,9 +59,9 @@ void SuperNodes::SetTextArray(int32_t n, const Str& value) {
     }
     std::vector<Str> fields = base::Split(value, kTab);
     records_.Table[n].Text = fields[0];
-    int32_t last = std::min(static_cast<int32_t>(fields.size()) - 1, cols_);
+    int32_t last = std::min(static_cast<int32_t>(fields.size()) - 1, columns_.Count);
     for (int32_t k = 1; k <= last; ++k) {
-        int32_t type = columns_[k].ColType;
+        int32_t type = columns_.Records[k].ColType;
         if (type == xColTextStreamString || type == xColTextStreamNumeric)
             records_.Table.SetCellField<&CellRecord::Text>(n, k, std::move(fields[k]));
         else
@@ -81,7 +81,7 @@ void SuperNodes::SetTextArrayEx(int32_t n, int32_t begin, const Str& value) {
         } else if (col == 0) {
             records_.Table[n].Text = field ? *field : Str{};
         } else {
-            switch (columns_[col].ColType) {
+            switch (columns_.Records[col].ColType) {
             case xColTextStreamString:
             case xColTextStreamNumeric:
             case xColSuperLink:
@@ -99,14 +99,14 @@ void SuperNodes::SetTextArrayEx(int32_t n, int32_t begin, const Str& value) {
     };
     if (value.empty()) {
         // Positions below -1 name no column.
-        for (int32_t p = std::max(begin, -1); p <= cols_; ++p)
+        for (int32_t p = std::max(begin, -1); p <= columns_.Count; ++p)
             put(p, nullptr);
         return;
     }
     std::vector<Str> fields = base::Split(value, kTab);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         int64_t p = static_cast<int64_t>(begin) + static_cast<int64_t>(i);
-        if (p < -1 || p > cols_)
+        if (p < -1 || p > columns_.Count)
             continue;
         put(static_cast<int32_t>(p), &fields[i]);
     }
@@ -156,17 +156,17 @@ Str SuperNodes::HeaderTextForExport(int32_t r, int32_t j) const {
 Str SuperNodes::GetHeaderColsTextArray(bool IncludingFixedCol) const {
     std::vector<Str> lines;
     bool tree = TreeColumnShows();
-    for (int32_t r = 1; r <= headerRowsCount_; ++r) {
+    for (int32_t r = 1; r <= header_.RowsCount; ++r) {
         std::vector<Str> fields;
         if (IncludingFixedCol)
             fields.push_back(NoTabs(FixedColTitle()));
-        for (int32_t j = 1; j <= splittedCols_ && j <= cols_; ++j)
-            if (columns_[j].Visible)
+        for (int32_t j = 1; j <= columns_.Splitted && j <= columns_.Count; ++j)
+            if (columns_.Records[j].Visible)
                 fields.push_back(HeaderTextForExport(r, j));
         if (tree)
             fields.push_back(r == 1 ? NoTabs(TreeTitle()) : Str{});
-        for (int32_t j = std::max(splittedCols_, 0) + 1; j <= cols_; ++j)
-            if (columns_[j].Visible)
+        for (int32_t j = std::max(columns_.Splitted, 0) + 1; j <= columns_.Count; ++j)
+            if (columns_.Records[j].Visible)
                 fields.push_back(HeaderTextForExport(r, j));
         Str line = base::Join(fields, kTab);
         std::erase_if(line, [](char16_t c) { return c == u'\r' || c == u'\n'; });
@@ -189,17 +189,17 @@ bool SuperNodes::IsRowExported(int32_t n, bool onlyVisible, bool onlyBottom) con
 }
 
 Str SuperNodes::CellValueText(GridControlLink& control, int32_t n, int32_t j, bool formulaFirst) {
-    if (!IsNode(n) || !records_.Table.HasCell(n, j) || static_cast<std::size_t>(j) >= columns_.size())
+    if (!IsNode(n) || !records_.Table.HasCell(n, j) || static_cast<std::size_t>(j) >= columns_.Records.size())
         return {};
     const CellRecord cell = records_.Table.CellCopy(n, j);
-    switch (columns_[j].ColType) {
+    switch (columns_.Records[j].ColType) {
     case xColTextStreamString:
     case xColTextStreamNumeric: {
         if (formulaFirst && !cell.Formula.empty())
             return cell.Formula;
         Str text = cell.Text;
         if (cell.Formatted) {
-            const Str key = columns_[j].Key; // the handler may change the columns
+            const Str key = columns_.Records[j].Key; // the handler may change the columns
             control.RaiseSubItemTextFormatting(*this, n, key, j, text);
         }
         return text;
@@ -236,7 +236,7 @@ Str SuperNodes::GetNodesRowsTextArray(int32_t from, int32_t to, bool indent, boo
         to = records_.Count;
     from = std::max(from, 1);
     to = std::min(to, records_.Count);
-    bool dropCr = (static_cast<int64_t>(to) - from + 1 > 1) || cols_ > 0;
+    bool dropCr = (static_cast<int64_t>(to) - from + 1 > 1) || columns_.Count > 0;
     std::vector<Str> lines;
     for (int32_t i = from; i <= to; ++i) {
         // The host's formatting handler may change the store: nothing of the
@@ -273,16 +273,16 @@ Str SuperNodes::GetNodesRowsTextArray(int32_t from, int32_t to, bool indent, boo
         if (node.IsSep) {
             if (tree)
                 fields.push_back(std::move(treeField));
-            for (int32_t j = 1; j <= cols_; ++j)
+            for (int32_t j = 1; j <= columns_.Count; ++j)
                 fields.emplace_back();
         } else {
-            for (int32_t j = 1; j <= splittedCols_ && j <= cols_; ++j)
-                if (columns_[j].Visible)
+            for (int32_t j = 1; j <= columns_.Splitted && j <= columns_.Count; ++j)
+                if (columns_.Records[j].Visible)
                     fields.push_back(NoTabs(CellValueText(*control, i, j, formulaFirst)));
             if (tree)
                 fields.push_back(std::move(treeField));
-            for (int32_t j = std::max(splittedCols_, 0) + 1; j <= cols_; ++j)
-                if (columns_[j].Visible)
+            for (int32_t j = std::max(columns_.Splitted, 0) + 1; j <= columns_.Count; ++j)
+                if (columns_.Records[j].Visible)
                     fields.push_back(NoTabs(CellValueText(*control, i, j, formulaFirst)));
         }
         Str line = base::Join(fields, kTab);
@@ -324,7 +324,7 @@ void SuperNodes::AddNodeFormattedRemark(int32_t n, const Str& Remark, int16_t Sh
 
 void SuperNodes::AddSubitemFormattedRemark(int32_t lRow, int32_t lCol, const Str& Remark,
                                            const Str& RemarkFlag, int16_t Enabled) {
-    if (!IsNode(lRow) || lCol < 1 || lCol > cols_)
+    if (!IsNode(lRow) || lCol < 1 || lCol > columns_.Count)
         return;
     Str entry = Remark + u"^" + RemarkFlag + u"^" + base::CStr(static_cast<int64_t>(Enabled));
     Str text = records_.Table.CellField<&CellRecord::FormattedRemarksText>(lRow, lCol);
@@ -381,28 +381,28 @@ void SuperNodes::SetNodeForeColor(int32_t n, int32_t crColor) {
     if (!IsNode(n))
         return;
     records_.Table.SetNodeField<&NodeRecord::ForeColor>(n, crColor);
-    for (int32_t c = 1; c <= cols_; ++c)
+    for (int32_t c = 1; c <= columns_.Count; ++c)
         records_.Table.SetCellField<&CellRecord::ForeColor>(n, c, crColor);
 }
 void SuperNodes::SetNodeBold(int32_t n, bool bBold) {
     if (!IsNode(n))
         return;
     records_.Table.SetNodeField<&NodeRecord::Bold>(n, bBold);
-    for (int32_t c = 1; c <= cols_; ++c)
+    for (int32_t c = 1; c <= columns_.Count; ++c)
         records_.Table.SetCellField<&CellRecord::Bold>(n, c, bBold);
 }
 void SuperNodes::SetNodeItalic(int32_t n, bool bItalic) {
     if (!IsNode(n))
         return;
     records_.Table.SetNodeField<&NodeRecord::Italic>(n, bItalic);
-    for (int32_t c = 1; c <= cols_; ++c)
+    for (int32_t c = 1; c <= columns_.Count; ++c)
         records_.Table.SetCellField<&CellRecord::Italic>(n, c, bItalic);
 }
 void SuperNodes::SetNodeUnderline(int32_t n, bool bUnderline) {
     if (!IsNode(n))
         return;
     records_.Table.SetNodeField<&NodeRecord::Underline>(n, bUnderline);
-    for (int32_t c = 1; c <= cols_; ++c)
+    for (int32_t c = 1; c <= columns_.Count; ++c)
         records_.Table.SetCellField<&CellRecord::Underline>(n, c, bUnderline);
 }
 

@@ -12,7 +12,7 @@ namespace tavorin {
 
 void SuperNodes::SetNodeBlank(int32_t p) {
     records_.Table.Put(p, BlankNodeRecord());
-    records_.Table.FillCells(p, 1, cols_, BlankCellRecord());
+    records_.Table.FillCells(p, 1, columns_.Count, BlankCellRecord());
 }
 
 void SuperNodes::ShiftNodeLinks(int32_t P, int32_t d) {

@@ -25,7 +25,8 @@
 // layout, margins and geometry; selection and nested regions; repaint and
 // activation; painting; library-internal operations; the node stores'
 // control link; container events; mouse input (hit test, drag figures,
-// cursors, tips, hover, wheel, auto-repeat).
+// cursors, tips, hover, wheel, auto-repeat). The control's private state, one
+// struct per concern, is declared in RamoraState.h.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,7 @@
 #include "gridlib/treegrid/RamoraConstants.h"
 #include "gridlib/treegrid/RamoraEvents.h"
 #include "gridlib/treegrid/RamoraPaintState.h"
+#include "gridlib/treegrid/RamoraState.h"
 #include "gridlib/treegrid/ScrollLayout.h"
 #include "gridlib/treegrid/TreeGridGeometry.h"
 #include "platform/base/ScreenUnits.h"
@@ -487,16 +489,7 @@ public:
     xASpeButton& btn() const {
         return *edit_.CloseButton;
     }
-    struct EditorPlacementRecord {
-        int32_t EditorLeft = 0;
-        int32_t EditorTop = 0;
-        int32_t EditorMainScrollX = 0;
-        int32_t EditorMainScrollY = 0;
-        int32_t EditorRegionScrollX = 0;
-        int32_t EditorRegionScrollY = 0;
-        int32_t EditorHeight = 0;
-        int32_t EditorWidth = 0;
-    };
+    using EditorPlacementRecord = RamoraEditorPlacementRecord;
     const EditorPlacementRecord& EditorPlacement() const {
         return edit_.Placement;
     }
@@ -682,27 +675,6 @@ protected:
 
 private:
     friend class RamoraPainter;
-    struct Properties {
-        int32_t ListimagesCount = 0;
-#define RAMORA_FIELD_PLAIN(type, name, def) type name = def;
-#define RAMORA_FIELD_OWN(type, name, def) type name = def;
-#define RAMORA_FIELD_LINK(type, name, def) type name = def;
-#define RAMORA_FIELD_SURFACE(type, name, def)
-#define PROP(type, name, def, newControl, kind) RAMORA_FIELD_##kind(type, name, def)
-#include "gridlib/treegrid/RamoraProperties.inc"
-#undef PROP
-#undef RAMORA_FIELD_SURFACE
-#undef RAMORA_FIELD_LINK
-#undef RAMORA_FIELD_OWN
-#undef RAMORA_FIELD_PLAIN
-    };
-    struct Variables {
-#define VAR(type, name, initial) type name = initial;
-#define VAR_LINK(type, name, initial) type name = initial;
-#include "gridlib/treegrid/RamoraVariables.inc"
-#undef VAR_LINK
-#undef VAR
-    };
 
     // The property bag (RamoraPropertyBag.cpp).
     void ReadBag(const container::PropertyBag& bag);
@@ -765,40 +737,17 @@ private:
     std::shared_ptr<SuperNodes> rightNodes_;
     std::shared_ptr<tavorin::SubNodesRegions> subNodesRegions_;
     std::shared_ptr<tavorin::Blocks> blocks_;
-    // The simplified sub-nodes area: its store, owner row and sideways scroll (RamoraRegions.cpp).
-    struct SimplifiedAreaState {
-        StoreRef Nodes;
-        int32_t OwnerIndex = 0;
-        int32_t ScrollX = 0;
-        // The last redraw showed it.
-        bool Drawn = false;
-        // The main row whose press chose the store (RamoraMouseDown.cpp).
-        int32_t ParentIndex = 0;
-    };
-    SimplifiedAreaState simplified_;
+    RamoraSimplifiedAreaState simplified_;
     StoreRef headerMouseMovingNodes_;
     std::shared_ptr<tavorin::Listimages> listimages_;
 
     // Service objects of the run time.
     std::shared_ptr<cHookClass> hook_;
-    // The main bars' offsets from the client edges and the client size they
-    // were last placed with (pixels).
-    struct MainBarPlace {
-        int32_t Left = 0, Top = 0, Right = 0, Bottom = 0, ClientWidth = 0, ClientHeight = 0;
-        bool operator==(const MainBarPlace&) const = default;
-    };
-    // The main scroll bars, the horizontal one with the sheet tabs (RamoraLayout.cpp, RamoraTabs.cpp).
-    struct MainBarsState {
-        std::unique_ptr<SuperScrollBars> Pair;
-        std::shared_ptr<SuperScrollBar> Horz;
-        // Connected while the bars exist; dropped before they go (RamoraRelays.cpp).
-        std::vector<container::Connection> Relays;
-        std::optional<MainBarPlace> Place;
-    };
-    MainBarsState mainBars_;
+    using MainBarPlace = RamoraMainBarPlace;
+    RamoraMainBarsState mainBars_;
 
-    Properties props_;
-    Variables vars_;
+    RamoraPropertyValues props_;
+    RamoraVariableValues vars_;
     RamoraPaintState paint_;
 
     // Private state.
@@ -839,44 +788,8 @@ private:
     void AdvanceEditor(bool next);
     bool MoveToShownRow(int32_t step);
     bool CommitTextOf(container::Control& editor);
-    // What the in-place edit works on (RamoraEditing.cpp, RamoraEditorEvents.cpp).
-    struct EditState {
-        // The editors and the close button, children of the control's surface.
-        cText* Text = nullptr;
-        XPCombox* Combo = nullptr;
-        XPCombox* List = nullptr;
-        tavorin::xDate* Date = nullptr;
-        xASpeButton* CloseButton = nullptr;
-        // What is open: 1 text box, 2 combo, 3 list, 4 date, 5 a bottom cell's editor,
-        // 6 the tree-title list; 0 nothing.
-        int32_t Kind = 0;
-        StoreRef Nodes;
-        std::shared_ptr<SuperNode> Node;
-        int32_t ColIndex = RamoraNoIndex;
-        bool ListIndexMode = false;
-        bool FillingList = false;
-        uint8_t ReplayedImeKey = 0;
-        EditorPlacementRecord Placement;
-        int32_t BottomCellIndex = 0;
-        int32_t BottomNodesKeyIndex = 0;
-        int16_t BottomCellAuditNo = 0;
-        Str BottomCellParameter;
-        Str BottomCellText;
-        int16_t BottomCellEditorKind = 0;
-        // No region, node or column is being edited.
-        void ClearTarget() {
-            Nodes = StoreRef();
-            Node.reset();
-            ColIndex = RamoraNoIndex;
-        }
-    };
-    EditState edit_;
-    // How far FindText has searched MainNodes (RamoraRegions.cpp).
-    struct FindState {
-        int32_t Calls = 0;
-        int32_t NextCol = 0;
-    };
-    FindState find_;
+    RamoraEditState edit_;
+    RamoraFindState find_;
 
     // === mouse input: hit test, drag lines, cursors, tips, hover, wheel, auto-repeat ==============
     // (RamoraHitTest.cpp, RamoraDragLines.cpp, RamoraCursors.cpp, RamoraTips.cpp,
@@ -1100,41 +1013,9 @@ private:
     // One step without the limit (the release before the first tick).
     void FinalAutoScrollStep();
 
-    // What the pointer rests on: the shown tip, the hot scroll-bar parts (RamoraHover.cpp, RamoraTips.cpp).
-    struct HoverState {
-        std::shared_ptr<SuperToolTips> TipWindow;
-        int32_t ScrollBarKeyIndex = RamoraNoHover;
-        int32_t ScrollBarPart = RamoraNoHover;
-        bool TipShowing = false;
-        RECT TipBorderRect{};
-        int32_t VertBarColCode = RamoraNoIndex;
-        int32_t HorzBarRowCode = RamoraNoIndex;
-        int32_t HorzBarPart = RamoraNoHover;
-        int64_t InputRedraws = 0;
-    };
-    HoverState hover_;
-    // The auto-repeat of a region's own scroll bar held pressed (RamoraAutoScroll.cpp).
-    struct AutoRepeatState {
-        StoreRef Region;
-        // 1-4 vertical, 5-8 horizontal.
-        int16_t Code = 0;
-        // The value a track press stops at.
-        int32_t Limit = 0;
-        UINT_PTR TimerId = 0;
-        // A step was made for the present press.
-        bool Stepped = false;
-        int32_t Interval = 0;
-    };
-    AutoRepeatState autoRepeat_;
-    // A column border dragged: XOR line, start, column, region (RamoraDragLines.cpp, RamoraMouseUp.cpp).
-    struct ColResizeState {
-        bool Active = false;
-        int32_t LineX = 0;
-        int32_t StartX = 0;
-        int32_t ColIndex = 0;
-        StoreRef Region;
-    };
-    ColResizeState colResize_;
+    RamoraHoverState hover_;
+    RamoraAutoRepeatState autoRepeat_;
+    RamoraColResizeState colResize_;
     int16_t oleDropMode_ = 0;
 
     // === mouse input: presses, drag feedback and releases ======================================
@@ -1179,26 +1060,8 @@ private:
     void ColResizeMove(float X);
     void ColResizeRelease(float X);
 
-    // What the present press started (RamoraMouseDown.cpp, RamoraElementPress.cpp and ...Release.cpp).
-    struct PressState {
-        bool CellAreaSelecting = false;
-        // A redraw ran since the press.
-        bool Redrawn = false;
-        // The last right press on a bottom tab.
-        StoreRef RightTabRegion;
-        int32_t RightTabCellIndex = 0;
-    };
-    PressState press_;
-    // Panning by hand: the region, its scroll values and the pointer at the press (RamoraHandPan.cpp).
-    struct HandPanState {
-        bool Active = false;
-        StoreRef Region;
-        int32_t StartScrollX = 0;
-        int32_t StartScrollY = 0;
-        int32_t StartX = 0;
-        int32_t StartY = 0;
-    };
-    HandPanState pan_;
+    RamoraPressState press_;
+    RamoraHandPanState pan_;
 
     // === mouse input: the focus frame's corner drag, thumb drags, nested region drag and resize ====
     // (RamoraCornerDrag.cpp, RamoraThumbDrag.cpp, RamoraRegionDrag.cpp.) Points are twips of the client area.
@@ -1257,43 +1120,9 @@ private:
     void SubNodesResizeRelease();
     void SubNodesDragRelease();
 
-    // The focus frame's corner drag: its region, first cell and the cell reached (RamoraCornerDrag.cpp).
-    struct CornerDragState {
-        bool Active = false;
-        StoreRef Region;
-        int32_t NodeIndex = 0;
-        int32_t ColIndex = 0;
-        int32_t ToNodeIndex = 0;
-        int32_t ToColIndex = 0;
-    };
-    CornerDragState cornerDrag_;
-    // A nested region's thumb dragged: pointer and thumb at the press (RamoraThumbDrag.cpp).
-    struct ThumbDragState {
-        // 1 the vertical bar, 2 the horizontal one, 0 none.
-        int16_t Bar = 0;
-        int32_t StartX = 0;
-        int32_t StartLeft = 0;
-        int32_t StartY = 0;
-        int32_t StartTop = 0;
-    };
-    ThumbDragState thumbDrag_;
-    // A nested region moved sideways or resized by its edges (RamoraRegionDrag.cpp).
-    struct RegionDragState {
-        bool Moving = false;
-        bool MoveCursor = false;
-        int32_t GrabOffset = 0;
-        int32_t MoveX = 0;
-        int32_t MoveStartX = 0;
-        StoreRef MoveRegion;
-        bool Resizing = false;
-        int32_t ResizeMode = 0;
-        int32_t ResizeX = 0;
-        int32_t ResizeStartX = 0;
-        int32_t ResizeY = 0;
-        int32_t ResizeStartY = 0;
-        StoreRef ResizeRegion;
-    };
-    RegionDragState regionDrag_;
+    RamoraCornerDragState cornerDrag_;
+    RamoraThumbDragState thumbDrag_;
+    RamoraRegionDragState regionDrag_;
     // === element presses, click and double click ===========================================    // (RamoraElementPress.cpp, RamoraClicks.cpp.) The presses on bottom cells,
     // remark elements, links, the tree-title mark and the parts of a tree
     // cell; the click and double click that follow a press and release.
@@ -1347,13 +1176,7 @@ private:
     // A key typed while the pointer rests on a nested region's bottom cell; False when none is hovered.
     bool TypedKeyOnBottomCell(const Str& typed, bool dontSelectAll, bool forceEmpty);
 
-    // The tree-title marks hovered, pressed, awaiting their click (RamoraElementPress.cpp, RamoraHover.cpp).
-    struct TreeTitleMarkState {
-        int32_t PressedKeyIndex = RamoraNoHover;
-        int32_t HotKeyIndex = RamoraNoHover;
-        int32_t ClickKeyIndex = RamoraNoHover;
-    };
-    TreeTitleMarkState treeTitle_;
+    RamoraTreeTitleMarkState treeTitle_;
 
     // === element releases =========================================================================
     // (RamoraElementRelease.cpp.) The release that completes a pressed element
