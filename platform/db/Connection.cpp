@@ -2,6 +2,7 @@
 #include "platform/base/IgnoredFailure.h"
 
 #include <openssl/crypto.h>
+#include <openssl/rand.h>
 
 #include <algorithm>
 #include <array>
@@ -243,6 +244,12 @@ bool IsMachineResult(int rc) {
         u"db.Connection");
 }
 
+constexpr char PlainFileHeader[] = "SQLite format 3";
+
+bool IsPlainFile(const unsigned char* firstPage) {
+    return std::equal(std::begin(PlainFileHeader), std::end(PlainFileHeader), firstPage);
+}
+
 // The first page of an encrypted file as the engine encrypts it by default
 // (its salt first, which the keys are derived with), read through the
 // engine's handle as the engine reads it; nothing when the file is shorter.
@@ -271,6 +278,34 @@ std::optional<CipherKeys> KeysOpeningFile(sqlite3* db, const std::string& passwo
     if (!keys || !DecryptPages(*page, DefaultCipherPageSize, 1, *keys))
         return std::nullopt;
     return keys;
+}
+
+// The key a new version of `target` is written with: the password's keys
+// with a salt, derived here so that the read back finds them derived (the
+// engine would derive them for the write and again for the read). The salt is
+// the file's own where this process derived the password's keys for the file
+// as it stands (a file keeps its salt from version to version, as a file
+// changed in place does, and nothing is derived at all), else a new random
+// one as the engine makes. Where no keys can be had, the password, which the
+// engine derives itself.
+std::string KeyForNewVersion(const std::u16string& target, const std::string& password) {
+    if (password.empty() || IsMemoryName(target))
+        return password;
+    sqlite3* db = nullptr;
+    std::optional<std::vector<unsigned char>> page;
+    if (sqlite3_open_v2(Utf8(target).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        page = FirstCipherPage(db);
+    sqlite3_close_v2(db);
+    std::array<unsigned char, CipherSaltSize> salt{};
+    if (page && !IsPlainFile(page->data())) { // a plain file's first bytes are no salt
+        std::copy_n(page->begin(), salt.size(), salt.begin());
+        if (const std::optional<CipherKeys> keys = DerivedCipherKeys(password, salt))
+            return RawKeyText(*keys, salt);
+    }
+    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
+        return password;
+    const std::optional<CipherKeys> keys = DeriveCipherKeys(password, salt);
+    return keys ? RawKeyText(*keys, salt) : password;
 }
 
 // Opens a database handle and, unless told to skip it, checks it can be read
@@ -426,12 +461,6 @@ bool HoldsDeclaredPages(sqlite3* db) {
 // every byte equals the one before it.
 bool IsZeroedPage(const unsigned char* page, int64_t pageSize) {
     return page[0] == 0 && std::memcmp(page, page + 1, static_cast<std::size_t>(pageSize - 1)) == 0;
-}
-
-constexpr char PlainFileHeader[] = "SQLite format 3";
-
-bool IsPlainFile(const unsigned char* firstPage) {
-    return std::equal(std::begin(PlainFileHeader), std::end(PlainFileHeader), firstPage);
 }
 
 // True when a page of the main database's file, as stored, is nothing but
@@ -850,9 +879,13 @@ Connection Connection::CopyInto(const std::u16string& target, const std::u16stri
     // the engine has written and synced it and it reads back whole; any
     // failure keeps the target.
     const std::string keyUtf8 = Utf8(key);
+    struct Cleansed {
+        std::string text;
+        ~Cleansed() { OPENSSL_cleanse(text.data(), text.size()); }
+    } attachKey{KeyForNewVersion(target, keyUtf8)};
     base::ReplaceFile(base::ToPath(target), [&](base::ReplacementFile& temp) {
         {
-            Attach(data_->db, temp.Path().string(), "ferlan_copy", keyUtf8);
+            Attach(data_->db, temp.Path().string(), "ferlan_copy", attachKey.text);
             struct Detacher {
                 sqlite3* db;
                 ~Detacher() {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -316,8 +317,69 @@ bool IsRawKeyForm(const std::string& text, std::size_t digits) {
 
 } // namespace
 
+namespace {
+
+// The last derivations: a digest of the password (not the password), the
+// salt and the keys.
+struct Derived {
+    std::array<unsigned char, 32> password{};
+    std::array<unsigned char, CipherSaltSize> salt{};
+    CipherKeys keys;
+    ~Derived() { OPENSSL_cleanse(password.data(), password.size()); }
+};
+constexpr std::size_t KeptDerivations = 4;
+std::mutex g_derivedMutex;
+std::vector<Derived>& DerivedKeys() {
+    static std::vector<Derived> kept;
+    return kept;
+}
+
+std::optional<std::array<unsigned char, 32>> PasswordDigest(const std::string& password) {
+    std::array<unsigned char, 32> digest{};
+    unsigned int size = 0;
+    if (EVP_Digest(password.data(), password.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1 ||
+        size != digest.size())
+        return std::nullopt;
+    return digest;
+}
+
+std::optional<CipherKeys> DeriveCipherKeysAfresh(const std::string& password,
+                                                 const std::array<unsigned char, CipherSaltSize>& salt);
+
+} // namespace
+
+std::optional<CipherKeys> DerivedCipherKeys(const std::string& password,
+                                            const std::array<unsigned char, CipherSaltSize>& salt) {
+    const std::optional<std::array<unsigned char, 32>> digest = PasswordDigest(password);
+    if (!digest)
+        return std::nullopt;
+    std::lock_guard<std::mutex> lock(g_derivedMutex);
+    for (const Derived& d : DerivedKeys())
+        if (d.salt == salt && CRYPTO_memcmp(d.password.data(), digest->data(), digest->size()) == 0)
+            return d.keys;
+    return std::nullopt;
+}
+
 std::optional<CipherKeys> DeriveCipherKeys(const std::string& password,
                                            const std::array<unsigned char, CipherSaltSize>& salt) {
+    if (std::optional<CipherKeys> kept = DerivedCipherKeys(password, salt))
+        return kept;
+    std::optional<CipherKeys> keys = DeriveCipherKeysAfresh(password, salt);
+    const std::optional<std::array<unsigned char, 32>> digest = PasswordDigest(password);
+    if (keys && digest) {
+        std::lock_guard<std::mutex> lock(g_derivedMutex);
+        std::vector<Derived>& kept = DerivedKeys();
+        if (kept.size() >= KeptDerivations)
+            kept.erase(kept.begin());
+        kept.push_back({*digest, salt, *keys});
+    }
+    return keys;
+}
+
+namespace {
+
+std::optional<CipherKeys> DeriveCipherKeysAfresh(const std::string& password,
+                                                 const std::array<unsigned char, CipherSaltSize>& salt) {
     CipherKeys keys;
     if (IsRawKeyForm(password, keys.cipher.size() * 2)) {
         // A raw key is the cipher key itself.
@@ -342,13 +404,27 @@ std::optional<CipherKeys> DeriveCipherKeys(const std::string& password,
     return keys;
 }
 
-std::string RawKeyText(const CipherKeys& keys) {
+void AppendHex(std::string& text, std::span<const unsigned char> bytes) {
     static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string text = "x'";
-    for (unsigned char c : keys.cipher) {
+    for (unsigned char c : bytes) {
         text += Hex[c >> 4];
         text += Hex[c & 15];
     }
+}
+
+} // namespace
+
+std::string RawKeyText(const CipherKeys& keys) {
+    std::string text = "x'";
+    AppendHex(text, keys.cipher);
+    text += '\'';
+    return text;
+}
+
+std::string RawKeyText(const CipherKeys& keys, const std::array<unsigned char, CipherSaltSize>& salt) {
+    std::string text = "x'";
+    AppendHex(text, keys.cipher);
+    AppendHex(text, salt);
     text += '\'';
     return text;
 }

@@ -48,6 +48,17 @@ std::optional<CipherKeys> DeriveCipherKeys(const std::string& password,
 // not derive again).
 std::string RawKeyText(const CipherKeys& keys);
 
+// The keys DeriveCipherKeys gave this process for `password` and `salt`, if it
+// gave them lately (the last few derivations are kept, so that a file written
+// and read back with a password it was opened with is not derived again).
+std::optional<CipherKeys> DerivedCipherKeys(const std::string& password,
+                                            const std::array<unsigned char, CipherSaltSize>& salt);
+
+// The engine's key text for a new file to be encrypted with `keys` under
+// `salt` (a raw key with its salt: the engine derives nothing and writes that
+// salt, so that the password derives the same keys when the file is opened).
+std::string RawKeyText(const CipherKeys& keys, const std::array<unsigned char, CipherSaltSize>& salt);
+
 // Decrypts `pages` pages of `pageSize` bytes in place, each checked first;
 // false when a page fails its check, cannot be decrypted, or the page size
 // is not one the engine encrypts, in which case the bytes are unspecified.

@@ -193,6 +193,39 @@ TEST_F(CopyTest, CopyReplacesAnExistingTargetAndReKeys) {
     EXPECT_EQ(check.ExecuteScalar(u"SELECT CCName FROM CCMain").AsText(), u"一标");
 }
 
+// A file opened with its password and saved over itself keeps its salt (its
+// keys are not derived again for the write or the read back); saved as another
+// file it gets a salt of its own. Both open with the password.
+TEST_F(CopyTest, ASaveOverTheFileReadKeepsItsSaltAndASaveAsTakesANewOne) {
+    const auto saltOf = [](const std::u16string& path) {
+        std::ifstream in(std::filesystem::path(base::Utf16ToUtf8(path)), std::ios::binary);
+        std::string salt(16, '\0');
+        in.read(salt.data(), 16);
+        return salt;
+    };
+    const std::u16string file = Path("p.tc"), other = Path("q.tc");
+    Filled().CopyDatabase(file, kKey);
+    const std::string first = saltOf(file);
+    ASSERT_NE(first.substr(0, 15), "SQLite format 3");
+    Connection reader;
+    reader.OpenDatabase(file, kKey);
+    Connection work = reader.CopyDatabase(u":memory:", kKey);
+    reader.Close();
+    work.Execute(u"INSERT INTO CCMain (CCKey, CCName) VALUES ('C', '三标')");
+    const std::u16string expected = Dump(work);
+    work.CopyDatabase(file, kKey);
+    EXPECT_EQ(saltOf(file), first);
+    work.CopyDatabase(other, kKey);
+    EXPECT_NE(saltOf(other), first);
+    for (const std::u16string& path : {file, other}) {
+        Connection back;
+        back.OpenDatabase(path, kKey);
+        EXPECT_EQ(Dump(back), expected);
+        Connection wrong;
+        EXPECT_EQ(ErrorNumberOf([&] { wrong.OpenDatabase(path, u"qwer1235"); }), Err::NotADatabase);
+    }
+}
+
 // The save cannot be finished - the disk runs full, the rename is refused
 // (as in a folder the user may not write) - and the target keeps its content,
 // with no temporary file left beside it.
