@@ -146,6 +146,9 @@ void frmMain::Form_Load() {
     AddStatusButtons();
     BuildMenus();
     ConnectPadEvents();
+    // The window shows maximised (ParentWindowShow): sized so now, hidden,
+    // while the project is still being read, so that showing it only maps it.
+    SetMaximized(true);
     LoadProject();
 
     registryKey_ = base::CStr(static_cast<int64_t>(hWnd().value));

@@ -69,12 +69,16 @@ TwipsRect frmMain::CentredRestoreRect(const TwipsRect& workArea, int32_t width, 
 void frmMain::SetMaximized(bool flag) {
     if (IsIconic(hWnd()))
         return;
+    const TwipsRect to = flag ? WorkArea() : restore_;
+    // Already so (a window sized before it showed): nothing to lay out or redraw.
+    if (maximized_ == flag && Left() == to.Left && Top() == to.Top && Width() == to.Width &&
+        Height() == to.Height)
+        return;
     pad_->SetDrawBorder(!flag);
     maximized_ = flag;
     tavorin::CommonButtons& b = pad_->CommonButtons();
     b.SetInvisible(b.GetButtonIndexByKey(u"SystemMax"), flag);
     b.SetInvisible(b.GetButtonIndexByKey(u"SystemRestore"), !flag);
-    const TwipsRect to = flag ? WorkArea() : restore_;
     Move(to.Left, to.Top, to.Width, to.Height);
     RefreshPad();
 }

@@ -280,6 +280,38 @@ TEST_F(MainWindowTest, MaximiseAndRestoreStateMachine) {
     EXPECT_TRUE(IsIconic(w->hWnd()));
 }
 
+TEST_F(MainWindowTest, TheWindowIsMaximisedWhileItLoadsAndShowingItKeepsThePlace) {
+    // Laid out over the work area while hidden, as its project is read, so
+    // that showing it only maps it; the grid spans the body at once.
+    auto w = std::make_shared<frmMain>();
+    w->Store().CreateNew();
+    w->Load();
+    const TwipsRect area = frmMain::WorkArea();
+    auto place = [&] {
+        return TwipsRect{
+            static_cast<int32_t>(std::lround(w->Left())), static_cast<int32_t>(std::lround(w->Top())),
+            static_cast<int32_t>(std::lround(w->Width())), static_cast<int32_t>(std::lround(w->Height()))};
+    };
+    auto gridWidth = [&] {
+        RECT grid{};
+        GetWindowRect(w->xSg().hWnd(), &grid);
+        return grid.right - grid.left;
+    };
+    EXPECT_FALSE(IsWindowVisible(w->hWnd()));
+    EXPECT_TRUE(w->Maximized());
+    EXPECT_EQ(place(), area);
+    EXPECT_FALSE(w->xPad().DrawBorder());
+    const LONG hiddenGridWidth = gridWidth();
+    EXPECT_EQ(hiddenGridWidth, std::lround(area.Width / container::Screen.TwipsPerPixelX()));
+    w->Show();
+    headless->Pump();
+    EXPECT_TRUE(IsWindowVisible(w->hWnd()));
+    EXPECT_TRUE(w->Maximized());
+    EXPECT_EQ(place(), area);
+    EXPECT_EQ(gridWidth(), hiddenGridWidth);
+    EXPECT_TRUE(w->Painted());
+}
+
 TEST_F(MainWindowTest, AWorkAreaChangeRefitsAMaximisedWindowOnly) {
     // The headless screen's work area stays put: the window is moved off it
     // first, and the system's notice of a change brings it back.
