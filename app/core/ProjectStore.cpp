@@ -1,7 +1,9 @@
 #include "app/core/ProjectStore.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -254,6 +256,29 @@ std::unique_ptr<AheadCopy>& Ahead() {
     return ahead;
 }
 
+// The copy into memory allocates the file's pages one by one on the reading
+// worker, whose heap otherwise grows by a system call almost every page (a
+// third of the copy's time). The room is asked for first, in pieces below the
+// size the C library maps apart, and given back at once: the heap keeps its
+// reach, untouched pages cost no memory, and the copy's pages find it ready.
+void MakeRoomForCopy(const std::u16string& path) {
+    constexpr std::size_t Piece = 120 * 1024;
+    constexpr std::uintmax_t Most = std::uintmax_t{48} << 20;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(base::ToPath(path), ec);
+    if (ec)
+        return;
+    std::vector<void*> room;
+    for (std::uintmax_t n = 0; n < std::min(size + size / 8, Most); n += Piece) {
+        void* p = std::malloc(Piece);
+        if (!p)
+            break;
+        room.push_back(p);
+    }
+    for (void* p : room)
+        std::free(p);
+}
+
 } // namespace
 
 void ProjectStore::ReadAhead(const std::u16string& path, const std::u16string& databaseKey) {
@@ -263,6 +288,7 @@ void ProjectStore::ReadAhead(const std::u16string& path, const std::u16string& d
     AheadCopy* a = ahead.get();
     a->worker = std::thread([a] {
         try {
+            MakeRoomForCopy(a->path);
             db::Connection file = db::Factory().NewConnection();
             file.OpenDatabase(a->path, a->key);
             a->work = file.CopyToMemoryCheckingApart(a->key, a->check);
