@@ -1,9 +1,13 @@
 #include "platform/db/PlainImage.h"
 
+// The hash's own steps (SHA1_Init and the rest), which the cipher library
+// keeps though it marks them as old.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
 #include <atomic>
@@ -376,6 +380,64 @@ std::optional<CipherKeys> DeriveCipherKeys(const std::string& password,
     return keys;
 }
 
+void Pbkdf2HmacSha1(std::span<const unsigned char> password, std::span<const unsigned char> salt,
+                    int iterations, std::span<unsigned char> out) {
+    // The hash's states after the padded key's inner and outer blocks, made
+    // once: each round then hashes two blocks and copies two states, where the
+    // cipher library's own derivation sets its keyed hash up anew for every
+    // round (about three times the time: 70 ms against 19 for a file's key).
+    constexpr std::size_t Block = 64;
+    std::array<unsigned char, Block> inner{}, outer{};
+    std::array<unsigned char, SHA_DIGEST_LENGTH> u{}, t{};
+    SHA_CTX innerState, outerState, c;
+    if (password.size() > Block)
+        SHA1(password.data(), password.size(), inner.data());
+    else
+        std::copy(password.begin(), password.end(), inner.begin());
+    outer = inner;
+    for (std::size_t i = 0; i < Block; ++i) {
+        inner[i] ^= 0x36;
+        outer[i] ^= 0x5c;
+    }
+    SHA1_Init(&innerState);
+    SHA1_Update(&innerState, inner.data(), Block);
+    SHA1_Init(&outerState);
+    SHA1_Update(&outerState, outer.data(), Block);
+    for (std::size_t done = 0, block = 1; done < out.size(); ++block) {
+        const unsigned char number[4] = {
+            static_cast<unsigned char>(block >> 24), static_cast<unsigned char>(block >> 16),
+            static_cast<unsigned char>(block >> 8), static_cast<unsigned char>(block)};
+        c = innerState;
+        SHA1_Update(&c, salt.data(), salt.size());
+        SHA1_Update(&c, number, sizeof number);
+        SHA1_Final(u.data(), &c);
+        c = outerState;
+        SHA1_Update(&c, u.data(), u.size());
+        SHA1_Final(u.data(), &c);
+        t = u;
+        for (int i = 1; i < iterations; ++i) {
+            c = innerState;
+            SHA1_Update(&c, u.data(), u.size());
+            SHA1_Final(u.data(), &c);
+            c = outerState;
+            SHA1_Update(&c, u.data(), u.size());
+            SHA1_Final(u.data(), &c);
+            for (std::size_t j = 0; j < t.size(); ++j)
+                t[j] ^= u[j];
+        }
+        const std::size_t n = std::min(t.size(), out.size() - done);
+        std::copy_n(t.begin(), n, out.begin() + static_cast<std::ptrdiff_t>(done));
+        done += n;
+    }
+    OPENSSL_cleanse(inner.data(), inner.size());
+    OPENSSL_cleanse(outer.data(), outer.size());
+    OPENSSL_cleanse(u.data(), u.size());
+    OPENSSL_cleanse(t.data(), t.size());
+    OPENSSL_cleanse(&innerState, sizeof innerState);
+    OPENSSL_cleanse(&outerState, sizeof outerState);
+    OPENSSL_cleanse(&c, sizeof c);
+}
+
 namespace {
 
 std::optional<CipherKeys> DeriveCipherKeysAfresh(const std::string& password,
@@ -388,19 +450,15 @@ std::optional<CipherKeys> DeriveCipherKeysAfresh(const std::string& password,
                                                         HexDigit(password[3 + 2 * i]));
     } else if (IsRawKeyForm(password, (keys.cipher.size() + CipherSaltSize) * 2)) {
         return std::nullopt; // a raw key with a salt of its own: left to the engine
-    } else if (PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), salt.data(),
-                                      static_cast<int>(salt.size()), KeyIterations,
-                                      static_cast<int>(keys.cipher.size()), keys.cipher.data()) != 1)
-        return std::nullopt;
+    } else {
+        Pbkdf2HmacSha1({reinterpret_cast<const unsigned char*>(password.data()), password.size()}, salt,
+                       KeyIterations, keys.cipher);
+    }
     // The check's key comes from the cipher key and the salt, masked.
     std::array<unsigned char, CipherSaltSize> checkSalt = salt;
     for (unsigned char& c : checkSalt)
         c ^= CheckSaltMask;
-    if (PKCS5_PBKDF2_HMAC_SHA1(reinterpret_cast<const char*>(keys.cipher.data()),
-                               static_cast<int>(keys.cipher.size()), checkSalt.data(),
-                               static_cast<int>(checkSalt.size()), CheckKeyIterations,
-                               static_cast<int>(keys.check.size()), keys.check.data()) != 1)
-        return std::nullopt;
+    Pbkdf2HmacSha1(keys.cipher, checkSalt, CheckKeyIterations, keys.check);
     return keys;
 }
 

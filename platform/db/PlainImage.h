@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct CipherKeys {
 
 // The first bytes of an encrypted file, its salt.
 inline constexpr std::size_t CipherSaltSize = 16;
+
+// PBKDF2 with HMAC-SHA1 (RFC 2898) of `password` and `salt`, `iterations`
+// rounds, filling `out`: the derivation the engine uses for its keys.
+void Pbkdf2HmacSha1(std::span<const unsigned char> password, std::span<const unsigned char> salt,
+                    int iterations, std::span<unsigned char> out);
 
 // The keys of `password` for a file whose salt is `salt`, derived as the
 // engine derives them (a raw key, "x'" and 64 hex digits, is the cipher key

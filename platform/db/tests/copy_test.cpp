@@ -3,11 +3,15 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/base/ReplaceFile.h"
 #include "platform/base/Text.h"
 #include "platform/db/Connection.h"
 #include "platform/db/FaultSeam.h"
+#include "platform/db/PlainImage.h"
 #include "platform/db/tests/TempFolder.h"
 
 using namespace db;
@@ -407,4 +411,58 @@ TEST_F(CopyTest, CheckApartPassesASoundFileAndFailsADamagedOneAsTheCopyDoes) {
     EXPECT_EQ(ErrorNumberOf([&] { memory.CopyToMemoryCheckingApart(u"", check); }),
               base::Err::InvalidProcedureCall);
     EXPECT_EQ(ErrorNumberOf([&] { check.Wait(); }), 0);
+}
+
+namespace {
+
+std::vector<unsigned char> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+std::string Hex(const std::vector<unsigned char>& bytes) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char c : bytes) {
+        text += Digits[c >> 4];
+        text += Digits[c & 15];
+    }
+    return text;
+}
+
+} // namespace
+
+// The key derivation the file keys come from: the standard's published
+// vectors, a password longer than the hash's block (hashed first), one of a
+// whole block, an empty one, and the program's own key and rounds.
+TEST(KeyDerivation, GivesTheStandardsResults) {
+    using namespace std::string_view_literals;
+    std::string salt16;
+    for (char c = 0; c < 16; ++c)
+        salt16 += c;
+    const std::string longer(100, 'x'), block(64, 'y');
+    const struct Case {
+        std::string_view password, salt;
+        int iterations;
+        std::size_t length;
+        const char* hex;
+    } cases[] = {
+        {"password", "salt", 1, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
+        {"password", "salt", 2, 20, "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
+        {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
+        {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
+         "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
+        {"pass\0word"sv, "sa\0lt"sv, 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
+        {longer, "0123456789abcdef", 3, 32,
+         "f65364ec2e9cf9b9fcf3b97fbe807c14b8665ed39b3753c0efcf45d6e3ef7471"},
+        {block, "salt", 2, 41,
+         "b305b12bab17af483e798b063c2ade2c218079c24c665732e56f1c64041128c5c7da87513035ef1a19"},
+        {"", "salt", 2, 20, "133a4ce837b4d2521ee2bf03e11c71ca794e0797"},
+        {"qaph5827", salt16, 64000, 32, "a0f85f4da6f67ac77521fd7c806b29d758ce4c3c439cd23a861b11ca299466dc"},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> out(c.length);
+        const std::vector<unsigned char> password = Bytes(c.password), salt = Bytes(c.salt);
+        Pbkdf2HmacSha1(password, salt, c.iterations, out);
+        EXPECT_EQ(Hex(out), c.hex) << c.password.size() << " bytes, " << c.iterations << " rounds";
+    }
 }
