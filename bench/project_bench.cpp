@@ -290,18 +290,23 @@ void BM_SaveReference(benchmark::State& state) {
 void BM_OpenPair(benchmark::State& state) {
     Fixture& f = F();
     ferlan::ProjectStore store(f.model, Key);
-    RunPair(
+    RunTimedPair(
         state,
         [&] {
+            // The keys derived as a first open of the file derives them (as
+            // the engine does on the other side), not kept from the last.
+            db::ForgetDerivedKeys();
             bool upgraded = false;
-            store.OpenFile(f.file, upgraded);
+            return benchpair::MillisecondsOf([&] { store.OpenFile(f.file, upgraded); });
         },
         [&] {
-            db::Connection file = db::Factory().NewConnection();
-            file.OpenDatabase(f.file, Key);
-            file.Execute(u"ATTACH DATABASE ':memory:' AS mem KEY ''");
-            file.ExecuteScalar(u"SELECT sqlcipher_export('mem')");
-            file.Execute(u"DETACH DATABASE mem");
+            return benchpair::MillisecondsOf([&] {
+                db::Connection file = db::Factory().NewConnection();
+                file.OpenDatabase(f.file, Key);
+                file.Execute(u"ATTACH DATABASE ':memory:' AS mem KEY ''");
+                file.ExecuteScalar(u"SELECT sqlcipher_export('mem')");
+                file.Execute(u"DETACH DATABASE mem");
+            });
         });
 }
 

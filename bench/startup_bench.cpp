@@ -199,6 +199,9 @@ void BM_StartupAgainstOpenPair(benchmark::State& state) {
         [&] {
             ferlan::ProjectStore store(ferlan::AppMain::ModelConnection(), ferlan::mdlMain::DatabaseKey());
             bool upgraded = false;
+            // The keys the program derives in its new process: not those
+            // this process derived when it wrote the file or opened it last.
+            db::ForgetDerivedKeys();
             return benchpair::MillisecondsOf([&] { store.OpenFile(file, upgraded); });
         });
     if (failed)

@@ -173,4 +173,9 @@ private:
 // `name` as an SQL identifier in double quotes, inner quotes doubled.
 std::u16string QuoteIdentifier(std::u16string_view name);
 
+// Drops the file keys this process derived and keeps for reuse, so that the
+// next open of any file derives its keys as a new process does (for
+// measurements that compare an open with a whole program's start).
+void ForgetDerivedKeys();
+
 } // namespace db

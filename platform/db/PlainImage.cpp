@@ -18,6 +18,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/db/Connection.h"
+
 namespace db {
 
 namespace {
@@ -362,6 +364,11 @@ std::optional<CipherKeys> DerivedCipherKeys(const std::string& password,
         if (d.salt == salt && CRYPTO_memcmp(d.password.data(), digest->data(), digest->size()) == 0)
             return d.keys;
     return std::nullopt;
+}
+
+void ForgetDerivedKeys() {
+    std::lock_guard<std::mutex> lock(g_derivedMutex);
+    DerivedKeys().clear();
 }
 
 std::optional<CipherKeys> DeriveCipherKeys(const std::string& password,
