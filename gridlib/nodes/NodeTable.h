@@ -83,12 +83,12 @@ bool AlikeBut(const CellRecord& a, const CellRecord& b) {
 }
 
 struct NodeRow {
-    // The blocks its links name (their stamp last, near the core fields, so
-    // that what a walk over the rows reads lies together).
-    mutable NodeLinkTargets Links;
     // Where the block stands in the table's order: beside the links, as a
     // reordering writes both into every block.
     NodePlace Place;
+    // The blocks its links name (their stamp last, just before the core
+    // fields, so that what a walk over the rows reads lies together).
+    mutable NodeLinkTargets Links;
     NodeCore Node;
     std::vector<CellSlot> Cells; // columns 0 .. CellCols() - 1 of the table
     // Kept for the store's key lookup: the lookup's round in which the block
@@ -203,10 +203,10 @@ public:
         }
     }
     // The same for a walk that also reads the text and the shared fields in
-    // place: every line from the links to the end of the core fields.
+    // place: every line from the links' stamp to the end of the core fields.
     void PrefetchRecord(int32_t i) const {
         if (const NodeRow* row = positions_.Peek(i)) {
-            const char* const from = reinterpret_cast<const char*>(&row->Links);
+            const char* const from = reinterpret_cast<const char*>(&row->Links.Stamp);
             const char* const to = reinterpret_cast<const char*>(&row->Node + 1);
             for (const char* p = from; p < to; p += 64)
                 __builtin_prefetch(p, 1);
@@ -451,7 +451,7 @@ public:
             // store from memory: asked for ahead (the lines of what is written).
             if (o + kAhead < n && old[o + kAhead]) {
                 const NodeRow& r = *old[o + kAhead];
-                __builtin_prefetch(&r.Links, 1);
+                __builtin_prefetch(&r.Place, 1);
                 __builtin_prefetch(&r.Node.Children, 1);
                 __builtin_prefetch(&r.Node.LevelBase1, 1);
             }
