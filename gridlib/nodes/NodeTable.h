@@ -452,7 +452,7 @@ public:
             if (o + kAhead < n && old[o + kAhead]) {
                 const NodeRow& r = *old[o + kAhead];
                 __builtin_prefetch(&r.Place, 1);
-                __builtin_prefetch(&r.Node.Children, 1);
+                __builtin_prefetch(&r.Node, 1);
                 __builtin_prefetch(&r.Node.LevelBase1, 1);
             }
             const int32_t k = newOf[o];
