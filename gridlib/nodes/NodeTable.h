@@ -83,13 +83,14 @@ bool AlikeBut(const CellRecord& a, const CellRecord& b) {
 }
 
 struct NodeRow {
+    // Where the block stands in the table's order: beside the links, as a
+    // reordering writes both into every block.
+    NodePlace Place;
     // The blocks its links name (their stamp last, just before the core
     // fields, so that what a walk over the rows reads lies together).
     mutable NodeLinkTargets Links;
     NodeCore Node;
     std::vector<CellSlot> Cells; // columns 0 .. CellCols() - 1 of the table
-    // Where the block stands in the table's order.
-    NodePlace Place;
     // Kept for the store's key lookup: the lookup's round in which the block
     // was listed and the key it is listed under.
     uint64_t ListedRound = 0;
@@ -199,6 +200,17 @@ public:
             // The two ends of what is read: the state between them lies in one of their lines.
             __builtin_prefetch(&row->Links.Stamp, 1);
             __builtin_prefetch(&row->Node.Children, 1);
+        }
+    }
+    // The same for a walk that also reads the text and the shared fields in
+    // place: every line from the links' stamp to the end of the core fields.
+    void PrefetchRecord(int32_t i) const {
+        if (const NodeRow* row = positions_.Peek(i)) {
+            const char* const from = reinterpret_cast<const char*>(&row->Links.Stamp);
+            const char* const to = reinterpret_cast<const char*>(&row->Node + 1);
+            for (const char* p = from; p < to; p += 64)
+                __builtin_prefetch(p, 1);
+            __builtin_prefetch(to - 1, 1);
         }
     }
 
@@ -434,6 +446,14 @@ public:
                 if (changed)
                     __builtin_prefetch(&places[static_cast<std::size_t>(later)]);
                 ahead(later);
+            }
+            // The blocks are reached in the order they lie in, but on a large
+            // store from memory: asked for ahead (the lines of what is written).
+            if (o + kAhead < n && old[o + kAhead]) {
+                const NodeRow& r = *old[o + kAhead];
+                __builtin_prefetch(&r.Place, 1);
+                __builtin_prefetch(&r.Node, 1);
+                __builtin_prefetch(&r.Node.LevelBase1, 1);
             }
             const int32_t k = newOf[o];
             NodeRow* row = old[o];

@@ -223,7 +223,7 @@ bool SuperNodes::SortLevel(int32_t parent, int32_t col, bool notes, int32_t styl
     const int32_t type = inColumn ? columns_.Records[col].ColType : xColTextStreamString;
     for (int32_t i = parent > 0 ? GetFirstChildIndex(parent) : (records_.Count > 0 ? 1 : 0); IsNode(i);) {
         // Siblings without children lie one after another: their blocks are asked for ahead.
-        nodes.PrefetchLinks(i + 8);
+        nodes.PrefetchRecord(i + 8);
         const NodeCore& node = nodes[i];
         const std::size_t k = level.size();
         level.push_back({i, GetFirstChildIndex(i), node.LevelBase1});

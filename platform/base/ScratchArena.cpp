@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 
 namespace base {
 
@@ -11,6 +13,18 @@ namespace {
 // The size of a transparent huge page on x86-64: the block is aligned to it
 // and advised.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// The block kept between arenas. Never destroyed, so that an arena ending
+// while the process exits still finds it.
+struct Kept {
+    std::mutex Lock;
+    char* Data = nullptr;
+    std::size_t Size = 0;
+};
+Kept& TheKept() {
+    static Kept* const kept = new Kept;
+    return *kept;
+}
 } // namespace
 
 ScratchArena::ScratchArena(std::size_t bytes) {
@@ -20,6 +34,15 @@ ScratchArena::ScratchArena(std::size_t bytes) {
     if (bytes < kHugePage)
         return;
     const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    {
+        Kept& kept = TheKept();
+        const std::lock_guard<std::mutex> lock(kept.Lock);
+        if (kept.Data && kept.Size >= rounded) {
+            data_ = std::exchange(kept.Data, nullptr);
+            size_ = std::exchange(kept.Size, 0);
+            return;
+        }
+    }
     if (void* p = std::aligned_alloc(kHugePage, rounded)) {
         data_ = static_cast<char*>(p);
         size_ = rounded;
@@ -30,7 +53,33 @@ ScratchArena::ScratchArena(std::size_t bytes) {
 }
 
 ScratchArena::~ScratchArena() {
+    if (data_ && size_ <= kKeptMost) {
+        Kept& kept = TheKept();
+        std::unique_lock<std::mutex> lock(kept.Lock);
+        if (kept.Size <= size_) {
+            char* const smaller = std::exchange(kept.Data, data_);
+            kept.Size = size_;
+            lock.unlock();
+            std::free(smaller);
+            return;
+        }
+    }
     std::free(data_);
+}
+
+std::size_t ScratchArena::KeptBytes() {
+    Kept& kept = TheKept();
+    const std::lock_guard<std::mutex> lock(kept.Lock);
+    return kept.Size;
+}
+
+void ScratchArena::ReleaseKept() {
+    Kept& kept = TheKept();
+    std::unique_lock<std::mutex> lock(kept.Lock);
+    char* const data = std::exchange(kept.Data, nullptr);
+    kept.Size = 0;
+    lock.unlock();
+    std::free(data);
 }
 
 void* ScratchArena::do_allocate(std::size_t bytes, std::size_t alignment) {

@@ -11,6 +11,14 @@
 // that the steps of a computation one after another use the same pages; other
 // memory given back waits for the end. What does not fit in the block comes
 // from the ordinary heap, as everything does for a smaller computation.
+//
+// At the end the block is kept for the next arena rather than given back
+// (one block for the whole process, the largest lately used, of up to
+// kKeptMost bytes): a computation repeated on a large input, such as sorting
+// a large store again, then finds its pages in place instead of fresh ones
+// that the kernel must first zero, as a small computation finds the heap's.
+// The block kept goes when a larger one is kept in its place, at ReleaseKept()
+// or when the process ends.
 #pragma once
 
 #include <cstddef>
@@ -20,11 +28,18 @@ namespace base {
 
 class ScratchArena : public std::pmr::memory_resource {
 public:
+    static constexpr std::size_t kKeptMost = std::size_t{64} << 20;
+
     // Room for `bytes` in the block (under 2 MB: no block, everything from the heap).
     explicit ScratchArena(std::size_t bytes);
     ~ScratchArena() override;
     ScratchArena(const ScratchArena&) = delete;
     ScratchArena& operator=(const ScratchArena&) = delete;
+
+    // The bytes of the block kept for the next arena (0: none).
+    static std::size_t KeptBytes();
+    // The block kept goes back to the system.
+    static void ReleaseKept();
 
 private:
     void* do_allocate(std::size_t bytes, std::size_t alignment) override;

@@ -1,5 +1,6 @@
 // The scratch arena: memory freed last is taken again, other memory waits for
-// the end, and what does not fit comes from the heap.
+// the end, what does not fit comes from the heap, and the block is kept for
+// the next arena.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -45,6 +46,41 @@ TEST(ScratchArena, WhatDoesNotFitAndSmallArenasUseTheHeap) {
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(arrays[static_cast<std::size_t>(i)][kMB / 8], i) << "room " << room;
     }
+}
+
+TEST(ScratchArena, TheBlockIsKeptForTheNextArenaUpToItsBound) {
+    ScratchArena::ReleaseKept();
+    char* first = nullptr;
+    {
+        ScratchArena arena(4 * kMB);
+        first = static_cast<char*>(arena.allocate(4 * kMB, 64));
+        first[3 * kMB] = 'k';
+        arena.deallocate(first, 4 * kMB, 64);
+    }
+    EXPECT_EQ(ScratchArena::KeptBytes(), 4 * kMB);
+    {
+        // A smaller arena takes the kept block whole: its pages, with what
+        // was written there, and room beyond what it asked for.
+        ScratchArena arena(2 * kMB);
+        EXPECT_EQ(ScratchArena::KeptBytes(), 0u);
+        char* again = static_cast<char*>(arena.allocate(3 * kMB + 1, 64));
+        EXPECT_EQ(again, first);
+        EXPECT_EQ(again[3 * kMB], 'k');
+        arena.deallocate(again, 3 * kMB + 1, 64);
+    }
+    EXPECT_EQ(ScratchArena::KeptBytes(), 4 * kMB);
+    {
+        // A block over the bound goes back to the system; the one kept stays.
+        ScratchArena arena(ScratchArena::kKeptMost + kMB);
+    }
+    EXPECT_EQ(ScratchArena::KeptBytes(), 4 * kMB);
+    {
+        // A larger block is kept in place of a smaller one.
+        ScratchArena arena(8 * kMB);
+    }
+    EXPECT_EQ(ScratchArena::KeptBytes(), 8 * kMB);
+    ScratchArena::ReleaseKept();
+    EXPECT_EQ(ScratchArena::KeptBytes(), 0u);
 }
 
 } // namespace
