@@ -1,6 +1,7 @@
 // The container's asynchronous read: the workers that read files and network
 // addresses, and the hand-off of what they learn to the control's thread.
 #include "platform/container/AsyncRead.h"
+#include "platform/container/AsyncReadLibrary.h"
 
 #include <curl/curl.h>
 

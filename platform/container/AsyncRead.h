@@ -83,8 +83,4 @@ std::optional<std::vector<uint8_t>> ReadCacheEntry(std::span<const uint8_t> file
 // Reads in progress that still run a worker (tests wait for it to fall to 0).
 int AsyncReadsRunning();
 
-// The network library opened at the first network read ("libcurl.so.4"); a
-// test names one that is missing before any network read of its process.
-void SetNetworkLibraryForTest(const char* soname);
-
 } // namespace container

@@ -13,6 +13,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Text.h"
 #include "platform/container/AsyncRead.h"
+#include "platform/container/AsyncReadLibrary.h"
 #include "platform/container/UserControl.h"
 #include "platform/display/Headless.h"
 #include "testing/FakeContainer.h"
