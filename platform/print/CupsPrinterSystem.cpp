@@ -1,5 +1,6 @@
 #include "platform/base/LateLibrary.h"
 #include "platform/base/Text.h"
+#include "platform/print/CupsLibrary.h"
 #include "platform/print/Printer.h"
 
 #include <cups/cups.h>
@@ -16,13 +17,18 @@ struct CupsFunctions {
     decltype(&cupsPrintFile) printFile = nullptr;
 };
 
+std::string& CupsSoname() {
+    static std::string soname = "libcups.so.2";
+    return soname;
+}
+
 // Null where the library or one of its functions is missing; then there are no
 // queues and nothing prints, as with no print server.
 const CupsFunctions* Cups() {
     static const CupsFunctions* const table = []() -> const CupsFunctions* {
         static CupsFunctions f;
         std::string why;
-        void* library = base::OpenLateLibrary("libcups.so.2", why);
+        void* library = base::OpenLateLibrary(CupsSoname().c_str(), why);
         if (library && base::BindLateFunction(library, "cupsGetDests2", f.getDests2, why) &&
             base::BindLateFunction(library, "cupsFreeDests", f.freeDests, why) &&
             base::BindLateFunction(library, "cupsPrintFile", f.printFile, why)) {
@@ -72,6 +78,10 @@ public:
 };
 
 } // namespace
+
+void SetPrintLibraryForTest(const char* soname) {
+    CupsSoname() = soname;
+}
 
 std::unique_ptr<PrinterSystem> CreateCupsPrinterSystem() {
     return std::make_unique<CupsPrinterSystem>();
