@@ -1,6 +1,7 @@
 // The container's asynchronous read: the workers that read files and network
 // addresses, and the hand-off of what they learn to the control's thread.
 #include "platform/container/AsyncRead.h"
+#include "platform/container/AsyncReadLibrary.h"
 
 #include <curl/curl.h>
 
@@ -15,11 +16,78 @@
 #include "platform/base/ByteReader.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
+#include "platform/base/LateLibrary.h"
 #include "platform/base/Text.h"
 #include "platform/container/UserControl.h"
 #include "platform/user/CrossThread.h"
 
 namespace container {
+
+namespace {
+
+// The network library, opened at the first read of a network address: a start
+// that reads none does not load it and all it needs.
+struct CurlFunctions {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_global_cleanup) global_cleanup = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+};
+
+struct CurlLibrary {
+    const CurlFunctions* functions = nullptr; // null where it could not be loaded
+    std::string why;                          // then the loader's reason
+};
+
+std::string& CurlSoname() {
+    static std::string soname = "libcurl.so.4";
+    return soname;
+}
+
+// Loaded once, by whichever thread asks first.
+const CurlLibrary& Curl() {
+    static const CurlLibrary library = [] {
+        static CurlFunctions f;
+        CurlLibrary l;
+        void* h = base::OpenLateLibrary(CurlSoname().c_str(), l.why);
+        if (h && base::BindLateFunction(h, "curl_global_init", f.global_init, l.why) &&
+            base::BindLateFunction(h, "curl_global_cleanup", f.global_cleanup, l.why) &&
+            base::BindLateFunction(h, "curl_easy_init", f.easy_init, l.why) &&
+            base::BindLateFunction(h, "curl_easy_setopt", f.easy_setopt, l.why) &&
+            base::BindLateFunction(h, "curl_easy_getinfo", f.easy_getinfo, l.why) &&
+            base::BindLateFunction(h, "curl_easy_strerror", f.easy_strerror, l.why) &&
+            base::BindLateFunction(h, "curl_easy_cleanup", f.easy_cleanup, l.why) &&
+            base::BindLateFunction(h, "curl_multi_init", f.multi_init, l.why) &&
+            base::BindLateFunction(h, "curl_multi_add_handle", f.multi_add_handle, l.why) &&
+            base::BindLateFunction(h, "curl_multi_remove_handle", f.multi_remove_handle, l.why) &&
+            base::BindLateFunction(h, "curl_multi_perform", f.multi_perform, l.why) &&
+            base::BindLateFunction(h, "curl_multi_poll", f.multi_poll, l.why) &&
+            base::BindLateFunction(h, "curl_multi_wakeup", f.multi_wakeup, l.why) &&
+            base::BindLateFunction(h, "curl_multi_info_read", f.multi_info_read, l.why) &&
+            base::BindLateFunction(h, "curl_multi_cleanup", f.multi_cleanup, l.why)) {
+            l.functions = &f;
+        }
+        return l;
+    }();
+    return library;
+}
+
+} // namespace
+
+void SetNetworkLibraryForTest(const char* soname) {
+    CurlSoname() = soname;
+}
 
 // One read: the control's side lives on its thread, the rest is shared with
 // the worker.
@@ -36,7 +104,7 @@ struct AsyncTransfer {
         cancelled = true;
         std::lock_guard<std::mutex> lock(m);
         if (multi) {
-            curl_multi_wakeup(multi);
+            Curl().functions->multi_wakeup(multi);
         }
     }
 };
@@ -66,13 +134,18 @@ public:
             e.thread.join();
         }
         if (curlReady_) {
-            curl_global_cleanup();
+            Curl().functions->global_cleanup();
         }
     }
 
     template <class Body>
-    void Start(std::shared_ptr<AsyncTransfer> transfer, Body body) {
-        std::call_once(curlOnce_, [&] { curlReady_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    void Start(std::shared_ptr<AsyncTransfer> transfer, bool network, Body body) {
+        if (network) {
+            std::call_once(curlOnce_, [&] {
+                const CurlFunctions* curl = Curl().functions;
+                curlReady_ = curl && curl->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+            });
+        }
         Reap();
         auto done = std::make_shared<std::atomic<bool>>(false);
         std::lock_guard<std::mutex> lock(m_);
@@ -276,7 +349,7 @@ private:
         auto now = std::chrono::steady_clock::now();
         if (!r.begun_ || now - r.lastProgress_ >= ProgressEvery) {
             curl_off_t max = -1;
-            curl_easy_getinfo(r.easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &max);
+            r.curl_->easy_getinfo(r.easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &max);
             r.Progress(r.begun_ ? vbAsyncStatusCodeDownloadingData : vbAsyncStatusCodeBeginDownloadData,
                        static_cast<int64_t>(r.received_.size()), max > 0 ? max : 0);
             r.begun_ = true;
@@ -301,59 +374,67 @@ private:
                 break;
             }
         }
-        easy_ = TheWorkers().CurlReady() ? curl_easy_init() : nullptr;
-        CURLM* multi = easy_ ? curl_multi_init() : nullptr;
+        if (!TheWorkers().CurlReady()) {
+            const CurlLibrary& curl = Curl();
+            Fail(curl.functions ? base::Utf8ToUtf16(curl.functions->easy_strerror(CURLE_FAILED_INIT))
+                                : u"The network library could not be loaded: " + base::Utf8ToUtf16(curl.why),
+                 0);
+            return;
+        }
+        curl_ = Curl().functions;
+        easy_ = curl_->easy_init();
+        CURLM* multi = easy_ ? curl_->multi_init() : nullptr;
         if (easy_ && multi) {
-            curl_easy_setopt(easy_, CURLOPT_URL, address.c_str());
-            curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+            curl_->easy_setopt(easy_, CURLOPT_URL, address.c_str());
+            curl_->easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
             // This machine's own addresses are never reached through a proxy.
-            curl_easy_setopt(easy_, CURLOPT_NOPROXY, noProxy.c_str());
-            curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
-            curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, 30L);
+            curl_->easy_setopt(easy_, CURLOPT_NOPROXY, noProxy.c_str());
+            curl_->easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_->easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            curl_->easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_->easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
+            curl_->easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, 30L);
             // A server that stops sending for a minute has failed.
-            curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, 60L);
-            curl_easy_setopt(easy_, CURLOPT_FAILONERROR, 1L);
-            curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit_));
-            curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Reader::Write);
-            curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-            curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &Reader::Xfer);
-            curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
-            curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error);
-            curl_multi_add_handle(multi, easy_);
+            curl_->easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_->easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, 60L);
+            curl_->easy_setopt(easy_, CURLOPT_FAILONERROR, 1L);
+            curl_->easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit_));
+            curl_->easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Reader::Write);
+            curl_->easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+            curl_->easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &Reader::Xfer);
+            curl_->easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+            curl_->easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+            curl_->easy_setopt(easy_, CURLOPT_ERRORBUFFER, error);
+            curl_->multi_add_handle(multi, easy_);
             {
                 std::lock_guard<std::mutex> lock(t_->m);
                 t_->multi = multi;
             }
             int running = 1;
             while (!t_->cancelled) {
-                if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) {
+                if (curl_->multi_perform(multi, &running) != CURLM_OK || running == 0) {
                     break;
                 }
-                curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+                curl_->multi_poll(multi, nullptr, 0, 1000, nullptr);
             }
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* msg = curl_->multi_info_read(multi, &left)) {
                 if (msg->msg == CURLMSG_DONE) {
                     result = msg->data.result;
                 }
             }
-            curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+            curl_->easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
             {
                 std::lock_guard<std::mutex> lock(t_->m);
                 t_->multi = nullptr;
             }
-            curl_multi_remove_handle(multi, easy_);
+            curl_->multi_remove_handle(multi, easy_);
         }
         if (multi) {
-            curl_multi_cleanup(multi);
+            curl_->multi_cleanup(multi);
         }
         if (easy_) {
-            curl_easy_cleanup(easy_);
+            curl_->easy_cleanup(easy_);
             easy_ = nullptr;
         }
         if (t_->cancelled) {
@@ -377,7 +458,7 @@ private:
         } else if (result == CURLE_HTTP_RETURNED_ERROR) {
             why = u"The server answered " + base::Utf8ToUtf16(std::to_string(status)) + u".";
         } else {
-            why = base::Utf8ToUtf16(error[0] ? error : curl_easy_strerror(result));
+            why = base::Utf8ToUtf16(error[0] ? error : curl_->easy_strerror(result));
         }
         Fail(std::move(why), static_cast<int64_t>(received_.size()));
     }
@@ -425,6 +506,7 @@ private:
     std::size_t limit_;
     std::string address_;
     std::filesystem::path cacheFile_;
+    const CurlFunctions* curl_ = nullptr;
     CURL* easy_ = nullptr;
     std::vector<uint8_t> received_;
     bool tooLarge_ = false;
@@ -515,8 +597,9 @@ void UserControl::AsyncRead(std::u16string_view Target, int32_t AsyncType, std::
     user::UiThreadPost post = user::ThisThreadPost();
     user::UiThreadPost::OutsideWork outside = post.Expect();
     asyncReads_.push_back(transfer);
+    const bool network = IsNetworkAddress(Target);
     TheWorkers().Start(
-        transfer,
+        transfer, network,
         [reader = std::make_shared<Reader>(transfer, std::move(base), cacheOnFail, post),
          outside = std::make_shared<user::UiThreadPost::OutsideWork>(std::move(outside))] { reader->Run(); });
 }

@@ -3,6 +3,8 @@
 // size limit and the cached copy taken when the network fails.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Text.h"
 #include "platform/container/AsyncRead.h"
+#include "platform/container/AsyncReadLibrary.h"
 #include "platform/container/UserControl.h"
 #include "platform/display/Headless.h"
 #include "testing/FakeContainer.h"
@@ -293,6 +296,32 @@ TEST_F(AsyncRead, AFailedNetworkReadTakesTheCachedCopyWhenAsked) {
                   k.fromCache);
         EXPECT_EQ(std::count(codes.begin(), codes.end(), container::vbAsyncStatusCodeError), !k.fromCache);
     }
+}
+
+// The network library is opened at the first network read; where it is missing
+// the read fails with the loader's reason and files are still read. In a
+// process of its own, as the library is opened once per process.
+TEST_F(AsyncRead, WithoutTheNetworkLibraryANetworkReadFailsAndFilesStillRead) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            container::SetNetworkLibraryForTest("libcurl-absent.so.4");
+            ReadingControl& c = Add();
+            server.Serve("/a.bin", Pattern(10));
+            std::u16string status;
+            c.onProgress = [&](container::AsyncProperty& p) {
+                if (p.StatusCode == container::vbAsyncStatusCodeError)
+                    status = p.Status;
+            };
+            c.AsyncRead(U(server.Url("/a.bin")), container::vbAsyncTypeByteArray, u"net");
+            const bool netDone = Completed(c);
+            const bool netFailed = netDone && !c.Last().value;
+            c.AsyncRead(Write("a.bin", Pattern(10)), container::vbAsyncTypeByteArray, u"file");
+            const bool fileRead = Completed(c, 2) && c.Last().value == Pattern(10);
+            std::fprintf(stderr, "status: %s\n", base::Utf16ToUtf8(status).c_str());
+            std::_Exit(netFailed && fileRead ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "status: The network library could not be loaded: .*libcurl-absent");
 }
 
 TEST(AsyncReadCache, AnEntryGivesItsBytesOnlyForItsOwnAddress) {

@@ -5,10 +5,12 @@
 #include "platform/base/Text.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/tests/GdiFixture.h"
+#include "platform/print/CupsLibrary.h"
 #include "platform/print/Printer.h"
 #include "testing/PdfTools.h"
 #include "testing/ScopedEnv.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -124,7 +126,7 @@ TEST_F(PrinterTest, PdfPrinterIsAlwaysListedLast) {
 TEST_F(PrinterTest, EveryPdfJobGetsItsOwnFileInTheDocumentsFolder) {
     struct Case {
         const char* what;
-        const char* tool; // the script of a stand-in xdg-user-dir; null: none installed
+        const char* tool;   // the script of a stand-in xdg-user-dir; null: none installed
         const char* folder; // where the files go, under the test's folder
     };
     const Case cases[] = {
@@ -545,3 +547,19 @@ TEST_P(PrintedFallback, ACharacterTheOwnFaceLeavesBlankIsInkedWithinItsMeasuredA
 INSTANTIATE_TEST_SUITE_P(Calls, PrintedFallback,
                          testing::Values(FallbackCase{"TextOut", false}, FallbackCase{"DrawText", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The print service's library is opened at the first printer asked for; where
+// it is missing there are no queues and a job is refused, as with no print
+// server. In a process of its own, as the library is opened once per process.
+TEST(CupsPrinterSystem, WithoutItsLibraryListsNoQueuesAndPrintsNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SetPrintLibraryForTest("libcups-absent.so.2");
+            std::unique_ptr<PrinterSystem> cups = CreateCupsPrinterSystem();
+            const bool none = cups->QueueNames().empty();
+            const bool refused = !cups->SendPdf(u"any", "/nonexistent.pdf", u"job");
+            std::_Exit(none && refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
