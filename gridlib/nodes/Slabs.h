@@ -6,6 +6,12 @@
 // kSlabBytes, so a small table leaves little room unused (at most the unused
 // part of its last slab) and a large one makes one allocation per kSlabBytes,
 // with no allocation header per unit.
+//
+// Full slabs are all kSlabBytes long, so a table's full slabs, when it is
+// freed or made anew, are kept for the tables made after it (up to
+// kKeptSlabBytes for the whole process, the rest freed): a grid filled again
+// (another unit shown, a reload) gets them back without the system handing
+// out and zeroing new pages. ReleaseKeptNodeMemory gives them all back.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +22,8 @@ namespace tavorin {
 class Slabs {
 public:
     static constexpr std::size_t kSlabBytes = 64 * 1024;
+    // The most the process keeps of freed full slabs.
+    static constexpr std::size_t kKeptSlabBytes = 64 * 1024 * 1024;
 
     // Units of `unitBytes` (rounded up to 8); 0: no units are taken.
     explicit Slabs(std::size_t unitBytes = 0) { Reset(unitBytes); }
@@ -46,8 +54,9 @@ public:
                 f(static_cast<void*>(slabs_[s].Data + k * unit_));
         }
     }
-    // Every slab freed (what was made in the units must have been destroyed
-    // first); no units are taken afterwards.
+    // Every slab given back (what was made in the units must have been
+    // destroyed first): full ones kept for later tables up to the bound, the
+    // others freed; no units are taken afterwards.
     void Release();
     // Released, then units of `unitBytes`.
     void Reset(std::size_t unitBytes);
@@ -56,6 +65,7 @@ private:
     struct Slab {
         std::byte* Data;
         std::size_t Units;
+        bool Full; // kSlabBytes long, kept when given back
     };
     void AddSlab();
 
@@ -64,5 +74,14 @@ private:
     std::size_t count_ = 0;
     std::size_t used_ = 0; // units taken of the last slab
 };
+
+// The freed full slabs the process keeps for the next tables.
+struct KeptNodeMemory {
+    std::size_t Slabs = 0;
+    std::size_t Bytes = 0;
+};
+KeptNodeMemory KeptNodeMemoryNow();
+// Every kept slab freed, for whoever needs the memory back.
+void ReleaseKeptNodeMemory();
 
 } // namespace tavorin

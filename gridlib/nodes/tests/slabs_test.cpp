@@ -2,15 +2,22 @@
 // and in the order taken, slabs growing up to their full size, a unit larger
 // than a slab, and a table whose blocks and cells (texts that own heap
 // memory) are made, kept spare, rebuilt for other columns and freed: the
-// sanitizer build reports whatever is not destroyed.
+// sanitizer build reports whatever is not destroyed; and the full slabs a
+// freed table leaves for the next: blank again, bounded, released, and given
+// back from other threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gridlib/nodes/NodeTable.h"
 #include "gridlib/nodes/Slabs.h"
+#include "gridlib/nodes/SuperNodes.h"
+#include "platform/base/Text.h"
 
 namespace tavorin::testing {
 namespace {
@@ -148,6 +155,112 @@ TEST(NodeTable, BlocksAndCellsFromSlabsKeepTheirFieldsThroughSparesRebuildsAndRe
         ASSERT_EQ(t.CellCols(), 0);
         ASSERT_EQ(t.NodeField<&NodeRecord::Key>(7), Long(7));
     }
+}
+
+TEST(KeptSlabs, ATableFreedLeavesItsSlabsToTheNextWhichGetsThemBlank) {
+    ReleaseKeptNodeMemory();
+    constexpr int32_t kRows = 3000;
+    std::set<const std::byte*> before;
+    {
+        NodeTable t;
+        t.Reset(kRows + 1, 3);
+        for (int32_t i = 1; i <= kRows; ++i) {
+            t[i].Key = Long(i);
+            t[i].TagLong = i;
+            for (int32_t c = 0; c < 3; ++c)
+                t.SetCellField<&CellRecord::Text>(i, c, Long(i + c));
+            t.SetCellField<&CellRecord::ForeColor>(i, 2, i);
+            before.insert(reinterpret_cast<const std::byte*>(t.Block(i)));
+        }
+    }
+    const KeptNodeMemory kept = KeptNodeMemoryNow();
+    ASSERT_GT(kept.Slabs, 0u);
+    ASSERT_EQ(kept.Bytes, kept.Slabs * Slabs::kSlabBytes);
+    NodeTable t;
+    t.Reset(kRows + 1, 3);
+    int32_t reused = 0;
+    for (int32_t i = 1; i <= kRows; ++i) {
+        t.SetCellField<&CellRecord::BackColorBG>(i, 1, 7); // the row's block and cells made
+        reused += before.count(reinterpret_cast<const std::byte*>(t.Block(i))) ? 1 : 0;
+        ASSERT_EQ(t.NodeField<&NodeRecord::Key>(i), u"") << i;
+        ASSERT_EQ(t.NodeField<&NodeRecord::TagLong>(i), 0) << i;
+        for (int32_t c = 0; c < 3; ++c)
+            ASSERT_EQ(t.CellField<&CellRecord::Text>(i, c), u"") << i;
+        ASSERT_EQ(t.CellField<&CellRecord::ForeColor>(i, 2), 0) << i;
+    }
+    // Most blocks lie where the freed table's did (the first slabs, smaller, are new).
+    EXPECT_GT(reused, kRows / 2);
+    EXPECT_LT(KeptNodeMemoryNow().Slabs, kept.Slabs);
+}
+
+TEST(KeptSlabs, OnlyFullSlabsAreKeptUpToTheBoundAndReleasingFreesThemAll) {
+    constexpr std::size_t kMost = Slabs::kKeptSlabBytes / Slabs::kSlabBytes;
+    struct Case {
+        std::size_t unit, count, kept;
+    };
+    // A slab's room of units: every slab full, kept up to the bound; small
+    // units in their first, not full slabs; a unit larger than a slab.
+    for (const Case& c : {Case{Slabs::kSlabBytes, kMost + 10, kMost}, Case{Slabs::kSlabBytes, 5, 5},
+                          Case{24, 16 + 32 + 64, 0}, Case{Slabs::kSlabBytes + 8, 3, 0}}) {
+        ReleaseKeptNodeMemory();
+        ASSERT_EQ(KeptNodeMemoryNow().Slabs, 0u);
+        Slabs slabs(c.unit);
+        for (std::size_t k = 0; k < c.count; ++k)
+            slabs.Take();
+        slabs.Release();
+        const KeptNodeMemory kept = KeptNodeMemoryNow();
+        ASSERT_EQ(kept.Slabs, c.kept) << c.unit << " x " << c.count;
+        ASSERT_EQ(kept.Bytes, c.kept * Slabs::kSlabBytes);
+        // Taken again first: the slabs kept, then new ones.
+        if (c.kept > 0) {
+            slabs.Take();
+            slabs.Take();
+            ASSERT_EQ(KeptNodeMemoryNow().Slabs, c.kept - 2);
+            slabs.Release();
+            ASSERT_EQ(KeptNodeMemoryNow().Slabs, c.kept);
+        }
+    }
+    ReleaseKeptNodeMemory();
+    ASSERT_EQ(KeptNodeMemoryNow().Bytes, 0u);
+}
+
+TEST(KeptSlabs, StoresFreedOnOtherThreadsGiveTheirSlabsBackSafely) {
+    // Each thread fills stores of its own texts, checks every row and frees the
+    // store, while the others do: a slab kept twice or handed to two stores
+    // shows as another thread's text, a double free or a leak.
+    ReleaseKeptNodeMemory();
+    constexpr int kThreads = 4;
+    constexpr int32_t kRows = 1500;
+    std::vector<std::thread> threads;
+    std::vector<int> bad(kThreads, 0);
+    for (int th = 0; th < kThreads; ++th)
+        threads.emplace_back([th, &bad] {
+            const Str mine =
+                u"thread " + base::Utf8ToUtf16(std::to_string(th)) + u" of the test, a long text";
+            for (int round = 0; round < 12; ++round) {
+                auto s = std::make_unique<SuperNodes>();
+                s->Initialize(10, 2);
+                for (int32_t i = 1; i <= kRows; ++i) {
+                    s->Add(xRelationLast, 0, {}, mine);
+                    s->SetSubItem_Text(i, 1, mine);
+                }
+                for (int32_t i = 1; i <= kRows; ++i)
+                    bad[static_cast<std::size_t>(th)] +=
+                        s->Node_Text(i) != mine || s->SubItem_Text(i, 1) != mine;
+                // Every other store is freed on the next thread.
+                if (round % 2)
+                    std::thread([s = std::move(s)]() mutable { s.reset(); }).join();
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int th = 0; th < kThreads; ++th)
+        EXPECT_EQ(bad[static_cast<std::size_t>(th)], 0) << th;
+    const KeptNodeMemory kept = KeptNodeMemoryNow();
+    EXPECT_GT(kept.Slabs, 0u);
+    EXPECT_EQ(kept.Bytes, kept.Slabs * Slabs::kSlabBytes);
+    ReleaseKeptNodeMemory();
+    EXPECT_EQ(KeptNodeMemoryNow().Slabs, 0u);
 }
 
 } // namespace
