@@ -226,8 +226,9 @@ TEST(KeptSlabs, OnlyFullSlabsAreKeptUpToTheBoundAndReleasingFreesThemAll) {
 
 TEST(KeptSlabs, StoresFreedOnOtherThreadsGiveTheirSlabsBackSafely) {
     // Each thread fills stores of its own texts, checks every row and frees the
-    // store, while the others do: a slab kept twice or handed to two stores
-    // shows as another thread's text, a double free or a leak.
+    // store, then takes and gives back slabs of its own marks, while the others
+    // do: a slab kept twice or handed to two at once shows as another thread's
+    // text or mark, a double free or a leak.
     ReleaseKeptNodeMemory();
     constexpr int kThreads = 4;
     constexpr int32_t kRows = 1500;
@@ -250,6 +251,18 @@ TEST(KeptSlabs, StoresFreedOnOtherThreadsGiveTheirSlabsBackSafely) {
                 // Every other store is freed on the next thread.
                 if (round % 2)
                     std::thread([s = std::move(s)]() mutable { s.reset(); }).join();
+            }
+            // Full slabs taken and given back many times over, each marked and checked.
+            const auto mark = std::byte{static_cast<unsigned char>(th + 1)};
+            for (int round = 0; round < 2000; ++round) {
+                Slabs slabs(Slabs::kSlabBytes);
+                std::vector<std::byte*> units;
+                for (int k = 0; k < 4; ++k) {
+                    units.push_back(static_cast<std::byte*>(slabs.Take()));
+                    std::fill_n(units.back(), 64, mark);
+                }
+                for (std::byte* unit : units)
+                    bad[static_cast<std::size_t>(th)] += std::count(unit, unit + 64, mark) != 64;
             }
         });
     for (std::thread& t : threads)
