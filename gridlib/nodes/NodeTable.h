@@ -36,8 +36,8 @@
 // The blocks, and the cells of each row (one run of CellCols() cells), are
 // carved from slabs (Slabs.h): a row costs no allocation of its own, and the
 // blocks of rows written one after the other lie together. Blocks no row
-// holds are kept for rows written later; all are freed together (Reset, the
-// table's end).
+// holds are kept for rows written later; all are given back together (Reset,
+// the table's end), the full slabs kept for the tables made after it.
 //
 // The table also gives, for the store's key lookup, each block's index
 // (PositionOf). Generation changes whenever blocks are freed.
