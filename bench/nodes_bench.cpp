@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/Pair.h"
+#include "gridlib/nodes/Slabs.h"
 #include "gridlib/nodes/SuperNodes.h"
 #include "platform/base/Text.h"
 
@@ -637,6 +638,8 @@ void BM_BytesPerRow(benchmark::State& state) {
     double perRow = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // The slabs earlier stores left are not this store's bytes.
+        tavorin::ReleaseKeptNodeMemory();
         ::malloc_trim(0);
         const std::size_t before = HeapInUse();
         state.ResumeTiming();

@@ -27,11 +27,14 @@ bool KeyIndex::FoldedEqual(std::u16string_view a, std::u16string_view b) {
 // The slot that holds `key`'s entry, or the free slot where it would go.
 std::size_t KeyIndex::SlotOf(std::u16string_view key, uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
+    const uint64_t high = hash & 0xFFFFFFFF00000000ull;
     for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
-        const uint32_t e = slots_[i];
-        if (e == kFree)
+        const uint64_t s = slots_[i];
+        if (s == kFree)
             return i;
-        const Entry& entry = entries_[e];
+        if ((s & 0xFFFFFFFF00000000ull) != high)
+            continue;
+        const Entry& entry = entries_[static_cast<uint32_t>(s)];
         if (entry.Hash == hash && FoldedEqual(entry.Key, key))
             return i;
     }
@@ -49,7 +52,7 @@ void KeyIndex::Grow(std::size_t slots) {
         std::size_t i = static_cast<std::size_t>(entries_[e].Hash) & mask;
         while (slots_[i] != kFree)
             i = (i + 1) & mask;
-        slots_[i] = static_cast<uint32_t>(e);
+        slots_[i] = SlotValue(entries_[e].Hash, e);
     }
 }
 
@@ -60,8 +63,8 @@ void KeyIndex::Reserve(std::size_t count) {
 const KeyIndex::Entry* KeyIndex::Find(std::u16string_view key) const {
     if (slots_.empty())
         return nullptr;
-    const uint32_t e = slots_[SlotOf(key, FoldedHash(key))];
-    return e == kFree ? nullptr : &entries_[e];
+    const uint64_t s = slots_[SlotOf(key, FoldedHash(key))];
+    return s == kFree ? nullptr : &entries_[static_cast<uint32_t>(s)];
 }
 
 void KeyIndex::Add(std::u16string_view key, NodeRow* row) {
@@ -71,11 +74,11 @@ void KeyIndex::Add(std::u16string_view key, NodeRow* row) {
     const uint64_t hash = FoldedHash(key);
     const std::size_t i = SlotOf(key, hash);
     if (slots_[i] == kFree) {
-        slots_[i] = static_cast<uint32_t>(entries_.size());
+        slots_[i] = SlotValue(hash, entries_.size());
         entries_.push_back(Entry{std::u16string(key), hash, row, {}});
         return;
     }
-    Entry& entry = entries_[slots_[i]];
+    Entry& entry = entries_[static_cast<uint32_t>(slots_[i])];
     if (!entry.First)
         entry.First = row;
     else

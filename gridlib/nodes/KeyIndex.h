@@ -5,8 +5,12 @@
 // with its key as first listed, the key's folded hash, the first block listed
 // under it (held in place) and any further blocks. The list grows a short
 // block at a time, never moved (a doubling array would take fresh memory
-// twice its size, and copy its entries, as a large store is keyed). Keys are hashed and
-// compared letter by letter through the upper-case fold, without folded copies.
+// twice its size, and copy its entries, as a large store is keyed). Each slot
+// holds the high half of its key's hash beside the entry number, so that a
+// probe reads an entry only when the halves match: a new key, as most keys of
+// a load are, is placed without reading the entries it passes (each a likely
+// cache miss in a large store). Keys are hashed and compared letter by letter
+// through the upper-case fold, without folded copies.
 #pragma once
 
 #include <cstdint>
@@ -43,12 +47,16 @@ public:
     void Add(std::u16string_view key, NodeRow* row);
 
 private:
-    static constexpr uint32_t kFree = 0xFFFFFFFFu;
+    // A slot: the high half of the hash, then the entry number (kFree: none).
+    static constexpr uint64_t kFree = ~uint64_t{0};
+    static uint64_t SlotValue(uint64_t hash, std::size_t entry) {
+        return (hash & 0xFFFFFFFF00000000ull) | static_cast<uint32_t>(entry);
+    }
     std::size_t SlotOf(std::u16string_view key, uint64_t hash) const;
     void Grow(std::size_t slots);
 
     std::deque<Entry> entries_;
-    std::vector<uint32_t> slots_; // entry numbers, kFree where none; the size is a power of two
+    std::vector<uint64_t> slots_; // see SlotValue, kFree where none; the size is a power of two
 };
 
 } // namespace tavorin

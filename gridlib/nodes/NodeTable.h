@@ -33,6 +33,12 @@
 // reached, as its links are. So a reference to a node's core fields, like its
 // links, holds until the next change of the store.
 //
+// The blocks, and the cells of each row (one run of CellCols() cells), are
+// carved from slabs (Slabs.h): a row costs no allocation of its own, and the
+// blocks of rows written one after the other lie together. Blocks no row
+// holds are kept for rows written later; all are given back together (Reset,
+// the table's end), the full slabs kept for the tables made after it.
+//
 // The table also gives, for the store's key lookup, each block's index
 // (PositionOf). Generation changes whenever blocks are freed.
 #pragma once
@@ -42,6 +48,7 @@
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
+#include <new>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -50,6 +57,7 @@
 #include "gridlib/nodes/NodePositions.h"
 #include "gridlib/nodes/Records.h"
 #include "gridlib/nodes/SharedRecord.h"
+#include "gridlib/nodes/Slabs.h"
 
 namespace tavorin {
 
@@ -90,7 +98,9 @@ struct NodeRow {
     // fields, so that what a walk over the rows reads lies together).
     mutable NodeLinkTargets Links;
     NodeCore Node;
-    std::vector<CellSlot> Cells; // columns 0 .. CellCols() - 1 of the table
+    // Columns 0 .. CellCols() - 1 of the table, in the table's slabs (null
+    // without columns and in a block made outside a table).
+    CellSlot* Cells = nullptr;
     // Kept for the store's key lookup: the lookup's round in which the block
     // was listed and the key it is listed under.
     uint64_t ListedRound = 0;
@@ -99,6 +109,11 @@ struct NodeRow {
 
 class NodeTable {
 public:
+    NodeTable() = default;
+    NodeTable(const NodeTable&) = delete;
+    NodeTable& operator=(const NodeTable&) = delete;
+    ~NodeTable() { FreeBlocks(); }
+
     // Rows 0 .. Size() - 1; cell columns 0 .. CellCols() - 1 in every row.
     int32_t Size() const { return size_; }
     int32_t CellCols() const { return cellCols_; }
@@ -106,10 +121,10 @@ public:
     // Made anew: `size` blank rows of `cellCols` cells.
     void Reset(int32_t size, int32_t cellCols) {
         touched_.clear();
-        owned_.clear();
-        owned_.shrink_to_fit();
+        FreeBlocks();
         spare_.clear();
         cellCols_ = std::max(cellCols, 0);
+        cells_.Reset(static_cast<std::size_t>(cellCols_) * sizeof(CellSlot));
         restCache_.assign(static_cast<std::size_t>(cellCols_), nullptr);
         nodeRestLast_ = nullptr;
         size_ = std::max(size, 0);
@@ -169,10 +184,11 @@ public:
         rows = std::clamp(rows, 0, size_ - 1);
         if (shownRound_ == UINT16_MAX) {
             // The rounds start over, every block up to date.
-            for (const std::unique_ptr<NodeRow>& block : owned_) {
-                Shown(*block);
-                block->Node.ShownRound = 0;
-            }
+            blocks_.ForEach([&](void* unit) {
+                NodeRow& block = *static_cast<NodeRow*>(unit);
+                Shown(block);
+                block.Node.ShownRound = 0;
+            });
             shownRound_ = 0;
         }
         for (int32_t i = 1; i <= rows; ++i)
@@ -489,22 +505,25 @@ public:
             if (!(rest == BlankCell()))
                 blankSlot.Rest = SharedRecord<CellRecord>::Make(std::move(rest));
         }
-        for (int32_t r = 0; r < size_; ++r) {
-            NodeRow* row = Slot(r);
-            if (!row)
-                continue;
-            std::vector<CellSlot> cells(static_cast<std::size_t>(cellCols));
+        // Every block gets a new run; the blocks no row holds get blank cells.
+        Slabs fresh(static_cast<std::size_t>(cellCols) * sizeof(CellSlot));
+        blocks_.ForEach([&](void* unit) {
+            NodeRow& row = *static_cast<NodeRow*>(unit);
+            const int32_t r = positions_.PositionOf(row);
+            CellSlot* cells = cellCols > 0 ? static_cast<CellSlot*>(fresh.Take()) : nullptr;
             for (int32_t c = 0; c < cellCols; ++c) {
-                int32_t old = oldColOf(c);
+                const int32_t old = r >= 0 ? oldColOf(c) : -1;
                 if (old >= 0 && old < cellCols_)
-                    cells[static_cast<std::size_t>(c)] = std::move(row->Cells[static_cast<std::size_t>(old)]);
+                    new (&cells[c]) CellSlot(std::move(row.Cells[static_cast<std::size_t>(old)]));
                 else if (r >= 1 && r <= rows)
-                    cells[static_cast<std::size_t>(c)] = blankSlot;
+                    new (&cells[c]) CellSlot(blankSlot);
+                else
+                    new (&cells[c]) CellSlot();
             }
-            row->Cells = std::move(cells);
-        }
-        for (NodeRow* row : spare_)
-            row->Cells.assign(static_cast<std::size_t>(cellCols), CellSlot{});
+            row.Cells = cells;
+        });
+        FreeCells();
+        cells_ = std::move(fresh);
         cellCols_ = cellCols;
     }
 
@@ -588,17 +607,29 @@ private:
             row = spare_.back();
             spare_.pop_back();
             row->Node = NodeCore{};
-            row->Cells.assign(static_cast<std::size_t>(cellCols_), CellSlot{});
+            std::fill_n(row->Cells, cellCols_, CellSlot{});
         } else {
-            auto block = std::make_unique<NodeRow>();
-            block->Cells.resize(static_cast<std::size_t>(cellCols_));
-            row = block.get();
-            owned_.push_back(std::move(block));
+            row = new (blocks_.Take()) NodeRow();
+            if (cellCols_ > 0) {
+                row->Cells = static_cast<CellSlot*>(cells_.Take());
+                std::uninitialized_value_construct_n(row->Cells, cellCols_);
+            }
         }
         row->Node.ShownRound = shownRound_;
         row->Links = NodeLinkTargets{};
         row->Links.Stamp = positions_.Version();
         return row;
+    }
+    // Every block and its cells destroyed and their slabs given back.
+    void FreeBlocks() {
+        blocks_.ForEach([](void* unit) { static_cast<NodeRow*>(unit)->~NodeRow(); });
+        blocks_.Release();
+        FreeCells();
+    }
+    void FreeCells() {
+        const int32_t n = cellCols_;
+        cells_.ForEach([n](void* unit) { std::destroy_n(static_cast<CellSlot*>(unit), n); });
+        cells_.Release();
     }
     // The shared record for a cell of column c whose fields other than Text
     // are those of `rest`: the one the column's last new record was, when it
@@ -625,11 +656,13 @@ private:
         return nodeRestLast_;
     }
 
-    // The blocks of rows 0 .. size_ - 1 in order; owned_ holds the blocks
-    // themselves, in no particular order, and spare_ the blocks no row holds.
+    // The blocks of rows 0 .. size_ - 1 in order; blocks_ holds the blocks
+    // themselves, in the order made, cells_ their cells, and spare_ lists the
+    // blocks no row holds.
     NodePositions positions_;
     int32_t size_ = 0;
-    std::vector<std::unique_ptr<NodeRow>> owned_;
+    Slabs blocks_{sizeof(NodeRow)};
+    Slabs cells_;
     std::vector<NodeRow*> spare_;
     // The blocks reached for writing since the last change of order.
     std::vector<NodeRow*> touched_;
