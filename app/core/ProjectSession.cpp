@@ -17,6 +17,7 @@
 #include "app/core/SessionSupport.h"
 #include "app/core/mdlFunction.h"
 #include "app/core/mdlMain.h"
+#include "gridlib/nodes/Slabs.h"
 #include "gridlib/nodes/SuperNodes.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Numbers.h"
@@ -86,16 +87,96 @@ bool IsExactCode(std::u16string_view text) {
     return last - first + 1 <= 15;
 }
 
-// A unit's rows in their order with only the columns a filler of these nodes
-// reads (PriceRowFiller::SelectedColumns), read row by row through one
-// statement rather than held whole.
+// The statement of a unit's rows in their order (rows alike in both keys in
+// the order they were stored, as the unit's index gives them), with only the
+// columns a filler of these nodes reads (PriceRowFiller::SelectedColumns).
+std::u16string UnitRowsQuery(const SuperNodes& nodes) {
+    return u"SELECT " + PriceRowFiller::SelectList(nodes) +
+           u" FROM CCPrices WHERE CCKey=? ORDER BY SortedNo, OrderNo, rowid";
+}
+
+// A unit's rows, read row by row through one statement rather than held whole.
 db::PreparedStatement UnitRows(db::Connection& conn, const SuperNodes& nodes, std::u16string_view CCKey) {
-    db::PreparedStatement rows =
-        conn.PrepareStatement(u"SELECT " + PriceRowFiller::SelectList(nodes) +
-                              u" FROM CCPrices WHERE CCKey=? ORDER BY SortedNo, OrderNo");
+    db::PreparedStatement rows = conn.PrepareStatement(UnitRowsQuery(nodes));
     rows.Bind(1, db::Value(CCKey));
     return rows;
 }
+
+// A unit of fewer rows is read through one statement: a few thousand rows
+// take less than starting the slices' threads gains.
+constexpr int64_t FewestRowsToSlice = 4096;
+
+// How many slices a large unit's rows are read in (two workers each).
+constexpr int RowSlices = 4;
+
+// A unit's rows as statements whose rows follow one another in the unit's
+// order: one on the project's database, or, while the project is still what
+// its file holds (just opened), consecutive slices of them, each on a reader
+// of the file's pages of its own, so that they are read side by side.
+std::vector<db::PreparedStatement> UnitRowSlices(ProjectStore& store, const SuperNodes& nodes,
+                                                 std::u16string_view CCKey) {
+    std::vector<db::Connection> readers = store.ReadersOfOpenedFile(RowSlices);
+    // The unit's rows, near enough to share them out: for a project of one
+    // unit the table's count (which the engine takes without reading a row),
+    // else the unit's own.
+    int64_t rows = 0;
+    if (readers.size() > 1) {
+        db::Connection& conn = store.DataConn();
+        rows = conn.ExecuteScalar(u"SELECT COUNT(*) FROM CCMain").AsLong() == 1
+                   ? conn.ExecuteScalar(u"SELECT COUNT(*) FROM CCPrices").AsLong()
+                   : conn.ExecuteScalar(u"SELECT COUNT(*) FROM CCPrices WHERE CCKey=?", {db::Value(CCKey)})
+                         .AsLong();
+    }
+    std::vector<db::PreparedStatement> parts;
+    if (rows < FewestRowsToSlice) {
+        parts.push_back(UnitRows(store.DataConn(), nodes, CCKey));
+        return parts;
+    }
+    const int64_t count = static_cast<int64_t>(readers.size());
+    const int64_t each = (rows + count - 1) / count;
+    const std::u16string query = UnitRowsQuery(nodes) + u" LIMIT ? OFFSET ?";
+    for (int64_t k = 0; k < count; ++k) {
+        db::PreparedStatement part = readers[static_cast<std::size_t>(k)].PrepareStatement(query);
+        part.Bind(1, db::Value(CCKey));
+        part.Bind(2, db::Value(k + 1 < count ? each : int64_t{-1})); // the last takes whatever follows
+        part.Bind(3, db::Value(k * each));
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+// The rows of one statement passed on in their order, in two steps side by
+// side: a worker steps the statement and keeps each row's fields, a second
+// one works out the rows' texts.
+class PriceRowPipeline {
+public:
+    PriceRowPipeline(db::PreparedStatement statement, const PriceRowFiller& filler, double band,
+                     int32_t alert)
+        : rows_(std::move(statement)), read_([this](std::vector<db::RowBuffer>& batch) {
+              const bool more =
+                  rows_.StepInto(batch.emplace_back(), session::BatchReader<db::RowBuffer>::BatchRows);
+              if (batch.back().Rows() == 0)
+                  batch.pop_back();
+              return more;
+          }),
+          texts_([this, &filler, band, alert](std::vector<FilledPriceRow>& batch) {
+              std::vector<db::RowBuffer> fields;
+              if (!read_.Next(fields))
+                  return false;
+              for (const db::RowBuffer& buffer : fields)
+                  for (int r = 0; r < buffer.Rows(); ++r)
+                      batch.push_back(filler.Texts([&buffer, r](int field) { return buffer.Field(r, field); },
+                                                   band, alert));
+              return true;
+          }) {}
+    // The next rows with their texts; false when all have been taken.
+    bool Next(std::vector<FilledPriceRow>& batch) { return texts_.Next(batch); }
+
+private:
+    db::PreparedStatement rows_;
+    session::BatchReader<db::RowBuffer> read_;
+    PriceRowReader texts_;
+};
 
 } // namespace
 
@@ -315,38 +396,24 @@ void ProjectSession::LoadPriceRows() {
     const double band = CurrentBand(key);
     SuperNodes& nodes = grid_.MainNodes();
     nodes.Clear();
-    db::PreparedStatement rows = UnitRows(DataConn(), nodes, key);
     const PriceRowFiller filler(nodes, PriceRowFiller::SelectedColumns{});
     const int32_t alert = mdlMain::Theme().AlertForeColor;
-    // Three steps side by side, the rows passed on in their order: a worker
-    // steps the statement and keeps each row's fields, a second one works out
-    // the rows' texts and this thread adds them to the store. Nothing else
-    // uses the database or the store meanwhile.
-    session::BatchReader<db::RowBuffer> read([&rows](std::vector<db::RowBuffer>& batch) {
-        const bool more = rows.StepInto(batch.emplace_back(), session::BatchReader<db::RowBuffer>::BatchRows);
-        if (batch.back().Rows() == 0)
-            batch.pop_back();
-        return more;
-    });
-    PriceRowReader texts([&read, &filler, band, alert](std::vector<FilledPriceRow>& batch) {
-        std::vector<db::RowBuffer> fields;
-        if (!read.Next(fields))
-            return false;
-        for (const db::RowBuffer& buffer : fields)
-            for (int r = 0; r < buffer.Rows(); ++r)
-                batch.push_back(
-                    filler.Texts([&buffer, r](int field) { return buffer.Field(r, field); }, band, alert));
-        return true;
-    });
+    // The rows are read and their texts made on workers, slice by slice side
+    // by side, and this thread adds them to the store in their order. Nothing
+    // else uses the database or the store meanwhile.
+    std::vector<std::unique_ptr<PriceRowPipeline>> slices;
+    for (db::PreparedStatement& part : UnitRowSlices(store_, nodes, key))
+        slices.push_back(std::make_unique<PriceRowPipeline>(std::move(part), filler, band, alert));
     std::vector<FilledPriceRow> batch;
-    while (texts.Next(batch)) {
-        if (batch.empty())
-            continue;
-        // The batch's nodes made in one step, each as one Add at the end makes it.
-        int32_t index = AppendNodes(nodes, static_cast<int32_t>(batch.size()));
-        for (FilledPriceRow& row : batch)
-            filler.Write(std::move(row), nodes, index++);
-    }
+    for (const std::unique_ptr<PriceRowPipeline>& slice : slices)
+        while (slice->Next(batch)) {
+            if (batch.empty())
+                continue;
+            // The batch's nodes made in one step, each as one Add at the end makes it.
+            int32_t index = AppendNodes(nodes, static_cast<int32_t>(batch.size()));
+            for (FilledPriceRow& row : batch)
+                filler.Write(std::move(row), nodes, index++);
+        }
     grid_.Refresh();
 }
 

@@ -346,11 +346,16 @@ void ProjectStore::OpenFile(const std::u16string& path, bool& upgraded,
     std::u16string previousName = std::exchange(fileName_, path);
     std::exception_ptr failure;
     if (meanwhile) {
+        if (!didUpgrade) {
+            openingCheck_ = &check;
+            openedChanges_ = data_.TotalChanges();
+        }
         try {
             meanwhile();
         } catch (...) {
             failure = std::current_exception();
         }
+        openingCheck_ = nullptr;
     }
     try {
         check.Wait();
@@ -363,6 +368,12 @@ void ProjectStore::OpenFile(const std::u16string& path, bool& upgraded,
         upgraded = true;
     if (failure)
         std::rethrow_exception(failure);
+}
+
+std::vector<db::Connection> ProjectStore::ReadersOfOpenedFile(int count) {
+    if (!openingCheck_ || data_.TotalChanges() != openedChanges_)
+        return {};
+    return openingCheck_->ImageReaders(count);
 }
 
 // Which format the file has, from the columns it has before any row is read:

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/db/Connection.h"
 
@@ -71,6 +72,14 @@ public:
     // once the check has passed; the store then keeps the project.
     void OpenFile(const std::u16string& path, bool& upgraded, const std::function<void()>& meanwhile);
 
+    // While OpenFile's `meanwhile` runs and the store's database is still
+    // exactly what the file holds (not upgraded, no row written since it was
+    // read): up to `count` read-only connections on the file's decrypted
+    // pages, each for one thread, so that other threads can read the project
+    // beside the store's own connection. None otherwise, or where the open
+    // read no such pages.
+    std::vector<db::Connection> ReadersOfOpenedFile(int count);
+
     // Starts copying the file at `path` into memory on a worker (the file
     // opened with `databaseKey`, its pages copied, the check of the whole copy
     // begun), ahead of the window that opens it: the next OpenFile with
@@ -108,6 +117,9 @@ private:
     std::u16string key_;
     db::Connection data_;
     std::u16string fileName_;
+    // What ReadersOfOpenedFile reads while an open's `meanwhile` runs.
+    db::Connection::PendingCheck* openingCheck_ = nullptr;
+    int64_t openedChanges_ = 0;
 };
 
 } // namespace ferlan

@@ -684,6 +684,11 @@ int64_t Connection::LastInsertRowID() const {
     return sqlite3_last_insert_rowid(data_->db);
 }
 
+int64_t Connection::TotalChanges() const {
+    RequireOpen(data_);
+    return sqlite3_total_changes(data_->db);
+}
+
 bool Connection::TableExists(std::u16string_view table) {
     return !TableColumns(table).empty();
 }
@@ -730,6 +735,7 @@ void CopyPages(sqlite3* source, bool sourceInMemory, sqlite3* target, int& rc) {
 
 struct Connection::PendingCheck::State {
     std::u16string name;
+    std::unique_ptr<PlainImage> image; // the decrypted file the check reads, if it reads one
     std::thread worker;
     bool passed = false;
     State() = default;
@@ -765,6 +771,23 @@ Connection::PendingCheck::~PendingCheck() = default;
 void Connection::PendingCheck::Wait() {
     if (state_ && !state_->Passed())
         throw DamagedFile(state_->name);
+}
+
+std::vector<Connection> Connection::PendingCheck::ImageReaders(int count) {
+    std::vector<Connection> readers;
+    if (!state_ || !state_->image)
+        return readers;
+    for (int i = 0; i < count; ++i) {
+        auto data = std::make_shared<ConnectionData>();
+        data->db = state_->image->Open();
+        if (!data->db)
+            break;
+        data->name = state_->name;
+        Connection reader;
+        reader.data_ = std::move(data);
+        readers.push_back(std::move(reader));
+    }
+    return readers;
 }
 
 Connection Connection::CopyToMemoryCheckingApart(const std::u16string& key, PendingCheck& check) {
@@ -814,7 +837,6 @@ Connection Connection::CopyInto(const std::u16string& target, const std::u16stri
             }
             if (!source->db || (checked && !checked->db))
                 source.reset(), checked.reset();
-            plain.image.reset(); // the handles keep the bytes
         }
         // The engine reads a page that decrypts to nothing as a page of zeros,
         // and copies it without complaint: the copy of a file is checked
@@ -827,8 +849,10 @@ Connection Connection::CopyInto(const std::u16string& target, const std::u16stri
         if (checkWhole && checked) {
             state->Start(checked);
             checking = true;
+            state->image = std::move(plain.image); // for ImageReaders
         }
         checked.reset();
+        plain.image.reset(); // the handles keep the bytes
         auto copy = OpenHandle(target, key, true);
         // The engine's page copy; it reads an encrypted source through its
         // key and writes plain pages into the new in-memory database (an

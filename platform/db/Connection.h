@@ -73,6 +73,8 @@ public:
     // The first column of the first row, NULL when there is no row.
     Value ExecuteScalar(std::u16string_view sql, const Params& params = {});
     int64_t LastInsertRowID() const;
+    // The rows inserted, changed or deleted since the connection was made.
+    int64_t TotalChanges() const;
     // Prepares exactly one statement to be bound and run many times.
     PreparedStatement PrepareStatement(std::u16string_view sql);
 
@@ -147,6 +149,12 @@ public:
     // raises for such a copy (Err::Corrupt naming the file), at every call.
     // Without a check it returns at once.
     void Wait();
+    // Up to `count` read-only connections on the image the check reads (the
+    // file's decrypted pages, which the copy was made from page for page),
+    // each for one thread at a time: while the copy is unchanged they read
+    // what it holds, on other threads beside it. None when the check reads
+    // no such image.
+    std::vector<Connection> ImageReaders(int count);
 
 private:
     friend class Connection;

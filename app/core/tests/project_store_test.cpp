@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "app/core/mdlFile.h"
 #include "app/core/tests/CoreFixture.h"
@@ -401,6 +403,45 @@ TEST_F(UpgradeTest, FileWithoutProjectTablesIsRefused) {
         EXPECT_THAT(base::Utf16ToUtf8(text), HasSubstr("The file " + base::Utf16ToUtf8(path) + " is not a project"));
         EXPECT_FALSE(store.HasProject());
     }
+}
+
+// While the work beside the open's check runs, readers of the opened file
+// read on threads of their own what the store holds, and nothing can be
+// written through them; none are given once a row of the store is written,
+// for a file that was upgraded, or outside an open.
+TEST_F(UpgradeTest, ReadersOfTheOpenedFileReadWhatTheStoreHoldsWhileItIsUnchanged) {
+    const std::u16string path = Project(u"readers.tc");
+    NewProject().Save(path);
+    const std::u16string rows =
+        u"SELECT group_concat(RecordKey || Title, '|') FROM (SELECT * FROM CCPrices ORDER BY rowid)";
+    ProjectStore store = NewStore();
+    store.CreateNew();
+    EXPECT_TRUE(store.ReadersOfOpenedFile(2).empty());
+    bool upgraded = false;
+    std::u16string held;
+    std::vector<std::u16string> read;
+    int32_t written = 0;
+    std::size_t afterWrite = 99;
+    store.OpenFile(path, upgraded, [&] {
+        held = store.DataConn().ExecuteScalar(rows).AsText();
+        std::vector<db::Connection> readers = store.ReadersOfOpenedFile(2);
+        std::thread([&] {
+            for (db::Connection& reader : readers)
+                read.push_back(reader.ExecuteScalar(rows).AsText());
+            written = ErrorOf([&] { readers.front().Execute(u"DELETE FROM CCPrices"); });
+        }).join();
+        store.DataConn().Execute(u"UPDATE CCPrices SET Title='changed' WHERE RecordKey='1'");
+        afterWrite = store.ReadersOfOpenedFile(2).size();
+    });
+    EXPECT_EQ(held, u"1螺纹钢|2螺纹钢");
+    EXPECT_THAT(read, ElementsAre(held, held));
+    EXPECT_NE(written, 0);
+    EXPECT_EQ(afterWrite, 0u);
+    EXPECT_TRUE(store.ReadersOfOpenedFile(2).empty());
+    std::size_t ofUpgraded = 99;
+    store.OpenFile(MakeVersion1File(), upgraded, [&] { ofUpgraded = store.ReadersOfOpenedFile(2).size(); });
+    EXPECT_TRUE(upgraded);
+    EXPECT_EQ(ofUpgraded, 0u);
 }
 
 // Opening with work beside the open's last check (the engine's check of the

@@ -357,6 +357,68 @@ TEST_F(SessionRowsTest, ManyRowsShowWhatTheRowByRowFillShows) {
     }
 }
 
+// A large unit shown while its file is opened is read in slices side by side
+// (from readers of the file's pages): the grid shows, row by row and cell by
+// cell, what one reading of the project gives, rows alike in both order keys
+// included, across the slices' bounds.
+TEST_F(SessionRowsTest, ALargeUnitShownAsItsFileOpensShowsWhatOneReadingShows) {
+    Conn().Execute(u"UPDATE CCMain SET CCPercent=5");
+    Conn().Execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9001) "
+                   u"INSERT INTO CCPrices (CCKey, RecordKey, SortedNo, OrderNo, DH, Title, Unit, "
+                   u"ProvideMethod, Quantities, "
+                   u"BudgetPrice, CurrentInfoPrice, CurrentPrice, Percent, CalcDelta, BackcolorBK) "
+                   u"SELECT ?, 'R' || (20000 - i), i % 700, (i % 3) / 2, 1000000 + i, '材料' || i, 't', "
+                   u"'自购', i / 7.0, "
+                   u"100 + i % 13, CASE i % 5 WHEN 0 THEN 100 + i % 13 ELSE 0 END, (100 + i % 13) * 1.08, "
+                   u"(i % 200 - 100) / 7.0, i * 1.0000001, CASE i % 6 WHEN 0 THEN 65280 ELSE -1 END FROM n",
+                   {unit_});
+    AddRows({{u"other", 1.0, 1.0, 1.0, u""}}, u"another unit");
+    const std::u16string path = test::FolderTest::Project(u"large.tc");
+    store_->Save(path);
+    bool upgraded = false;
+    std::size_t readers = 0;
+    store_->OpenFile(path, upgraded, [&] {
+        readers = store_->ReadersOfOpenedFile(1).size();
+        Show();
+    });
+    ASSERT_EQ(readers, 1u);
+    tavorin::SuperNodes& n = Nodes();
+    ASSERT_EQ(n.Count(), 9001);
+    struct Row {
+        std::u16string key, text;
+        int32_t orderNo;
+        bool ribbon;
+        std::vector<std::u16string> cells;
+        std::vector<int32_t> colours;
+        std::vector<bool> marks;
+        bool operator==(const Row&) const = default;
+    };
+    const auto rows = [&] {
+        std::vector<Row> all;
+        for (int32_t r = 1; r <= n.Count(); ++r) {
+            Row row{n.Node_Key(r), n.Node_Text(r), n.Node_OrderNo(r), n.Node_DrawRibbon(r), {}, {}, {}};
+            for (int32_t c = 1; c <= n.Cols(); ++c) {
+                row.cells.push_back(n.SubItem_Text(r, c));
+                row.colours.push_back(n.SubItem_ForeColor(r, c));
+                row.marks.push_back(n.SubItem_AlertMark(r, c));
+            }
+            all.push_back(std::move(row));
+        }
+        return all;
+    };
+    const std::vector<Row> sliced = rows();
+    Show(); // no file being opened: one statement on the store's database
+    const std::vector<Row> once = rows();
+    ASSERT_EQ(sliced.size(), once.size());
+    for (std::size_t r = 0; r < once.size(); ++r)
+        ASSERT_TRUE(sliced[r] == once[r]) << "row " << r + 1 << ": " << base::Utf16ToUtf8(sliced[r].key)
+                                          << " against " << base::Utf16ToUtf8(once[r].key);
+    // Rows alike in both keys come as they were stored.
+    EXPECT_EQ(once[0].key, u"R19300");
+    EXPECT_EQ(once[1].key, u"R17900");
+    EXPECT_EQ(once[2].key, u"R17200");
+}
+
 TEST_F(SessionRowsTest, RowsComeInTheirOrderWithKeyTitleOrderAndRibbon) {
     AddRows({{u"B", 1.0, 1.0, 1.0, u"", 7, u"第二"}, {u"A", 1.0, 1.0, 1.0, u"", 8, u"第一"}});
     Conn().Execute(u"UPDATE CCPrices SET SortedNo=5, OrderNo=2, BackcolorBK=65280 WHERE RecordKey='B'");
