@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "app/core/ProjectStore.h"
 #include "app/core/mdlMain.h"
@@ -14,7 +17,9 @@
 #include "flatctls/Quensel.h"
 #include "flatctls/drawing/clsThemeColor.h"
 #include "gridlib/Tavorin.h"
+#include "gridlib/nodes/Slabs.h"
 #include "gridlib/services/clsThemeColor.h"
+#include "platform/base/Files.h"
 #include "platform/base/Text.h"
 #include "platform/cmdbars/Skin.h"
 #include "platform/container/Form.h"
@@ -161,10 +166,37 @@ void TraceFirstFrame(const std::string& path) {
     });
 }
 
+// The grid's rows of a large project are written into fresh pages, which
+// the system hands out and zeroes as they are first touched: a worker asks
+// for them while the file is read (the rows take about three times the
+// file's bytes), so that the fill on the window's thread finds them ready.
+void PrepareGridMemory(const std::u16string& path) {
+    struct Preparing {
+        std::thread worker;
+        ~Preparing() {
+            if (worker.joinable())
+                worker.join();
+        }
+    };
+    static Preparing preparing;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(base::ToPath(path), ec);
+    if (ec || preparing.worker.joinable())
+        return;
+    const std::size_t bytes = static_cast<std::size_t>(std::min<std::uintmax_t>(size, SIZE_MAX / 4) * 3);
+    try {
+        preparing.worker = std::thread([bytes] { tavorin::PrepareNodeMemory(bytes); });
+    } catch (const std::system_error&) {
+        // no worker to be had: the fill takes its pages itself
+    }
+}
+
 void ReadProjectAhead(const std::u16string& commandLine) {
     const std::u16string path = mdlMain::CommandLinePath(commandLine);
-    if (!path.empty())
-        ProjectStore::ReadAhead(path, mdlMain::DatabaseKey());
+    if (path.empty())
+        return;
+    ProjectStore::ReadAhead(path, mdlMain::DatabaseKey());
+    PrepareGridMemory(path);
 }
 
 void Main(const std::u16string& commandLine) {

@@ -94,6 +94,21 @@ void ReleaseKeptNodeMemory() {
     Kept().Release();
 }
 
+void PrepareNodeMemory(std::size_t bytes) {
+    constexpr std::size_t kPage = 4096;
+    const std::size_t wanted = std::min(bytes, Slabs::kKeptSlabBytes) / Slabs::kSlabBytes;
+    const std::size_t kept = Kept().Now().Slabs;
+    for (std::size_t n = kept; n < wanted; ++n) {
+        auto* slab = static_cast<std::byte*>(::operator new(Slabs::kSlabBytes, std::nothrow));
+        if (!slab)
+            return;
+        volatile std::byte* touch = slab;
+        for (std::size_t at = 0; at < Slabs::kSlabBytes; at += kPage)
+            touch[at] = std::byte{0};
+        Kept().Give(slab);
+    }
+}
+
 Slabs::Slabs(Slabs&& o) noexcept
     : slabs_(std::move(o.slabs_)), unit_(o.unit_), count_(std::exchange(o.count_, 0)),
       used_(std::exchange(o.used_, 0)) {

@@ -83,5 +83,10 @@ struct KeptNodeMemory {
 KeptNodeMemory KeptNodeMemoryNow();
 // Every kept slab freed, for whoever needs the memory back.
 void ReleaseKeptNodeMemory();
+// Fresh full slabs made and their pages touched on the calling thread, kept
+// for the next tables until `bytes` (at most Slabs::kKeptSlabBytes) are kept:
+// a thread that knows a large table is about to be filled lets the system
+// hand out and zero its pages there, beside the thread that fills it.
+void PrepareNodeMemory(std::size_t bytes);
 
 } // namespace tavorin

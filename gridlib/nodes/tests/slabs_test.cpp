@@ -224,6 +224,32 @@ TEST(KeptSlabs, OnlyFullSlabsAreKeptUpToTheBoundAndReleasingFreesThemAll) {
     ASSERT_EQ(KeptNodeMemoryNow().Bytes, 0u);
 }
 
+TEST(KeptSlabs, MemoryPreparedAheadIsKeptUpToWhatWasAskedAndTheBound) {
+    constexpr std::size_t kMost = Slabs::kKeptSlabBytes / Slabs::kSlabBytes;
+    struct Case {
+        std::size_t keptBefore, bytes, keptAfter;
+    };
+    // Part of a slab makes none; what is kept already counts; never past the bound.
+    for (const Case& c : {Case{0, 10 * Slabs::kSlabBytes + 100, 10}, Case{4, 10 * Slabs::kSlabBytes, 10},
+                          Case{12, 10 * Slabs::kSlabBytes, 12}, Case{0, Slabs::kSlabBytes - 1, 0},
+                          Case{0, 2 * Slabs::kKeptSlabBytes, kMost}}) {
+        ReleaseKeptNodeMemory();
+        Slabs before(Slabs::kSlabBytes);
+        for (std::size_t k = 0; k < c.keptBefore; ++k)
+            before.Take();
+        before.Release();
+        PrepareNodeMemory(c.bytes);
+        ASSERT_EQ(KeptNodeMemoryNow().Slabs, c.keptAfter) << c.keptBefore << " kept, " << c.bytes << " asked";
+    }
+    // The next table takes them first, writable whole.
+    Slabs slabs(Slabs::kSlabBytes);
+    auto* unit = static_cast<std::byte*>(slabs.Take());
+    std::fill_n(unit, Slabs::kSlabBytes, std::byte{7});
+    EXPECT_EQ(KeptNodeMemoryNow().Slabs, kMost - 1);
+    slabs.Release();
+    ReleaseKeptNodeMemory();
+}
+
 TEST(KeptSlabs, StoresFreedOnOtherThreadsGiveTheirSlabsBackSafely) {
     // Each thread fills stores of its own texts, checks every row and frees the
     // store, then takes and gives back slabs of its own marks, while the others
