@@ -9,6 +9,7 @@
 #include "platform/print/Printer.h"
 #include "testing/PdfTools.h"
 #include "testing/ScopedEnv.h"
+#include "testing/TestFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,15 +69,7 @@ std::optional<GreyCrop> ReadPgm(const fs::path& path) {
 
 class PrinterTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("printer_test_" + std::to_string(::getpid()) + "_" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        SetPrinterSystem(nullptr);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { SetPrinterSystem(nullptr); }
     // Runs a poppler tool and returns what it printed.
     // Prints one page drawn by `draw` to a PDF and renders it back at the
     // DC's 600 dpi, cropped to `box` and `margin` pixels around it.
@@ -100,7 +93,8 @@ protected:
         }
         return ReadPgm(prefix.string() + ".pgm");
     }
-    fs::path dir_;
+    testsupport::TestFolder folder_{"printer_test"};
+    const fs::path dir_ = folder_.Path();
 };
 
 void DrawLine(HDC dc, int y, const std::u16string& text) {
