@@ -22,6 +22,16 @@
 namespace fs = std::filesystem;
 using namespace print;
 
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig, started while a test's HOME points into its folder, keeps a block
+// of its configuration that the leak check cannot see from anywhere (whether
+// it does depends on the length of that path). The library carries no symbols
+// the check can name, so the suppression names the library.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace {
 
 // A printer system with fixed queues that keeps what is sent to it.
