@@ -19,6 +19,7 @@
 #include "imaging/tests/ImageFixtures.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
+#include "testing/TestFolder.h"
 #include "testing/UiDriver.h"
 
 namespace imgtest {
@@ -107,19 +108,8 @@ class WithFakeCodec : public ::testing::Test {
 protected:
     void SetUp() override {
         pixmora::SetGDIPlusFactory([this] { return std::make_unique<FakeCodecBridge>(log, codec); });
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : test)
-            if (c == '/')
-                c = '_';
-        folder = std::filesystem::temp_directory_path() /
-                 ("pixmora-dispatch-" + std::to_string(::getpid()) + "-" + test);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
     }
-    void TearDown() override {
-        pixmora::SetGDIPlusFactory({});
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { pixmora::SetGDIPlusFactory({}); }
     std::u16string FileIn(const std::string& name) const { return base::FromPath(folder / name); }
     static void WriteBytes(const std::u16string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream out(base::ToPath(name), std::ios::binary);
@@ -136,7 +126,8 @@ protected:
 
     FakeBridgeLog log;
     FakeCodecLog codec;
-    std::filesystem::path folder;
+    testsupport::TestFolder scratch{"pixmora-dispatch"};
+    const std::filesystem::path folder = scratch.Path();
     testsupport::UiDriver ui;
 };
 

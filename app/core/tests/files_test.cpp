@@ -6,24 +6,17 @@
 
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
+#include "testing/TestFolder.h"
 
 namespace ferlan::mdlFile {
 namespace {
 
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ =
-            std::filesystem::temp_directory_path() /
-            (std::string("appcore-files-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-             "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        base::SetAppPath(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void SetUp() override { base::SetAppPath(folder_); }
     void Write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
-    std::filesystem::path folder_;
+    testsupport::TestFolder scratch_{"appcore-files"};
+    const std::filesystem::path folder_ = scratch_.Path();
 };
 
 TEST_F(FilesTest, CopyDeleteLengthExists) {

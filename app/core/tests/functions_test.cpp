@@ -11,6 +11,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
+#include "testing/TestFolder.h"
 
 namespace ferlan::mdlFunction {
 namespace {
@@ -168,16 +169,9 @@ TEST(FunctionsTest, NewGuidKeyIsThirtyTwoUpperHexDigits) {
 
 class IniTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("appcore-ini-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        base::SetAppPath(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-    std::filesystem::path folder_;
+    void SetUp() override { base::SetAppPath(folder_); }
+    testsupport::TestFolder scratch_{"appcore-ini"};
+    const std::filesystem::path folder_ = scratch_.Path();
 };
 
 TEST_F(IniTest, SettingsFileRoundTrip) {

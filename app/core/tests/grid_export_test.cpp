@@ -19,6 +19,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/base/Text.h"
 #include "platform/sheet/XlsxApplication.h"
+#include "testing/TestFolder.h"
 #include "testing/ZipMember.h"
 
 namespace ferlan::mdlFunction {
@@ -64,10 +65,6 @@ std::string Utf8(std::u16string_view text) {
 class GridExport : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::path(testing::TempDir()) /
-                  ("grid_export_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
         nodes_.Initialize(10, 2);
         ShowColumns(nodes_);
         AddRow(u"钢筋", u"1000", u"a");
@@ -94,7 +91,8 @@ protected:
 
     std::u16string Clipboard() { return tavorin::mdlDeclare::GetClipboardObject()->GetText(); }
 
-    fs::path folder_;
+    testsupport::TestFolder scratch_{"grid_export"};
+    const fs::path folder_ = scratch_.Path();
     std::vector<fs::path> opened_;
     // The stores of a grid control (the grid text is read through the control).
     std::shared_ptr<tavorin::testing::RecordingControl> control_ = tavorin::testing::RecordingControl::Create();

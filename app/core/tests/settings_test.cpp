@@ -7,24 +7,17 @@
 #include "platform/base/Files.h"
 #include "platform/base/Text.h"
 #include "platform/gdi/Color.h"
+#include "testing/TestFolder.h"
 
 namespace ferlan::mdlMain {
 namespace {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("appcore-settings-") +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                   std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        base::SetAppPath(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void SetUp() override { base::SetAppPath(folder_); }
     void WriteTheme(const std::string& text) { std::ofstream(folder_ / "ferlantheme.ini") << text; }
-    std::filesystem::path folder_;
+    testsupport::TestFolder scratch_{"appcore-settings"};
+    const std::filesystem::path folder_ = scratch_.Path();
 };
 
 TEST_F(SettingsTest, ThemeStyleFromTheThemeFile) {

@@ -36,6 +36,7 @@
 #include "testing/Desktop.h"
 #include "testing/ModalFormDriver.h"
 #include "testing/ScopedEnv.h"
+#include "testing/TestFolder.h"
 
 namespace ferlan::test {
 namespace {
@@ -365,7 +366,8 @@ TEST(ProgramProcess, EndsWithALineOnStandardErrorWhenItsDisplayEnds) {
         GTEST_SKIP() << "No desktop: " << desk.Why();
     const std::string program = std::string(FERLAN_PROGRAM_DIR) + "/ferlan";
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
-    const std::string output = ::testing::TempDir() + "ferlan_display_ends.txt";
+    const testsupport::TestFolder scratch("ferlan_display_ends");
+    const std::string output = (scratch.Path() / "stderr.txt").string();
     testsupport::ScopedEnv backend("FERLAN_DISPLAY", "sdl");
     testsupport::ChildProcess ferlan;
     ASSERT_TRUE(ferlan.Start({program}, false, output));
@@ -411,7 +413,8 @@ TEST(ProgramProcess, LeftAloneOnItsSampleTakesUnderOnePerCentOfACore) {
     if (!desk.Start({.width = 1600, .height = 1000}))
         GTEST_SKIP() << "No desktop: " << desk.Why();
     const std::string folder = std::string(FERLAN_PROGRAM_DIR);
-    const std::string project = ::testing::TempDir() + "ferlan_idle_sample.tc";
+    const testsupport::TestFolder scratch("ferlan_idle");
+    const std::string project = (scratch.Path() / "sample.tc").string();
     std::filesystem::copy_file(folder + "/samples/sample.tc", project,
                                std::filesystem::copy_options::overwrite_existing);
     testsupport::ScopedEnv backend("FERLAN_DISPLAY", "sdl");

@@ -18,6 +18,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/ReplaceFile.h"
 #include "platform/base/Text.h"
+#include "testing/TestFolder.h"
 
 namespace tavorin {
 namespace {
@@ -77,14 +78,6 @@ void BuildSample(RPTPages& doc) {
 
 class Files : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder =
-            fs::temp_directory_path() / ("report_files_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
     std::u16string Path(const char* name) const { return base::FromPath(folder / name); }
     std::u16string Write(const char* name, const Bytes& bytes) const {
         EXPECT_TRUE(base::WriteFileBytes(folder / name, bytes.data(), bytes.size()));
@@ -97,7 +90,8 @@ protected:
         return static_cast<std::size_t>(
             std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
     }
-    fs::path folder;
+    testsupport::TestFolder scratch{"report_files"};
+    const fs::path folder = scratch.Path();
 };
 
 TEST_F(Files, EmptyPageSetIsFiftySixBytes) {

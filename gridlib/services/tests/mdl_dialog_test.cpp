@@ -14,6 +14,7 @@
 #include "gridlib/services/clsThemeColor.h"
 #include "platform/base/Files.h"
 #include "platform/base/Text.h"
+#include "testing/TestFolder.h"
 #include "testing/UiDriver.h"
 
 namespace {
@@ -28,13 +29,9 @@ using tavorin::mdlDialog::LibraryFolder;
 class FileDialogs : public ::testing::Test {
 protected:
     FileDialogs() {
-        root = fs::temp_directory_path() / ("tavorin_dialog_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / u8"图标");
         std::ofstream(root / u8"图标" / "a.ico") << "x";
     }
-    ~FileDialogs() override { fs::remove_all(root); }
 
     std::u16string Folder() const { return base::FromPath(root / u8"图标"); }
 
@@ -49,7 +46,8 @@ protected:
     }
 
     testsupport::UiDriver ui;
-    fs::path root;
+    testsupport::TestFolder scratch{"tavorin_dialog"};
+    const fs::path root = scratch.Path();
     std::u16string result;
 };
 

@@ -11,6 +11,7 @@
 
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Files.h"
+#include "testing/TestFolder.h"
 
 namespace {
 
@@ -23,20 +24,13 @@ std::vector<uint8_t> Bytes(std::string_view text) {
 
 class BinaryFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder =
-            fs::temp_directory_path() / ("binary_file_test_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
     fs::path File(const char* name, std::string_view content) {
         fs::path path = folder / name;
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }
-    fs::path folder;
+    testsupport::TestFolder scratch{"binary_file_test"};
+    const fs::path folder = scratch.Path();
 };
 
 TEST_F(BinaryFile, PositionsCountFromOneAndWritesReachTheFile) {

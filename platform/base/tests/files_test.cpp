@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "testing/TestFolder.h"
 #include "testing/Unprivileged.h"
 
 using namespace base;
@@ -16,17 +17,8 @@ namespace fs = std::filesystem;
 
 class FilesTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("files_test_" + std::to_string(::getpid()) + "_" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-    fs::path dir_;
+    testsupport::TestFolder folder_{"files_test"};
+    const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(FilesTest, ExistsCopyDeleteLength) {

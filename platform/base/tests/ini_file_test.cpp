@@ -1,6 +1,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/IniFile.h"
 #include "platform/base/Text.h"
+#include "testing/TestFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -10,19 +11,14 @@ namespace fs = std::filesystem;
 
 class IniFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ini_test_" + std::to_string(::getpid()) + "_" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-        file_ = dir_ / "ferlan.ini";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { file_ = dir_ / "ferlan.ini"; }
     void Write(std::string_view bytes) { ASSERT_TRUE(WriteFileBytes(file_, bytes.data(), bytes.size())); }
     std::string Read() {
         auto b = ReadFileBytes(file_);
         return b ? std::string(b->begin(), b->end()) : std::string();
     }
-    fs::path dir_;
+    testsupport::TestFolder folder_{"ini_test"};
+    const fs::path dir_ = folder_.Path();
     fs::path file_;
 };
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "testing/TestFolder.h"
 #include "testing/Unprivileged.h"
 
 using namespace base;
@@ -59,25 +60,18 @@ std::string Content(const fs::path& p) {
 class ReplaceFileTest : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("replace_file_" + std::to_string(::getpid()) + "_" +
-                                            std::to_string(reinterpret_cast<uintptr_t>(this)));
-        fs::create_directories(dir_);
         ::chmod(dir_.c_str(), 0755);
         oldMask_ = ::umask(027); // a umask of the user's choosing, not the default
     }
-    void TearDown() override {
-        ::umask(oldMask_);
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { ::umask(oldMask_); }
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir_))
             names.push_back(e.path().filename().string());
         return names;
     }
-    fs::path dir_;
+    testsupport::TestFolder folder_{"replace_file"};
+    const fs::path dir_ = folder_.Path();
     mode_t oldMask_ = 022;
 };
 

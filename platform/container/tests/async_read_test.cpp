@@ -18,6 +18,7 @@
 #include "platform/display/Headless.h"
 #include "testing/FakeContainer.h"
 #include "testing/HttpServer.h"
+#include "testing/TestFolder.h"
 
 namespace {
 
@@ -82,9 +83,6 @@ Bytes Pattern(std::size_t n) {
 class AsyncRead : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("async_read_" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         container::SetAsyncReadCacheFolder(folder / "cache");
         host = std::make_shared<testsupport::FakeContainer>();
     }
@@ -96,7 +94,6 @@ protected:
         WorkersEnd();
         container::SetAsyncReadCacheFolder(std::nullopt);
         container::SetAsyncReadLimit(std::nullopt);
-        std::filesystem::remove_all(folder);
     }
     ReadingControl& Add() {
         ReadingControl& c = host->Controls().Add<ReadingControl>(u"reader", {0, 0, 1500, 1500});
@@ -120,10 +117,12 @@ protected:
         return ended;
     }
 
+    // First, so that it is removed last, after all that may write into it.
+    testsupport::TestFolder scratch{"async_read"};
+    const std::filesystem::path folder = scratch.Path();
     display::Headless headless;
     std::shared_ptr<testsupport::FakeContainer> host;
     testsupport::HttpServer server;
-    std::filesystem::path folder;
 };
 
 TEST_F(AsyncRead, FilesAndHttpAddressesCompleteWithTheirBytesOnTheThreadThatAsked) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -128,7 +129,9 @@ TEST(ContainerDesktop, ARealClickRaisesClickAndTabMovesTheFocus) {
 
 // The output of a shell command run on the session's display.
 std::string ShellOutput(testsupport::DesktopSession& desk, const std::string& command) {
-    const std::string file = "/tmp/ferlan_desktop_" + std::to_string(::getpid()) + ".txt";
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("ferlan_desktop_" + std::to_string(::getpid()) + ".txt"))
+            .string();
     std::string out;
     if (desk.Shell(command + " > " + file + " 2>&1")) {
         std::ifstream in(file);

@@ -19,6 +19,7 @@
 #include "testing/Desktop.h"
 #include "testing/InputScript.h"
 #include "testing/PixelCompare.h"
+#include "testing/TestFolder.h"
 #include "testing/UiDriver.h"
 
 namespace {
@@ -112,9 +113,8 @@ protected:
 };
 
 TEST_F(ControlsDesktop, TheSaveDialogTakesATypedNameAndAsksBeforeOverwriting) {
-    fs::path root = fs::temp_directory_path() / ("ferlan_controls_desktop_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    const testsupport::TestFolder folder("ferlan_controls_desktop");
+    const fs::path root = folder.Path();
     std::ofstream(root / "exists.tc") << "x";
     testsupport::UiDriver ui;
     ui.PassToWindows(testsupport::UiKind::All);
@@ -170,7 +170,6 @@ TEST_F(ControlsDesktop, TheSaveDialogTakesATypedNameAndAsksBeforeOverwriting) {
         ASSERT_EQ(ui.MessageBoxes().size(), 1u);
         EXPECT_EQ(ui.MessageBoxes()[0].text, u"exists.tc 已存在。\r\n要替换它吗？");
     }
-    fs::remove_all(root);
 }
 
 TEST_F(ControlsDesktop, AnEditWithASelectionADroppedListAndAMenuOnTheScreen) {
@@ -384,7 +383,8 @@ TEST_F(ControlsDesktopWithWm, AClickOnTheDesktopEndsAMenuWithoutAChoice) {
 
 // The X clipboard's text as another program reads it.
 std::string OtherProgramReads(testsupport::DesktopSession& desk) {
-    std::string file = ::testing::TempDir() + "controls_desktop_clipboard.txt";
+    const testsupport::TestFolder folder("controls_desktop_clipboard");
+    const std::string file = (folder.Path() / "clipboard.txt").string();
     if (!desk.Shell("xclip -o -selection clipboard > '" + file + "'")) {
         return "(nothing)";
     }

@@ -11,6 +11,7 @@
 #include "platform/controls/UiService.h"
 #include "platform/controls/tests/ControlsFixture.h"
 #include "testing/InputScript.h"
+#include "testing/TestFolder.h"
 #include "testing/UiDriver.h"
 
 using namespace controlstest;
@@ -256,10 +257,6 @@ TEST_F(Dialogs, TheDriverAnswersFileDialogsAndAFailureCountsAsACancel) {
 class FileDialogWindow : public ControlsTest {
 protected:
     FileDialogWindow() {
-        root = fs::temp_directory_path() /
-               ("ferlan_filedialog_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "sub");
         fs::create_directories(root / base::ToPath(u"数据"));
         fs::create_directories(root / ".hidden");
@@ -270,7 +267,6 @@ protected:
         Touch(root / "sub" / "c.tc");
         Touch(root / base::ToPath(u"数据") / base::ToPath(u"调差 一.tc"));
     }
-    ~FileDialogWindow() override { fs::remove_all(root); }
     static void Touch(const fs::path& p) { std::ofstream(p) << "x"; }
     HWND Dialog() { return GetActiveWindow(); }
     HWND NameField() { return ChildrenOf(Dialog(), WC_EDIT).at(1); }
@@ -287,7 +283,8 @@ protected:
         return controls::RunFileDialogWindow(r);
     }
     std::u16string In(const fs::path& p) { return base::FromPath(root / p); }
-    fs::path root;
+    testsupport::TestFolder scratch{"ferlan_filedialog"};
+    const fs::path root = scratch.Path();
 };
 
 TEST_F(FileDialogWindow, ListsFoldersAndTheFilesOfTheChosenType) {

@@ -9,29 +9,12 @@
 
 #include "platform/base/Files.h"
 #include "platform/db/DbErrors.h"
+#include "testing/TestFolder.h"
 
 namespace dbtest {
 
 class TempFolderTest : public testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/')
-                c = '_';
-        }
-        dir_ =
-            std::filesystem::temp_directory_path() / ("db_test_" + std::to_string(::getpid()) + "_" + name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(dir_, ec);
-    }
     std::u16string Path(const std::string& leaf) const { return base::FromPath(dir_ / leaf); }
     // Files in the folder, for checking that nothing was left behind.
     int FileCount() const {
@@ -42,7 +25,8 @@ protected:
         }
         return n;
     }
-    std::filesystem::path dir_;
+    testsupport::TestFolder folder_{"db_test"};
+    const std::filesystem::path dir_ = folder_.Path();
 };
 
 // Runs `f` and returns the number of the ErrorInfo it throws (0 when none).

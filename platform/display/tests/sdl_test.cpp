@@ -15,6 +15,7 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowManager.h"
 #include "testing/Desktop.h"
+#include "testing/TestFolder.h"
 
 // Xlib last: its macros would change the names of the headers above.
 #include <X11/Xlib.h>
@@ -350,7 +351,8 @@ TEST_F(SdlDesktop, LineEndsAreTurnedAtTheDesktopClipboard) {
     desk_.PumpUntilIdle();
     user::Backend& backend = user::WindowManager::Instance().GetBackend();
     backend.SetClipboardText(u"钢筋\t1.5\r\n水泥\t2");
-    const std::string file = ::testing::TempDir() + "sdl_clipboard.txt";
+    const testsupport::TestFolder folder("sdl_clipboard");
+    const std::string file = (folder.Path() / "clipboard.txt").string();
     ASSERT_TRUE(desk_.Shell("xclip -o -selection clipboard > '" + file + "'"));
     std::ifstream in(file, std::ios::binary);
     std::string other((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

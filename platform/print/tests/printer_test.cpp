@@ -9,6 +9,7 @@
 #include "platform/print/Printer.h"
 #include "testing/PdfTools.h"
 #include "testing/ScopedEnv.h"
+#include "testing/TestFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,16 @@
 
 namespace fs = std::filesystem;
 using namespace print;
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig, started while a test's HOME points into its folder, keeps a block
+// of its configuration that the leak check cannot see from anywhere (whether
+// it does depends on the length of that path). The library carries no symbols
+// the check can name, so the suppression names the library.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
 
 namespace {
 
@@ -68,15 +79,7 @@ std::optional<GreyCrop> ReadPgm(const fs::path& path) {
 
 class PrinterTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("printer_test_" + std::to_string(::getpid()) + "_" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        SetPrinterSystem(nullptr);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { SetPrinterSystem(nullptr); }
     // Runs a poppler tool and returns what it printed.
     // Prints one page drawn by `draw` to a PDF and renders it back at the
     // DC's 600 dpi, cropped to `box` and `margin` pixels around it.
@@ -100,7 +103,8 @@ protected:
         }
         return ReadPgm(prefix.string() + ".pgm");
     }
-    fs::path dir_;
+    testsupport::TestFolder folder_{"printer_test"};
+    const fs::path dir_ = folder_.Path();
 };
 
 void DrawLine(HDC dc, int y, const std::u16string& text) {

@@ -6,6 +6,7 @@
 #include "platform/base/Process.h"
 #include "platform/base/Text.h"
 #include "testing/ScopedEnv.h"
+#include "testing/TestFolder.h"
 #include "testing/ZipMember.h"
 
 #include <gmock/gmock.h>
@@ -30,14 +31,6 @@ namespace fs = std::filesystem;
 
 class XlsxFile : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::path(testing::TempDir()) /
-                  ("xlsx_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     sheet::XlsxOptions Options(bool display) {
         sheet::XlsxOptions o;
         o.OutputFolder = folder_;
@@ -46,7 +39,8 @@ protected:
         return o;
     }
 
-    fs::path folder_;
+    testsupport::TestFolder scratch_{"xlsx"};
+    const fs::path folder_ = scratch_.Path();
     std::vector<fs::path> opened_;
 };
 
