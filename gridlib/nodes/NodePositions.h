@@ -105,6 +105,10 @@ private:
     };
 
     NodeRow* AtSlow(int32_t i) const;
+    // Move of the one entry i to index dest (as it stands once the entry is
+    // out), done inside the two chunks that hold them; false, with nothing
+    // changed, where a chunk would have to split or join.
+    bool MoveOne(int32_t i, int32_t dest);
     // The place in order_ of the chunk that holds index i (i < Size()), or of
     // the last chunk for i == Size().
     int32_t ChunkOf(int32_t i) const;
