@@ -108,7 +108,11 @@ void NodePositions::Set(int32_t i, NodeRow* row) {
     Chunk& c = *chunks_[static_cast<std::size_t>(id)];
     const int32_t off = c.Head + i - start_[static_cast<std::size_t>(o)];
     NodeRow*& slot = c.Rows[static_cast<std::size_t>(off)];
-    // The block that stood here stands nowhere, unless it was already placed elsewhere.
+    // The block that stood here stands nowhere, unless it was already placed
+    // elsewhere. Either way, or where `row` stood somewhere already, an index
+    // taken before no longer follows its block by the log alone.
+    if ((slot && slot != row) || (row && row->Place.Chunk >= 0))
+        Scrambled();
     if (slot && slot != row && slot->Place.Chunk == id && slot->Place.Hint == off)
         slot->Place.Chunk = -1;
     slot = row;
@@ -133,7 +137,7 @@ void NodePositions::Rearrange(std::span<const int32_t> order, std::span<NodeRow*
             places[k].Hint = c.Head + at;
         }
     }
-    ++version_;
+    Scrambled();
 }
 
 int32_t NodePositions::PositionOf(const NodeRow& row) const {
@@ -176,7 +180,7 @@ void NodePositions::Reset(int32_t size) {
         order_.push_back(id);
     }
     Renumber(0);
-    ++version_;
+    Scrambled();
 }
 
 void NodePositions::Insert(int32_t i, int32_t count) {
@@ -184,7 +188,7 @@ void NodePositions::Insert(int32_t i, int32_t count) {
         return;
     Forget();
     if (i < size_)
-        ++version_;
+        Changed({Change::Shift, i, count, 0});
     if (order_.empty()) {
         size_ = 0;
         Reset(count);
@@ -240,8 +244,8 @@ void NodePositions::Erase(int32_t i, int32_t count, std::vector<NodeRow*>& left)
     if (count <= 0)
         return;
     Forget();
-    if (i + count < size_)
-        ++version_;
+    // Also at the end: an index of a block taken out must not be carried on.
+    Changed({Change::Shift, i, -count, 0});
     const int32_t o = ChunkOf(i);
     int32_t off = i - start_[static_cast<std::size_t>(o)];
     int32_t remaining = count;
@@ -291,8 +295,9 @@ void NodePositions::Erase(int32_t i, int32_t count, std::vector<NodeRow*>& left)
 void NodePositions::Move(int32_t i, int32_t count, int32_t to) {
     if (count <= 0 || i < 0 || i + count > size_ || (to > i && to < i + count))
         return;
-    if (count == 1 && MoveOne(i, to > i ? to - 1 : to)) {
-        ++version_;
+    const int32_t one = to > i ? to - 1 : to;
+    if (count == 1 && MoveOne(i, one)) {
+        Changed({Change::MoveOne, i, 0, one});
         return;
     }
     std::vector<NodeRow*> moved(static_cast<std::size_t>(count));
@@ -305,7 +310,29 @@ void NodePositions::Move(int32_t i, int32_t count, int32_t to) {
     for (int32_t k = 0; k < count; ++k)
         if (moved[static_cast<std::size_t>(k)])
             Set(dest + k, moved[static_cast<std::size_t>(k)]);
-    ++version_;
+    Scrambled();
+}
+
+int32_t NodePositions::FollowLog(int32_t v, uint64_t since) const {
+    for (uint64_t w = since + 1; w <= version_; ++w) {
+        const Change& c = log_[w % kLog];
+        if (c.What == Change::MoveOne) {
+            if (v == c.At)
+                v = c.To;
+            else if (c.To < c.At && v >= c.To && v < c.At)
+                ++v;
+            else if (c.To > c.At && v > c.At && v <= c.To)
+                --v;
+        } else if (c.Count > 0) {
+            if (v >= c.At)
+                v += c.Count;
+        } else if (v >= c.At) {
+            if (v < c.At - c.Count)
+                return -1; // taken out
+            v += c.Count;
+        }
+    }
+    return v;
 }
 
 bool NodePositions::MoveOne(int32_t i, int32_t dest) {
