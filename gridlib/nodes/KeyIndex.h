@@ -45,6 +45,12 @@ public:
     const Entry* Find(std::u16string_view key) const;
     // Lists `row` under `key`, the key's entry made when it has none.
     void Add(std::u16string_view key, NodeRow* row);
+    // Asks the processor for the slot an Add of `key` reads first, so that
+    // on a large index the slot is on its way while the caller works on.
+    void Prefetch(std::u16string_view key) const {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[static_cast<std::size_t>(FoldedHash(key)) & (slots_.size() - 1)]);
+    }
 
 private:
     // A slot: the high half of the hash, then the entry number (kFree: none).

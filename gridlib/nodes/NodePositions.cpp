@@ -108,7 +108,11 @@ void NodePositions::Set(int32_t i, NodeRow* row) {
     Chunk& c = *chunks_[static_cast<std::size_t>(id)];
     const int32_t off = c.Head + i - start_[static_cast<std::size_t>(o)];
     NodeRow*& slot = c.Rows[static_cast<std::size_t>(off)];
-    // The block that stood here stands nowhere, unless it was already placed elsewhere.
+    // The block that stood here stands nowhere, unless it was already placed
+    // elsewhere. Either way, or where `row` stood somewhere already, an index
+    // taken before no longer follows its block by the log alone.
+    if ((slot && slot != row) || (row && row->Place.Chunk >= 0))
+        Scrambled();
     if (slot && slot != row && slot->Place.Chunk == id && slot->Place.Hint == off)
         slot->Place.Chunk = -1;
     slot = row;
@@ -133,7 +137,7 @@ void NodePositions::Rearrange(std::span<const int32_t> order, std::span<NodeRow*
             places[k].Hint = c.Head + at;
         }
     }
-    ++version_;
+    Scrambled();
 }
 
 int32_t NodePositions::PositionOf(const NodeRow& row) const {
@@ -176,7 +180,7 @@ void NodePositions::Reset(int32_t size) {
         order_.push_back(id);
     }
     Renumber(0);
-    ++version_;
+    Scrambled();
 }
 
 void NodePositions::Insert(int32_t i, int32_t count) {
@@ -184,7 +188,7 @@ void NodePositions::Insert(int32_t i, int32_t count) {
         return;
     Forget();
     if (i < size_)
-        ++version_;
+        Changed({Change::Shift, i, count, 0});
     if (order_.empty()) {
         size_ = 0;
         Reset(count);
@@ -240,8 +244,8 @@ void NodePositions::Erase(int32_t i, int32_t count, std::vector<NodeRow*>& left)
     if (count <= 0)
         return;
     Forget();
-    if (i + count < size_)
-        ++version_;
+    // Also at the end: an index of a block taken out must not be carried on.
+    Changed({Change::Shift, i, -count, 0});
     const int32_t o = ChunkOf(i);
     int32_t off = i - start_[static_cast<std::size_t>(o)];
     int32_t remaining = count;
@@ -291,6 +295,11 @@ void NodePositions::Erase(int32_t i, int32_t count, std::vector<NodeRow*>& left)
 void NodePositions::Move(int32_t i, int32_t count, int32_t to) {
     if (count <= 0 || i < 0 || i + count > size_ || (to > i && to < i + count))
         return;
+    const int32_t one = to > i ? to - 1 : to;
+    if (count == 1 && MoveOne(i, one)) {
+        Changed({Change::MoveOne, i, 0, one});
+        return;
+    }
     std::vector<NodeRow*> moved(static_cast<std::size_t>(count));
     for (int32_t k = 0; k < count; ++k)
         moved[static_cast<std::size_t>(k)] = At(i + k);
@@ -301,7 +310,92 @@ void NodePositions::Move(int32_t i, int32_t count, int32_t to) {
     for (int32_t k = 0; k < count; ++k)
         if (moved[static_cast<std::size_t>(k)])
             Set(dest + k, moved[static_cast<std::size_t>(k)]);
-    ++version_;
+    Scrambled();
+}
+
+int32_t NodePositions::FollowLog(int32_t v, uint64_t since) const {
+    for (uint64_t w = since + 1; w <= version_; ++w) {
+        const Change& c = log_[w % kLog];
+        if (c.What == Change::MoveOne) {
+            if (v == c.At)
+                v = c.To;
+            else if (c.To < c.At && v >= c.To && v < c.At)
+                ++v;
+            else if (c.To > c.At && v > c.At && v <= c.To)
+                --v;
+        } else if (c.Count > 0) {
+            if (v >= c.At)
+                v += c.Count;
+        } else if (v >= c.At) {
+            if (v < c.At - c.Count)
+                return -1; // taken out
+            v += c.Count;
+        }
+    }
+    return v;
+}
+
+bool NodePositions::MoveOne(int32_t i, int32_t dest) {
+    const int32_t oi = ChunkOf(i);
+    const int32_t idI = order_[static_cast<std::size_t>(oi)];
+    Chunk& from = *chunks_[static_cast<std::size_t>(idI)];
+    // Where it goes: before the entry now at dest (dest < i) or after it (dest > i).
+    const int32_t od = dest == i ? oi : ChunkOf(dest);
+    const int32_t idD = order_[static_cast<std::size_t>(od)];
+    Chunk& into = *chunks_[static_cast<std::size_t>(idD)];
+    const int32_t offI = i - start_[static_cast<std::size_t>(oi)];
+    const int32_t offD = dest - start_[static_cast<std::size_t>(od)] + (dest > i ? 1 : 0);
+    // A chunk left short or grown long is joined or split by the general way.
+    if (od != oi && (from.Length() - 1 < chunk_ / 4 || into.Length() + 1 > 2 * chunk_))
+        return false;
+    Forget();
+    if (od == oi) {
+        // Inside one chunk: the entries between turn by one place.
+        auto rows = from.Rows.begin() + from.Head;
+        if (offD < offI)
+            std::rotate(rows + offD, rows + offI, rows + offI + 1);
+        else if (offD > offI + 1)
+            std::rotate(rows + offI, rows + offI + 1, rows + offD);
+        const int32_t at = offD < offI ? offD : std::max(offD - 1, offI);
+        Note(rows[at], idI, from.Head + at);
+        return true;
+    }
+    NodeRow* row = from.Rows[static_cast<std::size_t>(from.Head + offI)];
+    // Out of its chunk: the shorter side of it moves up over the place.
+    if (offI <= from.Length() - offI - 1) {
+        std::move_backward(from.Rows.begin() + from.Head, from.Rows.begin() + from.Head + offI,
+                           from.Rows.begin() + from.Head + offI + 1);
+        ++from.Head;
+        for (int32_t k = from.Head; offI <= kRenote && k < from.Head + offI; ++k)
+            Note(from.Rows[static_cast<std::size_t>(k)], idI, k);
+    } else {
+        from.Rows.erase(from.Rows.begin() + from.Head + offI);
+    }
+    TrimHead(idI);
+    // Into the other: through the head when that moves fewer entries.
+    int32_t at;
+    if (into.Head >= 1 && offD <= into.Length() - offD) {
+        std::move(into.Rows.begin() + into.Head, into.Rows.begin() + into.Head + offD,
+                  into.Rows.begin() + into.Head - 1);
+        --into.Head;
+        for (int32_t k = into.Head; offD <= kRenote && k < into.Head + offD; ++k)
+            Note(into.Rows[static_cast<std::size_t>(k)], idD, k);
+        at = into.Head + offD;
+        into.Rows[static_cast<std::size_t>(at)] = row;
+    } else {
+        at = into.Head + offD;
+        into.Rows.insert(into.Rows.begin() + at, row);
+    }
+    Note(row, idD, at);
+    // The chunks between them begin one index later (it went to the front) or earlier.
+    if (od < oi) {
+        for (int32_t q = od + 1; q <= oi; ++q)
+            ++start_[static_cast<std::size_t>(q)];
+    } else {
+        for (int32_t q = oi + 1; q <= od; ++q)
+            --start_[static_cast<std::size_t>(q)];
+    }
+    return true;
 }
 
 } // namespace tavorin

@@ -16,6 +16,11 @@
 // past a head of unused places), so that place stays true for them. Version() changes with
 // every change that gives a block another index.
 //
+// The last changes of order are kept in a short log, so that an index taken
+// at one version is carried to the present one by arithmetic (Follow), without
+// reaching the block, as long as the changes since are few and each one moved
+// the indexes in a known way (entries in or out, one entry moved).
+//
 // Entries may be empty (nullptr): rows never written.
 #pragma once
 
@@ -44,6 +49,8 @@ struct NodeLinkTargets {
     NodeRow* To[3] = {nullptr, nullptr, nullptr};
     int32_t Seen[3] = {0, 0, 0};
     bool Touched = false; // reached for writing since the last change of order
+    // Bit k: link k's value was the index of To[k] as of Stamp (Follow may carry it).
+    uint8_t Exact = 0;
     uint64_t Stamp = 0;
 };
 
@@ -74,6 +81,15 @@ public:
 
     // The index of `row`, or -1 when it stands nowhere.
     int32_t PositionOf(const NodeRow& row) const;
+    // The index now of the block that stood at index v (v >= 1) as of version
+    // `since`, from the log of changes; -1 when the log cannot tell (the
+    // changes since are too many or rearranged the order, or the block was
+    // taken out): then PositionOf tells.
+    int32_t Follow(int32_t v, uint64_t since) const {
+        if (since < plainSince_ || version_ - since > kLog)
+            return -1;
+        return since == version_ ? v : FollowLog(v, since);
+    }
 
     // `size` empty entries.
     void Reset(int32_t size);
@@ -86,7 +102,7 @@ public:
     // entry now at index `to` (to <= i or to >= i + count; to may be Size()).
     void Move(int32_t i, int32_t count, int32_t to);
     // Notes that blocks were given other indexes through Set.
-    void Reordered() { ++version_; }
+    void Reordered() { Scrambled(); }
     // Entry k becomes rows[order[k]] for k = 1 .. order.size() - 1, where
     // rows[i] is the block that stood at i (order a permutation of those
     // indexes). The blocks keep their notes of their places: places[k] is
@@ -97,6 +113,27 @@ public:
                    std::span<NodePlace> places);
 
 private:
+    // One change of order in the log: entries in before At (Count > 0) or
+    // out from At on (Count < 0), or the one entry at At moved to To.
+    struct Change {
+        enum Kind : uint8_t { Shift, MoveOne } What = Shift;
+        int32_t At = 0;
+        int32_t Count = 0;
+        int32_t To = 0;
+    };
+    static constexpr uint64_t kLog = 16;
+    // A new version whose change the log holds.
+    void Changed(const Change& c) {
+        ++version_;
+        log_[version_ % kLog] = c;
+    }
+    // A new version whose change the log cannot follow.
+    void Scrambled() {
+        ++version_;
+        plainSince_ = version_;
+    }
+    int32_t FollowLog(int32_t v, uint64_t since) const;
+
     struct Chunk {
         std::vector<NodeRow*> Rows; // the entries are Rows[Head ..]
         int32_t Head = 0;
@@ -105,6 +142,10 @@ private:
     };
 
     NodeRow* AtSlow(int32_t i) const;
+    // Move of the one entry i to index dest (as it stands once the entry is
+    // out), done inside the two chunks that hold them; false, with nothing
+    // changed, where a chunk would have to split or join.
+    bool MoveOne(int32_t i, int32_t dest);
     // The place in order_ of the chunk that holds index i (i < Size()), or of
     // the last chunk for i == Size().
     int32_t ChunkOf(int32_t i) const;
@@ -125,6 +166,10 @@ private:
     int32_t chunk_;
     int32_t size_ = 0;
     uint64_t version_ = 0;
+    // The versions from plainSince_ on are followed by log_ (the change that
+    // made version w is log_[w % kLog]).
+    uint64_t plainSince_ = 0;
+    Change log_[kLog];
     std::vector<std::unique_ptr<Chunk>> chunks_; // by id; freed ids are null and listed in freeIds_
     std::vector<int32_t> freeIds_;
     std::vector<int32_t> order_; // chunk ids in order

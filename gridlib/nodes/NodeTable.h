@@ -484,6 +484,7 @@ public:
                 t.To[l] = nullptr;
                 t.Seen[l] = INT32_MIN;
             }
+            t.Exact = 0;
             t.Stamp = positions_.Version();
             t.Touched = true;
             touched_.push_back(row);
@@ -568,18 +569,27 @@ private:
     }
     void Settle(NodeRow& row) const {
         NodeLinkTargets& t = row.Links;
+        uint8_t exact = 0;
         for (int k = 0; k < 3; ++k) {
             int32_t& v = Link(row.Node, k);
             if (v != t.Seen[k]) {
                 // Written without the table hearing of it: taken as of now.
                 t.To[k] = v >= 1 && v < size_ ? Slot(v) : nullptr;
+                if (t.To[k])
+                    exact |= static_cast<uint8_t>(1u << k);
             } else if (t.To[k]) {
-                const int32_t p = positions_.PositionOf(*t.To[k]);
-                if (p >= 1)
+                // Carried by the log of changes where it can, without reaching the block named.
+                int32_t p = (t.Exact >> k) & 1u ? positions_.Follow(v, t.Stamp) : -1;
+                if (p < 0)
+                    p = positions_.PositionOf(*t.To[k]);
+                if (p >= 1) {
                     v = p;
+                    exact |= static_cast<uint8_t>(1u << k);
+                }
             }
             t.Seen[k] = v;
         }
+        t.Exact = exact;
         t.Stamp = positions_.Version();
     }
     // The links written since the last change of order are taken over as the
@@ -598,6 +608,10 @@ private:
                 continue;
             t.To[k] = v >= 1 && v < size_ ? &Row(v) : nullptr;
             t.Seen[k] = v;
+            if (t.To[k])
+                t.Exact |= static_cast<uint8_t>(1u << k);
+            else
+                t.Exact &= static_cast<uint8_t>(~(1u << k));
         }
     }
 

@@ -162,13 +162,24 @@ public:
         const std::size_t p = Phys(e);
         const std::size_t stretch = p / kStretch;
         const std::size_t end = std::min((stretch + 1) * kStretch, buf_.size());
-        for (std::size_t i = p; i < end; ++i) {
-            if (i >= gapAt_ && i < gapAt_ + gap_)
-                continue;
-            int32_t& ref = RefOf(Settle(i));
-            if (ref > 0)
-                ref += d;
-        }
+        // The places p .. end - 1 share one stretch's shifts: brought up to
+        // date and moved in one pass over each side of the gap.
+        const uint32_t now = ShiftAt(p);
+        auto shift = [now, d](Entry* at, Entry* stop) {
+            for (; at < stop; ++at) {
+                int32_t& ref = RefOf(at->Row);
+                if (ref > 0) {
+                    ref += static_cast<int32_t>(now - at->Stamp);
+                    if (ref > 0)
+                        ref += d;
+                }
+                at->Stamp = now;
+            }
+        };
+        Entry* const data = buf_.data();
+        const std::size_t gapEnd = gapAt_ + gap_;
+        shift(data + p, data + std::max(p, std::min(end, gapAt_)));
+        shift(data + std::max(p, std::min(end, gapEnd)), data + end);
         for (std::size_t q = stretch + 1; q < stretchShift_.size(); ++q)
             stretchShift_[q] += static_cast<uint32_t>(d);
         stretched_ = stretched_ || stretch + 1 < stretchShift_.size();

@@ -86,6 +86,9 @@ int32_t SuperNodes::Add(int32_t Relationship, int32_t R, const Str& Key, const S
         return 0;
     if (Relationship >= xRelationPrevious && (R < 1 || R > records_.Count))
         return 0;
+    // The new node's key is listed at the end: its slot is fetched while the node goes in.
+    if (keys_.Built && !Key.empty())
+        keys_.Lists.Prefetch(Key);
     try {
         int32_t P = 0;
         switch (Relationship) {
