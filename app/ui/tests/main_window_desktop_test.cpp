@@ -417,8 +417,14 @@ TEST_F(MainWindowDesktop, TheProgramUsedAndClosedEndsWithItsLeakCheckClean) {
                                   false));
         // Its main window, given the keyboard; arrows move the active cell and
         // Alt+F4 closes the unchanged project.
-        ASSERT_TRUE(desk.Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Ferlan ", "windowfocus", "--sync"},
-                                 60000ms));
+        // xdotool's search fails outright when a window it walks goes meanwhile
+        // (the splash closing as the main window comes): asked again, within the bound.
+        const auto giveUp = std::chrono::steady_clock::now() + 60s;
+        bool focused = false;
+        while (!focused && std::chrono::steady_clock::now() < giveUp)
+            focused = desk.Xdotool(
+                {"search", "--sync", "--onlyvisible", "--name", "^Ferlan ", "windowfocus", "--sync"}, 15000ms);
+        ASSERT_TRUE(focused);
         ASSERT_TRUE(desk.Xdotool({"key", "--delay", "100", "Down", "Down", "Right", "Right", "Up"}));
         ASSERT_TRUE(desk.Xdotool({"search", "--onlyvisible", "--name", "^Ferlan ", "windowfocus", "--sync", "key",
                                   "alt+F4"}));
