@@ -17,7 +17,6 @@
 #include "app/core/SessionSupport.h"
 #include "app/core/mdlFunction.h"
 #include "app/core/mdlMain.h"
-#include "gridlib/nodes/Slabs.h"
 #include "gridlib/nodes/SuperNodes.h"
 #include "platform/base/ErrorInfo.h"
 #include "platform/base/Numbers.h"

@@ -168,7 +168,7 @@ void TraceFirstFrame(const std::string& path) {
 
 // The grid's rows of a large project are written into fresh pages, which
 // the system hands out and zeroes as they are first touched: a worker asks
-// for them while the file is read (the rows take about three times the
+// for them while the file is read (the rows take three to four times the
 // file's bytes), so that the fill on the window's thread finds them ready.
 void PrepareGridMemory(const std::u16string& path) {
     struct Preparing {
