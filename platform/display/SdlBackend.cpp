@@ -235,6 +235,10 @@ user::MouseButton ButtonOf(int sdlButton) {
 } // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create() {
+    // SDL keeps the handler it finds as it starts and puts it back as it
+    // quits, before it closes its connections: a failure that comes back
+    // then (its wake-up sent to a window just destroyed) meets ours too.
+    x11::HandleServerErrors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "SDL video could not start: %s\n", SDL_GetError());
         return nullptr;

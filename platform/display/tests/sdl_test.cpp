@@ -102,6 +102,26 @@ TEST_F(SdlDesktop, ARequestToAWindowAlreadyGoneDoesNotEndTheProgram) {
     SUCCEED() << "the failed request came back and the program goes on";
 }
 
+// SDL's wake-up can fail on a window destroyed a moment before and the
+// failure come back only as SDL closes its connections, once the backend
+// goes; it is passed over then too.
+TEST_F(SdlDesktop, ARequestThatFailedComesBackAfterTheBackendWentAndTheProgramGoesOn) {
+    ::Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    const Window gone = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(x, gone);
+    XEvent wake{};
+    wake.xclient.type = ClientMessage;
+    wake.xclient.window = gone;
+    wake.xclient.format = 32;
+    XSendEvent(x, gone, False, NoEventMask, &wake);
+    XFlush(x);
+    user::WindowManager::Reset();
+    XSync(x, False);
+    XCloseDisplay(x);
+    SUCCEED() << "the failed request came back after the backend went and the program goes on";
+}
+
 TEST_F(SdlDesktop, XdotoolClicksAndTypesIntoARealWindow) {
     Received() = {};
     HWND h = MakeWindow(u"Ferlan xdotool");
