@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <memory_resource>
 #include <new>
@@ -126,6 +127,7 @@ public:
         cellCols_ = std::max(cellCols, 0);
         cells_.Reset(static_cast<std::size_t>(cellCols_) * sizeof(CellSlot));
         restCache_.assign(static_cast<std::size_t>(cellCols_), nullptr);
+        restSteps_.assign(static_cast<std::size_t>(cellCols_), RestStep{});
         nodeRestLast_ = nullptr;
         size_ = std::max(size, 0);
         positions_.Reset(size_);
@@ -327,18 +329,36 @@ public:
             const CellRecord& now = slot.Rest ? *slot.Rest : BlankCell();
             if (now.*Field == value)
                 return;
-            // The column's last record is often the one wanted: taken
-            // without a copy.
-            if (static_cast<std::size_t>(c) < restCache_.size()) {
-                const SharedRecord<CellRecord>& last = restCache_[static_cast<std::size_t>(c)];
-                if (last && (*last).*Field == value && AlikeBut<Field>(*last, now)) {
-                    slot.Rest = last;
-                    return;
+            using Value = std::remove_cvref_t<decltype(now.*Field)>;
+            constexpr bool stepped = std::is_trivially_copyable_v<Value> && sizeof(Value) <= sizeof(uint64_t);
+            RestStep* step = nullptr;
+            uint64_t bits = 0;
+            if constexpr (stepped) {
+                // A row written as the one before it takes the record that row's cell took.
+                const Value v = value;
+                std::memcpy(&bits, &v, sizeof v);
+                if (static_cast<std::size_t>(c) < restSteps_.size()) {
+                    step = &restSteps_[static_cast<std::size_t>(c)];
+                    if (step->field == &StepFieldId<Field> && step->value == bits && step->from == slot.Rest) {
+                        slot.Rest = step->to;
+                        return;
+                    }
                 }
             }
-            CellRecord rest = now;
-            rest.*Field = std::forward<T>(value);
-            slot.Rest = ShareRest(c, std::move(rest));
+            SharedRecord<CellRecord> from = slot.Rest;
+            // The column's last record is often the one wanted: taken
+            // without a copy.
+            const SharedRecord<CellRecord>* last =
+                static_cast<std::size_t>(c) < restCache_.size() ? &restCache_[static_cast<std::size_t>(c)] : nullptr;
+            if (last && *last && (**last).*Field == value && AlikeBut<Field>(**last, now)) {
+                slot.Rest = *last;
+            } else {
+                CellRecord rest = now;
+                rest.*Field = std::forward<T>(value);
+                slot.Rest = ShareRest(c, std::move(rest));
+            }
+            if (step)
+                *step = RestStep{std::move(from), slot.Rest, &StepFieldId<Field>, bits};
         }
     }
     // The whole cell of row r, column c (inside the table).
@@ -360,9 +380,16 @@ public:
     }
     // Cells from .. to of row r (those inside the table) become `cell`.
     void FillCells(int32_t r, int32_t from, int32_t to, const CellRecord& cell) {
+        FillCells(r, r, from, to, cell);
+    }
+    // The same in rows first .. last (those inside the table), the shared
+    // record looked up once for them all.
+    void FillCells(int32_t first, int32_t last, int32_t from, int32_t to, const CellRecord& cell) {
         from = std::max(from, 0);
         to = std::min(to, cellCols_ - 1);
-        if (r < 0 || r >= size_ || from > to)
+        first = std::max(first, 0);
+        last = std::min(last, size_ - 1);
+        if (first > last || from > to)
             return;
         // Usually the record the column's cells were last filled with: taken without a copy.
         SharedRecord<CellRecord> rest;
@@ -372,11 +399,13 @@ public:
             rest = restCache_[static_cast<std::size_t>(from)];
         else if (!AlikeBut<&CellRecord::Text>(BlankCell(), cell))
             rest = ShareRest(from, cell);
-        NodeRow& row = Row(r);
-        for (int32_t c = from; c <= to; ++c) {
-            CellSlot& slot = row.Cells[static_cast<std::size_t>(c)];
-            slot.Text = cell.Text;
-            slot.Rest = rest;
+        const std::size_t cols = static_cast<std::size_t>(to - from + 1);
+        for (int32_t r = first; r <= last; ++r) {
+            CellSlot* const cells = Row(r).Cells + from;
+            for (std::size_t c = 0; c < cols; ++c)
+                if (!(cells[c].Text.empty() && cell.Text.empty()))
+                    cells[c].Text = cell.Text;
+            rest.AssignTo(cols, [cells](std::size_t c) -> SharedRecord<CellRecord>& { return cells[c].Rest; });
         }
     }
     // Reads the cell, lets `change` write it and keeps what it wrote.
@@ -498,6 +527,7 @@ public:
     void RebuildCells(int32_t cellCols, OldColOf oldColOf, int32_t rows, const CellRecord& blank) {
         cellCols = std::max(cellCols, 0);
         restCache_.assign(static_cast<std::size_t>(cellCols), nullptr);
+        restSteps_.assign(static_cast<std::size_t>(cellCols), RestStep{});
         CellSlot blankSlot;
         blankSlot.Text = blank.Text;
         {
@@ -683,6 +713,18 @@ private:
     int32_t cellCols_ = 0;
     // Per column, the shared record last made for its cells.
     std::vector<SharedRecord<CellRecord>> restCache_;
+    // Per column, the last change of one small field of a cell's shared
+    // record: what the record was, the field and its value's bits, and the
+    // record it became. Records never change once shared, so the step holds
+    // for any cell that holds the same record.
+    template <auto Field>
+    static constexpr char StepFieldId = 0;
+    struct RestStep {
+        SharedRecord<CellRecord> from, to;
+        const char* field = nullptr;
+        uint64_t value = 0;
+    };
+    std::vector<RestStep> restSteps_;
     // The shared node record last made.
     SharedRecord<NodeRecord> nodeRestLast_;
     uint64_t generation_ = 0;

@@ -47,6 +47,19 @@ public:
     bool operator==(const SharedRecord& o) const { return held_ == o.held_; }
     void swap(SharedRecord& o) noexcept { std::swap(held_, o.held_); }
 
+    // Makes each of at(0) .. at(count - 1) (a SharedRecord&) hold this
+    // record, as many assignments would, its owners counted in one step.
+    template <class At>
+    void AssignTo(std::size_t count, At at) const {
+        if (held_ && count)
+            held_->refs.fetch_add(static_cast<uint32_t>(count), std::memory_order_relaxed);
+        for (std::size_t i = 0; i < count; ++i) {
+            SharedRecord& owner = at(i);
+            owner.Release();
+            owner.held_ = held_;
+        }
+    }
+
 private:
     struct Held {
         explicit Held(T v) : value(std::move(v)) {}

@@ -254,8 +254,8 @@ int32_t SuperNodes::AppendBlankNodes(int32_t count) {
             node.LevelBase1 = 1;
         }
         const NodeCore written = records_.Table[first];
+        records_.Table.FillCells(first + 1, last, 1, columns_.Count, BlankCellRecord());
         for (int32_t p = first + 1; p <= last; ++p) {
-            records_.Table.FillCells(p, 1, columns_.Count, BlankCellRecord());
             NodeCore& node = records_.Table[p];
             node = written;
             node.PreviousIndex = p - 1;
