@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,8 @@ public:
         for (int32_t i = 1; i <= nodes.Cols(); ++i)
             if (const std::optional<Kind> kind = KindOf(nodes.HeaderCol_Key(i)))
                 cells_.push_back({i, *kind, rs.Item(nodes.HeaderCol_Key(i)).Index()});
+        for (const Cell& cell : cells_)
+            cellCols_.push_back(cell.col);
     }
 
     // The filler of rows whose fields are the columns of `SelectList(nodes)`,
@@ -146,6 +149,8 @@ public:
         for (int32_t i = 1; i <= nodes.Cols(); ++i)
             if (const std::optional<Kind> kind = KindOf(nodes.HeaderCol_Key(i)))
                 cells_.push_back({i, *kind, field++});
+        for (const Cell& cell : cells_)
+            cellCols_.push_back(cell.col);
     }
 
     // The CCPrices columns a filler for these nodes reads, quoted and comma
@@ -224,12 +229,15 @@ public:
         return row;
     }
 
-    // Writes a row worked out by Texts into node `index`, field by field in
-    // the order FillWith always wrote them.
+    // Writes a row worked out by Texts into node `index`: the node's fields,
+    // the cells' texts in one step, then their colours and marks.
     void Write(FilledPriceRow&& row, tavorin::SuperNodes& nodes, int32_t index) const {
         WriteNode(row, nodes, index);
-        for (std::size_t c = 0; c < cells_.size() && c < row.cells.size(); ++c)
-            WriteCell(cells_[c], std::move(row.cells[c]), nodes, index);
+        const std::size_t n = std::min(cells_.size(), row.cells.size());
+        nodes.SetSubItemTexts(index, std::span<const int32_t>(cellCols_).first(n),
+                              [&row](std::size_t c) -> tavorin::Str&& { return std::move(row.cells[c].text); });
+        for (std::size_t c = 0; c < n; ++c)
+            WriteMarks(cells_[c], row.cells[c], nodes, index);
     }
 
 private:
@@ -320,6 +328,11 @@ private:
     // Writes a cell worked out by CellTexts into node `index`.
     static void WriteCell(const Cell& cell, FilledPriceRow::Cell&& in, tavorin::SuperNodes& nodes, int32_t index) {
         nodes.SetSubItem_Text(index, cell.col, std::move(in.text));
+        WriteMarks(cell, in, nodes, index);
+    }
+    // Its colour and mark, those of its kind.
+    static void WriteMarks(const Cell& cell, const FilledPriceRow::Cell& in, tavorin::SuperNodes& nodes,
+                           int32_t index) {
         switch (cell.kind) {
         case Kind::CurrentPrice:
             nodes.SetSubItem_AlertMark(index, cell.col, in.alertMark);
@@ -339,6 +352,7 @@ private:
 
     int recordKey_, title_, sortedNo_, backColor_, currentInfoPrice_;
     std::vector<Cell> cells_;
+    std::vector<int32_t> cellCols_; // the columns of cells_, in its order
 };
 
 } // namespace ferlan::session

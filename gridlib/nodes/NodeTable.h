@@ -293,6 +293,8 @@ public:
         }
         return *row;
     }
+    // The cells of row i (inside the table), its block made when the row was never written.
+    CellSlot* RowCells(int32_t i) { return Row(i).Cells; }
     // The block of row i, or nullptr outside the table or while the row was never written.
     const NodeRow* Block(int32_t i) const {
         return i >= 0 && i < size_ ? Slot(i) : nullptr;

@@ -198,6 +198,17 @@ public:
 #include "gridlib/nodes/CellProperties.inc"
 #undef CELL_RW
 #undef CELL_INTERNAL
+    // The texts of several cells of row lRow at once, as SetSubItem_Text of
+    // each would write them: the cell of column cols[k] takes text(k), a Str.
+    template <class TextOf>
+    void SetSubItemTexts(int32_t lRow, std::span<const int32_t> cols, TextOf text) {
+        if (!records_.Table.HasCell(lRow, 0))
+            return;
+        CellSlot* const cells = records_.Table.RowCells(lRow);
+        for (std::size_t k = 0; k < cols.size(); ++k)
+            if (records_.Table.HasCell(lRow, cols[k]))
+                cells[cols[k]].Text = text(k);
+    }
 #undef CELL_ACCESSORS
 
     // --- tree structure -------------------------------------------------------------------

@@ -37,6 +37,39 @@ TEST_F(SharedCells, AWriteReachesOnlyItsCell) {
     EXPECT_EQ(s.SubItem_ForeColor(2, 2), -1);
 }
 
+// Texts written several at once land where one SetSubItem_Text each puts
+// them, columns and rows outside the table passed over, the other fields
+// of the cells kept.
+TEST_F(SharedCells, TextsWrittenAtOnceAreWhatOneWriteEachGives) {
+    constexpr int32_t Cols = 4;
+    SuperNodes once, each;
+    for (SuperNodes* s : {&once, &each}) {
+        s->Initialize(4, Cols);
+        for (int i = 0; i < 3; ++i)
+            s->Add();
+        s->SetSubItem_ForeColor(2, 3, 255);
+    }
+    const std::vector<int32_t> cols{3, 1, Cols + 1, 0, -1, 2};
+    const std::vector<Str> texts{u"a longer text than fits inline", u"12.5", u"x", u"zero", u"y", u""};
+    for (const int32_t row : {2, 0, 4, -1}) {
+        std::vector<Str> moved = texts;
+        once.SetSubItemTexts(row, cols, [&moved](std::size_t k) -> Str&& { return std::move(moved[k]); });
+        for (std::size_t k = 0; k < cols.size(); ++k)
+            each.SetSubItem_Text(row, cols[k], texts[k]);
+    }
+    for (int32_t r = 0; r <= 4; ++r)
+        for (int32_t c = 0; c <= Cols; ++c) {
+            EXPECT_EQ(once.SubItem_Text(r, c), each.SubItem_Text(r, c)) << r << ", " << c;
+            EXPECT_EQ(once.SubItem_ForeColor(r, c), each.SubItem_ForeColor(r, c)) << r << ", " << c;
+            if (r >= 1 && r <= 3 && c >= 1) {
+                EXPECT_TRUE(once.SubItems(r, c)->Record() == each.SubItems(r, c)->Record()) << r << ", " << c;
+            }
+        }
+    EXPECT_EQ(once.SubItem_Text(2, 3), u"a longer text than fits inline");
+    EXPECT_EQ(once.SubItem_ForeColor(2, 3), 255);
+    EXPECT_EQ(once.SubItem_Text(2, 1), u"12.5");
+}
+
 // A row's cells read in place give what the accessors give: written cells,
 // blank ones, rows never written and places outside the table.
 TEST_F(SharedCells, ReadInPlaceGivesWhatTheAccessorsGive) {
