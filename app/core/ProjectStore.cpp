@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -279,6 +280,22 @@ void MakeRoomForCopy(const std::u16string& path) {
         std::free(p);
 }
 
+// Room as long as the file at `path`, every page of it touched (none where
+// its size cannot be had or the memory not).
+std::vector<unsigned char> RoomForFile(const std::u16string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(base::ToPath(path), ec);
+    std::vector<unsigned char> room;
+    if (ec || size > room.max_size())
+        return room;
+    try {
+        room.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        room = {};
+    }
+    return room;
+}
+
 } // namespace
 
 void ProjectStore::ReadAhead(const std::u16string& path, const std::u16string& databaseKey) {
@@ -289,9 +306,20 @@ void ProjectStore::ReadAhead(const std::u16string& path, const std::u16string& d
     a->worker = std::thread([a] {
         try {
             MakeRoomForCopy(a->path);
+            // The room the file is read into, its pages handed out by the
+            // system on a second thread while this one derives the keys.
+            std::vector<unsigned char> room;
+            std::jthread roomMaker;
+            try {
+                roomMaker = std::jthread([&room, path = a->path] { room = RoomForFile(path); });
+            } catch (const std::system_error&) {
+                // no thread to be had: the read makes its room itself
+            }
             db::Connection file = db::Factory().NewConnection();
             file.OpenDatabase(a->path, a->key);
-            a->work = file.CopyToMemoryCheckingApart(a->key, a->check);
+            if (roomMaker.joinable())
+                roomMaker.join();
+            a->work = file.CopyToMemoryCheckingApart(a->key, a->check, std::move(room));
         } catch (...) {
             a->failure = std::current_exception();
         }

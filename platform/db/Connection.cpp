@@ -506,7 +506,7 @@ struct DecryptedFile {
 // pages or holds more or fewer pages than its header declares, when it cannot
 // be read or a page fails its check, there is no image, and the engine's own
 // copy of the file reads it and reports what it finds.
-DecryptedFile DecryptFile(const ConnectionData& data) {
+DecryptedFile DecryptFile(const ConnectionData& data, std::vector<unsigned char> room) {
     DecryptedFile result;
     if (data.memory || !data.keys)
         return result;
@@ -517,10 +517,15 @@ DecryptedFile DecryptFile(const ConnectionData& data) {
     const int64_t pageSize = stored->pageSize;
     const int64_t count = stored->pages;
     std::vector<unsigned char> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(count * pageSize));
-    } catch (const std::bad_alloc&) {
-        return result;
+    if (room.size() == static_cast<std::size_t>(count * pageSize)) {
+        bytes = std::move(room);
+    } else {
+        room = {};
+        try {
+            bytes.resize(static_cast<std::size_t>(count * pageSize));
+        } catch (const std::bad_alloc&) {
+            return result;
+        }
     }
     const int64_t perRead = std::max<int64_t>(1, (int64_t{1} << 18) / pageSize);
     for (int64_t first = 0; first < count; first += perRead) {
@@ -790,13 +795,14 @@ std::vector<Connection> Connection::PendingCheck::ImageReaders(int count) {
     return readers;
 }
 
-Connection Connection::CopyToMemoryCheckingApart(const std::u16string& key, PendingCheck& check) {
+Connection Connection::CopyToMemoryCheckingApart(const std::u16string& key, PendingCheck& check,
+                                                 std::vector<unsigned char> room) {
     RequireOpen(data_);
     if (data_->memory)
         ThrowLayer(base::Err::InvalidProcedureCall, u"Only a file is copied with its check apart");
     if (check.state_)
         ThrowLayer(base::Err::InvalidProcedureCall, u"The check is taken");
-    return CopyInto(u":memory:", key, {}, &check);
+    return CopyInto(u":memory:", key, {}, &check, std::move(room));
 }
 
 Connection Connection::CopyDatabase(const std::u16string& target, const std::u16string& key,
@@ -805,7 +811,7 @@ Connection Connection::CopyDatabase(const std::u16string& target, const std::u16
 }
 
 Connection Connection::CopyInto(const std::u16string& target, const std::u16string& key,
-                                const CopyCheck& check, PendingCheck* apart) {
+                                const CopyCheck& check, PendingCheck* apart, std::vector<unsigned char> room) {
     RequireOpen(data_);
     if (data_->transactionDepth > 0 || !sqlite3_get_autocommit(data_->db)) {
         ThrowLayer(base::Err::InvalidProcedureCall, u"A database cannot be copied inside a transaction");
@@ -817,7 +823,7 @@ Connection Connection::CopyInto(const std::u16string& target, const std::u16stri
         };
         if (!data_->memory && !HoldsDeclaredPages(data_->db))
             throw damaged(u": it is shorter than its header declares");
-        DecryptedFile plain = DecryptFile(*data_);
+        DecryptedFile plain = DecryptFile(*data_, std::move(room));
         if (plain.zeroedPage || (!plain.image && !data_->memory && HoldsZeroedPage(data_->db)))
             throw damaged(u": a page of it is nothing but zeros");
         // The copy reads the decrypted image when there is one, and a check

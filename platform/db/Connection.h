@@ -111,8 +111,13 @@ public:
     // in-memory image that the copy is page for page (the file's decrypted
     // pages, or a second image of the copy taken before this returns), so
     // the copy can be read and changed meanwhile. The caller must not rely on the copy
-    // before `check.Wait()` has returned.
-    Connection CopyToMemoryCheckingApart(const std::u16string& key, PendingCheck& check);
+    // before `check.Wait()` has returned. `room`, when it is exactly as long
+    // as the file, takes the file's bytes as they are read: a caller that
+    // made it (its pages touched) on another thread while the keys were
+    // derived spares the read the system's handing out of fresh pages. Room
+    // of another length is freed and the read makes its own.
+    Connection CopyToMemoryCheckingApart(const std::u16string& key, PendingCheck& check,
+                                         std::vector<unsigned char> room = {});
 
     // --- transactions ---
     // BeginTrans nests: the outermost pair is the transaction, inner pairs are
@@ -133,7 +138,7 @@ private:
     // CopyDatabase; with `apart`, the whole check of a file copied into
     // memory is left running in it.
     Connection CopyInto(const std::u16string& target, const std::u16string& key, const CopyCheck& check,
-                        PendingCheck* apart);
+                        PendingCheck* apart, std::vector<unsigned char> room = {});
     std::shared_ptr<ConnectionData> data_;
 };
 

@@ -160,6 +160,16 @@ TEST_F(CopyTest, LargeEncryptedFileCopiesWholeAndADamagedPageAnywhereIsRefused) 
         Connection apart = file.CopyToMemoryCheckingApart(kKey, check);
         EXPECT_EQ(ErrorNumberOf([&] { check.Wait(); }), 0);
         EXPECT_EQ(wholeRows(apart), 30000);
+        // Room made beforehand (junk in it), of the file's length or not, reads the same.
+        const auto bytes = static_cast<std::size_t>(std::filesystem::file_size(dir_ / "large.tc"));
+        for (const std::size_t length : {bytes, bytes - 1024, bytes + 1, std::size_t{0}}) {
+            SCOPED_TRACE(length);
+            Connection::PendingCheck roomCheck;
+            Connection roomed =
+                file.CopyToMemoryCheckingApart(kKey, roomCheck, std::vector<unsigned char>(length, 0x5a));
+            EXPECT_EQ(ErrorNumberOf([&] { roomCheck.Wait(); }), 0);
+            EXPECT_EQ(Dump(roomed), expected);
+        }
     }
     for (const std::size_t page : {std::size_t{3}, pages / 2, pages - 2}) {
         SCOPED_TRACE(page);
@@ -179,6 +189,12 @@ TEST_F(CopyTest, LargeEncryptedFileCopiesWholeAndADamagedPageAnywhereIsRefused) 
         EXPECT_NE(text.find(u"large-damaged.tc is damaged"), std::u16string::npos) << base::Utf16ToUtf8(text);
         Connection::PendingCheck check;
         EXPECT_EQ(ErrorNumberOf([&] { file.CopyToMemoryCheckingApart(kKey, check); }), Err::Corrupt);
+        Connection::PendingCheck roomCheck;
+        const auto bytes = static_cast<std::size_t>(std::filesystem::file_size(damaged));
+        EXPECT_EQ(ErrorNumberOf([&] {
+                      file.CopyToMemoryCheckingApart(kKey, roomCheck, std::vector<unsigned char>(bytes));
+                  }),
+                  Err::Corrupt);
     }
 }
 
