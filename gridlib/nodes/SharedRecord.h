@@ -51,12 +51,13 @@ public:
     // record, as many assignments would, its owners counted in one step.
     template <class At>
     void AssignTo(std::size_t count, At at) const {
-        if (held_ && count)
-            held_->refs.fetch_add(static_cast<uint32_t>(count), std::memory_order_relaxed);
+        Held* const held = held_; // this holder may be one of them
+        if (held && count)
+            held->refs.fetch_add(static_cast<uint32_t>(count), std::memory_order_relaxed);
         for (std::size_t i = 0; i < count; ++i) {
             SharedRecord& owner = at(i);
             owner.Release();
-            owner.held_ = held_;
+            owner.held_ = held;
         }
     }
 

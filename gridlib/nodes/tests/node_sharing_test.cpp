@@ -5,13 +5,51 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
+#include "gridlib/nodes/SharedRecord.h"
 #include "gridlib/nodes/SuperNodes.h"
 #include "gridlib/nodes/tests/StoreInvariants.h"
 
 namespace tavorin::testing {
 namespace {
+
+// Owners made in one step hold the record as many assignments would: what
+// they held before goes, the record goes with its last owner, and a holder
+// that is one of them keeps it.
+TEST(SharedRecordOwners, MadeInOneStepHoldAsAssignmentsWould) {
+    struct Probe {
+        int* gone;
+        explicit Probe(int* g) : gone(g) {}
+        Probe(Probe&& o) noexcept : gone(std::exchange(o.gone, nullptr)) {}
+        ~Probe() {
+            if (gone)
+                ++*gone;
+        }
+    };
+    int firstGone = 0, secondGone = 0;
+    {
+        std::vector<SharedRecord<Probe>> owners(4);
+        owners[1] = SharedRecord<Probe>::Make(Probe(&secondGone));
+        SharedRecord<Probe> record = SharedRecord<Probe>::Make(Probe(&firstGone));
+        record.AssignTo(3, [&](std::size_t k) -> SharedRecord<Probe>& { return owners[k]; });
+        EXPECT_EQ(secondGone, 1) << "the record owners[1] held went with it";
+        EXPECT_TRUE(owners[0] == record && owners[1] == record && owners[2] == record);
+        EXPECT_FALSE(owners[3]);
+        record.AssignTo(1, [&](std::size_t) -> SharedRecord<Probe>& { return record; });
+        EXPECT_TRUE(record == owners[0]);
+        record = nullptr;
+        owners[0] = nullptr;
+        owners[1] = nullptr;
+        EXPECT_EQ(firstGone, 0) << "owners[2] still holds it";
+        SharedRecord<Probe>().AssignTo(2, [&](std::size_t k) -> SharedRecord<Probe>& { return owners[2 + k]; });
+        EXPECT_EQ(firstGone, 1) << "gone with its last owner";
+        EXPECT_FALSE(owners[2]);
+    }
+    EXPECT_EQ(firstGone, 1);
+    EXPECT_EQ(secondGone, 1);
+}
 
 class SharedNodes : public ::testing::Test {
 protected:
