@@ -347,7 +347,9 @@ public:
                     }
                 }
             }
-            SharedRecord<CellRecord> from = slot.Rest;
+            SharedRecord<CellRecord> from;
+            if (step)
+                from = slot.Rest;
             // The column's last record is often the one wanted: taken
             // without a copy.
             const SharedRecord<CellRecord>* last =

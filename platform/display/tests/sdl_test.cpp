@@ -84,12 +84,8 @@ protected:
     testsupport::DesktopSession desk_;
 };
 
-// A request that fails on the server, such as SDL's wake-up event sent to a
-// window destroyed a moment before, is passed over: Xlib's own handler would
-// end the program.
-TEST_F(SdlDesktop, ARequestToAWindowAlreadyGoneDoesNotEndTheProgram) {
-    ::Display* x = XOpenDisplay(nullptr);
-    ASSERT_NE(x, nullptr);
+// A wake-up sent on `x` to a window destroyed just before: the server refuses it.
+void SendToAWindowAlreadyGone(::Display* x) {
     const Window gone = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 10, 10, 0, 0, 0);
     XDestroyWindow(x, gone);
     XEvent wake{};
@@ -97,6 +93,16 @@ TEST_F(SdlDesktop, ARequestToAWindowAlreadyGoneDoesNotEndTheProgram) {
     wake.xclient.window = gone;
     wake.xclient.format = 32;
     XSendEvent(x, gone, False, NoEventMask, &wake);
+    XFlush(x);
+}
+
+// A request that fails on the server, such as SDL's wake-up event sent to a
+// window destroyed a moment before, is passed over: Xlib's own handler would
+// end the program.
+TEST_F(SdlDesktop, ARequestToAWindowAlreadyGoneDoesNotEndTheProgram) {
+    ::Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    SendToAWindowAlreadyGone(x);
     XSync(x, False);
     XCloseDisplay(x);
     SUCCEED() << "the failed request came back and the program goes on";
@@ -108,14 +114,7 @@ TEST_F(SdlDesktop, ARequestToAWindowAlreadyGoneDoesNotEndTheProgram) {
 TEST_F(SdlDesktop, ARequestThatFailedComesBackAfterTheBackendWentAndTheProgramGoesOn) {
     ::Display* x = XOpenDisplay(nullptr);
     ASSERT_NE(x, nullptr);
-    const Window gone = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 10, 10, 0, 0, 0);
-    XDestroyWindow(x, gone);
-    XEvent wake{};
-    wake.xclient.type = ClientMessage;
-    wake.xclient.window = gone;
-    wake.xclient.format = 32;
-    XSendEvent(x, gone, False, NoEventMask, &wake);
-    XFlush(x);
+    SendToAWindowAlreadyGone(x);
     user::WindowManager::Reset();
     XSync(x, False);
     XCloseDisplay(x);
